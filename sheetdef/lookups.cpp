@@ -5,42 +5,97 @@
 
 #include <QHash>
 
+#include <array>
+#include <memory>
+
 namespace {
 
 // The definitions database is read-only while the program runs, so one pass over
-// lang_table per language serves every caption and message.
+// lang_table per database and language serves every caption and message.
 struct TitleCache {
-    const db::Database* source = nullptr;
+    std::weak_ptr<db::Database> source;
     int language = -1;
     QHash<int, QString> texts;
 };
 
-TitleCache& cache()
+TitleCache& titleCache()
 {
-    static TitleCache c;
-    return c;
+    static TitleCache cache;
+    return cache;
 }
 
-void loadTitles(TitleCache& c)
+QString trimmedTextOrEmpty(const db::Value& value)
 {
-    c.texts.clear();
-    c.source = gdbSheetInfo.get();
-    c.language = gnLanguage;
+    return value.isNull() ? QString() : vb::Trim(value.toText());
+}
+
+// The first row of a text id wins, even when its text is blank.
+QHash<int, QString> readTitles(db::Database& sheetInfo, int column)
+{
     gsSql = "SELECT * FROM lang_table";
-    auto rs = gdbSheetInfo->openRecordset(gsSql);
-    const int column = gnLanguage + 1;
-    if (column >= rs->fieldCount())
-        return;
-    for (; !rs->eof(); rs->moveNext()) {
-        const db::Value id = rs->field(0);
-        const db::Value text = rs->field(column);
-        if (id.isNull() || text.isNull())
+    auto rows = sheetInfo.openRecordset(gsSql);
+    QHash<int, QString> texts;
+    const int idColumn = rows->fieldIndex("lang_id");
+    const bool languageHasColumn = column < rows->fieldCount();
+    for (; !rows->eof(); rows->moveNext()) {
+        const db::Value id = rows->field(idColumn);
+        if (id.isNull())
             continue;
-        const QString trimmed = vb::Trim(text.toText());
         const int key = int(id.toLong());
-        if (!trimmed.isEmpty() && !c.texts.contains(key))
-            c.texts.insert(key, trimmed);
+        if (texts.contains(key))
+            continue;
+        QString text;
+        try {
+            if (languageHasColumn)
+                text = trimmedTextOrEmpty(rows->field(column));
+        } catch (const std::runtime_error&) {
+            // An unreadable text reads as no text, like a missing one.
+        }
+        texts.insert(key, text);
     }
+    return texts;
+}
+
+struct LanguageColumns {
+    int language;
+    int itemPosition;
+    const char* itemColumn;
+    int treePosition;
+};
+
+constexpr std::array<LanguageColumns, 5> kLanguageColumns{{
+    {0, 5, "english", 7},
+    {1, 6, "korea", 8},
+    {7, 7, "italy", 9},
+    {8, 8, "spanish", 10},
+    {10, 9, "russian", 11},
+}};
+
+const LanguageColumns& languageColumns()
+{
+    for (const LanguageColumns& columns : kLanguageColumns) {
+        if (columns.language == gnLanguage)
+            return columns;
+    }
+    return kLanguageColumns[0];
+}
+
+std::int16_t toInt16(const db::Value& value)
+{
+    return vb::CInt(value.toDouble());
+}
+
+QString tenantFieldName(int tenant)
+{
+    return QString("tenant%1_no").arg(tenant + 1);
+}
+
+QString stationCriteria(int tenant, const QString& station)
+{
+    const QString quoted = db::quote(station);
+    if (tenant == 2)
+        return "tenant1_no = " + quoted + " or tenant2_no = " + quoted;
+    return tenantFieldName(tenant) + " = " + quoted;
 }
 
 }  // namespace
@@ -49,13 +104,153 @@ QString LoadTitleString(std::int16_t textId)
 {
     if (!gdbSheetInfo)
         return {};
-    TitleCache& c = cache();
-    if (c.source != gdbSheetInfo.get() || c.language != gnLanguage)
-        loadTitles(c);
-    return c.texts.value(textId);
+    TitleCache& cache = titleCache();
+    if (cache.source.lock() != gdbSheetInfo || cache.language != gnLanguage) {
+        cache.texts = readTitles(*gdbSheetInfo, gnLanguage + 1);
+        cache.source = gdbSheetInfo;
+        cache.language = gnLanguage;
+    }
+    return cache.texts.value(textId);
 }
 
 void ClearTitleCache()
 {
-    cache() = TitleCache{};
+    titleCache() = TitleCache{};
+}
+
+bool IsApplicable(const QString& country, const QString& system, const QString& version)
+{
+    const int countryIndex = gnCountry;   // position gnCountry + 1, counted from 1
+    if (countryIndex >= country.size() || country.at(countryIndex) != u'1')
+        return false;
+    const int systemIndex = int(gnSystemId) - 1;   // position gnSystemId, counted from 1
+    if (systemIndex < 0 || systemIndex >= system.size() || system.at(systemIndex) != u'1')
+        return false;
+    const double low = vb::Val(vb::Mid(version, 1, 5));
+    const double high = vb::Val(vb::Mid(version, 6, 5));
+    return low <= gnDbVersion && gnDbVersion <= high;
+}
+
+bool RowApplies(const db::Recordset& rows)
+{
+    return IsApplicable(vb::Trim(rows.field("country").toText()),
+                        vb::Trim(rows.field("System").toText()),
+                        vb::Trim(rows.field("Version").toText()));
+}
+
+bool FindFirstApplicable(db::Recordset& rows, const QString& criteria)
+{
+    rows.findFirst(criteria);
+    while (!rows.noMatch()) {
+        if (RowApplies(rows))
+            return true;
+        rows.findNext(criteria);
+    }
+    return false;
+}
+
+int ItemTextPosition()
+{
+    return languageColumns().itemPosition;
+}
+
+QString ItemTextColumn()
+{
+    return QString::fromLatin1(languageColumns().itemColumn);
+}
+
+int TreeTextPosition()
+{
+    return languageColumns().treePosition;
+}
+
+QString GetItemText(db::Recordset& rows, std::int16_t textId)
+{
+    try {
+        if (!FindFirstApplicable(rows, "text_id = " + QString::number(textId)))
+            return {};
+        return vb::Trim(rows.field(ItemTextPosition()).toText());
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
+std::int16_t GetItemIdByText(db::Recordset& rows, const QString& text, std::uint8_t wide)
+{
+    const std::int16_t notFound = wide == 0 ? std::int16_t(kNoByteCode) : kNoPort;
+    try {
+        if (!FindFirstApplicable(rows, ItemTextColumn() + " = " + db::quote(text)))
+            return notFound;
+        return toInt16(rows.field(1));
+    } catch (const std::runtime_error&) {
+        return notFound;
+    }
+}
+
+void GetTreeText(std::int16_t msgId, std::int16_t& mmcNo, QString& title)
+{
+    mmcNo = 0;
+    title.clear();
+    gsSql = "SELECT * FROM tree_text";
+    auto rows = gdbSheetInfo->openRecordset(gsSql);
+    try {
+        if (!FindFirstApplicable(*rows, "msg_id = " + QString::number(msgId)))
+            return;
+        const std::int16_t foundMmc = toInt16(rows->field(1));
+        const QString foundTitle = vb::Trim(rows->field(TreeTextPosition()).toText());
+        mmcNo = foundMmc;
+        title = foundTitle;
+    } catch (const std::runtime_error&) {
+        // Not found: 0 and the empty title.
+    }
+}
+
+// The dial number plan is searched with the criteria in the query itself: only the matching
+// records are read, and the first of them in the table's order is the one a search would find.
+QString GetStationNumberOfPort(std::int16_t port, std::int16_t tenant)
+{
+    if (port == kSpecialDestinationPort)
+        return LoadTitleString(kTextSpecialDestination);
+    gsSql = "SELECT * FROM 724 WHERE port_no = " + QString::number(port);
+    auto plan = gdbWork->openRecordset(gsSql);
+    try {
+        if (plan->eof())
+            return {};
+        if (tenant == 2) {
+            const QString first = trimmedTextOrEmpty(plan->field(2));
+            return first.isEmpty() ? trimmedTextOrEmpty(plan->field(3)) : first;
+        }
+        return trimmedTextOrEmpty(plan->field(tenant + 2));
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
+std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant)
+{
+    if (tenant < 0 || tenant > 2)
+        return kNoPort;   // no such tenant field: nothing can match
+    gsSql = "SELECT * FROM 724 WHERE " + stationCriteria(tenant, station);
+    auto plan = gdbWork->openRecordset(gsSql);
+    try {
+        return plan->eof() ? kNoPort : toInt16(plan->field(0));
+    } catch (const std::runtime_error&) {
+        return kNoPort;
+    }
+}
+
+bool IsNumberOfLineTypes(std::int16_t tenant, const QString& station)
+{
+    gsSql = "SELECT * FROM LineType";
+    auto lineTypes = gdbSheetInfo->openRecordset(gsSql);
+    if (!FindFirstApplicable(*lineTypes, "mmc_no = 1021"))
+        return false;
+    const int count = toInt16(lineTypes->field(1));
+    QString sql = "SELECT * FROM 724 WHERE device = " + lineTypes->field(2).toText();
+    for (int i = 2; i <= count; ++i)
+        sql += " or device = " + lineTypes->field(i + 1).toText();
+    gsSql = sql;
+    auto plan = gdbWork->openRecordset(gsSql);
+    plan->findFirst(stationCriteria(tenant, station));
+    return !plan->noMatch();
 }

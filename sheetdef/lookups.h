@@ -1,13 +1,67 @@
 #pragma once
 // Text, code and station lookups over the definitions and configuration databases.
+//
+// Lookups report a miss by a fixed value and never show a message.
 
 #include "db/db.h"
 
 #include <QString>
 #include <cstdint>
 
+// Not-found values of the lookups.
+constexpr std::int16_t kNoPort = -32768;      // also "no code" of a 16-bit field
+constexpr std::uint8_t kNoByteCode = 255;
+
+// The special destination port and the texts that stand for it and for "no card".
+constexpr std::int16_t kSpecialDestinationPort = 2000;
+constexpr std::int16_t kTextSpecialDestination = 10001;
+constexpr std::int16_t kTextNoCard = 10000;
+
 // The text of a text id in the current language, trimmed; empty when there is none.
+// Texts are read once per definitions database and language (the database is read-only
+// while the program runs); failing to read lang_table reaches the caller.
 QString LoadTitleString(std::int16_t textId);
 
-// Forgets cached texts (after the definitions database or the language changes).
+// Forgets cached texts. Not needed when gdbSheetInfo or gnLanguage change.
 void ClearTitleCache();
+
+// Whether a definition row with these (trimmed) masks applies to gnCountry, gnSystemId and
+// gnDbVersion.
+bool IsApplicable(const QString& country, const QString& system, const QString& version);
+
+// Whether the current row applies, by its trimmed `country`, `System` and `Version` fields.
+// A Null mask raises.
+bool RowApplies(const db::Recordset& rows);
+
+// FindFirst, then FindNext with the same criteria, until a row applies. Leaves that row
+// current and returns true; false when the matches run out. Later matches are never read.
+bool FindFirstApplicable(db::Recordset& rows, const QString& criteria);
+
+// Positions of the current language's text in the item tables (item_select, item_default,
+// mmc_text) and in TREE_TEXT, and its column name in item_select. Languages without a column
+// of their own read English.
+int ItemTextPosition();
+QString ItemTextColumn();
+int TreeTextPosition();
+
+// The trimmed text of the first applicable row with this text_id in an open item-table
+// recordset; empty when there is none. The recordset stays open, its current row wherever
+// the search stopped.
+QString GetItemText(db::Recordset& rows, std::int16_t textId);
+
+// The text_id of the first applicable item_select row whose text in the current language is
+// `text`; kNoByteCode when `wide` is 0, kNoPort otherwise when there is none.
+std::int16_t GetItemIdByText(db::Recordset& rows, const QString& text, std::uint8_t wide);
+
+// The MMC number and title of the first applicable TREE_TEXT row of the message id; 0 and the
+// empty text when there is none.
+void GetTreeText(std::int16_t msgId, std::int16_t& mmcNo, QString& title);
+
+// Station numbers of the dial number plan (table 724 of gdbWork). Tenant index 0 and 1 are
+// tenants 1 and 2; 2 means either (tenant 1 first).
+QString GetStationNumberOfPort(std::int16_t port, std::int16_t tenant);
+std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant);
+
+// Whether the station number is, in tenant 0 or 1, the number of a port whose device is one of
+// the station device types (the applicable LineType row of "mmc 1021"). Failures raise.
+bool IsNumberOfLineTypes(std::int16_t tenant, const QString& station);

@@ -23,19 +23,30 @@ enum ErrorNumber : int {
     kErrOverflow = 6,             // value out of a numeric field's range
     kErrTypeMismatch = 13,        // non-numeric text into a number field
     kErrInvalidUseOfNull = 94,    // Null where a value is needed (Value::toText on Null ...)
-    kErrFieldTooSmall = 3163,     // text longer than the field's size
+    kErrInvalidArgument = 3001,   // AbsolutePosition out of range, a malformed TableDef
+    kErrTableExists = 3010,       // CREATE/INTO onto an existing table
+    kErrUpdateWithoutEdit = 3020, // Update, CancelUpdate or a field assignment without AddNew/Edit
     kErrNoCurrentRecord = 3021,   // read/edit with EOF or BOF
-    kErrUpdateWithoutEdit = 3020, // Update without AddNew/Edit
     kErrDuplicateKey = 3022,      // unique index violated
     kErrFileNotFound = 3024,      // database file missing
-    kErrCannotOpenTable = 3078,   // table or query not found
-    kErrItemNotFound = 3265,      // field name or position not in the collection
-    kErrSyntax = 3075,            // malformed criteria or SQL expression
-    kErrSqlSyntax = 3131,         // malformed FROM/statement
-    kErrUnrecognisedFormat = 3343,// not a database file
-    kErrTableExists = 3010,       // CREATE/INTO onto an existing table
+    kErrReadOnly = 3027,          // writing through a snapshot or a read-only handle
     kErrNotInTransaction = 3034,  // Commit/Rollback without BeginTrans
+    kErrTooFewParameters = 3061,  // a query names a column the table does not have
+    kErrCannotExecuteSelect = 3065, // execute() of a plain SELECT
+    kErrUnknownName = 3070,       // criteria names a field the recordset does not have
+    kErrSyntax = 3075,            // malformed criteria or SQL expression
+    kErrCannotOpenTable = 3078,   // table or query not found
+    kErrSqlSyntax = 3131,         // malformed FROM/statement
     kErrEngine = 3146,            // any other engine failure
+    kErrFieldTooSmall = 3163,     // text longer than the field's size
+    kErrRecordDeleted = 3167,     // reading or editing the record just deleted
+    kErrDatabaseExists = 3204,    // create() onto an existing file
+    kErrLocked = 3218,            // the file stayed locked by another handle
+    kErrItemNotFound = 3265,      // field name or position not in the collection
+    kErrNullNotAllowed = 3314,    // Null into a required field
+    kErrUnrecognisedFormat = 3343,// not a database file
+    kErrObjectClosed = 3420,      // using a closed database or recordset
+    kErrCriteriaTypeMismatch = 3464, // a text that is no number compared with a number field
 };
 
 class Error : public std::runtime_error {
@@ -87,9 +98,10 @@ private:
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;                 // Text: maximum characters (1..255); otherwise unused
+    int size = 0;                 // Text: maximum characters (1..255, 0: 255); otherwise unused
     Value defaultValue;           // Null: no default
     bool required = false;        // NOT NULL
+    bool autoIncrement = false;   // COUNTER: a Long that numbers new records itself
 };
 
 struct IndexDef {
@@ -116,8 +128,11 @@ public:
     // Opens an existing file; kErrFileNotFound when missing, kErrUnrecognisedFormat when
     // the file is not a database. Several handles on one file are allowed.
     static std::shared_ptr<Database> open(const QString& path, bool readOnly = false);
-    // Creates a new empty database file (replacing nothing: kErrTableExists-like error when present).
+    // Creates a new empty database file; kErrDatabaseExists when the file is there.
     static std::shared_ptr<Database> create(const QString& path);
+    // The engine's repair of a file in place (rebuilds it). kErrFileNotFound,
+    // kErrUnrecognisedFormat as for open().
+    static void repair(const QString& path);
 
     ~Database();
     Database(const Database&) = delete;
@@ -127,11 +142,13 @@ public:
     bool isOpen() const;
     void close();
 
-    // A dynaset over a SELECT text written as Jet wrote it.
+    // A dynaset over a single-table SELECT text written as Jet wrote it (column list, WHERE,
+    // ORDER BY). Other SELECTs (joins, GROUP BY, DISTINCT, TOP) give a read-only snapshot.
     std::unique_ptr<Recordset> openRecordset(const QString& sql);
 
-    // Jet action queries: INSERT, UPDATE, DELETE [*] FROM, SELECT * INTO t IN 'file' FROM t,
-    // DROP TABLE, CREATE TABLE. Returns the number of records affected.
+    // Jet action queries: INSERT, UPDATE, DELETE [*] FROM, SELECT ... INTO t [IN 'file'] FROM,
+    // DROP TABLE, CREATE TABLE, CREATE [UNIQUE] INDEX, DROP INDEX i ON t. Returns the number
+    // of records affected. Values in SQL text get SQLite's conversions, not setField's checks.
     int execute(const QString& sql);
 
     void createTable(const TableDef& def);
@@ -139,6 +156,8 @@ public:
     QStringList tableNames() const;                  // user tables, in creation order
     bool hasTable(const QString& table) const;
     void renameTable(const QString& from, const QString& to);
+    // Changes one field's default value (Null: none); rows already stored keep their values.
+    void setFieldDefault(const QString& table, const QString& field, const Value& value);
 
     void beginTrans();
     void commitTrans();
@@ -167,7 +186,9 @@ public:
     void moveLast();
     void moveNext();
     void movePrevious();
-    int recordCount() const;          // records in the set (DAO after MoveLast)
+    // As DAO: the records reached so far (1 after opening a non-empty set), all of them
+    // after MoveLast, plus those added through this recordset.
+    int recordCount() const;
     int absolutePosition() const;     // 0-based; -1 with no current record
     void setAbsolutePosition(int pos);
 
@@ -181,6 +202,8 @@ public:
     QString fieldName(int pos) const;
     FieldType fieldType(int pos) const;
     int fieldIndex(const QString& name) const;   // case-insensitive; kErrItemNotFound
+    FieldDef fieldDef(int pos) const;             // type, size, default of the field
+    bool isReadOnly() const;                      // a snapshot (joins, aggregates, DISTINCT)
 
     Value field(int pos) const;
     Value field(const QString& name) const;
@@ -196,7 +219,7 @@ public:
     bool editPending() const;
     void close();                        // abandons a pending edit
 
-    struct Impl;
+    class Impl;
     explicit Recordset(std::unique_ptr<Impl> d);
 
 private:

@@ -1,0 +1,236 @@
+#include "core/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace dialogs {
+namespace {
+
+constexpr int kButtonsMask = 0x7;
+constexpr int kIconMask = 0x70;
+constexpr int kDefaultMask = 0x300;
+
+// The buttons of each VB button style, left to right.
+const std::array<std::vector<Answer>, 6> kButtonRows = {{
+    {OK},
+    {OK, Cancel},
+    {Abort, Retry, Ignore},
+    {Yes, No, Cancel},
+    {Yes, No},
+    {Retry, Cancel},
+}};
+
+const std::vector<Answer>& buttonsOf(int style)
+{
+    const int row = style & kButtonsMask;
+    return kButtonRows.at(row < int(kButtonRows.size()) ? row : OKOnly);
+}
+
+QMessageBox::StandardButton standardButton(Answer answer)
+{
+    switch (answer) {
+    case OK: return QMessageBox::Ok;
+    case Cancel: return QMessageBox::Cancel;
+    case Abort: return QMessageBox::Abort;
+    case Retry: return QMessageBox::Retry;
+    case Ignore: return QMessageBox::Ignore;
+    case Yes: return QMessageBox::Yes;
+    case No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon messageIcon(int style)
+{
+    switch (style & kIconMask) {
+    case Critical: return QMessageBox::Critical;
+    case Question: return QMessageBox::Question;
+    case Exclamation: return QMessageBox::Warning;
+    case Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QPointer<QWidget>& parentWindow()
+{
+    static QPointer<QWidget> parent;
+    return parent;
+}
+
+Script*& installedScript()
+{
+    static Script* script = nullptr;
+    return script;
+}
+
+QString windowTitle(const QString& title)
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+const char* kindName(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Message: return "message box";
+    case PromptKind::Input: return "input box";
+    case PromptKind::OpenFile: return "open-file dialog";
+    case PromptKind::SaveFile: return "save-file dialog";
+    }
+    return "prompt";
+}
+
+int showMessageBox(const QString& prompt, int style, const QString& title)
+{
+    const std::vector<Answer>& answers = buttonsOf(style);
+    QMessageBox box(messageIcon(style), windowTitle(title), prompt, QMessageBox::NoButton, parentWindow());
+    std::vector<QPushButton*> buttons;
+    for (Answer answer : answers)
+        buttons.push_back(box.addButton(standardButton(answer)));
+    const size_t defaultIndex = size_t((style & kDefaultMask) >> 8);
+    box.setDefaultButton(buttons.at(defaultIndex < buttons.size() ? defaultIndex : 0));
+    box.exec();
+    // A box closed without a click (Esc, the close button) answers as its escape button.
+    const QAbstractButton* chosen = box.clickedButton() ? box.clickedButton() : box.escapeButton();
+    const auto found = std::find(buttons.begin(), buttons.end(), chosen);
+    return found == buttons.end() ? int(Cancel) : int(answers[size_t(found - buttons.begin())]);
+}
+
+} // namespace
+
+struct ScriptAccess {
+    static int answer(const Prompt& p) { return installedScript()->takeAnswer(p); }
+    static QString input(const Prompt& p, bool* cancelled) { return installedScript()->takeInput(p, cancelled); }
+    static QString file(const Prompt& p) { return installedScript()->takeFile(p); }
+};
+
+int msgBox(const QString& prompt, int style, const QString& title)
+{
+    if (installedScript())
+        return ScriptAccess::answer({PromptKind::Message, prompt, style, title, {}, {}});
+    return showMessageBox(prompt, style, title);
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled)
+{
+    bool wasCancelled = false;
+    QString text;
+    if (installedScript()) {
+        text = ScriptAccess::input({PromptKind::Input, prompt, 0, title, defaultText, {}}, &wasCancelled);
+    } else {
+        bool ok = false;
+        text = QInputDialog::getText(parentWindow(), windowTitle(title), prompt, QLineEdit::Normal, defaultText, &ok);
+        wasCancelled = !ok;
+    }
+    if (cancelled)
+        *cancelled = wasCancelled;
+    return wasCancelled ? QString() : text;
+}
+
+QString openFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    if (installedScript())
+        return ScriptAccess::file({PromptKind::OpenFile, title, 0, title, dir, filter});
+    return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+}
+
+QString saveFileName(const QString& title, const QString& dir, const QString& filter)
+{
+    if (installedScript())
+        return ScriptAccess::file({PromptKind::SaveFile, title, 0, title, dir, filter});
+    return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter);
+}
+
+void setParentWindow(QWidget* parent)
+{
+    parentWindow() = parent;
+}
+
+Script::Script() : previous_(installedScript())
+{
+    installedScript() = this;
+}
+
+Script::~Script()
+{
+    installedScript() = previous_;
+}
+
+Script& Script::answer(int answer)
+{
+    answers_.push_back(answer);
+    return *this;
+}
+
+Script& Script::input(const QString& text)
+{
+    inputs_.push_back({text, false});
+    return *this;
+}
+
+Script& Script::cancelInput()
+{
+    inputs_.push_back({QString(), true});
+    return *this;
+}
+
+Script& Script::file(const QString& path)
+{
+    files_.push_back(path);
+    return *this;
+}
+
+bool Script::finished() const
+{
+    return answers_.empty() && inputs_.empty() && files_.empty();
+}
+
+void Script::unscripted(const Prompt& prompt, const char* why) const
+{
+    throw std::logic_error(QStringLiteral("%1 for %2 \"%3\" (title \"%4\")")
+                               .arg(QLatin1String(why), QLatin1String(kindName(prompt.kind)), prompt.text, prompt.title)
+                               .toStdString());
+}
+
+int Script::takeAnswer(const Prompt& prompt)
+{
+    prompts_.push_back(prompt);
+    if (answers_.empty())
+        unscripted(prompt, "no scripted answer");
+    const int answer = answers_.front();
+    answers_.pop_front();
+    const std::vector<Answer>& buttons = buttonsOf(prompt.style);
+    if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end())
+        unscripted(prompt, "scripted answer is not a button");
+    return answer;
+}
+
+QString Script::takeInput(const Prompt& prompt, bool* cancelled)
+{
+    prompts_.push_back(prompt);
+    if (inputs_.empty())
+        unscripted(prompt, "no scripted input");
+    const ScriptedInput input = inputs_.front();
+    inputs_.pop_front();
+    *cancelled = input.cancelled;
+    return input.text;
+}
+
+QString Script::takeFile(const Prompt& prompt)
+{
+    prompts_.push_back(prompt);
+    if (files_.empty())
+        unscripted(prompt, "no scripted file");
+    const QString path = files_.front();
+    files_.pop_front();
+    return path;
+}
+
+} // namespace dialogs

@@ -1,0 +1,97 @@
+#pragma once
+// The one way the program shows message boxes, input boxes and file dialogs.
+//
+// Styles and answers use the Visual Basic numbers the window code was written with.
+// A test installs a Script: every prompt is then recorded and answered from the script's
+// queues instead of showing a window; a prompt the script has no answer for throws.
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+class QWidget;
+
+namespace dialogs {
+
+// Message box style = buttons + icon + default button, e.g. YesNo + Question + DefaultButton2.
+enum Buttons { OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+constexpr int Critical = 16;
+constexpr int Question = 32;
+constexpr int Exclamation = 48;
+constexpr int Information = 64;
+constexpr int DefaultButton1 = 0;
+constexpr int DefaultButton2 = 256;
+constexpr int DefaultButton3 = 512;
+enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// Returns an Answer. An empty title shows the application's name.
+int msgBox(const QString& prompt, int style = OKOnly, const QString& title = {});
+
+// The entered text; the empty text and *cancelled = true when the user cancels.
+QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
+                 bool* cancelled = nullptr);
+
+// `filter` in Qt form ("Workbooks (*.xls);;All files (*)"). The empty text means cancelled.
+QString openFileName(const QString& title, const QString& dir, const QString& filter);
+QString saveFileName(const QString& title, const QString& dir, const QString& filter);
+
+// The window the dialogs are modal to (the main window); none by default.
+void setParentWindow(QWidget* parent);
+
+enum class PromptKind { Message, Input, OpenFile, SaveFile };
+
+// One prompt as the program asked it. For file dialogs `text` is the dialog title,
+// `defaultText` the start folder and `filter` the filter.
+struct Prompt {
+    PromptKind kind;
+    QString text;
+    int style = 0;          // message boxes only
+    QString title;
+    QString defaultText;    // input boxes and file dialogs
+    QString filter;         // file dialogs
+
+    bool operator==(const Prompt&) const = default;
+};
+
+// A scripted user for tests. Installed while it lives (scripts nest: the newest answers).
+// Answers are consumed in order, one queue per kind of prompt: answer() for message boxes,
+// input()/cancelInput() for input boxes, file() for both file dialogs (the empty text cancels).
+// A prompt with nothing queued for it, or an answer that is not a button of the message box,
+// throws std::logic_error naming the prompt.
+class Script {
+public:
+    Script();
+    ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    Script& answer(int answer);
+    Script& input(const QString& text);
+    Script& cancelInput();
+    Script& file(const QString& path);
+
+    const std::vector<Prompt>& prompts() const { return prompts_; }
+    // Whether every queued answer has been used.
+    bool finished() const;
+
+private:
+    friend struct ScriptAccess; // the dialog functions
+    int takeAnswer(const Prompt& prompt);
+    QString takeInput(const Prompt& prompt, bool* cancelled);
+    QString takeFile(const Prompt& prompt);
+
+    struct ScriptedInput {
+        QString text;
+        bool cancelled;
+    };
+    [[noreturn]] void unscripted(const Prompt& prompt, const char* why) const;
+
+    Script* previous_;
+    std::deque<int> answers_;
+    std::deque<ScriptedInput> inputs_;
+    std::deque<QString> files_;
+    std::vector<Prompt> prompts_;
+};
+
+} // namespace dialogs

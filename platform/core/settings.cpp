@@ -1,0 +1,98 @@
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace settings {
+namespace {
+
+std::unique_ptr<QSettings>& storeSlot()
+{
+    static std::unique_ptr<QSettings> store;
+    return store;
+}
+
+std::unique_ptr<QSettings> openIniFile(const QString& iniPath)
+{
+    QDir().mkpath(QFileInfo(iniPath).absolutePath());
+    return std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
+}
+
+std::unique_ptr<QSettings> openDefaultStore()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(
+        QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Harvel Electronics\\QRD_100D"),
+        QSettings::NativeFormat);
+#else
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return openIniFile(dir + QStringLiteral("/QRD_100D.ini"));
+#endif
+}
+
+QSettings& store()
+{
+    auto& slot = storeSlot();
+    if (!slot)
+        slot = openDefaultStore();
+    return *slot;
+}
+
+// The stored spelling of `name` among `existing`, or its upper-case form for a new entry,
+// so that "IP_Addr" and "IP_ADDR" always reach one value.
+QString storedName(const QStringList& existing, const QString& name)
+{
+    for (const QString& candidate : existing) {
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return candidate;
+    }
+    return name.toUpper();
+}
+
+// Full QSettings key of section/key, resolved without case against what the store holds.
+QString resolveKey(const QString& section, const QString& key)
+{
+    QSettings& s = store();
+    const QString group = storedName(s.childGroups(), section);
+    s.beginGroup(group);
+    const QString name = storedName(s.childKeys(), key);
+    s.endGroup();
+    return group + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+void useFile(const QString& iniPath)
+{
+    storeSlot() = openIniFile(iniPath);
+}
+
+QString get(const QString& section, const QString& key, const QString& fallback)
+{
+    const QVariant value = store().value(resolveKey(section, key));
+    if (value.typeId() != QMetaType::QString)
+        return fallback;
+    QString text = value.toString();
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text.isEmpty() ? fallback : text;
+}
+
+bool contains(const QString& section, const QString& key)
+{
+    return store().contains(resolveKey(section, key));
+}
+
+void set(const QString& section, const QString& key, const QString& value)
+{
+    QSettings& s = store();
+    s.setValue(resolveKey(section, key), value);
+    s.sync();
+}
+
+} // namespace settings

@@ -1,0 +1,26 @@
+#pragma once
+// The program's settings: text values by section and key.
+//
+// On Windows they live in the registry under
+// HKEY_LOCAL_MACHINE\SOFTWARE\Harvel Electronics\QRD_100D; elsewhere, and whenever
+// useFile() names one, in an INI file. Section and key names compare without case.
+// Every value is text; nothing is ever deleted; every write reaches the store at once.
+
+#include <QString>
+
+namespace settings {
+
+// Keeps the settings in this INI file from now on (tests, portable installs).
+void useFile(const QString& iniPath);
+
+// The stored text; `fallback` when the value is missing, empty or not a text value.
+// A text is cut at its first NUL character.
+QString get(const QString& section, const QString& key, const QString& fallback = {});
+
+// Whether the value exists at all (an empty text counts).
+bool contains(const QString& section, const QString& key);
+
+// Stores the text and syncs the store. Failures are silent; later reads then give the fallback.
+void set(const QString& section, const QString& key, const QString& value);
+
+} // namespace settings

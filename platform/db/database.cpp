@@ -1,0 +1,432 @@
+#include "database_impl.h"
+
+#include "criteria.h"
+#include "fields.h"
+#include "recordset_impl.h"
+#include "schema.h"
+#include "sqltranslate.h"
+#include "table_cache.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+namespace db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// Every open handle by file, so that rows removed through one handle leave the dynasets of
+// all handles on that file. Handles of one file are used from one thread.
+class HandleRegistry {
+public:
+    static HandleRegistry& instance()
+    {
+        static HandleRegistry r;
+        return r;
+    }
+    void add(Database::Impl* h)
+    {
+        std::lock_guard lock(mutex_);
+        handles_.push_back(h);
+    }
+    void remove(Database::Impl* h)
+    {
+        std::lock_guard lock(mutex_);
+        handles_.erase(std::remove(handles_.begin(), handles_.end(), h), handles_.end());
+    }
+    std::vector<Database::Impl*> on(const QString& canonicalPath)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<Database::Impl*> found;
+        for (Database::Impl* h : handles_) {
+            if (h->canonicalPath == canonicalPath)
+                found.push_back(h);
+        }
+        return found;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Database::Impl*> handles_;
+};
+
+// Jet's LIKE for SQL text: like(pattern, value), which SQLite calls for "value LIKE pattern".
+void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto text = [](sqlite3_value* v) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    };
+    try {
+        sqlite3_result_int(ctx, criteria::jetLike(text(argv[1]), text(argv[0])) ? 1 : 0);
+    } catch (const Error& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void requireFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(kErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+}
+
+[[noreturn]] void unrecognisedFormat(const QString& path)
+{
+    throw Error(kErrUnrecognisedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+}
+
+// An SQLite file starts with its magic text; anything else (an empty file too) is refused
+// before SQLite would take it for a new database.
+void requireDatabaseFile(const QString& path)
+{
+    requireFile(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+        unrecognisedFormat(path);
+}
+
+sqlite3* openConnection(const QString& path, int flags)
+{
+    sqlite3* conn = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const Error e = engineError(conn, rc, path);
+        sqlite3_close(conn);
+        throw e;
+    }
+    sqlite3_extended_result_codes(conn, 1);
+    sqlite3_busy_timeout(conn, kBusyTimeoutMs);
+    // Names are written in double quotes: an unknown one must fail, not turn into a string.
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_create_function(conn, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLikeFunction,
+                            nullptr, nullptr);
+    return conn;
+}
+
+void closeConnection(Database::Impl& d)
+{
+    for (Recordset::Impl* r : d.recordsets)
+        r->detach();
+    d.recordsets.clear();
+    d.tableCaches.clear();
+    d.statements.clear();
+    if (d.conn) {
+        HandleRegistry::instance().remove(&d);
+        sqlite3_close_v2(d.conn);
+        d.conn = nullptr;
+    }
+}
+
+// The rowids a table holds now, as this handle sees them; empty for a table that is gone.
+std::unordered_set<std::int64_t> rowidsOf(Database::Impl& d, const QString& table)
+{
+    std::unordered_set<std::int64_t> ids;
+    if (!schema::hasTable(d, table))
+        return ids;
+    Statement q(d.conn, QStringLiteral("SELECT rowid FROM %1").arg(fields::quoteIdent(table)));
+    while (q.step())
+        ids.insert(q.columnInt(0));
+    return ids;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Database::Impl
+
+void Database::Impl::requireOpen() const
+{
+    if (!conn)
+        throw Error(kErrObjectClosed, QStringLiteral("Object invalid or no longer set (database closed)."));
+}
+
+Statement& Database::Impl::cached(const QString& sql)
+{
+    requireOpen();
+    auto& slot = statements[sql];
+    if (!slot)
+        slot = std::make_unique<Statement>(conn, sql);
+    return *slot;
+}
+
+void Database::Impl::exec(const QString& sql)
+{
+    Statement(conn, sql).run();
+}
+
+// Caches are dropped whenever the schema changed, so a cache always matches its table.
+std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
+{
+    std::int64_t version = 0;
+    {
+        CachedUse q(cached(QStringLiteral("PRAGMA schema_version")));
+        q->step();
+        version = q->columnInt(0);
+    }
+    if (version != tableCachesSchemaVersion) {
+        tableCaches.clear();
+        tableCachesSchemaVersion = version;
+    }
+    const QString key = table.toLower();
+    const auto found = tableCaches.find(key);
+    if (found != tableCaches.end())
+        return found->second;
+    auto cache = std::make_shared<TableCache>(*this, schema::readTableDef(*this, table));
+    tableCaches[key] = cache;
+    return cache;
+}
+
+Stamp Database::Impl::stamp(const QString& table)
+{
+    requireOpen();
+    const int total = sqlite3_total_changes(conn);
+    if (total != accountedTotalChanges) {   // a write that did not go through noteWrite
+        ++unknownChanges;
+        accountedTotalChanges = total;
+    }
+    CachedUse q(cached(QStringLiteral("PRAGMA data_version")));
+    q->step();
+    return Stamp{tableChanges[table.toLower()], unknownChanges, q->columnInt(0)};
+}
+
+void Database::Impl::noteWrite(const QString& table)
+{
+    if (table.isEmpty())
+        ++unknownChanges;
+    else
+        ++tableChanges[table.toLower()];
+    accountedTotalChanges = sqlite3_total_changes(conn);
+}
+
+void Database::Impl::rowsRemoved(const QString& table, std::optional<std::int64_t> rowid)
+{
+    std::optional<std::unordered_set<std::int64_t>> alive;
+    for (Database::Impl* handle : HandleRegistry::instance().on(canonicalPath)) {
+        for (Recordset::Impl* r : handle->recordsets) {
+            if (!r->isDynasetOn(table))
+                continue;
+            if (rowid) {
+                r->dropRowid(*rowid);
+                continue;
+            }
+            if (!alive)
+                alive = rowidsOf(*this, table);
+            r->keepOnly(*alive);
+        }
+    }
+}
+
+void Database::Impl::rolledBack(std::uint64_t transaction)
+{
+    ++unknownChanges;
+    tableCaches.clear();   // a schema change may have been undone
+    for (Recordset::Impl* r : recordsets)
+        r->forgetRowsAddedSince(transaction);
+    std::map<QString, std::unordered_set<std::int64_t>> alive;
+    for (Database::Impl* handle : HandleRegistry::instance().on(canonicalPath)) {
+        for (Recordset::Impl* r : handle->recordsets) {
+            if (r->table().isEmpty())
+                continue;
+            const QString key = r->table().toLower();
+            if (!alive.count(key))
+                alive[key] = rowidsOf(*this, r->table());
+            r->keepOnly(alive[key]);
+        }
+    }
+}
+
+void Database::Impl::rollbackSavepoint() noexcept
+{
+    try {
+        exec(QStringLiteral("ROLLBACK TO corv_atomic"));
+        exec(QStringLiteral("RELEASE corv_atomic"));
+    } catch (const Error&) {
+        // The engine has already ended the transaction.
+    }
+    ++unknownChanges;
+    tableCaches.clear();
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database() : d_(std::make_unique<Impl>()) {}
+
+Database::~Database()
+{
+    closeConnection(*d_);
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
+{
+    requireDatabaseFile(path);
+    std::shared_ptr<Database> db(new Database());
+    Impl& d = *db->d_;
+    d.conn = openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    d.path = path;
+    d.canonicalPath = QFileInfo(path).canonicalFilePath();
+    HandleRegistry::instance().add(&d);
+    try {
+        schema::tableNames(d);   // reads the schema: a damaged file fails here
+    } catch (const Error&) {
+        unrecognisedFormat(path);
+    }
+    return db;
+}
+
+std::shared_ptr<Database> Database::create(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw Error(kErrDatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
+    {
+        sqlite3* conn = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // SQLite writes nothing until the first change; a file must exist on disk now.
+        const int rc = sqlite3_exec(conn, "PRAGMA user_version = 0; VACUUM", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const Error e = engineError(conn, rc, path);
+            sqlite3_close(conn);
+            throw e;
+        }
+        sqlite3_close(conn);
+    }
+    return open(path);
+}
+
+void Database::repair(const QString& path)
+{
+    const auto db = open(path);
+    try {
+        db->d_->exec(QStringLiteral("VACUUM"));
+    } catch (const Error&) {
+        unrecognisedFormat(path);
+    }
+}
+
+QString Database::path() const
+{
+    return d_->path;
+}
+
+bool Database::isOpen() const
+{
+    return d_->conn != nullptr;
+}
+
+void Database::close()
+{
+    closeConnection(*d_);
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& sql)
+{
+    d_->requireOpen();
+    return std::make_unique<Recordset>(std::make_unique<Recordset::Impl>(shared_from_this(), sql));
+}
+
+int Database::execute(const QString& text)
+{
+    d_->requireOpen();
+    const sql::ActionQuery q = sql::parseAction(text);
+    switch (q.kind) {
+    case sql::ActionQuery::Select:
+        throw Error(kErrCannotExecuteSelect, QStringLiteral("Cannot execute a select query: '%1'.").arg(text));
+    case sql::ActionQuery::SelectInto:
+        return schema::copyInto(*d_, q);
+    case sql::ActionQuery::CreateTable:
+        schema::createTable(*d_, q.tableDef);
+        return 0;
+    case sql::ActionQuery::CreateIndex:
+        schema::createIndex(*d_, q.table, q.index);
+        return 0;
+    case sql::ActionQuery::DropIndex:
+        schema::dropIndex(*d_, q.table, q.index.name);
+        return 0;
+    case sql::ActionQuery::Plain:
+        break;
+    }
+    d_->exec(q.sqlite);
+    const int changed = q.countsRows ? sqlite3_changes(d_->conn) : 0;
+    d_->noteWrite(q.table);
+    if (q.removesRows && !q.table.isEmpty())
+        d_->rowsRemoved(q.table, std::nullopt);
+    return changed;
+}
+
+void Database::createTable(const TableDef& def)
+{
+    schema::createTable(*d_, def);
+}
+
+TableDef Database::tableDef(const QString& table) const
+{
+    return schema::readTableDef(*d_, table);
+}
+
+QStringList Database::tableNames() const
+{
+    return schema::tableNames(*d_);
+}
+
+bool Database::hasTable(const QString& table) const
+{
+    return schema::hasTable(*d_, table);
+}
+
+void Database::renameTable(const QString& from, const QString& to)
+{
+    schema::renameTable(*d_, from, to);
+}
+
+void Database::setFieldDefault(const QString& table, const QString& field, const Value& value)
+{
+    schema::setFieldDefault(*d_, table, field, value);
+}
+
+// Nested levels are savepoints named after their serial.
+void Database::beginTrans()
+{
+    d_->requireOpen();
+    const std::uint64_t serial = ++d_->lastTransaction;
+    if (d_->transactions.empty())
+        d_->exec(sqlite3_db_readonly(d_->conn, "main") == 1 ? QStringLiteral("BEGIN")
+                                                            : QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        d_->exec(QStringLiteral("SAVEPOINT corv_trans_%1").arg(serial));
+    d_->transactions.push_back(serial);
+}
+
+void Database::commitTrans()
+{
+    d_->requireOpen();
+    if (d_->transactions.empty())
+        throw Error(kErrNotInTransaction, QStringLiteral("Commit or Rollback without BeginTrans."));
+    const std::uint64_t serial = d_->transactions.back();
+    d_->exec(d_->transactions.size() == 1 ? QStringLiteral("COMMIT")
+                                          : QStringLiteral("RELEASE corv_trans_%1").arg(serial));
+    d_->transactions.pop_back();
+}
+
+void Database::rollback()
+{
+    d_->requireOpen();
+    if (d_->transactions.empty())
+        throw Error(kErrNotInTransaction, QStringLiteral("Commit or Rollback without BeginTrans."));
+    const std::uint64_t serial = d_->transactions.back();
+    if (d_->transactions.size() > 1) {
+        d_->exec(QStringLiteral("ROLLBACK TO corv_trans_%1").arg(serial));
+        d_->exec(QStringLiteral("RELEASE corv_trans_%1").arg(serial));
+    } else if (!sqlite3_get_autocommit(d_->conn)) {   // an engine error may have ended it already
+        d_->exec(QStringLiteral("ROLLBACK"));
+    }
+    d_->transactions.pop_back();
+    d_->rolledBack(serial);
+}
+
+}  // namespace db

@@ -1,0 +1,84 @@
+#pragma once
+// The parts of Database that the layer's files share.
+
+#include "db/db.h"
+#include "statement.h"
+
+#include <map>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
+
+namespace db {
+
+class TableCache;
+
+// What a cached dynaset last saw of its table: a change through this handle to the table,
+// a change through this handle whose table is unknown (rollback, raw SQL) and a commit by
+// any other handle or process (data_version) each move it on.
+struct Stamp {
+    std::uint64_t table = 0;
+    std::uint64_t unknown = 0;
+    std::int64_t dataVersion = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+struct Database::Impl {
+    sqlite3* conn = nullptr;
+    QString path;
+    QString canonicalPath;
+    std::vector<std::uint64_t> transactions;   // serials of the open BeginTrans levels
+    std::uint64_t lastTransaction = 0;
+    std::uint64_t unknownChanges = 0;
+    int accountedTotalChanges = 0;
+    std::unordered_map<QString, std::uint64_t> tableChanges;   // by lower-case name
+    std::vector<Recordset::Impl*> recordsets;                  // open on this handle
+    std::map<QString, std::unique_ptr<Statement>> statements;  // prepared once, reused
+    std::map<QString, std::shared_ptr<TableCache>> tableCaches; // by lower-case name
+    std::int64_t tableCachesSchemaVersion = -1;
+
+    void requireOpen() const;
+    Statement& cached(const QString& sql);
+    void exec(const QString& sql);
+
+    // The shared row cache of a table (kErrCannotOpenTable when it is missing).
+    std::shared_ptr<TableCache> tableCache(const QString& table);
+
+    Stamp stamp(const QString& table);
+    void noteWrite(const QString& table);   // an empty name: the table is not known
+    // Rows of the table left the file through this handle (one rowid, or any of them):
+    // dynasets of every handle on the file drop them now, before SQLite can reuse a rowid.
+    void rowsRemoved(const QString& table, std::optional<std::int64_t> rowid);
+    // After a rollback to the level with that serial: rows added since leave the dynasets of
+    // this handle, rows of the file that are gone leave those of every handle.
+    void rolledBack(std::uint64_t transaction);
+    std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
+
+    // Runs fn inside a transaction of its own (a savepoint when one is open).
+    template <typename Fn>
+    auto atomically(Fn fn);
+
+private:
+    void rollbackSavepoint() noexcept;
+};
+
+template <typename Fn>
+auto Database::Impl::atomically(Fn fn)
+{
+    exec(QStringLiteral("SAVEPOINT corv_atomic"));
+    try {
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            exec(QStringLiteral("RELEASE corv_atomic"));
+        } else {
+            auto result = fn();
+            exec(QStringLiteral("RELEASE corv_atomic"));
+            return result;
+        }
+    } catch (...) {
+        rollbackSavepoint();
+        throw;
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,130 @@
+#pragma once
+// Shows a GridModel and feeds the user's keys and clicks into it, so that a user's edit raises
+// the same events as an edit made by code. Fixed rows and columns stay in place while the rest
+// scrolls by whole rows and columns (TopRow, LeftCol); merged ranges paint as one cell; sizes
+// come from the model's twips at the screen's logical resolution.
+//
+// Keys on the grid: KeyDown first (a handler may swallow the key or open the editor). Then
+// arrows, Page Up/Down and Home/End move the current cell within the data cells (Shift extends
+// the selection); F2, Enter or a typed character opens the editor of the current cell when
+// Editable allows, and the character is typed into it. In the editor every character, Enter,
+// Esc and Backspace pass KeyPressEdit first; Enter commits, Esc cancels, Up/Down commit and move,
+// leaving the editor commits. Mouse: a click on a data cell makes it current (Click on release);
+// with flexEDKbdMouse a click on the current cell or a double click opens the editor.
+// A cell whose edit has a choice list gets a drop-down list (a list beginning with "|" can also
+// be typed into); picking an item commits.
+//
+// The model must outlive the view.
+
+#include "grid/grid_model.h"
+
+#include <QAbstractScrollArea>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <vector>
+
+class QFocusEvent;
+class QKeyEvent;
+class QPainter;
+
+namespace grid {
+
+class GridView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit GridView(GridModel* model, QWidget* parent = nullptr);
+
+    GridModel* model() const { return model_; }
+
+    // Where a cell's merged range shows, in viewport coordinates (outside the viewport when
+    // scrolled away); empty for a hidden cell.
+    QRect cellRect(int row, int col) const;
+    // The open cell editor (a QLineEdit or a QComboBox), or null.
+    QWidget* editor() const { return editor_; }
+
+    int twipsToPixelsX(int twips) const;
+    int twipsToPixelsY(int twips) const;
+
+    // The wheel scrolls the rows unless switched off; wheelTurned is emitted either way.
+    void setWheelScrolls(bool on) { wheelScrolls_ = on; }
+
+signals:
+    void wheelTurned(int delta);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Pixel positions along one direction: rows or columns.
+    struct Axis {
+        std::vector<int> starts{0}; // starts[i]: pixels before index i; one more than the count
+        int fixed = 0;
+        int first = 0; // first scrollable index shown
+
+        int count() const { return int(starts.size()) - 1; }
+        int size(int index) const { return starts[index + 1] - starts[index]; }
+        int fixedExtent() const { return starts[fixed]; }
+        int position(int index) const;
+        int indexAt(int pixel) const;
+        int lastFullyShown(int extent) const;
+        int largestFirst(int extent) const;
+        int firstShowing(int index, int extent) const;
+        int step(int from, int delta) const;
+    };
+    struct CellPos {
+        int row = -1;
+        int col = -1;
+    };
+
+    void rebuildGeometry();
+    void syncGeometry();
+    void onLayoutChanged();
+    void onScrollChanged();
+    void updateScrollBars();
+    void publishBottomRow();
+    void scrollTo(int row, int col);
+    QRect rangeRect(const CellRange& range) const;
+    CellPos dataCellAt(const QPoint& pos) const;
+
+    void paintBand(QPainter& painter, const QRect& clip, int rowFrom, int rowTo, int colFrom, int colTo);
+    void paintRange(QPainter& painter, const CellRange& range);
+    bool isHighlighted(const CellRange& range) const;
+
+    bool navigate(const QKeyEvent& event);
+    bool opensEditor(const QKeyEvent& event) const;
+    void typeIntoEditor(const QKeyEvent& event);
+
+    void openEditor();
+    QWidget* createLineEditor();
+    QWidget* createComboEditor();
+    void showEditText();
+    void closeEditor();
+    void placeEditor();
+    bool handleEditorKey(const QKeyEvent& event);
+    void handleEditorFocusOut(const QFocusEvent& event);
+
+    GridModel* model_;
+    Axis rows_;
+    Axis cols_;
+    QPointer<QWidget> editor_;
+    std::vector<QMetaObject::Connection> editorConnections_;
+    bool wheelScrolls_ = true;
+    bool selecting_ = false;
+    bool syncingScrollBars_ = false;
+};
+
+} // namespace grid

@@ -1,0 +1,272 @@
+#include "sheetdef/cards.h"
+
+#include "app/shell_globals.h"
+#include "core/vb.h"
+#include "sheetdef/lookups.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kErrSubscriptOutOfRange = 9;
+
+// Ports of six cards whose device types are fixed whatever card_define says.
+struct FixedPortKind {
+    std::uint8_t card;
+    std::int16_t firstPort;
+    std::int16_t lastPort;
+    std::uint8_t device;
+};
+
+constexpr std::array<FixedPortKind, 13> kFixedPortKinds{{
+    {0, 16, 16, 15},
+    {0, 17, 17, 12},
+    {13, 0, 1, 7},
+    {14, 0, 1, 7},
+    {14, 2, 5, 6},
+    {15, 0, 1, 9},
+    {45, 4, 4, 15},
+    {45, 5, 5, 12},
+    {45, 9, 9, 16},
+    {254, 0, 3, 18},
+    {254, 4, 4, 15},
+    {254, 5, 5, 12},
+    {254, 9, 9, 16},
+}};
+
+bool hasFixedPortKinds(std::uint8_t card)
+{
+    for (const FixedPortKind& kind : kFixedPortKinds) {
+        if (kind.card == card)
+            return true;
+    }
+    return false;
+}
+
+std::uint8_t fixedPortKind(std::uint8_t card, std::int16_t port)
+{
+    for (const FixedPortKind& kind : kFixedPortKinds) {
+        if (kind.card == card && port >= kind.firstPort && port <= kind.lastPort)
+            return kind.device;
+    }
+    return kNoCard;
+}
+
+std::uint8_t toByte(const db::Value& value)
+{
+    return vb::CByte(value.toDouble());
+}
+
+std::int16_t toInt16(const db::Value& value)
+{
+    return vb::CInt(value.toDouble());
+}
+
+// Ports whose device is fixed on the main board, whatever their range says.
+std::uint8_t deviceOfRangePort(std::int16_t port, const db::Recordset& range)
+{
+    switch (port) {
+    case 16:
+        return 15;
+    case 17:
+        return 12;
+    case 143:
+        return 34;
+    default:
+        return toByte(range.field(3));
+    }
+}
+
+std::uint8_t& portDeviceEntry(int slot, int index)
+{
+    if (index < 0 || index >= kSlotPortCapacity)
+        throw vb::Error(kErrSubscriptOutOfRange, "Subscript out of range");
+    return gaSlots[slot].PortDevice[index];
+}
+
+// The slot's card record, added or given its default card when missing or Null.
+std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot)
+{
+    const std::uint8_t defaultCard = slot == 0 ? 0 : kNoCard;
+    slotRecords.findFirst("cabinet_no = 0 and slot_no =" + QString::number(slot));
+    if (slotRecords.noMatch()) {
+        slotRecords.addNew();
+        slotRecords.setField("cabinet_no", 0);
+        slotRecords.setField("slot_no", slot);
+        slotRecords.setField("card_id", defaultCard);
+        slotRecords.update();
+        return defaultCard;
+    }
+    if (slotRecords.field("card_id").isNull()) {
+        slotRecords.edit();
+        slotRecords.setField("card_id", defaultCard);
+        slotRecords.update();
+        return defaultCard;
+    }
+    return toByte(slotRecords.field("card_id"));
+}
+
+void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards)
+{
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        TSlotInfo& info = gaSlots[slot];
+        const std::uint8_t card = completeSlotCard(slotRecords, slot);
+        info.StoredCardId = card;
+        info.CardId = card;
+        info.CardPorts = 0;
+        if (FindFirstApplicable(cards, "card_id = " + QString::number(card)))
+            info.CardPorts = toByte(cards.field(2));
+        if ((card == 13 || card == 15) && (slot == 6 || slot == 7))
+            info.CardPorts = 5;
+        info.PortDevice.fill(kNoCard);
+    }
+}
+
+// The port's record, added or given the rule's device when missing or Null; the device
+// the record then holds.
+std::uint8_t completePort(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index)
+{
+    ports.findFirst("port_no =" + QString::number(port));
+    const std::uint8_t ruleDevice = deviceOfRangePort(port, range);
+    if (ports.noMatch()) {
+        ports.addNew();
+        ports.setField(0, port);
+        ports.setField(1, ruleDevice);
+        ports.setField(2, range.field(1));
+        ports.setField(3, range.field(2));
+        ports.setField(4, index);
+        ports.update();
+        return ruleDevice;
+    }
+    if (ports.field(1).isNull()) {
+        ports.edit();
+        ports.setField(1, ruleDevice);
+        ports.update();
+        return ruleDevice;
+    }
+    return toByte(ports.field(1));
+}
+
+bool rangeApplies(const db::Recordset& range)
+{
+    return IsApplicable(vb::Trim(range.field(7).toText()), vb::Trim(range.field(8).toText()),
+                        vb::Trim(range.field(9).toText()));
+}
+
+// Every range in a slot gets its port records; ranges of slotRecords 0 to 9 also load gaSlots.
+void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports)
+{
+    ranges.moveLast();
+    const int rangeCount = ranges.recordCount();
+    ranges.moveFirst();
+    for (int r = 0; r < rangeCount; ++r, ranges.moveNext()) {
+        if (!rangeApplies(ranges))
+            continue;
+        const std::uint8_t slot = toByte(ranges.field(2));
+        const std::int16_t first = toInt16(ranges.field(5));
+        const std::int16_t last = toInt16(ranges.field(6));
+        int index = 0;
+        for (int port = first; port <= last; ++port, ++index) {
+            const std::uint8_t device = completePort(ports, ranges, std::int16_t(port), index);
+            if (slot < kSlotCount)
+                portDeviceEntry(slot, index) = device;
+        }
+    }
+}
+
+void completeSlotTables()
+{
+    gsSql = "SELECT * FROM port_info WHERE (syskind = 1 and slot <> 255) ORDER BY start";
+    auto ranges = gdbSheetInfo->openRecordset(gsSql);
+    {
+        gsSql = "SELECT * FROM 806 ORDER BY cabinet_no,slot_no";
+        auto slotRecords = gdbWork->openRecordset(gsSql);
+        gsSql = "SELECT * FROM card_define";
+        auto cards = gdbSheetInfo->openRecordset(gsSql);
+        loadSlotCards(*slotRecords, *cards);
+    }
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        gaSlots[slot].FirstPort = kSlotFirstPorts[slot];
+    gsSql = "SELECT * FROM 8061 ORDER BY port_no";
+    auto ports = gdbWork->openRecordset(gsSql);
+    loadSlotPorts(*ranges, *ports);
+}
+
+}  // namespace
+
+QString GetCardName(std::uint8_t cardId, std::uint8_t& ports, std::uint8_t& deviceType)
+{
+    try {
+        gsSql = "SELECT * FROM card_define";
+        auto cards = gdbSheetInfo->openRecordset(gsSql);
+        if (!FindFirstApplicable(*cards, "card_id = " + QString::number(cardId)))
+            return {};
+        const db::Value name = cards->field(1);
+        const QString trimmed = name.isNull() ? QString() : vb::Trim(name.toText());
+        if (trimmed.isEmpty())
+            return {};
+        const std::uint8_t cardPorts = toByte(cards->field(2));
+        const std::uint8_t cardDevice = toByte(cards->field(3));
+        ports = cardPorts;
+        deviceType = cardDevice;
+        return trimmed;
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
+std::uint8_t GetCardIdByName(const QString& name, std::uint8_t& ports)
+{
+    try {
+        if (name.isEmpty() || name == LoadTitleString(kTextNoCard))
+            return kNoCard;
+        gsSql = "SELECT * FROM card_define";
+        auto cards = gdbSheetInfo->openRecordset(gsSql);
+        if (!FindFirstApplicable(*cards, "name = " + db::quote(name)))
+            return kNoCard;
+        const db::Value id = cards->field("card_id");
+        if (id.isNull() || id.toLong() == kNoCard)
+            return kNoCard;
+        const std::uint8_t card = toByte(id);
+        ports = toByte(cards->field(2));
+        return card;
+    } catch (const std::runtime_error&) {
+        return kNoCard;
+    }
+}
+
+std::uint8_t GetCardPortKind(std::uint8_t cardId, std::int16_t portIndex)
+{
+    try {
+        gsSql = "SELECT * FROM card_define WHERE card_id = " + QString::number(cardId);
+        auto card = gdbSheetInfo->openRecordset(gsSql);
+        if (card->eof())
+            return kNoCard;
+        if (hasFixedPortKinds(cardId))
+            return fixedPortKind(cardId, portIndex);
+        return portIndex < card->field(2).toLong() ? toByte(card->field(3)) : kNoCard;
+    } catch (const std::runtime_error&) {
+        return kNoCard;
+    }
+}
+
+void PrepareSlotCardTable()
+{
+    if (!gdbWork || !gdbSheetInfo)
+        return;
+    try {
+        gdbWork->beginTrans();
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    try {
+        completeSlotTables();
+        gdbWork->commitTrans();
+    } catch (const std::runtime_error&) {
+        try {
+            gdbWork->rollback();
+        } catch (const std::runtime_error&) {
+            // The failure has already ended the completion.
+        }
+    }
+}

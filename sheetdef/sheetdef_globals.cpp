@@ -1,0 +1,3 @@
+#include "sheetdef/sheetdef_globals.h"
+
+std::array<TSlotInfo, kSlotCount> gaSlots;

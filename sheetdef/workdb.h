@@ -1,0 +1,31 @@
+#pragma once
+// The configuration database at hand: whether it belongs to this switching system, and
+// making a new one from a template.
+
+#include "db/db.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// System id of this switching system in file_info and in the on-line system information.
+constexpr std::uint8_t kThisSystemId = 39;
+
+// Whether the configuration at hand was made for this switching system: on-line the work
+// database (table 20000), off-line the file at gsDbPath (table file_info), opened on a
+// handle of its own. When it was, `database` receives that handle; otherwise it is emptied
+// and a file opened for the check is closed again. Making the handle gdbWork is the
+// caller's decision (off-line: once the file's passcode is accepted), so a wrong file never
+// replaces the current database. Off-line failures give false; on-line ones raise.
+bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database);
+
+// The configuration template: the newest configuration version when `latest` is -1,
+// version 1.00 otherwise.
+QString ConfigurationTemplatePath(std::int16_t latest);
+
+// Makes `target` a byte copy of the template and opens it as gdbWork. The copy is written
+// beside the target and renamed over it, so a failure leaves the old file whole. Returns
+// false on failure; gdbWork then keeps its previous handle, except when that handle was on
+// the target file itself: it is closed before the file is replaced, and gdbWork stays empty
+// when the replacement fails, so nothing goes on writing into the previous database.
+bool CreateWorkDatabase(const QString& target, std::int16_t latest);

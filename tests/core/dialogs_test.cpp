@@ -1,0 +1,133 @@
+#include "core/dialogs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace dialogs {
+void PrintTo(const Prompt& p, std::ostream* os)
+{
+    *os << int(p.kind) << " \"" << p.text.toStdString() << "\" style " << p.style << " \"" << p.title.toStdString()
+        << "\" \"" << p.defaultText.toStdString() << "\" \"" << p.filter.toStdString() << '"';
+}
+} // namespace dialogs
+
+using namespace dialogs;
+
+namespace {
+
+TEST(DialogScriptTest, AnswersFromItsQueuesAndRecordsEveryPrompt)
+{
+    Script script;
+    script.answer(No).answer(OK).input(QStringLiteral("1234")).cancelInput()
+        .file(QStringLiteral("/data/a.xls")).file(QString());
+
+    EXPECT_EQ(msgBox(QStringLiteral("Save changes?"), YesNoCancel + Question + DefaultButton2, QStringLiteral("Sheet")), No);
+    bool cancelled = true;
+    EXPECT_EQ(inputBox(QStringLiteral("Passcode"), QStringLiteral("Login"), QStringLiteral("0000"), &cancelled),
+              QStringLiteral("1234"));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(inputBox(QStringLiteral("Passcode"), {}, {}, &cancelled), QString());
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(openFileName(QStringLiteral("Import"), QStringLiteral("/data"), QStringLiteral("Workbooks (*.xls)")),
+              QStringLiteral("/data/a.xls"));
+    EXPECT_EQ(saveFileName(QStringLiteral("Save as"), QStringLiteral("/data"), QStringLiteral("*.dpl")), QString());
+    EXPECT_EQ(msgBox(QStringLiteral("Done")), OK);
+
+    const std::vector<Prompt> expected = {
+        {PromptKind::Message, "Save changes?", YesNoCancel + Question + DefaultButton2, "Sheet", {}, {}},
+        {PromptKind::Input, "Passcode", 0, "Login", "0000", {}},
+        {PromptKind::Input, "Passcode", 0, {}, {}, {}},
+        {PromptKind::OpenFile, "Import", 0, "Import", "/data", "Workbooks (*.xls)"},
+        {PromptKind::SaveFile, "Save as", 0, "Save as", "/data", "*.dpl"},
+        {PromptKind::Message, "Done", OKOnly, {}, {}, {}},
+    };
+    EXPECT_EQ(script.prompts(), expected);
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(DialogScriptTest, UnscriptedPromptThrowsWithItsText)
+{
+    Script script;
+    script.input(QStringLiteral("not for a message box"));
+
+    try {
+        msgBox(QStringLiteral("Delete the group?"), YesNo);
+        FAIL() << "an unscripted message box must throw";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Delete the group?"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(script.prompts().size(), 1u);
+    EXPECT_FALSE(script.finished());
+}
+
+TEST(DialogScriptTest, AnswerThatIsNotAButtonOfTheBoxThrows)
+{
+    Script script;
+    script.answer(Yes);
+    EXPECT_THROW(msgBox(QStringLiteral("Saved."), OKOnly + Information), std::logic_error);
+}
+
+TEST(DialogScriptTest, NestedScriptAnswersUntilItEnds)
+{
+    Script outer;
+    outer.answer(Retry);
+    {
+        Script inner;
+        inner.answer(Abort);
+        EXPECT_EQ(msgBox(QStringLiteral("Link lost"), AbortRetryIgnore), Abort);
+    }
+    EXPECT_EQ(msgBox(QStringLiteral("Link lost"), RetryCancel), Retry);
+    EXPECT_EQ(outer.prompts().size(), 1u);
+}
+
+// Without a script the real message box shows; it is answered through its keys.
+struct KeyCase {
+    int style;
+    int key;
+    int expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << "style " << c.style << " key " << c.key;
+}
+
+class RealMessageBoxTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(RealMessageBoxTest, KeysChooseTheDefaultOrTheEscapeButton)
+{
+    const KeyCase c = GetParam();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        }
+    });
+    poll.start(5);
+    EXPECT_EQ(msgBox(QStringLiteral("Question"), c.style, QStringLiteral("Title")), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, RealMessageBoxTest,
+                         ::testing::Values(KeyCase{OKOnly, Qt::Key_Return, OK},
+                                           KeyCase{OKOnly, Qt::Key_Escape, OK},
+                                           KeyCase{OKCancel, Qt::Key_Return, OK},
+                                           KeyCase{OKCancel, Qt::Key_Escape, Cancel},
+                                           KeyCase{YesNoCancel + DefaultButton2, Qt::Key_Return, No},
+                                           KeyCase{YesNoCancel + DefaultButton3, Qt::Key_Return, Cancel},
+                                           KeyCase{YesNo + Critical, Qt::Key_Return, Yes},
+                                           KeyCase{RetryCancel + Exclamation + DefaultButton2, Qt::Key_Return, Cancel},
+                                           KeyCase{AbortRetryIgnore + DefaultButton2, Qt::Key_Return, Retry}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                             return "Style" + std::to_string(info.param.style)
+                                 + (info.param.key == Qt::Key_Escape ? "Escape" : "Return");
+                         });
+
+} // namespace

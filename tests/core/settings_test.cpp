@@ -1,0 +1,94 @@
+#include "core/settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        settings::useFile(iniPath());
+    }
+    QString iniPath() const { return dir_.filePath(QStringLiteral("QRD_100D.ini")); }
+    QString fileText() const
+    {
+        QFile file(iniPath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SettingsTest, SectionAndKeyNamesCompareWithoutCase)
+{
+    settings::set(QStringLiteral("COMMSETUP"), QStringLiteral("IP_ADDR"), QStringLiteral("10.0.0.1"));
+    settings::set(QStringLiteral("CommSetup"), QStringLiteral("IP_Addr"), QStringLiteral("192.168.1.20"));
+
+    EXPECT_EQ(settings::get(QStringLiteral("commsetup"), QStringLiteral("ip_addr")), QStringLiteral("192.168.1.20"));
+    EXPECT_TRUE(settings::contains(QStringLiteral("COMMSETUP"), QStringLiteral("Ip_Addr")));
+    EXPECT_EQ(fileText().count(QStringLiteral("ip_addr"), Qt::CaseInsensitive), 1) << fileText().toStdString();
+}
+
+TEST_F(SettingsTest, MissingAndEmptyValuesGiveTheFallback)
+{
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("IMPORT_FILE_PATH"), QString());
+
+    EXPECT_FALSE(settings::contains(QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG")));
+    EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(settings::get(QStringLiteral("NOSECTION"), QStringLiteral("USE_LANG")), QString());
+
+    EXPECT_TRUE(settings::contains(QStringLiteral("FORMDEF"), QStringLiteral("IMPORT_FILE_PATH")));
+    EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("IMPORT_FILE_PATH"), QStringLiteral("x")),
+              QStringLiteral("x"));
+}
+
+// Texts that an INI file could take for lists, escapes or comments come back unchanged,
+// also through a fresh reader of the file (each write is synced).
+TEST_F(SettingsTest, TextsRoundTripThroughTheFile)
+{
+    const QStringList texts = {
+        QStringLiteral("19200"),
+        QStringLiteral("U.S. Robotics 56K Faxmodem"),
+        QStringLiteral("a,b, c"),
+        QStringLiteral("@Variant"),
+        QStringLiteral("  leading and trailing  "),
+        QStringLiteral("x=y;z #not a comment"),
+        QStringLiteral("C:\\Data\\import.xls"),
+        QStringLiteral("\"quoted\""),
+        QStringLiteral("-2147483633"),
+        QStringLiteral("전화 Телефон"),
+    };
+    for (int i = 0; i < texts.size(); ++i)
+        settings::set(QStringLiteral("OPTION"), QStringLiteral("VALUE%1").arg(i), texts[i]);
+
+    settings::useFile(iniPath());
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(settings::get(QStringLiteral("OPTION"), QStringLiteral("value%1").arg(i)), texts[i]) << i;
+}
+
+TEST_F(SettingsTest, TextIsCutAtItsFirstNul)
+{
+    settings::set(QStringLiteral("COMMSETUP"), QStringLiteral("RMTTELNO"), QStringLiteral("0123") + QChar(0) + "999");
+    EXPECT_EQ(settings::get(QStringLiteral("COMMSETUP"), QStringLiteral("RMTTELNO")), QStringLiteral("0123"));
+}
+
+TEST_F(SettingsTest, HandWrittenLowerCaseNamesAreFound)
+{
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[formdef]\nAppRun=1\n");
+    file.close();
+    settings::useFile(iniPath());
+
+    EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN")), QStringLiteral("1"));
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN"), QStringLiteral("2"));
+    EXPECT_EQ(fileText().count(QStringLiteral("apprun"), Qt::CaseInsensitive), 1) << fileText().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "core/wait.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class WaitTest : public ::testing::Test {
+protected:
+    void TearDown() override { timing::setScale(1.0); }
+};
+
+TEST_F(WaitTest, ScaledKeepsEveryPositiveIntervalAtLeastOneMillisecond)
+{
+    struct Case {
+        double scale;
+        int ms;
+        int expected;
+    };
+    const Case cases[] = {
+        {1.0, 250, 250}, {1.0, 0, 0}, {1.0, -5, 0},
+        {0.001, 5000, 5}, {0.001, 1000, 1}, {0.001, 1, 1}, {0.001, 0, 0},
+    };
+    for (const Case& c : cases) {
+        timing::setScale(c.scale);
+        EXPECT_EQ(timing::scaled(c.ms), c.expected) << c.scale << " " << c.ms;
+    }
+}
+
+TEST_F(WaitTest, WaitUntilReturnsWhenAnEventSetsTheCondition)
+{
+    bool flag = false;
+    QTimer::singleShot(5, [&] { flag = true; });
+    EXPECT_TRUE(waitUntil([&] { return flag; }, 10000));
+}
+
+TEST_F(WaitTest, WaitUntilGivesUpAtItsScaledBound)
+{
+    timing::setScale(0.001);
+    int checks = 0;
+    EXPECT_FALSE(waitUntil([&] { return ++checks < 0; }, 20000));
+    EXPECT_GT(checks, 0);
+}
+
+TEST_F(WaitTest, PauseProcessesEventsInTheirOrder)
+{
+    std::vector<char> order;
+    auto post = [&](char tag) {
+        QMetaObject::invokeMethod(qApp, [&order, tag] { order.push_back(tag); }, Qt::QueuedConnection);
+    };
+    post('a');
+    QMetaObject::invokeMethod(qApp, [&] { order.push_back('b'); post('d'); }, Qt::QueuedConnection);
+    post('c');
+    QTimer::singleShot(1, [&] { order.push_back('t'); });
+
+    pause(50);
+    EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'c', 'd', 't'}));
+}
+
+TEST_F(WaitTest, ZeroPauseStillProcessesPendingEvents)
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    pause(0);
+    EXPECT_TRUE(ran);
+}
+
+class TimerTest : public WaitTest {
+protected:
+    TimerTest()
+    {
+        timer_.setOnTimeout([this] { ticks_.push_back(clock_.elapsed()); });
+        clock_.start();
+    }
+    Timer timer_;
+    QElapsedTimer clock_;
+    std::vector<qint64> ticks_;
+};
+
+TEST_F(TimerTest, FiresRepeatedlyWhileEnabledAndNeverWhenDisabled)
+{
+    timer_.setInterval(10);
+    timer_.setEnabled(true);
+    EXPECT_TRUE(waitUntil([&] { return ticks_.size() >= 3; }, 10000));
+
+    timer_.setEnabled(false);
+    const size_t ticksWhenStopped = ticks_.size();
+    pause(50);
+    EXPECT_EQ(ticks_.size(), ticksWhenStopped);
+    EXPECT_FALSE(timer_.enabled());
+}
+
+TEST_F(TimerTest, EnablingAgainRestartsTheCount)
+{
+    constexpr int kInterval = 200;
+    timer_.setInterval(kInterval);
+    timer_.setEnabled(true);
+    pause(kInterval * 3 / 4);
+
+    timer_.setEnabled(false);
+    timer_.setEnabled(true);
+    const qint64 restarted = clock_.elapsed();
+    const size_t ticksBefore = ticks_.size();
+    ASSERT_TRUE(waitUntil([&] { return ticks_.size() > ticksBefore; }, 10000));
+
+    // Had the count gone on, the tick would come a quarter interval after the restart.
+    EXPECT_GE(ticks_[ticksBefore] - restarted, kInterval / 2);
+}
+
+TEST_F(TimerTest, ScaledIntervalAndZeroInterval)
+{
+    timing::setScale(0.001);
+    timer_.setInterval(60000);
+    timer_.setEnabled(true);
+    EXPECT_TRUE(waitUntil([&] { return !ticks_.empty(); }, 10000000));
+
+    timer_.setInterval(0);
+    const size_t ticksWhenZeroed = ticks_.size();
+    timing::setScale(1.0);
+    pause(30);
+    EXPECT_EQ(ticks_.size(), ticksWhenZeroed);
+    EXPECT_TRUE(timer_.enabled());
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The view driven through Qt's own key and mouse events (offscreen): a user's edit must raise
+// the same grid events as an edit made by code.
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
+
+namespace {
+
+using namespace grid;
+
+class GridViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.setRows(8);
+        model.setCols(4);
+        for (int c = 0; c < 4; ++c)
+            model.setColWidth(c, 1440);
+        for (int r = 0; r < 8; ++r)
+            model.setRowHeight(r, 360);
+        model.setEditable(flexEDKbdMouse);
+        QObject::connect(&model, &GridModel::RowColChange, [this] { log << "RowColChange"; });
+        QObject::connect(&model, &GridModel::EnterCell, [this] { log << "EnterCell"; });
+        QObject::connect(&model, &GridModel::Click, [this] { log << "Click"; });
+        QObject::connect(&model, &GridModel::BeforeEdit, [this](int, int, bool&) {
+            log << "BeforeEdit";
+            if (onBeforeEdit)
+                onBeforeEdit();
+        });
+        QObject::connect(&model, &GridModel::KeyPressEdit, [this](int, int, int& key) {
+            log << QStringLiteral("KeyPressEdit %1").arg(key);
+            if (onKeyPressEdit)
+                onKeyPressEdit(key);
+        });
+        QObject::connect(&model, &GridModel::AfterEdit,
+                         [this](int row, int col) { log << QStringLiteral("AfterEdit %1,%2").arg(row).arg(col); });
+        view.resize(700, 300);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        view.setFocus();
+    }
+
+    void click(int row, int col)
+    {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(row, col).center());
+    }
+    // Keys go where the keyboard focus is, as they would for a user.
+    QWidget* focused() { return QApplication::focusWidget() ? QApplication::focusWidget() : &view; }
+    void press(Qt::Key key) { QTest::keyClick(focused(), key); }
+    void typeText(const QString& text)
+    {
+        for (QChar ch : text)
+            QTest::keyClicks(focused(), QString(ch));
+    }
+
+    GridModel model; // one fixed row and column
+    GridView view{&model};
+    QStringList log;
+    std::function<void()> onBeforeEdit;
+    std::function<void(int&)> onKeyPressEdit;
+};
+
+TEST_F(GridViewTest, SizesComeFromTwipsAtTheScreensResolution)
+{
+    const QRect cell = view.cellRect(2, 2);
+    EXPECT_EQ(cell.width(), view.logicalDpiX());
+    EXPECT_EQ(cell.height(), qRound(360 * view.logicalDpiY() / 1440.0));
+    model.setRowHeight(3, 0);
+    model.setColWidth(3, 0);
+    EXPECT_TRUE(view.cellRect(3, 1).isEmpty());
+    EXPECT_TRUE(view.cellRect(1, 3).isEmpty());
+    EXPECT_EQ(view.cellRect(4, 1).top(), cell.bottom() + 1); // the hidden row takes no room
+}
+
+TEST_F(GridViewTest, MergedTitlesShowAsOneCell)
+{
+    model.setMergeCells(flexMergeFixedOnly);
+    model.setMergeRow(0, true);
+    model.setTextMatrix(0, 1, "Station");
+    model.setTextMatrix(0, 2, "Station");
+    EXPECT_EQ(view.cellRect(0, 1), view.cellRect(0, 2));
+    EXPECT_EQ(view.cellRect(0, 1).width(), 2 * view.logicalDpiX());
+}
+
+TEST_F(GridViewTest, FixedRowsStayWhileTheRestScrolls)
+{
+    model.setRows(60);
+    const QRect title = view.cellRect(0, 1);
+    const int firstDataTop = view.cellRect(1, 1).top();
+    model.setTopRow(10);
+    EXPECT_EQ(view.cellRect(0, 1), title);
+    EXPECT_EQ(view.cellRect(10, 1).top(), firstDataTop);
+    EXPECT_LT(view.cellRect(5, 1).top(), 0);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 10);
+    EXPECT_GT(model.BottomRow(), 10);
+    EXPECT_LT(model.BottomRow(), 59);
+}
+
+TEST_F(GridViewTest, ClickingADataCellMakesItCurrent)
+{
+    click(3, 2);
+    EXPECT_EQ(model.Row(), 3);
+    EXPECT_EQ(model.Col(), 2);
+    EXPECT_EQ(log, QStringList({"RowColChange", "EnterCell", "Click"}));
+    log.clear();
+    click(0, 2); // a title is not a place to stand
+    EXPECT_EQ(model.Row(), 3);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(GridViewTest, TypingOpensTheEditorAndPassesEveryKeyThroughKeyPressEdit)
+{
+    model.setTextMatrix(2, 1, "old");
+    onKeyPressEdit = [](int& key) {
+        if (key == 'x')
+            key = 0;
+    };
+    click(2, 1);
+    log.clear();
+    typeText("12x3");
+    auto* editor = qobject_cast<QLineEdit*>(view.editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "123"); // the first key replaced the old text
+    EXPECT_EQ(model.EditText(), "123");
+    press(Qt::Key_Return);
+    EXPECT_EQ(log, QStringList({"BeforeEdit", "KeyPressEdit 49", "KeyPressEdit 50", "KeyPressEdit 120",
+                                "KeyPressEdit 51", "KeyPressEdit 13", "AfterEdit 2,1"}));
+    EXPECT_EQ(model.TextMatrix(2, 1), "123");
+    EXPECT_EQ(view.editor(), nullptr);
+    EXPECT_TRUE(view.hasFocus());
+}
+
+TEST_F(GridViewTest, EscapeCancelsWithoutAfterEdit)
+{
+    model.setTextMatrix(2, 1, "old");
+    click(2, 1);
+    typeText("new");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(model.TextMatrix(2, 1), "old");
+    EXPECT_FALSE(model.isEditing());
+    EXPECT_FALSE(log.join(u' ').contains("AfterEdit"));
+}
+
+TEST_F(GridViewTest, ClickingElsewhereCommitsTheEdit)
+{
+    click(2, 1);
+    typeText("9");
+    log.clear();
+    click(4, 2);
+    EXPECT_EQ(model.TextMatrix(2, 1), "9");
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.first(), "AfterEdit 2,1");
+    EXPECT_EQ(model.Row(), 4);
+}
+
+TEST_F(GridViewTest, EnterHandlerMovingDownLandsTheTextInItsOwnRow)
+{
+    onKeyPressEdit = [this](int& key) {
+        if (key == 13 && model.Row() < model.Rows() - 1)
+            model.setRow(model.Row() + 1);
+    };
+    click(2, 1);
+    typeText("5");
+    press(Qt::Key_Return);
+    EXPECT_EQ(model.TextMatrix(2, 1), "5");
+    EXPECT_EQ(model.Row(), 3);
+    EXPECT_FALSE(model.isEditing());
+}
+
+TEST_F(GridViewTest, KeyDownHandlerCanSwallowAKey)
+{
+    QObject::connect(&model, &GridModel::KeyDown, [](int& keyCode, int) {
+        if (keyCode == 'A')
+            keyCode = 0;
+    });
+    click(2, 1);
+    typeText("a");
+    EXPECT_FALSE(model.isEditing());
+    typeText("b");
+    EXPECT_TRUE(model.isEditing());
+}
+
+TEST_F(GridViewTest, NotEditableCellsOpenNoEditor)
+{
+    QObject::connect(&model, &GridModel::EnterCell, [this] { model.setEditable(flexEDNone); });
+    click(2, 1);
+    typeText("1");
+    press(Qt::Key_F2);
+    EXPECT_FALSE(model.isEditing());
+    EXPECT_EQ(view.editor(), nullptr);
+}
+
+TEST_F(GridViewTest, ArrowsMoveWithinTheDataCells)
+{
+    click(1, 1);
+    press(Qt::Key_Up);
+    press(Qt::Key_Left);
+    EXPECT_EQ(model.Row(), 1);
+    EXPECT_EQ(model.Col(), 1);
+    model.setRowHeight(3, 0); // hidden rows are stepped over
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(model.Row(), 4);
+    press(Qt::Key_End);
+    EXPECT_EQ(model.Col(), 3);
+}
+
+TEST_F(GridViewTest, AChoiceListCellOpensADropDownList)
+{
+    model.setTextMatrix(2, 1, "No");
+    onBeforeEdit = [this] { model.setComboList("No|Yes"); };
+    click(2, 1);
+    press(Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(view.editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentText(), "No");
+    press(Qt::Key_Down); // the closed list moves its choice
+    EXPECT_EQ(model.EditText(), "Yes");
+    EXPECT_TRUE(model.isEditing());
+    press(Qt::Key_Return);
+    EXPECT_EQ(model.TextMatrix(2, 1), "Yes");
+    EXPECT_EQ(log.last(), "AfterEdit 2,1");
+}
+
+TEST_F(GridViewTest, PickingFromTheOpenListCommits)
+{
+    onBeforeEdit = [this] { model.setComboList("No|Yes"); };
+    click(2, 1);
+    press(Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(view.editor());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(model.TextMatrix(2, 1), "Yes");
+    EXPECT_FALSE(model.isEditing());
+}
+
+TEST_F(GridViewTest, AListBeginningWithTheSeparatorCanBeTypedInto)
+{
+    onBeforeEdit = [this] { model.setComboList("|1|2|3"); };
+    onKeyPressEdit = [](int& key) {
+        if (key != 13 && key != 8 && (key < '0' || key > '9'))
+            key = 0;
+    };
+    click(2, 1);
+    typeText("4a2");
+    auto* combo = qobject_cast<QComboBox*>(view.editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->count(), 3);
+    press(Qt::Key_Return);
+    EXPECT_EQ(model.TextMatrix(2, 1), "42");
+}
+
+TEST_F(GridViewTest, EditTextSetByCodeShowsInTheEditor)
+{
+    click(2, 1);
+    press(Qt::Key_F2);
+    model.setEditText("from code");
+    auto* editor = qobject_cast<QLineEdit*>(view.editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "from code");
+}
+
+TEST_F(GridViewTest, KeysScrollTheCurrentRowIntoSight)
+{
+    model.setRows(60);
+    click(1, 1);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_PageDown);
+    EXPECT_GT(model.Row(), model.TopRow());
+    EXPECT_GT(model.TopRow(), 1);
+    EXPECT_TRUE(model.RowIsVisible(model.Row()));
+    QTest::keyClick(focused(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(model.Row(), 1);
+    EXPECT_EQ(model.TopRow(), 1);
+}
+
+TEST_F(GridViewTest, WheelScrollsUnlessTheWindowTakesItOver)
+{
+    model.setRows(60);
+    int delta = 0;
+    QObject::connect(&view, &GridView::wheelTurned, [&delta](int turned) { delta = turned; });
+    const QPointF at = view.cellRect(2, 1).center();
+    const auto turnDown = [&] {
+        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+    };
+    turnDown();
+    EXPECT_EQ(delta, -120);
+    EXPECT_GT(model.TopRow(), 1);
+    const int top = model.TopRow();
+    view.setWheelScrolls(false);
+    turnDown();
+    EXPECT_EQ(model.TopRow(), top);
+}
+
+// With Redraw off the view hears nothing, yet a paint must not use the old row count.
+TEST_F(GridViewTest, PaintsSafelyWhileRedrawIsOff)
+{
+    model.setRedraw(false);
+    model.setRows(2);
+    model.setCols(2);
+    view.viewport()->repaint();
+    model.setRedraw(true);
+    EXPECT_FALSE(view.cellRect(1, 1).isEmpty());
+    EXPECT_TRUE(view.cellRect(5, 1).isEmpty());
+}
+
+TEST_F(GridViewTest, VisibleFollowsTheModel)
+{
+    model.setVisible(false);
+    EXPECT_FALSE(view.isVisible());
+    model.setVisible(true);
+    EXPECT_TRUE(view.isVisible());
+}
+
+} // namespace

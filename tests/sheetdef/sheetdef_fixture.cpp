@@ -1,0 +1,75 @@
+#include "sheetdef_fixture.h"
+
+#include "app/shell_globals.h"
+#include "core/paths.h"
+#include "sheetdef/lookups.h"
+
+#include <QFile>
+
+namespace {
+
+void resetShellState()
+{
+    gdbWork.reset();
+    gdbSheetInfo.reset();
+    gnLanguage = 0;
+    gnCountry = 1;
+    gnSystemId = 39;
+    gnDbVersion = 175;
+    gbOnLine = 0;
+    gsDbPath.clear();
+}
+
+}  // namespace
+
+QString allCountries()
+{
+    return QString(64, u'1');
+}
+
+QString systemMaskFor(int systemId, int length)
+{
+    QString mask(length, u'0');
+    if (systemId >= 1 && systemId <= length)
+        mask[systemId - 1] = u'1';
+    return mask;
+}
+
+void SheetdefTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    setProgramDir(CORV_PROGRAM_DIR);
+    resetShellState();
+    gdbSheetInfo = db::Database::open(copyBuiltFile("SheetInfo.mdb", "SheetInfo.mdb"));
+    gdbWork = db::Database::open(copyBuiltFile("D100pInit.mdb", "work.dpl"));
+}
+
+void SheetdefTest::TearDown()
+{
+    resetShellState();
+    ClearTitleCache();
+    setProgramDir({});
+}
+
+QString SheetdefTest::pathOf(const QString& name) const
+{
+    return dir_.filePath(name);
+}
+
+QString SheetdefTest::copyBuiltFile(const QString& builtName, const QString& copyName) const
+{
+    const QString copy = pathOf(copyName);
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/" + builtName, copy)) << builtName.toStdString();
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+void SheetdefTest::addRow(db::Database& database, const QString& table, const FieldValues& fields)
+{
+    auto rows = database.openRecordset("SELECT * FROM " + table);
+    rows->addNew();
+    for (const auto& [name, value] : fields)
+        rows->setField(name, value);
+    rows->update();
+}

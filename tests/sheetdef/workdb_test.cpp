@@ -1,0 +1,149 @@
+#include "sheetdef/workdb.h"
+
+#include "app/shell_globals.h"
+#include "core/paths.h"
+#include "sheetdef_fixture.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ThisSystemCheck : public SheetdefTest {
+protected:
+    // A configuration file whose file_info holds the system id, or no record at all.
+    QString fileWithSystemId(const QString& name, const std::optional<db::Value>& systemId)
+    {
+        const QString path = copyBuiltFile("D100pInit.mdb", name);
+        auto file = db::Database::open(path);
+        file->execute("DELETE * FROM file_info");
+        if (systemId)
+            addRow(*file, "file_info", {{"db_version", 175}, {"System_id", *systemId}});
+        return path;
+    }
+};
+
+TEST_F(ThisSystemCheck, OffLineFileOfThisSystemIsHandedOver)
+{
+    const auto previous = gdbWork;
+    gsDbPath = fileWithSystemId("mine.dpl", db::Value(39));
+    std::shared_ptr<db::Database> opened;
+    EXPECT_TRUE(IsDatabaseOfThisSystem(opened));
+    ASSERT_TRUE(opened);
+    EXPECT_NE(opened, previous);
+    EXPECT_TRUE(opened->hasTable("724"));
+    EXPECT_EQ(gdbWork, previous) << "the caller decides whether the file becomes current";
+}
+
+TEST_F(ThisSystemCheck, OffLineFilesOfOtherSystemsNeverReplaceTheCurrentDatabase)
+{
+    const auto previous = gdbWork;
+    QFile notADatabase(pathOf("notes.dpl"));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write("not a database file at all");
+    notADatabase.close();
+
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"empty file_info", fileWithSystemId("empty.dpl", std::nullopt)},
+        {"system id 255", fileWithSystemId("unknown.dpl", db::Value(255))},
+        {"system id 38", fileWithSystemId("other.dpl", db::Value(38))},
+        {"system id Null", fileWithSystemId("null.dpl", db::Value())},
+        {"missing file", pathOf("missing.dpl")},
+        {"not a database", notADatabase.fileName()},
+    };
+    for (const Case& c : cases) {
+        gsDbPath = c.path;
+        std::shared_ptr<db::Database> opened = gdbSheetInfo;
+        EXPECT_FALSE(IsDatabaseOfThisSystem(opened)) << c.what;
+        EXPECT_FALSE(opened) << c.what;
+        EXPECT_EQ(gdbWork, previous) << c.what;
+    }
+}
+
+TEST_F(ThisSystemCheck, OnLineTheSystemInformationDecides)
+{
+    gbOnLine = -1;
+    struct Case {
+        std::optional<db::Value> systemId;
+        bool ours;
+    };
+    for (const Case& c : {Case{db::Value(39), true}, Case{db::Value(255), false}, Case{db::Value(38), false},
+                          Case{db::Value(), false}, Case{std::nullopt, false}}) {
+        gdbWork->execute("DELETE * FROM 20000");
+        if (c.systemId)
+            addRow(*gdbWork, "20000", {{"system_id", *c.systemId}});
+        std::shared_ptr<db::Database> handle;
+        EXPECT_EQ(IsDatabaseOfThisSystem(handle), c.ours);
+        EXPECT_EQ(handle, c.ours ? gdbWork : nullptr);
+    }
+}
+
+class WorkDatabaseCopy : public SheetdefTest {};
+
+TEST_F(WorkDatabaseCopy, TemplateCopyReplacesALongerFile)
+{
+    const QString target = pathOf("workdb.mdb");
+    QFile longer(target);
+    ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+    longer.write(QByteArray(3 * 1024 * 1024 + 17, 'x'));
+    longer.close();
+
+    ASSERT_TRUE(CreateWorkDatabase(target, -1));
+    EXPECT_EQ(bytesOf(target), bytesOf(ConfigurationTemplatePath(-1)));
+    ASSERT_TRUE(gdbWork);
+    EXPECT_EQ(gdbWork->path(), target);
+    EXPECT_TRUE(gdbWork->hasTable("file_info"));
+}
+
+TEST_F(WorkDatabaseCopy, LatestFlagChoosesTheTemplate)
+{
+    const QString target = pathOf("new.dpl");
+    ASSERT_TRUE(CreateWorkDatabase(target, 0));
+    EXPECT_EQ(bytesOf(target), bytesOf(ConfigurationTemplatePath(0)));
+    EXPECT_NE(bytesOf(ConfigurationTemplatePath(0)), bytesOf(ConfigurationTemplatePath(-1)));
+    EXPECT_TRUE(ConfigurationTemplatePath(-1).endsWith("/DB_100D/D100pInit.mdb"));
+    EXPECT_TRUE(ConfigurationTemplatePath(0).endsWith("/DB_100D/D100pInit_org.mdb"));
+}
+
+TEST_F(WorkDatabaseCopy, ReplacingTheCurrentFileClosesItsOldHandle)
+{
+    const QString target = pathOf("workdb.mdb");
+    ASSERT_TRUE(CreateWorkDatabase(target, -1));
+    const auto old = gdbWork;
+    old->execute("DELETE * FROM file_info");
+    ASSERT_TRUE(CreateWorkDatabase(target, -1));
+    EXPECT_NE(gdbWork, old);
+    EXPECT_FALSE(old->isOpen());
+    auto info = gdbWork->openRecordset("SELECT * FROM file_info");
+    EXPECT_FALSE(info->eof()) << "the new file is the template again";
+}
+
+TEST_F(WorkDatabaseCopy, FailureIsReportedAndKeepsTheCurrentDatabase)
+{
+    const auto previous = gdbWork;
+    EXPECT_FALSE(CreateWorkDatabase(pathOf("no/such/folder/workdb.mdb"), -1));
+    EXPECT_EQ(gdbWork, previous);
+
+    const QString target = pathOf("kept.dpl");
+    QFile existing(target);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old contents");
+    existing.close();
+    setProgramDir(pathOf("empty-program-folder"));   // no templates there
+    EXPECT_FALSE(CreateWorkDatabase(target, -1));
+    EXPECT_EQ(gdbWork, previous);
+    EXPECT_EQ(bytesOf(target), QByteArray("old contents"));
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "lan_peer.h"
+
+#include "simulator.h"
+
+#include <QHostAddress>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace sim {
+namespace {
+
+constexpr int kPieceGapMs = 5;
+constexpr int kAckInterval = 24;
+constexpr std::uint8_t kOverlongDataLength = 200;
+
+QByteArray bytesOf(const Message& message)
+{
+    return QByteArray(reinterpret_cast<const char*>(message.data()), int(message.size()));
+}
+
+// A message no request ever asks for, filled with noise.
+Message noiseMessage()
+{
+    Message noise;
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = std::uint8_t((i * 37 + 11) & 0xFF);
+    noise[1] = 0x77;
+    noise[2] = 0xFF;
+    noise[4] = 0x7F;
+    return noise;
+}
+
+} // namespace
+
+struct LanPeer::Connection {
+    ~Connection()
+    {
+        if (socket)
+            socket->deleteLater();
+    }
+
+    QTcpSocket* socket = nullptr;
+    bool takeover = false;
+    QByteArray inbox;
+    std::deque<Message> outgoing;
+    bool dataReply = false;
+    int framesSent = 0;
+    bool waitingAck = false;
+    int dropAfter = -1;
+    QByteArray outbox;
+    bool pieceTimerActive = false;
+    bool closeWhenSent = false;
+};
+
+LanPeer::LanPeer(Simulator& simulator)
+    : simulator_(simulator)
+{
+    connect(&sessionServer_, &QTcpServer::newConnection, this, [this] { accept(sessionServer_, false); });
+    connect(&takeoverServer_, &QTcpServer::newConnection, this, [this] { accept(takeoverServer_, true); });
+}
+
+LanPeer::~LanPeer() = default;
+
+bool LanPeer::listen(std::uint16_t sessionPort, std::uint16_t takeoverPort)
+{
+    if (!sessionServer_.listen(QHostAddress::LocalHost, sessionPort))
+        return false;
+    if (!takeoverServer_.listen(QHostAddress::LocalHost, takeoverPort))
+        return false;
+    sessionPort_ = sessionServer_.serverPort();
+    takeoverPort_ = takeoverServer_.serverPort();
+    return true;
+}
+
+void LanPeer::setTakeoverListening(bool listening)
+{
+    if (!listening)
+        takeoverServer_.close();
+    else if (!takeoverServer_.isListening())
+        takeoverServer_.listen(QHostAddress::LocalHost, takeoverPort_);
+}
+
+void LanPeer::sendToNewest(const Message& message)
+{
+    for (auto it = connections_.rbegin(); it != connections_.rend(); ++it) {
+        if ((*it)->socket->state() == QAbstractSocket::ConnectedState) {
+            write(**it, bytesOf(message));
+            return;
+        }
+    }
+}
+
+void LanPeer::accept(QTcpServer& server, bool takeover)
+{
+    // Connections that are over and have nothing scheduled are dropped here, outside their handlers.
+    std::erase_if(connections_, [](const std::unique_ptr<Connection>& c) {
+        return c->socket->state() == QAbstractSocket::UnconnectedState && !c->pieceTimerActive;
+    });
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+        auto connection = std::make_unique<Connection>();
+        connection->socket = socket;
+        connection->takeover = takeover;
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Connection* raw = connection.get();
+        connect(socket, &QTcpSocket::readyRead, this, [this, raw] { onReadable(*raw); });
+        connections_.push_back(std::move(connection));
+        if (!takeover && !simulator_.otherUser().isEmpty())
+            write(*raw, bytesOf(makeMessage(kSessionId, 1, 1, kCodeOtherUser, addressBytes(simulator_.otherUser()))));
+    }
+}
+
+void LanPeer::onReadable(Connection& connection)
+{
+    connection.inbox.append(connection.socket->readAll());
+    constexpr int kSize = int(std::tuple_size_v<Message>);
+    while (connection.inbox.size() >= kSize) {
+        const Message message = fromBytes(reinterpret_cast<const std::uint8_t*>(connection.inbox.constData()));
+        connection.inbox.remove(0, kSize);
+        handle(connection, message);
+    }
+}
+
+void LanPeer::handle(Connection& connection, const Message& message)
+{
+    const auto received = parseMessage(message);
+    if (!received)
+        return;
+    if (received->kind == 0xF0 && received->code == kCodeAck) {
+        simulator_.noteAcknowledgement(*received, connection.framesSent);
+        if (connection.waitingAck) {
+            connection.waitingAck = false;
+            pump(connection);
+        }
+        return;
+    }
+    startAnswer(connection, simulator_.answer(*received, Transport::Lan, connection.takeover));
+}
+
+void LanPeer::startAnswer(Connection& connection, const Answer& answer)
+{
+    connection.outgoing.assign(answer.frames.begin(), answer.frames.end());
+    connection.dataReply = answer.isDataReply;
+    connection.framesSent = 0;
+    connection.waitingAck = false;
+    connection.dropAfter = -1;
+    switch (answer.outcome) {
+    case Outcome::Garbage:
+        write(connection, bytesOf(noiseMessage()));
+        break;
+    case Outcome::OverlongFrame:
+        if (!connection.outgoing.empty()) {
+            connection.outgoing.resize(1);
+            connection.outgoing.front()[6] = kOverlongDataLength;
+        }
+        break;
+    case Outcome::DropMidReply:
+        connection.dropAfter = std::max<int>(1, int(connection.outgoing.size()) / 2);
+        break;
+    default:
+        break;
+    }
+    pump(connection);
+}
+
+void LanPeer::pump(Connection& connection)
+{
+    while (!connection.outgoing.empty() && !connection.waitingAck) {
+        const Message frame = connection.outgoing.front();
+        connection.outgoing.pop_front();
+        write(connection, bytesOf(frame));
+        ++connection.framesSent;
+        if (connection.framesSent == connection.dropAfter) {
+            connection.outgoing.clear();
+            connection.closeWhenSent = true;
+            if (connection.outbox.isEmpty())
+                connection.socket->disconnectFromHost();
+            return;
+        }
+        const int sequence = frame[4] * 256 + frame[5];
+        if (connection.dataReply && sequence % kAckInterval == 0 && frame[7] != kCodeLast)
+            connection.waitingAck = true;
+    }
+}
+
+void LanPeer::write(Connection& connection, const QByteArray& bytes)
+{
+    connection.outbox.append(bytes);
+    if (!connection.pieceTimerActive)
+        writeNextPiece(connection);
+}
+
+void LanPeer::writeNextPiece(Connection& connection)
+{
+    if (connection.outbox.isEmpty())
+        return;
+    qsizetype size = connection.outbox.size();
+    if (!pieces_.empty()) {
+        size = std::min<qsizetype>(pieces_.front(), size);
+        pieces_.pop_front();
+    }
+    connection.socket->write(connection.outbox.left(size));
+    connection.socket->flush();
+    connection.outbox.remove(0, size);
+    if (!connection.outbox.isEmpty()) {
+        connection.pieceTimerActive = true;
+        Connection* raw = &connection;
+        QTimer::singleShot(kPieceGapMs, this, [this, raw] {
+            raw->pieceTimerActive = false;
+            writeNextPiece(*raw);
+        });
+        return;
+    }
+    if (connection.closeWhenSent)
+        connection.socket->disconnectFromHost();
+}
+
+} // namespace sim

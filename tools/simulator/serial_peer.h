@@ -1,0 +1,94 @@
+#pragma once
+// The simulated system on a pseudo-terminal: the serial framing with its ENQ / ACK / NAK
+// handshakes, behind a direct cable or behind a modem that answers AT commands.
+
+#include "sim_protocol.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+
+class QSocketNotifier;
+
+namespace sim {
+
+class Simulator;
+
+class SerialPeer : public QObject {
+public:
+    explicit SerialPeer(Simulator& simulator);
+    ~SerialPeer() override;
+
+    // Opens the pseudo-terminal pair; the program opens devicePath().
+    bool open();
+    QString devicePath() const { return path_; }
+
+    void setModem(bool modem);
+    void setDialAnswer(const QStringList& pieces) { dialAnswer_ = pieces; }
+    void setGuardMs(int ms) { guardMs_ = ms; }
+    int hangups() const { return hangups_; }
+    QStringList commands() const { return commands_; }
+
+private:
+    enum class LineMode { Command, Data };
+    enum class State { Idle, ReceivingFrame, AwaitingEnqAck, AwaitingFrameAck, AwaitingManagerAck };
+
+    struct Outgoing {
+        Message message;
+        bool managerAcks = false;   // the program acknowledges this frame with a message
+    };
+
+    void onReadable();
+    void onWritable();
+    void send(const QByteArray& bytes);
+
+    void commandByte(std::uint8_t byte);
+    void commandLine(const QString& line);
+    void dial(const QString& number);
+    void dataByte(std::uint8_t byte);
+    void escapeGuardOver();
+
+    void linkByte(std::uint8_t byte);
+    void frameByte(std::uint8_t byte);
+    void frameReceived(const QByteArray& payload);
+    void startAnswer(const Answer& answer);
+    void sendEnq();
+    void sendFrame();
+    void frameDelivered();
+    void dropCall();
+
+    Simulator& simulator_;
+    int master_ = -1;
+    int slave_ = -1;
+    QString path_;
+    QSocketNotifier* readNotifier_ = nullptr;
+    QSocketNotifier* writeNotifier_ = nullptr;
+    QByteArray pendingWrite_;
+
+    bool modem_ = false;
+    LineMode mode_ = LineMode::Data;
+    bool callActive_ = false;
+    QStringList dialAnswer_ = {QStringLiteral("\r\nCONNECT 19200\r\n")};
+    QByteArray lineBuffer_;
+    QStringList commands_;
+    int hangups_ = 0;
+    int guardMs_ = 1000;
+    QElapsedTimer sinceLastByte_;
+    QByteArray escape_;
+    QTimer escapeTimer_;
+
+    State state_ = State::Idle;
+    QByteArray frameBuffer_;
+    std::deque<Outgoing> outgoing_;
+    Outcome outcome_ = Outcome::Accept;
+    int framesSent_ = 0;
+    int resends_ = 0;
+    bool corruptNext_ = false;
+    bool dropPending_ = false;
+};
+
+} // namespace sim

@@ -1,0 +1,95 @@
+#pragma once
+// The switching system's side of the 80-byte message protocol: what it answers to each
+// message of the configuration manager, and the script that makes it answer otherwise.
+// Written independently of the program's own link code, so each checks the other.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace sim {
+
+using Message = std::array<std::uint8_t, 80>;
+
+constexpr int kAnyMessage = -1;
+
+// How the system answers a message.
+enum class Outcome {
+    Accept,           // the normal answer: data, login reply, acknowledgement
+    Ack,              // a bare acknowledgement (0xE1)
+    NotAccepted,      // 0xE2
+    NoSuchMmc,        // 0xE0
+    Retry,            // 0xE3
+    OtherUser,        // 0xEA with the other PC's address
+    NoData,           // a login reply without system information
+    ForcedLogout,     // the logout notice in place of the answer
+    Silence,          // no answer at all
+    Garbage,          // noise bytes around the normal answer
+    BadChecksum,      // serial: every frame of the answer with a wrong check byte
+    BadChecksumOnce,  // serial: the first frame sent once with a wrong check byte
+    OverlongFrame,    // a frame longer than a message (serial) or a DataLength beyond 72 (LAN)
+    DropMidReply,     // half the reply, then the connection drops (LAN) or the carrier is lost
+};
+
+// Rules consumed in order; a rule for one message id or for any message.
+class Script {
+public:
+    // times 0: the rule stays for every later message.
+    void add(int msgId, Outcome outcome, int times = 1);
+    void clear();
+    Outcome take(int msgId);
+
+private:
+    struct Rule {
+        int msgId;
+        Outcome outcome;
+        int times;
+    };
+    std::deque<Rule> rules_;
+};
+
+// A received message as the system reads it.
+struct Received {
+    int msgId = 0;
+    std::uint8_t subIndex = 0;   // byte 2 as received
+    std::uint8_t kind = 0;
+    int sequence = 0;
+    std::uint8_t code = 0;
+    QByteArray data;
+};
+
+std::optional<Received> parseMessage(const Message& message);
+Message fromBytes(const std::uint8_t* bytes);
+
+// A message from the system: kind 0xF0, sub-index as given.
+Message makeMessage(int msgId, std::uint8_t subIndex, int sequence, std::uint8_t code, const QByteArray& data = {});
+
+// The data frames of a reply: frameDataSize bytes each, 0xFF on all but the last (0xEF).
+std::vector<Message> replyFrames(int msgId, const QByteArray& data, int frameDataSize);
+
+// Result codes as a serial line may send them (0x00-0x03 in place of 0xE0-0xE3).
+std::uint8_t shortCode(std::uint8_t code);
+
+constexpr std::uint8_t kCodeNoSuchMmc = 0xE0;
+constexpr std::uint8_t kCodeAck = 0xE1;
+constexpr std::uint8_t kCodeNotAccepted = 0xE2;
+constexpr std::uint8_t kCodeRetry = 0xE3;
+constexpr std::uint8_t kCodeOtherUser = 0xEA;
+constexpr std::uint8_t kCodeLast = 0xEF;
+constexpr std::uint8_t kCodeMore = 0xFF;
+constexpr int kSessionId = 254;
+constexpr int kKeepAliveId = 255;
+
+// The answer the system gives to one message, before the transport adds its effects.
+struct Answer {
+    Outcome outcome = Outcome::Accept;
+    std::vector<Message> frames;   // empty: nothing to send
+    bool isDataReply = false;      // frames the manager acknowledges (every 24th and the last)
+};
+
+} // namespace sim

@@ -1,0 +1,221 @@
+#include "simulator.h"
+
+#include "lan_peer.h"
+#include "serial_peer.h"
+
+#include <QHostAddress>
+
+namespace sim {
+namespace {
+
+bool isUpload(const Received& message)
+{
+    return message.kind >= 0xF1 && message.kind <= 0xF4;
+}
+
+std::uint8_t resultCode(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::NotAccepted: return kCodeNotAccepted;
+    case Outcome::NoSuchMmc: return kCodeNoSuchMmc;
+    case Outcome::Retry: return kCodeRetry;
+    case Outcome::OtherUser: return kCodeOtherUser;
+    default: return kCodeAck;
+    }
+}
+
+bool isResultOutcome(Outcome outcome)
+{
+    return outcome == Outcome::Ack || outcome == Outcome::NotAccepted || outcome == Outcome::NoSuchMmc
+           || outcome == Outcome::Retry;
+}
+
+Answer single(Outcome outcome, const Message& message)
+{
+    Answer answer;
+    answer.outcome = outcome;
+    answer.frames.push_back(message);
+    return answer;
+}
+
+} // namespace
+
+QByteArray addressBytes(const QString& address)
+{
+    const quint32 ip = QHostAddress(address).toIPv4Address();
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((ip >> shift) & 0xFF));
+    return bytes;
+}
+
+Simulator::Simulator(const QString& dbPath, QObject* parent)
+    : QObject(parent)
+    , store_(Store::openOrCreate(dbPath))
+    , lan_(std::make_unique<LanPeer>(*this))
+    , serial_(std::make_unique<SerialPeer>(*this))
+{
+    serial_->setModem(store_->intSetting(QStringLiteral("modem"), 0) != 0);
+    serial_->setGuardMs(store_->intSetting(QStringLiteral("guard_ms"), 1000));
+}
+
+Simulator::~Simulator() = default;
+
+bool Simulator::start()
+{
+    const auto port = [this](const char* name, int fallback) {
+        return std::uint16_t(store_->intSetting(QString::fromLatin1(name), fallback));
+    };
+    return lan_->listen(port("session_port", 5000), port("takeover_port", 5200)) && serial_->open();
+}
+
+std::uint16_t Simulator::sessionPort() const
+{
+    return lan_->sessionPort();
+}
+
+std::uint16_t Simulator::takeoverPort() const
+{
+    return lan_->takeoverPort();
+}
+
+QString Simulator::serialDevice() const
+{
+    return serial_->devicePath();
+}
+
+void Simulator::setOtherUser(const QString& address)
+{
+    otherUser_ = address;
+}
+
+void Simulator::setTakeoverListening(bool listening)
+{
+    lan_->setTakeoverListening(listening);
+}
+
+void Simulator::setLanPieces(std::vector<int> sizes)
+{
+    lan_->setPieces(std::move(sizes));
+}
+
+void Simulator::setModem(bool modem)
+{
+    serial_->setModem(modem);
+}
+
+void Simulator::setDialAnswer(const QStringList& pieces)
+{
+    serial_->setDialAnswer(pieces);
+}
+
+void Simulator::sendForcedLogout()
+{
+    lan_->sendToNewest(makeMessage(kSessionId, 0, 1, kCodeLast));
+}
+
+int Simulator::receivedCount(int msgId, int subIndex) const
+{
+    int count = 0;
+    for (const Received& message : received_) {
+        if (message.msgId == msgId && (subIndex < 0 || message.subIndex == subIndex))
+            ++count;
+    }
+    return count;
+}
+
+int Simulator::hangups() const
+{
+    return serial_->hangups();
+}
+
+QStringList Simulator::modemCommands() const
+{
+    return serial_->commands();
+}
+
+int Simulator::frameDataSize() const
+{
+    return store_->intSetting(QStringLiteral("frame_data_size"), 72);
+}
+
+void Simulator::noteAcknowledgement(const Received& acknowledgement, int framesSent)
+{
+    acknowledgements_.emplace_back(acknowledgement.msgId, framesSent);
+}
+
+std::vector<int> Simulator::ackPoints(int msgId) const
+{
+    std::vector<int> points;
+    for (const auto& [id, framesSent] : acknowledgements_) {
+        if (id == msgId)
+            points.push_back(framesSent);
+    }
+    return points;
+}
+
+Answer Simulator::answer(const Received& message, Transport, bool onTakeoverPort)
+{
+    received_.push_back(message);
+    if (isUpload(message))
+        return answerUpload(message, script_.take(message.msgId));
+    if (message.msgId == kSessionId && message.subIndex == 0) {
+        if (onTakeoverPort && !otherUser_.isEmpty()) {
+            otherUser_.clear();
+            ++takeovers_;
+        }
+        return {};
+    }
+    if (message.msgId == kKeepAliveId)
+        return single(Outcome::Accept, makeMessage(kKeepAliveId, 0xFF, 1, kCodeAck));
+    const Outcome outcome = script_.take(message.msgId);
+    if (message.msgId == kSessionId)
+        return answerLogin(!otherUser_.isEmpty() && !onTakeoverPort ? Outcome::OtherUser : outcome);
+    return answerRequest(message, outcome);
+}
+
+Answer Simulator::answerLogin(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Silence: return {outcome, {}, false};
+    case Outcome::NoData: return single(outcome, makeMessage(kSessionId, 1, 1, kCodeAck));
+    case Outcome::OtherUser:
+        return single(outcome, makeMessage(kSessionId, 1, 1, kCodeOtherUser, addressBytes(otherUser_)));
+    case Outcome::NotAccepted:
+    case Outcome::NoSuchMmc:
+        return single(outcome, makeMessage(kSessionId, 1, 1, resultCode(outcome)));
+    default:
+        return single(outcome, makeMessage(kSessionId, 1, 1, kCodeAck, store_->systemInfoBytes()));
+    }
+}
+
+Answer Simulator::answerUpload(const Received& message, Outcome outcome)
+{
+    store_->recordUpload(message.msgId, message.kind, message.sequence, message.data);
+    if (outcome == Outcome::Silence)
+        return {outcome, {}, false};
+    // The acknowledgement echoes the id and the sub-index (the part counter of long records).
+    Message ack = makeMessage(message.msgId, 0xFF, 1, resultCode(outcome));
+    ack[2] = message.subIndex;
+    return single(outcome, ack);
+}
+
+Answer Simulator::answerRequest(const Received& message, Outcome outcome)
+{
+    if (outcome == Outcome::Silence)
+        return {outcome, {}, false};
+    if (outcome == Outcome::ForcedLogout)
+        return single(outcome, makeMessage(kSessionId, 0, 1, kCodeLast));
+    if (isResultOutcome(outcome))
+        return single(outcome, makeMessage(message.msgId, 0xFF, 1, resultCode(outcome)));
+    const auto data = store_->replyData(message.msgId);
+    if (!data)
+        return single(Outcome::NoSuchMmc, makeMessage(message.msgId, 0xFF, 1, kCodeNoSuchMmc));
+    Answer answer;
+    answer.outcome = outcome;
+    answer.frames = replyFrames(message.msgId, *data, frameDataSize());
+    answer.isDataReply = true;
+    return answer;
+}
+
+} // namespace sim

@@ -1,0 +1,96 @@
+#pragma once
+// A simulated Corvanta 100 switching system for tests and for trying the program without
+// the hardware. It listens on loopback TCP (the configuration port and the take-over port)
+// and on a pseudo-terminal pair (a direct cable, or a modem that answers AT commands),
+// speaks the message protocol from the system's side, and keeps its configuration in a
+// database of its own. A Script makes it answer with any outcome of the link.
+
+#include "sim_protocol.h"
+#include "sim_store.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+class LanPeer;
+class SerialPeer;
+
+enum class Transport { Lan, Serial };
+
+class Simulator : public QObject {
+public:
+    // Opens (or creates) the simulator's database at dbPath.
+    explicit Simulator(const QString& dbPath, QObject* parent = nullptr);
+    ~Simulator() override;
+
+    // Listens on 127.0.0.1 at the ports of the settings (0 picks a free port) and opens the
+    // pseudo-terminal. False when a port or the terminal cannot be opened.
+    bool start();
+
+    std::uint16_t sessionPort() const;
+    std::uint16_t takeoverPort() const;
+    QString serialDevice() const;   // the terminal the program opens as its serial port
+
+    Store& store() { return *store_; }
+    Script& script() { return script_; }
+
+    // Another PC holds the system: connections to the session port are told its address
+    // until a logout on the take-over port takes the system over. Empty: nobody else.
+    void setOtherUser(const QString& address);
+    QString otherUser() const { return otherUser_; }
+    // Whether the take-over port accepts connections.
+    void setTakeoverListening(bool listening);
+    // The next LAN bytes go out in pieces of these sizes, one write each.
+    void setLanPieces(std::vector<int> sizes);
+    // The serial line is a modem (AT commands, dialling, escape) or a direct cable.
+    void setModem(bool modem);
+    // What the modem answers to a dial command, piece by piece; empty: no answer.
+    void setDialAnswer(const QStringList& pieces);
+    // Serial result codes as 0x00-0x03 in place of 0xE0-0xE3.
+    void setSerialShortCodes(bool shortCodes) { serialShortCodes_ = shortCodes; }
+    bool serialShortCodes() const { return serialShortCodes_; }
+    // Sends the logout notice on the newest LAN connection.
+    void sendForcedLogout();
+
+    // What the program sent, in order, but for its acknowledgements of reply frames.
+    const std::vector<Received>& received() const { return received_; }
+    int receivedCount(int msgId, int subIndex = -1) const;
+    // For each acknowledgement of a reply to msgId: the frames sent when it arrived.
+    std::vector<int> ackPoints(int msgId) const;
+    int takeovers() const { return takeovers_; }
+    int hangups() const;
+    QStringList modemCommands() const;
+
+    // Called by the transports.
+    Answer answer(const Received& message, Transport transport, bool onTakeoverPort);
+    void noteAcknowledgement(const Received& acknowledgement, int framesSent);
+    void noteTakeover() { ++takeovers_; }
+    int frameDataSize() const;
+
+private:
+    Answer answerLogin(Outcome outcome);
+    Answer answerUpload(const Received& message, Outcome outcome);
+    Answer answerRequest(const Received& message, Outcome outcome);
+
+    std::unique_ptr<Store> store_;
+    Script script_;
+    std::unique_ptr<LanPeer> lan_;
+    std::unique_ptr<SerialPeer> serial_;
+    QString otherUser_;
+    bool serialShortCodes_ = false;
+    std::vector<Received> received_;
+    std::vector<std::pair<int, int>> acknowledgements_;   // message id, frames sent
+    int takeovers_ = 0;
+};
+
+// The other PC's address as the four bytes of the notice.
+QByteArray addressBytes(const QString& address);
+
+} // namespace sim
