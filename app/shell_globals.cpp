@@ -32,3 +32,11 @@ std::int16_t gbSystemOption5 = 0;
 std::int16_t gbSystemOption25 = 0;
 std::int16_t gbSystemOption34 = 0;
 std::int16_t gbSystemOption39 = 0;
+
+std::int16_t gbTreeByFunction = 0;
+std::int32_t gnFixedBackColor = 0;
+std::int32_t gnFixedForeColor = 0;
+std::int32_t gnFieldBackColor = 0;
+std::int32_t gnFieldForeColor = 0;
+std::int32_t gnAlternateBackColor = 0;
+std::int16_t gbAlternateRows = 0;

@@ -1,0 +1,758 @@
+#include "app/derEdevud.h"
+
+#include "app/frmAbout.h"
+#include "app/frmDispMsg.h"
+#include "app/frmDisplay.h"
+#include "app/help.h"
+#include "app/main_modes.h"
+#include "app/menu_items.h"
+#include "app/pending.h"
+#include "app/registry.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/vb.h"
+#include "link/comm_log.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/workdb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+QPointer<derEdevud>& mainWindowSlot()
+{
+    static QPointer<derEdevud> window;
+    return window;
+}
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kPanelMinTwips = 1800;
+constexpr int kPanelMaxTwips = 4800;
+constexpr int kPanelDesignTwips = 3015;
+constexpr int kSplitterPixels = 6;
+
+const QString kDesignCaption = QStringLiteral("Vizodize Vovedod ( Corvanta 100 )");
+
+struct ItemDesign {
+    const char* caption;      // "-" for a separator
+    const char* shortcut = nullptr;
+    bool visible = true;
+};
+
+const std::vector<ItemDesign> kFileItems = {
+    {"&New...", "Ctrl+N"}, {"&Open...", "Ctrl+O"}, {"&Close"}, {"&Save As", "Ctrl+S", false},
+    {"-"}, {"&Print...", "Ctrl+P"}, {"-"}, {"&Exit", "Ctrl+E"},
+};
+const std::vector<ItemDesign> kLinkItems = {
+    {"&Mode : On-Line"}, {"&Mode : Off-Line"}, {"&Download from System"}, {"&Upload to System"},
+    {"-", nullptr, false}, {"Comm&Setup"},
+};
+const std::vector<ItemDesign> kOptionItems = {
+    {"File &Import "}, {"File &Upload"}, {"File Upload [&Off-Line]"}, {"&Database Conversion"},
+    {"Select &Langusge"},
+};
+// Indexes are the language indexes; only 0, 1, 7, 8 and 10 are offered.
+const std::vector<ItemDesign> kLanguageItems = {
+    {"English"}, {"Korean"}, {"German", nullptr, false}, {"Portugal", nullptr, false},
+    {"Norsk", nullptr, false}, {"Danish", nullptr, false}, {"Dutch", nullptr, false},
+    {"Italian"}, {"Spanish"}, {"Swedish", nullptr, false}, {"Russian"},
+};
+const std::vector<ItemDesign> kWindowItems = {
+    {"&Display Setup"}, {"-"}, {"&Cascade"}, {"Tile &Horizontally"}, {"Tile &Vertically"},
+    {"&Arrange Icons"}, {"-"}, {"Close A&ll"},
+};
+const std::vector<ItemDesign> kHelpItems = {
+    {"&Contents/Index", "F1"}, {"&About Vizodize Vovedod", "Ctrl+A"},
+};
+
+// Text id bases of the menus: item i reads text base + i.
+constexpr int kFileBase = 20, kLinkBase = 35, kOptionBase = 50, kWindowBase = 70, kHelpBase = 85;
+
+struct ToolDesign {
+    int tag;   // tip text id; 0 for a separator
+    QStyle::StandardPixmap picture;
+};
+
+// Buttons 1 to 21.
+const std::array<ToolDesign, 21> kToolButtons = {{
+    {100, QStyle::SP_FileIcon},              // 1 new
+    {101, QStyle::SP_DialogOpenButton},      // 2 open
+    {102, QStyle::SP_DialogCloseButton},     // 3 close
+    {0, {}},
+    {103, QStyle::SP_FileDialogDetailedView},// 5 tree mode
+    {0, {}},
+    {104, QStyle::SP_DriveNetIcon},          // 7 on-line
+    {105, QStyle::SP_BrowserStop},           // 8 off-line
+    {0, {}},
+    {106, QStyle::SP_ArrowUp},               // 10 upload
+    {107, QStyle::SP_ArrowDown},             // 11 download
+    {0, {}},
+    {108, QStyle::SP_DriveHDIcon},           // 13 card sheet
+    {0, {}},
+    {109, QStyle::SP_DriveFDIcon},           // 15 program-file upload
+    {110, QStyle::SP_ComputerIcon},          // 16 link setup
+    {0, {}},
+    {111, QStyle::SP_DialogCancelButton},    // 18 exit
+    {0, {}},
+    {112, QStyle::SP_MessageBoxInformation}, // 20 about
+    {113, QStyle::SP_DialogHelpButton},      // 21 help
+}};
+
+// Toolbar buttons that run a menu command: button -> (menu, index).
+struct ToolCommand {
+    int button;
+    void (derEdevud::*menu)(int);
+    int index;
+};
+const ToolCommand kToolCommands[] = {
+    {1, &derEdevud::mnuFile_Click, 0},   {2, &derEdevud::mnuFile_Click, 1},
+    {3, &derEdevud::mnuFile_Click, 2},   {7, &derEdevud::mnuLink_Click, 0},
+    {8, &derEdevud::mnuLink_Click, 1},   {10, &derEdevud::mnuLink_Click, 3},
+    {11, &derEdevud::mnuLink_Click, 2},  {15, &derEdevud::mnuOption_Click, 1},
+    {16, &derEdevud::mnuLink_Click, 5},  {18, &derEdevud::mnuFile_Click, 7},
+    {20, &derEdevud::mnuHelp_Click, 1},  {21, &derEdevud::mnuHelp_Click, 0},
+};
+
+std::vector<QAction*> addItems(QMenu* menu, const std::vector<ItemDesign>& items,
+                               const std::function<void(int)>& onClick)
+{
+    std::vector<QAction*> actions;
+    for (int i = 0; i < int(items.size()); ++i) {
+        const ItemDesign& item = items[i];
+        QAction* action = nullptr;
+        if (qstrcmp(item.caption, "-") == 0) {
+            action = menu->addSeparator();
+        } else {
+            action = menu->addAction(QString::fromUtf8(item.caption));
+            if (item.shortcut)
+                action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+            QObject::connect(action, &QAction::triggered, menu, [onClick, i] { onClick(i); });
+        }
+        action->setVisible(item.visible);
+        actions.push_back(action);
+    }
+    return actions;
+}
+
+void translateItems(const std::vector<QAction*>& items, int base)
+{
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (items[i]->isSeparator())
+            continue;
+        const QString text = LoadTitleString(std::int16_t(base + i));
+        if (!text.isEmpty())
+            items[i]->setText(text);
+    }
+}
+
+} // namespace
+
+derEdevud::derEdevud(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("derEdevud"));
+    setWindowTitle(kDesignCaption);
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    buildMenus();
+    buildToolbar();
+    buildPanel();
+    buildStatusBar();
+    wireLink();
+    resize(1024, 720);
+}
+
+void derEdevud::wireLink()
+{
+    lnkController = new LinkController(this);
+    LinkShell& shell = lnkController->shell;
+    shell.showProgress = ShowProgress;
+    shell.hideProgress = HideProgress;
+    shell.showProgressCancel = [] {
+        if (frmDispMsg* progress = ProgressWindow())
+            progress->cmdCancel->setVisible(true);
+    };
+    shell.loadBar = {
+        [] { return ProgressWindow() ? double(ProgressWindow()->prgLoad->maximum()) : 100.0; },
+        [] { return ProgressWindow() ? double(ProgressWindow()->prgLoad->value()) : 0.0; },
+        [](double value) {
+            if (frmDispMsg* progress = ProgressWindow())
+                progress->prgLoad->setValue(int(value));
+        },
+    };
+    shell.setMainMode = SetMainMode;
+}
+
+derEdevud::~derEdevud() = default;
+
+void derEdevud::buildMenus()
+{
+    const char* titles[] = {"&File", "&Link", "&Option", "&Window", "&Help"};
+    for (int i = 0; i < 5; ++i)
+        mnuMain[i] = menuBar()->addMenu(QString::fromUtf8(titles[i]));
+    mnuFile = addItems(mnuMain[0], kFileItems, [this](int i) { mnuFile_Click(i); });
+    mnuLink = addItems(mnuMain[1], kLinkItems, [this](int i) { mnuLink_Click(i); });
+    mnuOption = addItems(mnuMain[2], kOptionItems, [this](int i) { mnuOption_Click(i); });
+    auto* languages = new QMenu(mnuOption[4]->text(), this);
+    mnuOption[4]->setMenu(languages);
+    mnuOption1 = addItems(languages, kLanguageItems, [this](int i) { mnuOption1_Click(i); });
+    for (QAction* language : mnuOption1) {
+        language->setCheckable(true);
+        language->setEnabled(language->isVisible());
+    }
+    windowMenu_ = mnuMain[3];
+    mnuWindow = addItems(windowMenu_, kWindowItems, [this](int i) { mnuWindow_Click(i); });
+    connect(windowMenu_, &QMenu::aboutToShow, this, &derEdevud::showWindowList);
+    mnuHelp = addItems(mnuMain[4], kHelpItems, [this](int i) { mnuHelp_Click(i); });
+}
+
+void derEdevud::buildToolbar()
+{
+    tbrMmc = addToolBar(QStringLiteral("tbrMmc"));
+    tbrMmc->setObjectName(QStringLiteral("tbrMmc"));
+    tbrMmc->setMovable(false);
+    tbrMmc->setIconSize(QSize(24, 24));
+    for (int button = 1; button <= 21; ++button) {
+        const ToolDesign& design = kToolButtons[button - 1];
+        if (design.tag == 0) {
+            tbrButtons[button] = tbrMmc->addSeparator();
+            continue;
+        }
+        QAction* action = tbrMmc->addAction(style()->standardIcon(design.picture), QString());
+        action->setProperty("Tag", QString::number(design.tag));
+        connect(action, &QAction::triggered, this, [this, button] { tbrMmc_ButtonClick(button); });
+        tbrButtons[button] = action;
+    }
+}
+
+void derEdevud::buildPanel()
+{
+    picForm = new QWidget;
+    picForm->setObjectName(QStringLiteral("picForm"));
+    picForm->setFixedWidth(kPanelDesignTwips / kTwipsPerPixel);
+
+    auto* imgCancel = new QToolButton(picForm);
+    imgCancel->setObjectName(QStringLiteral("imgCancel"));
+    imgCancel->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    imgCancel->setIconSize(QSize(12, 12));
+    imgCancel->setFixedSize(16, 16);
+    imgCancel->setAutoRaise(true);
+    connect(imgCancel, &QToolButton::clicked, this, &derEdevud::imgCancel_Click);
+
+    lblMode = new QLabel(QStringLiteral("Functional  Mode"), picForm);
+    QFont bold = lblMode->font();
+    bold.setBold(true);
+    lblMode->setFont(bold);
+
+    tvTreeView = new QTreeWidget(picForm);
+    tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
+    tvTreeView->setHeaderHidden(true);
+    tvTreeView->setRootIsDecorated(true);
+    tvTreeView->installEventFilter(this);
+    connect(tvTreeView, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { tvTreeView_NodeClick(node); });
+    connect(tvTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { tvTreeView_DblClick(); });
+
+    auto* imgSplitter = new QWidget(picForm);
+    imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+    imgSplitter->setFixedWidth(kSplitterPixels);
+    imgSplitter->setCursor(Qt::SizeHorCursor);
+    imgSplitter->installEventFilter(this);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(2, 2, 2, 2);
+    top->addWidget(imgCancel);
+    top->addWidget(lblMode, 1);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(top);
+    column->addWidget(tvTreeView, 1);
+    auto* panelLayout = new QHBoxLayout(picForm);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addLayout(column, 1);
+    panelLayout->addWidget(imgSplitter);
+
+    mdiArea = new QMdiArea;
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
+
+    auto* central = new QWidget;
+    auto* centralLayout = new QHBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(picForm);
+    centralLayout->addWidget(mdiArea, 1);
+    setCentralWidget(central);
+}
+
+void derEdevud::buildStatusBar()
+{
+    const char* tips[] = {"Link Status", "Path or Link Kind", "Country", "System", "", ""};
+    for (int panel = 1; panel <= 6; ++panel) {
+        auto* label = new QLabel;
+        label->setObjectName(QStringLiteral("sbPanel%1").arg(panel));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(panel == 2 ? 300 : 90);
+        label->setToolTip(QString::fromUtf8(tips[panel - 1]));
+        statusBar()->addWidget(label, panel == 2 ? 1 : 0);
+        sbPanels[panel] = label;
+    }
+    auto* clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &derEdevud::refreshClock);
+    clock->start(1000);
+    refreshClock();
+}
+
+void derEdevud::refreshClock()
+{
+    sbPanels[5]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    sbPanels[6]->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+}
+
+void derEdevud::Form_Load()
+{
+    gnCountry = 1;
+    gnSystemId = 39;
+    gnDbVersion = 175;
+    gbCommLog = -1;
+    gnTransferMode = 0;
+    gnWbsType = 0;
+    gbSystemOption25 = 0;
+    gbSystemOption34 = 0;
+    gbSystemOption39 = 0;
+    dialogs::setParentWindow(this);
+    SetMainMode(1);
+    translateCaptions();
+    // Without a window manager "maximised" is only a hint: take the screen's work area first.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+    followCommandLine();
+}
+
+void derEdevud::translateCaptions()
+{
+    for (int i = 0; i < 5; ++i) {
+        const QString text = LoadTitleString(std::int16_t(i));
+        if (!text.isEmpty())
+            mnuMain[i]->setTitle(text);
+    }
+    translateItems(mnuFile, kFileBase);
+    translateItems(mnuLink, kLinkBase);
+    translateItems(mnuOption, kOptionBase);
+    translateItems(mnuWindow, kWindowBase);
+    translateItems(mnuHelp, kHelpBase);
+    for (int button = 1; button <= 21; ++button) {
+        const QString tag = vb::Trim(tbrButtons[button]->property("Tag").toString());
+        if (tag.isEmpty())
+            continue;
+        tbrButtons[button]->setText(QString());
+        tbrButtons[button]->setToolTip(LoadTitleString(std::int16_t(tag.toInt())));
+    }
+}
+
+void derEdevud::followCommandLine()
+{
+    const QString line = CommandLine();
+    if (line.contains(QStringLiteral("/on:")))
+        mnuLink_Click(0);
+    else if (line.contains(QStringLiteral("/off")))
+        mnuFile_Click(1);
+    else
+        setWindowTitle(QStringLiteral("Vizodize Vovedod ( ") + gsSystemName + QStringLiteral(" )"));
+}
+
+QWidget* derEdevud::ActiveForm() const
+{
+    QMdiSubWindow* child = mdiArea->currentSubWindow();
+    return child ? child->widget() : nullptr;
+}
+
+QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet)
+{
+    QMdiSubWindow* child = mdiArea->addSubWindow(sheet);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+    mdiArea->setActiveSubWindow(child);
+    return child;
+}
+
+std::vector<QWidget*> derEdevud::ChildWindows() const
+{
+    std::vector<QWidget*> sheets;
+    for (QMdiSubWindow* child : mdiArea->subWindowList())
+        sheets.push_back(child->widget());
+    return sheets;
+}
+
+void derEdevud::SetFrameEnabled(bool enabled)
+{
+    menuBar()->setEnabled(enabled);
+    tbrMmc->setEnabled(enabled);
+    centralWidget()->setEnabled(enabled);
+}
+
+bool derEdevud::FrameEnabled() const
+{
+    return centralWidget()->isEnabled();
+}
+
+int derEdevud::PanelWidth() const
+{
+    return picForm->width() * kTwipsPerPixel;
+}
+
+void derEdevud::DragSplitter(int startX, int endX)
+{
+    const int width = std::clamp(PanelWidth() - (startX - endX), kPanelMinTwips, kPanelMaxTwips);
+    picForm->setFixedWidth(width / kTwipsPerPixel);
+}
+
+void derEdevud::imgCancel_Click()
+{
+    picForm->hide();
+    gbTreeByFunction = gbTreeByFunction ? 0 : -1;
+}
+
+bool derEdevud::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->objectName() == QLatin1String("imgSplitter")) {
+        if (event->type() == QEvent::MouseButtonPress)
+            splitterStartX_ = int(static_cast<QMouseEvent*>(event)->position().x()) * kTwipsPerPixel;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            DragSplitter(splitterStartX_, int(static_cast<QMouseEvent*>(event)->position().x()) * kTwipsPerPixel);
+    } else if (watched == tvTreeView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tvTreeView_DblClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void derEdevud::tvTreeView_NodeClick(QTreeWidgetItem* node)
+{
+    const QString key = node ? node->data(0, kNodeKeyRole).toString() : QString();
+    if (key.size() >= 3 && key.size() <= 5)
+        gsSelectedItem = key.mid(2);
+}
+
+void derEdevud::tvTreeView_DblClick()
+{
+    if (gsSelectedItem.isEmpty() || gsSelectedItem.size() > 3)
+        return;
+    const double index = vb::Val(gsSelectedItem);
+    if (index < 0 || index > 254 || index >= double(gaMenuItems.size()))
+        return;
+    if (gaMenuItems[std::size_t(index)].MmcNo == 990)
+        pending::ShowTraceWindow();
+    else
+        pending::OpenMmcSheet();
+}
+
+void derEdevud::openCardSheet()
+{
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo == 806) {
+            gsSelectedItem = QString::number(item.Index);
+            pending::OpenMmcSheet();
+            return;
+        }
+    }
+}
+
+void derEdevud::toggleTreeMode()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gbTreeByFunction = gbTreeByFunction ? 0 : -1;
+    RefreshTreeView();
+    QApplication::restoreOverrideCursor();
+}
+
+void derEdevud::tbrMmc_ButtonClick(int button)
+{
+    if (button == 5) {
+        toggleTreeMode();
+        return;
+    }
+    if (button == 13) {
+        openCardSheet();
+        return;
+    }
+    for (const ToolCommand& command : kToolCommands) {
+        if (command.button == button) {
+            (this->*command.menu)(command.index);
+            return;
+        }
+    }
+}
+
+void derEdevud::mnuFile_Click(int index)
+{
+    switch (index) {
+    case 0:
+    case 1:
+    case 3:
+        SetFrameEnabled(false);
+        ShowFileDialog(std::int16_t(index));
+        break;
+    case 2:
+        SetMainMode(3);
+        break;
+    case 5:
+        pending::ShowPrintFileWindow();
+        break;
+    case 7:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void derEdevud::mnuLink_Click(int index)
+{
+    gnTransferMode = 0;
+    if (gnOpenSheets > 0)
+        CloseAllSheets();
+    switch (index) {
+    case 0:
+        if (!CreateWorkDatabase(dbDir() + QStringLiteral("/workdb.mdb"), -1))
+            return;
+        if (gbCommLog == -1)
+            StartCommLog();
+        if (gtComm.LinkKind == kLinkModem && !DialRemoteModem())
+            return;
+        if (!ConnectAndLogin())
+            return;
+        gbOnLine = -1;
+        try {
+            std::shared_ptr<db::Database> system;
+            if (IsDatabaseOfThisSystem(system)) {
+                pending::ShowPasscodeWindow(system);
+                return;
+            }
+        } catch (const std::exception&) {
+        }
+        dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
+        Disconnect();
+        break;
+    case 1:
+        Disconnect();
+        break;
+    case 2: {
+        gnTransferMode = 2;
+        const int answer = dialogs::msgBox(JoinedTexts({9192, 9193, 9194}),
+                                           dialogs::YesNoCancel | dialogs::Question, LoadTitleString(2274));
+        if (answer == dialogs::Yes)
+            mnuFile_Click(0);
+        else if (answer == dialogs::No)
+            mnuFile_Click(1);
+        else
+            gnTransferMode = 0;
+        break;
+    }
+    case 3:
+        gnTransferMode = 1;
+        mnuFile_Click(1);
+        break;
+    case 5:
+        pending::ShowLinkSetup();
+        break;
+    default:
+        break;
+    }
+}
+
+void derEdevud::mnuOption_Click(int index)
+{
+    if (gnOpenSheets > 0)
+        CloseAllSheets();
+    switch (index) {
+    case 0:
+        pending::ShowImportWindow();
+        break;
+    case 1:
+        pending::ConnectToSystemForUpload();
+        break;
+    case 2:
+        pending::ShowFileUploadOffline();
+        break;
+    case 3:
+        pending::ShowConversionWindow();
+        break;
+    default:
+        break;
+    }
+}
+
+void derEdevud::mnuOption1_Click(int index)
+{
+    if (index == gnLanguage)
+        return;
+    if (dialogs::msgBox(LoadTitleString(9195), dialogs::YesNo | dialogs::Question) != dialogs::Yes)
+        return;
+    for (int i = 0; i < int(mnuOption1.size()); ++i)
+        mnuOption1[i]->setChecked(i == index);
+    gnLanguage = std::uint8_t(index);
+    RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"),
+                 QString::number(index));
+    dialogs::msgBox(LoadTitleString(9196), dialogs::OKOnly);
+    EndProgram();
+}
+
+void derEdevud::mnuWindow_Click(int index)
+{
+    switch (index) {
+    case 0:
+        ShowDisplaySetup();
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        arrangeChildWindows(index);
+        break;
+    case 7:
+        if (gnOpenSheets > 0)
+            CloseAllSheets();
+        break;
+    default:
+        break;
+    }
+}
+
+void derEdevud::arrangeChildWindows(int index)
+{
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    for (QMdiSubWindow* child : children) {
+        if (index == 5)
+            child->showMinimized();
+        else if (child->isMinimized())
+            child->showNormal();
+    }
+    if (index == 2) {
+        mdiArea->cascadeSubWindows();
+    } else if ((index == 3 || index == 4) && !children.isEmpty()) {
+        // 3: one above the other; 4: side by side.
+        const QRect area = mdiArea->viewport()->rect();
+        const int count = int(children.size());
+        for (int i = 0; i < count; ++i) {
+            const QRect tile = index == 3
+                ? QRect(0, area.height() * i / count, area.width(), area.height() / count)
+                : QRect(area.width() * i / count, 0, area.width() / count, area.height());
+            children[i]->setGeometry(tile);
+        }
+    }
+}
+
+void derEdevud::showWindowList()
+{
+    for (QAction* action : windowListActions_)
+        windowMenu_->removeAction(action);
+    qDeleteAll(windowListActions_);
+    windowListActions_.clear();
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    if (children.isEmpty())
+        return;
+    auto* separator = new QAction(windowMenu_);
+    separator->setSeparator(true);
+    windowMenu_->addAction(separator);
+    windowListActions_.push_back(separator);
+    for (int i = 0; i < int(children.size()); ++i) {
+        QMdiSubWindow* child = children[i];
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle()), windowMenu_);
+        action->setCheckable(true);
+        action->setChecked(child == mdiArea->currentSubWindow());
+        connect(action, &QAction::triggered, mdiArea, [this, child] { mdiArea->setActiveSubWindow(child); });
+        windowMenu_->addAction(action);
+        windowListActions_.push_back(action);
+    }
+}
+
+void derEdevud::mnuHelp_Click(int index)
+{
+    if (index == 0)
+        ShowHelp(HelpFilePath(), 0);
+    else if (index == 1)
+        ShowAboutWindow();
+}
+
+bool derEdevud::confirmExit()
+{
+    return dialogs::msgBox(LoadTitleString(2275), dialogs::YesNo | dialogs::Question, LoadTitleString(2276))
+        == dialogs::Yes;
+}
+
+void derEdevud::closeEvent(QCloseEvent* event)
+{
+    if (ProgramEnded()) {
+        event->accept();
+        return;
+    }
+    if (!confirmExit()) {
+        event->ignore();
+        return;
+    }
+    if (gbOnLine == -1)
+        Disconnect();
+    if (gdbSheetInfo) {
+        gdbSheetInfo->close();
+        gdbSheetInfo.reset();
+    }
+    if (lnkController->cltSocket.state() != QAbstractSocket::UnconnectedState)
+        lnkController->cltSocket.close();
+    event->accept();
+    EndProgram();
+}
+
+derEdevud* MainWindow()
+{
+    return mainWindowSlot().data();
+}
+
+void ShowMainWindow()
+{
+    auto* window = new derEdevud;
+    mainWindowSlot() = window;
+    window->Form_Load();
+}
+
+void DestroyMainWindow()
+{
+    delete mainWindowSlot().data();
+    mainWindowSlot() = nullptr;
+    dialogs::setParentWindow(nullptr);
+}

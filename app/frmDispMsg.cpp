@@ -1,0 +1,167 @@
+#include "app/frmDispMsg.h"
+
+#include "app/derEdevud.h"
+#include "app/shell_globals.h"
+#include "sheetdef/lookups.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+constexpr int kFrameCount = 16;
+
+QPointer<frmDispMsg>& progressSlot()
+{
+    static QPointer<frmDispMsg> window;
+    return window;
+}
+
+void setMainWindowEnabled(bool enabled)
+{
+    if (derEdevud* main = MainWindow())
+        main->SetFrameEnabled(enabled);
+}
+
+void drawFolder(QPainter& p, const QRect& r)
+{
+    p.setBrush(QColor(0xF0, 0xC8, 0x50));
+    p.setPen(QColor(0x90, 0x70, 0x20));
+    p.drawRect(r.adjusted(0, 6, 0, 0));
+    p.drawRect(QRect(r.left(), r.top(), r.width() / 3, 6));
+}
+
+} // namespace
+
+FileMoveAnimation::FileMoveAnimation(QWidget* parent)
+    : QWidget(parent), frames_(new QTimer(this))
+{
+    setFixedSize(272, 60);
+    connect(frames_, &QTimer::timeout, this, [this] {
+        frame_ = (frame_ + 1) % kFrameCount;
+        update();
+    });
+}
+
+void FileMoveAnimation::play()
+{
+    frame_ = 0;
+    frames_->start(80);
+}
+
+void FileMoveAnimation::stop()
+{
+    frames_->stop();
+}
+
+bool FileMoveAnimation::playing() const
+{
+    return frames_->isActive();
+}
+
+void FileMoveAnimation::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect from(8, 22, 48, 34);
+    const QRect to(width() - 56, 22, 48, 34);
+    drawFolder(p, from);
+    drawFolder(p, to);
+    // The sheet flies in an arc from the left folder to the right one.
+    const double t = double(frame_) / (kFrameCount - 1);
+    const int x = int(from.center().x() + t * (to.center().x() - from.center().x())) - 9;
+    const int y = int(18 - 16 * 4 * t * (1 - t));
+    p.setBrush(Qt::white);
+    p.setPen(QColor(0x50, 0x50, 0x50));
+    p.drawRect(x, y, 18, 22);
+    for (int line = 0; line < 3; ++line)
+        p.drawLine(x + 3, y + 6 + line * 5, x + 15, y + 6 + line * 5);
+}
+
+frmDispMsg::frmDispMsg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmDispMsg"));
+    aniMessage = new FileMoveAnimation(this);
+    for (QLabel*& line : lblDispMsg)
+        line = new QLabel(this);
+    prgLoad = new QProgressBar(this);
+    prgLoad->setTextVisible(false);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setVisible(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDispMsg::cmdCancel_Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(aniMessage, 0, Qt::AlignHCenter);
+    layout->addWidget(lblDispMsg[0]);
+    layout->addWidget(lblDispMsg[1]);
+    layout->addWidget(prgLoad);
+    layout->addWidget(cmdCancel, 0, Qt::AlignRight);
+    setFixedWidth(420);
+
+    cmdCancel->setText(LoadTitleString(144));
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QCoreApplication::processEvents();
+}
+
+frmDispMsg::~frmDispMsg()
+{
+    setMainWindowEnabled(true);
+}
+
+void frmDispMsg::cmdCancel_Click()
+{
+    gbCancelRequested = -1;
+    cmdCancel->setEnabled(false);
+}
+
+void ShowProgress(const QString& line1, const QString& line2)
+{
+    setMainWindowEnabled(false);
+    frmDispMsg* window = progressSlot();
+    if (!window) {
+        // Not a child of the main window, which is disabled meanwhile; owned through the
+        // window system instead, so it stays above the main window.
+        window = new frmDispMsg;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        progressSlot() = window;
+        if (derEdevud* main = MainWindow()) {
+            window->winId();
+            if (main->windowHandle())
+                window->windowHandle()->setTransientParent(main->windowHandle());
+        }
+    }
+    window->prgLoad->setValue(0);
+    window->lblDispMsg[0]->setText(QStringLiteral("  ") + line1);
+    window->lblDispMsg[1]->setText(QStringLiteral("  ") + line2);
+    window->aniMessage->play();
+    window->show();
+    QCoreApplication::processEvents();
+}
+
+void HideProgress()
+{
+    setMainWindowEnabled(true);
+    if (frmDispMsg* window = progressSlot()) {
+        window->aniMessage->stop();
+        window->prgLoad->setValue(0);
+        progressSlot() = nullptr;
+        window->close();
+    }
+}
+
+frmDispMsg* ProgressWindow()
+{
+    return progressSlot().data();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The progress window: two lines of text, an animation and a progress bar, with a Cancel
+// button for the callers that allow cancelling. While it shows, the main window is disabled.
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// A paper sheet moving from one folder to the other, in place of a video file.
+class FileMoveAnimation : public QWidget {
+public:
+    explicit FileMoveAnimation(QWidget* parent = nullptr);
+    void play();
+    void stop();
+    bool playing() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTimer* frames_;
+    int frame_ = 0;
+};
+
+class frmDispMsg : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDispMsg(QWidget* parent = nullptr);
+    ~frmDispMsg() override;
+
+    FileMoveAnimation* aniMessage = nullptr;
+    std::array<QLabel*, 2> lblDispMsg{};
+    QProgressBar* prgLoad = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    void cmdCancel_Click();
+};
+
+// Disables the main window and shows the progress window with the two lines.
+void ShowProgress(const QString& line1, const QString& line2);
+// Closes the progress window and enables the main window.
+void HideProgress();
+// The progress window while it shows, or nullptr.
+frmDispMsg* ProgressWindow();

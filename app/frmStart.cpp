@@ -1,0 +1,253 @@
+#include "app/frmStart.h"
+
+#include "app/derEdevud.h"
+#include "app/registry.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "core/ansi.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/vb.h"
+#include "sheetdef/lookups.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QVBoxLayout>
+
+const QString gsVersionString = QStringLiteral("T3.75b 2009.01.23");
+
+namespace {
+
+QPointer<frmStart>& startWindowSlot()
+{
+    static QPointer<frmStart> window;
+    return window;
+}
+
+// The splash picture: a gradient band with the program's lettering.
+class SplashPicture : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient band(0, 0, width(), height());
+        band.setColorAt(0, QColor(0xE8, 0xEE, 0xF8));
+        band.setColorAt(1, QColor(0x9D, 0xB4, 0xDA));
+        p.fillRect(rect(), band);
+        p.setPen(QColor(0x20, 0x3A, 0x70));
+        QFont big = font();
+        big.setPointSizeF(26);
+        big.setBold(true);
+        p.setFont(big);
+        p.drawText(rect().adjusted(20, 14, -20, -60), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("Vizodize Vovedod"));
+    }
+};
+
+// Impact where it is installed, else a narrow sans-serif of the system.
+QFont impactFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Impact"), QStringLiteral("Nimbus Sans Narrow"),
+                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(15.75);
+    return font;
+}
+
+QString commLinkDbPath()
+{
+    return dbDir() + QStringLiteral("/LinkInfo.mdb");
+}
+
+void createLinkDatabase(const QString& path)
+{
+    auto linkDb = db::Database::create(path);
+    db::TableDef commInfo;
+    commInfo.name = QStringLiteral("comm_info");
+    const auto field = [](const char* name, db::FieldType type, int size = 0) {
+        db::FieldDef def;
+        def.name = QLatin1String(name);
+        def.type = type;
+        def.size = size;
+        return def;
+    };
+    commInfo.fields = {
+        field("address", db::FieldType::Text, 255),
+        field("port", db::FieldType::Text, 21),
+        field("kind", db::FieldType::Byte),
+        field("upgrade", db::FieldType::Boolean),
+    };
+    linkDb->createTable(commInfo);
+    linkDb->close();
+}
+
+// The user mode the command line gives: "/mode:" then a character whose value is not 0.
+// Empty when the switch is absent.
+std::optional<std::uint8_t> userModeFromCommandLine()
+{
+    const QString line = CommandLine();
+    const QString kSwitch = QStringLiteral("/mode:");
+    const int at = vb::InStr(line, kSwitch);
+    if (at == 0)
+        return std::nullopt;
+    const QString next = vb::Mid(line, at + kSwitch.size(), 1);
+    return vb::Val(next) != 0 ? 1 : 0;
+}
+
+// The leading number of a stored text as a byte; 0 when nothing is stored or it does not fit.
+std::uint8_t storedByte(const QString& section, const QString& name)
+{
+    const QString text = RegGetString(HKEY_LOCAL_MACHINE, gsRegKey + section, name);
+    try {
+        const double value = vb::Val(text);
+        return value >= 0 && value <= 255 ? std::uint8_t(value) : 0;
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+frmStart::frmStart(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmStart"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    tmrWait.setInterval(1000);
+    tmrWait.setOnTimeout([this] {
+        tmrWait.setEnabled(false);
+        cmdButtons_Click(0);
+    });
+}
+
+void frmStart::buildWindow()
+{
+    auto* picture1 = new SplashPicture(this);
+    picture1->setFixedHeight(170);
+    Label1 = new QLabel(picture1);
+    Label2 = new QLabel(picture1);
+    for (QLabel* label : {Label1, Label2}) {
+        label->setFont(impactFont());
+        label->setStyleSheet(QStringLiteral("color: #00008B; background: transparent;"));
+    }
+    auto* pictureLayout = new QVBoxLayout(picture1);
+    pictureLayout->addStretch();
+    pictureLayout->addWidget(Label2, 0, Qt::AlignRight);
+    pictureLayout->addWidget(Label1, 0, Qt::AlignRight);
+
+    auto* picture2 = new QWidget(this);
+    picture2->setAutoFillBackground(true);
+    QPalette grey = picture2->palette();
+    grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    picture2->setPalette(grey);
+    auto* label3 = new QLabel(QStringLiteral("User Mode"), picture2);
+    cboUser = new QComboBox(picture2);
+    cboUser->addItems({QStringLiteral("SUPER"), QStringLiteral("ADMIN")});
+    cmdButtons[0] = new QPushButton(QStringLiteral("OK"), picture2);
+    cmdButtons[1] = new QPushButton(QStringLiteral("Cancel"), picture2);
+    auto* row = new QHBoxLayout(picture2);
+    row->addWidget(label3);
+    row->addWidget(cboUser, 1);
+    row->addSpacing(24);
+    row->addWidget(cmdButtons[0]);
+    row->addWidget(cmdButtons[1]);
+    for (int i = 0; i < 2; ++i)
+        connect(cmdButtons[i], &QPushButton::clicked, this, [this, i] { cmdButtons_Click(i); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(picture1);
+    layout->addWidget(picture2);
+    setStyleSheet(QStringLiteral("frmStart { border: 1px solid #404040; }"));
+    setFixedSize(480, 230);
+}
+
+bool frmStart::load()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Label1->setText(gsVersionString);
+
+    gnLanguage = storedByte(QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"));
+    ansi::setCodePageForLanguage(gnLanguage);
+    try {
+        gdbSheetInfo = db::Database::open(dbDir() + QStringLiteral("/SheetInfo.mdb"));
+        QSettings perUser(QSettings::UserScope, QStringLiteral("VIZIZAVUZ"));
+        perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), QString::number(gnLanguage));
+        if (!QFile::exists(commLinkDbPath()))
+            createLinkDatabase(commLinkDbPath());
+        gdbLinkInfo = db::Database::open(commLinkDbPath());
+    } catch (const db::Error& e) {
+        dialogs::msgBox(QString::fromUtf8(e.what()), dialogs::OKOnly | dialogs::Critical);
+        return false;
+    }
+
+    const std::optional<std::uint8_t> fromSwitch = userModeFromCommandLine();
+    gnUserMode = fromSwitch ? *fromSwitch : storedByte(QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE"));
+    cboUser->setCurrentIndex(gnUserMode < cboUser->count() ? gnUserMode : -1);
+    tmrWait.setEnabled(true);
+
+    gsOldSystemName = QStringLiteral("Veltrix100");
+    gsSystemName = QStringLiteral("Corvanta 100");
+    Label2->setText(gsSystemName);
+    return true;
+}
+
+void frmStart::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    cmdButtons[0]->setFocus();
+}
+
+void frmStart::cmdButtons_Click(int index)
+{
+    if (index == 0) {
+        acceptUserMode();
+        return;
+    }
+    tmrWait.setEnabled(false);
+    close();
+    EndProgram();
+}
+
+void frmStart::acceptUserMode()
+{
+    tmrWait.setEnabled(false);
+    gnUserMode = std::uint8_t(std::max(0, cboUser->currentIndex()));
+    RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE"),
+                 QString::number(gnUserMode));
+    close();
+    ShowMainWindow();
+}
+
+bool ShowStartWindow()
+{
+    auto* window = new frmStart;
+    if (!window->load()) {
+        delete window;
+        return false;
+    }
+    startWindowSlot() = window;
+    window->show();
+    return true;
+}
+
+frmStart* StartWindow()
+{
+    return startWindowSlot().data();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The start window: opens the definitions and link databases, takes the interface language
+// and preselects the user mode; one second later, or on OK, it opens the main window.
+
+#include "core/wait.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class frmStart : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmStart(QWidget* parent = nullptr);
+
+    // The Load steps; false (after telling the user) when a database cannot be opened.
+    bool load();
+
+    QComboBox* cboUser = nullptr;
+    std::array<QPushButton*, 2> cmdButtons{};   // 0 OK, 1 Cancel
+    QLabel* Label1 = nullptr;                   // version
+    QLabel* Label2 = nullptr;                   // system name
+    Timer tmrWait;
+
+    void cmdButtons_Click(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    void acceptUserMode();
+};
+
+// Creates, loads and shows the start window (not modal). False when its load failed.
+bool ShowStartWindow();
+// The start window while it shows, or nullptr.
+frmStart* StartWindow();
+
+// The version string the start and About windows show.
+extern const QString gsVersionString;

@@ -1,0 +1,294 @@
+#include "app/main_modes.h"
+
+#include "app/derEdevud.h"
+#include "app/pending.h"
+#include "app/registry.h"
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/vb.h"
+#include "link/link.h"
+#include "sheetdef/conversions.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/workdb.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+namespace {
+
+enum class Target { File, Link, Option, Tool };
+
+// The state of one command per main mode, in the order modes 1 and 3, mode 2, mode 4:
+// E enabled, D disabled; S shown, H hidden.
+struct ModeRule {
+    Target target;
+    int index;
+    const char* states;
+};
+
+constexpr ModeRule kModeRules[] = {
+    {Target::File, 0, "EDD"},     // New
+    {Target::File, 1, "EDD"},     // Open
+    {Target::File, 2, "DED"},     // Close
+    {Target::File, 5, "DED"},     // Print
+    {Target::Link, 0, "SSH"},     // Mode : On-Line
+    {Target::Link, 1, "HHS"},     // Mode : Off-Line
+    {Target::Link, 2, "DEE"},     // Download from System
+    {Target::Link, 3, "DDE"},     // Upload to System
+    {Target::Link, 5, "EED"},     // Comm Setup
+    {Target::Option, 0, "DED"},   // File Import
+    {Target::Option, 1, "EEE"},   // File Upload
+    {Target::Option, 2, "EED"},   // File Upload [Off-Line]
+    {Target::Option, 3, "EDD"},   // Database Conversion
+    {Target::Option, 4, "EDD"},   // Select Language
+    {Target::Tool, 1, "EDD"},     // new
+    {Target::Tool, 2, "EDD"},     // open
+    {Target::Tool, 3, "DED"},     // close
+    {Target::Tool, 5, "DEE"},     // tree mode
+    {Target::Tool, 7, "EED"},     // on-line
+    {Target::Tool, 8, "DDE"},     // off-line
+    {Target::Tool, 10, "DDE"},    // upload
+    {Target::Tool, 11, "DDE"},    // download
+    {Target::Tool, 13, "DEE"},    // card sheet
+    {Target::Tool, 15, "EEE"},    // program-file upload
+    {Target::Tool, 16, "EED"},    // link setup
+};
+
+// What an ADMIN user may never do, in any mode.
+constexpr std::pair<Target, int> kAdminDisabled[] = {
+    {Target::File, 0}, {Target::Option, 3}, {Target::Option, 1}, {Target::Option, 2},
+    {Target::Tool, 1}, {Target::Tool, 13}, {Target::Tool, 15},
+};
+
+QAction* commandOf(derEdevud& window, Target target, int index)
+{
+    switch (target) {
+    case Target::File: return window.mnuFile.at(index);
+    case Target::Link: return window.mnuLink.at(index);
+    case Target::Option: return window.mnuOption.at(index);
+    case Target::Tool: return window.tbrButtons.at(index);
+    }
+    return nullptr;
+}
+
+int columnOfMode(std::uint8_t mode)
+{
+    return mode == 2 ? 1 : mode == 4 ? 2 : 0;
+}
+
+void setCommands(derEdevud& window, std::uint8_t mode)
+{
+    const int column = columnOfMode(mode);
+    for (const ModeRule& rule : kModeRules) {
+        QAction* command = commandOf(window, rule.target, rule.index);
+        const char state = rule.states[column];
+        if (state == 'S' || state == 'H')
+            command->setVisible(state == 'S');
+        else
+            command->setEnabled(state == 'E');
+    }
+}
+
+void applyModeEffects(derEdevud& window, std::uint8_t mode)
+{
+    if (mode == 1 || mode == 3) {
+        for (int i = 0; i < int(window.mnuOption1.size()); ++i)
+            window.mnuOption1[i]->setChecked(i == gnLanguage);
+        window.tvTreeView->clear();
+        window.picForm->setEnabled(false);
+        gbOnLine = 0;
+        gsSelectedItem.clear();
+        EnableIdleTimers(false);
+        if (mode == 3 && gdbWork) {
+            gdbWork->close();
+            gdbWork.reset();
+        }
+    } else if (mode == 2) {
+        window.picForm->setEnabled(true);
+        gbOnLine = 0;
+        gsSelectedItem.clear();
+    } else if (mode == 4) {
+        window.picForm->setEnabled(true);
+        gbOnLine = -1;
+    }
+}
+
+// The name of the current country in the current language, from the country list of MMC 812.
+QString currentCountryName()
+{
+    if (!gdbSheetInfo)
+        return {};
+    gsSql = QStringLiteral("SELECT * FROM item_select WHERE mmc_no = 812");
+    auto countries = gdbSheetInfo->openRecordset(gsSql);
+    const QString name = GetItemText(*countries, gnCountry);
+    countries->close();
+    return name;
+}
+
+void setStatusPanels(derEdevud& window, std::uint8_t mode)
+{
+    const QString country = currentCountryName();
+    const QString version = FormatVersion(gbOnLine == -1 ? gnSystemVersion : gnDbVersion);
+    QString panels[4];
+    if (mode == 2) {
+        panels[0] = LoadTitleString(6042);
+        panels[1] = gsDbPath + QStringLiteral(" (") + version + QStringLiteral(")");
+        panels[2] = country;
+        panels[3] = gsSystemName;
+    } else if (mode == 4) {
+        panels[0] = LoadTitleString(6043);
+        panels[1] = LoadTitleString(6046) + QStringLiteral(" : ") + gsIpAddress + QStringLiteral(" (")
+            + version + QStringLiteral(")");
+        panels[2] = country;
+        panels[3] = gsSystemName;
+    } else {
+        panels[0] = panels[2] = panels[3] = LoadTitleString(6040);
+        panels[1] = LoadTitleString(6041);
+    }
+    for (int i = 0; i < 4; ++i)
+        window.sbPanels[i + 1]->setText(panels[i]);
+}
+
+// The chosen name, with ".dpl" when its file name has no extension.
+QString withConfigurationExtension(const QString& path)
+{
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QStringLiteral(".dpl");
+}
+
+void openChosenFile()
+{
+    if (QFileInfo::exists(gsDbPath)) {
+        std::shared_ptr<db::Database> candidate;
+        bool ours = false;
+        try {
+            ours = IsDatabaseOfThisSystem(candidate);
+        } catch (const std::exception&) {
+            ours = false;
+        }
+        if (ours)
+            pending::ShowPasscodeWindow(candidate);
+        else
+            dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
+        return;
+    }
+    if (dialogs::msgBox(JoinedTexts({2130, 2131}), dialogs::YesNo | dialogs::Question, LoadTitleString(2132))
+        == dialogs::Yes)
+        pending::ShowNewDatabaseWindow();
+}
+
+void createChosenFile()
+{
+    if (QFileInfo::exists(gsDbPath)
+        && dialogs::msgBox(LoadTitleString(2110), dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2,
+                           LoadTitleString(2111))
+            != dialogs::Yes)
+        return;
+    pending::ShowNewDatabaseWindow();
+}
+
+} // namespace
+
+void SetMainMode(std::uint8_t mode)
+{
+    derEdevud* window = MainWindow();
+    if (!window)
+        return;
+    try {
+        if (gnOpenSheets > 0)
+            CloseAllSheets();
+        setCommands(*window, mode);
+        applyModeEffects(*window, mode);
+        if (gnUserMode == 1) {
+            for (const auto& [target, index] : kAdminDisabled)
+                commandOf(*window, target, index)->setEnabled(false);
+        }
+        setStatusPanels(*window, mode);
+    } catch (const std::exception&) {
+        // The steps done so far stay done.
+    }
+}
+
+void CloseAllSheets()
+{
+    if (derEdevud* window = MainWindow()) {
+        const int count = gnOpenSheets;
+        for (int i = 0; i < count; ++i) {
+            QMdiSubWindow* child = window->mdiArea->currentSubWindow();
+            if (!child && !window->mdiArea->subWindowList().isEmpty())
+                child = window->mdiArea->subWindowList().last();
+            if (!child)
+                break;
+            child->close();
+        }
+    }
+    gnOpenSheets = 0;
+}
+
+void RefreshTreeView()
+{
+    derEdevud* window = MainWindow();
+    if (!window)
+        return;
+    window->lblMode->setText(LoadTitleString(gbTreeByFunction == -1 ? 6000 : 6001));
+    pending::FillTreeView();
+    RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + QStringLiteral("FORMDEF"), QStringLiteral("MENUDISPLAY"),
+                 gbTreeByFunction == -1 ? QStringLiteral("1") : QStringLiteral("0"));
+    if (window->picForm->isHidden())
+        window->picForm->show();
+}
+
+void ShowFileDialog(std::int16_t index)
+{
+    const QString title = LoadTitleString(std::int16_t(2139 + index));
+    const QString filter = LoadTitleString(2143) + QStringLiteral("(*.dpl);;") + LoadTitleString(2141)
+        + QStringLiteral(" (*.*)");
+    // A new file's name is typed, which only the save dialog accepts.
+    const QString chosen = index == 1 ? dialogs::openFileName(title, userDbDir(), filter)
+                                      : dialogs::saveFileName(title, userDbDir(), filter);
+    if (derEdevud* window = MainWindow())
+        window->SetFrameEnabled(true);
+    if (chosen.isEmpty()) {
+        gnTransferMode = 0;
+        return;
+    }
+    gsDbPath = withConfigurationExtension(chosen);
+    if (index == 1)
+        openChosenFile();
+    else
+        createChosenFile();
+}
+
+QString JoinedTexts(std::initializer_list<int> ids)
+{
+    QStringList lines;
+    for (int id : ids)
+        lines << LoadTitleString(std::int16_t(id));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TranslateCaptions(QWidget* window)
+{
+    for (QObject* control : window->findChildren<QObject*>()) {
+        const QString tag = vb::Trim(control->property("Tag").toString());
+        if (tag.isEmpty())
+            continue;
+        const QString caption = LoadTitleString(std::int16_t(vb::Val(tag)));
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(caption);
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(caption);
+        else if (auto* frame = qobject_cast<QGroupBox*>(control))
+            frame->setTitle(caption);
+        else if (auto* action = qobject_cast<QAction*>(control))
+            action->setText(caption);
+    }
+}

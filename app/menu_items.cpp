@@ -1,0 +1,3 @@
+#include "app/menu_items.h"
+
+std::vector<TMenuItem> gaMenuItems;

@@ -1,0 +1,8 @@
+#pragma once
+// Text ids of lang_table that the shell adds for what the original program did not say.
+
+#include <cstdint>
+
+inline constexpr std::int16_t kTextHelpFileMissing = 9500;   // followed by the file's path
+inline constexpr std::int16_t kTextNotAvailableYet = 9501;
+inline constexpr std::int16_t kTextHelpCaption = 9502;

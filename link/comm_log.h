@@ -1,0 +1,27 @@
+#pragma once
+// The communication log of serial and modem links: every control byte and frame with a
+// minute:second time stamp, in "CommLog_100D.log" of the program folder. Passcodes are
+// masked: the passcode of the login reply and the data of the messages that carry the
+// passcode tables.
+
+#include <QString>
+#include <QDateTime>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+constexpr int kLogSent = 0;
+constexpr int kLogReceived = 1;
+
+QString CommLogPath();
+
+// Closes an earlier log; on a serial or modem link creates the file anew with its header.
+void StartCommLog();
+// One entry: direction kLogSent (S) or any other value (R), then the bytes in hex.
+void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count);
+void CloseCommLog();
+
+// The clock of the date line and the time stamps; the default (or an empty function) is the
+// local time. Tests fix it.
+void SetCommLogClock(std::function<QDateTime()> clock);

@@ -1,0 +1,44 @@
+#pragma once
+// The system link: serial framing and handshakes, connecting, login and logout, requests
+// with reply collection, idle timers. Every routine works on LinkController::current()
+// and leaves the detailed outcome in gnLinkState (link_globals.h).
+
+#include "link/link_globals.h"
+#include "link/link_message.h"
+#include "link/serial_frame.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Serial framing and handshakes. None of them shows a message.
+bool SendSerialFrame(const std::vector<std::uint8_t>& message);
+bool SendEnqWaitAck();
+bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
+bool WaitEnqSendAck();
+// True with the payload followed by five zero bytes in `message` when a good frame arrived.
+bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX_FRAME_PAYLOAD);
+
+// Opening, login, take-over, logout and closing.
+bool ConnectAndLogin();
+bool OpenLink();
+void HandleLoginReply(const TLinkMessage& message);
+void Disconnect();
+void CloseLink();
+bool DialRemoteModem();
+void SetDatabaseVersionFromSystem(std::int16_t version);
+
+// Requests and reply collection.
+void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
+void ReceiveReplyFrames(std::int16_t msgId);
+// Whether the LAN socket is connected (the only state in which it sends).
+bool LanSocketOpen();
+// Waits for the LAN event a send awaits (reply, acknowledgement, time-out); a socket that
+// closes meanwhile ends the wait with LINK_LOST. Used after every LAN send that expects an answer.
+void WaitLanAnswer();
+// Adds received LAN bytes to the reassembly buffer; returns the messages of a completed batch.
+std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count);
+
+// Idle timers: off before and on after every exchange while on-line; nothing on a LAN link.
+void EnableIdleTimers(bool enabled);

@@ -1,0 +1,198 @@
+#include "link/link_controller.h"
+
+#include "app/shell_globals.h"
+#include "core/settings.h"
+#include "link/link_globals.h"
+#include "link/link_internal.h"
+#include "link/system_info_decoder.h"
+#include "sheetdef/lookups.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+LinkController* gCurrent = nullptr;
+
+// The bar a shell without a progress window moves: a value and a maximum of 100.
+LinkProgressBar memoryBar()
+{
+    auto value = std::make_shared<double>(0.0);
+    return {[] { return 100.0; }, [value] { return *value; }, [value](double v) { *value = v; }};
+}
+
+} // namespace
+
+LinkController::LinkController(QObject* parent)
+    : QObject(parent)
+    , previous_(gCurrent)
+{
+    tmrAlive.setInterval(55000);
+    tmrLAN.setInterval(100);
+    tmrLockOut.setInterval(58000);
+    tmrModem.setInterval(60000);
+    tmrMsgWait.setInterval(15000);
+    tmrSioLink.setInterval(5000);
+    setDefaultShell();
+    wireEvents();
+    gCurrent = this;
+}
+
+LinkController::~LinkController()
+{
+    if (gCurrent == this)
+        gCurrent = previous_;
+}
+
+LinkController* LinkController::current()
+{
+    if (!gCurrent)
+        new LinkController(QCoreApplication::instance());
+    return gCurrent;
+}
+
+void LinkController::setDefaultShell()
+{
+    shell.showProgress = [](const QString&, const QString&) {};
+    shell.hideProgress = [] {};
+    shell.showProgressCancel = [] {};
+    shell.loadBar = memoryBar();
+    shell.transferBar = memoryBar();
+    shell.setMainMode = [](std::uint8_t) {
+        gbOnLine = 0;
+        gsSelectedItem.clear();
+    };
+    shell.storeReceivedMessageData = StoreSystemInformation;
+}
+
+void LinkController::wireEvents()
+{
+    tmrSioLink.setOnTimeout([this] {
+        tmrSioLink.setEnabled(false);
+        gbSerialTimeout = true;
+    });
+    tmrMsgWait.setOnTimeout([this] {
+        tmrMsgWait.setEnabled(false);
+        gnLinkState = LINK_FAILED;
+        gbWaitOver = true;
+    });
+    tmrLAN.setOnTimeout([this] {
+        constexpr int kSettlingTicks = 30;
+        ++gnLanWaitTicks;
+        LinkProgressBar& bar = shell.loadBar;
+        linkimpl::setBar(bar, bar.maximum() * gnLanWaitTicks / kSettlingTicks);
+        if (gnLanWaitTicks >= kSettlingTicks) {
+            tmrLAN.setEnabled(false);
+            gbWaitOver = true;
+            gnLanWaitTicks = 0;
+        }
+    });
+    tmrModem.setOnTimeout([this] {
+        tmrModem.setEnabled(false);
+        gnLinkState = LINK_FAILED;
+        gbDialOver = true;
+    });
+    tmrAlive.setOnTimeout(linkimpl::onKeepAliveTick);
+    tmrLockOut.setOnTimeout(linkimpl::onLockOutTick);
+
+    connect(&cltSocket, &QTcpSocket::connected, this, linkimpl::onLanConnect);
+    connect(&cltSocket, &QTcpSocket::readyRead, this, linkimpl::onLanDataArrival);
+    connect(&sioSocket, &QSerialPort::readyRead, this, [this] {
+        if (receiveThreshold > 0)
+            linkimpl::onModemEvent();
+    });
+}
+
+QString SerialPortName(int comPort)
+{
+    const QString device =
+        settings::get(QStringLiteral("COMMSETUP"), QStringLiteral("COMPORT%1_DEVICE").arg(comPort)).trimmed();
+    if (device.startsWith(QLatin1String("/dev/")) && !device.contains(QLatin1String("..")))
+        return device;
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(comPort);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(comPort - 1);
+#endif
+}
+
+namespace linkimpl {
+
+TLinkMessage gaSessionNotice{};
+
+LinkController& Link()
+{
+    return *LinkController::current();
+}
+
+void yieldUntil(const std::function<bool()>& done)
+{
+    // The bound is scaled like every interval; INT_MAX ms stays far beyond any timer.
+    while (!waitUntil(done, INT_MAX)) {
+    }
+}
+
+void restartTimer(Timer& timer)
+{
+    timer.setEnabled(false);
+    timer.setEnabled(true);
+}
+
+void showProgress(const QString& line1, const QString& line2)
+{
+    Link().shell.showProgress(line1, line2);
+}
+
+void hideProgress()
+{
+    Link().shell.hideProgress();
+}
+
+LinkProgressBar& replyBar()
+{
+    LinkShell& shell = Link().shell;
+    return gnTransferMode == 2 ? shell.transferBar : shell.loadBar;
+}
+
+void setBar(LinkProgressBar& bar, double value)
+{
+    bar.setValue(value);
+}
+
+void setBarToMaximum(LinkProgressBar& bar)
+{
+    bar.setValue(bar.maximum());
+}
+
+void raiseBarByTenth(LinkProgressBar& bar)
+{
+    const double raised = bar.value() + 0.1;
+    bar.setValue(raised >= bar.maximum() ? bar.maximum() : raised);
+}
+
+QString text(std::int16_t id)
+{
+    return LoadTitleString(id);
+}
+
+QString twoLines(std::int16_t first, std::int16_t second)
+{
+    return text(first) + QLatin1Char('\n') + text(second);
+}
+
+std::vector<std::uint8_t> toBytes(const TLinkMessage& message)
+{
+    return {message.begin(), message.end()};
+}
+
+TLinkMessage toMessage(const std::vector<std::uint8_t>& payload)
+{
+    TLinkMessage message{};
+    std::copy_n(payload.begin(), std::min<std::size_t>(payload.size(), MSG_SIZE), message.begin());
+    return message;
+}
+
+} // namespace linkimpl

@@ -1,0 +1,35 @@
+#include "link/link_globals.h"
+
+#include "app/shell_globals.h"
+
+std::uint8_t gnLinkState = LINK_OK;
+bool gbWaitOver = false;
+std::int16_t gnExpectedMsg = 255;
+std::int32_t gnFrameCount = 0;
+std::int32_t gnReceivedLength = 0;
+std::vector<std::uint8_t> gaReceiveData;
+
+std::vector<std::uint8_t> gaLanReceiveBuffer;
+std::int32_t gnLanBufferedBytes = 0;
+bool gbBatchIncomplete = false;
+
+bool gbRecordSplit = false;
+bool gbSerialTimeout = false;
+
+std::uint8_t gnIdleMinutes = 0;
+std::int16_t gnLanWaitTicks = 0;
+
+QString gsModemReply;
+bool gbDialOver = false;
+
+void ResetTransferState()
+{
+    gnExpectedMsg = 255;
+    gnReceivedLength = 0;
+    gnFrameCount = 0;
+    gbBatchIncomplete = false;
+    gbRecordSplit = false;
+    gbCancelRequested = 0;
+    gbWaitOver = false;
+    gnLinkState = LINK_OK;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// State of the system link shared with the transfer subsystem: the link state of the
+// last exchange, the transfer state of the reply being collected, the idle counter
+// and the modem answer.
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Outcome of the last link operation (gnLinkState).
+enum LinkStates : std::uint8_t {
+    LINK_FAILED = 0,
+    LINK_OK = 1,
+    LINK_NOT_ACCEPTED = 2,
+    LINK_LOGGED_OUT = 3,
+    LINK_NO_SUCH_MMC = 4,
+    LINK_LOST = 5,
+    LINK_RETRY = 6,
+    LINK_OTHER_USER = 7,
+};
+
+constexpr int LINK_TRIES = 10;
+constexpr int ACK_INTERVAL = 24;
+constexpr std::uint16_t PORT_SESSION = 5000;
+constexpr std::uint16_t PORT_TAKEOVER = 5200;
+
+extern std::uint8_t gnLinkState;
+extern bool gbWaitOver;                      // the awaited LAN event happened or timed out
+extern std::int16_t gnExpectedMsg;           // id whose reply frames the LAN receiver takes
+extern std::int32_t gnFrameCount;            // data frames of the current LAN reply
+extern std::int32_t gnReceivedLength;        // data bytes gathered
+extern std::vector<std::uint8_t> gaReceiveData;  // the gathered bytes, read by the decoder
+
+// LAN reassembly: bytes held until they make whole messages.
+extern std::vector<std::uint8_t> gaLanReceiveBuffer;
+extern std::int32_t gnLanBufferedBytes;
+extern bool gbBatchIncomplete;
+
+extern bool gbRecordSplit;                   // state of the upload sender
+extern bool gbSerialTimeout;                 // set by tmrSioLink
+
+extern std::uint8_t gnIdleMinutes;           // ticks of tmrLockOut since the last exchange
+extern std::int16_t gnLanWaitTicks;          // ticks of the settling wait after a LAN connect
+
+extern QString gsModemReply;                 // modem text since the dial command
+extern bool gbDialOver;
+
+// Opens a new collection: expected id 255, counters 0, flags cleared, state LINK_OK.
+void ResetTransferState();

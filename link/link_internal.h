@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the link's own source files; not part of its interface.
+
+#include "link/link_controller.h"
+#include "link/link_message.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace linkimpl {
+
+LinkController& Link();
+
+// Waits with no time bound of its own: the link's timers end every wait.
+void yieldUntil(const std::function<bool()>& done);
+// Enabling a timer that may still run: the count starts anew.
+void restartTimer(Timer& timer);
+
+void showProgress(const QString& line1, const QString& line2);
+void hideProgress();
+// The bar a reply or an upload moves: the transfer window's during a bulk download.
+LinkProgressBar& replyBar();
+void setBar(LinkProgressBar& bar, double value);
+void setBarToMaximum(LinkProgressBar& bar);
+// Adds 0.1, or sets the maximum when that would reach or pass it.
+void raiseBarByTenth(LinkProgressBar& bar);
+
+// text id -> text, and two ids joined by a line break.
+QString text(std::int16_t id);
+QString twoLines(std::int16_t first, std::int16_t second);
+
+std::vector<std::uint8_t> toBytes(const TLinkMessage& message);
+// The first 80 bytes of a received payload (zeros behind a shorter one).
+TLinkMessage toMessage(const std::vector<std::uint8_t>& payload);
+
+// Event handlers wired by the controller.
+void onLanConnect();
+void onLanDataArrival();
+void onModemEvent();
+void onKeepAliveTick();
+void onLockOutTick();
+
+// The last MSG_SESSION notice received on the LAN (the other user's address).
+extern TLinkMessage gaSessionNotice;
+
+} // namespace linkimpl

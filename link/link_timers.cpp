@@ -1,0 +1,94 @@
+// Idle timers, keep-alive, idle lock-out and the modem's answer while dialling.
+
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "link/link.h"
+#include "link/link_internal.h"
+
+#include <array>
+
+using namespace linkimpl;
+
+void EnableIdleTimers(bool enabled)
+{
+    if (gtComm.LinkKind == kLinkLan)
+        return;
+    LinkController& link = Link();
+    gnIdleMinutes = 0;
+    link.tmrLockOut.setEnabled(enabled);
+    if (gtComm.LinkKind == kLinkModem)
+        link.tmrAlive.setEnabled(enabled);
+}
+
+namespace linkimpl {
+
+void onKeepAliveTick()
+{
+    LinkController& link = Link();
+    link.tmrAlive.setEnabled(false);
+    TLinkMessage keepAlive;
+    BuildRequestMessage(keepAlive, MSG_KEEP_ALIVE, SUB_NONE, 1, 0, CODE_LAST);
+    // The answer only proves the line; it is neither examined nor acknowledged.
+    if (SendSerialFrame(toBytes(keepAlive)) && WaitEnqSendAck()) {
+        std::vector<std::uint8_t> reply;
+        ReceiveSerialFrame(reply, MSG_SIZE);
+    }
+    // A lock-out during the exchange has closed the link: no keep-alive on a dead port.
+    if (link.sioSocket.isOpen())
+        link.tmrAlive.setEnabled(true);
+}
+
+void onLockOutTick()
+{
+    // A limit of 0 means no limit; the byte counter stops at 255 instead of wrapping.
+    if (gnIdleLimit == 0)
+        return;
+    if (gnIdleMinutes < 255)
+        ++gnIdleMinutes;
+    if (gnIdleMinutes != gnIdleLimit)
+        return;
+    gnIdleMinutes = 0;
+    Link().tmrLockOut.setEnabled(false);
+    Disconnect();
+    dialogs::msgBox(text(2279), dialogs::Information, text(2280));
+}
+
+namespace {
+
+// Answers that end a dial at once without a connection.
+const std::array<const char*, 6> kDialFailures = {"BUSY", "NO CARRIER", "NO DIALTONE", "NO DIAL TONE",
+                                                  "NO ANSWER", "ERROR"};
+
+void endDial(std::uint8_t state)
+{
+    Link().tmrModem.setEnabled(false);
+    gbDialOver = true;
+    gnLinkState = state;
+}
+
+} // namespace
+
+void onModemEvent()
+{
+    LinkController& link = Link();
+    link.receiveThreshold = 0;
+    const QByteArray bytes = link.sioSocket.readAll();
+    gsModemReply += QString::fromLatin1(bytes);
+    // Only "CONNECT" (or carrier detect, polled by the dialler) means a connection;
+    // an "OK" is the answer to a command, not to the dial.
+    if (gsModemReply.contains(QLatin1String("CONNECT"))) {
+        endDial(LINK_OK);
+        return;
+    }
+    for (const char* failure : kDialFailures) {
+        if (gsModemReply.contains(QLatin1String(failure))) {
+            endDial(LINK_FAILED);
+            if (QLatin1String(failure) == QLatin1String("BUSY"))
+                dialogs::msgBox(QStringLiteral("Busy..."), dialogs::OKOnly);
+            return;
+        }
+    }
+    link.receiveThreshold = 1;
+}
+
+} // namespace linkimpl

@@ -1,0 +1,297 @@
+// Requests and the collection of their replies, on the LAN and on serial links.
+
+#include "app/shell_globals.h"
+#include "core/ansi.h"
+#include "core/dialogs.h"
+#include "link/link.h"
+#include "link/link_internal.h"
+
+#include <QCoreApplication>
+
+using namespace linkimpl;
+
+namespace {
+
+constexpr int kKeyLength = 6;
+// gnExpectedMsg once a reply has been decoded: no id parses to it, so a stray frame
+// behind the last one can never reach the decoder a second time.
+constexpr std::int16_t kReplyComplete = -1;
+
+void writeToSocket(const TLinkMessage& message)
+{
+    QTcpSocket& socket = Link().cltSocket;
+    socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
+    socket.flush();
+}
+
+void sendLanAcknowledgement(std::int16_t msgId)
+{
+    TLinkMessage ack;
+    BuildRequestMessage(ack, msgId, SUB_NONE, 1, 0, CODE_ACK);
+    writeToSocket(ack);
+}
+
+std::vector<std::uint8_t> acknowledgementFor(std::int16_t msgId)
+{
+    TLinkMessage ack;
+    BuildRequestMessage(ack, msgId, SUB_NONE, 1, 0, CODE_ACK);
+    return toBytes(ack);
+}
+
+void appendReplyData(const ParsedMessage& frame)
+{
+    if (frame.dataLength == 0)
+        return;
+    if (gnReceivedLength == 0)
+        gaReceiveData.clear();
+    gaReceiveData.insert(gaReceiveData.end(), frame.data, frame.data + frame.dataLength);
+    gnReceivedLength += frame.dataLength;
+}
+
+void finishReply(std::int16_t msgId)
+{
+    setBarToMaximum(replyBar());
+    gnExpectedMsg = kReplyComplete;
+    Link().shell.storeReceivedMessageData(msgId, gnReceivedLength);
+    gnLinkState = LINK_OK;
+}
+
+// The link state a result code stands for; LINK_OK with isResult false for a data frame.
+// Serial links also use 0x00-0x03 for the codes 0xE0-0xE3.
+std::uint8_t resultState(std::uint8_t code, bool serial, bool& isResult)
+{
+    isResult = true;
+    const std::uint8_t normalised = serial && code <= 0x03 ? std::uint8_t(code + CODE_NO_SUCH_MMC) : code;
+    switch (normalised) {
+    case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
+    case CODE_ACK: return LINK_OK;
+    case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
+    case CODE_RETRY: return LINK_RETRY;
+    default: isResult = false; return LINK_OK;
+    }
+}
+
+// One message of a LAN batch; false when the rest of the batch is to be dropped.
+bool handleLanMessage(const TLinkMessage& message)
+{
+    LinkController& link = Link();
+    const auto frame = ParseLinkMessage(message.data(), MSG_SIZE);
+    if (!frame)
+        return true;
+    if (frame->msgId == MSG_SESSION) {
+        gaSessionNotice = message;
+        if (frame->code == CODE_OTHER_USER)
+            gnLinkState = LINK_OTHER_USER;
+        else
+            HandleLoginReply(message);
+        link.tmrMsgWait.setEnabled(false);
+        gbWaitOver = true;
+        return false;
+    }
+    if (frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg)
+        return true;
+    bool isResult = false;
+    const std::uint8_t state = resultState(frame->code, false, isResult);
+    if (isResult) {
+        gnLinkState = state;
+        link.tmrMsgWait.setEnabled(false);
+        gbWaitOver = true;
+        return true;
+    }
+    appendReplyData(*frame);
+    ++gnFrameCount;
+    if (frame->code == CODE_LAST) {
+        sendLanAcknowledgement(frame->msgId);
+        link.tmrMsgWait.setEnabled(false);
+        finishReply(frame->msgId);
+        gbWaitOver = true;
+    } else {
+        if (gnFrameCount % ACK_INTERVAL == 0)
+            sendLanAcknowledgement(frame->msgId);
+        raiseBarByTenth(replyBar());
+    }
+    return true;
+}
+
+void reportFailure()
+{
+    hideProgress();
+    if (gnLinkState == LINK_LOST)
+        dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+    else if (gnLinkState == LINK_FAILED)
+        dialogs::msgBox(text(2309), dialogs::Critical, text(2308));
+}
+
+void requestOverLan(const TLinkMessage& request, bool isLogout)
+{
+    if (!LanSocketOpen()) {
+        gnLinkState = LINK_LOST;
+        return;
+    }
+    writeToSocket(request);
+    if (isLogout) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    WaitLanAnswer();
+}
+
+void requestOverSerial(const TLinkMessage& request, std::int16_t msgId)
+{
+    for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
+        if (!SendSerialFrame(toBytes(request))) {
+            gnLinkState = LINK_FAILED;
+            return;
+        }
+        ReceiveReplyFrames(msgId);
+        if (gnLinkState != LINK_RETRY)
+            return;
+    }
+}
+
+} // namespace
+
+bool LanSocketOpen()
+{
+    return Link().cltSocket.state() == QAbstractSocket::ConnectedState;
+}
+
+void WaitLanAnswer()
+{
+    LinkController& link = Link();
+    restartTimer(link.tmrMsgWait);
+    gbWaitOver = false;
+    gnLinkState = LINK_OK;
+    yieldUntil([&link] {
+        if (gbWaitOver)
+            return true;
+        if (link.cltSocket.state() != QAbstractSocket::UnconnectedState)
+            return false;
+        link.tmrMsgWait.setEnabled(false);
+        gnLinkState = LINK_LOST;
+        return true;
+    });
+}
+
+std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count)
+{
+    if (!gbBatchIncomplete)
+        gaLanReceiveBuffer.clear();
+    gaLanReceiveBuffer.insert(gaLanReceiveBuffer.end(), bytes, bytes + count);
+    gnLanBufferedBytes = std::int32_t(gaLanReceiveBuffer.size());
+    if (gaLanReceiveBuffer.size() % MSG_SIZE != 0) {
+        gbBatchIncomplete = true;
+        return {};
+    }
+    gbBatchIncomplete = false;
+    std::vector<TLinkMessage> batch(gaLanReceiveBuffer.size() / MSG_SIZE);
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        std::copy_n(gaLanReceiveBuffer.begin() + std::ptrdiff_t(i * MSG_SIZE), MSG_SIZE, batch[i].begin());
+    return batch;
+}
+
+void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
+{
+    // Only the keyed request carries data: the six characters of its key.
+    const QByteArray key = msgId == MSG_KEYED_REQUEST ? ansi::encode(text.left(kKeyLength)).left(kKeyLength)
+                                                      : QByteArray();
+    TLinkMessage request;
+    BuildRequestMessage(request, msgId, sub, 1, std::uint8_t(key.size()), CODE_LAST);
+    ResetTransferState();
+    gnExpectedMsg = msgId;
+    std::copy(key.begin(), key.end(), request.begin() + MSG_HEADER_SIZE);
+    setBar(replyBar(), 0);
+
+    if (gtComm.LinkKind == kLinkLan) {
+        const bool isLogout = msgId == MSG_SESSION && sub == SUB_LOGOUT;
+        requestOverLan(request, isLogout);
+        if (isLogout && gnLinkState == LINK_OK)
+            return;
+    } else {
+        requestOverSerial(request, msgId);
+    }
+    if (gnLinkState != LINK_OK)
+        reportFailure();
+}
+
+void ReceiveReplyFrames(std::int16_t msgId)
+{
+    const std::vector<std::uint8_t> ack = acknowledgementFor(msgId);
+    int tries = 0;
+    std::int32_t count = 0;
+    gnReceivedLength = 0;
+    while (tries < LINK_TRIES) {
+        if (!WaitEnqSendAck()) {
+            gnLinkState = LINK_RETRY;
+            return;
+        }
+        std::vector<std::uint8_t> received;
+        if (!ReceiveSerialFrame(received, MSG_SIZE)) {
+            ++tries;
+            continue;
+        }
+        const std::size_t payloadLength = received.size() - FRAME_OVERHEAD;
+        const auto frame = ParseLinkMessage(received.data(), payloadLength);
+        if (!frame) {
+            ++tries;
+            continue;
+        }
+        const bool accepted = (frame->sequence == count + 1 || frame->sequence == 0) && frame->msgId == msgId;
+        if (!accepted) {
+            // The system's logout notice ends an exchange on a serial link too.
+            if (frame->msgId == MSG_SESSION && frame->subIndex == SUB_LOGOUT && gbOnLine) {
+                HandleLoginReply(toMessage(received));
+                return;
+            }
+            ++tries;
+            continue;
+        }
+        tries = 0;
+        bool isResult = false;
+        const std::uint8_t state = resultState(frame->code, true, isResult);
+        if (isResult) {
+            gnLinkState = state;
+            if (state == LINK_OK && msgId == MSG_SESSION)
+                HandleLoginReply(toMessage(received));
+            return;
+        }
+        appendReplyData(*frame);
+        ++count;
+        if (frame->code == CODE_LAST) {
+            SendSerialFrame(ack);
+            finishReply(msgId);
+            return;
+        }
+        if (frame->sequence % ACK_INTERVAL == 0)
+            SendSerialFrame(ack);
+        raiseBarByTenth(replyBar());
+    }
+    gnLinkState = LINK_FAILED;
+}
+
+namespace linkimpl {
+
+void onLanConnect()
+{
+    // Small messages each awaiting an answer: no waiting to batch them.
+    Link().cltSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    Link().tmrMsgWait.setEnabled(false);
+    gnLinkState = LINK_OK;
+    gbWaitOver = true;
+}
+
+void onLanDataArrival()
+{
+    LinkController& link = Link();
+    // Every arrival restarts the reply wait and ends the settling wait after a connect.
+    restartTimer(link.tmrMsgWait);
+    link.tmrLAN.setEnabled(false);
+    const QByteArray bytes = link.cltSocket.readAll();
+    const auto batch = GatherLanBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    for (const TLinkMessage& message : batch) {
+        if (!handleLanMessage(message))
+            break;
+    }
+}
+
+} // namespace linkimpl

@@ -1,0 +1,167 @@
+// Serial framing and handshakes on the direct cable and the modem line.
+
+#include "link/comm_log.h"
+#include "link/link.h"
+#include "link/link_internal.h"
+
+#include <QCoreApplication>
+
+using namespace linkimpl;
+
+namespace {
+
+constexpr int kTimedOut = -1;
+constexpr int kOutputDrainMs = 5000;
+
+QSerialPort& port()
+{
+    return Link().sioSocket;
+}
+
+// Each step waits 5 s, counted anew from the last byte received.
+void startStepTimer()
+{
+    restartTimer(Link().tmrSioLink);
+    gbSerialTimeout = false;
+}
+
+void discardInput()
+{
+    port().clear(QSerialPort::Input);
+}
+
+// Bytes already handed to the driver count as sent: on a pseudo-terminal a driver flush
+// would throw away what the other side simply has not read yet.
+void discardOutput()
+{
+    if (port().bytesToWrite() > 0)
+        port().clear(QSerialPort::Output);
+}
+
+void writeBytes(const std::uint8_t* bytes, std::size_t count)
+{
+    port().write(reinterpret_cast<const char*>(bytes), qint64(count));
+    port().flush();
+}
+
+void sendControl(std::uint8_t byte)
+{
+    discardOutput();
+    writeBytes(&byte, 1);
+    LogFrame(kLogSent, &byte, 1);
+}
+
+// The next received byte, or kTimedOut when the step timer fired (or the port closed).
+int waitByte()
+{
+    QSerialPort& sio = port();
+    yieldUntil([&sio] { return gbSerialTimeout || !sio.isOpen() || sio.bytesAvailable() > 0; });
+    Link().tmrSioLink.setEnabled(false);
+    char byte = 0;
+    if (sio.isOpen() && sio.bytesAvailable() > 0 && sio.getChar(&byte))
+        return std::uint8_t(byte);
+    return kTimedOut;
+}
+
+int waitLoggedByte()
+{
+    const int byte = waitByte();
+    if (byte != kTimedOut) {
+        const std::uint8_t received = std::uint8_t(byte);
+        LogFrame(kLogReceived, &received, 1);
+    }
+    return byte;
+}
+
+} // namespace
+
+bool SendEnqWaitAck()
+{
+    for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
+        startStepTimer();
+        sendControl(ENQ);
+        for (;;) {
+            const int byte = waitLoggedByte();
+            if (byte == ACK)
+                return true;
+            if (byte == kTimedOut || byte == NAK || byte == ENQ)
+                break;
+            startStepTimer();
+        }
+        QCoreApplication::processEvents();
+    }
+    return false;
+}
+
+bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame)
+{
+    QSerialPort& sio = port();
+    discardOutput();
+    writeBytes(frame.data(), frame.size());
+    waitUntil([&sio] { return !sio.isOpen() || sio.bytesToWrite() == 0; }, kOutputDrainMs);
+    LogFrame(kLogSent, frame.data(), frame.size());
+    startStepTimer();
+    for (;;) {
+        const int byte = waitLoggedByte();
+        if (byte == ACK)
+            return true;
+        if (byte == kTimedOut || byte == NAK || byte == ENQ)
+            return false;
+        startStepTimer();
+    }
+}
+
+bool WaitEnqSendAck()
+{
+    startStepTimer();
+    for (;;) {
+        const int byte = waitLoggedByte();
+        if (byte == kTimedOut)
+            return false;
+        if (byte == ENQ) {
+            sendControl(ACK);
+            return true;
+        }
+        startStepTimer();
+    }
+}
+
+bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload)
+{
+    startStepTimer();
+    SerialFrameReceiver receiver(maxPayload);
+    for (;;) {
+        const int byte = waitByte();
+        if (byte == kTimedOut)
+            break;
+        const SerialFrameReceiver::Step step = receiver.feed(std::uint8_t(byte));
+        if (step == SerialFrameReceiver::Step::Waiting) {
+            startStepTimer();
+            continue;
+        }
+        if (step == SerialFrameReceiver::Step::Good || step == SerialFrameReceiver::Step::BadChecksum)
+            LogFrame(kLogReceived, receiver.frame().data(), receiver.frame().size());
+        if (step != SerialFrameReceiver::Step::Good)
+            break;
+        message = receiver.payload();
+        message.resize(message.size() + FRAME_OVERHEAD, 0);
+        sendControl(ACK);
+        return true;
+    }
+    sendControl(NAK);
+    return false;
+}
+
+bool SendSerialFrame(const std::vector<std::uint8_t>& message)
+{
+    const std::vector<std::uint8_t> frame = BuildSerialFrame(message.data(), message.size());
+    for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
+        discardInput();
+        if (!SendEnqWaitAck())
+            break;
+        if (SendFrameWaitAck(frame))
+            return true;
+    }
+    // A logout counts as sent even on a dead line: the connection ends either way.
+    return message.size() > 2 && message[1] == 0xFE && message[2] == SUB_LOGOUT;
+}

@@ -1,0 +1,159 @@
+#include "shell_fixture.h"
+
+#include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
+#include "app/frmStart.h"
+#include "app/help.h"
+#include "app/menu_items.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/wait.h"
+#include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "app_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void copyBuilt(const QString& name, const QString& to)
+{
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/" + name, to)) << name.toStdString();
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void resetShellGlobals()
+{
+    gdbWork.reset();
+    gdbSheetInfo.reset();
+    gdbLinkInfo.reset();
+    gnLanguage = 0;
+    gnUserMode = 0;
+    gnCountry = 1;
+    gnSystemId = 39;
+    gnDbVersion = 175;
+    gnSystemVersion = 0;
+    gbOnLine = 0;
+    gsDbPath.clear();
+    gsSelectedItem.clear();
+    gnOpenSheets = 0;
+    gnTransferMode = 0;
+    gbCancelRequested = 0;
+    gbTreeByFunction = 0;
+    gaMenuItems.clear();
+}
+
+} // namespace
+
+void ShellTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkpath("DB_100D");
+    QDir(dir_.path()).mkpath("DB_USER");
+    copyBuilt("SheetInfo.mdb", pathOf("DB_100D/SheetInfo.mdb"));
+    copyBuilt("D100pInit.mdb", pathOf("DB_100D/D100pInit.mdb"));
+    setProgramDir(dir_.path());
+    settings::useFile(settingsPath());
+    timing::setScale(0.001);
+    SetCommandLine(QString());
+    SetEndProgramQuits(false);
+    resetShellGlobals();
+}
+
+void ShellTest::TearDown()
+{
+    delete StartWindow();
+    delete HelpWindow();
+    HideProgress();
+    DestroyMainWindow();
+    QApplication::processEvents();
+    ResetProgramState();
+    resetShellGlobals();
+    ClearTitleCache();
+    setProgramDir({});
+    timing::setScale(1.0);
+}
+
+void ShellTest::writeSettings(const QString& iniText)
+{
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(iniText.toUtf8());
+    file.close();
+    settings::useFile(settingsPath());
+}
+
+QString ShellTest::settingsText() const
+{
+    QFile file(settingsPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString ShellTest::stored(const QString& section, const QString& name) const
+{
+    QSettings ini(settingsPath(), QSettings::IniFormat);
+    const QString key = section + "/" + name;
+    return ini.contains(key) ? ini.value(key).toString() : QStringLiteral("<none>");
+}
+
+derEdevud& ShellTest::startProgram(const QString& commandLine)
+{
+    SetCommandLine(commandLine);
+    EXPECT_TRUE(Main());
+    if (frmStart* start = StartWindow())
+        start->cmdButtons_Click(0);
+    derEdevud* window = MainWindow();
+    if (!window)
+        throw std::runtime_error("the main window did not open");
+    return *window;
+}
+
+StandInSheet::StandInSheet()
+    : grdForm(new grid::GridModel(this))
+{
+    grdForm->setObjectName("grdForm");
+    ++gnOpenSheets;
+}
+
+void StandInSheet::closeEvent(QCloseEvent* event)
+{
+    --gnOpenSheets;
+    event->accept();
+}
+
+StandInSheet* openStandInSheet(derEdevud& window)
+{
+    auto* sheet = new StandInSheet;
+    window.AddChildWindow(sheet);
+    return sheet;
+}
+
+QString text(int id)
+{
+    return LoadTitleString(std::int16_t(id));
+}

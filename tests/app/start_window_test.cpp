@@ -1,0 +1,142 @@
+// The start window: databases opened or created, the user mode, the one-second start and Cancel.
+
+#include "shell_fixture.h"
+
+#include "app/derEdevud.h"
+#include "app/frmStart.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "core/wait.h"
+#include "db/db.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+using StartWindowTest = ShellTest;
+
+struct ModeCase {
+    const char* commandLine;
+    const char* storedMode;   // nullptr: none stored
+    std::uint8_t expected;
+};
+
+TEST_F(StartWindowTest, UserModeComesFromTheSwitchOrTheStoredValue)
+{
+    const ModeCase cases[] = {
+        {"/mode:1", "0", 1},
+        {"/mode:0", "1", 0},
+        {"/mode:7", nullptr, 1},
+        {"/mode:x", "1", 0},
+        {"/mode:", "1", 0},
+        {"-a /mode:1 -b", nullptr, 1},
+        {"/MODE:1", "0", 0},   // the switch is case-sensitive: the stored value decides
+        {"/MODE:0", "1", 1},
+        {"", "1", 1},
+        {"", nullptr, 0},
+        {"", "5", 0},          // a mode the list does not hold selects nothing: SUPER
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.commandLine) + " / " + (c.storedMode ? c.storedMode : "none"));
+        writeSettings(QString("[FORMDEF]\nAPPRUN=1\n") + (c.storedMode ? QString("USER_MODE=") + c.storedMode : QString()));
+        startProgram(c.commandLine);
+        EXPECT_EQ(gnUserMode, c.expected);
+        EXPECT_EQ(stored("FORMDEF", "USER_MODE"), QString::number(c.expected));
+        DestroyMainWindow();
+        ResetProgramState();
+    }
+}
+
+TEST_F(StartWindowTest, TheMainWindowOpensByItselfAfterOneSecond)
+{
+    SetCommandLine("/mode:1");
+    ASSERT_TRUE(Main());
+    ASSERT_NE(StartWindow(), nullptr);
+    EXPECT_EQ(StartWindow()->cboUser->currentText(), "ADMIN");
+    EXPECT_EQ(MainWindow(), nullptr);
+    // Waits are scaled like the timer: this is five seconds at most.
+    EXPECT_TRUE(waitUntil([] { return MainWindow() != nullptr; }, 5'000'000));
+    EXPECT_EQ(stored("FORMDEF", "USER_MODE"), "1");
+}
+
+TEST_F(StartWindowTest, TheUserCanChangeTheModeWithinTheSecond)
+{
+    ASSERT_TRUE(Main());
+    StartWindow()->cboUser->setCurrentIndex(1);
+    StartWindow()->cmdButtons_Click(0);
+    EXPECT_EQ(gnUserMode, 1);
+    EXPECT_NE(MainWindow(), nullptr);
+}
+
+TEST_F(StartWindowTest, CancelEndsTheProgramAndStoresNothing)
+{
+    writeSettings("[FORMDEF]\nAPPRUN=1\nUSER_MODE=1\n");
+    SetCommandLine("/mode:0");
+    ASSERT_TRUE(Main());
+    StartWindow()->cmdButtons_Click(1);
+    EXPECT_TRUE(ProgramEnded());
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(stored("FORMDEF", "USER_MODE"), "1");
+    pause(50'000);   // the stopped timer must not open the main window
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+TEST_F(StartWindowTest, DatabasesAndLanguageAreTaken)
+{
+    writeSettings("[FORMDEF]\nAPPRUN=1\nUSE_LANG=1\n");
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(gnLanguage, 1);
+    ASSERT_TRUE(gdbSheetInfo);
+    EXPECT_TRUE(gdbSheetInfo->hasTable("lang_table"));
+    ASSERT_TRUE(gdbLinkInfo);
+    EXPECT_EQ(gsSystemName, "Corvanta 100");
+    EXPECT_EQ(gsOldSystemName, "Veltrix100");
+    EXPECT_EQ(StartWindow()->Label1->text(), "T3.75b 2009.01.23");
+    EXPECT_EQ(StartWindow()->Label2->text(), "Corvanta 100");
+}
+
+TEST_F(StartWindowTest, TheLinkDatabaseIsCreatedOnceWithItsTable)
+{
+    const QString linkPath = pathOf("DB_100D/LinkInfo.mdb");
+    ASSERT_FALSE(QFile::exists(linkPath));
+    ASSERT_TRUE(Main());
+    ASSERT_TRUE(QFile::exists(linkPath));
+
+    const db::TableDef commInfo = gdbLinkInfo->tableDef("comm_info");
+    ASSERT_EQ(commInfo.fields.size(), 4u);
+    EXPECT_EQ(commInfo.fields[0].name, "address");
+    EXPECT_EQ(commInfo.fields[0].type, db::FieldType::Text);
+    EXPECT_EQ(commInfo.fields[0].size, 255);
+    EXPECT_EQ(commInfo.fields[1].name, "port");
+    EXPECT_EQ(commInfo.fields[1].size, 21);
+    EXPECT_EQ(commInfo.fields[2].name, "kind");
+    EXPECT_EQ(commInfo.fields[2].type, db::FieldType::Byte);
+    EXPECT_EQ(commInfo.fields[3].name, "upgrade");
+    EXPECT_EQ(commInfo.fields[3].type, db::FieldType::Boolean);
+    EXPECT_TRUE(gdbLinkInfo->openRecordset("SELECT * FROM comm_info")->eof());
+
+    gdbLinkInfo->execute("INSERT INTO comm_info (address, port, kind) VALUES ('Head office', '10.0.0.9', 1)");
+    delete StartWindow();
+    ResetProgramState();
+    gdbLinkInfo.reset();
+
+    ASSERT_TRUE(Main());
+    auto sites = gdbLinkInfo->openRecordset("SELECT * FROM comm_info");
+    ASSERT_FALSE(sites->eof());
+    EXPECT_EQ(sites->field("address").toText(), "Head office");
+}
+
+TEST_F(StartWindowTest, AMissingDefinitionsDatabaseEndsTheStart)
+{
+    QFile::remove(pathOf("DB_100D/SheetInfo.mdb"));
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    EXPECT_FALSE(Main());
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].style & 0x70, int(dialogs::Critical));
+    EXPECT_EQ(StartWindow(), nullptr);
+}
+
+} // namespace

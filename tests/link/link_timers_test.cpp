@@ -1,0 +1,64 @@
+// Keep-alive and idle lock-out on a clock scaled down to milliseconds.
+
+#include "link_fixture.h"
+
+#include "core/wait.h"
+
+namespace {
+
+constexpr int kKeepAliveMs = 55000;
+constexpr int kLockOutTickMs = 58000;
+
+// The idle lock-out runs on serial and modem links (LAN: LanLink.IdleTimersNeverRun).
+class IdleLink : public EachLink {};
+
+TEST_P(EachLink, KeepAliveRunsOnModemLinksOnly)
+{
+    ASSERT_TRUE(goOnLine());
+    gnIdleLimit = 0;
+    EnableIdleTimers(true);
+    const bool modem = GetParam() == LinkUnderTest::Modem;
+    if (modem) {
+        EXPECT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_KEEP_ALIVE) >= 2; }, 5 * kKeepAliveMs));
+    } else {
+        pause(3 * kKeepAliveMs);
+        EXPECT_EQ(sim_->receivedCount(MSG_KEEP_ALIVE), 0);
+    }
+    EXPECT_EQ(gbOnLine, -1) << "a keep-alive does not end the connection";
+    EnableIdleTimers(false);
+}
+
+TEST_P(IdleLink, IsLoggedOutAfterTheLimit)
+{
+    ASSERT_TRUE(goOnLine());
+    gnIdleLimit = 3;
+    script_->answer(dialogs::OK);
+    EnableIdleTimers(true);
+    ASSERT_TRUE(waitUntil([] { return gnIdleMinutes == 2; }, 4 * kLockOutTickMs));
+    EXPECT_EQ(gbOnLine, -1) << "two ticks are within a limit of three";
+    ASSERT_TRUE(waitUntil([] { return gbOnLine == 0; }, 4 * kLockOutTickMs));
+    EXPECT_EQ(lastPrompt()->text, markerText(2279));
+    EXPECT_EQ(lastPrompt()->title, markerText(2280));
+    EXPECT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }, 2000));
+    EXPECT_FALSE(link_->tmrLockOut.enabled());
+    EXPECT_FALSE(link_->tmrAlive.enabled());
+}
+
+TEST_P(IdleLink, LimitOfZeroNeverLocksOut)
+{
+    ASSERT_TRUE(goOnLine());
+    gnIdleLimit = 0;
+    // One lock-out tick per millisecond: far more ticks than the byte counter holds.
+    timing::setScale(1.0 / kLockOutTickMs);
+    EnableIdleTimers(true);
+    link_->tmrAlive.setEnabled(false);
+    pause(600 * kLockOutTickMs);
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_TRUE(link_->tmrLockOut.enabled());
+    EnableIdleTimers(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(SerialAndModem, IdleLink, ::testing::Values(LinkUnderTest::Serial, LinkUnderTest::Modem),
+                         [](const auto& info) { return std::string(linkName(info.param)); });
+
+} // namespace
