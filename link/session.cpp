@@ -169,12 +169,15 @@ bool openLanLink()
             pause(kPauseAfterTakeoverMs);
             return true;
         }
-        // Settling: the system announces another user within 3 s, if there is one.
-        gbWaitOver = false;
-        gnLinkState = LINK_OK;
-        gnLanWaitTicks = 0;
-        link.tmrLAN.setEnabled(true);
-        yieldUntil([] { return gbWaitOver; });
+        // Settling: the system announces another user within 3 s, if there is one. A notice
+        // that came with the connection itself is not waited for again.
+        if (gnLinkState != LINK_OTHER_USER) {
+            gbWaitOver = false;
+            gnLinkState = LINK_OK;
+            gnLanWaitTicks = 0;
+            link.tmrLAN.setEnabled(true);
+            yieldUntil([] { return gbWaitOver; });
+        }
         if (gnLinkState != LINK_OTHER_USER)
             return true;
         if (dialogs::msgBox(otherUserQuestion(), dialogs::Question | dialogs::YesNo) != dialogs::Yes) {
