@@ -1,4 +1,5 @@
-// FindFirst for every key of a 1,000-row table, as the station and port lookups do.
+// FindFirst for every key of a 1,000-row table, as the station and port lookups do, and
+// dynasets opened with a WHERE per lookup, as GetStationNumberOfPort opens them.
 
 #include "db/db.h"
 
@@ -9,14 +10,16 @@
 namespace {
 
 constexpr int kRows = 1000;
+constexpr int kPlanPorts = 640;
+constexpr int kBatch = 10000;
 
-std::shared_ptr<db::Database> makeDialPlan(const QTemporaryDir& dir)
+std::shared_ptr<db::Database> makeDialPlan(const QTemporaryDir& dir, int rows = kRows)
 {
     auto db = db::Database::create(dir.filePath(QStringLiteral("bench.mdb")));
     db->execute(QStringLiteral("CREATE TABLE 724 (port_no SHORT, device BYTE, tenant1_no TEXT(10), tenant2_no TEXT(10))"));
     auto rs = db->openRecordset(QStringLiteral("SELECT * FROM 724"));
     db->beginTrans();
-    for (int port = 0; port < kRows; ++port) {
+    for (int port = 0; port < rows; ++port) {
         rs->addNew();
         rs->setField(0, port);
         rs->setField(1, 1);
@@ -57,6 +60,22 @@ void BM_OpenAndFindByStationNumber(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kRows / 10));
 }
 BENCHMARK(BM_OpenAndFindByStationNumber)->Unit(benchmark::kMillisecond);
+
+// 10,000 dynasets opened with a WHERE on a 640-row table, one field read from each.
+void BM_OpenWhereAndReadField(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto db = makeDialPlan(dir, kPlanPorts);
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
+            const int port = (i * 37) % kPlanPorts;
+            auto rs = db->openRecordset(QStringLiteral("SELECT * FROM 724 WHERE port_no = %1").arg(port));
+            benchmark::DoNotOptimize(rs->field(2));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_OpenWhereAndReadField)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

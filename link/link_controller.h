@@ -4,6 +4,7 @@
 // LinkController and wires its hooks; the link routines (link.h) work on the current one.
 
 #include "core/wait.h"
+#include "link/link_globals.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -53,9 +54,9 @@ public:
 
     LinkShell shell;
 
-    // TCP ports of the configuration link and of the take-over.
-    std::uint16_t sessionPort = 5000;
-    std::uint16_t takeoverPort = 5200;
+    // TCP ports of the configuration link and of the take-over (a simulator may use others).
+    std::uint16_t sessionPort = PORT_SESSION;
+    std::uint16_t takeoverPort = PORT_TAKEOVER;
 
     // Receive events of the serial port: 1 while dialling, 0 otherwise.
     int receiveThreshold = 0;

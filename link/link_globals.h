@@ -27,7 +27,7 @@ constexpr std::uint16_t PORT_TAKEOVER = 5200;
 
 extern std::uint8_t gnLinkState;
 extern bool gbWaitOver;                      // the awaited LAN event happened or timed out
-extern std::int16_t gnExpectedMsg;           // id whose reply frames the LAN receiver takes
+extern std::int16_t gnExpectedMsg;           // id whose LAN reply frames are taken (-1 once decoded)
 extern std::int32_t gnFrameCount;            // data frames of the current LAN reply
 extern std::int32_t gnReceivedLength;        // data bytes gathered
 extern std::vector<std::uint8_t> gaReceiveData;  // the gathered bytes, read by the decoder

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 using namespace linkimpl;
 
 namespace {
@@ -24,18 +26,11 @@ void writeToSocket(const TLinkMessage& message)
     socket.flush();
 }
 
-void sendLanAcknowledgement(std::int16_t msgId)
+TLinkMessage acknowledgementFor(std::int16_t msgId)
 {
     TLinkMessage ack;
     BuildRequestMessage(ack, msgId, SUB_NONE, 1, 0, CODE_ACK);
-    writeToSocket(ack);
-}
-
-std::vector<std::uint8_t> acknowledgementFor(std::int16_t msgId)
-{
-    TLinkMessage ack;
-    BuildRequestMessage(ack, msgId, SUB_NONE, 1, 0, CODE_ACK);
-    return toBytes(ack);
+    return ack;
 }
 
 void appendReplyData(const ParsedMessage& frame)
@@ -56,18 +51,17 @@ void finishReply(std::int16_t msgId)
     gnLinkState = LINK_OK;
 }
 
-// The link state a result code stands for; LINK_OK with isResult false for a data frame.
+// The link state a result code stands for; none for a data frame.
 // Serial links also use 0x00-0x03 for the codes 0xE0-0xE3.
-std::uint8_t resultState(std::uint8_t code, bool serial, bool& isResult)
+std::optional<std::uint8_t> resultState(std::uint8_t code, bool serial)
 {
-    isResult = true;
     const std::uint8_t normalised = serial && code <= 0x03 ? std::uint8_t(code + CODE_NO_SUCH_MMC) : code;
     switch (normalised) {
     case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
     case CODE_ACK: return LINK_OK;
     case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
     case CODE_RETRY: return LINK_RETRY;
-    default: isResult = false; return LINK_OK;
+    default: return std::nullopt;
     }
 }
 
@@ -90,10 +84,8 @@ bool handleLanMessage(const TLinkMessage& message)
     }
     if (frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg)
         return true;
-    bool isResult = false;
-    const std::uint8_t state = resultState(frame->code, false, isResult);
-    if (isResult) {
-        gnLinkState = state;
+    if (const auto state = resultState(frame->code, false)) {
+        gnLinkState = *state;
         link.tmrMsgWait.setEnabled(false);
         gbWaitOver = true;
         return true;
@@ -101,13 +93,13 @@ bool handleLanMessage(const TLinkMessage& message)
     appendReplyData(*frame);
     ++gnFrameCount;
     if (frame->code == CODE_LAST) {
-        sendLanAcknowledgement(frame->msgId);
+        writeToSocket(acknowledgementFor(frame->msgId));
         link.tmrMsgWait.setEnabled(false);
         finishReply(frame->msgId);
         gbWaitOver = true;
     } else {
         if (gnFrameCount % ACK_INTERVAL == 0)
-            sendLanAcknowledgement(frame->msgId);
+            writeToSocket(acknowledgementFor(frame->msgId));
         raiseBarByTenth(replyBar());
     }
     return true;
@@ -149,6 +141,52 @@ void requestOverSerial(const TLinkMessage& request, std::int16_t msgId)
     }
 }
 
+
+// The serial reply being collected.
+struct SerialReply {
+    std::int16_t msgId;
+    std::vector<std::uint8_t> ack;
+    std::int32_t framesTaken = 0;
+};
+
+enum class FrameVerdict {
+    Refused,   // not a frame of this reply: one more try
+    More,      // a data frame; more follow
+    Done,      // the reply has ended, gnLinkState says how
+};
+
+FrameVerdict takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>& received)
+{
+    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
+    if (!frame)
+        return FrameVerdict::Refused;
+    const bool inSequence = frame->sequence == reply.framesTaken + 1 || frame->sequence == 0;
+    if (!inSequence || frame->msgId != reply.msgId) {
+        // The system's logout notice ends an exchange on a serial link too.
+        if (frame->msgId == MSG_SESSION && frame->subIndex == SUB_LOGOUT && gbOnLine) {
+            HandleLoginReply(toMessage(received));
+            return FrameVerdict::Done;
+        }
+        return FrameVerdict::Refused;
+    }
+    if (const auto state = resultState(frame->code, true)) {
+        gnLinkState = *state;
+        if (*state == LINK_OK && reply.msgId == MSG_SESSION)
+            HandleLoginReply(toMessage(received));
+        return FrameVerdict::Done;
+    }
+    appendReplyData(*frame);
+    ++reply.framesTaken;
+    if (frame->code == CODE_LAST) {
+        SendSerialFrame(reply.ack);
+        finishReply(reply.msgId);
+        return FrameVerdict::Done;
+    }
+    if (frame->sequence % ACK_INTERVAL == 0)
+        SendSerialFrame(reply.ack);
+    raiseBarByTenth(replyBar());
+    return FrameVerdict::More;
+}
 } // namespace
 
 bool LanSocketOpen()
@@ -216,55 +254,20 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
 
 void ReceiveReplyFrames(std::int16_t msgId)
 {
-    const std::vector<std::uint8_t> ack = acknowledgementFor(msgId);
-    int tries = 0;
-    std::int32_t count = 0;
+    SerialReply reply{msgId, toBytes(acknowledgementFor(msgId))};
     gnReceivedLength = 0;
+    int tries = 0;
     while (tries < LINK_TRIES) {
         if (!WaitEnqSendAck()) {
             gnLinkState = LINK_RETRY;
             return;
         }
         std::vector<std::uint8_t> received;
-        if (!ReceiveSerialFrame(received, MSG_SIZE)) {
-            ++tries;
-            continue;
-        }
-        const std::size_t payloadLength = received.size() - FRAME_OVERHEAD;
-        const auto frame = ParseLinkMessage(received.data(), payloadLength);
-        if (!frame) {
-            ++tries;
-            continue;
-        }
-        const bool accepted = (frame->sequence == count + 1 || frame->sequence == 0) && frame->msgId == msgId;
-        if (!accepted) {
-            // The system's logout notice ends an exchange on a serial link too.
-            if (frame->msgId == MSG_SESSION && frame->subIndex == SUB_LOGOUT && gbOnLine) {
-                HandleLoginReply(toMessage(received));
-                return;
-            }
-            ++tries;
-            continue;
-        }
-        tries = 0;
-        bool isResult = false;
-        const std::uint8_t state = resultState(frame->code, true, isResult);
-        if (isResult) {
-            gnLinkState = state;
-            if (state == LINK_OK && msgId == MSG_SESSION)
-                HandleLoginReply(toMessage(received));
+        const FrameVerdict verdict = ReceiveSerialFrame(received, MSG_SIZE) ? takeSerialFrame(reply, received)
+                                                                              : FrameVerdict::Refused;
+        if (verdict == FrameVerdict::Done)
             return;
-        }
-        appendReplyData(*frame);
-        ++count;
-        if (frame->code == CODE_LAST) {
-            SendSerialFrame(ack);
-            finishReply(msgId);
-            return;
-        }
-        if (frame->sequence % ACK_INTERVAL == 0)
-            SendSerialFrame(ack);
-        raiseBarByTenth(replyBar());
+        tries = verdict == FrameVerdict::Refused ? tries + 1 : 0;
     }
     gnLinkState = LINK_FAILED;
 }

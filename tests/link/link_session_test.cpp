@@ -60,7 +60,8 @@ TEST_P(EachLink, KeyedRequestCarriesItsSixCharacters)
     ASSERT_EQ(sim_->receivedCount(MSG_KEYED_REQUEST), 1);
     const auto keyed = std::find_if(sim_->received().begin(), sim_->received().end(),
                                     [](const sim::Received& r) { return r.msgId == MSG_KEYED_REQUEST; });
-    EXPECT_EQ(keyed->data, QByteArray("050F00"));
+    EXPECT_EQ(keyed->data.size(), 6) << "DataLength (byte 6)";
+    EXPECT_EQ(keyed->data.toHex(' '), QByteArray("30 35 30 46 30 30")) << "bytes 8-13";
 }
 
 TEST_P(EachLink, LoginNotAcceptedIsReportedAndTheLinkCloses)

@@ -1,0 +1,235 @@
+#include "sheetdef/draw_sheet.h"
+
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/sheet_host.h"
+#include "sheetdef/station_rows.h"
+
+namespace {
+
+// Positions of the layout fields of a "sheet_draw" row.
+enum LayoutField : int {
+    kSelectorFlags = 1,
+    kFixedColsField = 2,
+    kFixedRowsField = 3,
+    kColsField = 4,
+    kRowsField = 5,
+    kMergeField = 6,
+    kSortColumnField = 7,
+    kFirstWidthField = 8,   // columns 0 to 68
+    kFirstHeightField = 78, // fixed rows
+};
+constexpr int kColumnsWithOwnWidth = 69;
+
+// Caption texts of the two selectors in "mmc_text".
+constexpr std::int16_t kTenantCaptionText = 300;
+constexpr std::int16_t kGroupCaptionText = 301;
+constexpr std::int16_t kTextAllEntries = 8612;
+
+bool IsEmptyField(const db::Value& value)
+{
+    return value.isNull() || vb::Trim(value.toText()).isEmpty();
+}
+
+// A one-character flag of a layout text: its numeric value, 0 when the text is too short.
+int FlagAt(const QString& text, int position)
+{
+    return int(vb::Val(vb::Mid(text, position, 1)));
+}
+
+class SheetTexts {
+public:
+    explicit SheetTexts(std::int16_t mmc)
+    {
+        gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(mmc);
+        rows_ = gdbSheetInfo->openRecordset(gsSql);
+    }
+    QString operator()(int textId) { return GetItemText(*rows_, std::int16_t(textId)); }
+
+private:
+    std::unique_ptr<db::Recordset> rows_;
+};
+
+void ShowSelectors(SheetHost& host, const QString& flags, SheetTexts& text)
+{
+    const bool tenantShown = FlagAt(flags, 1) != 0;
+    host.lblTenant().setVisible(tenantShown);
+    host.cboTenant().setVisible(tenantShown);
+    host.lblTenant().setCaption(text(kTenantCaptionText));
+    const bool groupShown = FlagAt(flags, 2) != 0;
+    host.lblGroup().setVisible(groupShown);
+    host.cboGroup().setVisible(groupShown);
+    host.lblGroup().setCaption(text(kGroupCaptionText));
+}
+
+void AddTenantItems(HostCombo& tenants, std::int16_t mmc)
+{
+    if (mmc == 701) {
+        for (int tenant = 1; tenant <= 30; ++tenant)
+            tenants.AddItem(QString::number(tenant));
+        tenants.AddItem(LoadTitleString(kTextAllEntries));
+    } else if (mmc == 803 || mmc == 431) {
+        tenants.AddItem(QStringLiteral("1"));
+    } else {
+        tenants.AddItem(QStringLiteral("1"));
+        tenants.AddItem(QStringLiteral("2"));
+    }
+    tenants.setText(QStringLiteral("1"));
+}
+
+// Merge mode first, then one flag per column, then one per row; mode 0 leaves merging alone.
+void ApplyMergeString(grid::GridModel& grid, const QString& merge)
+{
+    const int mode = FlagAt(merge, 1);
+    if (mode == 0)
+        return;
+    grid.setMergeCells(mode);
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.setMergeCol(c, FlagAt(merge, c + 2) != 0);
+    for (int r = 0; r < grid.Rows(); ++r)
+        grid.setMergeRow(r, FlagAt(merge, grid.Cols() + r + 2) != 0);
+}
+
+enum class HeaderScheme { TwoLineTitles, TwoHeaderRows, RunningNumber };
+
+HeaderScheme HeaderSchemeOf(std::int16_t mmc)
+{
+    switch (mmc) {
+    case 110: case 300: case 400: case 425: case 430: case 502: case 503: case 615: case 4251:
+        return HeaderScheme::TwoLineTitles;
+    case 607: case 997:
+        return HeaderScheme::TwoHeaderRows;
+    default:
+        return HeaderScheme::RunningNumber;
+    }
+}
+
+// MMC 997 titles columns 6 to 21 of its second header row with the byte ranges "00 ~ 0F" ...
+void WriteByteRangeTitles(grid::GridModel& grid)
+{
+    for (int block = 0; block < 16; ++block) {
+        const int first = block * 16;
+        grid.setTextMatrix(1, 6 + block, QStringLiteral("%1 ~ %2")
+                                             .arg(first, 2, 16, QLatin1Char('0'))
+                                             .arg(first + 15, 2, 16, QLatin1Char('0'))
+                                             .toUpper());
+    }
+}
+
+void WriteHeaders(grid::GridModel& grid, std::int16_t mmc, SheetTexts& text)
+{
+    switch (HeaderSchemeOf(mmc)) {
+    case HeaderScheme::TwoLineTitles:
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid.setTextMatrix(0, c, text(2 * c) + QStringLiteral("\r\n") + text(2 * c + 1));
+        break;
+    case HeaderScheme::TwoHeaderRows:
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < grid.Cols(); ++c)
+                grid.setTextMatrix(r, c, text(2 * c + r));
+        if (mmc == 997)
+            WriteByteRangeTitles(grid);
+        break;
+    case HeaderScheme::RunningNumber: {
+        // Fixed rows are titled across, data rows labelled in their fixed columns.
+        int textId = 0;
+        for (int r = 0; r < grid.Rows(); ++r) {
+            const int labelled = r < grid.FixedRows() ? grid.Cols() : grid.FixedCols();
+            for (int c = 0; c < labelled; ++c)
+                grid.setTextMatrix(r, c, text(textId++));
+        }
+        break;
+    }
+    }
+}
+
+void SizeColumns(grid::GridModel& grid, const db::Recordset& layout)
+{
+    for (int c = 0; c < grid.Cols(); ++c) {
+        int width = kSheetColWidth;
+        if (c < kColumnsWithOwnWidth) {
+            const db::Value field = layout.field(kFirstWidthField + c);
+            if (!IsEmptyField(field))
+                width = int(field.toLong());
+        }
+        grid.setColWidth(c, width);
+        grid.setColAlignment(c, grid::flexAlignCenterCenter);
+    }
+}
+
+void SizeRows(grid::GridModel& grid, const db::Recordset& layout)
+{
+    for (int r = 0; r < grid.Rows(); ++r) {
+        const bool fixed = r < grid.FixedRows();
+        grid.setRowHeight(r, fixed ? int(layout.field(kFirstHeightField + r).toLong()) : kSheetRowHeight);
+    }
+}
+
+// Steps after the layout row was found; any failure leaves the host half laid out.
+void LayOut(SheetHost& host, const db::Recordset& layout, std::int16_t mmc)
+{
+    SheetTexts text(mmc);
+    host.cboTenant().Clear();
+    host.cboGroup().Clear();
+    ShowSelectors(host, layout.field(kSelectorFlags).toText(), text);
+    AddTenantItems(host.cboTenant(), mmc);
+
+    grid::GridModel& grid = host.grdForm();
+    grid.setFixedCols(int(layout.field(kFixedColsField).toLong()));
+    grid.setFixedRows(int(layout.field(kFixedRowsField).toLong()));
+    grid.setCols(int(layout.field(kColsField).toLong()));
+    grid.setRows(int(layout.field(kRowsField).toLong()));
+    ApplyMergeString(grid, layout.field(kMergeField).toText());
+    WriteHeaders(grid, mmc, text);
+    SizeColumns(grid, layout);
+    SizeRows(grid, layout);
+
+    const db::Value sortColumn = layout.field(kSortColumnField);
+    if (!IsEmptyField(sortColumn))
+        gnSortColumn = vb::CByte(double(sortColumn.toLong()));
+}
+
+void ShowNoLayout()
+{
+    dialogs::msgBox(LoadTitleString(kTextNoLayout), dialogs::OKOnly | dialogs::Information,
+                    LoadTitleString(kTextNoLayoutTitle));
+}
+
+enum class LayoutOutcome { NoRow, Failed, Done };
+
+LayoutOutcome TryLayOut(SheetHost& host, std::int16_t mmc)
+{
+    try {
+        gsSql = QStringLiteral("SELECT * FROM sheet_draw");
+        const auto layout = gdbSheetInfo->openRecordset(gsSql);
+        if (!FindFirstApplicable(*layout, "mmc_no = " + QString::number(mmc)))
+            return LayoutOutcome::NoRow;
+        LayOut(host, *layout, mmc);
+        return LayoutOutcome::Done;
+    } catch (const std::exception&) {
+        return LayoutOutcome::Failed;
+    }
+}
+
+}  // namespace
+
+void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+{
+    gnSortColumn = kNoSortColumn;
+    SheetHost& host = *gobjSheetHost;
+    const DefinitionsSnapshot snapshot;
+    const LayoutOutcome outcome = TryLayOut(host, mmc);
+    if (outcome != LayoutOutcome::Done) {
+        ShowNoLayout();
+        if (outcome == LayoutOutcome::Failed) // no data rows under a half-made layout
+            host.grdForm().setRows(host.grdForm().FixedRows());
+        return;
+    }
+    if (HasGroupList(mmc))
+        FillGroupCombo(mmc, index1, index2);
+    FillSheet(mmc, index1, index2);
+}

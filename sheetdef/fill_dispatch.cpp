@@ -1,0 +1,288 @@
+#include "sheetdef/fill_dispatch.h"
+
+#include "app/frmDispMsg.h"
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/sheet_host.h"
+
+#include <array>
+#include <vector>
+
+std::unique_ptr<db::Recordset> grsFillItemSelect;
+std::unique_ptr<db::Recordset> grsFillItemDefault;
+std::unique_ptr<db::Recordset> grsSaveItemSelect;
+std::unique_ptr<db::Recordset> grsSaveItemDefault;
+std::uint8_t gnSortColumn = kNoSortColumn;
+
+namespace {
+
+// ---- the range table -----------------------------------------------------------------------
+
+struct MmcSpan {
+    std::int16_t first;
+    std::int16_t last;
+};
+
+struct RangeRow {
+    SheetRange range;
+    std::vector<MmcSpan> numbers;
+};
+
+// Tested from the top, the first match wins: 408 goes with 300-309 and 4251 with 420-429.
+// Numbers matching no row (below 100, 900-999, 8071, 8361, ...) are SheetRange::Other.
+const std::vector<RangeRow>& RangeTable()
+{
+    static const std::vector<RangeRow> table = {
+        {SheetRange::Mmc100, {{100, 109}}},
+        {SheetRange::Mmc110, {{110, 199}}},
+        {SheetRange::Mmc200, {{200, 209}}},
+        {SheetRange::Mmc210, {{210, 299}}},
+        {SheetRange::Mmc300, {{300, 309}, {408, 408}}},
+        {SheetRange::Mmc310, {{310, 399}}},
+        {SheetRange::Mmc400, {{400, 409}}},
+        {SheetRange::Mmc410, {{410, 419}}},
+        {SheetRange::Mmc420, {{420, 429}, {4251, 4251}}},
+        {SheetRange::Mmc430, {{430, 499}}},
+        {SheetRange::Mmc500, {{500, 509}}},
+        {SheetRange::Mmc510, {{510, 599}}},
+        {SheetRange::Mmc600, {{600, 609}}},
+        {SheetRange::Mmc610, {{610, 699}}},
+        {SheetRange::Mmc700, {{700, 709}, {7091, 7092}}},
+        {SheetRange::Mmc710, {{710, 719}}},
+        {SheetRange::Mmc720, {{720, 729}}},
+        {SheetRange::Mmc730, {{730, 739}}},
+        {SheetRange::Mmc740, {{740, 749}}},
+        {SheetRange::Mmc750, {{750, 799}, {7511, 7511}, {7531, 7531}}},
+        {SheetRange::Mmc800, {{800, 809}}},
+        {SheetRange::Mmc810, {{810, 829}}},
+        {SheetRange::Mmc830, {{830, 839}, {8391, 8391}}},
+        {SheetRange::Mmc840, {{840, 844}, {846, 849}, {8411, 8411}}},
+        {SheetRange::Mmc845, {{845, 845}}},
+        {SheetRange::Mmc850, {{850, 899}, {8511, 8511}, {8601, 8601}}},
+    };
+    return table;
+}
+
+// ---- registered procedures ------------------------------------------------------------------
+
+// A range whose sheets are not in the program yet: the grid stays as laid out.
+void LeaveSheetAsLaidOut(std::int16_t, std::int16_t, std::int16_t) {}
+void SaveNothing(std::int16_t, std::int16_t, std::int16_t) {}
+
+constexpr int kRangeCount = int(SheetRange::Other) + 1;
+
+std::array<SheetProcedures, kRangeCount>& Registry()
+{
+    static std::array<SheetProcedures, kRangeCount> registry = [] {
+        std::array<SheetProcedures, kRangeCount> initial;
+        initial.fill({LeaveSheetAsLaidOut, SaveNothing});
+        return initial;
+    }();
+    return registry;
+}
+
+// ---- code lists -----------------------------------------------------------------------------
+
+// Opens the MMC's item_select and item_default rows into the two globals and closes them
+// again on every path.
+class CodeLists {
+public:
+    CodeLists(std::int16_t mmc, std::unique_ptr<db::Recordset>& select, std::unique_ptr<db::Recordset>& defaults)
+        : select_(select), defaults_(defaults)
+    {
+        gsSql = "SELECT * FROM item_select WHERE mmc_no = " + QString::number(mmc);
+        select_ = gdbSheetInfo->openRecordset(gsSql);
+        gsSql = "SELECT * FROM item_default WHERE mmc_no = " + QString::number(mmc);
+        defaults_ = gdbSheetInfo->openRecordset(gsSql);
+    }
+    ~CodeLists()
+    {
+        select_.reset();
+        defaults_.reset();
+    }
+    CodeLists(const CodeLists&) = delete;
+    CodeLists& operator=(const CodeLists&) = delete;
+
+private:
+    std::unique_ptr<db::Recordset>& select_;
+    std::unique_ptr<db::Recordset>& defaults_;
+};
+
+// ---- after the fill -------------------------------------------------------------------------
+
+// MMC 807 and 8071 show grdToll unless their page is "ALL".
+void ChooseVisibleGrid(SheetHost& host, std::int16_t mmc, std::int16_t index2)
+{
+    if (mmc == 807 || mmc == 8071) {
+        const bool all = vb::Trim(host.cboGroup().List(index2)) == QLatin1String("ALL");
+        host.grdForm().setVisible(all);
+        host.grdToll().setVisible(!all);
+    } else {
+        host.grdForm().setVisible(true);
+    }
+}
+
+enum class EmptyTest { Never, NoDataColumn, NoDataRowOrGroup, NoDataRow };
+
+EmptyTest EmptyTestOf(std::int16_t mmc)
+{
+    switch (mmc) {
+    case 705: return EmptyTest::Never; // its fill reports an empty sheet itself
+    case 601: case 603: case 836: case 8361: return EmptyTest::NoDataColumn;
+    case 117: case 118: return EmptyTest::NoDataRowOrGroup;
+    default: return EmptyTest::NoDataRow;
+    }
+}
+
+bool IsEmptySheet(SheetHost& host, EmptyTest test)
+{
+    const grid::GridModel& grid = host.grdForm();
+    switch (test) {
+    case EmptyTest::Never: return false;
+    case EmptyTest::NoDataColumn: return grid.Cols() == grid.FixedCols();
+    case EmptyTest::NoDataRowOrGroup: return grid.Rows() == grid.FixedRows() || host.cboGroup().ListCount() == 0;
+    case EmptyTest::NoDataRow: return grid.Rows() == grid.FixedRows();
+    }
+    return false;
+}
+
+// Why a sheet of MMC 117 or 118 is empty.
+QString EmptySheetHint(std::int16_t mmc)
+{
+    if (mmc == 117)
+        return QStringLiteral(" If you want to set text message, You must assigned the MMC611");
+    if (mmc == 118)
+        return QStringLiteral(" If you want to set conference group, You must assigned the MMC612");
+    return {};
+}
+
+void ApplyEmptySheetRule(SheetHost& host, std::int16_t mmc)
+{
+    const EmptyTest test = EmptyTestOf(mmc);
+    if (test == EmptyTest::Never)
+        return;
+    const bool empty = IsEmptySheet(host, test);
+    if (host.Kind() == SheetHostKind::PrintToFile) {
+        if (empty)
+            host.setNoData(true);
+        return;
+    }
+    HostToolbar& toolbar = host.tbrChild();
+    if (empty) {
+        dialogs::msgBox(LoadTitleString(2247), dialogs::OKOnly | dialogs::Information, LoadTitleString(2250));
+        toolbar.setButtonEnabled(HostToolbar::kSaveButton, false);
+        toolbar.setButtonEnabled(HostToolbar::kPrintButton, false);
+        if (const QString hint = EmptySheetHint(mmc); !hint.isEmpty()) {
+            host.lblInfo().setCaption(hint);
+            host.lblInfo().setVisible(true);
+        }
+    } else {
+        toolbar.setButtonEnabled(HostToolbar::kSaveButton, mmc != 108);
+        toolbar.setButtonEnabled(HostToolbar::kPrintButton, true);
+    }
+}
+
+void SortDataRows(grid::GridModel& grid)
+{
+    if (gnSortColumn == kNoSortColumn || grid.Rows() <= grid.FixedRows())
+        return;
+    grid.setColSort(gnSortColumn, grid::flexSortGenericAscending);
+    grid.Select(grid.FixedRows(), gnSortColumn, grid.Rows() - 1, gnSortColumn);
+    grid.Sort(grid::flexSortUseColSort);
+}
+
+// A half-filled grid must never be saved over its table.
+void ReportFillFailure(SheetHost& host)
+{
+    dialogs::msgBox(LoadTitleString(kTextFillFailed), dialogs::OKOnly | dialogs::Critical);
+    if (host.Kind() == SheetHostKind::SheetWindow)
+        host.tbrChild().setButtonEnabled(HostToolbar::kSaveButton, false);
+}
+
+void RunSave(SheetProcedure save, std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+{
+    CodeLists lists(mmc, grsSaveItemSelect, grsSaveItemDefault);
+    gdbWork->beginTrans();
+    try {
+        save(mmc, index1, index2);
+    } catch (...) {
+        gdbWork->rollback();
+        throw;
+    }
+    gdbWork->commitTrans();
+}
+
+}  // namespace
+
+DefinitionsSnapshot::DefinitionsSnapshot()
+{
+    try {
+        gdbSheetInfo->beginTrans();
+        open_ = true;
+    } catch (const db::Error&) {
+        // Reading without the snapshot is only slower.
+    }
+}
+
+DefinitionsSnapshot::~DefinitionsSnapshot()
+{
+    if (!open_)
+        return;
+    try {
+        gdbSheetInfo->commitTrans();
+    } catch (const db::Error&) {
+    }
+}
+
+SheetRange SheetRangeOf(std::int16_t mmc)
+{
+    for (const RangeRow& row : RangeTable())
+        for (const MmcSpan& span : row.numbers)
+            if (mmc >= span.first && mmc <= span.last)
+                return row.range;
+    return SheetRange::Other;
+}
+
+void RegisterSheetProcedures(SheetRange range, SheetProcedure fill, SheetProcedure save)
+{
+    Registry()[int(range)] = {fill ? fill : LeaveSheetAsLaidOut, save ? save : SaveNothing};
+}
+
+SheetProcedures RegisteredSheetProcedures(SheetRange range)
+{
+    return Registry()[int(range)];
+}
+
+void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+{
+    SheetHost& host = *gobjSheetHost;
+    const DefinitionsSnapshot snapshot;
+    try {
+        CodeLists lists(mmc, grsFillItemSelect, grsFillItemDefault);
+        RegisteredSheetProcedures(SheetRangeOf(mmc)).fill(mmc, index1, index2);
+        ChooseVisibleGrid(host, mmc, index2);
+        ApplyEmptySheetRule(host, mmc);
+        SortDataRows(host.grdForm());
+        host.grdForm().Select(0, 0);
+    } catch (const std::exception&) {
+        ReportFillFailure(host);
+    }
+}
+
+bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+{
+    ShowProgress(LoadTitleString(6022), LoadTitleString(6020));
+    bool saved = false;
+    try {
+        RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2);
+        saved = true;
+    } catch (const std::exception&) {
+    }
+    HideProgress();
+    if (!saved)
+        dialogs::msgBox(LoadTitleString(kTextSaveFailed), dialogs::OKOnly | dialogs::Critical);
+    return saved;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// FillSheet and SaveSheet: the only ways in to the fill and save procedures of the sheets.
+// They open the MMC's code lists, route by MMC range and wrap the call in what every sheet
+// needs (grid choice, empty-sheet rules and sort after a fill; one transaction per save).
+//
+// Each sheet family registers its two procedures for its range once, beside their
+// definitions, e.g. in sheets/mmc100/:
+//     static const SheetRangeRegistration registration(SheetRange::Mmc100, FillDataOfMmc_100,
+//                                                      SaveDataOfMmc_100);
+// A range nobody registered leaves the grid as laid out and saves nothing.
+//
+// Contract of the procedures:
+//  - fill (mmc, tenant index, group index): called with grsFillItemSelect and
+//    grsFillItemDefault open; writes display texts into gobjSheetHost's grids and writes
+//    nothing into a database. It leaves no data rows (no data columns for 601, 603, 836, 8361)
+//    when there is nothing to show. It reports a failure by throwing: FillSheet then tells the
+//    user and disables Save, so a half-filled grid is never saved over its table.
+//  - save (same arguments): called with grsSaveItemSelect and grsSaveItemDefault open, the
+//    progress window showing and a transaction open on gdbWork; reads the active sheet
+//    window's grid and writes the MMC's tables. It reports a failure by throwing: SaveSheet
+//    then rolls every write back.
+
+#include "db/db.h"
+
+#include <cstdint>
+#include <memory>
+
+enum class SheetRange {
+    Mmc100, Mmc110, Mmc200, Mmc210,
+    Mmc300, Mmc310, Mmc400, Mmc410, Mmc420, Mmc430,
+    Mmc500, Mmc510, Mmc600, Mmc610,
+    Mmc700, Mmc710, Mmc720, Mmc730,
+    Mmc740, Mmc750, Mmc800, Mmc810,
+    Mmc830, Mmc840, Mmc845, Mmc850,
+    Other, // every number without a range of its own
+};
+
+using SheetProcedure = void (*)(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
+
+struct SheetProcedures {
+    SheetProcedure fill;
+    SheetProcedure save;
+};
+
+// The range that serves the MMC number (both directions).
+SheetRange SheetRangeOf(std::int16_t mmc);
+
+void RegisterSheetProcedures(SheetRange range, SheetProcedure fill, SheetProcedure save);
+SheetProcedures RegisteredSheetProcedures(SheetRange range);
+
+struct SheetRangeRegistration {
+    SheetRangeRegistration(SheetRange range, SheetProcedure fill, SheetProcedure save)
+    {
+        RegisterSheetProcedures(range, fill, save);
+    }
+};
+
+// Code lists of the MMC being filled or saved ("item_select" and "item_default" rows), open
+// only while its procedure runs.
+extern std::unique_ptr<db::Recordset> grsFillItemSelect;
+extern std::unique_ptr<db::Recordset> grsFillItemDefault;
+extern std::unique_ptr<db::Recordset> grsSaveItemSelect;
+extern std::unique_ptr<db::Recordset> grsSaveItemDefault;
+
+// The column FillSheet sorts the data rows by; set by DrawSheet.
+constexpr std::uint8_t kNoSortColumn = 255;
+extern std::uint8_t gnSortColumn;
+
+// Texts of the failure messages of fill and save.
+constexpr std::int16_t kTextFillFailed = 9510;
+constexpr std::int16_t kTextSaveFailed = 9511;
+
+// Holds one read transaction on the definitions database while it lives. The definitions do
+// not change while the program runs; reading a layout or a fill from one snapshot spares the
+// engine a lock and a change check per field read. Scopes nest.
+class DefinitionsSnapshot {
+public:
+    DefinitionsSnapshot();
+    ~DefinitionsSnapshot();
+    DefinitionsSnapshot(const DefinitionsSnapshot&) = delete;
+    DefinitionsSnapshot& operator=(const DefinitionsSnapshot&) = delete;
+
+private:
+    bool open_ = false;
+};
+
+// Fills the sheet on gobjSheetHost.
+void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
+
+// Saves the active sheet window's grid into the MMC's tables in one transaction. On failure
+// the writes are rolled back, the user is told and false is returned: the sheet stays
+// modified and nothing is uploaded.
+bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2);

@@ -1,0 +1,508 @@
+#include "sheetdef/station_rows.h"
+
+#include "app/shell_globals.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "sheetdef/cards.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/sheet_host.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+
+std::vector<TKeyStation> gaKeyStations;
+std::vector<TKeysetInfo> gaKeysets;
+
+namespace {
+
+constexpr std::int16_t kTextAllEntries = 8612;
+constexpr int kStationColumnWidth = 2000;
+
+bool IsStationNumber(const db::Value& number)
+{
+    return !number.isNull() && !vb::Trim(number.toText()).isEmpty();
+}
+
+int AddRow(grid::GridModel& grid)
+{
+    grid.setRows(grid.Rows() + 1);
+    return grid.Rows() - 1;
+}
+
+void AddStationRow(grid::GridModel& grid, const QString& port, const QString& station)
+{
+    const int row = AddRow(grid);
+    grid.setTextMatrix(row, 0, port);
+    grid.setTextMatrix(row, 1, station);
+}
+
+// The device types of the current LineType row: field 1 counts them, fields 2 on hold them.
+QStringList DeviceTypesOf(const db::Recordset& lineType)
+{
+    QStringList types;
+    const auto count = lineType.field(1).toLong();
+    for (int i = 0; i < count; ++i)
+        types << lineType.field(2 + i).toText();
+    return types;
+}
+
+std::unique_ptr<db::Recordset> OpenLineTypes()
+{
+    gsSql = QStringLiteral("SELECT * FROM LineType");
+    return gdbSheetInfo->openRecordset(gsSql);
+}
+
+// ---- station rows -----------------------------------------------------------------------------
+
+enum class StationShape { OneRow, PairRow, Column };
+
+StationShape StationShapeOf(std::int16_t mmc)
+{
+    switch (mmc) {
+    case 425: case 426: case 427: case 4251: return StationShape::PairRow;
+    case 601: case 603: return StationShape::Column;
+    default: return StationShape::OneRow;
+    }
+}
+
+// Ports in pairs (1st and 2nd, 3rd and 4th, ...); a pair without any station number gives no
+// row, an odd last port none either.
+void AddPairRows(grid::GridModel& grid, db::Recordset& plan, std::int16_t tenant)
+{
+    std::vector<std::int16_t> ports;
+    for (; !plan.eof(); plan.moveNext())
+        ports.push_back(std::int16_t(plan.field(0).toLong()));
+    for (std::size_t i = 0; i + 1 < ports.size(); i += 2) {
+        const QString first = GetStationNumberOfPort(ports[i], tenant);
+        const QString second = GetStationNumberOfPort(ports[i + 1], tenant);
+        if (first.isEmpty() && second.isEmpty())
+            continue;
+        const int row = AddRow(grid);
+        grid.setTextMatrix(row, 0, QString::number(ports[i]));
+        grid.setTextMatrix(row, 1, first);
+        grid.setTextMatrix(row, 2, second);
+    }
+}
+
+// Row 0 keeps the ports out of sight, row 1 shows the station numbers.
+void AddStationColumns(grid::GridModel& grid, db::Recordset& plan, std::int16_t tenant)
+{
+    for (; !plan.eof(); plan.moveNext()) {
+        const db::Value station = plan.field(tenant + 2);
+        if (!IsStationNumber(station))
+            continue;
+        grid.setCols(grid.Cols() + 1);
+        const int col = grid.Cols() - 1;
+        grid.setTextMatrix(0, col, plan.field(0).toText());
+        grid.setTextMatrix(1, col, vb::Trim(station.toText()));
+        grid.setColAlignment(col, grid::flexAlignCenterCenter);
+        grid.setColWidth(col, kStationColumnWidth);
+    }
+    grid.setColAlignment(0, grid::flexAlignLeftCenter);
+    grid.setRowHeightMin(0);
+    grid.setRowHeight(0, 0);
+}
+
+void AddStationRows(grid::GridModel& grid, db::Recordset& plan, std::int16_t tenant)
+{
+    for (; !plan.eof(); plan.moveNext()) {
+        const db::Value station = plan.field(tenant + 2);
+        if (IsStationNumber(station))
+            AddStationRow(grid, plan.field(0).toText(), vb::Trim(station.toText()));
+    }
+}
+
+// MMC 414 also lists the lines of table 411 (line 0, 1 or 2) that have a station number,
+// after the stations of its line types.
+void AddLinesOf411(grid::GridModel& grid, std::int16_t tenant)
+{
+    gsSql = QStringLiteral("SELECT * FROM 724");
+    const auto plan = gdbWork->openRecordset(gsSql);
+    gsSql = QStringLiteral("SELECT * FROM 411 WHERE (line = 0 or line = 1 or line = 2)");
+    const auto lines = gdbWork->openRecordset(gsSql);
+    for (; !lines->eof(); lines->moveNext()) {
+        plan->findFirst("port_no = " + lines->field(0).toText());
+        if (plan->noMatch())
+            continue;
+        const db::Value station = plan->field(tenant + 2);
+        if (IsStationNumber(station))
+            AddStationRow(grid, plan->field(0).toText(), vb::Trim(station.toText()));
+    }
+}
+
+void BuildStationRows(grid::GridModel& grid, std::int16_t mmc, std::int16_t tenant)
+{
+    QStringList devices;
+    {
+        const auto lineTypes = OpenLineTypes();
+        if (!FindFirstApplicable(*lineTypes, "mmc_no = " + QString::number(mmc))) {
+            grid.setRows(grid.FixedRows());
+            return;
+        }
+        devices = DeviceTypesOf(*lineTypes);
+    }
+    if (devices.isEmpty())
+        return;
+    gsSql = "SELECT * FROM 724 WHERE device = " + devices.join(QStringLiteral(" or device = ")) +
+            " ORDER BY port_no";
+    const auto plan = gdbWork->openRecordset(gsSql);
+
+    const StationShape shape = StationShapeOf(mmc);
+    grid.Clear(grid::flexClearScrollable);
+    if (shape == StationShape::Column)
+        grid.setCols(grid.FixedCols());
+    else
+        grid.setRows(grid.FixedRows());
+
+    switch (shape) {
+    case StationShape::PairRow: AddPairRows(grid, *plan, tenant); break;
+    case StationShape::Column: AddStationColumns(grid, *plan, tenant); break;
+    case StationShape::OneRow: AddStationRows(grid, *plan, tenant); break;
+    }
+    if (mmc == 414)
+        AddLinesOf411(grid, tenant);
+}
+
+// ---- group lists ------------------------------------------------------------------------------
+
+struct GroupListRequest {
+    SheetHost& host;
+    std::int16_t mmc;
+    std::int16_t index1;
+};
+
+using GroupListBuilder = std::function<void(const GroupListRequest&)>;
+
+void AddNumbers(HostCombo& list, int first, int last, int step = 1)
+{
+    for (int n = first; n <= last; n += step)
+        list.AddItem(QString::number(n));
+}
+
+GroupListBuilder Words(std::initializer_list<const char*> words)
+{
+    QStringList entries;
+    for (const char* word : words)
+        entries << QString::fromUtf8(word);
+    return [entries](const GroupListRequest& request) {
+        for (const QString& entry : entries)
+            request.host.cboGroup().AddItem(entry);
+    };
+}
+
+GroupListBuilder Numbers(int first, int last, int step = 1)
+{
+    return [=](const GroupListRequest& request) { AddNumbers(request.host.cboGroup(), first, last, step); };
+}
+
+// The numbers, then the entry that stands for all of them.
+GroupListBuilder NumbersThenAll(int first, int last)
+{
+    return [=](const GroupListRequest& request) {
+        AddNumbers(request.host.cboGroup(), first, last);
+        request.host.cboGroup().AddItem(LoadTitleString(kTextAllEntries));
+    };
+}
+
+enum class EmptyTexts { Keep, Skip };
+
+// Texts first..last of the MMC's item_select rows.
+GroupListBuilder ItemTexts(int first, int last, EmptyTexts empty)
+{
+    return [=](const GroupListRequest& request) {
+        gsSql = "SELECT * FROM item_select WHERE mmc_no = " + QString::number(request.mmc);
+        const auto items = gdbSheetInfo->openRecordset(gsSql);
+        for (int id = first; id <= last; ++id) {
+            const QString text = GetItemText(*items, std::int16_t(id));
+            if (empty == EmptyTexts::Keep || !text.isEmpty())
+                request.host.cboGroup().AddItem(text);
+        }
+    };
+}
+
+GroupListBuilder Both(GroupListBuilder first, GroupListBuilder second)
+{
+    return [=](const GroupListRequest& request) {
+        first(request);
+        second(request);
+    };
+}
+
+// cboSort orders the station numbers as text; the group list takes them in that order.
+void MoveSortedEntries(SheetHost& host)
+{
+    for (int i = 0; i < host.cboSort().ListCount(); ++i)
+        host.cboGroup().AddItem(host.cboSort().List(i));
+}
+
+TKeyStation KeyStationOf(db::Recordset& plan, db::Recordset& devices, std::int16_t tenant, const QString& station)
+{
+    plan.findFirst("tenant" + QString::number(tenant + 1) + "_no = " + db::quote(station));
+    if (plan.noMatch())
+        throw db::Error(db::kErrNoCurrentRecord, "station " + station + " left the dial number plan");
+    TKeyStation key;
+    key.PortNo = std::int16_t(plan.field(0).toLong());
+    key.DeviceType = std::uint8_t(plan.field(1).toLong());
+    if (FindFirstApplicable(devices, "device_id = " + QString::number(key.DeviceType)))
+        key.KeyCount = std::uint8_t(devices.field(3).toLong());
+    return key;
+}
+
+// MMC 105 and 722: the stations of the devices of the MMC's first LineType row (masks not
+// applied); 722 also describes each page's station in gaKeyStations.
+void AddStationsOfLineTypes(const GroupListRequest& request)
+{
+    QStringList devices;
+    {
+        const auto lineTypes = OpenLineTypes();
+        lineTypes->findFirst("mmc_no = " + QString::number(request.mmc));
+        if (lineTypes->noMatch())
+            return;
+        devices = DeviceTypesOf(*lineTypes);
+    }
+    for (const QString& device : devices) {
+        gsSql = "SELECT * FROM 724 WHERE device = " + device;
+        const auto ports = gdbWork->openRecordset(gsSql);
+        for (; !ports->eof(); ports->moveNext()) {
+            const db::Value station = ports->field(request.index1 + 2);
+            if (IsStationNumber(station))
+                request.host.cboSort().AddItem(station.toText());
+        }
+    }
+
+    gsSql = QStringLiteral("SELECT * FROM 724 ");
+    const auto plan = gdbWork->openRecordset(gsSql);
+    gsSql = QStringLiteral("SELECT * FROM device_define");
+    const auto deviceDefines = gdbSheetInfo->openRecordset(gsSql);
+    HostCombo& sorted = request.host.cboSort();
+    for (int i = 0; i < sorted.ListCount(); ++i) {
+        request.host.cboGroup().AddItem(sorted.List(i));
+        if (request.mmc != 722)
+            continue;
+        if (i == 0)
+            gaKeyStations.clear();
+        gaKeyStations.push_back(KeyStationOf(*plan, *deviceDefines, request.index1, sorted.List(i)));
+    }
+}
+
+// MMC 117 and 118: the stations of the table's ports with status 1.
+GroupListBuilder StationsWithStatus(const char* table)
+{
+    return [table](const GroupListRequest& request) {
+        gsSql = QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(QLatin1String(table));
+        const auto ports = gdbWork->openRecordset(gsSql);
+        for (; !ports->eof(); ports->moveNext()) {
+            const QString station = GetStationNumberOfPort(std::int16_t(ports->field(0).toLong()), request.index1);
+            if (!station.isEmpty())
+                request.host.cboSort().AddItem(station);
+        }
+        MoveSortedEntries(request.host);
+    };
+}
+
+// Column 2 of an item row: per country for 210, the code string for 501, 506 and 510.
+QString ItemRowCode(std::int16_t mmc, const db::Recordset& item)
+{
+    switch (mmc) {
+    case 210: return QString::number(int(vb::Val(vb::Mid(item.field(5).toText(), gnCountry + 1, 1))));
+    case 501: case 506: case 510: return item.field(5).toText();
+    default: return {};
+    }
+}
+
+// MMC 210, 501, 506, 510 and 823: one grid row per applicable item_info row, the names left
+// aligned.
+void AddItemRows(const GroupListRequest& request)
+{
+    grid::GridModel& grid = request.host.grdForm();
+    grid.setRows(grid.FixedRows());
+    gsSql = "SELECT * FROM item_info WHERE mmc_no = " + QString::number(request.mmc) + " ORDER BY id";
+    const auto items = gdbSheetInfo->openRecordset(gsSql);
+    for (; !items->eof(); items->moveNext()) {
+        if (!RowApplies(*items))
+            continue;
+        const int row = AddRow(grid);
+        grid.setTextMatrix(row, 0, items->field(1).toText());
+        grid.setTextMatrix(row, 1, items->field(2).toText());
+        if (const QString code = ItemRowCode(request.mmc, *items); !code.isEmpty())
+            grid.setTextMatrix(row, 2, code);
+    }
+    grid.Select(1, 1, grid.Rows() - 1, 1);
+    grid.setFillStyle(grid::flexFillRepeat);
+    grid.setCellAlignment(grid::flexAlignLeftCenter);
+}
+
+// MMC 723: the keysets of item_info (MMC 7223, ids 320 to 350), masks at positions 3, 4, 6.
+void AddKeysets(const GroupListRequest& request)
+{
+    gsSql = QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and (id >= 320 and id <= 350)) ORDER BY id");
+    const auto items = gdbSheetInfo->openRecordset(gsSql);
+    bool first = true;
+    for (; !items->eof(); items->moveNext()) {
+        if (!IsApplicable(vb::Trim(items->field(3).toText()), vb::Trim(items->field(4).toText()),
+                          vb::Trim(items->field(6).toText())))
+            continue;
+        request.host.cboGroup().AddItem(vb::Trim(items->field(2).toText()));
+        if (first)
+            gaKeysets.clear();
+        first = false;
+        const QString code = items->field(5).toText();
+        TKeysetInfo keyset;
+        keyset.Keyset = std::int16_t(items->field(1).toLong() - 320);
+        keyset.DeviceType = vb::CByte(vb::Val(vb::Mid(code, 4, 3)));
+        keyset.DefinePort = vb::CByte(vb::Val(vb::Mid(code, 1, 3)));
+        gaKeysets.push_back(keyset);
+    }
+}
+
+// MMC 806: the slot table, and grdToll as the port list of a card.
+void LayOutCardPorts(const GroupListRequest& request)
+{
+    PrepareSlotCardTable();
+    grid::GridModel& ports = request.host.grdToll();
+    ports.setCols(3);
+    ports.setFixedRows(1);
+    ports.setFixedCols(2);
+    ports.setColWidth(0, 0);
+    ports.setColWidth(1, 1100);
+    ports.setColWidth(2, 2200);
+    ports.setTextMatrix(0, 1, LoadTitleString(8382));
+    ports.setTextMatrix(0, 2, LoadTitleString(8180));
+    ports.setColAlignment(1, grid::flexAlignCenterCenter);
+    ports.setColAlignment(2, grid::flexAlignCenterCenter);
+    ports.setVisible(true);
+}
+
+// MMC 807: grdToll as the second page, its row labels from the sheet's texts 40 to 47.
+void LayOutSecondPage(const GroupListRequest& request)
+{
+    grid::GridModel& page = request.host.grdToll();
+    page.setRows(9);
+    page.setCols(2);
+    page.setFixedRows(1);
+    page.setFixedCols(1);
+    page.setColWidth(0, 2500);
+    page.setColWidth(1, 2000);
+    page.setTextMatrix(0, 0, LoadTitleString(8289));
+    page.setTextMatrix(0, 1, LoadTitleString(8546));
+    page.setColAlignment(0, grid::flexAlignCenterCenter);
+    page.setColAlignment(1, grid::flexAlignCenterCenter);
+    gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(request.mmc);
+    const auto texts = gdbSheetInfo->openRecordset(gsSql);
+    for (int row = 1; row <= 8; ++row)
+        page.setTextMatrix(row, 0, GetItemText(*texts, std::int16_t(39 + row)));
+}
+
+void AddVoiceCards(const GroupListRequest& request)
+{
+    request.host.cboGroup().AddItem(QStringLiteral("VGC3"));
+    if (gnDbVersion >= 108)
+        request.host.cboGroup().AddItem(QStringLiteral("VGC6"));
+}
+
+// MMC 845: the WLAN and SIP pages, then one page per WBS of the WBS type.
+void AddWirelessPages(const GroupListRequest& request)
+{
+    HostCombo& pages = request.host.cboGroup();
+    pages.AddItem(QStringLiteral("WLAN"));
+    pages.AddItem(QStringLiteral("SIP"));
+    const auto addWbs = [&pages](const QString& prefix, int count) {
+        for (int n = 1; n <= count; ++n)
+            pages.AddItem(prefix + QString::number(n));
+    };
+    if (gnWbsType == 1)
+        addWbs(QStringLiteral("COMBO WBS "), 4);
+    else if (gnWbsType == 0)
+        addWbs(QStringLiteral("BASIC WBS "), 12);
+}
+
+const std::map<std::int16_t, GroupListBuilder>& GroupLists()
+{
+    static const GroupListBuilder accessPages = Words({"PBX Access", "Special", "Emergency"});
+    static const std::map<std::int16_t, GroupListBuilder> lists = {
+        {105, AddStationsOfLineTypes},
+        {108, Words({"Position", "Class Of Services", "Features", "Internal Page", "Station Group"})},
+        {117, StationsWithStatus("611")},
+        {118, StationsWithStatus("612")},
+        {210, AddItemRows},
+        {304, NumbersThenAll(1, 100)},
+        {314, NumbersThenAll(1, 100)},
+        {409, Words({"Position", "Features", "Toll Type", "Trunk Ring", "DISA Status", "Trunk Group"})},
+        {426, [](const GroupListRequest& r) { AddNumbers(r.host.cboGroup(), 1, gnCountry == 1 ? 2 : 8); }},
+        {433, NumbersThenAll(101, 200)},
+        {501, AddItemRows},
+        {506, AddItemRows},
+        {507, ItemTexts(0, 6, EmptyTexts::Keep)},
+        {510, AddItemRows},
+        {512, Numbers(1, 6)},
+        {606, [](const GroupListRequest& r) { AddNumbers(r.host.cboGroup(), 0, gbSystemOption25 ? 95 : 50); }},
+        {614, ItemTexts(0, 1, EmptyTexts::Keep)},
+        {701, Words({"Features", "STN Group", "TRK Group", "ORVEL", "Toll Type"})},
+        {709, accessPages},
+        {7091, accessPages},
+        {7092, accessPages},
+        {712, Numbers(1, 16)},
+        {716, Words({"CCC Option", "Network Code", "Pin Code", "Station Pin No"})},
+        {722, AddStationsOfLineTypes},
+        {723, AddKeysets},
+        {724, ItemTexts(0, 11, EmptyTexts::Skip)},
+        {732, Numbers(1, 12)},
+        {802, Numbers(100, 700, 100)},
+        {803, Numbers(1, 10)},
+        {806, Both(Words({"1"}), LayOutCardPorts)},
+        {807, Both(Words({"ALL", "FX"}), LayOutSecondPage)},
+        {810, Words({"System Halt", "Rack Halt", "Card Halt"})},
+        {816, Words({"No", "Yes"})},
+        {823, Both(NumbersThenAll(1, 30), AddItemRows)},
+        {829, ItemTexts(119, 130, EmptyTexts::Skip)},
+        {832, Words({"Out", "In"})},
+        {833, Numbers(0, 62)},
+        {835, AddVoiceCards},
+        {836, Words({"Gatekeeper Options", "Multi E164 Numbers"})},
+        {845, AddWirelessPages},
+        {848, Words({"IP Address", "Mac Address"})},
+        {849, ItemTexts(10, 11, EmptyTexts::Skip)},
+        {853, ItemTexts(0, 8, EmptyTexts::Skip)},
+        {889, ItemTexts(0, 1, EmptyTexts::Keep)},
+        {997, Words({"Restart", "S/W Exception"})},
+    };
+    return lists;
+}
+
+// The access-code pages open at the page asked for; every other list at its first entry.
+int ShownEntry(std::int16_t mmc, std::int16_t index2)
+{
+    return mmc == 709 || mmc == 7091 || mmc == 7092 ? index2 : 0;
+}
+
+}  // namespace
+
+void FillStationRows(std::int16_t mmc, std::int16_t tenant)
+{
+    try {
+        BuildStationRows(gobjSheetHost->grdForm(), mmc, tenant);
+    } catch (const std::exception&) {
+    }
+}
+
+bool HasGroupList(std::int16_t mmc)
+{
+    return GroupLists().count(mmc) != 0;
+}
+
+void FillGroupCombo(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+{
+    SheetHost& host = *gobjSheetHost;
+    host.cboGroup().Clear();
+    host.cboSort().Clear();
+    const auto list = GroupLists().find(mmc);
+    try {
+        if (list != GroupLists().end())
+            list->second({host, mmc, index1});
+        host.cboGroup().setText(host.cboGroup().List(ShownEntry(mmc, index2)));
+    } catch (const std::exception&) {
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Shared row and list builders of the sheets, working on gobjSheetHost: the station rows of a
+// sheet (FillStationRows, called by fill procedures) and the group selector of the sheets that
+// have one (FillGroupCombo, called once per layout by DrawSheet).
+
+#include <cstdint>
+#include <vector>
+
+// One page of the MMC 722 sheet: the station the page stands for.
+struct TKeyStation {
+    std::int16_t PortNo = 0;
+    std::uint8_t DeviceType = 0;
+    std::uint8_t KeyCount = 255; // 255: the device has no applicable definition
+};
+
+// One page of the MMC 723 sheet: the keyset the page stands for.
+struct TKeysetInfo {
+    std::int16_t Keyset = 0;
+    std::uint8_t DeviceType = 0;
+    std::uint8_t DefinePort = 0; // the keyset's number of keys
+};
+
+// Entry i describes entry i of the group selector. Rebuilt by FillGroupCombo whenever the
+// sheet's list gets at least one entry; an empty list leaves them as they were.
+extern std::vector<TKeyStation> gaKeyStations;
+extern std::vector<TKeysetInfo> gaKeysets;
+
+// Rebuilds the data rows of grdForm as the stations of the MMC's line types in the tenant
+// (0 or 1), column 0 the port and column 1 the station number. 425-427 and 4251 take two
+// ports a row, 601 and 603 one column per station, 414 adds the lines of table 411. Any
+// failure ends it silently; the rows added so far stay.
+void FillStationRows(std::int16_t mmc, std::int16_t tenant);
+
+// Whether the MMC's sheet has a group list for FillGroupCombo.
+bool HasGroupList(std::int16_t mmc);
+
+// Fills cboGroup (and, per MMC, grid rows, grdToll or the key arrays) and shows its first
+// entry, or for 709, 7091 and 7092 the entry at index2. Any failure ends it silently; the
+// entries added so far stay and none is shown.
+void FillGroupCombo(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
