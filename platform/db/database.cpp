@@ -7,7 +7,6 @@
 #include "sqltranslate.h"
 #include "table_cache.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -83,13 +82,13 @@ void requireFile(const QString& path)
     throw Error(kErrUnrecognisedFormat, QStringLiteral("Unrecognized database format '%1'.").arg(path));
 }
 
-// An SQLite file starts with its magic text; anything else (an empty file too) is refused
-// before SQLite would take it for a new database.
+// SQLite takes an empty file for a new database; we refuse it. Any other foreign file fails
+// when the schema is read. The file is only stat'ed here: opening and closing a descriptor of
+// it would drop the POSIX locks that other handles of this process hold on it.
 void requireDatabaseFile(const QString& path)
 {
     requireFile(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+    if (QFileInfo(path).size() == 0)
         unrecognisedFormat(path);
 }
 
@@ -119,6 +118,8 @@ void closeConnection(Database::Impl& d)
     d.recordsets.clear();
     d.tableCaches.clear();
     d.statements.clear();
+    d.selects.clear();
+    d.file = nullptr;
     if (d.conn) {
         HandleRegistry::instance().remove(&d);
         sqlite3_close_v2(d.conn);
@@ -157,13 +158,28 @@ Statement& Database::Impl::cached(const QString& sql)
     return *slot;
 }
 
+// The texts a program opens recordsets with repeat; a lookup per key makes one text per
+// key, so a few thousand are kept before starting afresh.
+sql::SelectQuery Database::Impl::parsedSelect(const QString& sql)
+{
+    constexpr size_t kKeptSelects = 4096;
+    const auto found = selects.find(sql);
+    if (found != selects.end())
+        return found->second;
+    sql::SelectQuery q = sql::parseSelect(sql);
+    if (selects.size() >= kKeptSelects)
+        selects.clear();
+    selects.emplace(sql, q);
+    return q;
+}
+
 void Database::Impl::exec(const QString& sql)
 {
     Statement(conn, sql).run();
 }
 
 // Caches are dropped whenever the schema changed, so a cache always matches its table.
-std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
+void Database::Impl::dropTableCachesIfSchemaChanged()
 {
     std::int64_t version = 0;
     {
@@ -175,26 +191,53 @@ std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
         tableCaches.clear();
         tableCachesSchemaVersion = version;
     }
+}
+
+std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
+{
+    requireOpen();
+    const FileVersion file = fileVersion();
+    const Stamp now = stamp(table, file);   // notes writes made behind the layer's back first
+    if (schemaCheckedAt != std::make_pair(writes, file)) {
+        dropTableCachesIfSchemaChanged();
+        schemaCheckedAt = std::make_pair(writes, file);
+    }
     const QString key = table.toLower();
     const auto found = tableCaches.find(key);
-    if (found != tableCaches.end())
+    if (found != tableCaches.end()) {
+        found->second->syncTo(now);
         return found->second;
-    auto cache = std::make_shared<TableCache>(*this, schema::readTableDef(*this, table));
+    }
+    auto cache = std::make_shared<TableCache>(*this, schema::readTableDef(*this, table), now);
     tableCaches[key] = cache;
     return cache;
 }
 
-Stamp Database::Impl::stamp(const QString& table)
+FileVersion Database::Impl::fileVersion()
 {
     requireOpen();
-    const int total = sqlite3_total_changes(conn);
-    if (total != accountedTotalChanges) {   // a write that did not go through noteWrite
-        ++unknownChanges;
-        accountedTotalChanges = total;
+    FileVersion v;
+    if (const auto bytes = readCommitBytes(file)) {
+        v.header = *bytes;
+        return v;
     }
     CachedUse q(cached(QStringLiteral("PRAGMA data_version")));
     q->step();
-    return Stamp{tableChanges[table.toLower()], unknownChanges, q->columnInt(0)};
+    v.dataVersion = q->columnInt(0);
+    return v;
+}
+
+Stamp Database::Impl::stamp(const QString& table)
+{
+    return stamp(table, fileVersion());
+}
+
+Stamp Database::Impl::stamp(const QString& table, const FileVersion& file)
+{
+    requireOpen();
+    if (sqlite3_total_changes(conn) != accountedTotalChanges)   // a write that did not go through noteWrite
+        noteWrite(QString());
+    return Stamp{tableChanges[table.toLower()], unknownChanges, file};
 }
 
 void Database::Impl::noteWrite(const QString& table)
@@ -203,6 +246,7 @@ void Database::Impl::noteWrite(const QString& table)
         ++unknownChanges;
     else
         ++tableChanges[table.toLower()];
+    ++writes;
     accountedTotalChanges = sqlite3_total_changes(conn);
 }
 
@@ -226,7 +270,7 @@ void Database::Impl::rowsRemoved(const QString& table, std::optional<std::int64_
 
 void Database::Impl::rolledBack(std::uint64_t transaction)
 {
-    ++unknownChanges;
+    noteWrite(QString());
     tableCaches.clear();   // a schema change may have been undone
     for (Recordset::Impl* r : recordsets)
         r->forgetRowsAddedSince(transaction);
@@ -251,7 +295,7 @@ void Database::Impl::rollbackSavepoint() noexcept
     } catch (const Error&) {
         // The engine has already ended the transaction.
     }
-    ++unknownChanges;
+    noteWrite(QString());
     tableCaches.clear();
 }
 
@@ -278,6 +322,8 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     } catch (const Error&) {
         unrecognisedFormat(path);
     }
+    sqlite3_file_control(d.conn, "main", SQLITE_FCNTL_FILE_POINTER, &d.file);
+    d.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedHeaderBytes));
     return db;
 }
 

@@ -2,12 +2,15 @@
 // The parts of Database that the layer's files share.
 
 #include "db/db.h"
+#include "file_version.h"
+#include "sqltranslate.h"
 #include "statement.h"
 
 #include <map>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace db {
 
@@ -15,36 +18,45 @@ class TableCache;
 
 // What a cached dynaset last saw of its table: a change through this handle to the table,
 // a change through this handle whose table is unknown (rollback, raw SQL) and a commit by
-// any other handle or process (data_version) each move it on.
+// any connection, in this process or another (FileVersion), each move it on.
 struct Stamp {
     std::uint64_t table = 0;
     std::uint64_t unknown = 0;
-    std::int64_t dataVersion = 0;
+    FileVersion file;
     bool operator==(const Stamp&) const = default;
 };
 
 struct Database::Impl {
     sqlite3* conn = nullptr;
+    sqlite3_file* file = nullptr;              // the connection's own file, to read the header
     QString path;
     QString canonicalPath;
     std::vector<std::uint64_t> transactions;   // serials of the open BeginTrans levels
     std::uint64_t lastTransaction = 0;
     std::uint64_t unknownChanges = 0;
+    std::uint64_t writes = 0;                  // every change noted through this handle
     int accountedTotalChanges = 0;
     std::unordered_map<QString, std::uint64_t> tableChanges;   // by lower-case name
     std::vector<Recordset::Impl*> recordsets;                  // open on this handle
     std::map<QString, std::unique_ptr<Statement>> statements;  // prepared once, reused
+    std::unordered_map<QString, sql::SelectQuery> selects;      // openRecordset texts, parsed once
     std::map<QString, std::shared_ptr<TableCache>> tableCaches; // by lower-case name
     std::int64_t tableCachesSchemaVersion = -1;
+    // The schema is asked for again only after a change through this handle or a commit.
+    std::optional<std::pair<std::uint64_t, FileVersion>> schemaCheckedAt;
 
     void requireOpen() const;
     Statement& cached(const QString& sql);
+    sql::SelectQuery parsedSelect(const QString& sql);
     void exec(const QString& sql);
 
-    // The shared row cache of a table (kErrCannotOpenTable when it is missing).
+    // The shared row cache of a table, in step with the file (kErrCannotOpenTable when the
+    // table is missing).
     std::shared_ptr<TableCache> tableCache(const QString& table);
 
+    FileVersion fileVersion();
     Stamp stamp(const QString& table);
+    Stamp stamp(const QString& table, const FileVersion& file);
     void noteWrite(const QString& table);   // an empty name: the table is not known
     // Rows of the table left the file through this handle (one rowid, or any of them):
     // dynasets of every handle on the file drop them now, before SQLite can reuse a rowid.
@@ -59,6 +71,7 @@ struct Database::Impl {
     auto atomically(Fn fn);
 
 private:
+    void dropTableCachesIfSchemaChanged();
     void rollbackSavepoint() noexcept;
 };
 

@@ -46,7 +46,7 @@ FieldType typeOfValues(const std::vector<std::vector<Value>>& rows, size_t colum
 Recordset::Impl::Impl(std::shared_ptr<Database> owner, const QString& sql)
     : owner_(std::move(owner)), db_(owner_->impl())
 {
-    const sql::SelectQuery q = sql::parseSelect(sql);
+    const sql::SelectQuery q = db_->parsedSelect(sql);
     if (q.simple)
         openDynaset(q);
     else
@@ -80,7 +80,6 @@ void Recordset::Impl::openDynaset(const sql::SelectQuery& q)
         columns_.push_back(columnNamed(name));
     for (int c : columns_)
         fields_.push_back(all[size_t(c)]);
-    cache_->sync();
     for (std::int64_t rowid : cache_->select(q.where, q.orderBy))
         rows_.push_back(Row{rowid, false, 0});
 }

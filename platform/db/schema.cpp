@@ -209,6 +209,7 @@ void createTable(Database::Impl& db, const TableDef& def)
         db.exec(createTableSql(def));
         createCompanions(db, def);
     });
+    db.noteWrite(def.name);
 }
 
 void createIndex(Database::Impl& db, const QString& table, const IndexDef& index)
@@ -217,12 +218,14 @@ void createIndex(Database::Impl& db, const QString& table, const IndexDef& index
     IndexDef unique = index;
     unique.primary = false;   // SQLite adds no primary key to a table that exists: a unique index serves
     db.exec(createIndexSql(def.name, unique));
+    db.noteWrite(def.name);
 }
 
 void dropIndex(Database::Impl& db, const QString& table, const QString& index)
 {
     const TableDef def = readTableDef(db, table);
     db.exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(sqliteIndexName(def.name, index))));
+    db.noteWrite(def.name);
 }
 
 void renameTable(Database::Impl& db, const QString& from, const QString& to)
@@ -277,6 +280,7 @@ void setFieldDefault(Database::Impl& db, const QString& table, const QString& fi
         }
         db.exec(QStringLiteral("PRAGMA writable_schema = OFF"));
     });
+    db.noteWrite(def.name);
 }
 
 int copyInto(Database::Impl& db, const sql::ActionQuery& q)

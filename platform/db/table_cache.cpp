@@ -6,7 +6,8 @@ namespace db {
 
 using fields::quoteIdent;
 
-TableCache::TableCache(Database::Impl& db, TableDef def) : db_(db), def_(std::move(def))
+TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
+    : db_(db), def_(std::move(def)), stamp_(now)
 {
     QStringList columns;
     for (const FieldDef& f : def_.fields)
@@ -15,7 +16,6 @@ TableCache::TableCache(Database::Impl& db, TableDef def) : db_(db), def_(std::mo
     const QString from = QStringLiteral(" FROM ") + quoteIdent(def_.name);
     rowSql_ = QStringLiteral("SELECT ") + list + from + QStringLiteral(" WHERE rowid = ?1");
     allSql_ = QStringLiteral("SELECT rowid, ") + list + from;
-    stamp_ = db_.stamp(def_.name);
 }
 
 bool TableCache::sameShape(const TableDef& other) const
@@ -33,13 +33,23 @@ bool TableCache::sameShape(const TableDef& other) const
 
 void TableCache::sync()
 {
-    const Stamp now = db_.stamp(def_.name);
+    syncTo(db_.stamp(def_.name));
+}
+
+void TableCache::syncTo(const Stamp& now)
+{
     if (now == stamp_)
         return;
     stamp_ = now;
     ++epoch_;
     complete_ = false;
+    clearSelections();
+}
+
+void TableCache::clearSelections()
+{
     selections_.clear();
+    selectionsSize_ = 0;
 }
 
 std::vector<Value> TableCache::readValues(Statement& s, int firstColumn) const
@@ -87,13 +97,14 @@ void TableCache::loadAll()
 
 std::vector<std::int64_t> TableCache::select(const QString& where, const QString& orderBy)
 {
-    constexpr size_t kKeptSelections = 64;   // lookups with ever new conditions must not pile up
+    // A lookup per key asks for as many conditions as the table has rows; lookups with ever
+    // new conditions must not pile up, so what is kept is bounded (a condition counts as 16).
+    constexpr size_t kKeptSize = size_t(1) << 18;
+    constexpr size_t kConditionSize = 16;
     const QString key = where + u'\n' + orderBy;
     const auto found = selections_.find(key);
     if (found != selections_.end())
         return found->second;
-    if (selections_.size() >= kKeptSelections)
-        selections_.clear();
     QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdent(def_.name);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
@@ -104,6 +115,9 @@ std::vector<std::int64_t> TableCache::select(const QString& where, const QString
     Statement s(db_.conn, sql);
     while (s.step())
         rowids.push_back(s.columnInt(0));
+    if (selectionsSize_ + kConditionSize + rowids.size() > kKeptSize)
+        clearSelections();
+    selectionsSize_ += kConditionSize + rowids.size();
     return selections_[key] = rowids;
 }
 

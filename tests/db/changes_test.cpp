@@ -1,0 +1,137 @@
+// Changes that reach dynasets although the layer keeps what it read: commits by a second
+// handle in this process or by another process, and schema changes through the handle itself.
+
+#include "db_fixture.h"
+
+#include <QProcess>
+
+using db::Value;
+using dbtest::errorOf;
+
+namespace {
+
+// Who commits: a second handle in this process, or another program on the file in
+// rollback-journal mode or in WAL mode.
+enum class Writer { SecondHandle, OtherProcess, OtherProcessWal };
+
+class DbOtherConnectionTest : public dbtest::DbFixture, public ::testing::WithParamInterface<Writer> {
+protected:
+    void SetUp() override
+    {
+        db_ = dialPlanDb({{0, 1, "200"}, {1, 1, "201"}, {2, 3, "202"}});
+        if (GetParam() == Writer::OtherProcessWal) {
+            db_->close();
+            runOtherProcess({"PRAGMA journal_mode = WAL"});
+            db_ = db::Database::open(pathOf("work.mdb"));
+        }
+        if (GetParam() == Writer::SecondHandle)
+            second_ = db::Database::open(pathOf("work.mdb"));
+    }
+
+    // Texts both engines read: [724] names the table for Jet and for SQLite.
+    void commit(const QStringList& sql)
+    {
+        if (!second_) {
+            runOtherProcess(sql);
+            return;
+        }
+        for (const QString& statement : sql)
+            second_->execute(statement);
+    }
+
+    void runOtherProcess(const QStringList& sql)
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(CORV_OTHER_WRITER), QStringList{pathOf("work.mdb")} + sql);
+        ASSERT_TRUE(writer.waitForFinished());
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    }
+
+    std::unique_ptr<db::Recordset> port(int port)
+    {
+        return db_->openRecordset(QStringLiteral("SELECT * FROM 724 WHERE port_no = %1").arg(port));
+    }
+
+    std::shared_ptr<db::Database> db_;
+    std::shared_ptr<db::Database> second_;
+};
+
+TEST_P(DbOtherConnectionTest, ValuesAreReadLiveAndConditionsAskedBeforeFollow)
+{
+    auto open = port(1);
+    EXPECT_EQ(open->field("tenant1_no"), Value("201"));
+    EXPECT_EQ(port(2)->field("tenant1_no"), Value("202"));
+    commit({"UPDATE [724] SET tenant1_no = '301' WHERE port_no = 1", "UPDATE [724] SET port_no = 9 WHERE port_no = 2"});
+    EXPECT_EQ(open->field("tenant1_no"), Value("301"));
+    EXPECT_EQ(port(1)->field("tenant1_no"), Value("301"));
+    EXPECT_TRUE(port(2)->eof());
+    EXPECT_EQ(port(9)->field("tenant1_no"), Value("202"));
+}
+
+TEST_P(DbOtherConnectionTest, AddedRowsJoinAndDeletedRowsLeave)
+{
+    auto open = port(1);
+    EXPECT_EQ(allPorts(*db_->openRecordset("SELECT * FROM 724 WHERE device = 1")), std::vector<int>({0, 1}));
+    commit({"INSERT INTO [724] (port_no, device, tenant1_no) VALUES (5, 1, '205')",
+            "DELETE FROM [724] WHERE port_no = 1"});
+    EXPECT_EQ(allPorts(*db_->openRecordset("SELECT * FROM 724 WHERE device = 1")), std::vector<int>({0, 5}));
+    EXPECT_EQ(errorOf([&] { open->field(0); }), db::kErrRecordDeleted);
+}
+
+TEST_P(DbOtherConnectionTest, TableMadeAgainWithOtherFieldsIsReadAgain)
+{
+    EXPECT_EQ(port(1)->fieldCount(), 4);
+    commit({"DROP TABLE [724]", "CREATE TABLE [724] (port_no SHORT, station TEXT(10))",
+            "INSERT INTO [724] (port_no, station) VALUES (1, '501')"});
+    auto rs = port(1);
+    EXPECT_EQ(rs->fieldCount(), 2);
+    EXPECT_EQ(rs->field("station"), Value("501"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, DbOtherConnectionTest,
+                         ::testing::Values(Writer::SecondHandle, Writer::OtherProcess, Writer::OtherProcessWal),
+                         [](const ::testing::TestParamInfo<Writer>& info) {
+                             switch (info.param) {
+                             case Writer::SecondHandle: return "SecondHandle";
+                             case Writer::OtherProcess: return "OtherProcess";
+                             case Writer::OtherProcessWal: return "OtherProcessWal";
+                             }
+                             return "";
+                         });
+
+class DbTransactionChangesTest : public dbtest::DbFixture {};
+
+TEST_F(DbTransactionChangesTest, AnotherHandlesWritesAreSeenOnceCommitted)
+{
+    auto db = dialPlanDb({{0, 1, "200"}});
+    auto second = db::Database::open(db->path());
+    const auto tenantOfPort0 = [&] {
+        return db->openRecordset("SELECT * FROM 724 WHERE port_no = 0")->field("tenant1_no");
+    };
+    auto open = db->openRecordset("SELECT * FROM 724 WHERE port_no = 0");
+    second->beginTrans();
+    second->execute("UPDATE 724 SET tenant1_no = '300' WHERE port_no = 0");
+    EXPECT_EQ(open->field("tenant1_no"), Value("200"));
+    EXPECT_EQ(tenantOfPort0(), Value("200"));
+    second->commitTrans();
+    EXPECT_EQ(open->field("tenant1_no"), Value("300"));
+    EXPECT_EQ(tenantOfPort0(), Value("300"));
+}
+
+TEST_F(DbTransactionChangesTest, SchemaChangesReachTheNextOpenWithinTheTransaction)
+{
+    auto db = dialPlanDb({{0, 1, "200"}});
+    db->beginTrans();
+    EXPECT_TRUE(db->openRecordset("SELECT * FROM 724")->fieldDef(1).defaultValue.isNull());
+    db->setFieldDefault("724", "device", 7);
+    auto rs = db->openRecordset("SELECT * FROM 724");
+    rs->addNew();
+    EXPECT_EQ(rs->field("device"), Value(7));
+    rs->cancelUpdate();
+    db->execute("DROP TABLE 724");
+    db->execute("CREATE TABLE 724 (port_no SHORT, station TEXT(10))");
+    EXPECT_EQ(db->openRecordset("SELECT * FROM 724")->fieldCount(), 2);
+    db->commitTrans();
+}
+
+}  // namespace
