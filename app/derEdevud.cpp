@@ -3,10 +3,12 @@
 #include "app/frmAbout.h"
 #include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
+#include "app/frmPW.h"
 #include "app/help.h"
 #include "app/main_modes.h"
 #include "app/menu_items.h"
 #include "app/pending.h"
+#include "sheetwin/open_sheet.h"
 #include "app/registry.h"
 #include "app/shell_globals.h"
 #include "app/startup.h"
@@ -14,10 +16,12 @@
 #include "core/paths.h"
 #include "core/vb.h"
 #include "link/comm_log.h"
+#include "link/frmLink.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/workdb.h"
+#include "transfer/decoder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,6 +214,7 @@ void derEdevud::wireLink()
         },
     };
     shell.setMainMode = SetMainMode;
+    shell.storeReceivedMessageData = StoreReceivedMessageData;
 }
 
 derEdevud::~derEdevud() = default;
@@ -479,7 +484,7 @@ void derEdevud::tvTreeView_DblClick()
     if (gaMenuItems[std::size_t(index)].MmcNo == 990)
         pending::ShowTraceWindow();
     else
-        pending::OpenMmcSheet();
+        OpenMmcSheet();
 }
 
 void derEdevud::openCardSheet()
@@ -487,7 +492,7 @@ void derEdevud::openCardSheet()
     for (const TMenuItem& item : gaMenuItems) {
         if (item.MmcNo == 806) {
             gsSelectedItem = QString::number(item.Index);
-            pending::OpenMmcSheet();
+            OpenMmcSheet();
             return;
         }
     }
@@ -561,7 +566,7 @@ void derEdevud::mnuLink_Click(int index)
         try {
             std::shared_ptr<db::Database> system;
             if (IsDatabaseOfThisSystem(system)) {
-                pending::ShowPasscodeWindow(system);
+                ShowPasscodeWindow();
                 return;
             }
         } catch (const std::exception&) {
@@ -589,7 +594,7 @@ void derEdevud::mnuLink_Click(int index)
         mnuFile_Click(1);
         break;
     case 5:
-        pending::ShowLinkSetup();
+        ShowLinkSetup();
         break;
     default:
         break;

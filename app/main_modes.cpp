@@ -1,6 +1,8 @@
 #include "app/main_modes.h"
 
 #include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "app/menu_items.h"
 #include "app/pending.h"
 #include "app/registry.h"
 #include "app/shell_globals.h"
@@ -175,7 +177,7 @@ void openChosenFile()
             ours = false;
         }
         if (ours)
-            pending::ShowPasscodeWindow(candidate);
+            ShowPasscodeWindow(candidate);
         else
             dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
         return;
@@ -227,6 +229,9 @@ void CloseAllSheets()
                 child = window->mdiArea->subWindowList().last();
             if (!child)
                 break;
+            // Closed by the program: a sheet window then closes without its Close command.
+            if (child->widget())
+                child->widget()->setProperty("closedByProgram", true);
             child->close();
         }
     }
@@ -239,7 +244,7 @@ void RefreshTreeView()
     if (!window)
         return;
     window->lblMode->setText(LoadTitleString(gbTreeByFunction == -1 ? 6000 : 6001));
-    pending::FillTreeView();
+    FillTreeView();
     RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + QStringLiteral("FORMDEF"), QStringLiteral("MENUDISPLAY"),
                  gbTreeByFunction == -1 ? QStringLiteral("1") : QStringLiteral("0"));
     if (window->picForm->isHidden())

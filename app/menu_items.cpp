@@ -1,3 +1,247 @@
 #include "app/menu_items.h"
 
+#include "app/derEdevud.h"
+#include "app/shell_globals.h"
+#include "core/vb.h"
+#include "db/db.h"
+#include "sheetdef/lookups.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <array>
+#include <map>
+
 std::vector<TMenuItem> gaMenuItems;
+
+namespace {
+
+// The transfer lists show the WLAN entry as the whole block it carries.
+constexpr std::int16_t kWlanMessage = 155;
+const QString kWlanTransferText = QStringLiteral("845 : WLAN Options (845~849)");
+
+constexpr std::uint8_t kChosen = 255;
+
+// Tree node keys of the function groups 1 to 8; an entry's key is its group's key and Index.
+constexpr std::array<const char*, 9> kFunctionKeys = {"", "st", "tr", "co", "sy", "gr", "on", "ht", "da"};
+// Caption of function group g: text kGroupTextBase + g.
+constexpr int kGroupTextBase = 6001;
+
+bool hasFunctionGroup(const TMenuItem& item)
+{
+    return item.MmcGroup >= 1 && item.MmcGroup < kFunctionKeys.size();
+}
+
+QString functionKey(std::uint8_t group)
+{
+    return QString::fromLatin1(kFunctionKeys[group]);
+}
+
+std::int16_t int16Of(const db::Value& value)
+{
+    return std::int16_t(value.toLong());
+}
+
+// The row test: applicable to the current country, system and version, and flagged for the
+// kind. Both are read for every row, so a row with a Null mask fails the build.
+bool rowBelongs(const db::Recordset& rows, std::uint8_t kind)
+{
+    const bool applies = RowApplies(rows);
+    const db::Value flag = rows.field(QStringLiteral("flag"));
+    return applies && !flag.isNull() && (flag.toLong() & kind) == kind;
+}
+
+void takeRow(const db::Recordset& rows, std::uint8_t kind, std::vector<TMenuItem>& list)
+{
+    TMenuItem item;
+    item.Index = std::int16_t(list.size());
+    item.MsgId = int16Of(rows.field(QStringLiteral("msg_id")));
+    item.MmcNo = int16Of(rows.field(QStringLiteral("mmc_no")));
+    item.MmcGroup = std::uint8_t(rows.field(QStringLiteral("mmc_group")).toLong());
+    item.Text = rows.field(TreeTextPosition()).toText();
+    item.Checked = kChosen;
+    if ((kind == kMenuUpload || kind == kMenuDownload) && item.MsgId == kWlanMessage)
+        item.Text = kWlanTransferText;
+    list.push_back(item);
+}
+
+void takeRowsOf(db::Recordset& rows, std::uint8_t kind, std::vector<TMenuItem>& list)
+{
+    for (; !rows.eof(); rows.moveNext()) {
+        if (rowBelongs(rows, kind))
+            takeRow(rows, kind, list);
+    }
+}
+
+void buildSuperList(std::uint8_t kind, std::vector<TMenuItem>& list)
+{
+    gsSql = QStringLiteral("SELECT * FROM TREE_TEXT ORDER BY ") + ItemTextColumn();
+    auto rows = gdbSheetInfo->openRecordset(gsSql);
+    takeRowsOf(*rows, kind, list);
+    rows->close();
+}
+
+// The text of 802 is a pattern prefix: its own wildcard characters must match themselves.
+QString literalLikePrefix(const QString& text)
+{
+    QString prefix;
+    for (const QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
+            prefix += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            prefix += c;
+    }
+    return prefix;
+}
+
+// The MMCs that table 802 opens to tenant 1, each by the rows whose English text begins
+// with its number.
+void buildAdminList(std::uint8_t kind, std::vector<TMenuItem>& list)
+{
+    gsSql = QStringLiteral("SELECT * FROM 802 WHERE tenant1 = 1 ORDER BY mmc_no");
+    auto permitted = gdbWork->openRecordset(gsSql);
+    for (; !permitted->eof(); permitted->moveNext()) {
+        const QString number = vb::Trim(permitted->field(0).toText());
+        gsSql = QStringLiteral("SELECT * FROM TREE_TEXT WHERE english like ")
+            + db::quote(literalLikePrefix(number) + QLatin1Char('*'));
+        auto rows = gdbSheetInfo->openRecordset(gsSql);
+        takeRowsOf(*rows, kind, list);
+        rows->close();
+    }
+    permitted->close();
+}
+
+// Builds the MMC tree: group nodes at the root, each after the group node added before it,
+// entries below their group node.
+class TreeFiller {
+public:
+    explicit TreeFiller(QTreeWidget& tree)
+        : tree_(tree)
+    {
+    }
+
+    void addEntry(const QString& groupKey, const QString& groupText, const QString& entryKey, const QString& text)
+    {
+        QTreeWidgetItem* group = groupNode(groupKey, groupText);
+        auto* node = new QTreeWidgetItem(group, QStringList(text));
+        node->setData(0, kNodeKeyRole, entryKey);
+    }
+
+private:
+    QTreeWidgetItem* groupNode(const QString& key, const QString& text)
+    {
+        const auto found = groups_.find(key);
+        if (found != groups_.end())
+            return found->second;
+        auto* node = new QTreeWidgetItem(QStringList(text));
+        node->setData(0, kNodeKeyRole, key);
+        tree_.insertTopLevelItem(lastGroup_ ? tree_.indexOfTopLevelItem(lastGroup_) + 1 : tree_.topLevelItemCount(),
+                                 node);
+        groups_[key] = node;
+        lastGroup_ = node;
+        return node;
+    }
+
+    QTreeWidget& tree_;
+    std::map<QString, QTreeWidgetItem*> groups_;
+    QTreeWidgetItem* lastGroup_ = nullptr;
+};
+
+QString entryKey(const TMenuItem& item)
+{
+    return functionKey(item.MmcGroup) + QString::number(item.Index);
+}
+
+// Runs one step of the tree; a step that fails leaves its node out.
+template <typename Step>
+void tolerate(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+void fillByFunction(TreeFiller& tree)
+{
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcGroup == kOnLineGroup || !hasFunctionGroup(item))
+            continue;
+        tolerate([&] {
+            tree.addEntry(functionKey(item.MmcGroup), LoadTitleString(std::int16_t(kGroupTextBase + item.MmcGroup)),
+                          entryKey(item), item.Text);
+        });
+    }
+}
+
+// 1 for 100-199 up to 9 for 900-999; 0 when the text does not begin with such a number.
+int hundredOf(const QString& text)
+{
+    const double number = vb::Val(vb::Left(text, 3));
+    return number >= 100 && number <= 999 ? int(number) / 100 : 0;
+}
+
+void fillByHundreds(TreeFiller& tree)
+{
+    int hundred = 0;
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcGroup == kOnLineGroup || !hasFunctionGroup(item))
+            continue;
+        if (const int own = hundredOf(item.Text))
+            hundred = own;
+        if (hundred == 0)
+            continue;
+        const QString key = QStringLiteral("MMC%1").arg(hundred * 100);
+        tolerate([&] { tree.addEntry(key, key.mid(3, 3) + QStringLiteral("..."), entryKey(item), item.Text); });
+    }
+}
+
+void fillOnLineGroup(TreeFiller& tree)
+{
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcGroup != kOnLineGroup)
+            continue;
+        tolerate([&] {
+            tree.addEntry(functionKey(kOnLineGroup), LoadTitleString(std::int16_t(kGroupTextBase + kOnLineGroup)),
+                          entryKey(item), item.Text);
+        });
+    }
+}
+
+} // namespace
+
+void BuildMenuItemList(std::uint8_t kind, std::vector<TMenuItem>& list)
+{
+    if (gnUserMode != 0 && kind != kMenuGlobal) {
+        list = gaMenuItems;
+        return;
+    }
+    std::vector<TMenuItem> built;
+    if (gnUserMode == 0)
+        buildSuperList(kind, built);
+    else
+        buildAdminList(kind, built);
+    if (built.empty())
+        built.push_back(TMenuItem{});
+    list = std::move(built);
+}
+
+void FillTreeView()
+{
+    derEdevud* window = MainWindow();
+    if (!window)
+        return;
+    QTreeWidget& tree = *window->tvTreeView;
+    tree.clear();
+    tree.setRootIsDecorated(true);
+    // Long titles scroll sideways instead of being cut.
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeFiller filler(tree);
+    if (gbTreeByFunction == -1)
+        fillByFunction(filler);
+    else
+        fillByHundreds(filler);
+    if (gbOnLine == -1)
+        fillOnLineGroup(filler);
+}

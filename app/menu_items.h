@@ -16,6 +16,28 @@ struct TMenuItem {
     std::uint8_t Checked = 0;    // 255 chosen
 };
 
+// Kinds of list: the bits of TREE_TEXT.flag a row needs to be taken.
+enum MenuListKind : std::uint8_t {
+    kMenuGlobal = 1,     // gaMenuItems: the tree
+    kMenuPrint = 3,      // print to file
+    kMenuUpload = 4,
+    kMenuDownload = 8,
+};
+
+// The tree group of the items that exist only while on-line.
+inline constexpr std::uint8_t kOnLineGroup = 6;
+
 // The global list of the current database (kind 1); replaced whenever a database becomes
 // current, kept when it is closed.
 extern std::vector<TMenuItem> gaMenuItems;
+
+// Replaces `list` with the applicable TREE_TEXT rows of the kind, ordered by the text of the
+// current language. An ADMIN user's global list holds only the MMCs that table 802 of the
+// configuration database opens to tenant 1; his other lists are copies of gaMenuItems. A list
+// that takes no row holds one empty entry. Database errors reach the caller.
+void BuildMenuItemList(std::uint8_t kind, std::vector<TMenuItem>& list);
+
+// Rebuilds the main window's MMC tree from gaMenuItems, by function or by hundreds
+// (gbTreeByFunction); the on-line group only while gbOnLine is -1. A node that cannot be added
+// is left out. Entries without a tree group (the companion tables) get no node.
+void FillTreeView();

@@ -1,5 +1,6 @@
 #include "app/pending.h"
 
+#include "app/current_database.h"
 #include "app/shell_globals.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
@@ -15,21 +16,33 @@ void tellNotAvailable()
 
 } // namespace
 
-void OpenMmcSheet()
-{
-    tellNotAvailable();
-    gsSelectedItem.clear();
-}
-
 void ShowTraceWindow() { tellNotAvailable(); }
-void ShowPasscodeWindow(std::shared_ptr<db::Database>) { tellNotAvailable(); }
 void ShowNewDatabaseWindow() { tellNotAvailable(); }
 void ShowPrintFileWindow() { tellNotAvailable(); }
 void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }
 void ShowConversionWindow() { tellNotAvailable(); }
-void FillTreeView() {}
-void ShowLinkSetup() { tellNotAvailable(); }
+void ShowUpgradeWindow() { tellNotAvailable(); }
+
+bool UpgradeDatabaseVersion(std::int16_t, std::int16_t, bool)
+{
+    tellNotAvailable();
+    return false;
+}
+
+void ShowCompareWindow()
+{
+    tellNotAvailable();
+    gnTransferMode = 0;
+    ReopenWorkDatabase();
+}
+
+void ShowSelectItemWindow()
+{
+    tellNotAvailable();
+    gnTransferMode = 0;
+    ReopenWorkDatabase();
+}
 
 } // namespace pending

@@ -3,19 +3,12 @@
 // The shell calls them where it will call the real routines; when one lands, those call
 // sites call it instead and its stand-in is deleted here.
 
-#include "db/db.h"
-
 #include <cstdint>
-#include <memory>
 
 namespace pending {
 
-// Sheet window: opens the entry of gaMenuItems named by gsSelectedItem, which it empties.
-void OpenMmcSheet();
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// Passcode window for the database that passed the system check.
-void ShowPasscodeWindow(std::shared_ptr<db::Database> database);
 // New-database window for gsDbPath.
 void ShowNewDatabaseWindow();
 // Print-to-file, workbook import, program-file and conversion windows.
@@ -24,9 +17,14 @@ void ShowImportWindow();
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();
 void ShowConversionWindow();
-// Rebuilds the tree from gaMenuItems.
-void FillTreeView();
-// The link setup window.
-void ShowLinkSetup();
+// Upgrade target window: the chosen target would become gnDbVersion.
+void ShowUpgradeWindow();
+// Step-by-step upgrade of the configuration database from one version to another (and the
+// new version stored in the file); false when the file was not upgraded.
+bool UpgradeDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion, bool showProgress);
+// Bulk transfer: the card and port comparison before an upload, the MMC selection of a
+// download. When they end, the work database is current again and gnTransferMode is 0.
+void ShowCompareWindow();
+void ShowSelectItemWindow();
 
 } // namespace pending

@@ -5,6 +5,7 @@
 // gtComm / gsIpAddress and in the COMMSETUP settings; the link reads them at its next connect.
 
 #include "grid/grid_model.h"
+#include "link/site_lists.h"
 
 #include <QDialog>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -84,14 +86,14 @@ private:
     void wireInputGrid();
     void loadSettings();
     void loadSiteLists();
+    void fitInputLabels();
     void enableForLinkKind(int kind);
     void enableRowButtons(bool enabled);
     std::int16_t chosenPort() const;
     std::int32_t chosenRate() const;
     bool settingsUnchanged() const;
-    QString numberCaption() const;
     QString& kindSetting();
-    void showSites(const std::vector<struct SiteRow>& rows);
+    void showSites(const std::vector<sites::Site>& found);
     bool onDataRow() const;
     void tellDatabaseFailure();
 
@@ -114,6 +116,5 @@ private:
     std::int16_t mbAddAllowed = -1;
 };
 
-// Closes the sheet windows' way is the caller's; this shows the dialog modally over the main
-// window.
+// Shows the dialog modally over the main window.
 void ShowLinkSetup();

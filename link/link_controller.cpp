@@ -4,7 +4,6 @@
 #include "core/settings.h"
 #include "link/link_globals.h"
 #include "link/link_internal.h"
-#include "link/system_info_decoder.h"
 #include "sheetdef/lookups.h"
 
 #include <QCoreApplication>
@@ -65,7 +64,7 @@ void LinkController::setDefaultShell()
         gbOnLine = 0;
         gsSelectedItem.clear();
     };
-    shell.storeReceivedMessageData = StoreSystemInformation;
+    shell.storeReceivedMessageData = [](std::int16_t, std::int32_t) {};
 }
 
 void LinkController::wireEvents()

@@ -133,6 +133,9 @@ std::optional<std::array<int, 4>> ReadMaskedAddress(const QString& text)
 {
     if (text.size() != kMaskedAddressLength)
         return std::nullopt;
+    for (int dot : {3, 7, 11})
+        if (text[dot] != QLatin1Char('.'))
+            return std::nullopt;
     std::array<int, 4> octets{};
     for (int i = 0; i < 4; ++i)
         octets[i] = int(std::clamp(leadingNumber(text.mid(i * 4, 3)), -1.0, 999.0));

@@ -59,7 +59,7 @@ inline constexpr int kMaskedAddressLength = 15;
 
 // The four numbers of a masked entry (character positions 1-3, 5-7, 9-11, 13-15, each the
 // number it begins with), not yet checked against 255. Nothing when the text does not fill
-// the mask.
+// the mask or its dots are not where the mask has them.
 std::optional<std::array<int, 4>> ReadMaskedAddress(const QString& text);
 
 // The index of the first number above 255, or -1.

@@ -4,8 +4,8 @@
 #include "core/settings.h"
 #include "core/wait.h"
 #include "link/comm_log.h"
-#include "link/system_info_decoder.h"
 #include "sheetdef/lookups.h"
+#include "transfer/decoder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,7 +123,11 @@ void LinkFixture::SetUp()
     gnLanguage = 0;
     gdbSheetInfo = makeSheetInfo(dir_.filePath(QStringLiteral("SheetInfo.mdb")));
     gdbLinkInfo = makeLinkInfo(dir_.filePath(QStringLiteral("LinkInfo.mdb")), QString::fromLatin1(kModemNumber));
-    gdbWork = db::Database::create(dir_.filePath(QStringLiteral("workdb.mdb")));
+    // The work database as going on-line makes it: a copy of the newest template.
+    const QString workPath = dir_.filePath(QStringLiteral("workdb.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/D100pInit.mdb"), workPath));
+    QFile::setPermissions(workPath, QFile::ReadOwner | QFile::WriteOwner);
+    gdbWork = db::Database::open(workPath);
     ClearTitleCache();
     gbCommLog = -1;
     gbOnLine = 0;
@@ -145,7 +149,7 @@ void LinkFixture::SetUp()
     link_->shell.storeReceivedMessageData = [this](std::int16_t msgId, std::int32_t byteCount) {
         const auto count = std::min<std::size_t>(std::size_t(std::max(byteCount, 0)), gaReceiveData.size());
         decoded_.push_back({msgId, QByteArray(reinterpret_cast<const char*>(gaReceiveData.data()), qsizetype(count))});
-        StoreSystemInformation(msgId, byteCount);
+        StoreReceivedMessageData(msgId, byteCount);
     };
     script_ = std::make_unique<dialogs::Script>();
 }

@@ -155,6 +155,13 @@ void LanPeer::startAnswer(Connection& connection, const Answer& answer)
         }
         break;
     case Outcome::DropMidReply:
+        if (connection.outgoing.empty()) {
+            // Nothing to answer (an upload): the line drops at once.
+            connection.closeWhenSent = true;
+            if (connection.outbox.isEmpty())
+                connection.socket->disconnectFromHost();
+            return;
+        }
         connection.dropAfter = std::max<int>(1, int(connection.outgoing.size()) / 2);
         break;
     default:

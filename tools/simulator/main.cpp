@@ -2,9 +2,12 @@
 //
 //   corv_simulator [--db FILE] [--session-port N] [--takeover-port N] [--modem 0|1]
 //                  [--other-user ADDRESS] [--outcome NAME[:MSGID]]...
+//                  [--message-map SHEETINFO] [--configuration TEMPLATE]
 //
-// Ports and the modem choice are stored in the simulator's database and kept for the
-// next run. Each --outcome makes every matching message answered that way.
+// Ports, the modem choice and the message map are stored in the simulator's database and
+// kept for the next run. --configuration loads the system's tables from a configuration
+// database (for example DB_100D/D100pInit.mdb); the tables are then served and updated
+// through the message map. Each --outcome makes every matching message answered that way.
 
 #include "simulator.h"
 
@@ -67,7 +70,14 @@ int main(int argc, char* argv[])
                                          QStringLiteral("address"));
     const QCommandLineOption outcomeOption(QStringLiteral("outcome"), QStringLiteral("Answer outcome, optionally for one message id."),
                                            QStringLiteral("name[:msgid]"));
-    parser.addOptions({dbOption, sessionOption, takeoverOption, modemOption, otherOption, outcomeOption});
+    const QCommandLineOption mapOption(QStringLiteral("message-map"),
+                                       QStringLiteral("Definitions database whose message map names the tables."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption configurationOption(QStringLiteral("configuration"),
+                                                 QStringLiteral("Configuration database to load the tables from."),
+                                                 QStringLiteral("file"));
+    parser.addOptions({dbOption, sessionOption, takeoverOption, modemOption, otherOption, outcomeOption, mapOption,
+                       configurationOption});
     parser.process(app);
 
     sim::Simulator simulator(parser.value(dbOption));
@@ -78,6 +88,10 @@ int main(int argc, char* argv[])
             simulator.store().setSetting(QString::fromLatin1(setting), parser.value(*option));
     }
     simulator.setModem(simulator.store().intSetting(QStringLiteral("modem"), 0) != 0);
+    if (parser.isSet(mapOption))
+        simulator.setMessageMap(parser.value(mapOption));
+    if (parser.isSet(configurationOption))
+        simulator.loadConfiguration(parser.value(configurationOption));
     simulator.setOtherUser(parser.value(otherOption));
     for (const QString& spec : parser.values(outcomeOption)) {
         if (!addOutcome(simulator.script(), spec)) {

@@ -329,6 +329,10 @@ void SerialPeer::startAnswer(const Answer& answer)
     corruptNext_ = answer.outcome == Outcome::BadChecksumOnce;
     dropPending_ = answer.outcome == Outcome::DropMidReply;
     std::size_t count = answer.frames.size();
+    if (answer.outcome == Outcome::DropMidReply && count == 0) {
+        dropCall();
+        return;
+    }
     if (answer.outcome == Outcome::DropMidReply)
         count = std::max<std::size_t>(1, count / 2);
     if (answer.outcome == Outcome::OverlongFrame)

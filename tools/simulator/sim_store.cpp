@@ -180,4 +180,29 @@ int Store::uploadCount(int msgId) const
     return count;
 }
 
+void Store::loadConfiguration(const QString& path)
+{
+    const auto source = db::Database::open(path, true);
+    for (const QString& name : source->tableNames()) {
+        if (name.startsWith(QLatin1String("sim_")))
+            continue;
+        if (db_->hasTable(name))
+            db_->execute(QStringLiteral("DROP TABLE ") + name);
+        db_->createTable(source->tableDef(name));
+        auto from = source->openRecordset(QStringLiteral("SELECT * FROM ") + name);
+        auto to = db_->openRecordset(QStringLiteral("SELECT * FROM ") + name);
+        for (; !from->eof(); from->moveNext()) {
+            to->addNew();
+            for (int i = 0; i < from->fieldCount(); ++i)
+                to->setField(i, from->field(i));
+            to->update();
+        }
+    }
+}
+
+bool Store::hasConfigurationTable(int table) const
+{
+    return db_->hasTable(QString::number(table));
+}
+
 } // namespace sim

@@ -45,6 +45,12 @@ public:
     void recordUpload(int msgId, std::uint8_t kind, int sequence, const QByteArray& data);
     int uploadCount(int msgId) const;
 
+    // Copies every table of a configuration database (a template) into the store, replacing
+    // tables of the same names: the system's configuration.
+    void loadConfiguration(const QString& path);
+    bool hasConfigurationTable(int table) const;
+    db::Database& database() { return *db_; }
+
 private:
     explicit Store(std::shared_ptr<db::Database> database);
     void createSchema();

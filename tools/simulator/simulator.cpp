@@ -8,6 +8,10 @@
 namespace sim {
 namespace {
 
+// The system type code of the login reply of the served system, and its system number.
+constexpr std::uint8_t kServedSystemCode = 0x93;
+constexpr int kServedSystemNumber = 39;
+
 bool isUpload(const Received& message)
 {
     return message.kind >= 0xF1 && message.kind <= 0xF4;
@@ -57,6 +61,74 @@ Simulator::Simulator(const QString& dbPath, QObject* parent)
 {
     serial_->setModem(store_->intSetting(QStringLiteral("modem"), 0) != 0);
     serial_->setGuardMs(store_->intSetting(QStringLiteral("guard_ms"), 1000));
+    const QString map = store_->setting(QStringLiteral("message_map"));
+    if (!map.isEmpty())
+        setMessageMap(map);
+}
+
+void Simulator::setMessageMap(const QString& definitionsPath)
+{
+    store_->setSetting(QStringLiteral("message_map"), definitionsPath);
+    try {
+        definitions_ = db::Database::open(definitionsPath, true);
+    } catch (const std::exception&) {
+        definitions_.reset();
+    }
+}
+
+MapIdentity Simulator::identity() const
+{
+    const SystemInfo info = store_->systemInfo();
+    MapIdentity identity;
+    identity.country = info.country;
+    identity.systemNumber = info.systemCode == kServedSystemCode ? kServedSystemNumber : info.systemCode;
+    identity.version = info.configMajor * 100 + info.configMinor;
+    return identity;
+}
+
+std::optional<TableMap> Simulator::tableMap(int msgId)
+{
+    if (!definitions_)
+        return std::nullopt;
+    const std::optional<TableMap> map = findTableMap(*definitions_, msgId, identity());
+    if (!map || !store_->hasConfigurationTable(map->table))
+        return std::nullopt;
+    return map;
+}
+
+std::optional<QByteArray> Simulator::replyData(int msgId)
+{
+    if (const auto raw = store_->replyData(msgId))
+        return raw;
+    if (const auto map = tableMap(msgId))
+        return encodeTable(store_->database(), *map);
+    return std::nullopt;
+}
+
+bool Simulator::takeUploadPart(const Received& message)
+{
+    auto& parts = uploadParts_[message.msgId];
+    if (message.sequence == 1)
+        parts.clear();
+    parts[message.sequence] = message.data;
+    if (message.code != kCodeLast)
+        return true;
+    QByteArray data;
+    for (const auto& [sequence, part] : parts)
+        data += part;
+    if (const auto map = tableMap(message.msgId)) {
+        try {
+            decodeTable(store_->database(), *map, data);
+        } catch (const std::exception&) {
+            try {
+                store_->database().rollback();
+            } catch (const std::exception&) {
+            }
+            return false;   // kept: a resent last part tries again
+        }
+    }
+    uploadParts_.erase(message.msgId);
+    return true;
 }
 
 Simulator::~Simulator() = default;
@@ -192,8 +264,11 @@ Answer Simulator::answerLogin(Outcome outcome)
 Answer Simulator::answerUpload(const Received& message, Outcome outcome)
 {
     store_->recordUpload(message.msgId, message.kind, message.sequence, message.data);
-    if (outcome == Outcome::Silence)
+    // A dropped line takes the message with it: nothing is stored, nothing answered.
+    if (outcome == Outcome::Silence || outcome == Outcome::DropMidReply)
         return {outcome, {}, false};
+    if ((outcome == Outcome::Accept || outcome == Outcome::Ack) && !takeUploadPart(message))
+        outcome = Outcome::NotAccepted;
     // The acknowledgement echoes the id and the sub-index (the part counter of long records).
     Message ack = makeMessage(message.msgId, 0xFF, 1, resultCode(outcome));
     ack[2] = message.subIndex;
@@ -208,7 +283,7 @@ Answer Simulator::answerRequest(const Received& message, Outcome outcome)
         return single(outcome, makeMessage(kSessionId, 0, 1, kCodeLast));
     if (isResultOutcome(outcome))
         return single(outcome, makeMessage(message.msgId, 0xFF, 1, resultCode(outcome)));
-    const auto data = store_->replyData(message.msgId);
+    const auto data = replyData(message.msgId);
     if (!data)
         return single(Outcome::NoSuchMmc, makeMessage(message.msgId, 0xFF, 1, kCodeNoSuchMmc));
     Answer answer;

@@ -7,13 +7,16 @@
 
 #include "sim_protocol.h"
 #include "sim_store.h"
+#include "sim_tables.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +43,12 @@ public:
 
     Store& store() { return *store_; }
     Script& script() { return script_; }
+
+    // The definitions database whose message map says which table a message carries; kept in
+    // the settings for the next run. Without it only the raw replies of the store are served.
+    void setMessageMap(const QString& definitionsPath);
+    // Loads the configuration tables from a configuration database (a template).
+    void loadConfiguration(const QString& path) { store_->loadConfiguration(path); }
 
     // Another PC holds the system: connections to the session port are told its address
     // until a logout on the take-over port takes the system over. Empty: nobody else.
@@ -78,8 +87,16 @@ private:
     Answer answerLogin(Outcome outcome);
     Answer answerUpload(const Received& message, Outcome outcome);
     Answer answerRequest(const Received& message, Outcome outcome);
+    // The reply data of a message: a raw reply of the store, else the records of its table.
+    std::optional<QByteArray> replyData(int msgId);
+    std::optional<TableMap> tableMap(int msgId);
+    // Gathers the parts of an upload; false when a complete upload could not be stored.
+    bool takeUploadPart(const Received& message);
+    MapIdentity identity() const;
 
     std::unique_ptr<Store> store_;
+    std::shared_ptr<db::Database> definitions_;
+    std::map<int, std::map<int, QByteArray>> uploadParts_;   // message id -> sequence -> data
     Script script_;
     std::unique_ptr<LanPeer> lan_;
     std::unique_ptr<SerialPeer> serial_;

@@ -1,0 +1,386 @@
+#include "app/frmPW.h"
+
+#include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
+#include "app/main_modes.h"
+#include "app/menu_items.h"
+#include "app/pending.h"
+#include "app/shell_globals.h"
+#include "app/startup.h"
+#include "core/dialogs.h"
+#include "link/link.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/workdb.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include <array>
+
+namespace {
+
+QPointer<frmPW>& windowSlot()
+{
+    static QPointer<frmPW> window;
+    return window;
+}
+
+constexpr int kPasscodeLength = 4;
+constexpr std::uint8_t kLastTry = 2;   // two wrong passcodes already: the third ends the program
+constexpr std::int16_t kNewestVersion = 175;
+
+// What the on-line start reads before the program counts as on-line.
+constexpr std::array<std::int16_t, 7> kInitialReads = {145, 144, 118, 163, 18, 130, 140};
+
+QString text(int id)
+{
+    return LoadTitleString(std::int16_t(id));
+}
+
+bool ask(const QString& prompt, const QString& title = {})
+{
+    return dialogs::msgBox(prompt, dialogs::YesNo | dialogs::Question, title) == dialogs::Yes;
+}
+
+void tellError(const QString& prompt, int title)
+{
+    dialogs::msgBox(prompt, dialogs::OKOnly | dialogs::Critical, text(title));
+}
+
+bool adminHasPermittedMmcs()
+{
+    try {
+        gsSql = QStringLiteral("SELECT * FROM 802 WHERE tenant1 = 1 ORDER BY mmc_no");
+        auto permitted = gdbWork->openRecordset(gsSql);
+        const bool any = !permitted->eof();
+        permitted->close();
+        return any;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void setProgressCancelVisible(bool visible)
+{
+    if (frmDispMsg* progress = ProgressWindow())
+        progress->cmdCancel->setVisible(visible);
+}
+
+} // namespace
+
+frmPW::frmPW(std::shared_ptr<db::Database> chosenFile, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmPW"));
+    setModal(true);
+    buildWindow();
+    windowSlot() = this;
+    load(std::move(chosenFile));
+}
+
+frmPW::~frmPW()
+{
+    if (windowSlot() == this)
+        windowSlot() = nullptr;
+}
+
+void frmPW::buildWindow()
+{
+    lblLabels1 = new QLabel(this);
+    lblLabels1->setObjectName(QStringLiteral("lblLabels1"));
+    lblLabels1->setProperty("Tag", QStringLiteral("382"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));   // "*"
+    txtPassword->setMaxLength(kPasscodeLength);
+    connect(txtPassword, &QLineEdit::returnPressed, this, &frmPW::cmdOk_Click);
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setProperty("Tag", QStringLiteral("383"));
+    cmdOk->setAutoDefault(false);
+    connect(cmdOk, &QPushButton::clicked, this, &frmPW::cmdOk_Click);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setProperty("Tag", QStringLiteral("384"));
+    cmdCancel->setAutoDefault(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPW::cmdCancel_Click);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(lblLabels1, 0, 0);
+    layout->addWidget(txtPassword, 0, 1, 1, 2);
+    layout->addWidget(cmdOk, 1, 1);
+    layout->addWidget(cmdCancel, 1, 2);
+}
+
+void frmPW::load(std::shared_ptr<db::Database> chosenFile)
+{
+    setWindowTitle(text(gbOnLine != 0 ? 380 : 381));
+    TranslateCaptions(this);
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    mnTries = 0;
+    if (gbOnLine == -1 && gnTransferMode == 0) {
+        use_ = Use::OnLineLogin;
+        ResetCurrentValues();
+        try {
+            if (gdbWork) {
+                LoadSystemInformation(*gdbWork);
+                ApplySystemOptions(ReadSystemOptions(*gdbWork));
+            }
+        } catch (const std::exception&) {
+            // The window shows with the values read so far.
+        }
+        return;
+    }
+    use_ = gbOnLine == -1 ? Use::BulkTransfer : Use::OffLineOpen;
+    loadFile(std::move(chosenFile));
+}
+
+// The file's identity and options are read into the window: they count only once the file
+// is let in.
+void frmPW::loadFile(std::shared_ptr<db::Database> chosenFile)
+{
+    gtExpectedPasscode = {};
+    try {
+        mdbFile = chosenFile && chosenFile != gdbWork ? std::move(chosenFile) : db::Database::open(gsDbPath);
+        const TFileIdentity identity = ReadFileIdentity(*mdbFile);
+        mnFileSystemId = identity.SystemId;
+        mnFileCountry = identity.Country;
+        mnFileVersion = identity.Version;
+        gtExpectedPasscode = identity.Passcode;
+        mtFileOptions = ReadSystemOptions(*mdbFile);
+    } catch (const std::exception&) {
+        // The window shows with the values read so far.
+    }
+}
+
+void frmPW::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    txtPassword->setFocus();
+}
+
+void frmPW::reject()
+{
+    // The window has no close box; Escape must not leave it either.
+}
+
+void frmPW::closeWindow()
+{
+    done(QDialog::Accepted);
+}
+
+void frmPW::cmdOk_Click()
+{
+    if (txtPassword->text().isEmpty()) {
+        dialogs::msgBox(text(2220), dialogs::OKOnly | dialogs::Information, text(2024));
+        txtPassword->setFocus();
+        return;
+    }
+    if (!PasscodeMatches(txtPassword->text(), gtExpectedPasscode)) {
+        refuseWrongPasscode();
+        return;
+    }
+    hide();
+    switch (use_) {
+    case Use::BulkTransfer: continueBulkTransfer(); break;
+    case Use::OnLineLogin: continueOnLineLogin(); break;
+    case Use::OffLineOpen: continueOffLineOpen(); break;
+    }
+}
+
+void frmPW::refuseWrongPasscode()
+{
+    if (mnTries >= kLastTry) {
+        endProgram();
+        return;
+    }
+    tellError(text(2226), 2024);
+    txtPassword->clear();
+    txtPassword->setFocus();
+    ++mnTries;
+}
+
+void frmPW::endProgram()
+{
+    closeWindow();
+    tellError(text(2203), 2201);
+    if (gbOnLine == -1) {
+        Disconnect();
+    } else if (gdbWork) {
+        gdbWork->close();
+        gdbWork.reset();
+    }
+    if (mdbFile) {
+        mdbFile->close();
+        mdbFile.reset();
+    }
+    if (gdbSheetInfo) {
+        gdbSheetInfo->close();
+        gdbSheetInfo.reset();
+    }
+    EndProgram();
+}
+
+// Shows why the connected system cannot take the file, if it cannot.
+bool frmPW::refuseTransfer() const
+{
+    if (gnCountry != mnFileCountry)
+        tellError(text(2221), 2222);
+    else if (gnSystemId != kThisSystemId || mnFileSystemId != kThisSystemId)
+        tellError(text(2397), 2398);
+    else if (mnFileVersion > gnDbVersion)
+        tellError(JoinedTexts({2403, 2404}), 2405);
+    else
+        return false;
+    return true;
+}
+
+void frmPW::continueBulkTransfer()
+{
+    closeWindow();
+    if (refuseTransfer()) {
+        dropFile();
+        gnTransferMode = 0;
+        return;
+    }
+    makeFileCurrent();
+    ApplySystemOptions(mtFileOptions);
+    if (mnFileVersion < gnDbVersion && !pending::UpgradeDatabaseVersion(mnFileVersion, gnDbVersion, false)) {
+        ReopenWorkDatabase();
+        gnTransferMode = 0;
+        return;
+    }
+    if (gnTransferMode == 1)
+        pending::ShowCompareWindow();
+    else
+        pending::ShowSelectItemWindow();
+}
+
+void frmPW::continueOnLineLogin()
+{
+    if (gnDbVersion > kNewestVersion && !ask(JoinedTexts({2229, 2230, 2231}))) {
+        closeWindow();
+        Disconnect();
+        return;
+    }
+    EnableIdleTimers(false);
+    ShowProgress(text(6029), text(6020));
+    setProgressCancelVisible(true);
+    if (!readInitialMessages()) {
+        closeWindow();
+        HideProgress();
+        tellError(text(2227), 2228);
+        Disconnect();
+        return;
+    }
+    setProgressCancelVisible(false);
+    HideProgress();
+    SetMainMode(4);
+    EnableIdleTimers(true);
+    finishCurrentDatabase();
+}
+
+// False when the user cancelled or the link failed; a lost link leaves the program off-line.
+bool frmPW::readInitialMessages()
+{
+    for (const std::int16_t msgId : kInitialReads) {
+        RequestMessage(msgId, SUB_NONE, QString());
+        if (gbCancelRequested == -1)
+            return false;
+        if (gnLinkState == LINK_FAILED || gnLinkState == LINK_LOST) {
+            gbOnLine = 0;
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmPW::continueOffLineOpen()
+{
+    makeFileCurrent();
+    ResetCurrentValues();
+    ApplySystemOptions(mtFileOptions);
+    gnCountry = mnFileCountry;
+    gnSystemId = mnFileSystemId;
+    gnDbVersion = gnSystemVersion = mnFileVersion;
+    if (gnDbVersion < kNewestVersion && ask(JoinedTexts({2399, 2400})))
+        pending::ShowUpgradeWindow();
+    if (mnFileVersion < gnDbVersion)
+        pending::UpgradeDatabaseVersion(mnFileVersion, gnDbVersion, true);
+    SetMainMode(2);
+    gnWbsType = ReadWbsType(*gdbWork, gnCountry);
+    finishCurrentDatabase();
+}
+
+void frmPW::makeFileCurrent()
+{
+    gdbWork = std::move(mdbFile);
+}
+
+void frmPW::finishCurrentDatabase()
+{
+    if (gnUserMode == 1 && !adminHasPermittedMmcs()) {
+        dialogs::msgBox(JoinedTexts({9331, 9332}), dialogs::OKOnly | dialogs::Information);
+        closeWindow();
+        if (gbOnLine == -1)
+            Disconnect();
+        else
+            SetMainMode(3);
+        return;
+    }
+    try {
+        BuildMenuItemList(kMenuGlobal, gaMenuItems);
+    } catch (const std::exception&) {
+        // No item of the previous database may stay: the tree is left empty.
+        gaMenuItems.assign(1, TMenuItem{});
+    }
+    RefreshTreeView();
+    closeWindow();
+}
+
+void frmPW::dropFile()
+{
+    if (mdbFile) {
+        mdbFile->close();
+        mdbFile.reset();
+    }
+}
+
+void frmPW::cmdCancel_Click()
+{
+    if (!ask(text(2200), text(2201)))
+        return;
+    closeWindow();
+    switch (use_) {
+    case Use::OffLineOpen:
+        dropFile();
+        gsDbPath = gdbWork ? gdbWork->path() : QString();   // the path of the database still current
+        break;
+    case Use::BulkTransfer:
+        dropFile();
+        gnTransferMode = 0;
+        break;
+    case Use::OnLineLogin:
+        Disconnect();
+        break;
+    }
+}
+
+void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile)
+{
+    frmPW window(std::move(chosenFile), MainWindow());
+    window.exec();
+}
+
+frmPW* PasscodeWindow()
+{
+    return windowSlot().data();
+}

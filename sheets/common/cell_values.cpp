@@ -1,0 +1,79 @@
+#include "sheets/common/cell_values.h"
+
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
+#include "sheetdef/lookups.h"
+
+#include <stdexcept>
+
+namespace {
+
+db::Recordset& OpenList(const std::unique_ptr<db::Recordset>& list, const char* name)
+{
+    if (!list)
+        throw std::logic_error(std::string(name) + " is not open");
+    return *list;
+}
+
+}  // namespace
+
+bool IsUnsetCode(const db::Value& value)
+{
+    return value.isNull() || (value.isNumber() && value.toDouble() == kUnsetCode);
+}
+
+bool IsEmptyPort(const db::Value& value)
+{
+    return value.isNull() || (value.isNumber() && value.toDouble() == kEmptyPort);
+}
+
+QString TrimmedText(const db::Value& value)
+{
+    return value.isNull() ? QString() : vb::Trim(value.toText());
+}
+
+std::int16_t CodeOfText(const QString& text, int offset)
+{
+    return std::int16_t(GetItemIdByText(OpenList(grsSaveItemSelect, "grsSaveItemSelect"), text, 0) - offset);
+}
+
+QString SavedCodeText(int code)
+{
+    return GetItemText(OpenList(grsSaveItemSelect, "grsSaveItemSelect"), std::int16_t(code));
+}
+
+QString StationOfPort(const db::Value& port, std::int16_t tenant)
+{
+    if (IsEmptyPort(port))
+        return {};
+    return GetStationNumberOfPort(vb::CInt(port.toDouble()), tenant);
+}
+
+std::int16_t PortOfStation(const QString& station, std::int16_t tenant)
+{
+    return station.isEmpty() ? kEmptyPort : GetPortOfStationNumber(station, tenant);
+}
+
+std::int16_t PortOfKnownStation(const QString& station, std::int16_t tenant)
+{
+    const std::int16_t port = PortOfStation(station, tenant);
+    if (port == kEmptyPort)
+        throw db::Error(db::kErrNoCurrentRecord, "no port carries station number " + station);
+    return port;
+}
+
+QString TrimmedCell(const grid::GridModel& grid, int row, int col)
+{
+    return vb::Trim(grid.TextMatrix(row, col));
+}
+
+double CellNumber(const grid::GridModel& grid, int row, int col)
+{
+    return vb::Val(TrimmedCell(grid, row, col));
+}
+
+std::int16_t PortOfRow(const grid::GridModel& grid, int row)
+{
+    return vb::CInt(CellNumber(grid, row, 0));
+}

@@ -1,0 +1,12 @@
+#include "sheets/common/default_passcode.h"
+
+#include "app/registry.h"
+
+#include <QRegularExpression>
+
+QString DefaultPasscode()
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    const QString setting = RegGetString(HKEY_LOCAL_MACHINE, gsRegKey + "OPTION", QStringLiteral("DEFAULT_PASSCODE"));
+    return fourDigits.match(setting).hasMatch() ? setting : kFactoryPasscode;
+}

@@ -1,0 +1,122 @@
+#include "sheets/common/field_columns.h"
+
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
+#include "sheets/common/cell_values.h"
+#include "sheets/common/sheet_frame.h"
+
+namespace {
+
+constexpr int kLastTwoDigitValue = 99;
+constexpr int kTwoDigitFallback = 1;
+
+QString TextOf(SheetCall& call, const ShownText& shown)
+{
+    switch (shown.source) {
+    case ShownText::Source::Empty: return {};
+    case ShownText::Source::Code: return call.CodeText(shown.id);
+    case ShownText::Source::Default: return call.DefaultText(shown.id);
+    case ShownText::Source::Fixed: return shown.text;
+    }
+    return {};
+}
+
+bool IsUnsetFor(CellKind kind, const db::Value& value)
+{
+    switch (kind) {
+    case CellKind::Station:
+    case CellKind::KnownStation: return IsEmptyPort(value);
+    case CellKind::Text:
+    case CellKind::MemberText: return TrimmedText(value).isEmpty();
+    default: return IsUnsetCode(value);
+    }
+}
+
+// A whole number without a decimal point, anything else as VB prints it.
+QString NumberText(double value)
+{
+    return value == double(qint64(value)) ? QString::number(qint64(value)) : QString::number(value);
+}
+
+QString TwoDigitText(SheetCall& call, const FieldColumn& column, double value)
+{
+    if (value == 0)
+        return call.CodeText(column.zeroCode);
+    if (value >= 1 && value <= kLastTwoDigitValue && value == double(int(value)))
+        return QStringLiteral("%1").arg(int(value), 2, 10, QLatin1Char('0'));
+    return TextOf(call, column.unset);
+}
+
+QString ShownValue(SheetCall& call, int row, const FieldColumn& column, const db::Value& value)
+{
+    switch (column.kind) {
+    case CellKind::Code:
+    case CellKind::CodeDigit: return call.CodeText(vb::CInt(value.toDouble()) + column.offset);
+    case CellKind::Number: return NumberText(value.toDouble() + column.offset);
+    case CellKind::TwoDigit: return TwoDigitText(call, column, value.toDouble());
+    case CellKind::Text: return TrimmedText(value);
+    case CellKind::Station:
+    case CellKind::KnownStation: return StationOfPort(value, call.tenant);
+    case CellKind::MemberText: {
+        const QString member = TrimmedCell(call.grid, row, column.column - 1);
+        return IsNumberOfLineTypes(call.tenant, member) ? QString() : TrimmedText(value);
+    }
+    }
+    return {};
+}
+
+db::Value StoredTwoDigit(const FieldColumn& column, const QString& text)
+{
+    if (text == SavedCodeText(column.zeroCode))
+        return 0;
+    const double value = vb::Val(text);
+    return value >= 1 && value <= kLastTwoDigitValue ? db::Value(value) : db::Value(kTwoDigitFallback);
+}
+
+db::Value StoredValue(SheetCall& call, const FieldColumn& column, const QString& text)
+{
+    switch (column.kind) {
+    case CellKind::Code: return CodeOfText(text, column.offset);
+    case CellKind::CodeDigit: return CodeOfText(text, 0) % 10;
+    case CellKind::Number: return vb::Val(text) - column.offset;
+    case CellKind::TwoDigit: return StoredTwoDigit(column, text);
+    case CellKind::Text:
+    case CellKind::MemberText: return text;
+    case CellKind::Station: return PortOfStation(text, call.tenant);
+    case CellKind::KnownStation: return text.isEmpty() ? kEmptyPort : PortOfKnownStation(text, call.tenant);
+    }
+    return {};
+}
+
+QString ShownField(SheetCall& call, int row, const FieldColumn& column, const RecordValues& record)
+{
+    const db::Value& value = FieldOf(record, column.field);
+    if (column.guardField < 0)
+        return IsUnsetFor(column.kind, value) ? TextOf(call, column.unset) : ShownValue(call, row, column, value);
+    // The guard alone decides; a Null of the column's own field shows as an empty cell.
+    if (IsUnsetFor(column.kind, FieldOf(record, column.guardField)))
+        return TextOf(call, column.unset);
+    return value.isNull() ? QString() : ShownValue(call, row, column, value);
+}
+
+}  // namespace
+
+void ShowColumns(SheetCall& call, int row, const RecordValues* record, const FieldColumns& columns)
+{
+    for (const FieldColumn& column : columns) {
+        const QString text = record ? ShownField(call, row, column, *record)
+                                    : TextOf(call, column.noRecord.value_or(column.unset));
+        call.grid.setTextMatrix(row, column.column, text);
+    }
+}
+
+void StoreColumns(SheetCall& call, int row, db::Recordset& record, const FieldColumns& columns)
+{
+    for (const FieldColumn& column : columns) {
+        const QString text = TrimmedCell(call.grid, row, column.column);
+        const db::Value value = text.isEmpty() && column.emptyStores ? *column.emptyStores
+                                                                     : StoredValue(call, column, text);
+        record.setField(column.field, value);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A grid column that shows one field of a record, as a row of a small table: which field, how
+// its value becomes the cell text and back, what an unset field or a missing record shows and
+// what an emptied cell stores. The sheets that share this shape are written as such tables.
+
+#include "db/db.h"
+#include "sheets/common/storage.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+struct SheetCall;
+
+// The text a cell shows when its field holds nothing.
+struct ShownText {
+    enum class Source { Empty, Code, Default, Fixed };
+    Source source = Source::Empty;
+    int id = 0;      // Code: the code; Default: the item_default id
+    QString text;    // Fixed
+
+    static ShownText Empty() { return {}; }
+    static ShownText Code(int code) { return {Source::Code, code, {}}; }
+    static ShownText Default(int id) { return {Source::Default, id, {}}; }
+    static ShownText Fixed(const QString& text) { return {Source::Fixed, 0, text}; }
+};
+
+enum class CellKind {
+    Code,          // shows the text of code value + offset; stores the code of the text - offset
+    CodeDigit,     // as Code, but stores the last digit of the code (code mod 10)
+    Number,        // shows value + offset; stores the number the text begins with - offset
+    TwoDigit,      // 1-99 shown as "01"-"99", 0 as the text of zeroCode; stores 1 for anything else
+    Text,          // the trimmed text
+    Station,       // a port shown as the tenant's station number; an unknown number stores -32768
+    KnownStation,  // as Station, but a station number that no port carries fails the save
+    MemberText,    // a text shown only beside a member (the cell to its left) that is not a station
+};
+
+struct FieldColumn {
+    int column = 0;
+    int field = 0;
+    CellKind kind = CellKind::Code;
+    int offset = 0;
+    ShownText unset;                      // Null, 255 (-32768 for ports, blank for texts)
+    std::optional<ShownText> noRecord;    // the record is missing; as unset when not given
+    std::optional<db::Value> emptyStores; // an emptied cell; its kind's conversion when not given
+    int guardField = -1;                  // another field whose unset value makes this one unset
+    int zeroCode = 0;                     // TwoDigit: the code whose text stands for 0
+};
+
+using FieldColumns = std::vector<FieldColumn>;
+
+// Writes the columns of grid row `row` from a record's values (nullptr: no record).
+void ShowColumns(SheetCall& call, int row, const RecordValues* record, const FieldColumns& columns);
+
+// Writes the fields of the record being edited or added from grid row `row`.
+void StoreColumns(SheetCall& call, int row, db::Recordset& record, const FieldColumns& columns);

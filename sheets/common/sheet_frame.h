@@ -1,0 +1,71 @@
+#pragma once
+// The frame every fill and save procedure of the sheet ranges runs in: open the MMC's table
+// ("SELECT * FROM <mmc>" on gdbWork), run the MMC's case, close the table. A sheet family
+// registers one case per MMC beside its definitions:
+//     const SheetCaseRegistration mmc103(103, FillCodedStation, SaveCodedStation);
+// and each range hands its procedures to the dispatcher once (sheets/mmc100/ranges.cpp):
+//     const SheetRangeRegistration range(SheetRange::Mmc100, FillDataOfRange, SaveDataOfRange);
+// An MMC of a registered range without a case opens and closes its table and changes nothing.
+//
+// Failures are not caught here: they reach FillSheet (the user is told, Save stays off) or
+// SaveSheet (the whole save is rolled back), so a case simply lets an error propagate.
+
+#include "db/db.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class HostCombo;
+class SheetHost;
+namespace grid {
+class GridModel;
+}
+
+// One call of a case.
+struct SheetCall {
+    SheetCall(std::int16_t mmc, std::int16_t tenant, std::int16_t group, db::Recordset& table,
+              grid::GridModel& grid, HostCombo& groupList);
+
+    std::int16_t mmc;
+    std::int16_t tenant;     // index1: 0 tenant 1, 1 tenant 2
+    std::int16_t group;      // index2: the entry of the group selector
+    db::Recordset& table;    // the MMC's table, opened by the frame
+    grid::GridModel& grid;   // fill: the sheet host's grdForm; save: the active sheet window's
+    HostCombo& groupList;    // cboGroup of the same window
+
+    // The trimmed text of the group selector's entry at the group index.
+    QString GroupEntry() const;
+
+    // Fill side: the text of a code (grsFillItemSelect) and the default text of an id
+    // (grsFillItemDefault); the empty text when the list has none. Each is looked up once a
+    // call: a sheet shows the same few texts in every row.
+    QString CodeText(int code);
+    QString DefaultText(int id);
+
+private:
+    std::map<int, QString> codeTexts_;
+    std::map<int, QString> defaultTexts_;
+};
+
+using SheetCase = void (*)(SheetCall& call);
+
+void RegisterSheetCase(std::int16_t mmc, SheetCase fill, SheetCase save);
+
+struct SheetCaseRegistration {
+    SheetCaseRegistration(std::int16_t mmc, SheetCase fill, SheetCase save)
+    {
+        RegisterSheetCase(mmc, fill, save);
+    }
+};
+
+// The range procedures (FillDataOfMmc_100, SaveDataOfMmc_100, FillDataOfMmc_110 ...): the
+// frame around the case of the MMC.
+void FillDataOfRange(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
+void SaveDataOfRange(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
+
+// The table of a call: "SELECT * FROM " and the MMC number, on gdbWork.
+std::unique_ptr<db::Recordset> OpenSheetTable(std::int16_t mmc);
+
+// The sheet a save reads: the main window's active sheet window. Raises when there is none.
+SheetHost& SavedSheet();

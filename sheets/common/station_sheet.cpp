@@ -1,0 +1,61 @@
+#include "sheets/common/station_sheet.h"
+
+#include "grid/grid_model.h"
+#include "sheetdef/station_rows.h"
+#include "sheets/common/cell_values.h"
+#include "sheets/common/sheet_frame.h"
+#include "sheets/common/storage.h"
+
+namespace {
+
+QString RecordCriteria(std::int16_t port, const StationRecord& record)
+{
+    QString criteria = PortCriteria(port);
+    if (!record.subKeyName.isEmpty())
+        criteria += " and " + record.subKeyName + " = " + QString::number(record.subKey);
+    return criteria;
+}
+
+RecordKey KeyOf(std::int16_t port, const StationRecord& record)
+{
+    RecordKey key = {{0, port}};
+    if (!record.subKeyName.isEmpty())
+        key.push_back({record.subKeyField, record.subKey});
+    return key;
+}
+
+}  // namespace
+
+void ShowStationRows(SheetCall& call, const StationRecords& records)
+{
+    std::vector<int> keyFields = {0};
+    if (!records.empty() && !records.front().subKeyName.isEmpty())
+        keyFields.push_back(records.front().subKeyField);
+    RecordFinder finder(call.table, keyFields);
+    for (int row = call.grid.FixedRows(); row < call.grid.Rows(); ++row) {
+        const std::int16_t port = PortOfRow(call.grid, row);
+        for (const StationRecord& record : records) {
+            std::vector<double> key = {double(port)};
+            if (!record.subKeyName.isEmpty())
+                key.push_back(record.subKey);
+            ShowColumns(call, row, finder.Find(key), record.columns);
+        }
+    }
+}
+
+void FillStationSheet(SheetCall& call, const StationRecords& records)
+{
+    FillStationRows(call.mmc, call.tenant);
+    ShowStationRows(call, records);
+}
+
+void SaveStationSheet(SheetCall& call, const StationRecords& records)
+{
+    for (int row = call.grid.FixedRows(); row < call.grid.Rows(); ++row) {
+        const std::int16_t port = PortOfRow(call.grid, row);
+        for (const StationRecord& record : records) {
+            UpsertRecord(call.table, RecordCriteria(port, record), KeyOf(port, record),
+                         [&](db::Recordset& fields) { StoreColumns(call, row, fields, record.columns); });
+        }
+    }
+}

@@ -1,0 +1,85 @@
+#include "sheets/common/storage.h"
+
+#include "app/shell_globals.h"
+
+QString PortCriteria(std::int16_t port)
+{
+    return "port_no = " + QString::number(port);
+}
+
+bool FindRecord(db::Recordset& table, const QString& criteria)
+{
+    table.findFirst(criteria);
+    return !table.noMatch();
+}
+
+RecordValues ValuesOf(const db::Recordset& record)
+{
+    RecordValues values;
+    for (int position = 0; position < record.fieldCount(); ++position)
+        values.push_back(record.field(position));
+    return values;
+}
+
+const db::Value& FieldOf(const RecordValues& record, int position)
+{
+    if (position < 0 || position >= int(record.size()))
+        throw db::Error(db::kErrItemNotFound, QStringLiteral("Item not found in this collection (field %1).").arg(position));
+    return record[std::size_t(position)];
+}
+
+RecordFinder::RecordFinder(db::Recordset& records, const std::vector<int>& keyFields)
+{
+    if (records.eof())
+        return;
+    for (records.moveFirst(); !records.eof(); records.moveNext()) {
+        std::vector<double> key;
+        for (const int field : keyFields) {
+            const db::Value value = records.field(field);
+            if (value.isNull())
+                break;
+            key.push_back(value.toDouble());
+        }
+        if (key.size() == keyFields.size() && !records_.count(key))
+            records_.emplace(std::move(key), ValuesOf(records));
+    }
+}
+
+const RecordValues* RecordFinder::Find(const std::vector<double>& key) const
+{
+    const auto found = records_.find(key);
+    return found == records_.end() ? nullptr : &found->second;
+}
+
+void UpsertRecord(db::Recordset& table, const QString& criteria, const RecordKey& key,
+                  const std::function<void(db::Recordset&)>& setFields)
+{
+    if (FindRecord(table, criteria)) {
+        table.edit();
+    } else {
+        table.addNew();
+        for (const auto& [position, value] : key)
+            table.setField(position, value);
+    }
+    setFields(table);
+    table.update();
+}
+
+void AppendRecord(db::Recordset& table, const std::function<void(db::Recordset&)>& setFields)
+{
+    table.addNew();
+    setFields(table);
+    table.update();
+}
+
+void ClearTable(const db::Recordset& table, std::int16_t mmc)
+{
+    if (!table.eof())
+        gdbWork->execute("DELETE * FROM " + QString::number(mmc));
+}
+
+void ClearKey(const db::Recordset& keyRecords, const QString& deleteSql)
+{
+    if (!keyRecords.eof())
+        gdbWork->execute(deleteSql);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Finding the records of a sheet, and the storage styles of the saves: row upsert by key,
+// clear all then append, clear one key then append. The saves run inside SaveSheet's
+// transaction, so a failure half-way through (after a delete, between two rows) leaves the
+// tables as they were.
+
+#include "db/db.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+// Key fields of a record: (position, value).
+using RecordKey = std::vector<std::pair<int, db::Value>>;
+
+// The criteria that find a station's record: "port_no = 12".
+QString PortCriteria(std::int16_t port);
+
+// Finds the first record matching the criteria; true when there is one (it is then current).
+bool FindRecord(db::Recordset& table, const QString& criteria);
+
+// A record's values by field position, as read at one moment.
+using RecordValues = std::vector<db::Value>;
+
+// The current record's values.
+RecordValues ValuesOf(const db::Recordset& record);
+// The value at a position; a position the record does not have raises, as reading the field
+// of a recordset does.
+const db::Value& FieldOf(const RecordValues& record, int position);
+
+// The first record of every key of a recordset, read in one pass, so that a fill looks each
+// grid row's record up without searching the table again. A key is the values of the key
+// fields; a record with a Null key field is never found, as no criteria matches Null.
+class RecordFinder {
+public:
+    RecordFinder(db::Recordset& records, const std::vector<int>& keyFields);
+    // The values of the key's first record; nullptr when there is none.
+    const RecordValues* Find(const std::vector<double>& key) const;
+
+private:
+    std::map<std::vector<double>, RecordValues> records_;
+};
+
+// Row upsert: edits the record matching the criteria, or adds one holding the key; then
+// setFields writes the fields and the record is updated.
+void UpsertRecord(db::Recordset& table, const QString& criteria, const RecordKey& key,
+                  const std::function<void(db::Recordset&)>& setFields);
+
+// Adds a record: the fields are written by setFields, then it is updated.
+void AppendRecord(db::Recordset& table, const std::function<void(db::Recordset&)>& setFields);
+
+// Clear all: "DELETE * FROM <table>" when the recordset holds any record.
+void ClearTable(const db::Recordset& table, std::int16_t mmc);
+
+// Clear one key: runs the delete when the key's recordset holds any record.
+void ClearKey(const db::Recordset& keyRecords, const QString& deleteSql);

@@ -1,0 +1,229 @@
+#include "sheetwin/clipboard_commands.h"
+
+#include "core/ansi.h"
+#include "core/dialogs.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
+#include "sheetwin/edit_events.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "sheetwin/sheetwin_text_ids.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace {
+
+using namespace sheetwin_text;
+
+// Switches the grid's drawing off while it lives.
+class RedrawOff {
+public:
+    explicit RedrawOff(grid::GridModel& grid) : grid_(grid) { grid_.setRedraw(false); }
+    ~RedrawOff() { grid_.setRedraw(true); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    grid::GridModel& grid_;
+};
+
+bool currentCellIsData(const grid::GridModel& grid)
+{
+    return grid.Row() >= grid.FixedRows() && grid.Row() < grid.Rows() && grid.Col() >= grid.FixedCols()
+           && grid.Col() < grid.Cols();
+}
+
+// Rows and columns hidden with no size are left out of every clipboard command.
+bool rowSkipped(const grid::GridModel& grid, int row)
+{
+    return grid.RowHidden(row) || grid.RowHeight(row) == 0;
+}
+
+bool colSkipped(const grid::GridModel& grid, int col)
+{
+    return grid.ColHidden(col) || grid.ColWidth(col) == 0;
+}
+
+void copySelection(grid::GridModel& grid)
+{
+    QString text = grid.Clip();
+    text.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+// Runs the target grid's handlers, as the user's edit would.
+struct TargetHandlers {
+    frmChild& window;
+    bool toll;
+
+    void beforeEdit(int row, int col)
+    {
+        bool cancel = false;
+        toll ? OnTollBeforeEdit(window, row, col, cancel) : OnBeforeEdit(window, row, col, cancel);
+    }
+    void afterEdit(int row, int col)
+    {
+        toll ? OnTollAfterEdit(window, row, col) : OnAfterEdit(window, row, col);
+    }
+};
+
+// Feeds the value to the key filter byte by byte and then to the after-edit rules. False ends
+// the paste.
+bool typeValue(grid::GridModel& grid, TargetHandlers& handlers, int row, int col, const QString& value)
+{
+    const QByteArray bytes = ansi::encode(value);
+    if (!grid.isEditing())
+        grid.beginEdit(row, col);
+    for (int length = 1; length <= bytes.size(); ++length) {
+        grid.setEditText(ansi::decode(bytes.left(length)));
+        int key = static_cast<unsigned char>(bytes[length - 1]);
+        OnKeyPressEdit(handlers.window, row, col, key);
+        if (key == 0) {
+            grid.cancelEdit();
+            dialogs::msgBox(LoadTitleString(kKeyRefused), dialogs::OKOnly | dialogs::Critical);
+            grid.setTextMatrix(row, col, QString());
+            return false;
+        }
+    }
+    grid.cancelEdit();
+    grid.setTextMatrix(row, col, value);
+    handlers.afterEdit(row, col);
+    return gbEditAccepted != 0;
+}
+
+// Writes one value into a cell through its editing chain; false ends the paste.
+bool pasteCell(grid::GridModel& grid, TargetHandlers& handlers, int row, int col, const QString& value)
+{
+    grid.Select(row, col);
+    handlers.beforeEdit(row, col);
+    if (grid.Editable() == grid::flexEDNone)
+        return true;
+    const QString choices = grid.ComboList();
+    if (!choices.isEmpty()) {
+        if (!choices.contains(value))
+            return false;
+        grid.setTextMatrix(row, col, value);
+        if (handlers.toll)
+            handlers.afterEdit(row, col);
+    } else if (!typeValue(grid, handlers, row, col, value)) {
+        return false;
+    }
+    grid.ShowCell(row, col);
+    return true;
+}
+
+// The next position in a list that wraps, passing over a final empty entry.
+int nextWrapping(int index, const QStringList& list)
+{
+    index = (index + 1) % list.size();
+    if (index == list.size() - 1 && list.size() > 1 && list.last().isEmpty())
+        index = 0;
+    return index;
+}
+
+} // namespace
+
+void CopyCells(frmChild&, grid::GridModel& grid)
+{
+    RedrawOff quiet(grid);
+    if (currentCellIsData(grid))
+        copySelection(grid);
+}
+
+void CutCells(frmChild&, grid::GridModel& grid)
+{
+    RedrawOff quiet(grid);
+    if (!currentCellIsData(grid))
+        return;
+    copySelection(grid);
+    gbSheetModified = -1;
+    const grid::CellRange range = grid.GetSelection();
+    for (int row = range.row1; row <= range.row2; ++row) {
+        for (int col = range.col1; col <= range.col2; ++col) {
+            if (!rowSkipped(grid, row) && !colSkipped(grid, col))
+                grid.setTextMatrix(row, col, QString());
+        }
+    }
+}
+
+void PasteCells(frmChild& window, grid::GridModel& grid)
+{
+    RedrawOff quiet(grid);
+    if (!currentCellIsData(grid))
+        return;
+    grid::CellRange range = grid.GetSelection();
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (range.row1 == range.row2 && range.col1 == range.col2) {
+        const int lineCount = int(lines.size()) - (lines.size() > 1 && lines.last().isEmpty() ? 1 : 0);
+        range.row2 = std::min(range.row1 + lineCount - 1, grid.Rows() - 1);
+        range.col2 = std::min(range.col1 + int(lines.first().split(u'\t').size()) - 1, grid.Cols() - 1);
+    }
+    gbSheetModified = -1;
+    TargetHandlers handlers{window, &grid == &window.grdToll()};
+    int line = 0;
+    for (int row = range.row1; row <= range.row2; ++row) {
+        if (rowSkipped(grid, row))
+            continue;
+        if (lines[line].isEmpty())
+            return;
+        const QStringList fields = lines[line].split(u'\t');
+        int field = 0;
+        for (int col = range.col1; col <= range.col2; ++col) {
+            if (colSkipped(grid, col))
+                continue;
+            if (!pasteCell(grid, handlers, row, col, fields[field]))
+                return;
+            field = nextWrapping(field, fields);
+        }
+        line = nextWrapping(line, lines);
+    }
+}
+
+void RepeatNumbers(frmChild& window)
+{
+    grid::GridModel& grid = window.grdForm();
+    const grid::CellRange range = grid.GetSelection();
+    if (range.row1 == range.row2) {
+        dialogs::msgBox(LoadTitleString(kRepeatOneRow), dialogs::OKOnly | dialogs::Information);
+        return;
+    }
+    const QString answer = dialogs::inputBox(LoadTitleString(kRepeatAsk), LoadTitleString(kRepeatAskTitle));
+    if (answer.isEmpty())
+        return;
+    const int dash = answer.indexOf(u'-');
+    const QString prefix = dash < 0 ? QString() : answer.left(dash + 1);
+    QString number = dash < 0 ? answer : answer.mid(dash + 1);
+    if (!vb::IsNumeric(number))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct RestoreCursor {
+        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    for (int row = range.row1; row <= range.row2; ++row) {
+        if (grid.RowHeight(row) == 0)
+            continue;
+        grid.Select(row, range.col1);
+        if (grid.Editable() == grid::flexEDNone)
+            continue;
+        const QString choices = grid.ComboList();
+        if (!choices.isEmpty()) {
+            if (!choices.contains(number))
+                return;
+            grid.setTextMatrix(row, range.col1, prefix + number);
+        } else {
+            grid.setTextMatrix(row, range.col1, prefix + number);
+            OnAfterEdit(window, row, range.col1);
+            if (gbEditAccepted == 0)
+                return;
+        }
+        number = QString::number(vb::Val(number) + 1, 'g', 15);
+    }
+    gbSheetModified = -1;
+}

@@ -1,0 +1,437 @@
+#include "sheetwin/frmChild.h"
+
+#include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
+#include "app/frmDisplay.h"
+#include "app/menu_items.h"
+#include "app/shell_globals.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "sheetdef/draw_sheet.h"
+#include "sheetdef/lookups.h"
+#include "sheetwin/edit_events.h"
+#include "sheetwin/mouse_wheel.h"
+#include "sheetwin/sheet_commands.h"
+#include "sheetwin/sheet_setup.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "sheetwin/sheetwin_text_ids.h"
+#include "sheetwin/toolbar_icons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+using namespace sheetwin_text;
+
+// Places and sizes of the design, in twips.
+constexpr int kWindowWidth = 11670;
+constexpr int kWindowHeight = 8595;
+constexpr int kToolbarHeight = 645;
+constexpr int kSelectorRowHeight = 480;
+constexpr int kGridAreaTop = 1125;
+
+int pixels(const QWidget* widget, int twips)
+{
+    return twips * widget->logicalDpiX() / 1440;
+}
+
+int twips(const QWidget* widget, int pixels)
+{
+    return pixels * 1440 / widget->logicalDpiX();
+}
+
+void place(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(pixels(control, left), pixels(control, top), pixels(control, width),
+                         pixels(control, height));
+}
+
+QLabel* hintStyleLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(QStringLiteral("background-color: cyan; color: red; font-weight: bold;"));
+    return label;
+}
+
+void applyDisplayColors(grid::GridModel& grid)
+{
+    SetGridColors(grid, {gnFixedBackColor, gnFixedForeColor, gnFieldBackColor, gnFieldForeColor,
+                         gnAlternateBackColor});
+}
+
+// Tool-tip ids of the command positions, in toolbar order.
+constexpr int kCommandPositions[] = {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind,
+                                     kCmdPrevious, kCmdNext, kCmdHelp, kCmdClose, kCmdReload, kCmdRepeat};
+
+} // namespace
+
+frmChild::frmChild(QWidget* parent)
+    : QWidget(parent)
+{
+    buildControls();
+    connectGridEvents();
+    installWheel();
+    initialize();
+    if (derEdevud* main = MainWindow()) {
+        connect(main->mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+            if (child && child->widget() == this && !unloading_)
+                Form_Activate();
+        });
+    }
+}
+
+frmChild::~frmChild()
+{
+    if (gobjSheetHost == this)
+        gobjSheetHost = nullptr;
+}
+
+void frmChild::buildControls()
+{
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    resize(pixels(this, kWindowWidth), pixels(this, kWindowHeight));
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("tbrChild"));
+    toolbar->setIconSize(QSize(24, 24));
+    tbrChild_ = std::make_unique<ChildToolbar>(toolbar);
+    for (std::size_t i = 0; i < std::size(kCommandPositions); ++i) {
+        QAction* button = tbrChild_->Button(kCommandPositions[i]);
+        button->setProperty("Tag", QString::number(kFirstToolTip + int(i)));
+        button->setIcon(ToolbarIcon(kCommandPositions[i]));
+    }
+    tbrChild_->setClickHandler([this](int position) { tbrChild_ButtonClick(position); });
+
+    auto* picture1 = new QWidget(this);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    lblTenant_ = std::make_unique<WindowLabel>(new QLabel(picture1));
+    lblTenant_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblTenant_->widget(), 150, 90, 1020, 285);
+    cboTenant_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
+    place(cboTenant_->widget(), 1305, 45, 705, 360);
+    lblGroup_ = std::make_unique<WindowLabel>(new QLabel(picture1));
+    lblGroup_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblGroup_->widget(), 2205, 75, 2205, 300);
+    cboGroup_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
+    place(cboGroup_->widget(), 4500, 45, 2895, 360);
+    lblTitle_ = std::make_unique<WindowLabel>(hintStyleLabel(picture1));
+    lblTitle_->widget()->move(pixels(this, 7440), pixels(this, 120));
+
+    auto* mmcBox = new QLineEdit(picture1);
+    mmcBox->setObjectName(QStringLiteral("txtMmc"));
+    mmcBox->hide();
+    txtMmc_ = std::make_unique<WindowText>(mmcBox);
+    auto hiddenLabel = [picture1] {
+        auto* label = new QLabel(picture1);
+        label->hide();
+        return label;
+    };
+    lblIndex1_ = std::make_unique<WindowLabel>(hiddenLabel());
+    lblIndex2_ = std::make_unique<WindowLabel>(hiddenLabel());
+    auto* sortBox = new QComboBox(picture1);
+    sortBox->hide();
+    cboSort_ = std::make_unique<WindowCombo>(sortBox);
+    cboSort_->setSorted(true);
+
+    auto* picBottom = new QWidget(this);
+    picBottom->setObjectName(QStringLiteral("picBottom"));
+    picBottom->setAutoFillBackground(true);
+    picBottom->setStyleSheet(QStringLiteral("#picBottom { background-color: #808080; }"));
+    lblInfo_ = std::make_unique<WindowLabel>(hintStyleLabel(picBottom));
+    place(lblInfo_->widget(), 60, 0, 11475, 285);
+    lblInfo_->widget()->hide();
+
+    grdForm_ = new grid::GridModel(this);
+    grdForm_->setObjectName(QStringLiteral("grdForm"));
+    grdToll_ = new grid::GridModel(this);
+    grdToll_->setObjectName(QStringLiteral("grdToll"));
+    grdFormView_ = new grid::GridView(grdForm_, picBottom);
+    place(grdFormView_, 90, 315, 3075, 3045);
+    grdTollView_ = new grid::GridView(grdToll_, picBottom);
+    place(grdTollView_, 5820, 300, 4845, 5895);
+    grdToll_->setVisible(false);
+
+    toolbar->setGeometry(0, 0, width(), pixels(this, kToolbarHeight));
+    picture1->setGeometry(0, pixels(this, kToolbarHeight), width(), pixels(this, kSelectorRowHeight));
+    picBottom->setGeometry(0, pixels(this, kGridAreaTop), width(), pixels(this, 16000));
+
+    cboGroup_->setChosenHandler([this] { cboGroup_Click(); });
+    cboTenant_->setChosenHandler([this] { cboTenant_Click(); });
+    // The window sees every key of its controls first.
+    for (QWidget* control : {static_cast<QWidget*>(grdFormView_), static_cast<QWidget*>(grdTollView_),
+                             static_cast<QWidget*>(cboGroup_->widget()->lineEdit()),
+                             static_cast<QWidget*>(cboTenant_->widget()->lineEdit())})
+        control->installEventFilter(this);
+}
+
+void frmChild::connectGridEvents()
+{
+    using grid::GridModel;
+    connect(grdForm_, &GridModel::EnterCell, this, [this] { OnCellEntered(*this); });
+    connect(grdForm_, &GridModel::RowColChange, this, [this] { OnCurrentCellChanged(*this); });
+    connect(grdForm_, &GridModel::Click, this, [this] { OnCellActivated(*this); });
+    connect(grdForm_, &GridModel::KeyDown, this, [this](int& key, int shift) { OnKeyDown(*this, key, shift); });
+    connect(grdForm_, &GridModel::BeforeEdit, this,
+            [this](int row, int col, bool& cancel) { OnBeforeEdit(*this, row, col, cancel); });
+    connect(grdForm_, &GridModel::KeyPressEdit, this,
+            [this](int row, int col, int& key) { OnKeyPressEdit(*this, row, col, key); });
+    connect(grdForm_, &GridModel::AfterEdit, this, [this](int row, int col) { OnAfterEdit(*this, row, col); });
+
+    connect(grdToll_, &GridModel::EnterCell, this, [this] { OnTollCellEntered(*this); });
+    connect(grdToll_, &GridModel::Click, this, [this] { OnTollCellActivated(*this); });
+    connect(grdToll_, &GridModel::KeyDown, this, [this](int& key, int shift) { OnTollKeyDown(*this, key, shift); });
+    connect(grdToll_, &GridModel::BeforeEdit, this,
+            [this](int row, int col, bool& cancel) { OnTollBeforeEdit(*this, row, col, cancel); });
+    connect(grdToll_, &GridModel::KeyPressEdit, this,
+            [this](int row, int col, int& key) { OnTollKeyPressEdit(*this, row, col, key); });
+    connect(grdToll_, &GridModel::AfterEdit, this, [this](int row, int col) { OnTollAfterEdit(*this, row, col); });
+}
+
+void frmChild::installWheel()
+{
+    if (!MouseWheelEnabled())
+        return;
+    grdFormView_->setWheelScrolls(false);
+    grdTollView_->setWheelScrolls(false);
+    for (grid::GridView* view : {grdFormView_, grdTollView_})
+        connect(view, &grid::GridView::wheelTurned, this, [this](int delta) { MouseWheel(0, delta, 0, 0); });
+}
+
+void frmChild::initialize()
+{
+    grdForm_->setVisible(false);
+    for (int position = 1; position <= ChildToolbar::kPositions; ++position) {
+        QAction* button = tbrChild_->Button(position);
+        const QString tag = vb::Trim(button->property("Tag").toString());
+        if (tag.isEmpty())
+            continue;
+        button->setText(QString());
+        button->setToolTip(LoadTitleString(std::int16_t(vb::Val(tag))));
+    }
+    applyDisplayColors(*grdForm_);
+    sizeGrid();
+    applyDisplayColors(*grdToll_);
+    ShowProgress(LoadTitleString(kProgressOpening), LoadTitleString(kProgressReading));
+
+    gbSheetModified = 0;
+    gbSheetUploaded = -1;
+    mnSlotIndex = 0;
+    lblIndex1_->setCaption(QStringLiteral("0"));
+    lblIndex2_->setCaption(QStringLiteral("0"));
+
+    const double selected = gsSelectedItem.isEmpty() ? -1 : vb::Val(gsSelectedItem);
+    const bool forItem = selected >= 0 && selected < double(gaMenuItems.size());
+    int mmc = 0;
+    if (forItem) {
+        const TMenuItem& entry = gaMenuItems[std::size_t(selected)];
+        mmc = entry.MmcNo;
+        txtMmc_->setText(QString::number(mmc));
+        QString caption = LoadTitleString(std::int16_t(kTreeGroupBase + entry.MmcGroup));
+        for (const TMenuItem& item : gaMenuItems) {
+            if (item.MmcNo == mmc) {
+                caption += QStringLiteral(" -> ") + item.Text;
+                break;
+            }
+        }
+        setWindowTitle(caption);
+        lblTitle_->setCaption(caption);
+        lblTitle_->widget()->adjustSize();
+        gobjSheetHost = this;
+        DrawSheet(std::int16_t(mmc), 0, 0);
+        rememberShownSlice();
+        ApplyToolbarRules(*this, mmc);
+    }
+    QApplication::clipboard()->clear();
+    ApplyHintAndTenant(*this, mmc);
+}
+
+grid::GridModel& frmChild::grdForm()
+{
+    return *grdForm_;
+}
+
+grid::GridModel& frmChild::grdToll()
+{
+    return *grdToll_;
+}
+
+std::int16_t frmChild::MmcNumber() const
+{
+    return vb::CInt(vb::Val(txtMmc_->Text()));
+}
+
+std::int16_t frmChild::Index1() const
+{
+    return vb::CInt(vb::Val(lblIndex1_->Caption()));
+}
+
+std::int16_t frmChild::Index2() const
+{
+    return vb::CInt(vb::Val(lblIndex2_->Caption()));
+}
+
+void frmChild::Form_Activate()
+{
+    gobjSheetHost = this;
+}
+
+void frmChild::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (tbrChild_) {
+        tbrChild_->widget()->resize(width(), tbrChild_->widget()->height());
+        if (QWidget* picture1 = findChild<QWidget*>(QStringLiteral("Picture1")))
+            picture1->resize(width(), picture1->height());
+        if (QWidget* picBottom = findChild<QWidget*>(QStringLiteral("picBottom")))
+            picBottom->resize(width(), picBottom->height());
+    }
+    sizeGrid();
+}
+
+void frmChild::sizeGrid()
+{
+    if (!grdFormView_)
+        return;
+    const int windowWidth = twips(this, width());
+    const int windowHeight = twips(this, height());
+    QSize size = grdFormView_->size();
+    if (windowWidth > 1500)
+        size.setWidth(pixels(this, windowWidth - 1000));
+    const int h = windowHeight - (kToolbarHeight - 450);
+    if (h > 3000)
+        size.setHeight(pixels(this, h - 2000));
+    grdFormView_->resize(size);
+}
+
+void frmChild::MouseWheel(int, int delta, int, int)
+{
+    grid::GridModel& grid = *grdForm_;
+    if (grid.Rows() == grid.FixedRows())
+        return;
+    int row = grid.Row();
+    if (delta > 0)
+        row = row - 10 > grid.FixedRows() ? row - 10 : grid.FixedRows();
+    else
+        row = row + 10 < grid.Rows() ? row + 10 : grid.Rows() - 1;
+    grid.setRow(row);
+    if (!grid.RowIsVisible(row))
+        grid.setTopRow(row);
+}
+
+void frmChild::Form_KeyPress(int keyAscii)
+{
+    switch (keyAscii) {
+    case 3: ExcutetbrChildFunction(kCmdCopy); break;
+    case 6: ExcutetbrChildFunction(kCmdFind); break;
+    case 16: ExcutetbrChildFunction(kCmdPrint); break;
+    case 18: ExcutetbrChildFunction(kCmdRepeat); break;
+    case 19: ExcutetbrChildFunction(kCmdSave); break;
+    case 22: ExcutetbrChildFunction(kCmdPaste); break;
+    case 24: ExcutetbrChildFunction(kCmdCut); break;
+    default: break;
+    }
+}
+
+void frmChild::tbrChild_ButtonClick(int position)
+{
+    ExcutetbrChildFunction(position);
+}
+
+void frmChild::ExcutetbrChildFunction(int index)
+{
+    RunSheetCommand(*this, index);
+}
+
+grid::GridModel* frmChild::FocusedGrid() const
+{
+    const QWidget* focused = focusWidget();
+    if (!focused)
+        return nullptr;
+    if (focused == grdFormView_ || grdFormView_->isAncestorOf(focused))
+        return grdForm_;
+    if (focused == grdTollView_ || grdTollView_->isAncestorOf(focused))
+        return grdToll_;
+    return nullptr;
+}
+
+void frmChild::Unload()
+{
+    if (unloading_)
+        return;
+    unloading_ = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+bool frmChild::IsUnloading() const
+{
+    return unloading_;
+}
+
+void frmChild::closeEvent(QCloseEvent* event)
+{
+    if (!unloading_ && !property("closedByProgram").toBool()) {
+        // The close box (or Ctrl+F4): the Close command decides, with its save question.
+        event->ignore();
+        QTimer::singleShot(0, this, [this] {
+            if (derEdevud* main = MainWindow())
+                main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(parentWidget()));
+            ExcutetbrChildFunction(kCmdClose);
+        });
+        return;
+    }
+    unloading_ = true;
+    if (gnOpenSheets > 0)
+        --gnOpenSheets;
+    if (gobjSheetHost == this)
+        gobjSheetHost = nullptr;
+    event->accept();
+}
+
+bool frmChild::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == cboGroup_->widget()->lineEdit())
+            cboGroup_KeyDown(key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key(),
+                             int(key->modifiers() >> 25));
+        if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+            Form_KeyPress(key->key() - Qt::Key_A + 1);
+    }
+    return false;
+}
+
+frmChild* ActiveSheetWindow()
+{
+    derEdevud* main = MainWindow();
+    auto* sheet = main ? qobject_cast<frmChild*>(main->ActiveForm()) : nullptr;
+    return sheet && !sheet->IsUnloading() ? sheet : nullptr;
+}
+
+std::vector<frmChild*> OpenSheetWindows()
+{
+    std::vector<frmChild*> sheets;
+    if (derEdevud* main = MainWindow()) {
+        for (QMdiSubWindow* frame : main->mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+            auto* sheet = qobject_cast<frmChild*>(frame->widget());
+            if (sheet && !sheet->IsUnloading())
+                sheets.push_back(sheet);
+        }
+    }
+    return sheets;
+}

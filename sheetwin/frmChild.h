@@ -1,0 +1,138 @@
+#pragma once
+// The sheet window: one MMC sheet in the grid grdForm (and, for a few sheets, the second grid
+// grdToll), with the sheet toolbar, the tenant and group selectors and the hint line. It is the
+// sheet host (gobjSheetHost) from its creation on and whenever it becomes the active child
+// window. Created only by OpenMmcSheet, which sets gsSelectedItem before and shows it after.
+//
+// Members other routines reach by name: the SheetHost members (grdForm(), grdToll(),
+// cboTenant(), cboGroup(), cboSort(), lblTenant(), lblGroup(), lblIndex2(), lblInfo(),
+// tbrChild()), lblIndex1(), txtMmc(), mnSlotIndex and ExcutetbrChildFunction.
+
+#include "sheetdef/sheet_host.h"
+#include "sheetwin/window_controls.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+class QComboBox;
+class QLabel;
+class QToolBar;
+
+namespace grid {
+class GridModel;
+class GridView;
+}
+
+// Command indexes of ExcutetbrChildFunction: the toolbar position of the command.
+enum SheetCommand : int {
+    kCmdSave = 1,
+    kCmdPrint = 3,
+    kCmdCut = 5,
+    kCmdCopy = 6,
+    kCmdPaste = 7,
+    kCmdFind = 9,
+    kCmdPrevious = 11,
+    kCmdNext = 12,
+    kCmdHelp = 14,
+    kCmdClose = 16,
+    kCmdReload = 18,
+    kCmdRepeat = 20,
+};
+
+class frmChild : public QWidget, public SheetHost {
+    Q_OBJECT
+public:
+    // Runs the window's load and creation: lays out and fills the sheet of the gaMenuItems
+    // entry named by gsSelectedItem (nothing when it is empty).
+    explicit frmChild(QWidget* parent = nullptr);
+    ~frmChild() override;
+
+    // SheetHost.
+    SheetHostKind Kind() const override { return SheetHostKind::SheetWindow; }
+    grid::GridModel& grdForm() override;
+    grid::GridModel& grdToll() override;
+    WindowCombo& cboTenant() override { return *cboTenant_; }
+    WindowCombo& cboGroup() override { return *cboGroup_; }
+    WindowCombo& cboSort() override { return *cboSort_; }
+    WindowLabel& lblTenant() override { return *lblTenant_; }
+    WindowLabel& lblGroup() override { return *lblGroup_; }
+    WindowLabel& lblIndex2() override { return *lblIndex2_; }
+    WindowLabel& lblInfo() override { return *lblInfo_; }
+    ChildToolbar& tbrChild() override { return *tbrChild_; }
+    bool NoData() const override { return false; }
+    void setNoData(bool) override {}
+
+    // Hidden state of the sheet: the MMC number and the tenant and group index of the data
+    // shown, as text; every save and fill of the window passes their numeric values.
+    WindowText& txtMmc() { return *txtMmc_; }
+    WindowLabel& lblIndex1() { return *lblIndex1_; }
+    WindowLabel& lblTitle() { return *lblTitle_; }
+    // Slot of the MMC 806 card sheet's current row; ties grdToll to that card.
+    std::uint8_t mnSlotIndex = 0;
+
+    // Numeric values of txtMmc, lblIndex1 and lblIndex2 (16-bit).
+    std::int16_t MmcNumber() const;
+    std::int16_t Index1() const;
+    std::int16_t Index2() const;
+
+    // Runs a sheet command (SheetCommand); nothing while its toolbar button is disabled.
+    void ExcutetbrChildFunction(int index);
+    // Moves the current row of grdForm by ten rows: up for a positive delta, down otherwise.
+    void MouseWheel(int keys, int delta, int x, int y);
+    // Closes the window without a question (the window's own unload).
+    void Unload();
+    bool IsUnloading() const;
+
+    // Window events, also called by tests.
+    void cboGroup_Click();
+    void cboTenant_Click();
+    void cboGroup_KeyDown(int keyCode, int shift);
+    void Form_KeyPress(int keyAscii);   // control characters run the toolbar commands
+    void Form_Activate();               // the window becomes the sheet host
+    void tbrChild_ButtonClick(int position);
+
+    // The grid that has the focus in this window (the target of Cut, Copy and Paste), or nullptr.
+    grid::GridModel* FocusedGrid() const;
+    grid::GridView* grdFormView() const { return grdFormView_; }
+    grid::GridView* grdTollView() const { return grdTollView_; }
+    QComboBox* cboGroupBox() const { return cboGroup_->widget(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void connectGridEvents();
+    void initialize();
+    void sizeGrid();
+    void installWheel();
+    // Selectors: the slice on screen and the handling of a choice.
+    void rememberShownSlice();
+    void restoreShownSlice();
+    bool saveShownSlice();
+    void fillChosenSlice();
+    void chooseValue606();
+    void chooseSubCode709();
+
+    grid::GridModel* grdForm_ = nullptr;   // children named "grdForm" and "grdToll"
+    grid::GridModel* grdToll_ = nullptr;
+    grid::GridView* grdFormView_ = nullptr;
+    grid::GridView* grdTollView_ = nullptr;
+    std::unique_ptr<WindowCombo> cboTenant_, cboGroup_, cboSort_;
+    std::unique_ptr<WindowLabel> lblTenant_, lblGroup_, lblIndex1_, lblIndex2_, lblInfo_, lblTitle_;
+    std::unique_ptr<WindowText> txtMmc_;
+    std::unique_ptr<ChildToolbar> tbrChild_;
+    bool unloading_ = false;
+    QString shownTenant_, shownGroup_;   // selector texts of the slice on screen   // while the frame handles the user's input
+};
+
+// The main window's active child window when it is a sheet window, or nullptr.
+frmChild* ActiveSheetWindow();
+// The open sheet windows in the order they were opened.
+std::vector<frmChild*> OpenSheetWindows();

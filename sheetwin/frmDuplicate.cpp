@@ -1,0 +1,133 @@
+#include "sheetwin/frmDuplicate.h"
+
+#include "app/main_modes.h"
+#include "app/shell_globals.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "sheetdef/lookups.h"
+#include "sheetwin/edit_rules_common.h"
+#include "sheetwin/sheetwin_globals.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int kNamedPortDevice = 209;
+
+int pixels(const QWidget* widget, int twips)
+{
+    return twips * widget->logicalDpiX() / 1440;
+}
+
+void place(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(pixels(control, left), pixels(control, top), pixels(control, width), pixels(control, height));
+}
+
+QString firstFound(db::Recordset& rows, const QString& criteria, int field)
+{
+    rows.findFirst(criteria);
+    if (rows.noMatch())
+        return {};
+    return rows.field(field).textOr();
+}
+
+} // namespace
+
+frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , sheetGrid_(sheetGrid)
+{
+    setFixedSize(pixels(this, 4590), pixels(this, 3630));
+    lblInfo2 = new QLabel(this);
+    lblInfo2->setProperty("Tag", QStringLiteral("231"));
+    lblInfo2->setWordWrap(true);
+    place(lblInfo2, 240, 120, 3000, 360);
+    lblInfo3 = new QLabel(this);
+    lblInfo3->setProperty("Tag", QStringLiteral("232"));
+    lblInfo3->setWordWrap(true);
+    place(lblInfo3, 240, 480, 3000, 360);
+    cmdSave = new QPushButton(this);
+    cmdSave->setProperty("Tag", QStringLiteral("233"));
+    place(cmdSave, 3360, 120, 1005, 330);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setProperty("Tag", QStringLiteral("144"));
+    place(cmdCancel, 3360, 510, 1005, 330);
+    connect(cmdSave, &QPushButton::clicked, this, &frmDuplicate::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDuplicate::cmdCancel_Click);
+
+    grdData = new grid::GridModel(this);
+    grdData->setFixedCols(0);
+    grdData->setFixedRows(1);
+    grdData->setCols(3);
+    grdData->setRows(1);
+    view_ = new grid::GridView(grdData, this);
+    place(view_, 240, 960, 4125, 2475);
+
+    move(screen()->availableGeometry().center() - rect().center());
+    setWindowTitle(LoadTitleString(edit_text::kDuplicateCaption));
+    TranslateCaptions(this);
+    const int widths[] = {1000, 1800, 1000};
+    for (int col = 0; col < 3; ++col) {
+        grdData->setColWidth(col, widths[col]);
+        grdData->setColAlignment(col, grid::flexAlignCenterCenter);
+    }
+    grdData->setTextMatrix(0, 0, LoadTitleString(edit_text::kDuplicatePort));
+    grdData->setTextMatrix(0, 1, LoadTitleString(edit_text::kDuplicateDevice));
+}
+
+void frmDuplicate::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    try {
+        nameDevices();
+    } catch (const std::exception&) {
+        // The rows keep the texts the rule wrote.
+    }
+}
+
+void frmDuplicate::nameDevices()
+{
+    auto devices = OpenDefinitions(QStringLiteral("SELECT * FROM device_define"));
+    auto namedPorts = OpenDefinitions(QStringLiteral("SELECT * FROM item_info WHERE mmc_no = 724 and id <= 200"));
+    auto plan = OpenConfiguration(QStringLiteral("SELECT * FROM 724"));
+    for (int row = grdData->FixedRows(); row < grdData->Rows(); ++row) {
+        const std::int64_t port = vb::CLng(vb::Val(grdData->TextMatrix(row, 0)));
+        plan->findFirst("port_no = " + QString::number(port));
+        if (plan->noMatch())
+            continue;
+        const std::int64_t device = plan->field(1).toLong();
+        const QString name = device == kNamedPortDevice
+                                 ? firstFound(*namedPorts, "id = " + QString::number(port - gnNamedPortBase), 2)
+                                 : firstFound(*devices, "device_id = " + QString::number(device), 1);
+        if (!name.isEmpty())
+            grdData->setTextMatrix(row, 1, name);
+    }
+    if (grdData->Rows() > grdData->FixedRows()) {
+        grdData->Select(grdData->FixedRows(), 0);
+        grdData->Sort(grid::flexSortGenericAscending);
+    }
+}
+
+void frmDuplicate::cmdSave_Click()
+{
+    const QString tenant1 = LoadTitleString(edit_text::kTenantHeading) + "1";
+    const int column = vb::Trim(grdData->TextMatrix(0, 2)) == tenant1 ? 5 : 6;
+    for (int listed = grdData->FixedRows(); listed < grdData->Rows(); ++listed) {
+        const QString port = grdData->TextMatrix(listed, 0);
+        for (int row = sheetGrid_.FixedRows(); row < sheetGrid_.Rows(); ++row) {
+            if (sheetGrid_.TextMatrix(row, 0) == port)
+                sheetGrid_.setTextMatrix(row, column, QString());
+        }
+    }
+    done(QDialog::Accepted);
+}
+
+void frmDuplicate::cmdCancel_Click()
+{
+    gbEditAccepted = 0;
+    done(QDialog::Rejected);
+}

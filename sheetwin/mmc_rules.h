@@ -1,0 +1,30 @@
+#pragma once
+// The per-MMC rules that the editing engine calls besides its rule tables. Each works on the
+// sheet it is handed and reports like every after-edit rule: a refusal puts gsCellTextBefore
+// back into the cell and sets gbEditAccepted to 0; an accepted edit leaves gbEditAccepted at -1,
+// as the engine sets it before the call.
+
+#include <QString>
+
+#include <cstdint>
+
+class EditedSheet;
+
+// After-edit rules of particular sheets (AfterEdit action 6 and 7, MMC 841 and 8411). text is
+// the trimmed new text; the key-sheet rules may replace it.
+void ApplyMmcSpecialAfterEdit(EditedSheet& sheet, std::int16_t mmc, int row, int col, QString& text);
+
+// AfterEdit action 8: station-sheet checks, then the copy into the paired station's row.
+void ApplyTenantRowAction(EditedSheet& sheet, std::int16_t mmc, int row, int col, QString& text,
+                          const QString& parameter, std::int16_t tenant, std::int16_t group);
+
+// The row rules of the sheets of MMC 836 and 845, which have no rule rows, at each step of an
+// edit of the current cell of grdForm.
+enum CellRuleStep : std::uint8_t {
+    kStepEditability = 0,   // sets Editable of grdForm
+    kStepKey = 1,           // may set key to 0 to discard it
+    kStepList = 2,          // sets ComboList of grdForm
+    kStepAfterEdit = 3,     // judges the new text
+};
+void HandleMmc836Cell(EditedSheet& sheet, std::uint8_t step, QString& text, int row, int col, int& key);
+void HandleMmc845Cell(EditedSheet& sheet, std::uint8_t step, QString& text, int row, int col, int& key);

@@ -1,0 +1,186 @@
+#include "sheetwin/open_sheet.h"
+
+#include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
+#include "app/menu_items.h"
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
+#include "sheetdef/lookups.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheet_commands.h"
+#include "sheetwin/sheet_link.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "sheetwin/sheetwin_text_ids.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <optional>
+
+namespace {
+
+using namespace sheetwin_text;
+
+constexpr std::int16_t kMsgAskedValue = 237;
+
+QString T(std::int16_t id)
+{
+    return LoadTitleString(id);
+}
+
+void tell(const QString& text, const QString& title = {})
+{
+    dialogs::msgBox(text, dialogs::OKOnly | dialogs::Information, title);
+}
+
+void selectOrigin(grid::GridModel& grid)
+{
+    if (grid.Rows() > 0 && grid.Cols() > 0)
+        grid.Select(0, 0);
+}
+
+std::optional<TMenuItem> selectedEntry()
+{
+    if (gsSelectedItem.isEmpty())
+        return std::nullopt;
+    const double index = vb::Val(gsSelectedItem);
+    if (index < 0 || index >= double(gaMenuItems.size()))
+        return std::nullopt;
+    return gaMenuItems[std::size_t(index)];
+}
+
+// The active sheet is saved if the user wants; false when its save failed.
+bool settleActiveSheet()
+{
+    frmChild* active = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
+    if (!active)
+        return true;
+    selectOrigin(active->grdForm());
+    selectOrigin(active->grdToll());
+    return SaveBeforeLeaving(*active);
+}
+
+void closeWindowOfMmc(std::int16_t mmc)
+{
+    for (frmChild* sheet : OpenSheetWindows()) {
+        if (sheet->MmcNumber() != mmc)
+            continue;
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(sheet->parentWidget()))
+            MainWindow()->mdiArea->setActiveSubWindow(frame);
+        sheet->Unload();
+        return;
+    }
+}
+
+// The text of a refusal for an item the system or database lacks, or nothing.
+std::optional<QString> refusalOf(const TMenuItem& item)
+{
+    if (item.MmcGroup == 7 && gbSystemOption5 == 0)
+        return T(kNoOption5) + "\r\n" + T(kNoOption5More);
+    if (item.MsgId == 157 && gnWbsType == 2)
+        return T(kNotWithWbs2);
+    if ((item.MsgId == 213 || item.MsgId == 189) && gbSystemOption39 == -1)
+        return T(kNotWithOption39);
+    return std::nullopt;
+}
+
+// Downloads the item's messages; false when no window may open.
+bool download(const TMenuItem& item)
+{
+    QString text;
+    if (item.MsgId == kMsgAskedValue) {
+        const QString value = dialogs::inputBox(T(kAskValue237), T(kAskValue237Title));
+        if (value.isEmpty()) {
+            tell(T(kValueMissing) + T(kValueMissingMore), T(kInputTitle));
+            return false;
+        }
+        text = RequestTextOf237(value);
+    }
+    SheetLink& link = CurrentSheetLink();
+    link.EnableIdleTimers(false);
+    ShowProgress(item.Text, T(kProgressReceiving));
+    for (std::int16_t msgId : DownloadRequestsOf(item.MsgId)) {
+        link.RequestMessage(msgId, kNoSubIndex, text);
+        switch (gnLinkState) {
+        case LINK_FAILED:
+            return false;   // the link has told the user
+        case LINK_NO_SUCH_MMC:
+            tell(QStringLiteral("No corresponding MMC...."));
+            return false;
+        case LINK_LOGGED_OUT:
+        case LINK_LOST:
+            return false;   // the table may hold data of before the loss
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void openWindow()
+{
+    derEdevud* main = MainWindow();
+    if (!main)
+        return;
+    auto* sheet = new frmChild;
+    QMdiSubWindow* frame = main->AddChildWindow(sheet);
+    frame->showMaximized();
+    ++gnOpenSheets;
+}
+
+} // namespace
+
+std::vector<std::int16_t> DownloadRequestsOf(std::int16_t msgId)
+{
+    switch (msgId) {
+    case 6:
+    case 173: return {111, msgId};
+    case 12: return {181, 12};
+    case 41:
+    case 117: return {206, msgId};
+    case 46: return {228, 46};
+    case 47: return {229, 47};
+    case 62: return {57, 62};
+    case 82: return {241, 82};
+    case 89: return {88, 89};
+    case 95: return {23, 95};
+    case 144: return {145, 144};
+    case 163: return {163, 15};
+    default: return {msgId};
+    }
+}
+
+QString RequestTextOf237(const QString& value)
+{
+    return value.size() >= 6 ? value.left(6) : value.rightJustified(6, u'0');
+}
+
+void OpenMmcSheet()
+{
+    const std::optional<TMenuItem> item = selectedEntry();
+    if (!item || !settleActiveSheet() || gsSelectedItem.isEmpty()) {
+        gsSelectedItem.clear();
+        return;
+    }
+    closeWindowOfMmc(item->MmcNo);
+    if (gnOpenSheets >= kMaxSheetWindows) {
+        tell(T(kTooManyWindows), T(kTooManyWindowsTitle));
+        gsSelectedItem.clear();
+        return;
+    }
+    if (const std::optional<QString> refusal = refusalOf(*item)) {
+        tell(*refusal);
+        gsSelectedItem.clear();
+        return;
+    }
+    const bool onLine = gbOnLine == -1;
+    if (!onLine || download(*item))
+        openWindow();
+    gsSelectedItem.clear();
+    HideProgress();
+    if (gbOnLine == -1)
+        CurrentSheetLink().EnableIdleTimers(true);
+}

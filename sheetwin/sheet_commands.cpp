@@ -1,0 +1,269 @@
+#include "sheetwin/sheet_commands.h"
+
+#include "app/frmDispMsg.h"
+#include "app/help.h"
+#include "app/menu_items.h"
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
+#include "link/link_message.h"
+#include "sheetdef/draw_sheet.h"
+#include "sheetdef/fill_dispatch.h"
+#include "sheetdef/lookups.h"
+#include "sheetwin/adjacent_mmc.h"
+#include "sheetwin/clipboard_commands.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/frmFind.h"
+#include "sheetwin/open_sheet.h"
+#include "sheetwin/sheet_link.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "sheetwin/sheetwin_text_ids.h"
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace sheetwin_text;
+
+constexpr int kLimitOf844 = 32;
+bool lastSaveFailed = false;
+
+QString T(std::int16_t id)
+{
+    return LoadTitleString(id);
+}
+
+void selectOrigin(grid::GridModel& grid)
+{
+    if (grid.Rows() > 0 && grid.Cols() > 0)
+        grid.Select(0, 0);
+}
+
+// MMC 844: at most 32 rows may hold the item of code 1. The refusal text, or nothing.
+std::optional<QString> checkLimitOf844(frmChild& sheet)
+{
+    auto items = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM item_select WHERE mmc_no = 844"));
+    const QString item = GetItemText(*items, 1);
+    items->close();
+    grid::GridModel& grid = sheet.grdForm();
+    int count = 0;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, 2) == item)
+            ++count;
+    }
+    if (count <= kLimitOf844)
+        return std::nullopt;
+    return T(kTooManyOfItem) + " " + item + T(kTooManyOfItemMore) + " " + QString::number(kLimitOf844) + ".";
+}
+
+// MMC 8411: the total of row 121 must cover rows 111 to 118; the remainder goes into row 110.
+// The refusal text, or nothing.
+std::optional<QString> checkBudgetOf8411(frmChild& sheet)
+{
+    grid::GridModel& grid = sheet.grdForm();
+    std::int16_t sum = 0;
+    for (int row = 111; row <= 118; ++row)
+        sum = vb::CInt(sum + vb::Val(grid.TextMatrix(row, 2)));
+    const double total = vb::Val(grid.TextMatrix(121, 2));
+    if (total < sum)
+        return T(kBudgetExceeded) + " " + QString::number(total);
+    grid.setTextMatrix(110, 2, QString::number(total - sum));
+    return std::nullopt;
+}
+
+std::optional<QString> checkBeforeSaving(frmChild& sheet, std::int16_t mmc)
+{
+    if (mmc == 844)
+        return checkLimitOf844(sheet);
+    if (mmc == 8411)
+        return checkBudgetOf8411(sheet);
+    return std::nullopt;
+}
+
+std::vector<std::int16_t> uploadList(std::int16_t mmc)
+{
+    if (mmc == 806)
+        return {806, 8061};
+    if (mmc == 750)
+        return {899, 750};
+    return {mmc};
+}
+
+void readBackDialPlan()
+{
+    SheetLink& link = CurrentSheetLink();
+    ShowProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
+    link.EnableIdleTimers(false);
+    link.RequestMessage(118, kNoSubIndex, QString());
+    HideProgress();
+    link.EnableIdleTimers(true);
+}
+
+// Sends the saved sheet message by message; stops at the first failure, or when the saved
+// MMC ends the connection.
+void upload(std::int16_t mmc)
+{
+    SheetLink& link = CurrentSheetLink();
+    for (std::int16_t number : uploadList(mmc)) {
+        if (number == 7091 || number == 7092) {
+            link.EncodeMmcTableForUpload(number == 7091 ? 113 : 114, KIND_UPLOAD_SHEET);
+            if (gnLinkState != LINK_OK)
+                return;
+            continue;
+        }
+        for (const TMenuItem& item : std::vector<TMenuItem>(gaMenuItems)) {
+            if (item.MmcNo != number)
+                continue;
+            link.EnableIdleTimers(false);
+            link.EncodeMmcTableForUpload(item.MsgId, KIND_UPLOAD_SHEET);
+            link.EnableIdleTimers(true);
+            if (gnLinkState != LINK_OK)
+                return;
+            if (mmc == 315) {
+                readBackDialPlan();
+            } else if (mmc == 811 || mmc == 812) {
+                link.Disconnect();
+                return;
+            } else if ((mmc == 830 || mmc == 845) && gbResetRequired == -1) {
+                link.Disconnect();
+                gbResetRequired = 0;
+                return;
+            }
+        }
+    }
+    gbSheetUploaded = -1;
+}
+
+void save(frmChild& sheet)
+{
+    lastSaveFailed = false;
+    const std::int16_t mmc = sheet.MmcNumber();
+    selectOrigin(sheet.grdForm());
+    selectOrigin(sheet.grdToll());
+    if (const std::optional<QString> refusal = checkBeforeSaving(sheet, mmc)) {
+        dialogs::msgBox(*refusal, dialogs::OKOnly);
+        gobjSheetHost = &sheet;
+        DrawSheet(mmc, 0, 0);
+        return;
+    }
+    if (!SaveSheet(mmc, sheet.Index1(), sheet.Index2())) {
+        lastSaveFailed = true;   // SaveSheet told the user; the sheet keeps its changes
+        return;
+    }
+    gbSheetModified = 0;
+    if (gbOnLine != -1) {
+        if (mmc == 845 && gbResetRequired == -1)
+            sheet.ExcutetbrChildFunction(kCmdReload);
+        return;
+    }
+    upload(mmc);
+}
+
+bool askSaveQuestion()
+{
+    return dialogs::msgBox(T(kSaveQuestion), dialogs::YesNo | dialogs::Question, T(kSaveQuestionTitle))
+           == dialogs::Yes;
+}
+
+bool waitsForSaving()
+{
+    return gbSheetModified == -1 || (gbOnLine == -1 && gbSheetUploaded == 0);
+}
+
+void closeSheet(frmChild& sheet)
+{
+    selectOrigin(sheet.grdForm());
+    if (waitsForSaving() && askSaveQuestion()) {
+        const std::int16_t mmc = sheet.MmcNumber();
+        if (const std::optional<QString> refusal = checkBeforeSaving(sheet, mmc)) {
+            dialogs::msgBox(*refusal, dialogs::OKOnly);
+        } else {
+            sheet.ExcutetbrChildFunction(kCmdSave);
+            if (LastSaveFailed())
+                return;   // the window stays open with its changes
+        }
+    }
+    gbSheetModified = 0;
+    gbSheetUploaded = -1;
+    if (gnOpenSheets > 0) {
+        if (frmChild* active = ActiveSheetWindow())
+            active->Unload();
+    }
+}
+
+void reloadSheet(frmChild& caller)
+{
+    const std::int16_t mmc = caller.MmcNumber();
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo != mmc)
+            continue;
+        gsSelectedItem = QString::number(item.Index);
+        if (frmChild* active = ActiveSheetWindow())
+            active->Unload();
+        OpenMmcSheet();
+        return;
+    }
+}
+
+void printSheet()
+{
+    // The print window is not in the program yet.
+    dialogs::msgBox(T(kPrintNotAvailable), dialogs::OKOnly | dialogs::Information);
+}
+
+} // namespace
+
+bool LastSaveFailed()
+{
+    return lastSaveFailed;
+}
+
+bool SaveBeforeLeaving(frmChild& active)
+{
+    if (waitsForSaving() && askSaveQuestion()) {
+        active.ExcutetbrChildFunction(kCmdSave);
+        if (LastSaveFailed())
+            return false;
+    }
+    gbSheetModified = 0;
+    return true;
+}
+
+void RunSheetCommand(frmChild& caller, int index)
+{
+    frmChild* active = ActiveSheetWindow();
+    frmChild& sheet = active ? *active : caller;
+    if (!sheet.tbrChild().ButtonEnabled(index))
+        return;
+    grid::GridModel* target = nullptr;
+    if (index == kCmdCut || index == kCmdCopy || index == kCmdPaste) {
+        target = sheet.FocusedGrid();
+        if (!target)
+            return;
+    }
+    if (index == kCmdSave)
+        lastSaveFailed = false;
+    try {
+        switch (index) {
+        case kCmdSave: save(sheet); break;
+        case kCmdPrint: printSheet(); break;
+        case kCmdCut: CutCells(sheet, *target); break;
+        case kCmdCopy: CopyCells(sheet, *target); break;
+        case kCmdPaste: PasteCells(sheet, *target); break;
+        case kCmdFind: ShowFindDialog(); break;
+        case kCmdPrevious:
+        case kCmdNext: GoToAdjacentMmc(std::uint8_t(index), sheet.MmcNumber()); break;
+        case kCmdHelp: ShowHelp(HelpFilePath(), sheet.MmcNumber()); break;
+        case kCmdClose: closeSheet(sheet); break;
+        case kCmdReload: reloadSheet(caller); break;
+        case kCmdRepeat: RepeatNumbers(caller); break;
+        default: break;
+        }
+    } catch (const std::runtime_error&) {
+        // A failing command ends where it failed, as the sheet code expects.
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The sheet commands behind frmChild::ExcutetbrChildFunction: Save (with the upload on-line),
+// Print, Find, Previous / Next, Help, Close and Reload; Cut, Copy, Paste and Repeat are in
+// clipboard_commands.h. Every command works on the main window's active sheet window.
+
+class frmChild;
+
+// Runs command `index` (a toolbar position) unless its button is disabled. A run-time failure
+// inside a command ends it silently.
+void RunSheetCommand(frmChild& caller, int index);
+
+// The save question before the active sheet is left: asked when it has unsaved changes, and
+// on-line also when a save through a selector still waits for its upload. Yes saves (and
+// uploads) through the Save command. False when the save failed: the sheet keeps its changes
+// and the caller must not leave it. The modified flag is 0 afterwards otherwise.
+bool SaveBeforeLeaving(frmChild& active);
+
+// Whether the last Save command failed to write the sheet (it then stays modified).
+bool LastSaveFailed();

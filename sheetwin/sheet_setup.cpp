@@ -1,0 +1,77 @@
+#include "sheetwin/sheet_setup.h"
+
+#include "sheetwin/frmChild.h"
+#include "sheetwin/mmc_lists.h"
+
+#include <QLatin1String>
+
+
+namespace {
+
+struct DisabledButtons {
+    std::initializer_list<int> mmcs;
+    std::initializer_list<int> buttons;
+};
+
+const DisabledButtons kDisabledButtons[] = {
+    {{108, 409, 432, 727, 754, 755, 850, 851, 856, 859, 990, 997},
+     {kCmdSave, kCmdCut, kCmdCopy, kCmdPaste}},
+    {{101, 201, 407, 424, 731, 740, 746, 801, 811, 847, 849, 8511}, {kCmdPrint}},
+    {{606, 608, 609, 611, 612, 725, 806, 833}, {kCmdCut, kCmdCopy, kCmdPaste}},
+    {{724}, {kCmdCopy, kCmdPaste}},
+};
+
+const QLatin1String kIpExample("    (ex, 111.11.1.111 -> 111011001111)");
+
+} // namespace
+
+bool OffersFind(int mmc)
+{
+    return InMmcSpans(mmc, {{100, 104}, {108, 115}, {119, 125}, {207, 210}, {217, 217}, {221, 223},
+                         {225, 225}, {300, 419}, {421, 430}, {501, 503}, {601, 604}, {606, 614},
+                         {616, 616}, {701, 703}, {705, 708}, {710, 710}, {713, 714}, {718, 718},
+                         {722, 724}, {728, 728}, {730, 730}, {732, 732}, {734, 734}, {741, 741},
+                         {743, 743}, {748, 749}, {760, 760}, {802, 802}, {822, 824}, {840, 840},
+                         {846, 846}, {851, 853}})
+        || InMmcList(mmc, {1021, 1081, 3041, 3141, 4251, 4331});
+}
+
+std::optional<QString> HintLineOf(int mmc)
+{
+    const QLatin1String cos(", You must set the appropriate COS Contents. (MMC301,507,701)");
+    switch (mmc) {
+    case 100: return QLatin1String(" If you want to set dnd status") + cos;
+    case 102: return QLatin1String(" If you want to set forward") + cos;
+    case 115: return QLatin1String(" If you want to set pgm msg") + cos;
+    case 601: return QStringLiteral(" If you want to input [F-STN] in [RBT Message] field, input number [9999].");
+    case 722:
+    case 723: return QStringLiteral(" If you want to view a list of features, type [?] and press Enter ");
+    case 820: return QLatin1String(" in [Signal G/W] field, Avariable input value is only numeric data.") + kIpExample;
+    case 117:
+    case 118: return std::nullopt;
+    default: break;
+    }
+    if (InMmcSpans(mmc, {{829, 831}, {836, 838}, {840, 842}}) || InMmcList(mmc, {845, 848, 8411}))
+        return QLatin1String(" in [IP Address] field, Avariable input value is only numeric data.") + kIpExample;
+    return QString();
+}
+
+void ApplyToolbarRules(frmChild& window, int mmc)
+{
+    for (const DisabledButtons& rule : kDisabledButtons) {
+        if (!InMmcList(mmc, rule.mmcs))
+            continue;
+        for (int button : rule.buttons)
+            window.tbrChild().setButtonEnabled(button, false);
+    }
+    window.tbrChild().setButtonEnabled(kCmdFind, OffersFind(mmc));
+}
+
+void ApplyHintAndTenant(frmChild& window, int mmc)
+{
+    if (const std::optional<QString> hint = HintLineOf(mmc)) {
+        window.lblInfo().setCaption(*hint);
+        window.lblInfo().setVisible(!hint->isEmpty());
+    }
+    window.cboTenant().setEnabled(InMmcList(mmc, {431, 701, 803}));
+}

@@ -1,0 +1,8 @@
+#include "sheetwin/sheetwin_globals.h"
+
+std::int16_t gbSheetModified = 0;
+std::int16_t gbSheetUploaded = -1;
+std::int16_t gbEditAccepted = 0;
+QString gsCellTextBefore;
+QString gsChosenValue;
+std::int16_t gbResetRequired = 0;

@@ -1,0 +1,182 @@
+#include "sheetwin/window_controls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+WindowCombo::WindowCombo(QComboBox* box)
+    : box_(box)
+{
+    box_->setEditable(true);
+    box_->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(box_, &QComboBox::activated, box_, [this](int) {
+        if (chosen_)
+            chosen_();
+    });
+}
+
+void WindowCombo::Clear()
+{
+    box_->clear();
+    box_->setCurrentIndex(-1);
+    box_->setEditText(QString());
+}
+
+void WindowCombo::AddItem(const QString& item)
+{
+    const QSignalBlocker quiet(box_);
+    const QString text = box_->currentText();
+    const int selected = box_->currentIndex();
+    int at = box_->count();
+    if (sorted_) {
+        at = 0;
+        while (at < box_->count() && QString::compare(box_->itemText(at), item, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    box_->insertItem(at, item);
+    // Adding an entry changes neither the selection nor the text shown.
+    box_->setCurrentIndex(selected < 0 ? -1 : (selected >= at ? selected + 1 : selected));
+    box_->setEditText(text);
+}
+
+QString WindowCombo::List(int index) const
+{
+    return index >= 0 && index < box_->count() ? box_->itemText(index) : QString();
+}
+
+int WindowCombo::ListCount() const
+{
+    return box_->count();
+}
+
+int WindowCombo::ListIndex() const
+{
+    // Typed text that differs from the selected entry leaves nothing selected.
+    const int index = box_->currentIndex();
+    return index >= 0 && box_->itemText(index) == box_->currentText() ? index : -1;
+}
+
+void WindowCombo::setListIndex(int index)
+{
+    {
+        const QSignalBlocker quiet(box_);
+        box_->setCurrentIndex(index >= 0 && index < box_->count() ? index : -1);
+        if (index < 0)
+            box_->setEditText(QString());
+    }
+    if (index >= 0 && chosen_)
+        chosen_();
+}
+
+QString WindowCombo::Text() const
+{
+    return box_->currentText();
+}
+
+void WindowCombo::setText(const QString& text)
+{
+    const QSignalBlocker quiet(box_);
+    box_->setCurrentIndex(box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    box_->setEditText(text);
+}
+
+bool WindowCombo::Visible() const
+{
+    return !box_->isHidden();
+}
+
+void WindowCombo::setVisible(bool visible)
+{
+    box_->setVisible(visible);
+}
+
+bool WindowCombo::Enabled() const
+{
+    return box_->isEnabled();
+}
+
+void WindowCombo::setEnabled(bool enabled)
+{
+    box_->setEnabled(enabled);
+}
+
+WindowLabel::WindowLabel(QLabel* label)
+    : label_(label)
+{
+}
+
+QString WindowLabel::Caption() const
+{
+    return label_->text();
+}
+
+void WindowLabel::setCaption(const QString& caption)
+{
+    label_->setText(caption);
+}
+
+bool WindowLabel::Visible() const
+{
+    return !label_->isHidden();
+}
+
+void WindowLabel::setVisible(bool visible)
+{
+    label_->setVisible(visible);
+}
+
+QString WindowText::Text() const
+{
+    return edit_->text();
+}
+
+void WindowText::setText(const QString& text)
+{
+    edit_->setText(text);
+}
+
+ChildToolbar::ChildToolbar(QToolBar* bar)
+    : bar_(bar)
+{
+    for (int position = 1; position <= kPositions; ++position) {
+        if (IsSeparator(position)) {
+            buttons_[position] = bar_->addSeparator();
+            continue;
+        }
+        QAction* button = bar_->addAction(QString());
+        QObject::connect(button, &QAction::triggered, bar_, [this, position] {
+            if (clicked_)
+                clicked_(position);
+        });
+        buttons_[position] = button;
+    }
+}
+
+bool ChildToolbar::IsSeparator(int position)
+{
+    switch (position) {
+    case 2: case 4: case 8: case 10: case 13: case 15: case 17: case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QAction* ChildToolbar::Button(int position) const
+{
+    return position >= 1 && position <= kPositions ? buttons_[position] : nullptr;
+}
+
+bool ChildToolbar::ButtonEnabled(int button) const
+{
+    const QAction* action = Button(button);
+    return action && action->isEnabled();
+}
+
+void ChildToolbar::setButtonEnabled(int button, bool enabled)
+{
+    if (QAction* action = Button(button))
+        action->setEnabled(enabled);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The sheet window's selectors, labels, hidden text box and toolbar as the sheet code sees
+// them (the SheetHost control interfaces), each over its widget.
+
+#include "sheetdef/sheet_host.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+
+// An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
+// the chosen handler; setting the text by code runs nothing.
+class WindowCombo : public HostCombo {
+public:
+    explicit WindowCombo(QComboBox* box);
+
+    void Clear() override;
+    void AddItem(const QString& item) override;
+    QString List(int index) const override;
+    int ListCount() const override;
+    int ListIndex() const override;
+    void setListIndex(int index) override;
+    QString Text() const override;
+    void setText(const QString& text) override;
+    bool Visible() const override;
+    void setVisible(bool visible) override;
+
+    bool Enabled() const;
+    void setEnabled(bool enabled);
+    void setSorted(bool sorted) { sorted_ = sorted; }
+    void setChosenHandler(std::function<void()> handler) { chosen_ = std::move(handler); }
+
+    QComboBox* widget() const { return box_; }
+
+private:
+    QComboBox* box_;
+    std::function<void()> chosen_;
+    bool sorted_ = false;
+};
+
+// A label; Visible is the label's own flag, not whether its window shows.
+class WindowLabel : public HostLabel {
+public:
+    explicit WindowLabel(QLabel* label);
+
+    QString Caption() const override;
+    void setCaption(const QString& caption) override;
+    bool Visible() const override;
+    void setVisible(bool visible) override;
+
+    QLabel* widget() const { return label_; }
+
+private:
+    QLabel* label_;
+};
+
+// A text box (txtMmc).
+class WindowText {
+public:
+    explicit WindowText(QLineEdit* edit) : edit_(edit) {}
+
+    QString Text() const;
+    void setText(const QString& text);
+
+private:
+    QLineEdit* edit_;
+};
+
+// The twenty positions of the sheet toolbar; positions 2, 4, 8, 10, 13, 15, 17 and 19 are
+// separators. A button's "Tag" property holds the text id of its tool tip.
+class ChildToolbar : public HostToolbar {
+public:
+    static constexpr int kPositions = 20;
+
+    explicit ChildToolbar(QToolBar* bar);
+
+    bool ButtonEnabled(int button) const override;
+    void setButtonEnabled(int button, bool enabled) override;
+
+    // The action of a position (nullptr outside 1..20); separators are actions too.
+    QAction* Button(int position) const;
+    static bool IsSeparator(int position);
+    void setClickHandler(std::function<void(int position)> handler) { clicked_ = std::move(handler); }
+
+    QToolBar* widget() const { return bar_; }
+
+private:
+    QToolBar* bar_;
+    std::array<QAction*, kPositions + 1> buttons_{};
+    std::function<void(int)> clicked_;
+};

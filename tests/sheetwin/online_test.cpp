@@ -1,0 +1,233 @@
+// On-line paths with the scripted link: the downloads before a sheet opens, the uploads after
+// it is saved, and the sub-code switch of the MMC 709 sheet.
+
+#include "sheetwin_fixture.h"
+
+#include "app/main_modes.h"
+#include "app/shell_globals.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
+#include "sheetwin/open_sheet.h"
+#include "sheetwin/sheetwin_globals.h"
+
+#include <QApplication>
+
+namespace {
+
+using Calls = std::vector<QString>;
+
+class OnLineTest : public SheetWindowTest {
+protected:
+    void SetUp() override
+    {
+        SheetWindowTest::SetUp();
+        gbOnLine = -1;
+    }
+    // Opens the sheet and forgets its download.
+    frmChild* openQuietly(int mmc)
+    {
+        frmChild* sheet = open(mmc);
+        link_.calls.clear();
+        return sheet;
+    }
+    QString request(int msgId, const QString& text = {}) const
+    {
+        return QStringLiteral("request %1 255 '%2'").arg(msgId).arg(text);
+    }
+};
+
+TEST_F(OnLineTest, ItemsDownloadTheirCompanionMessagesFirst)
+{
+    struct Case {
+        int mmc;
+        Calls requests;
+    };
+    const Case cases[] = {
+        {606, {request(111), request(6)}},   // message 6
+        {305, {request(163), request(15)}},  // message 163
+        {100, {request(1)}},
+    };
+    for (const Case& c : cases) {
+        link_.calls.clear();
+        link_.idleTimers.clear();
+        frmChild* sheet = open(c.mmc);
+        ASSERT_NE(sheet, nullptr) << c.mmc;
+        EXPECT_EQ(link_.calls, c.requests) << c.mmc;
+        EXPECT_EQ(link_.idleTimers, (std::vector<bool>{false, true})) << c.mmc;
+    }
+    EXPECT_EQ(DownloadRequestsOf(173), (std::vector<std::int16_t>{111, 173}));
+    EXPECT_EQ(DownloadRequestsOf(117), (std::vector<std::int16_t>{206, 117}));
+    EXPECT_EQ(DownloadRequestsOf(95), (std::vector<std::int16_t>{23, 95}));
+    EXPECT_EQ(DownloadRequestsOf(144), (std::vector<std::int16_t>{145, 144}));
+}
+
+TEST_F(OnLineTest, Item237SendsTheAskedValueInSixCharacters)
+{
+    const std::pair<QString, QString> values[] = {{"12", "000012"}, {"123456", "123456"}, {"12345678", "123456"}};
+    for (const auto& [typed, sent] : values) {
+        link_.calls.clear();
+        user_.input(typed);
+        open(304);
+        EXPECT_EQ(link_.calls, Calls{request(237, sent)}) << typed.toStdString();
+    }
+    ASSERT_FALSE(user_.prompts().empty());
+    EXPECT_EQ(user_.prompts()[0].text, text(2362));
+    EXPECT_EQ(user_.prompts()[0].title, text(2363));
+}
+
+TEST_F(OnLineTest, AnEmptyValueOf237SendsNothing)
+{
+    user_.cancelInput().answer(dialogs::OK);
+    gsSelectedItem = QString::number(indexOf(304));
+    OpenMmcSheet();
+    ASSERT_EQ(user_.prompts().size(), 2u);
+    EXPECT_EQ(user_.prompts()[1].text, text(2306) + text(2324));
+    EXPECT_EQ(user_.prompts()[1].title, text(2024));
+    EXPECT_TRUE(link_.calls.empty());
+    EXPECT_EQ(gnOpenSheets, 0);
+    EXPECT_EQ(gsSelectedItem, "");
+}
+
+TEST_F(OnLineTest, TheLinkStateDecidesWhetherTheWindowOpens)
+{
+    struct Case {
+        std::deque<std::uint8_t> states;
+        int requests;
+        bool opens;
+        bool noSuchMmc;
+    };
+    const Case cases[] = {
+        {{LINK_FAILED}, 1, false, false},
+        {{LINK_NO_SUCH_MMC}, 1, false, true},
+        {{LINK_LOST}, 1, false, false},          // no sheet from a table the link did not refresh
+        {{LINK_LOGGED_OUT}, 1, false, false},
+        {{LINK_NOT_ACCEPTED, LINK_OK}, 2, true, false},
+        {{LINK_OK, LINK_OTHER_USER}, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        link_.calls.clear();
+        link_.idleTimers.clear();
+        link_.states = c.states;
+        dialogs::Script user;
+        if (c.noSuchMmc)
+            user.answer(dialogs::OK);
+        gsSelectedItem = QString::number(indexOf(606));   // two requests: 111 and 6
+        OpenMmcSheet();
+        EXPECT_EQ(int(link_.calls.size()), c.requests);
+        EXPECT_EQ(active() != nullptr && active()->MmcNumber() == 606, c.opens);
+        if (c.noSuchMmc) {
+            ASSERT_EQ(user.prompts().size(), 1u);
+            EXPECT_EQ(user.prompts()[0].text, "No corresponding MMC....");
+        }
+        EXPECT_EQ(link_.idleTimers.back(), true);
+        CloseAllSheets();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(OnLineTest, SavingUploadsEachMessageInItsOrder)
+{
+    struct Case {
+        int mmc;
+        Calls uploads;
+    };
+    const Case cases[] = {
+        {806, {"upload 11", "upload 14"}},                 // 806, then its ports (8061)
+        {750, {"upload 15", "upload 10", "upload 25"}},   // 899 first, then both entries of 750
+        {100, {"upload 1"}},
+    };
+    for (const Case& c : cases) {
+        frmChild* sheet = openQuietly(c.mmc);
+        sheet->ExcutetbrChildFunction(kCmdSave);
+        EXPECT_EQ(link_.calls, c.uploads) << c.mmc;
+        EXPECT_EQ(gbSheetUploaded, -1);
+    }
+}
+
+TEST_F(OnLineTest, ASubCodeOf709UploadsItsOwnMessage)
+{
+    frmChild* sheet = openQuietly(709);
+    sheet->cboGroup().setListIndex(1);   // "Special": 7091, message 113
+    EXPECT_EQ(link_.calls, Calls{request(113)});
+    EXPECT_EQ(sheet->txtMmc().Text(), "7091");
+    link_.calls.clear();
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(link_.calls, Calls{"upload 113"});
+    EXPECT_EQ(recording().saves, std::vector<QString>{"7091 0 1"});
+}
+
+TEST_F(OnLineTest, AFailedUploadStopsTheList)
+{
+    frmChild* sheet = openQuietly(750);
+    link_.states = {LINK_OK, LINK_FAILED};
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(link_.calls, (Calls{"upload 15", "upload 10"}));
+    EXPECT_EQ(gbSheetModified, 0);   // the database keeps the saved data
+    EXPECT_EQ(link_.idleTimers.back(), true);
+}
+
+TEST_F(OnLineTest, ARefusedSaveUploadsNothing)
+{
+    frmChild* sheet = openQuietly(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    recording().failSave = true;
+    user_.answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_TRUE(link_.calls.empty());
+    EXPECT_EQ(gbSheetModified, -1);
+}
+
+TEST_F(OnLineTest, SavingTheDialPlanOwnerReadsThePlanBack)
+{
+    frmChild* sheet = openQuietly(315);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(link_.calls, (Calls{"upload 22", request(118)}));
+}
+
+TEST_F(OnLineTest, SavingTheSystemIdentityEndsTheConnection)
+{
+    open(100);
+    frmChild* sheet = openQuietly(811);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(link_.calls, (Calls{"upload 18", "disconnect"}));
+    QApplication::processEvents();
+    EXPECT_TRUE(OpenSheetWindows().empty());
+    EXPECT_EQ(gnOpenSheets, 0);
+}
+
+TEST_F(OnLineTest, ASavedButNotUploadedSheetAsksBeforeItIsLeft)
+{
+    frmChild* sheet = openQuietly(722);
+    ASSERT_GE(sheet->cboGroup().ListCount(), 0);
+    gbSheetUploaded = 0;   // a selector saved the slice without uploading it
+    user_.answer(dialogs::No);
+    open(100);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(2010));
+}
+
+TEST_F(OnLineTest, AFailed709SwitchKeepsTheSheetAsItWas)
+{
+    frmChild* sheet = openQuietly(709);
+    const QString shown = sheet->cboGroup().Text();
+    const std::pair<std::uint8_t, QString> failures[] = {
+        {LINK_LOST, text(2309) + "\r\n" + text(9191)},
+        {LINK_NO_SUCH_MMC, text(2247)},
+        {LINK_NOT_ACCEPTED, text(2309)},
+    };
+    for (const auto& [state, message] : failures) {
+        link_.states = {state};
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        sheet->cboGroup().setListIndex(2);
+        ASSERT_EQ(user.prompts().size(), 1u);
+        EXPECT_EQ(user.prompts()[0].text, message);
+        EXPECT_EQ(user.prompts()[0].style, dialogs::OKOnly | dialogs::Critical);
+        EXPECT_EQ(sheet->txtMmc().Text(), "709");
+        EXPECT_EQ(sheet->lblIndex2().Caption(), "0");
+        EXPECT_EQ(sheet->cboGroup().Text(), shown);
+    }
+    EXPECT_EQ(recording().fills.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The tenant and group selectors: slices saved and filled again, the value selectors of a few
+// sheets, the MMC 709 sub-codes and the Enter key.
+
+#include "sheetwin_fixture.h"
+
+#include "app/shell_globals.h"
+#include "grid/grid_model.h"
+#include "sheetwin/sheetwin_globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+class SelectorTest : public SheetWindowTest {};
+
+TEST_F(SelectorTest, AGroupChoiceSavesTheSliceOnScreenWithoutUploading)
+{
+    frmChild* sheet = open(722);
+    ASSERT_GE(sheet->cboGroup().ListCount(), 0);
+    sheet->cboGroup().AddItem("2001");
+    sheet->cboGroup().AddItem("2002");
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    user_.answer(dialogs::Yes);
+    sheet->cboGroup().setListIndex(1);
+    EXPECT_EQ(recording().saves, std::vector<QString>{"722 0 0"});
+    EXPECT_EQ(recording().fills.back(), "722 0 1");
+    EXPECT_EQ(sheet->lblIndex2().Caption(), "1");
+    EXPECT_EQ(gbSheetUploaded, 0);
+    EXPECT_EQ(gbSheetModified, 0);
+
+    // Answered No: the changes are dropped and the slice is filled.
+    typeInto(sheet->grdForm(), 1, 1, "changed again");
+    user_.answer(dialogs::No);
+    sheet->cboGroup().setListIndex(0);
+    EXPECT_EQ(recording().saves.size(), 1u);
+    EXPECT_EQ(recording().fills.back(), "722 0 0");
+    EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "1.1");
+}
+
+TEST_F(SelectorTest, AFailedSliceSaveKeepsTheSliceOnScreen)
+{
+    frmChild* sheet = open(722);
+    sheet->cboGroup().AddItem("2001");
+    sheet->cboGroup().AddItem("2002");
+    sheet->cboGroup().setText("2001");
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    recording().failSave = true;
+    user_.answer(dialogs::Yes).answer(dialogs::OK);
+    const std::size_t fills = recording().fills.size();
+    sheet->cboGroup().setListIndex(1);
+    EXPECT_EQ(recording().fills.size(), fills);
+    EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "changed");
+    EXPECT_EQ(sheet->lblIndex2().Caption(), "0");
+    EXPECT_EQ(gbSheetModified, -1);
+}
+
+TEST_F(SelectorTest, Mmc606LimitsTheGroupValueByTheSheet)
+{
+    SheetData data;
+    data.rows = 3;
+    data.cells = {{{1, 2}, "200"}, {{2, 2}, "40"}, {{3, 2}, " "}};   // 240 taken
+    recording().data[606] = data;
+    frmChild* sheet = open(606);
+    ASSERT_EQ(sheet->cboGroup().ListCount(), 51);
+    sheet->cboGroup().setListIndex(10);
+    EXPECT_EQ(sheet->lblIndex2().Caption(), "10");
+    EXPECT_EQ(gbSheetModified, -1);
+
+    user_.answer(dialogs::OK);
+    sheet->cboGroup().setListIndex(11);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(2025) + " 0 " + text(2026) + " 10" + text(2027));
+    EXPECT_EQ(user_.prompts()[0].title, text(2028));
+    EXPECT_EQ(user_.prompts()[0].style, dialogs::OKOnly | dialogs::Critical);
+    EXPECT_EQ(sheet->cboGroup().ListIndex(), 10);   // the previous value chosen again
+    EXPECT_EQ(sheet->lblIndex2().Caption(), "10");
+    EXPECT_EQ(recording().fills.size(), 1u);
+}
+
+TEST_F(SelectorTest, Mmc709SwitchesItsSubCodeOffLineWithoutARequest)
+{
+    frmChild* sheet = open(709);
+    ASSERT_EQ(sheet->cboGroup().ListCount(), 3);
+    sheet->cboGroup().setListIndex(2);
+    EXPECT_EQ(sheet->txtMmc().Text(), "7092");
+    EXPECT_EQ(sheet->lblIndex2().Caption(), "2");
+    EXPECT_EQ(recording().fills.back(), "7092 0 2");
+    EXPECT_TRUE(link_.calls.empty());
+}
+
+TEST_F(SelectorTest, ASwitched709WindowDoesNotCountAsItem709)
+{
+    frmChild* first = open(709);
+    first->cboGroup().setListIndex(1);
+    open(709);
+    EXPECT_EQ(OpenSheetWindows().size(), 2u);
+}
+
+TEST_F(SelectorTest, TheTenantChoiceFillsTheTenantsSlice)
+{
+    frmChild* sheet = open(701);
+    ASSERT_GT(sheet->cboTenant().ListCount(), 2);
+    sheet->cboTenant().setListIndex(2);
+    EXPECT_EQ(sheet->lblIndex1().Caption(), "2");
+    EXPECT_EQ(recording().fills.back(), "701 2 0");
+}
+
+TEST_F(SelectorTest, EnterInTheGroupSelectorChoosesTheTypedEntry)
+{
+    frmChild* sheet = open(722);
+    sheet->cboGroup().AddItem("2001");
+    sheet->cboGroup().AddItem("2002");
+    QLineEdit* typed = sheet->cboGroupBox()->lineEdit();
+
+    typed->setText(" 2002 ");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(typed, &enter);
+    EXPECT_EQ(recording().fills.back(), "722 0 1");
+
+    user_.answer(dialogs::OK);
+    typed->setText("2003");
+    QApplication::sendEvent(typed, &enter);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(2012));
+    EXPECT_EQ(user_.prompts()[0].title, text(2013));
+
+    // Other sheets ignore the key.
+    frmChild* other = open(210);
+    other->cboGroup_KeyDown(13, 0);
+    EXPECT_EQ(user_.prompts().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The sheet commands: which are offered per MMC, Save with its checks, Close, Reload, Help,
+// Print and Previous / Next.
+
+#include "sheetwin_fixture.h"
+
+#include "app/help.h"
+#include "app/shell_globals.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "sheetwin/sheet_setup.h"
+#include "sheetwin/sheetwin_globals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+namespace {
+
+class SheetCommandTest : public SheetWindowTest {};
+
+std::vector<int> enabledButtons(frmChild& sheet)
+{
+    std::vector<int> enabled;
+    for (int button : {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind})
+        if (sheet.tbrChild().ButtonEnabled(button))
+            enabled.push_back(button);
+    return enabled;
+}
+
+TEST_F(SheetCommandTest, EachMmcOffersItsCommands)
+{
+    struct Case {
+        int mmc;
+        std::vector<int> enabled;
+    };
+    const Case cases[] = {
+        {100, {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind}},
+        {724, {kCmdSave, kCmdPrint, kCmdCut, kCmdFind}},
+        {108, {kCmdPrint, kCmdFind}},
+        {606, {kCmdSave, kCmdPrint, kCmdFind}},
+        {602, {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind}},
+        {811, {kCmdSave, kCmdCut, kCmdCopy, kCmdPaste}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(enabledButtons(*open(c.mmc)), c.enabled) << c.mmc;
+
+    for (int mmc : {706, 1021, 1081, 3041, 3141, 4251, 4331, 853})
+        EXPECT_TRUE(OffersFind(mmc)) << mmc;
+    for (int mmc : {105, 420, 605, 704, 8411})
+        EXPECT_FALSE(OffersFind(mmc)) << mmc;
+}
+
+TEST_F(SheetCommandTest, TheHintLineFollowsTheMmc)
+{
+    EXPECT_EQ(HintLineOf(8411), QString(" in [IP Address] field, Avariable input value is only numeric data."
+                                        "    (ex, 111.11.1.111 -> 111011001111)"));
+    EXPECT_EQ(HintLineOf(723), QString(" If you want to view a list of features, type [?] and press Enter "));
+    EXPECT_EQ(HintLineOf(117), std::nullopt);
+    EXPECT_EQ(HintLineOf(101), QString());
+
+    frmChild* hinted = open(100);
+    EXPECT_TRUE(hinted->lblInfo().Visible());
+    EXPECT_TRUE(hinted->lblInfo().Caption().startsWith(" If you want to set dnd status"));
+    EXPECT_FALSE(hinted->cboTenant().Enabled());
+    frmChild* plain = open(210);
+    EXPECT_FALSE(plain->lblInfo().Visible());
+    EXPECT_TRUE(open(701)->cboTenant().Enabled());
+}
+
+TEST_F(SheetCommandTest, ADisabledCommandDoesNothingFromItsShortcut)
+{
+    frmChild* sheet = open(108);
+    gbSheetModified = -1;
+    sheet->Form_KeyPress(19);   // Ctrl+S
+    EXPECT_TRUE(recording().saves.empty());
+    EXPECT_EQ(gbSheetModified, -1);
+    gbSheetModified = 0;
+}
+
+TEST_F(SheetCommandTest, CtrlSOnTheGridSaves)
+{
+    frmChild* sheet = open(100);
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QString(QChar(19)));
+    QApplication::sendEvent(sheet->grdFormView(), &ctrlS);
+    EXPECT_EQ(recording().saves, std::vector<QString>{"100 0 0"});
+    EXPECT_EQ(gbSheetModified, 0);
+}
+
+TEST_F(SheetCommandTest, Mmc844SavesAtMostThirtyTwoOfItsItem)
+{
+    auto items = gdbSheetInfo->openRecordset("SELECT * FROM item_select");
+    items->addNew();
+    items->setField("mmc_no", 844);
+    items->setField("text_id", 1);
+    items->setField("english", QString("Wide"));
+    items->setField("country", QString(64, u'1'));
+    QString system(64, u'0');
+    system[38] = u'1';
+    items->setField("System", system);
+    items->setField("Version", QString("  100  175"));
+    items->update();
+
+    for (int count : {32, 33}) {
+        SheetData data;
+        data.rows = 40;
+        for (int row = 1; row <= count; ++row)
+            data.cells[{row, 2}] = "Wide";
+        recording().data[844] = data;
+        recording().saves.clear();
+        recording().fills.clear();
+        frmChild* sheet = open(844);
+        dialogs::Script user;
+        if (count > 32)
+            user.answer(dialogs::OK);
+        sheet->ExcutetbrChildFunction(kCmdSave);
+        if (count == 32) {
+            EXPECT_EQ(recording().saves.size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(recording().saves.empty());
+        ASSERT_EQ(user.prompts().size(), 1u);
+        EXPECT_EQ(user.prompts()[0].text, text(9341) + " Wide" + text(9342) + " 32.");
+        EXPECT_EQ(recording().fills.size(), 2u);   // laid out and filled again
+    }
+}
+
+TEST_F(SheetCommandTest, Mmc8411KeepsItsBudget)
+{
+    SheetData data;
+    data.rows = 125;
+    for (int row = 111; row <= 118; ++row)
+        data.cells[{row, 2}] = "2.5";   // the sum rounds half to even at each step: 2, 4, 6 ... 16
+    data.cells[{121, 2}] = "16";
+    recording().data[8411] = data;
+    frmChild* sheet = open(8411);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(recording().saves.size(), 1u);
+    EXPECT_EQ(sheet->grdForm().TextMatrix(110, 2), "0");
+
+    sheet->grdForm().setTextMatrix(121, 2, "15");
+    user_.answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(recording().saves.size(), 1u);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(9343) + " 15");
+}
+
+TEST_F(SheetCommandTest, CloseAsksOnlyForChanges)
+{
+    open(100)->ExcutetbrChildFunction(kCmdClose);
+    QApplication::processEvents();
+    EXPECT_EQ(gnOpenSheets, 0);
+    EXPECT_TRUE(user_.prompts().empty());
+
+    frmChild* sheet = open(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    user_.answer(dialogs::Yes);
+    sheet->ExcutetbrChildFunction(kCmdClose);
+    QApplication::processEvents();
+    EXPECT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(recording().saves, std::vector<QString>{"100 0 0"});
+    EXPECT_EQ(gnOpenSheets, 0);
+}
+
+TEST_F(SheetCommandTest, CloseAfterAFailedSaveKeepsTheWindow)
+{
+    frmChild* sheet = open(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    recording().failSave = true;
+    user_.answer(dialogs::Yes).answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdClose);
+    QApplication::processEvents();
+    EXPECT_EQ(gnOpenSheets, 1);
+    EXPECT_EQ(gbSheetModified, -1);
+}
+
+TEST_F(SheetCommandTest, TheCloseBoxGoesThroughTheCloseCommand)
+{
+    frmChild* sheet = open(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    user_.answer(dialogs::No);
+    auto* frame = qobject_cast<QMdiSubWindow*>(sheet->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    QApplication::processEvents();
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(2010));
+    EXPECT_EQ(gnOpenSheets, 0);
+    EXPECT_TRUE(OpenSheetWindows().empty());
+}
+
+TEST_F(SheetCommandTest, ReloadOpensTheSheetAgainWithoutAsking)
+{
+    frmChild* sheet = open(210);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    sheet->ExcutetbrChildFunction(kCmdReload);
+    QApplication::processEvents();
+    EXPECT_TRUE(user_.prompts().empty());
+    EXPECT_EQ(gnOpenSheets, 1);
+    ASSERT_NE(active(), nullptr);
+    EXPECT_NE(active(), sheet);
+    EXPECT_EQ(active()->grdForm().TextMatrix(1, 1), "1.1");
+    EXPECT_EQ(recording().fills, (std::vector<QString>{"210 0 0", "210 0 0"}));
+}
+
+TEST_F(SheetCommandTest, HelpOpensTheTopicOfTheMmc)
+{
+    user_.answer(dialogs::OK);   // the test folder has no help file
+    open(724)->ExcutetbrChildFunction(kCmdHelp);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_TRUE(user_.prompts()[0].text.contains("Help_eng.hlp"));
+}
+
+TEST_F(SheetCommandTest, PrintIsNotAvailableYet)
+{
+    user_.answer(dialogs::OK);
+    open(100)->ExcutetbrChildFunction(kCmdPrint);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(9501));
+}
+
+TEST_F(SheetCommandTest, PreviousAndNextWalkTheItemList)
+{
+    open(103)->ExcutetbrChildFunction(kCmdNext);   // passes over the on-line-only 900
+    EXPECT_EQ(active()->MmcNumber(), 104);
+    active()->ExcutetbrChildFunction(kCmdPrevious);
+    EXPECT_EQ(active()->MmcNumber(), 103);
+    active()->ExcutetbrChildFunction(kCmdPrevious);
+    EXPECT_EQ(active()->MmcNumber(), 100);
+
+    user_.answer(dialogs::OK);
+    active()->ExcutetbrChildFunction(kCmdPrevious);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(2016) + " 100 " + text(2017));
+    EXPECT_EQ(user_.prompts()[0].title, text(2018));
+    EXPECT_EQ(active()->MmcNumber(), 100);
+
+    user_.answer(dialogs::OK);
+    open(853)->ExcutetbrChildFunction(kCmdNext);
+    EXPECT_EQ(user_.prompts().back().text, text(2016) + " 853 " + text(2019));
+}
+
+TEST_F(SheetCommandTest, NextAsksBeforeLeavingAModifiedSheet)
+{
+    frmChild* sheet = open(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    user_.answer(dialogs::Yes);
+    sheet->ExcutetbrChildFunction(kCmdNext);
+    EXPECT_EQ(recording().saves, std::vector<QString>{"100 0 0"});
+    EXPECT_EQ(active()->MmcNumber(), 103);
+}
+
+} // namespace

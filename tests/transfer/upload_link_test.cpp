@@ -1,0 +1,166 @@
+// Uploads and downloads against the simulated system over the LAN and a direct cable: the
+// system's tables follow what the program sends, long records travel in counted-down parts,
+// and every way an upload can fail is reported.
+
+#include "transfer_link_fixture.h"
+
+#include "app/shell_globals.h"
+#include "link/link_globals.h"
+#include "sheetdef/lookups.h"
+#include "transfer/encoder.h"
+
+namespace {
+
+using sim::Outcome;
+
+constexpr std::int16_t kStationForward = 102;
+constexpr std::int16_t kIpPhoneOptions = 8411;   // 220-byte records
+constexpr std::int16_t kOddMessage = 300;        // an id above 255 with 130-byte records
+const QString kOddTable = QStringLiteral("9300");
+
+// A forward record of 78 bytes: each goes out in two parts.
+std::vector<db::Value> forwardRecord(int port, const QString& digits)
+{
+    return {port, -32768, digits, 12, QStringLiteral("0"), -32768, QStringLiteral("1"), -32768, QStringLiteral("2"),
+            -32768, 3};
+}
+
+class Upload : public TransferLinkTest {
+protected:
+    void SetUp() override
+    {
+        TransferLinkTest::SetUp();
+        ASSERT_TRUE(goOnLine());
+        forwardMsg_ = messageOf(kStationForward);
+        ASSERT_GT(forwardMsg_, 0);
+        gdbWork->execute(QStringLiteral("DELETE * FROM 102"));
+        addWorkRow(QStringLiteral("102"), forwardRecord(20, QStringLiteral("0123456")));
+        addWorkRow(QStringLiteral("102"), forwardRecord(21, QStringLiteral("9#")));
+    }
+
+    // A table of one 130-byte record per row under message 300.
+    void makeOddTable(int records)
+    {
+        createWorkTable(kOddTable, {integerField("key"), textField("text", 128)});
+        addMapRow(kOddMessage, 9300, 2, 130, {2, 128});
+        for (int i = 0; i < records; ++i)
+            addWorkRow(kOddTable, {i, QStringLiteral("record %1").arg(i)});
+    }
+
+    QString lostLinkText() const { return LoadTitleString(2227) + QLatin1Char('\n') + LoadTitleString(9191); }
+
+    std::int16_t forwardMsg_ = 0;
+};
+
+TEST_P(Upload, TheSystemsTableHoldsWhatWasSentAndServesItBack)
+{
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    EXPECT_EQ(progressLines_.last(), QStringLiteral("102 : Station Name and Forward|") + LoadTitleString(6025));
+
+    // The system's copy changes, and a download brings it into the work database.
+    sim_->store().database().execute(QStringLiteral("UPDATE 102 SET all_digits = '777' WHERE port_no = 21"));
+    RequestMessage(forwardMsg_, SUB_NONE, QString());
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(workRows(QStringLiteral("102"))[1][2], db::Value(QStringLiteral("777")));
+}
+
+TEST_P(Upload, LongRecordsTravelInCountedDownParts)
+{
+    const std::int16_t msgId = messageOf(kIpPhoneOptions);
+    gdbWork->execute(QStringLiteral("DELETE * FROM 8411"));
+    addWorkRow(QStringLiteral("8411"), std::vector<db::Value>(112, db::Value(7)));
+    EncodeMmcTableForUpload(msgId, KIND_UPLOAD_MIDDLE);
+    ASSERT_EQ(gnLinkState, LINK_OK);
+    const std::vector<sim::Received> parts = uploadsOf(msgId);
+    ASSERT_EQ(parts.size(), 4u);
+    const int lengths[] = {72, 72, 72, 4};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parts[i].data.size(), lengths[i]);
+        EXPECT_EQ(parts[i].subIndex, 3 - i) << "the part counter counts down to 0";
+        EXPECT_EQ(parts[i].sequence, i + 1);
+        EXPECT_EQ(parts[i].kind, KIND_UPLOAD_MIDDLE);
+        EXPECT_EQ(parts[i].code, i == 3 ? CODE_LAST : CODE_MORE);
+    }
+    EXPECT_EQ(systemRows(kIpPhoneOptions), workRows(QStringLiteral("8411")));
+}
+
+TEST_P(Upload, AnIdAbove255CarriesItsHighBitBesideThePartCounter)
+{
+    makeOddTable(2);
+    EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
+    ASSERT_EQ(gnLinkState, LINK_OK);
+    std::vector<int> subs;
+    std::vector<int> lengths;
+    for (const sim::Received& part : uploadsOf(kOddMessage)) {
+        subs.push_back(part.subIndex);
+        lengths.push_back(int(part.data.size()));
+    }
+    EXPECT_EQ(subs, (std::vector<int>{0x11, 0x10, 0x11, 0x10}));
+    EXPECT_EQ(lengths, (std::vector<int>{72, 58, 72, 58}));
+}
+
+TEST_P(Upload, ARetryAnswerSendsTheSameMessageAgain)
+{
+    sim_->script().add(forwardMsg_, Outcome::Retry, 3);
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
+    ASSERT_EQ(sent.size(), 7u) << "four messages, the first sent four times";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sent[i].sequence, 1);
+    EXPECT_EQ(sent[4].sequence, 2);
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+}
+
+TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
+{
+    makeOddTable(2);
+    sim_->script().add(kOddMessage, Outcome::Accept, 1);
+    sim_->script().add(kOddMessage, Outcome::NotAccepted, 0);
+    script_->answer(dialogs::OK);
+    EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(gnLinkState, LINK_NOT_ACCEPTED);
+    EXPECT_EQ(uploadsOf(kOddMessage).size(), 11u) << "message 1 once, message 2 ten times, no more";
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
+    EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
+    EXPECT_EQ(script_->prompts()[0].style, dialogs::Critical);
+}
+
+TEST_P(Upload, ASilentSystemFailsTheUpload)
+{
+    sim_->script().add(forwardMsg_, Outcome::Silence, 0);
+    script_->answer(dialogs::OK);
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(gnLinkState, LINK_FAILED);
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
+}
+
+TEST_P(Upload, ALostLineEndsTheUpload)
+{
+    const auto before = systemRows(kStationForward);
+    sim_->script().add(forwardMsg_, Outcome::DropMidReply, 0);
+    script_->answer(dialogs::OK);
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    if (GetParam() == LinkUnderTest::Lan) {
+        EXPECT_EQ(gnLinkState, LINK_LOST);
+        EXPECT_EQ(script_->prompts()[0].text, lostLinkText());
+        EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2228));
+        EXPECT_EQ(uploadsOf(forwardMsg_).size(), 1u) << "nothing is sent on a closed socket";
+    } else {
+        EXPECT_EQ(gnLinkState, LINK_FAILED) << "a cable without an answer";
+        EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
+    }
+    EXPECT_EQ(systemRows(kStationForward), before) << "an upload cut short changes nothing in the system";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Upload, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
+                         [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+
+} // namespace

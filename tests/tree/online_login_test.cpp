@@ -1,0 +1,190 @@
+// The on-line login through the passcode window, against the simulated system on loopback:
+// the system information, the initial reads, the on-line tree, and the ways the start fails.
+
+#include "tree_fixture.h"
+
+#include "app/current_database.h"
+#include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "app/shell_globals.h"
+#include "core/wait.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "simulator.h"
+#include "transfer/decoder.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+namespace {
+
+using sim::Outcome;
+
+constexpr int kSettingsMessage = 141;   // system options, table 860
+
+class OnLineLoginTest : public TreeTest {
+protected:
+    void SetUp() override
+    {
+        TreeTest::SetUp();
+        timing::setScale(0.01);
+        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
+        sim_->store().setSetting("session_port", "0");
+        sim_->store().setSetting("takeover_port", "0");
+        QByteArray options(64, '\0');
+        options[5] = 1;
+        options[25] = 1;
+        options[39] = 2;
+        sim_->store().setReplyData(kSettingsMessage, options);
+        ASSERT_TRUE(sim_->start());
+
+        window_ = &startProgram();
+        LinkController& link = *window_->lnkController;
+        link.sessionPort = sim_->sessionPort();
+        link.takeoverPort = sim_->takeoverPort();
+        link.shell.storeReceivedMessageData = [this](std::int16_t msgId, std::int32_t count) {
+            StoreReceivedMessageData(msgId, count);
+            replaceReadTables(msgId, count);
+        };
+        gtComm = TCommSetting{};
+        gtComm.LinkKind = kLinkLan;
+        gsIpAddress = "127.0.0.1";
+    }
+
+    void TearDown() override
+    {
+        if (gbOnLine == -1)
+            Disconnect();
+        CloseLink();
+        sim_.reset();
+        TreeTest::TearDown();
+    }
+
+    // The tables the passcode window reads, written here whatever the message map makes of
+    // the simulator's bytes: the options of 141 byte by byte, a tenant 0 passcode, one MMC
+    // open to ADMIN users.
+    void replaceReadTables(std::int16_t msgId, std::int32_t count)
+    {
+        if (msgId == kSettingsMessage) {
+            gdbWork->execute("DELETE * FROM 860");
+            auto options = gdbWork->openRecordset("SELECT * FROM 860");
+            options->addNew();
+            for (int i = 0; i < std::min<int>(count, options->fieldCount()); ++i)
+                options->setField(i, int(gaReceiveData[std::size_t(i)]));
+            options->update();
+        } else if (msgId == 96) {
+            gdbWork->execute("DELETE * FROM 201");
+            gdbWork->execute("INSERT INTO 201 (tenant_no, passcode) VALUES (0, '7777')");
+        } else if (msgId == 103) {
+            gdbWork->execute("DELETE * FROM 802");
+            gdbWork->execute("INSERT INTO 802 (mmc_no, tenant1, tenant2) VALUES ('724', 1, 0)");
+        }
+    }
+
+    // Link / Mode : On-Line, the passcode window answered by `drive`.
+    void goOnLine(const std::function<void(frmPW&)>& drive)
+    {
+        whenPasscodeWindowShows(drive);
+        window_->mnuLink_Click(0);
+    }
+
+    std::vector<int> requestsAfterLogin() const
+    {
+        std::vector<int> ids;
+        for (const sim::Received& message : sim_->received()) {
+            if (message.msgId != MSG_SESSION)
+                ids.push_back(message.msgId);
+        }
+        return ids;
+    }
+
+    std::unique_ptr<sim::Simulator> sim_;
+    derEdevud* window_ = nullptr;
+};
+
+TEST_F(OnLineLoginTest, TheSystemsPasscodeOpensTheOnLineModeAndItsTree)
+{
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    goOnLine([](frmPW& pw) {
+        EXPECT_EQ(pw.windowTitle(), text(380));
+        enter(pw, "4320");
+        enter(pw, "4321");
+    });
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_TRUE(window_->mnuLink[1]->isVisible()) << "on-line mode";
+    EXPECT_EQ(requestsAfterLogin(), (std::vector<int>{141, 145, 144, 118, 163, 18, 130, 140}));
+    EXPECT_EQ(gnSystemVersion, 175);
+    EXPECT_EQ(gnDbVersion, 175);
+    EXPECT_EQ(gnIdleLimit, 5);
+    EXPECT_EQ((std::array<int, 4>{gbSystemOption5, gbSystemOption25, gbSystemOption34, gbSystemOption39}),
+              (std::array<int, 4>{-1, -1, 0, -1}));
+    EXPECT_TRUE(gdbWork->openRecordset("SELECT * FROM 20000")->field(4).isNull())
+        << "the system's passcode is not kept in clear";
+    const QTreeWidget& tree = *window_->tvTreeView;
+    const QTreeWidgetItem* last = tree.topLevelItem(tree.topLevelItemCount() - 1);
+    EXPECT_EQ(keyOf(last), "on");
+    ASSERT_EQ(last->childCount(), 1);
+    EXPECT_TRUE(last->child(0)->text(0).startsWith("990 : "));
+}
+
+TEST_F(OnLineLoginTest, AdminLogsInWithTenant0sPasscodeAndSeesHisMmcs)
+{
+    gnUserMode = 1;
+    sim_->store().setReplyData(96, QByteArray(8, '\0'));
+    sim_->store().setReplyData(103, QByteArray(8, '\0'));
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    goOnLine([](frmPW& pw) {
+        enter(pw, "4321");   // the system's own passcode is not the ADMIN's
+        enter(pw, "7777");
+    });
+    EXPECT_EQ(user.prompts().back().text, text(2226));
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_EQ(textsOf(gaMenuItems), QStringList{"724 : Dial Number Plan"});
+}
+
+TEST_F(OnLineLoginTest, ALostLinkDuringTheReadsEndsTheStart)
+{
+    sim_->store().setReplyData(118, QByteArray(3 * 72, '\0'));
+    sim_->script().add(118, Outcome::DropMidReply);
+    dialogs::Script user;
+    user.answer(dialogs::OK).answer(dialogs::OK);
+    goOnLine([](frmPW& pw) { enter(pw, "4321"); });
+    ASSERT_GE(user.prompts().size(), 2u);
+    const dialogs::Prompt& ours = user.prompts().back();
+    EXPECT_EQ(ours.text, text(2227));
+    EXPECT_EQ(ours.title, text(2228));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_FALSE(gdbWork);
+    EXPECT_EQ(requestsAfterLogin(), (std::vector<int>{141, 145, 144, 118}));
+}
+
+TEST_F(OnLineLoginTest, ASystemBeyondTheNewestVersionIsAskedAbout)
+{
+    struct VersionCase {
+        std::uint8_t softwareMajor, softwareMinor, configMajor, configMinor;
+    };
+    // The configuration version 2.20, reported, or taken from the software version.
+    int logouts = 0;
+    for (const VersionCase& c : {VersionCase{1, 75, 2, 20}, VersionCase{2, 20, 255, 255}}) {
+        sim::SystemInfo info;
+        info.softwareMajor = c.softwareMajor;
+        info.softwareMinor = c.softwareMinor;
+        info.configMajor = c.configMajor;
+        info.configMinor = c.configMinor;
+        sim_->store().setSystemInfo(info);
+        dialogs::Script user;
+        user.answer(dialogs::No);
+        goOnLine([](frmPW& pw) { enter(pw, "4321"); });
+        ASSERT_FALSE(user.prompts().empty());
+        EXPECT_EQ(user.prompts().back().text, text(2229) + "\n" + text(2230) + "\n" + text(2231));
+        EXPECT_EQ(gnDbVersion, 180);
+        EXPECT_EQ(gbOnLine, 0);
+        ++logouts;
+        EXPECT_TRUE(waitUntil([&] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == logouts; }, 2000));
+        CloseLink();
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "transfer/encoder.h"
+
+#include "app/shell_globals.h"
+#include "link/link_controller.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/sheet_host.h"
+#include "transfer/message_map.h"
+#include "transfer/transfer_globals.h"
+#include "transfer/upload_sender.h"
+
+namespace {
+
+constexpr int kLargestRecord = 255;
+
+// The group selector of the active sheet window; -1 when there is none to ask.
+int activeGroupIndex()
+{
+    if (!gobjSheetHost || gobjSheetHost->Kind() != SheetHostKind::SheetWindow)
+        return -1;
+    return gobjSheetHost->cboGroup().ListIndex();
+}
+
+void showUploadProgress(std::int16_t msgId)
+{
+    if (gnTransferMode != 0)
+        return;
+    std::int16_t mmc = 0;
+    QString title;
+    try {
+        GetTreeText(msgId, mmc, title);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!title.isEmpty())
+        LinkController::current()->shell.showProgress(title, LoadTitleString(kTextUploadProgress));
+}
+
+void hideProgress()
+{
+    LinkController::current()->shell.hideProgress();
+}
+
+} // namespace
+
+QString UploadQuery(std::int16_t table, int groupIndex)
+{
+    switch (table) {
+    case 606:
+    case 724: return QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(table);
+    case 714: return QStringLiteral("SELECT * FROM 714 ORDER BY tenant_no,entry_no");
+    case 845: return QStringLiteral("SELECT * FROM 845 ORDER BY item_no DESC,wbs_no DESC");
+    case 997:
+        return QStringLiteral("SELECT * FROM 997 WHERE (item = %1 and clear = 1) ORDER BY index")
+            .arg(groupIndex == 1 || groupIndex < 0 ? 1 : 0);
+    default: return QStringLiteral("SELECT * FROM %1").arg(table);
+    }
+}
+
+std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId)
+{
+    const std::optional<MessageMap> map = FindMessageMap(msgId);
+    if (!map || map->recordSize < 1 || map->recordSize > kLargestRecord || !gdbWork)
+        return std::nullopt;
+    try {
+        gsSql = UploadQuery(map->table, activeGroupIndex());
+        auto rows = gdbWork->openRecordset(gsSql);
+        if (rows->eof())
+            return std::nullopt;
+        rows->moveLast();
+        const int records = rows->recordCount();
+        rows->moveFirst();
+        gnUploadLength = map->recordSize * records;
+        gaUploadData.assign(std::size_t(gnUploadLength), 0);
+        const WireContext context = CurrentWireContext();
+        const RecordsetRecord record(*rows);
+        int position = 0;
+        for (; !rows->eof(); rows->moveNext())
+            position = EncodeRecord(*map, record, gaUploadData, position, context);
+        return map;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
+{
+    showUploadProgress(msgId);
+    const std::optional<MessageMap> map = EncodeMessageTable(msgId);
+    if (map)
+        SendUploadMessages(msgId, kind, std::uint8_t(map->recordSize));
+    hideProgress();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The encoder of tables for upload: the records of the table behind a message id become the
+// byte image the switching system expects, which the upload sender then delivers.
+
+#include "transfer/record_codec.h"
+
+#include <cstdint>
+#include <optional>
+
+// Encodes the table of msgId and sends it with the given kind (KIND_UPLOAD_SHEET for one
+// saved sheet, KIND_UPLOAD_FIRST / MIDDLE / LAST in a bulk upload). Nothing is sent for a
+// message without an applicable map row or for an empty table; the outcome of a send is left
+// in gnLinkState. Shows the progress window when no bulk transfer runs.
+void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
+
+// Fills gaUploadData and gnUploadLength with the table of msgId. The map row used, or nullopt
+// when there is nothing to send.
+std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId);
+
+// The query that reads a table for upload, in the order the system expects its records.
+// groupIndex: the active sheet's group selector (-1 when it cannot be read).
+QString UploadQuery(std::int16_t table, int groupIndex);

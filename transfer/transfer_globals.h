@@ -1,0 +1,27 @@
+#pragma once
+// State of the database transfer shared by the encoder and the upload sender, and the
+// context every conversion of a configuration value runs in.
+
+#include "transfer/record_codec.h"
+
+#include <cstdint>
+#include <vector>
+
+// The byte image of the table being uploaded, and its length (record size x records).
+extern std::vector<std::uint8_t> gaUploadData;
+extern std::int32_t gnUploadLength;
+
+// Pause after each upload message, in ms.
+constexpr int UPLOAD_PAUSE = 50;
+
+// The configuration version in force, and texts byte by byte when the system language name
+// is "Russian".
+WireContext CurrentWireContext();
+
+// Text ids the transfer shows.
+constexpr std::int16_t kTextUploadProgress = 6025;
+constexpr std::int16_t kTextLinkLost = 2227;
+constexpr std::int16_t kTextLinkLostTitle = 2228;
+constexpr std::int16_t kTextCheckLink = 9191;
+constexpr std::int16_t kTextUploadFailed = 2300;
+constexpr std::int16_t kTextUploadFailedTitle = 2301;

@@ -1,0 +1,170 @@
+#include "transfer/upload_sender.h"
+
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "core/wait.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "sheetdef/lookups.h"
+#include "transfer/transfer_globals.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t kSerialAck = 0x01;
+
+// The serial link's short result codes 0x00-0x03 stand for 0xE0-0xE3.
+std::uint8_t resultStateOf(std::uint8_t code)
+{
+    switch (code <= 0x03 ? std::uint8_t(code + CODE_NO_SUCH_MMC) : code) {
+    case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
+    case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
+    case CODE_RETRY: return LINK_RETRY;
+    default: return LINK_FAILED;
+    }
+}
+
+// The messages an upload of this size is expected to take, for the progress bar.
+int estimatedMessages(int length, int recordSize)
+{
+    if (recordSize > MSG_DATA_SIZE)
+        return length / recordSize * (recordSize / MSG_DATA_SIZE + 1);
+    if (length <= MSG_DATA_SIZE)
+        return 1;
+    const int perMessage = MSG_DATA_SIZE / recordSize * recordSize;
+    return length / perMessage + 1;
+}
+
+TLinkMessage buildMessage(std::int16_t msgId, std::uint8_t kind, int sequence, const UploadPart& part)
+{
+    TLinkMessage message;
+    message.fill(0xFF);
+    BuildProgramMessage(message, msgId, part.subIndex, kind, std::int16_t(sequence), std::uint8_t(part.length),
+                        part.last ? CODE_LAST : CODE_MORE);
+    std::copy_n(gaUploadData.begin() + part.offset, part.length, message.begin() + MSG_HEADER_SIZE);
+    return message;
+}
+
+LinkProgressBar& uploadBar()
+{
+    LinkShell& shell = LinkController::current()->shell;
+    return gnTransferMode == 1 ? shell.transferBar : shell.loadBar;
+}
+
+bool sendOverLan(const TLinkMessage& message)
+{
+    if (!LanSocketOpen()) {
+        gnLinkState = LINK_LOST;
+        return false;
+    }
+    QTcpSocket& socket = LinkController::current()->cltSocket;
+    socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
+    socket.flush();
+    WaitLanAnswer();
+    return gnLinkState == LINK_OK;
+}
+
+// The system acknowledges with the id and the sub-index of the message (the part counter).
+bool acknowledgedOverSerial(const TLinkMessage& message)
+{
+    std::vector<std::uint8_t> reply;
+    if (!WaitEnqSendAck() || !ReceiveSerialFrame(reply, MSG_SIZE) || reply.size() < std::size_t(MSG_HEADER_SIZE)) {
+        gnLinkState = LINK_FAILED;
+        return false;
+    }
+    const std::uint8_t code = reply[7];
+    if (reply[1] != message[1] || reply[2] != message[2]) {
+        gnLinkState = LINK_FAILED;
+        return false;
+    }
+    if (code != CODE_ACK && code != kSerialAck) {
+        gnLinkState = resultStateOf(code);
+        return false;
+    }
+    gnLinkState = LINK_OK;
+    return true;
+}
+
+// The system ended the session itself: trying again cannot help.
+bool sessionEnded()
+{
+    return gnLinkState == LINK_LOGGED_OUT || gnLinkState == LINK_OTHER_USER;
+}
+
+void reportFailure()
+{
+    LinkController::current()->shell.hideProgress();
+    if (gnLinkState == LINK_LOST) {
+        dialogs::msgBox(LoadTitleString(kTextLinkLost) + QLatin1Char('\n') + LoadTitleString(kTextCheckLink),
+                        dialogs::Exclamation, LoadTitleString(kTextLinkLostTitle));
+    } else if (!sessionEnded()) {
+        dialogs::msgBox(LoadTitleString(kTextUploadFailed), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
+    }
+}
+
+} // namespace
+
+std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
+{
+    std::vector<UploadPart> parts;
+    if (length <= 0 || recordSize <= 0)
+        return parts;
+    if (length <= MSG_DATA_SIZE) {
+        parts.push_back({0, length, SUB_NONE, true});
+    } else if (recordSize <= MSG_DATA_SIZE) {
+        const int perMessage = MSG_DATA_SIZE / recordSize * recordSize;
+        int offset = 0;
+        for (; length - offset > MSG_DATA_SIZE; offset += perMessage)
+            parts.push_back({offset, perMessage, SUB_NONE, false});
+        parts.push_back({offset, length - offset, SUB_NONE, true});
+    } else {
+        for (int record = 0; record < length; record += recordSize) {
+            const int size = std::min(recordSize, length - record);
+            const int count = (size + MSG_DATA_SIZE - 1) / MSG_DATA_SIZE;
+            for (int part = 0; part < count; ++part) {
+                const int offset = part * MSG_DATA_SIZE;
+                parts.push_back({record + offset, std::min(MSG_DATA_SIZE, size - offset),
+                                 std::uint8_t(count - 1 - part), false});
+            }
+        }
+        parts.back().last = true;
+    }
+    return parts;
+}
+
+bool SendMessageAndWaitAck(const TLinkMessage& message)
+{
+    for (int attempt = 0; attempt < LINK_TRIES && !sessionEnded(); ++attempt) {
+        if (gtComm.LinkKind == kLinkLan) {
+            if (sendOverLan(message))
+                return true;
+            continue;
+        }
+        if (!SendSerialFrame({message.begin(), message.end()})) {
+            gnLinkState = LINK_FAILED;
+            break;
+        }
+        if (acknowledgedOverSerial(message))
+            return true;
+    }
+    reportFailure();
+    return false;
+}
+
+void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+{
+    ResetTransferState();
+    gnExpectedMsg = msgId;
+    const std::int32_t length = std::min<std::int32_t>(gnUploadLength, std::int32_t(gaUploadData.size()));
+    const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
+    const int estimate = std::max(1, estimatedMessages(length, recordSize));
+    LinkProgressBar& bar = uploadBar();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const TLinkMessage message = buildMessage(msgId, kind, int(i) + 1, parts[i]);
+        bar.setValue(parts[i].last ? bar.maximum() : double(i) * 100.0 / estimate);
+        if (!SendMessageAndWaitAck(message))
+            return;
+        pause(UPLOAD_PAUSE);
+    }
+}
