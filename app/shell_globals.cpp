@@ -25,7 +25,6 @@ QString gsOldSystemName = "Veltrix100";
 QString gsOsLanguage;
 std::int16_t gbCommLog = -1;
 
-QString gsPasscode;
 std::uint8_t gnIdleLimit = 5;
 std::uint8_t gnWbsType = 0;
 std::int16_t gbSystemOption5 = 0;

@@ -48,7 +48,6 @@ extern QString gsOsLanguage;
 extern std::int16_t gbCommLog;
 
 // Values of the database in force, set by the passcode window.
-extern QString gsPasscode;
 extern std::uint8_t gnIdleLimit;
 extern std::uint8_t gnWbsType;
 extern std::int16_t gbSystemOption5;
