@@ -103,16 +103,19 @@ void readBackDialPlan()
     link.EnableIdleTimers(true);
 }
 
+// What an upload ended with.
+enum class UploadOutcome { Failed, Uploaded, EndsConnection };
+
 // Sends the saved sheet message by message; stops at the first failure, or when the saved
-// MMC ends the connection.
-void upload(std::int16_t mmc)
+// MMC ends the connection (the caller then commits and disconnects).
+UploadOutcome upload(std::int16_t mmc)
 {
     SheetLink& link = CurrentSheetLink();
     for (std::int16_t number : uploadList(mmc)) {
         if (number == 7091 || number == 7092) {
             link.EncodeMmcTableForUpload(number == 7091 ? 113 : 114, KIND_UPLOAD_SHEET);
             if (gnLinkState != LINK_OK)
-                return;
+                return UploadOutcome::Failed;
             continue;
         }
         for (const TMenuItem& item : std::vector<TMenuItem>(gaMenuItems)) {
@@ -122,20 +125,47 @@ void upload(std::int16_t mmc)
             link.EncodeMmcTableForUpload(item.MsgId, KIND_UPLOAD_SHEET);
             link.EnableIdleTimers(true);
             if (gnLinkState != LINK_OK)
-                return;
-            if (mmc == 315) {
+                return UploadOutcome::Failed;
+            if (mmc == 315)
                 readBackDialPlan();
-            } else if (mmc == 811 || mmc == 812) {
-                link.Disconnect();
-                return;
-            } else if ((mmc == 830 || mmc == 845) && gbResetRequired == -1) {
-                link.Disconnect();
-                gbResetRequired = 0;
-                return;
-            }
+            else if (mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1))
+                return UploadOutcome::EndsConnection;
         }
     }
+    return UploadOutcome::Uploaded;
+}
+
+// A lost link may already have closed the work database; then there is nothing to undo.
+void rollbackIfOpen(const std::shared_ptr<db::Database>& work)
+{
+    if (work->isOpen())
+        work->rollback();
+}
+
+// On-line the work database mirrors the system: the saved sheet stands only when the system
+// took it. A failed upload rolls the save back and the sheet stays modified.
+void saveAndUpload(frmChild& sheet, std::int16_t mmc)
+{
+    const std::shared_ptr<db::Database> work = gdbWork;
+    work->beginTrans();
+    if (!SaveSheet(mmc, sheet.Index1(), sheet.Index2())) {
+        rollbackIfOpen(work);
+        lastSaveFailed = true;
+        return;
+    }
+    const UploadOutcome outcome = upload(mmc);
+    if (outcome == UploadOutcome::Failed) {
+        rollbackIfOpen(work);
+        lastSaveFailed = true;
+        return;
+    }
+    work->commitTrans();
+    gbSheetModified = 0;
     gbSheetUploaded = -1;
+    if (outcome == UploadOutcome::EndsConnection) {
+        gbResetRequired = 0;
+        CurrentSheetLink().Disconnect();
+    }
 }
 
 void save(frmChild& sheet)
@@ -150,17 +180,17 @@ void save(frmChild& sheet)
         DrawSheet(mmc, 0, 0);
         return;
     }
+    if (gbOnLine == -1) {
+        saveAndUpload(sheet, mmc);
+        return;
+    }
     if (!SaveSheet(mmc, sheet.Index1(), sheet.Index2())) {
         lastSaveFailed = true;   // SaveSheet told the user; the sheet keeps its changes
         return;
     }
     gbSheetModified = 0;
-    if (gbOnLine != -1) {
-        if (mmc == 845 && gbResetRequired == -1)
-            sheet.ExcutetbrChildFunction(kCmdReload);
-        return;
-    }
-    upload(mmc);
+    if (mmc == 845 && gbResetRequired == -1)
+        sheet.ExcutetbrChildFunction(kCmdReload);
 }
 
 bool askSaveQuestion()

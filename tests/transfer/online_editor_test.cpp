@@ -1,0 +1,198 @@
+// The on-line editor end to end, through the main window against the simulated system over
+// the LAN and a direct cable: Link / Mode On-Line, the passcode, the on-line tree; opening MMC
+// 102 downloads it, an edited cell is saved and uploaded into the system's own table; a lost
+// line during the upload is reported; Mode Off-Line ends it.
+
+#include "../tree/tree_fixture.h"
+#include "transfer_link_fixture.h"
+
+#include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "app/shell_globals.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/wait.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "simulator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+using sim::Outcome;
+
+constexpr int kStations = 4;
+constexpr int kOutsideNumberColumn = 4;   // the outside number of "all calls": field 2
+
+class OnLineEditor : public TreeTest, public ::testing::WithParamInterface<LinkUnderTest> {
+protected:
+    void SetUp() override
+    {
+        TreeTest::SetUp();
+        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
+        sim_->store().setSetting("session_port", "0");
+        sim_->store().setSetting("takeover_port", "0");
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        seedSystem();
+        ASSERT_TRUE(sim_->start());
+
+        window_ = &startProgram();
+        timing::setScale(0.01);
+        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
+        window_->lnkController->sessionPort = sim_->sessionPort();
+        window_->lnkController->takeoverPort = sim_->takeoverPort();
+        gtComm = TCommSetting{};
+        gtComm.LinkKind = GetParam() == LinkUnderTest::Lan ? kLinkLan : kLinkSerial;
+        gsIpAddress = "127.0.0.1";
+    }
+
+    void TearDown() override
+    {
+        if (gbOnLine == -1)
+            Disconnect();
+        CloseLink();
+        sim_.reset();
+        TreeTest::TearDown();
+    }
+
+    // Four single-line stations 201-204 on ports 0-3, and a forward record of port 0.
+    void seedSystem()
+    {
+        db::Database& system = sim_->store().database();
+        for (int port = 0; port < kStations; ++port) {
+            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
+                                          "VALUES (%1, 15, 0, 0, %1)").arg(port));
+            system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
+                                          "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
+        }
+        system.execute("INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '555', 0)");
+    }
+
+    void goOnLine()
+    {
+        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
+        window_->mnuLink_Click(0);
+        ASSERT_EQ(gbOnLine, -1);
+    }
+
+    // The tree node of an MMC, clicked and double-clicked as the user does.
+    frmChild* openFromTree(const QString& mmc)
+    {
+        QTreeWidget& tree = *window_->tvTreeView;
+        for (QTreeWidgetItem* node : tree.findItems(mmc + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
+            emit tree.itemClicked(node, 0);
+            emit tree.itemDoubleClicked(node, 0);
+            return ActiveSheetWindow();
+        }
+        return nullptr;
+    }
+
+    static void typeInto(grid::GridModel& grid, int row, int col, const QString& text)
+    {
+        ASSERT_TRUE(grid.beginEdit(row, col));
+        grid.setEditText(text);
+        ASSERT_TRUE(grid.commitEdit());
+    }
+
+    QString systemDigitsOfPort0() const
+    {
+        auto rows = sim_->store().database().openRecordset("SELECT * FROM 102 WHERE port_no = 0");
+        return rows->eof() ? QString("<none>") : rows->field(2).textOr("<Null>");
+    }
+
+    static QString workDigitsOfPort0()
+    {
+        auto rows = gdbWork->openRecordset("SELECT * FROM 102 WHERE port_no = 0");
+        return rows->eof() ? QString("<none>") : rows->field(2).textOr("<Null>");
+    }
+
+    std::unique_ptr<sim::Simulator> sim_;
+    derEdevud* window_ = nullptr;
+};
+
+TEST_P(OnLineEditor, AnEditedCellReachesTheSystemsTable)
+{
+    goOnLine();
+    frmChild* sheet = openFromTree("102");
+    ASSERT_NE(sheet, nullptr);
+    grid::GridModel& grid = sheet->grdForm();
+    ASSERT_EQ(grid.Rows() - grid.FixedRows(), kStations) << "the stations the download brought";
+    const int row = grid.FixedRows();
+    EXPECT_EQ(grid.TextMatrix(row, kOutsideNumberColumn), "555") << "downloaded before the sheet opened";
+
+    typeInto(grid, row, kOutsideNumberColumn, "0123");
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(systemDigitsOfPort0(), "0123");
+    EXPECT_EQ(gbSheetUploaded, -1);
+
+    window_->mnuLink_Click(1);   // Mode Off-Line
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(gnOpenSheets, 0);
+    EXPECT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }, 2000));
+}
+
+TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
+{
+    goOnLine();
+    frmChild* sheet = openFromTree("102");
+    ASSERT_NE(sheet, nullptr);
+    grid::GridModel& grid = sheet->grdForm();
+    typeInto(grid, grid.FixedRows(), kOutsideNumberColumn, "0123");
+    sim_->script().add(sim::kAnyMessage, Outcome::DropMidReply, 0);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    ASSERT_EQ(user.prompts().size(), 1u);
+    if (GetParam() == LinkUnderTest::Lan) {
+        EXPECT_EQ(user.prompts()[0].text, text(2227) + "\n" + text(9191));
+        EXPECT_EQ(user.prompts()[0].title, text(2228));
+    } else {
+        EXPECT_EQ(user.prompts()[0].text, text(2300));
+    }
+    EXPECT_EQ(gnLinkState, GetParam() == LinkUnderTest::Lan ? LINK_LOST : LINK_FAILED);
+    EXPECT_EQ(systemDigitsOfPort0(), "555") << "the system keeps its table";
+    EXPECT_EQ(workDigitsOfPort0(), "555") << "the work database mirrors the system";
+    EXPECT_EQ(gbSheetModified, -1) << "the sheet keeps the edit for another try";
+    EXPECT_EQ(grid.TextMatrix(grid.FixedRows(), kOutsideNumberColumn), "0123");
+}
+
+// The main window on-line: the status bar names the mode and the link, and the tree ends with
+// the group of the items that exist only on-line. With CORV_SCREENSHOT_DIR set the window is
+// saved there as a picture, a sheet open.
+TEST_P(OnLineEditor, TheMainWindowShowsTheOnLineMode)
+{
+    goOnLine();
+    EXPECT_EQ(window_->sbPanels[1]->text(), text(6043));
+    if (GetParam() == LinkUnderTest::Lan) {
+        EXPECT_TRUE(window_->sbPanels[2]->text().contains("127.0.0.1"));
+    }
+    const QTreeWidget& tree = *window_->tvTreeView;
+    const QTreeWidgetItem* last = tree.topLevelItem(tree.topLevelItemCount() - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(keyOf(last), "on");
+    ASSERT_NE(openFromTree("102"), nullptr);
+
+    const QString folder = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    window_->resize(1100, 720);
+    window_->show();
+    // The groups closed but the on-line one, so it shows below them.
+    window_->tvTreeView->collapseAll();
+    window_->tvTreeView->topLevelItem(window_->tvTreeView->topLevelItemCount() - 1)->setExpanded(true);
+    QApplication::processEvents();
+    const QString name = QStringLiteral("transfer_online_%1.png").arg(GetParam() == LinkUnderTest::Lan ? "lan" : "serial");
+    EXPECT_TRUE(window_->grab().save(folder + "/" + name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OnLineEditor, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
+                         [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+
+} // namespace
