@@ -4,7 +4,6 @@
 #include "app/main_modes.h"
 #include "app/registry.h"
 #include "app/shell_globals.h"
-#include "app/system_colors.h"
 #include "core/dialogs.h"
 #include "grid/grid_color.h"
 #include "grid/grid_view.h"
@@ -28,7 +27,8 @@ namespace {
 const char* const kColorValueNames[5] = {"FIXEDBACK", "FIXEDFONT", "FIELDBACK", "FIELDFONT", "ALTERCOLOR"};
 
 constexpr std::array<std::int32_t, 5> kDefaultColors = {
-    kColorButtonFace, kColorButtonText, kColorWindowBackground, kColorWindowText, kColorWindowBackground};
+    grid::kColorButtonFace, grid::kColorButtonText, grid::kColorWindowBackground, grid::kColorWindowText,
+    grid::kColorWindowBackground};
 
 std::int32_t numberFromColor(const QColor& color)
 {

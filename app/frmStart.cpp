@@ -72,28 +72,6 @@ QString commLinkDbPath()
     return dbDir() + QStringLiteral("/LinkInfo.mdb");
 }
 
-void createLinkDatabase(const QString& path)
-{
-    auto linkDb = db::Database::create(path);
-    db::TableDef commInfo;
-    commInfo.name = QStringLiteral("comm_info");
-    const auto field = [](const char* name, db::FieldType type, int size = 0) {
-        db::FieldDef def;
-        def.name = QLatin1String(name);
-        def.type = type;
-        def.size = size;
-        return def;
-    };
-    commInfo.fields = {
-        field("address", db::FieldType::Text, 255),
-        field("port", db::FieldType::Text, 21),
-        field("kind", db::FieldType::Byte),
-        field("upgrade", db::FieldType::Boolean),
-    };
-    linkDb->createTable(commInfo);
-    linkDb->close();
-}
-
 // The user mode the command line gives: "/mode:" then a character whose value is not 0.
 // Empty when the switch is absent.
 std::optional<std::uint8_t> userModeFromCommandLine()
@@ -120,6 +98,28 @@ std::uint8_t storedByte(const QString& section, const QString& name)
 }
 
 } // namespace
+
+void CreateLinkDatabase(const QString& path)
+{
+    auto linkDb = db::Database::create(path);
+    db::TableDef commInfo;
+    commInfo.name = QStringLiteral("comm_info");
+    const auto field = [](const char* name, db::FieldType type, int size = 0) {
+        db::FieldDef def;
+        def.name = QLatin1String(name);
+        def.type = type;
+        def.size = size;
+        return def;
+    };
+    commInfo.fields = {
+        field("address", db::FieldType::Text, 255),
+        field("port", db::FieldType::Text, 21),
+        field("kind", db::FieldType::Byte),
+        field("upgrade", db::FieldType::Boolean),
+    };
+    linkDb->createTable(commInfo);
+    linkDb->close();
+}
 
 frmStart::frmStart(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -190,7 +190,7 @@ bool frmStart::load()
         QSettings perUser(QSettings::UserScope, QStringLiteral("VIZIZAVUZ"));
         perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), QString::number(gnLanguage));
         if (!QFile::exists(commLinkDbPath()))
-            createLinkDatabase(commLinkDbPath());
+            CreateLinkDatabase(commLinkDbPath());
         gdbLinkInfo = db::Database::open(commLinkDbPath());
     } catch (const db::Error& e) {
         dialogs::msgBox(QString::fromUtf8(e.what()), dialogs::OKOnly | dialogs::Critical);

@@ -41,5 +41,8 @@ bool ShowStartWindow();
 // The start window while it shows, or nullptr.
 frmStart* StartWindow();
 
+// Creates the link database with its empty comm_info table (the start window does this once).
+void CreateLinkDatabase(const QString& path);
+
 // The version string the start and About windows show.
 extern const QString gsVersionString;

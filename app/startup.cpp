@@ -3,10 +3,10 @@
 #include "app/frmStart.h"
 #include "app/registry.h"
 #include "app/shell_globals.h"
-#include "app/system_colors.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
+#include "grid/grid_model.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -130,11 +130,11 @@ void WriteDefaultSettings()
         {"COMMSETUP", "COMPORT", QStringLiteral("1")},
         {"COMMSETUP", "LINKKIND", QStringLiteral("0")},
         {"COMMSETUP", "IP_ADDR", QString()},
-        {"OPTION", "FIXEDBACK", QString::number(kColorButtonFace)},
-        {"OPTION", "FIXEDFONT", QString::number(kColorButtonText)},
-        {"OPTION", "FIELDBACK", QString::number(kColorWindowBackground)},
-        {"OPTION", "FIELDFONT", QString::number(kColorWindowText)},
-        {"OPTION", "ALTERCOLOR", QString::number(kColorWindowBackground)},
+        {"OPTION", "FIXEDBACK", QString::number(grid::kColorButtonFace)},
+        {"OPTION", "FIXEDFONT", QString::number(grid::kColorButtonText)},
+        {"OPTION", "FIELDBACK", QString::number(grid::kColorWindowBackground)},
+        {"OPTION", "FIELDFONT", QString::number(grid::kColorWindowText)},
+        {"OPTION", "ALTERCOLOR", QString::number(grid::kColorWindowBackground)},
         {"OPTION", "ALTERNATE", QStringLiteral("0")},
         {"COMMSETUP", "SELECTMODEM", kDefaultModem},
     };

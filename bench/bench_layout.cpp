@@ -2,47 +2,14 @@
 // configuration with a full 640-port dial number plan. When the definitions hold no layout
 // yet, a stand-in MMC 724 layout of 640 labelled rows takes its place.
 
-#include "app/shell_globals.h"
-#include "core/dialogs.h"
-#include "sheetdef/draw_sheet.h"
-#include "sheetdef/headless_host.h"
+#include "bench_support.h"
+
 #include "sheetdef/lookups.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-#include <stdexcept>
 
 namespace {
 
-constexpr int kPlanPorts = 640;
 constexpr int kStandInMmc = 724;
 constexpr int kStandInCols = 7;
-
-QString copyBuilt(const QTemporaryDir& dir, const QString& name)
-{
-    const QString copy = dir.filePath(name);
-    if (!QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/" + name, copy))
-        throw std::runtime_error("the built databases are missing: build corv_data first");
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    return copy;
-}
-
-void fillPlan(db::Database& work)
-{
-    work.beginTrans();
-    work.execute("DELETE * FROM 724");
-    auto plan = work.openRecordset("SELECT * FROM 724");
-    for (int port = 0; port < kPlanPorts; ++port) {
-        plan->addNew();
-        plan->setField("port_no", port);
-        plan->setField("device", 15);
-        plan->setField("tenant1_no", QString::number(1000 + port));
-        plan->update();
-    }
-    work.commitTrans();
-}
 
 void addMasks(db::Recordset& row)
 {
@@ -100,12 +67,10 @@ LargestSheet findLargestSheet(db::Database& definitions)
     return largest;
 }
 
-struct Databases {
+struct Databases : BuiltDatabases {
     Databases()
     {
-        gdbSheetInfo = db::Database::open(copyBuilt(dir, "SheetInfo.mdb"));
-        gdbWork = db::Database::open(copyBuilt(dir, "D100pInit.mdb"));
-        fillPlan(*gdbWork);
+        fillDialPlan(*gdbWork);
         sheet = findLargestSheet(*gdbSheetInfo);
         if (sheet.cells == 0) {
             addStandInLayout(*gdbSheetInfo);
@@ -113,19 +78,13 @@ struct Databases {
         }
     }
 
-    QTemporaryDir dir;
     LargestSheet sheet;
 };
 
 void BM_DrawAndFillLargestSheet(benchmark::State& state)
 {
     static Databases databases;
-    dialogs::Script noPrompts; // a message would mean the sheet failed: it throws
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    for (auto _ : state)
-        DrawSheet(databases.sheet.mmc, 0, 0);
-    gobjSheetHost = nullptr;
+    drawSheetEachIteration(state, databases.sheet.mmc);
     state.SetLabel(QStringLiteral("MMC %1, %2 cells").arg(databases.sheet.mmc).arg(databases.sheet.cells).toStdString());
 }
 BENCHMARK(BM_DrawAndFillLargestSheet)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,9 @@
 // Text and station lookups in batches of 10,000, as a sheet fill makes them: the texts of
 // captions and code lists, and the station numbers of a 640-port dial number plan.
 
-#include "app/shell_globals.h"
-#include "sheetdef/lookups.h"
+#include "bench_support.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "sheetdef/lookups.h"
 
 #include <stdexcept>
 #include <vector>
@@ -14,44 +11,12 @@
 namespace {
 
 constexpr int kBatch = 10000;
-constexpr int kPlanPorts = 640;
-
-QString stationOf(int port)
-{
-    return QString::number(1000 + port);
-}
-
-QString copyBuilt(const QTemporaryDir& dir, const QString& name)
-{
-    const QString copy = dir.filePath(name);
-    if (!QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/" + name, copy))
-        throw std::runtime_error("the built databases are missing: build corv_data first");
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    return copy;
-}
-
-void fillPlan(db::Database& work)
-{
-    work.beginTrans();
-    work.execute("DELETE * FROM 724");
-    auto plan = work.openRecordset("SELECT * FROM 724");
-    for (int port = 0; port < kPlanPorts; ++port) {
-        plan->addNew();
-        plan->setField("port_no", port);
-        plan->setField("device", 15);
-        plan->setField("tenant1_no", stationOf(port));
-        plan->update();
-    }
-    work.commitTrans();
-}
 
 // The databases of one benchmark run, opened once.
-struct Databases {
+struct Databases : BuiltDatabases {
     Databases()
     {
-        gdbSheetInfo = db::Database::open(copyBuilt(dir, "SheetInfo.mdb"));
-        gdbWork = db::Database::open(copyBuilt(dir, "D100pInit.mdb"));
-        fillPlan(*gdbWork);
+        fillDialPlan(*gdbWork);
         auto texts = gdbSheetInfo->openRecordset("SELECT * FROM lang_table");
         for (; !texts->eof(); texts->moveNext())
             textIds.push_back(std::int16_t(texts->field(0).toLong()));
@@ -59,7 +24,6 @@ struct Databases {
             throw std::runtime_error("lang_table holds no texts");
     }
 
-    QTemporaryDir dir;
     std::vector<std::int16_t> textIds;
 };
 

@@ -2,31 +2,13 @@
 // number plan: every port a station of both tenants, and a record in each sheet's table for
 // every port (three for the alarms, ten entries for the lists). Target: under 20 ms a sheet.
 
-#include "app/shell_globals.h"
-#include "core/dialogs.h"
-#include "sheetdef/draw_sheet.h"
-#include "sheetdef/headless_host.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "bench_support.h"
 
 #include <functional>
-#include <stdexcept>
 
 namespace {
 
-constexpr int kPlanPorts = 640;
 constexpr int kDevices[] = {20, 15, 26, 0};   // keysets and single-line stations, by turns
-
-QString copyBuilt(const QTemporaryDir& dir, const QString& name)
-{
-    const QString copy = dir.filePath(name);
-    if (!QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/" + name, copy))
-        throw std::runtime_error("the built databases are missing: build corv_data first");
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    return copy;
-}
 
 void addRecords(db::Database& work, const QString& table, int perPort,
                 const std::function<void(db::Recordset&, int port, int index)>& fields)
@@ -84,28 +66,16 @@ void fillConfiguration(db::Database& work)
     work.commitTrans();
 }
 
-struct Databases {
-    Databases()
-    {
-        gdbSheetInfo = db::Database::open(copyBuilt(dir, "SheetInfo.mdb"));
-        gdbWork = db::Database::open(copyBuilt(dir, "D100pInit.mdb"));
-        fillConfiguration(*gdbWork);
-    }
-
-    QTemporaryDir dir;
+struct Databases : BuiltDatabases {
+    Databases() { fillConfiguration(*gdbWork); }
 };
 
 void BM_DrawAndFillSheet(benchmark::State& state)
 {
     static Databases databases;
     const auto mmc = std::int16_t(state.range(0));
-    dialogs::Script noPrompts;   // a message would mean the sheet failed: it throws
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    for (auto _ : state)
-        DrawSheet(mmc, 0, 0);
-    gobjSheetHost = nullptr;
-    state.SetLabel(QStringLiteral("MMC %1, %2 rows").arg(mmc).arg(host.grdForm().Rows()).toStdString());
+    const int rows = drawSheetEachIteration(state, mmc);
+    state.SetLabel(QStringLiteral("MMC %1, %2 rows").arg(mmc).arg(rows).toStdString());
 }
 BENCHMARK(BM_DrawAndFillSheet)
     ->Unit(benchmark::kMillisecond)

@@ -7,11 +7,10 @@
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/edited_sheet.h"
+#include "sheetwin/key_sheet_rules.h"
 #include "sheetwin/mmc_rules.h"
 #include "sheetwin/sheetwin_globals.h"
 
-#include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <optional>
 
@@ -19,11 +18,6 @@ namespace {
 
 constexpr int kLocked = grid::flexEDNone;
 constexpr int kOpen = grid::flexEDKbdMouse;
-
-// Key types of the programmable keys (item_info ids of MMC 7223) that take a value in column 2.
-constexpr std::array<int, 29> kKeyTypesWithValue = {0,  8,  10, 11, 16, 17, 22,  23,  27,  36,
-                                                    39, 43, 52, 55, 73, 74, 85,  86,  87,  92,
-                                                    94, 97, 99, 121, 128, 140, 141, 142, 158};
 
 // A comparison with a number needs a number in the cell.
 double numberIn(const QString& text)
@@ -37,12 +31,11 @@ double numberIn(const QString& text)
 // has that name.
 std::optional<bool> keyTypeTakesValue(const QString& keyName)
 {
-    auto keys = OpenDefinitions(QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and id < 320)"));
-    if (!FindFirstApplicable(*keys, "name = " + db::quote(keyName)))
+    auto keys = OpenKeyNames();
+    const int kind = KeyKindOfName(*keys, keyName);
+    if (kind == kNoKeyKind)
         return std::nullopt;
-    const std::int64_t type = keys->field(1).toLong();
-    return std::find(kKeyTypesWithValue.begin(), kKeyTypesWithValue.end(), type) != kKeyTypesWithValue.end()
-           || (type >= 200 && type <= 203);
+    return KeyKindTakesValue(kind);
 }
 
 // The ports of the slot of a card-sheet row in the port grid: number, position, device name.

@@ -5,17 +5,29 @@
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/sheetdef_globals.h"
+#include "sheetwin/after_edit_rules.h"
 #include "sheetwin/edit_events.h"
+#include "sheetwin/edit_rules_common.h"
 #include "sheetwin/frmChild.h"
+#include "sheetwin/port_devices.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "sheetwin/window_sheet.h"
 
 #include <QApplication>
 #include <QClipboard>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace sheetwin_text;
+
+constexpr int kCardSheet = 806;
+constexpr int kDeviceColumn = 2;
 
 // Switches the grid's drawing off while it lives.
 class RedrawOff {
@@ -35,7 +47,7 @@ bool currentCellIsData(const grid::GridModel& grid)
            && grid.Col() < grid.Cols();
 }
 
-// Rows and columns hidden with no size are left out of every clipboard command.
+// Rows and columns hidden or without size are left out of every clipboard command.
 bool rowSkipped(const grid::GridModel& grid, int row)
 {
     return grid.RowHidden(row) || grid.RowHeight(row) == 0;
@@ -46,6 +58,12 @@ bool colSkipped(const grid::GridModel& grid, int col)
     return grid.ColHidden(col) || grid.ColWidth(col) == 0;
 }
 
+// A value stands in a cell with a choice list only as one of its entries.
+bool isListEntry(const QString& choices, const QString& value)
+{
+    return choices.split(u'|').contains(value);
+}
+
 void copySelection(grid::GridModel& grid)
 {
     QString text = grid.Clip();
@@ -53,6 +71,29 @@ void copySelection(grid::GridModel& grid)
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
+}
+
+// The cells of the selection that the user could edit: each is made current in turn, so
+// that the grid's cell-entry handling decides its Editable; the selection is put back after.
+std::vector<std::pair<int, int>> editableCellsOfSelection(grid::GridModel& grid)
+{
+    const int row = grid.Row();
+    const int col = grid.Col();
+    const int rowSel = grid.RowSel();
+    const int colSel = grid.ColSel();
+    const grid::CellRange range = grid.GetSelection();
+    std::vector<std::pair<int, int>> cells;
+    for (int r = range.row1; r <= range.row2; ++r) {
+        for (int c = range.col1; c <= range.col2; ++c) {
+            if (rowSkipped(grid, r) || colSkipped(grid, c))
+                continue;
+            grid.Select(r, c);
+            if (grid.Editable() != grid::flexEDNone)
+                cells.emplace_back(r, c);
+        }
+    }
+    grid.Select(row, col, rowSel, colSel);
+    return cells;
 }
 
 // Runs the target grid's handlers, as the user's edit would.
@@ -65,27 +106,25 @@ struct TargetHandlers {
         bool cancel = false;
         toll ? OnTollBeforeEdit(window, row, col, cancel) : OnBeforeEdit(window, row, col, cancel);
     }
-    void afterEdit(int row, int col)
-    {
-        toll ? OnTollAfterEdit(window, row, col) : OnAfterEdit(window, row, col);
-    }
+    void afterEdit(int row, int col) { toll ? OnTollAfterEdit(window, row, col) : OnAfterEdit(window, row, col); }
 };
 
-// Feeds the value to the key filter byte by byte and then to the after-edit rules. False ends
-// the paste.
+// Feeds the value to the key filter byte by byte, each byte after the text typed before it,
+// and then to the after-edit rules. False ends the paste.
 bool typeValue(grid::GridModel& grid, TargetHandlers& handlers, int row, int col, const QString& value)
 {
+    const QString before = grid.TextMatrix(row, col);
     const QByteArray bytes = ansi::encode(value);
     if (!grid.isEditing())
         grid.beginEdit(row, col);
     for (int length = 1; length <= bytes.size(); ++length) {
-        grid.setEditText(ansi::decode(bytes.left(length)));
+        grid.setEditText(ansi::decode(bytes.left(length - 1)));
         int key = static_cast<unsigned char>(bytes[length - 1]);
         OnKeyPressEdit(handlers.window, row, col, key);
         if (key == 0) {
             grid.cancelEdit();
             dialogs::msgBox(LoadTitleString(kKeyRefused), dialogs::OKOnly | dialogs::Critical);
-            grid.setTextMatrix(row, col, QString());
+            grid.setTextMatrix(row, col, before);
             return false;
         }
     }
@@ -104,7 +143,7 @@ bool pasteCell(grid::GridModel& grid, TargetHandlers& handlers, int row, int col
         return true;
     const QString choices = grid.ComboList();
     if (!choices.isEmpty()) {
-        if (!choices.contains(value))
+        if (!isListEntry(choices, value))
             return false;
         grid.setTextMatrix(row, col, value);
         if (handlers.toll)
@@ -125,6 +164,47 @@ int nextWrapping(int index, const QStringList& list)
     return index;
 }
 
+// The card sheet keeps its slot table in line with the port devices pasted into its grid.
+void storePastedDevices(const grid::GridModel& grid)
+{
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        const double port = vb::Val(grid.TextMatrix(row, 0));
+        TSlotInfo* slot = nullptr;
+        for (TSlotInfo& candidate : gaSlots) {
+            if (candidate.FirstPort <= port)
+                slot = &candidate;
+        }
+        const double entry = slot ? port - slot->FirstPort : -1;
+        if (entry < 0 || entry >= kSlotPortCapacity)
+            continue;   // not a port of the slots
+        slot->PortDevice[std::size_t(entry)] = PortDeviceOfName(CellText(grid, row, kDeviceColumn));
+    }
+}
+
+// Pastes the clipboard lines over the range; false when the paste ended early.
+bool pasteLines(grid::GridModel& grid, TargetHandlers& handlers, const grid::CellRange& range,
+                const QStringList& lines)
+{
+    int line = 0;
+    for (int row = range.row1; row <= range.row2; ++row) {
+        if (rowSkipped(grid, row))
+            continue;
+        if (lines[line].isEmpty())
+            return false;
+        const QStringList fields = lines[line].split(u'\t');
+        int field = 0;
+        for (int col = range.col1; col <= range.col2; ++col) {
+            if (colSkipped(grid, col))
+                continue;
+            if (!pasteCell(grid, handlers, row, col, fields[field]))
+                return false;
+            field = nextWrapping(field, fields);
+        }
+        line = nextWrapping(line, lines);
+    }
+    return true;
+}
+
 } // namespace
 
 void CopyCells(frmChild&, grid::GridModel& grid)
@@ -141,13 +221,8 @@ void CutCells(frmChild&, grid::GridModel& grid)
         return;
     copySelection(grid);
     gbSheetModified = -1;
-    const grid::CellRange range = grid.GetSelection();
-    for (int row = range.row1; row <= range.row2; ++row) {
-        for (int col = range.col1; col <= range.col2; ++col) {
-            if (!rowSkipped(grid, row) && !colSkipped(grid, col))
-                grid.setTextMatrix(row, col, QString());
-        }
-    }
+    for (const auto& [row, col] : editableCellsOfSelection(grid))
+        grid.setTextMatrix(row, col, QString());
 }
 
 void PasteCells(frmChild& window, grid::GridModel& grid)
@@ -167,23 +242,8 @@ void PasteCells(frmChild& window, grid::GridModel& grid)
     }
     gbSheetModified = -1;
     TargetHandlers handlers{window, &grid == &window.grdToll()};
-    int line = 0;
-    for (int row = range.row1; row <= range.row2; ++row) {
-        if (rowSkipped(grid, row))
-            continue;
-        if (lines[line].isEmpty())
-            return;
-        const QStringList fields = lines[line].split(u'\t');
-        int field = 0;
-        for (int col = range.col1; col <= range.col2; ++col) {
-            if (colSkipped(grid, col))
-                continue;
-            if (!pasteCell(grid, handlers, row, col, fields[field]))
-                return;
-            field = nextWrapping(field, fields);
-        }
-        line = nextWrapping(line, lines);
-    }
+    if (pasteLines(grid, handlers, range, lines) && window.MmcNumber() == kCardSheet)
+        storePastedDevices(grid);
 }
 
 void RepeatNumbers(frmChild& window)
@@ -202,24 +262,29 @@ void RepeatNumbers(frmChild& window)
     QString number = dash < 0 ? answer : answer.mid(dash + 1);
     if (!vb::IsNumeric(number))
         return;
+    RedrawOff quiet(grid);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct RestoreCursor {
         ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
     } restore;
+    WindowSheet sheet(window);
     for (int row = range.row1; row <= range.row2; ++row) {
         if (grid.RowHeight(row) == 0)
             continue;
         grid.Select(row, range.col1);
         if (grid.Editable() == grid::flexEDNone)
             continue;
+        bool cancel = false;
+        OnBeforeEdit(window, row, range.col1, cancel);
+        const QString value = prefix + number;
         const QString choices = grid.ComboList();
         if (!choices.isEmpty()) {
-            if (!choices.contains(number))
+            if (!isListEntry(choices, value))
                 return;
-            grid.setTextMatrix(row, range.col1, prefix + number);
+            grid.setTextMatrix(row, range.col1, value);
         } else {
-            grid.setTextMatrix(row, range.col1, prefix + number);
-            OnAfterEdit(window, row, range.col1);
+            grid.setTextMatrix(row, range.col1, value);
+            ApplyAfterEditRules(sheet, sheet.MmcNumber(), row, range.col1);
             if (gbEditAccepted == 0)
                 return;
         }

@@ -7,10 +7,13 @@ class GridModel;
 }
 class frmChild;
 
-// On the grid that has the focus in the window.
+// On the grid that has the focus in the window, drawing off meanwhile. Cut empties only the
+// cells of the selection that may be edited.
 void CutCells(frmChild& window, grid::GridModel& grid);
 void CopyCells(frmChild& window, grid::GridModel& grid);
-// Each value passes the editing chain of its cell as if typed.
+// Each value passes the editing chain of its cell as if typed; a cell with a choice list takes
+// only one of its entries. A refused value ends the paste with the cell's old text back.
 void PasteCells(frmChild& window, grid::GridModel& grid);
-// On grdForm: fills one column of the selected rows with a running number.
+// On grdForm: fills one column of the selected rows with a running number ("A-007" gives
+// ); rows of height 0 and cells that may not be edited are passed over.
 void RepeatNumbers(frmChild& window);

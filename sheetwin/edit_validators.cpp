@@ -72,6 +72,12 @@ QString RangeMessage(std::int64_t minimum, std::int64_t maximum)
            + QString::number(maximum) + LoadTitleString(kRangeEnd);
 }
 
+QString TooLongQuestion(const QString& maximum)
+{
+    return LoadTitleString(kTooLong) + " " + maximum + " " + LoadTitleString(kTooLongEnd) + "\r\n"
+           + LoadTitleString(kTooLongQuestion);
+}
+
 void CheckValueRange(grid::GridModel& grid, int row, int col, std::int16_t minimum, std::int32_t maximum,
                      std::int32_t value)
 {
@@ -93,8 +99,7 @@ void ConfirmMaximumLength(grid::GridModel& grid, int row, int col, std::int32_t 
 {
     if (length <= maximum)
         return;
-    const QString question = withNumber(kTooLong, maximum, kTooLongEnd) + "\r\n" + LoadTitleString(kTooLongQuestion);
-    if (dialogs::msgBox(question, dialogs::YesNo + dialogs::Question) == dialogs::Yes)
+    if (dialogs::msgBox(TooLongQuestion(QString::number(maximum)), dialogs::YesNo + dialogs::Question) == dialogs::Yes)
         grid.setTextMatrix(row, col, vb::Left(grid.TextMatrix(row, col), maximum));
     else
         RefuseEdit(grid, row, col);

@@ -13,6 +13,9 @@ class GridModel;
 
 // "Enter a value from <minimum> to <maximum>." built from texts 2025, 2026 and 2027.
 QString RangeMessage(std::int64_t minimum, std::int64_t maximum);
+// The question whether to cut a text that is too long: texts 2392, the maximum as shown,
+// 2393, a line break and 2394.
+QString TooLongQuestion(const QString& maximum);
 
 void CheckValueRange(grid::GridModel& grid, int row, int col, std::int16_t minimum, std::int32_t maximum,
                      std::int32_t value);

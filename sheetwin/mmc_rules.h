@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class EditedSheet;
+namespace grid {
+class GridModel;
+}
 
 // After-edit rules of particular sheets (AfterEdit action 6 and 7, MMC 841 and 8411). text is
 // the trimmed new text; the key-sheet rules may replace it.
@@ -17,6 +20,10 @@ void ApplyMmcSpecialAfterEdit(EditedSheet& sheet, std::int16_t mmc, int row, int
 // AfterEdit action 8: station-sheet checks, then the copy into the paired station's row.
 void ApplyTenantRowAction(EditedSheet& sheet, std::int16_t mmc, int row, int col, QString& text,
                           const QString& parameter, std::int16_t tenant, std::int16_t group);
+
+// Whether the two station numbers of the tenant shown in cboTenant have line types of one
+// class; a number outside the dial number plan has none.
+bool IsSameLineClass(EditedSheet& sheet, const QString& first, const QString& second);
 
 // The row rules of the sheets of MMC 836 and 845, which have no rule rows, at each step of an
 // edit of the current cell of grdForm.
@@ -28,3 +35,7 @@ enum CellRuleStep : std::uint8_t {
 };
 void HandleMmc836Cell(EditedSheet& sheet, std::uint8_t step, QString& text, int row, int col, int& key);
 void HandleMmc845Cell(EditedSheet& sheet, std::uint8_t step, QString& text, int row, int col, int& key);
+
+// The length question of the MMC 845 sheet: a text longer than the maximum is cut in the cell
+// (Yes) or refused (No).
+void ConfirmCellMaximumLength(grid::GridModel& grid, const QString& text, std::uint8_t maximum, int row, int col);

@@ -11,6 +11,7 @@
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/edit_validators.h"
 #include "sheetwin/edited_sheet.h"
+#include "sheetwin/port_devices.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
 
@@ -85,22 +86,11 @@ void filterKey(EditedSheet& sheet, int row, int& key)
         key = 0;
 }
 
-// The device chosen for a port goes into the slot table at once; the last applicable
-// definition of the name stands.
+// The device chosen for a port goes into the slot table at once.
 void storePortDevice(EditedSheet& sheet, int row, const QString& text)
 {
     grid::GridModel& ports = sheet.grdToll();
-    std::uint8_t& device = currentSlot(sheet).PortDevice.at(std::size_t(IntValue(ports.TextMatrix(row, 1)) - 1));
-    if (text.isEmpty() || text == LoadTitleString(kTextNoCard)) {
-        device = kNoByteCode;
-        return;
-    }
-    auto devices = OpenDefinitions(QStringLiteral("SELECT * FROM device_define"));
-    const QString criteria = "name =" + db::quote(text);
-    for (devices->findFirst(criteria); !devices->noMatch(); devices->findNext(criteria)) {
-        if (RowApplies(*devices))
-            device = std::uint8_t(devices->field(0).toLong());
-    }
+    currentSlot(sheet).PortDevice.at(std::size_t(IntValue(ports.TextMatrix(row, 1)) - 1)) = PortDeviceOfName(text);
 }
 
 void checkPortPageValue(grid::GridModel& ports, int row, int col, const QString& text)

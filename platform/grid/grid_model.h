@@ -49,6 +49,14 @@ private:
 // low byte (0x8000000F is the button face).
 using Color = std::int32_t;
 inline constexpr Color kSystemColorFlag = Color(0x80000000u);
+// The system colours the grid and the display settings start from.
+inline constexpr Color kColorWindowBackground = kSystemColorFlag | 5;
+inline constexpr Color kColorWindowText = kSystemColorFlag | 8;
+inline constexpr Color kColorAppWorkspace = kSystemColorFlag | 12;
+inline constexpr Color kColorHighlight = kSystemColorFlag | 13;
+inline constexpr Color kColorHighlightText = kSystemColorFlag | 14;
+inline constexpr Color kColorButtonFace = kSystemColorFlag | 15;
+inline constexpr Color kColorButtonText = kSystemColorFlag | 18;
 inline constexpr Color Rgb(int red, int green, int blue) { return Color(red | (green << 8) | (blue << 16)); }
 
 enum MergeSettings : int {
@@ -345,13 +353,13 @@ private:
     bool redraw_ = true;
     bool changedWithoutRedraw_ = false;
     bool visible_ = true;
-    Color backColor_ = kSystemColorFlag | 5;           // window
-    Color foreColor_ = kSystemColorFlag | 8;           // window text
-    Color backColorFixed_ = kSystemColorFlag | 15;     // button face
-    Color foreColorFixed_ = kSystemColorFlag | 18;     // button text
-    Color backColorSel_ = kSystemColorFlag | 13;       // highlight
-    Color foreColorSel_ = kSystemColorFlag | 14;       // highlighted text
-    Color backColorAlternate_ = kSystemColorFlag | 5;  // window: no visible alternation
+    Color backColor_ = kColorWindowBackground;
+    Color foreColor_ = kColorWindowText;
+    Color backColorFixed_ = kColorButtonFace;
+    Color foreColorFixed_ = kColorButtonText;
+    Color backColorSel_ = kColorHighlight;
+    Color foreColorSel_ = kColorHighlightText;
+    Color backColorAlternate_ = kColorWindowBackground; // no visible alternation
     Color gridColor_ = Rgb(192, 192, 192);
 };
 

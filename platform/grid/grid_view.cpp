@@ -24,7 +24,7 @@ namespace grid {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
-constexpr Color kBackgroundBeyondCells = kSystemColorFlag | 12; // application workspace
+constexpr Color kBackgroundBeyondCells = kColorAppWorkspace;
 
 // A drop-down editor that tells when the user picked an item from its open list (a choice
 // made with the keys on the closed list does not count).

@@ -18,6 +18,7 @@ QString TextOf(SheetCall& call, const ShownText& shown)
     case ShownText::Source::Code: return call.CodeText(shown.id);
     case ShownText::Source::Default: return call.DefaultText(shown.id);
     case ShownText::Source::Fixed: return shown.text;
+    case ShownText::Source::Title: return LoadTitleString(std::int16_t(shown.id));
     }
     return {};
 }
@@ -25,8 +26,10 @@ QString TextOf(SheetCall& call, const ShownText& shown)
 bool IsUnsetFor(CellKind kind, const db::Value& value)
 {
     switch (kind) {
+    case CellKind::WideNumber:
     case CellKind::Station:
-    case CellKind::KnownStation: return IsEmptyPort(value);
+    case CellKind::KnownStation:
+    case CellKind::Destination: return IsEmptyPort(value);
     case CellKind::Text:
     case CellKind::MemberText: return TrimmedText(value).isEmpty();
     default: return IsUnsetCode(value);
@@ -53,11 +56,13 @@ QString ShownValue(SheetCall& call, int row, const FieldColumn& column, const db
     switch (column.kind) {
     case CellKind::Code:
     case CellKind::CodeDigit: return call.CodeText(vb::CInt(value.toDouble()) + column.offset);
-    case CellKind::Number: return NumberText(value.toDouble() + column.offset);
+    case CellKind::Number:
+    case CellKind::WideNumber: return NumberText(value.toDouble() + column.offset);
     case CellKind::TwoDigit: return TwoDigitText(call, column, value.toDouble());
     case CellKind::Text: return TrimmedText(value);
     case CellKind::Station:
-    case CellKind::KnownStation: return StationOfPort(value, call.tenant);
+    case CellKind::KnownStation:
+    case CellKind::Destination: return StationOfPort(value, call.tenant);
     case CellKind::MemberText: {
         const QString member = TrimmedCell(call.grid, row, column.column - 1);
         return IsNumberOfLineTypes(call.tenant, member) ? QString() : TrimmedText(value);
@@ -74,17 +79,28 @@ db::Value StoredTwoDigit(const FieldColumn& column, const QString& text)
     return value >= 1 && value <= kLastTwoDigitValue ? db::Value(value) : db::Value(kTwoDigitFallback);
 }
 
+db::Value StoredDestination(const SheetCall& call, const QString& text)
+{
+    if (text == LoadTitleString(kTextSpecialDestination))
+        return kSpecialDestinationPort;
+    if (text == LoadTitleString(kTextNoCard))
+        return kEmptyPort;
+    return PortOfStation(text, call.tenant);
+}
+
 db::Value StoredValue(SheetCall& call, const FieldColumn& column, const QString& text)
 {
     switch (column.kind) {
     case CellKind::Code: return CodeOfText(text, column.offset);
     case CellKind::CodeDigit: return CodeOfText(text, 0) % 10;
-    case CellKind::Number: return vb::Val(text) - column.offset;
+    case CellKind::Number:
+    case CellKind::WideNumber: return vb::Val(text) - column.offset;
     case CellKind::TwoDigit: return StoredTwoDigit(column, text);
     case CellKind::Text:
     case CellKind::MemberText: return text;
     case CellKind::Station: return PortOfStation(text, call.tenant);
     case CellKind::KnownStation: return text.isEmpty() ? kEmptyPort : PortOfKnownStation(text, call.tenant);
+    case CellKind::Destination: return StoredDestination(call, text);
     }
     return {};
 }

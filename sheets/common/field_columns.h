@@ -15,25 +15,29 @@ struct SheetCall;
 
 // The text a cell shows when its field holds nothing.
 struct ShownText {
-    enum class Source { Empty, Code, Default, Fixed };
+    enum class Source { Empty, Code, Default, Fixed, Title };
     Source source = Source::Empty;
-    int id = 0;      // Code: the code; Default: the item_default id
+    int id = 0;      // Code: the code; Default: the item_default id; Title: the lang_table id
     QString text;    // Fixed
 
     static ShownText Empty() { return {}; }
     static ShownText Code(int code) { return {Source::Code, code, {}}; }
     static ShownText Default(int id) { return {Source::Default, id, {}}; }
     static ShownText Fixed(const QString& text) { return {Source::Fixed, 0, text}; }
+    static ShownText Title(int textId) { return {Source::Title, textId, {}}; }
 };
 
 enum class CellKind {
     Code,          // shows the text of code value + offset; stores the code of the text - offset
     CodeDigit,     // as Code, but stores the last digit of the code (code mod 10)
     Number,        // shows value + offset; stores the number the text begins with - offset
+    WideNumber,    // as Number, in a 16-bit field whose empty value is -32768
     TwoDigit,      // 1-99 shown as "01"-"99", 0 as the text of zeroCode; stores 1 for anything else
     Text,          // the trimmed text
     Station,       // a port shown as the tenant's station number; an unknown number stores -32768
     KnownStation,  // as Station, but a station number that no port carries fails the save
+    Destination,   // as Station; the texts of no station and of the special destination store
+                   // -32768 and its port (2000)
     MemberText,    // a text shown only beside a member (the cell to its left) that is not a station
 };
 

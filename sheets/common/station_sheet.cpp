@@ -1,10 +1,13 @@
 #include "sheets/common/station_sheet.h"
 
+#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/station_rows.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
+
+#include <set>
 
 namespace {
 
@@ -57,5 +60,22 @@ void SaveStationSheet(SheetCall& call, const StationRecords& records)
             UpsertRecord(call.table, RecordCriteria(port, record), KeyOf(port, record),
                          [&](db::Recordset& fields) { StoreColumns(call, row, fields, record.columns); });
         }
+    }
+}
+
+void ReplaceStationRecords(SheetCall& call, const FieldColumns& columns)
+{
+    const grid::GridModel& grid = call.grid;
+    std::set<std::int16_t> listed;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
+        listed.insert(PortOfRow(grid, row));
+    const QString table = QString::number(call.mmc);
+    for (const std::int16_t port : listed)
+        gdbWork->execute("DELETE * FROM " + table + " WHERE " + PortCriteria(port));
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        AppendRecord(call.table, [&](db::Recordset& record) {
+            record.setField(0, PortOfRow(grid, row));
+            StoreColumns(call, row, record, columns);
+        });
     }
 }

@@ -7,6 +7,11 @@ QString PortCriteria(std::int16_t port)
     return "port_no = " + QString::number(port);
 }
 
+QString TenantCriteria(std::int16_t tenant)
+{
+    return "tenant_no = " + QString::number(tenant);
+}
+
 bool FindRecord(db::Recordset& table, const QString& criteria)
 {
     table.findFirst(criteria);

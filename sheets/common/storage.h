@@ -19,6 +19,8 @@ using RecordKey = std::vector<std::pair<int, db::Value>>;
 
 // The criteria that find a station's record: "port_no = 12".
 QString PortCriteria(std::int16_t port);
+// The criteria that find a tenant's record: "tenant_no = 1".
+QString TenantCriteria(std::int16_t tenant);
 
 // Finds the first record matching the criteria; true when there is one (it is then current).
 bool FindRecord(db::Recordset& table, const QString& criteria);

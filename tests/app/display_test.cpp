@@ -6,7 +6,6 @@
 #include "app/derEdevud.h"
 #include "app/frmDisplay.h"
 #include "app/shell_globals.h"
-#include "app/system_colors.h"
 #include "grid/grid_model.h"
 
 #include <QCheckBox>
@@ -86,7 +85,8 @@ TEST_F(DisplayTest, OkStoresTheSixValuesAndRecoloursTheActiveSheet)
     display.cmdColor_Click(4);
     display.cmdButton_Click(0);
 
-    const std::array<grid::Color, 5> expected = {kRed, kColorButtonText, kColorWindowBackground, kGreen, kBlue};
+    const std::array<grid::Color, 5> expected = {kRed, grid::kColorButtonText, grid::kColorWindowBackground, kGreen,
+                                                  kBlue};
     EXPECT_EQ(globals(), expected);
     EXPECT_EQ(gbAlternateRows, -1);
     EXPECT_EQ(stored("OPTION", "FIXEDBACK"), QString::number(kRed));
@@ -132,8 +132,8 @@ TEST_F(DisplayTest, ACancelledColourDialogKeepsTheColour)
     display.cmdColor_Click(1);
     ASSERT_EQ(titles_.size(), 1u);
     EXPECT_EQ(titles_[0], text(246));
-    EXPECT_EQ(initials_[0], kColorButtonText);
-    EXPECT_EQ(display.grdSheet->ForeColorFixed(), kColorButtonText);
+    EXPECT_EQ(initials_[0], grid::kColorButtonText);
+    EXPECT_EQ(display.grdSheet->ForeColorFixed(), grid::kColorButtonText);
 }
 
 TEST_F(DisplayTest, CloseAsksOnlyAfterAChange)
@@ -168,8 +168,9 @@ TEST_F(DisplayTest, DefaultRestoresTheSystemColours)
     frmDisplay display;
     EXPECT_TRUE(display.chkAlter->isChecked());
     display.cmdButton_Click(1);
-    const std::array<grid::Color, 5> defaults = {kColorButtonFace, kColorButtonText, kColorWindowBackground,
-                                                 kColorWindowText, kColorWindowBackground};
+    const std::array<grid::Color, 5> defaults = {grid::kColorButtonFace, grid::kColorButtonText,
+                                                 grid::kColorWindowBackground, grid::kColorWindowText,
+                                                 grid::kColorWindowBackground};
     EXPECT_EQ(GridColors(*display.grdSheet), defaults);
     EXPECT_FALSE(display.chkAlter->isChecked());
     EXPECT_FALSE(display.cmdColor[4]->isEnabled());

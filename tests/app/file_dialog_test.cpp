@@ -2,6 +2,8 @@
 
 #include "shell_fixture.h"
 
+#include "../common/built_files.h"
+
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
 #include "app/shell_globals.h"
@@ -25,8 +27,7 @@ protected:
     QString configurationFile(const QString& name, int systemId)
     {
         const QString path = pathOf("DB_USER/" + name);
-        EXPECT_TRUE(QFile::copy(pathOf("DB_100D/D100pInit.mdb"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(copyWritable(pathOf("DB_100D/D100pInit.mdb"), path));
         auto file = db::Database::open(path);
         file->execute(QString("UPDATE file_info SET System_id = %1").arg(systemId));
         file->close();

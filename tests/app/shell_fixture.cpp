@@ -1,5 +1,8 @@
 #include "shell_fixture.h"
 
+#include "../common/built_files.h"
+#include "../common/qt_environment.h"
+
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/frmStart.h"
@@ -18,34 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "app_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QStandardPaths::setTestModeEnabled(true);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-void copyBuilt(const QString& name, const QString& to)
-{
-    QFile::remove(to);
-    ASSERT_TRUE(QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/" + name, to)) << name.toStdString();
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QApplication>("app_tests"));
 
 void resetShellGlobals()
 {
@@ -75,8 +54,8 @@ void ShellTest::SetUp()
     ASSERT_TRUE(dir_.isValid());
     QDir(dir_.path()).mkpath("DB_100D");
     QDir(dir_.path()).mkpath("DB_USER");
-    copyBuilt("SheetInfo.mdb", pathOf("DB_100D/SheetInfo.mdb"));
-    copyBuilt("D100pInit.mdb", pathOf("DB_100D/D100pInit.mdb"));
+    for (const QString name : {"SheetInfo.mdb", "D100pInit.mdb"})
+        ASSERT_TRUE(copyWritable(builtDbFile(name), pathOf("DB_100D/" + name))) << name.toStdString();
     setProgramDir(dir_.path());
     settings::useFile(settingsPath());
     timing::setScale(0.001);

@@ -1,25 +1,11 @@
-// One QApplication for the whole test program: the waits and the dialogs need it.
-#include <QApplication>
+// The QApplication of test programs without a fixture of their own that makes one: the waits,
+// the dialogs and the views need it.
+#include "../common/qt_environment.h"
 
-#include <gtest/gtest.h>
+#include <QApplication>
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "core_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QApplication>("corv_tests"));
 
 } // namespace

@@ -1,5 +1,7 @@
 // mkdb run on small source trees: how written values, masks, runs and versioned sections
 // reach the database, and how a faulty source stops the build naming the file and line.
+#include "../common/qt_environment.h"
+
 #include "db/db.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +19,7 @@
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "data_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QCoreApplication>("data_tests"));
 
 const char* const kLayout = R"(# test layouts
 table codes

@@ -89,10 +89,10 @@ TEST_F(PortGridTest, AChosenDeviceGoesIntoTheSlotTable)
     EXPECT_EQ(gbSheetModified, -1);
     enter(2, 2, T(10000));
     EXPECT_EQ(gaSlots[3].PortDevice[1], 255);
-    // An unknown name leaves the device as it was.
+    // A name no device has means no device, as when the name is pasted.
     gaSlots[3].PortDevice[4] = 15;
     enter(5, 2, "Nobody's phone");
-    EXPECT_EQ(gaSlots[3].PortDevice[4], 15);
+    EXPECT_EQ(gaSlots[3].PortDevice[4], 255);
 }
 
 TEST_F(PortGridTest, Mmc807TakesSmallNumbers)

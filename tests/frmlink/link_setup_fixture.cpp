@@ -1,5 +1,9 @@
 #include "link_setup_fixture.h"
 
+#include "../common/built_files.h"
+#include "../common/qt_environment.h"
+
+#include "app/frmStart.h"
 #include "app/shell_globals.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -8,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
@@ -17,42 +20,7 @@
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "frmlink_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-db::FieldDef column(const char* name, db::FieldType type, int size = 0)
-{
-    db::FieldDef def;
-    def.name = QString::fromLatin1(name);
-    def.type = type;
-    def.size = size;
-    return def;
-}
-
-// The link database as the start window creates it.
-std::shared_ptr<db::Database> createLinkInfo(const QString& path)
-{
-    auto linkInfo = db::Database::create(path);
-    linkInfo->createTable({QStringLiteral("comm_info"),
-                           {column("address", db::FieldType::Text, 255), column("port", db::FieldType::Text, 21),
-                            column("kind", db::FieldType::Byte), column("upgrade", db::FieldType::Boolean)},
-                           {}});
-    return linkInfo;
-}
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QApplication>("frmlink_tests"));
 
 } // namespace
 
@@ -62,10 +30,11 @@ void LinkSetupTest::SetUp()
     setProgramDir(dir_.path());
     settings::useFile(dir_.filePath(QStringLiteral("settings.ini")));
     const QString sheetInfo = dir_.filePath(QStringLiteral("SheetInfo.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/SheetInfo.mdb"), sheetInfo));
-    QFile::setPermissions(sheetInfo, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(copyWritable(builtDbFile(QStringLiteral("SheetInfo.mdb")), sheetInfo));
     gdbSheetInfo = db::Database::open(sheetInfo);
-    gdbLinkInfo = createLinkInfo(dir_.filePath(QStringLiteral("LinkInfo.mdb")));
+    const QString linkInfo = dir_.filePath(QStringLiteral("LinkInfo.mdb"));
+    CreateLinkDatabase(linkInfo);
+    gdbLinkInfo = db::Database::open(linkInfo);
     gnLanguage = 0;
     ClearTitleCache();
 

@@ -1,5 +1,9 @@
 #include "link_fixture.h"
 
+#include "../common/built_files.h"
+#include "../common/qt_environment.h"
+
+#include "app/frmStart.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/wait.h"
@@ -18,14 +22,7 @@ namespace {
 constexpr int kLinkTextIds[] = {2024, 2144, 2150, 2227, 2228, 2279, 2280, 2302, 2303, 2308, 2309,
                                 2412, 2413, 2414, 6020, 6021, 6027, 6044, 6045, 9191, 9207};
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "link_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QCoreApplication>("link_test"));
 
 db::FieldDef column(const char* name, db::FieldType type, int size = 0)
 {
@@ -40,9 +37,7 @@ db::FieldDef column(const char* name, db::FieldType type, int size = 0)
 // texts set to markers on top, so a prompt names the text id it shows.
 std::shared_ptr<db::Database> makeSheetInfo(const QString& path)
 {
-    const QString built = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/SheetInfo.mdb");
-    if (QFile::exists(built) && QFile::copy(built, path))
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    copyWritable(builtDbFile(QStringLiteral("SheetInfo.mdb")), path);
     auto sheetInfo = QFile::exists(path) ? db::Database::open(path) : db::Database::create(path);
     if (!sheetInfo->hasTable(QStringLiteral("lang_table"))) {
         db::TableDef def{QStringLiteral("lang_table"),
@@ -70,12 +65,8 @@ std::shared_ptr<db::Database> makeSheetInfo(const QString& path)
 
 std::shared_ptr<db::Database> makeLinkInfo(const QString& path, const QString& modemNumber)
 {
-    auto linkInfo = db::Database::create(path);
-    db::TableDef def{QStringLiteral("comm_info"),
-                     {column("address", db::FieldType::Text, 255), column("port", db::FieldType::Text, 21),
-                      column("kind", db::FieldType::Byte), column("upgrade", db::FieldType::Boolean)},
-                     {}};
-    linkInfo->createTable(def);
+    CreateLinkDatabase(path);
+    auto linkInfo = db::Database::open(path);
     auto sites = linkInfo->openRecordset(QStringLiteral("SELECT * FROM comm_info"));
     sites->addNew();
     sites->setField(0, QStringLiteral("Head office"));
@@ -115,7 +106,6 @@ QString LinkFixture::markerLines(int first, int second)
 
 void LinkFixture::SetUp()
 {
-    ensureApplication();
     timing::setScale(kScale);
     ASSERT_TRUE(dir_.isValid());
     setProgramDir(dir_.path());
@@ -125,8 +115,7 @@ void LinkFixture::SetUp()
     gdbLinkInfo = makeLinkInfo(dir_.filePath(QStringLiteral("LinkInfo.mdb")), QString::fromLatin1(kModemNumber));
     // The work database as going on-line makes it: a copy of the newest template.
     const QString workPath = dir_.filePath(QStringLiteral("workdb.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/D100pInit.mdb"), workPath));
-    QFile::setPermissions(workPath, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(copyWritable(builtDbFile(QStringLiteral("D100pInit.mdb")), workPath));
     gdbWork = db::Database::open(workPath);
     ClearTitleCache();
     gbCommLog = -1;

@@ -86,7 +86,7 @@ TEST_P(EachLink, LoginReplyWithoutDataFails)
     EXPECT_EQ(gnLinkState, LINK_FAILED);
     EXPECT_EQ(lastPrompt()->text, markerText(2309));
     EXPECT_EQ(lastPrompt()->title, markerText(2308));
-    EXPECT_FALSE(gdbWork->hasTable(QStringLiteral("20000")));
+    EXPECT_TRUE(gdbWork->openRecordset(QStringLiteral("SELECT * FROM 20000"))->eof()) << "nothing decoded";
 }
 
 struct SystemTypeCase {

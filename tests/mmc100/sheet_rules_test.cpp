@@ -57,6 +57,7 @@ TEST_F(SheetRulesTest, DisplayTimeStoresOneForAnythingButANumberFrom1To99)
 
 TEST_F(SheetRulesTest, ProgrammedMessagesComeFromTheTenantsOwnRecords)
 {
+    gdbSheetInfo->execute("DELETE * FROM item_default WHERE mmc_no = 715");
     for (const auto& [id, text] : {std::pair{3, "Default three"}, std::pair{4, "Default four"}}) {
         addRow(*gdbSheetInfo, "item_default",
                {{"mmc_no", 715}, {"text_id", id}, {"english", text}, {"country", allCountries()},

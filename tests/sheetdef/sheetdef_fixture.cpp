@@ -1,10 +1,10 @@
 #include "sheetdef_fixture.h"
 
+#include "../common/built_files.h"
+
 #include "app/shell_globals.h"
 #include "core/paths.h"
 #include "sheetdef/lookups.h"
-
-#include <QFile>
 
 namespace {
 
@@ -59,9 +59,7 @@ QString SheetdefTest::pathOf(const QString& name) const
 QString SheetdefTest::copyBuiltFile(const QString& builtName, const QString& copyName) const
 {
     const QString copy = pathOf(copyName);
-    QFile::remove(copy);
-    EXPECT_TRUE(QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/" + builtName, copy)) << builtName.toStdString();
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(copyWritable(builtDbFile(builtName), copy)) << builtName.toStdString();
     return copy;
 }
 

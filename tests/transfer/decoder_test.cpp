@@ -5,6 +5,9 @@
 
 #include "app/shell_globals.h"
 #include "transfer/decoder.h"
+#include "transfer/message_map.h"
+
+#include <random>
 
 #include <QByteArray>
 
@@ -260,6 +263,31 @@ TEST_F(Decoder, OnARussianSystemTextsAreReadByteByByte)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][2], db::Value(QStringLiteral("12  ")));
     EXPECT_EQ(rows[0][3].toText().size(), 4);
+}
+
+// Random replies against every row of the map: the decoder never fails and never writes
+// more records than the reply holds whole.
+TEST_F(Decoder, RandomRepliesNeverWriteBeyondTheirRecords)
+{
+    std::mt19937 random(20240613);
+    std::uniform_int_distribution<int> byte(0, 255);
+    auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM db_info"));
+    for (; !rows->eof(); rows->moveNext()) {
+        const auto msgId = std::int16_t(rows->field(0).toLong());
+        const QString table = rows->field(1).toText();
+        const int recordSize = int(rows->field(3).longOr(0));
+        if (table == QLatin1String("20000") || recordSize <= 0 || !gdbWork->hasTable(table))
+            continue;
+        Bytes reply(std::size_t(std::uniform_int_distribution<int>(0, 3 * recordSize + 5)(random)));
+        for (auto& b : reply)
+            b = std::uint8_t(byte(random));
+        gnDbVersion = 175;
+        receive(msgId, reply);
+        const std::optional<MessageMap> map = FindMessageMap(msgId);
+        if (!map || map->table != std::int16_t(table.toInt()))
+            continue;   // not the row in force for this message
+        EXPECT_EQ(workRows(table).size(), reply.size() / std::size_t(map->recordSize)) << "message " << msgId;
+    }
 }
 
 } // namespace

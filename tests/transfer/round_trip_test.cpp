@@ -190,8 +190,9 @@ TEST_F(RoundTrip, EveryMappedTableComesBackAsItWasSent)
         }
     }
     for (const RecordLayout& layout : FixedLayouts()) {
-        if (layout.table != kDumpTable)
+        if (layout.table != kDumpTable) {
             EXPECT_TRUE(covered.count(layout.table)) << "no message carries table " << layout.table;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "tree_fixture.h"
 
+#include "../common/built_files.h"
+
 #include "app/current_database.h"
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
@@ -51,8 +53,7 @@ TEST(FilePasscode, IsKeptAsASaltedHashAndComparedExactly)
     QTemporaryDir dir;
     const QString paths[] = {dir.filePath("a.dpl"), dir.filePath("b.dpl")};
     for (const QString& path : paths) {
-        QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/D100pInit.mdb", path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(copyWritable(builtDbFile("D100pInit.mdb"), path));
         auto file = db::Database::open(path);
         StoreFilePasscode(*file, "Zq9x");
     }

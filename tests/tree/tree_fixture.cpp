@@ -1,12 +1,13 @@
 #include "tree_fixture.h"
 
+#include "../common/built_files.h"
+
 #include "app/current_database.h"
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "app/shell_globals.h"
 #include "db/db.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -55,9 +56,7 @@ void TreeTest::replaceTreeRows(const std::vector<TreeRow>& rows)
 QString TreeTest::configurationFile(const QString& name, const FileSpec& spec)
 {
     const QString path = pathOf("DB_USER/" + name);
-    QFile::remove(path);
-    EXPECT_TRUE(QFile::copy(pathOf("DB_100D/D100pInit.mdb"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(copyWritable(pathOf("DB_100D/D100pInit.mdb"), path));
     auto file = db::Database::open(path);
     file->execute(QString("UPDATE file_info SET db_version = %1, country_id = %2, System_id = %3")
                       .arg(spec.version)

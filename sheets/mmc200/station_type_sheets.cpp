@@ -1,0 +1,66 @@
+// MMC 221, 222, 223 and 225. 221 gives each station its type; 222 lists the executives (type 1
+// or 2 in table 221) that have a station number in the tenant, each with the station of its
+// secretary; 223 and 225 are station lists, each keeping one code per station in its own table.
+
+#include "app/shell_globals.h"
+#include "grid/grid_model.h"
+#include "sheets/common/cell_values.h"
+#include "sheets/common/sheet_frame.h"
+#include "sheets/common/station_sheet.h"
+
+namespace {
+
+// MMC 221, 223 and 225.
+const StationRecords kStationCode = OneRecordPerPort({
+    {.column = 2, .field = 1, .kind = CellKind::Code, .unset = ShownText::Code(0), .emptyStores = 0},
+});
+
+void FillStationCode(SheetCall& call)
+{
+    FillStationSheet(call, kStationCode);
+}
+
+void SaveStationCode(SheetCall& call)
+{
+    SaveStationSheet(call, kStationCode);
+}
+
+// MMC 222: rows of the stations of type 1 or 2, in port order. Records of stations no longer
+// listed stay.
+const StationRecords kSecretary = OneRecordPerPort({{.column = 2, .field = 1, .kind = CellKind::Station}});
+
+void AddExecutiveRows(SheetCall& call)
+{
+    gsSql = QStringLiteral("SELECT * FROM 221 WHERE type = 1 or type = 2 ORDER BY port_no");
+    const auto executives = gdbWork->openRecordset(gsSql);
+    grid::GridModel& grid = call.grid;
+    grid.setRows(grid.FixedRows());
+    for (; !executives->eof(); executives->moveNext()) {
+        const db::Value port = executives->field(0);
+        const QString station = StationOfPort(port, call.tenant);
+        if (station.isEmpty())
+            continue;
+        grid.setRows(grid.Rows() + 1);
+        const int row = grid.Rows() - 1;
+        grid.setTextMatrix(row, 0, port.toText());
+        grid.setTextMatrix(row, 1, station);
+    }
+}
+
+void FillSecretaries(SheetCall& call)
+{
+    AddExecutiveRows(call);
+    ShowStationRows(call, kSecretary);
+}
+
+void SaveSecretaries(SheetCall& call)
+{
+    SaveStationSheet(call, kSecretary);
+}
+
+const SheetCaseRegistration mmc221(221, FillStationCode, SaveStationCode);
+const SheetCaseRegistration mmc222(222, FillSecretaries, SaveSecretaries);
+const SheetCaseRegistration mmc223(223, FillStationCode, SaveStationCode);
+const SheetCaseRegistration mmc225(225, FillStationCode, SaveStationCode);
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "fixture_file.h"
+
+#include "app/current_database.h"
+#include "app/shell_globals.h"
+#include "db/db.h"
+#include "sheetdef/workdb.h"
+#include "sheets/common/default_passcode.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Device types of the plan.
+constexpr int kSlt = 15;
+constexpr int kExternalPaging = 12;
+constexpr int kDigitalKeyset = 20;
+constexpr int kInternalMusic = 34;
+constexpr int kIpStation = 65;
+
+// Consecutive ports of one device type numbered from `firstNumber` for tenant 1 and, where
+// `firstTenant2Number` is not 0, from it for tenant 2. Stations get the ten-entry speed-dial
+// blocks of table 606 that the system allots them.
+struct PlanBlock {
+    int firstPort;
+    int count;
+    int device;
+    int firstNumber;
+    int firstTenant2Number = 0;
+    int speedDialBlocks = 0;
+};
+
+// Slot 1's single-line stations (its port 17 the paging output), a keyset card in slot 2
+// shared with tenant 2, the internal music source and two IP stations.
+const PlanBlock kPlan[] = {
+    {0, 17, kSlt, 200, 0, 1},
+    {17, 1, kExternalPaging, 217},
+    {18, 4, kDigitalKeyset, 218, 318, 2},
+    {143, 1, kInternalMusic, 299},
+    {176, 2, kIpStation, 230, 0, 1},
+};
+
+using Fields = std::vector<std::pair<QString, db::Value>>;
+
+struct Record {
+    QString table;
+    Fields fields;
+};
+
+// Station information (table 108) of a port as the download writes it.
+Record stationInfo(int port, int device, int slot, int circuit, const QString& name)
+{
+    return {"108", {{"port_no", port}, {"device", device}, {"cabinet", 0}, {"slot", slot}, {"circuit", circuit},
+                    {"tenant", 0}, {"name", name}, {"cos1", 0}, {"lcr_cos", 0}, {"noans_time", 15},
+                    {"page_zone", 0}, {"page1", 1}, {"stn_grp1", 0x80}}};
+}
+
+// A few settings of the reception keyset (port 18) and its neighbours; the station lists of
+// MMC 117, 118 and 125 take their stations from tables 611, 612 and 303.
+std::vector<Record> sheetRecords()
+{
+    return {
+        {"100", {{"port_no", 0}, {"station_type", 0}, {"ring_pattern", 0}}},
+        {"100", {{"port_no", 18}, {"station_type", 3}, {"ring_pattern", 1}}},
+        {"100", {{"port_no", 19}, {"station_type", 2}, {"ring_pattern", 2}}},
+        {"101", {{"port_no", 1}, {"passcode", kFactoryPasscode}}},
+        {"102", {{"port_no", 18}, {"forward_type", 1}, {"all_port", 19}}},
+        {"102", {{"port_no", 19}, {"forward_type", 2}, {"busy_digits", "0215550100"}}},
+        {"103", {{"port_no", 0}, {"lock_code", 1}}},
+        {"104", {{"port_no", 0}, {"name", "Lobby"}}},
+        {"104", {{"port_no", 18}, {"name", "Reception"}}},
+        {"104", {{"port_no", 19}, {"name", "Sales"}}},
+        {"105", {{"port_no", 18}, {"entry_cnt", 20}, {"spd_no", 0}, {"name", "Sales"}, {"dest_port", 19}}},
+        {"105", {{"port_no", 18}, {"entry_cnt", 20}, {"spd_no", 1}, {"name", "Supplier"},
+                 {"dial_no", "0215550100"}}},
+        stationInfo(0, kSlt, 0, 0, "Lobby"),
+        stationInfo(18, kDigitalKeyset, 1, 0, "Reception"),
+        stationInfo(19, kDigitalKeyset, 1, 1, "Sales"),
+        stationInfo(20, kDigitalKeyset, 1, 2, ""),
+        {"109", {{"port_no", 18}, {"icm_answer", 0}, {"answer_device", 1}, {"offhook_alarm", 0}}},
+        {"110", {{"port_no", 18}, {"call_waiting", 1}, {"dnd", 0}, {"ring_volume", 1}}},
+        {"111", {{"port_no", 18}, {"ring_volume", 3}}},
+        {"112", {{"port_no", 18}, {"alarm_no", 0}, {"alarm_type", 1}, {"hour", 7}, {"minute", 30},
+                 {"message", "Wake up"}}},
+        {"114", {{"port_no", 18}, {"speaker_level", 3}, {"handset_level", 4}, {"headset_level", 4}}},
+        {"115", {{"port_no", 18}, {"msg_no", 3}}},
+        {"611", {{"port_no", 18}, {"status", 1}}},
+        {"117", {{"port_no", 18}, {"msg_no", 0}, {"message", "Back at two"}}},
+        {"612", {{"port_no", 18}, {"status", 1}}},
+        {"118", {{"port_no", 18}, {"grp_no", 0}, {"name", "Sales team"}, {"member1_port", 19},
+                 {"member2_no", "0215550100"}}},
+        {"119", {{"port_no", 18}, {"ring_tone", 2}, {"cid_tone", 1}}},
+        {"120", {{"port_no", 18}, {"language", 1}, {"date_format", 0}, {"time_format", 1}}},
+        {"121", {{"port_no", 18}, {"ring_device", 1}}},
+        {"122", {{"port_no", 18}, {"ring_delay", 2}}},
+        {"303", {{"port_no", 18}}},
+        {"303", {{"port_no", 19}}},
+        {"125", {{"port_no", 18}, {"presence", 1}, {"visibility", 1}, {"display_name", "Anna"}}},
+    };
+}
+
+// The dial number plan (table 724) and the stations' speed-dial blocks (table 606).
+std::vector<Record> planRecords()
+{
+    std::vector<Record> records;
+    for (const PlanBlock& block : kPlan) {
+        for (int i = 0; i < block.count; ++i) {
+            const int port = block.firstPort + i;
+            const db::Value tenant2 =
+                block.firstTenant2Number ? db::Value(QString::number(block.firstTenant2Number + i)) : db::Value();
+            records.push_back({"724", {{"port_no", port}, {"device", block.device},
+                                       {"tenant1_no", QString::number(block.firstNumber + i)},
+                                       {"tenant2_no", tenant2}}});
+            if (block.speedDialBlocks > 0)
+                records.push_back({"606", {{"port_no", port}, {"blocks", block.speedDialBlocks}}});
+        }
+    }
+    return records;
+}
+
+void add(db::Database& file, const Record& record)
+{
+    auto rows = file.openRecordset("SELECT * FROM " + record.table);
+    rows->addNew();
+    for (const auto& [name, value] : record.fields)
+        rows->setField(name, value);
+    rows->update();
+    rows->close();
+}
+
+void fill(db::Database& file, const QString& passcode)
+{
+    file.beginTrans();
+    try {
+        for (const Record& record : planRecords())
+            add(file, record);
+        for (const Record& record : sheetRecords())
+            add(file, record);
+        StoreFilePasscode(file, passcode);
+        file.commitTrans();
+    } catch (...) {
+        file.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+void MakeFixtureFile(const QString& path, const QString& passcode)
+{
+    const std::shared_ptr<db::Database> previous = gdbWork;
+    if (!CreateWorkDatabase(path, -1))
+        throw std::runtime_error("cannot copy the configuration template to " + path.toStdString());
+    const std::shared_ptr<db::Database> file = std::exchange(gdbWork, previous);
+    if (gdbWork && !gdbWork->isOpen())
+        gdbWork.reset();
+    try {
+        fill(*file, passcode);
+    } catch (...) {
+        file->close();
+        throw;
+    }
+    file->close();
+}
