@@ -58,7 +58,7 @@ TEST_P(Upload, TheSystemsTableHoldsWhatWasSentAndServesItBack)
     EXPECT_EQ(gnLinkState, LINK_OK);
     EXPECT_TRUE(script_->prompts().empty());
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
-    EXPECT_EQ(progressLines_.last(), QStringLiteral("102 : Station Name and Forward|") + LoadTitleString(6025));
+    EXPECT_EQ(progressLines_.last(), QStringLiteral("102 : Call Forward|") + LoadTitleString(6025));
 
     // The system's copy changes, and a download brings it into the work database.
     sim_->store().database().execute(QStringLiteral("UPDATE 102 SET all_digits = '777' WHERE port_no = 21"));
