@@ -2,6 +2,7 @@
 
 #include "../common/built_files.h"
 #include "../common/qt_environment.h"
+#include "../common/shell_defaults.h"
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
@@ -28,17 +29,10 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnviro
 
 void resetShellGlobals()
 {
-    gdbWork.reset();
-    gdbSheetInfo.reset();
+    resetShellDefaults();
     gdbLinkInfo.reset();
-    gnLanguage = 0;
     gnUserMode = 0;
-    gnCountry = 1;
-    gnSystemId = 39;
-    gnDbVersion = 175;
     gnSystemVersion = 0;
-    gbOnLine = 0;
-    gsDbPath.clear();
     gsSelectedItem.clear();
     gnOpenSheets = 0;
     gnTransferMode = 0;

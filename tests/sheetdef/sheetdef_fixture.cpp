@@ -1,26 +1,11 @@
 #include "sheetdef_fixture.h"
 
 #include "../common/built_files.h"
+#include "../common/shell_defaults.h"
 
 #include "app/shell_globals.h"
 #include "core/paths.h"
 #include "sheetdef/lookups.h"
-
-namespace {
-
-void resetShellState()
-{
-    gdbWork.reset();
-    gdbSheetInfo.reset();
-    gnLanguage = 0;
-    gnCountry = 1;
-    gnSystemId = 39;
-    gnDbVersion = 175;
-    gbOnLine = 0;
-    gsDbPath.clear();
-}
-
-}  // namespace
 
 QString allCountries()
 {
@@ -39,14 +24,14 @@ void SheetdefTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
     setProgramDir(CORV_PROGRAM_DIR);
-    resetShellState();
+    resetShellDefaults();
     gdbSheetInfo = db::Database::open(copyBuiltFile("SheetInfo.mdb", "SheetInfo.mdb"));
     gdbWork = db::Database::open(copyBuiltFile("D100pInit.mdb", "work.dpl"));
 }
 
 void SheetdefTest::TearDown()
 {
-    resetShellState();
+    resetShellDefaults();
     ClearTitleCache();
     setProgramDir({});
 }
