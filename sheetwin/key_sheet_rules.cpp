@@ -10,7 +10,6 @@
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/edit_rules_common.h"
-#include "sheetwin/edit_validators.h"
 #include "sheetwin/frmCellSelection.h"
 #include "sheetwin/mmc_rule_edit.h"
 #include "sheetwin/number_plan.h"

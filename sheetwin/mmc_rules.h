@@ -13,8 +13,10 @@ namespace grid {
 class GridModel;
 }
 
-// After-edit rules of particular sheets (AfterEdit action 6 and 7, MMC 841 and 8411). text is
-// the trimmed new text; the key-sheet rules may replace it.
+// After-edit rules of particular sheets (AfterEdit action 6 and 7, MMC 841 and 8411), by MMC:
+// mmc_rules_102_716.cpp, key_sheet_rules.cpp (722, 723), mmc_rules_724_8411.cpp. text is the
+// trimmed new text; the key-name and version rules replace it. A failure inside a rule ends it
+// with the verdict reached so far; only a code list that cannot be opened reaches the caller.
 void ApplyMmcSpecialAfterEdit(EditedSheet& sheet, std::int16_t mmc, int row, int col, QString& text);
 
 // AfterEdit action 8: station-sheet checks, then the copy into the paired station's row.

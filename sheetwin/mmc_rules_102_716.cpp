@@ -2,7 +2,6 @@
 // their own, limits that depend on other cells, the tenant or the group, and cells filled in or
 // emptied as a consequence of an edit.
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"

@@ -16,8 +16,6 @@
 #include "sheetwin/edited_sheet.h"
 #include "sheetwin/frmDuplicate.h"
 #include "sheetwin/mmc_rule_edit.h"
-#include "sheetwin/number_plan.h"
-#include "sheetwin/sheetwin_globals.h"
 
 #include <vector>
 
