@@ -36,8 +36,8 @@ enum class CellKind {
     Text,          // the trimmed text
     Station,       // a port shown as the tenant's station number; an unknown number stores -32768
     KnownStation,  // as Station, but a station number that no port carries fails the save
-    Destination,   // as Station; the texts of no station and of the special destination store
-                   // -32768 and its port (2000)
+    Destination,   // as Station; the text of no station stores -32768, the text of the special
+                   // destination its port (2000)
     MemberText,    // a text shown only beside a member (the cell to its left) that is not a station
 };
 

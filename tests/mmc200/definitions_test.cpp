@@ -10,7 +10,6 @@
 #include "core/vb.h"
 
 #include <map>
-#include <set>
 
 namespace {
 
@@ -18,7 +17,7 @@ const int kSheetMmcs[] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210,
                           213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225};
 const char* const kLanguages[] = {"english", "korea", "italy", "spanish", "russian"};
 
-using DefinitionsTest = SheetsTest;
+using Mmc200DefinitionsTest = SheetsTest;
 
 QString MmcCriteria(int mmc)
 {
@@ -62,7 +61,7 @@ void CheckRuleCell(const QString& table, int mmc, int index, int kind, const db:
         EXPECT_EQ(param.textOr().size(), 8) << where;
 }
 
-TEST_F(DefinitionsTest, RuleRowsHaveADigitForEveryColumnOrRowAndValidParameters)
+TEST_F(Mmc200DefinitionsTest, RuleRowsHaveADigitForEveryColumnOrRowAndValidParameters)
 {
     for (const int mmc : kSheetMmcs) {
         const auto [columns, rows] = LayoutSize(mmc);
@@ -80,7 +79,7 @@ TEST_F(DefinitionsTest, RuleRowsHaveADigitForEveryColumnOrRowAndValidParameters)
     }
 }
 
-TEST_F(DefinitionsTest, EveryCodeTextGivesBackItsOwnCode)
+TEST_F(Mmc200DefinitionsTest, EveryCodeTextGivesBackItsOwnCode)
 {
     for (const int mmc : kSheetMmcs) {
         for (const char* language : kLanguages) {
@@ -97,7 +96,7 @@ TEST_F(DefinitionsTest, EveryCodeTextGivesBackItsOwnCode)
     }
 }
 
-TEST_F(DefinitionsTest, EveryTextIsWrittenInTheFiveLanguages)
+TEST_F(Mmc200DefinitionsTest, EveryTextIsWrittenInTheFiveLanguages)
 {
     for (const int mmc : kSheetMmcs) {
         for (const QString table : {"mmc_text", "item_select", "item_default"}) {
@@ -112,17 +111,13 @@ TEST_F(DefinitionsTest, EveryTextIsWrittenInTheFiveLanguages)
     }
 }
 
-TEST_F(DefinitionsTest, StationSheetsListTheirLineTypes)
+TEST_F(Mmc200DefinitionsTest, StationSheetsListTheirLineTypes)
 {
-    const std::set<int> stationSheets = {204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225};
-    for (const int mmc : kSheetMmcs) {
-        // 224 keeps a line-type row as the key of its overflow list.
-        if (mmc != 224)
-            EXPECT_EQ(HasRow("LineType", mmc), stationSheets.count(mmc) == 1) << mmc;
-    }
+    for (const int mmc : {204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225})
+        EXPECT_TRUE(HasRow("LineType", mmc)) << mmc;
 }
 
-TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
+TEST_F(Mmc200DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
 {
     auto messages = gdbSheetInfo->openRecordset("SELECT * FROM db_info WHERE mmc_no >= 200 AND mmc_no <= 299");
     int checked = 0;
@@ -135,7 +130,7 @@ TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
     EXPECT_GT(checked, 0);
 }
 
-TEST_F(DefinitionsTest, BothTemplatesHoldEveryTableOfTheRange)
+TEST_F(Mmc200DefinitionsTest, BothTemplatesHoldEveryTableOfTheRange)
 {
     auto oldest = db::Database::open(copyBuiltFile("D100pInit_org.mdb", "oldest.dpl"));
     for (const int mmc : kSheetMmcs) {

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTimer>
 
 #include <optional>
 #include <set>
@@ -32,7 +33,8 @@ constexpr int kLastMmc = 299;
 // Data rows tried for an edit; the first ones show every kind of cell of a sheet.
 constexpr int kRowsTried = 3;
 
-// Sheets whose cells hold no choice the test can make from a list: each is edited by typing.
+// Sheets edited by typing: their first cells offer no list, or (102) a list whose choice needs
+// other cells filled first.
 struct TypedEdit {
     int mmc;
     int row;
@@ -40,15 +42,23 @@ struct TypedEdit {
     QString text;
 };
 const TypedEdit kTypedEdits[] = {
-    {104, 1, 2, "Desk"}, {117, 1, 1, "Back soon"}, {122, 1, 2, "5"}, {125, 1, 4, "Anna"},
-    {201, 1, 0, "1234"}, {202, 1, 1, "Acme"}, {222, 1, 2, "201"},
+    {102, 1, 3, "201"}, {104, 1, 2, "Desk"}, {117, 1, 1, "Back soon"}, {122, 1, 2, "5"},
+    {125, 1, 4, "Anna"}, {201, 1, 0, "1234"}, {202, 1, 1, "Acme"}, {222, 1, 2, "219"},
 };
 
-// Sheets that show no stored state to edit: views, command sheets and sheets without settings.
+// Sheets that show no stored state to edit: a view, a command sheet, sheets without settings.
 const std::set<int> kNotEdited = {101, 108, 200, 213, 215, 216, 220};
 
-class EverySheetTest : public TreeTest {
+class Mmc100To299SheetsTest : public TreeTest {
 protected:
+    void TearDown() override
+    {
+        modalWatch_.stop();
+        TreeTest::TearDown();
+    }
+
+    // Once the file is open, a window shown modally (a choice list the test did not expect)
+    // would wait for ever: it is closed and the test fails.
     derEdevud& openFixtureFile()
     {
         derEdevud& window = startProgram();
@@ -56,6 +66,13 @@ protected:
         MakeFixtureFile(path, "Ab12");
         addRecordsOfTheRange(path);
         openFile(window, path);
+        QObject::connect(&modalWatch_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a window was shown modally: " << modal->metaObject()->className();
+                modal->close();
+            }
+        });
+        modalWatch_.start(200);
         return window;
     }
 
@@ -157,9 +174,11 @@ protected:
         }
         return chooseFromAList(grid);
     }
+
+    QTimer modalWatch_;
 };
 
-TEST_F(EverySheetTest, EverySheetOpensTakesAnEditAndSavesWithoutAMessage)
+TEST_F(Mmc100To299SheetsTest, EverySheetOpensTakesAnEditAndSavesWithoutAMessage)
 {
     openFixtureFile();
     ASSERT_TRUE(gdbWork);
@@ -205,7 +224,7 @@ TEST_F(EverySheetTest, EverySheetOpensTakesAnEditAndSavesWithoutAMessage)
         EXPECT_TRUE(opened.count(mmc)) << mmc << " is not in the tree";
 }
 
-TEST_F(EverySheetTest, ATypedPasscodeIsShownAndCopiedMasked)
+TEST_F(Mmc100To299SheetsTest, ATypedPasscodeIsShownAndCopiedMasked)
 {
     openFixtureFile();
     for (const TMenuItem& item : std::vector<TMenuItem>(gaMenuItems)) {

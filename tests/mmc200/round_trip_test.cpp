@@ -184,9 +184,14 @@ const RoundTrip kRoundTrips[] = {
      {{"10", "0"}, {"11", "0"}, {"12", "0"}, {"13", "0"}}},
 };
 
-class RoundTripTest : public SheetsTest, public ::testing::WithParamInterface<RoundTrip> {};
+void PrintTo(const RoundTrip& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
-TEST_P(RoundTripTest, FillEditSave)
+class Mmc200RoundTripTest : public SheetsTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(Mmc200RoundTripTest, FillEditSave)
 {
     const RoundTrip& c = GetParam();
     if (c.plan)
@@ -200,7 +205,7 @@ TEST_P(RoundTripTest, FillEditSave)
     EXPECT_TRUE(script_->prompts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
+INSTANTIATE_TEST_SUITE_P(Mmc200, Mmc200RoundTripTest, ::testing::ValuesIn(kRoundTrips),
                          [](const ::testing::TestParamInfo<RoundTrip>& info) {
                              return "Mmc" + std::to_string(info.param.mmc) + "Case" + std::to_string(info.index);
                          });

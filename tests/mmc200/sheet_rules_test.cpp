@@ -19,11 +19,11 @@ namespace {
 const db::Value kNull;
 constexpr int kNone = -32768;
 
-using SheetRulesTest = SheetsTest;
+using Mmc200RulesTest = SheetsTest;
 
 // ---- MMC 201 ----------------------------------------------------------------------------------
 
-TEST_F(SheetRulesTest, PasscodeIsNeverShownAndAnEmptiedCellStoresTheDefault)
+TEST_F(Mmc200RulesTest, PasscodeIsNeverShownAndAnEmptiedCellStoresTheDefault)
 {
     settings::set("OPTION", "DEFAULT_PASSCODE", "2468");
     open(201);
@@ -43,7 +43,7 @@ TEST_F(SheetRulesTest, PasscodeIsNeverShownAndAnEmptiedCellStoresTheDefault)
     EXPECT_EQ(records("SELECT * FROM 201"), std::vector<Texts>({{"0", "6095"}}));
 }
 
-TEST_F(SheetRulesTest, ATypedPasscodeIsMaskedOnceTheEditIsOverAndStoredTrimmed)
+TEST_F(Mmc200RulesTest, ATypedPasscodeIsMaskedOnceTheEditIsOverAndStoredTrimmed)
 {
     store({{"201", {{"tenant_no", 0}, {"passcode", "1111"}}}, {"201", {{"tenant_no", 1}, {"passcode", "2222"}}}});
     open(201, 1);
@@ -63,7 +63,7 @@ TEST_F(SheetRulesTest, ATypedPasscodeIsMaskedOnceTheEditIsOverAndStoredTrimmed)
     EXPECT_EQ(records("SELECT * FROM 201 ORDER BY tenant_no"), std::vector<Texts>({{"0", "1111"}, {"1", "4321"}}));
 }
 
-TEST_F(SheetRulesTest, AMaskForATenantWithoutARecordKeepsTheTablesDefault)
+TEST_F(Mmc200RulesTest, AMaskForATenantWithoutARecordKeepsTheTablesDefault)
 {
     open(201);
     edit({{1, 0, "****"}});
@@ -71,7 +71,7 @@ TEST_F(SheetRulesTest, AMaskForATenantWithoutARecordKeepsTheTablesDefault)
     EXPECT_EQ(records("SELECT * FROM 201"), std::vector<Texts>({{"0", "~"}}));
 }
 
-TEST_F(SheetRulesTest, APasscodeIsNotMaskedOnTheHostThatPrintsToAFile)
+TEST_F(Mmc200RulesTest, APasscodeIsNotMaskedOnTheHostThatPrintsToAFile)
 {
     HeadlessHost printer(SheetHostKind::PrintToFile);
     gobjSheetHost = &printer;
@@ -84,7 +84,7 @@ TEST_F(SheetRulesTest, APasscodeIsNotMaskedOnTheHostThatPrintsToAFile)
 
 // ---- MMC 202 ----------------------------------------------------------------------------------
 
-TEST_F(SheetRulesTest, TheReservedTextRowIsHiddenButSaved)
+TEST_F(Mmc200RulesTest, TheReservedTextRowIsHiddenButSaved)
 {
     store({{"202", {{"tenant_no", 0}, {"text5", "keep"}}}});
     open(202);
@@ -103,7 +103,7 @@ struct StoredTime {
     QString minute;
 };
 
-TEST_F(SheetRulesTest, StoredTimesSplitIntoHourAndMinute)
+TEST_F(Mmc200RulesTest, StoredTimesSplitIntoHourAndMinute)
 {
     const StoredTime cases[] = {
         {"0930", "09", "30"}, {"930", "9", "30"}, {" 930", "9", "30"}, {"93", "", ""}, {" 93", "", ""},
@@ -127,7 +127,7 @@ struct TypedTime {
     db::Value stored;
 };
 
-TEST_F(SheetRulesTest, HourAndMinuteJoinIntoFourDigits)
+TEST_F(Mmc200RulesTest, HourAndMinuteJoinIntoFourDigits)
 {
     const TypedTime cases[] = {
         {"9", "5", "0905"}, {"9", "30", "0930"}, {"12", "5", "1205"}, {"12", "30", "1230"},
@@ -144,7 +144,7 @@ TEST_F(SheetRulesTest, HourAndMinuteJoinIntoFourDigits)
     }
 }
 
-TEST_F(SheetRulesTest, IdleMinutesKeepTwoDigits)
+TEST_F(Mmc200RulesTest, IdleMinutesKeepTwoDigits)
 {
     const std::pair<QString, QString> cases[] = {{"7", "07"}, {"45", "45"}, {"", "~"}};
     for (const auto& [typed, stored] : cases) {
@@ -158,7 +158,7 @@ TEST_F(SheetRulesTest, IdleMinutesKeepTwoDigits)
     EXPECT_EQ(row(2), Texts({"After Idle", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
 }
 
-TEST_F(SheetRulesTest, ScheduleOfATenantWithoutARecordShowsModeZero)
+TEST_F(Mmc200RulesTest, ScheduleOfATenantWithoutARecordShowsModeZero)
 {
     store({{"219", {{"tenant_no", 0}, {"mode", 1}, {"daily_time", "0800"}}}});
     open(219, 1);
@@ -178,7 +178,7 @@ struct VersionCase {
     Texts saved;              // the record after the cycles were typed as 3 and row 3 emptied
 };
 
-TEST_F(SheetRulesTest, CyclesAndTheNightDestinationFollowTheVersion)
+TEST_F(Mmc200RulesTest, CyclesAndTheNightDestinationFollowTheVersion)
 {
     const VersionCase cases[] = {
         {104, 3, {"6", "201", "Voice Mail"}, {"0", "2", "10", "-32768", "8", "11"}},
@@ -202,7 +202,7 @@ TEST_F(SheetRulesTest, CyclesAndTheNightDestinationFollowTheVersion)
     }
 }
 
-TEST_F(SheetRulesTest, GroupDestinationsOfATenantWithoutARecord)
+TEST_F(Mmc200RulesTest, GroupDestinationsOfATenantWithoutARecord)
 {
     for (const int version : {104, 109}) {
         gnDbVersion = std::int16_t(version);
@@ -220,7 +220,7 @@ TEST_F(SheetRulesTest, GroupDestinationsOfATenantWithoutARecord)
     }
 }
 
-TEST_F(SheetRulesTest, TheVoiceMailIsADestinationOnlyForOverflow)
+TEST_F(Mmc200RulesTest, TheVoiceMailIsADestinationOnlyForOverflow)
 {
     store({{"224", {{"tenant_no", 0}, {"overflow_port", kNone}, {"night_port", kNull}}}});
     open(224);
@@ -239,7 +239,7 @@ TEST_F(SheetRulesTest, TheVoiceMailIsADestinationOnlyForOverflow)
 
 // ---- MMC 218 ----------------------------------------------------------------------------------
 
-class FixedPortsTest : public SheetsTest {
+class Mmc218FixedPortsTest : public SheetsTest {
 protected:
     void SetUp() override
     {
@@ -255,7 +255,7 @@ protected:
     }
 };
 
-TEST_F(FixedPortsTest, WithoutAnInputOutputCardTheSheetIsEmpty)
+TEST_F(Mmc218FixedPortsTest, WithoutAnInputOutputCardTheSheetIsEmpty)
 {
     installCard(23);
     script_->answer(dialogs::OK);
@@ -264,7 +264,7 @@ TEST_F(FixedPortsTest, WithoutAnInputOutputCardTheSheetIsEmpty)
     EXPECT_FALSE(window().tbrChild().ButtonEnabled(HostToolbar::kSaveButton));
 }
 
-TEST_F(FixedPortsTest, ShowsThePortsWithTenant1sNumbersOrTheirDefaults)
+TEST_F(Mmc218FixedPortsTest, ShowsThePortsWithTenant1sNumbersOrTheirDefaults)
 {
     for (const int card : {45, 254}) {
         gdbWork->execute("DELETE * FROM 806");
@@ -279,7 +279,7 @@ TEST_F(FixedPortsTest, ShowsThePortsWithTenant1sNumbersOrTheirDefaults)
     }
 }
 
-TEST_F(FixedPortsTest, SavingWritesTheDeviceOfEachPortIntoThePlanAndThePortTable)
+TEST_F(Mmc218FixedPortsTest, SavingWritesTheDeviceOfEachPortIntoThePlanAndThePortTable)
 {
     installCard(45);
     open(218);
@@ -302,7 +302,7 @@ TEST_F(FixedPortsTest, SavingWritesTheDeviceOfEachPortIntoThePlanAndThePortTable
     EXPECT_EQ(records("SELECT device_id FROM 8061 WHERE port_no = 29"), std::vector<Texts>({{"13"}}));
 }
 
-TEST_F(FixedPortsTest, APortMissingFromATableLeavesThatTableAlone)
+TEST_F(Mmc218FixedPortsTest, APortMissingFromATableLeavesThatTableAlone)
 {
     installCard(45);
     gdbWork->execute("DELETE * FROM 8061 WHERE port_no = 28");
@@ -320,7 +320,7 @@ TEST_F(FixedPortsTest, APortMissingFromATableLeavesThatTableAlone)
 
 // ---- MMC 222 ----------------------------------------------------------------------------------
 
-TEST_F(SheetRulesTest, ExecutivesAreTheStationsOfType1Or2WithANumberInTheTenant)
+TEST_F(Mmc200RulesTest, ExecutivesAreTheStationsOfType1Or2WithANumberInTheTenant)
 {
     store({{"221", {{"port_no", 15}, {"type", 2}}}, {"221", {{"port_no", 12}, {"type", 1}}},
            {"221", {{"port_no", 11}, {"type", 2}}}, {"221", {{"port_no", 10}, {"type", 5}}},
@@ -337,7 +337,7 @@ TEST_F(SheetRulesTest, ExecutivesAreTheStationsOfType1Or2WithANumberInTheTenant)
               std::vector<Texts>({{"11", "10"}, {"12", "-32768"}, {"15", "12"}}));
 }
 
-TEST_F(SheetRulesTest, WithoutExecutivesTheSecretarySheetIsEmptyAndSavesNothing)
+TEST_F(Mmc200RulesTest, WithoutExecutivesTheSecretarySheetIsEmptyAndSavesNothing)
 {
     store({{"221", {{"port_no", 10}, {"type", 5}}}});
     script_->answer(dialogs::OK);
@@ -349,7 +349,7 @@ TEST_F(SheetRulesTest, WithoutExecutivesTheSecretarySheetIsEmptyAndSavesNothing)
 
 // ---- MMC 210 ----------------------------------------------------------------------------------
 
-TEST_F(SheetRulesTest, FeatureDefaultsAreTheCountrys)
+TEST_F(Mmc200RulesTest, FeatureDefaultsAreTheCountrys)
 {
     const std::pair<int, Texts> cases[] = {
         {0, {"Off", "On", "On", "On", "Off", "On", "On", "On", "On", "Off"}},   // Korea
@@ -367,7 +367,7 @@ TEST_F(SheetRulesTest, FeatureDefaultsAreTheCountrys)
 
 // ---- the other tenant ----------------------------------------------------------------------------
 
-TEST_F(SheetRulesTest, ReplacingTheListedStationsKeepsThoseOfTheOtherTenantOnly)
+TEST_F(Mmc200RulesTest, ReplacingTheListedStationsKeepsThoseOfTheOtherTenantOnly)
 {
     for (const int mmc : {204, 205}) {
         const QString table = QString::number(mmc);
@@ -411,9 +411,14 @@ const FailedSave kFailedSaves[] = {
      {"SELECT * FROM 202"}},
 };
 
-class FailedSaveTest : public SheetsTest, public ::testing::WithParamInterface<FailedSave> {};
+void PrintTo(const FailedSave& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
-TEST_P(FailedSaveTest, LosesNothing)
+class Mmc200FailedSaveTest : public SheetsTest, public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(Mmc200FailedSaveTest, LosesNothing)
 {
     const FailedSave& c = GetParam();
     store(c.stored);
@@ -430,14 +435,14 @@ TEST_P(FailedSaveTest, LosesNothing)
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(kTextSaveFailed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, FailedSaveTest, ::testing::ValuesIn(kFailedSaves),
+INSTANTIATE_TEST_SUITE_P(Mmc200, Mmc200FailedSaveTest, ::testing::ValuesIn(kFailedSaves),
                          [](const ::testing::TestParamInfo<FailedSave>& info) {
                              return "Mmc" + std::to_string(info.param.mmc);
                          });
 
 // ---- MMCs without a case -------------------------------------------------------------------------
 
-TEST_F(SheetRulesTest, SheetsWithoutSettingsShowTheirNoteAndStoreNothing)
+TEST_F(Mmc200RulesTest, SheetsWithoutSettingsShowTheirNoteAndStoreNothing)
 {
     for (const int mmc : {200, 213, 215, 216, 220}) {
         const QString table = QString::number(mmc);
