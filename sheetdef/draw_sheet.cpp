@@ -1,5 +1,6 @@
 #include "sheetdef/draw_sheet.h"
 
+#include "app/frmDispMsg.h"
 #include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
@@ -195,6 +196,7 @@ void LayOut(SheetHost& host, const db::Recordset& layout, std::int16_t mmc)
 
 void ShowNoLayout()
 {
+    HideProgress();   // the sheet will not open: the "opening" window must not linger behind the message
     dialogs::msgBox(LoadTitleString(kTextNoLayout), dialogs::OKOnly | dialogs::Information,
                     LoadTitleString(kTextNoLayoutTitle));
 }
