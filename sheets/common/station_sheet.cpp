@@ -79,3 +79,21 @@ void ReplaceStationRecords(SheetCall& call, const FieldColumns& columns)
         });
     }
 }
+
+void ListPortsWithStations(SheetCall& call, const QString& portQuery)
+{
+    gsSql = portQuery;
+    const auto listed = gdbWork->openRecordset(gsSql);
+    grid::GridModel& grid = call.grid;
+    grid.setRows(grid.FixedRows());
+    for (; !listed->eof(); listed->moveNext()) {
+        const db::Value port = listed->field(0);
+        const QString station = StationOfPort(port, call.tenant);
+        if (station.isEmpty())
+            continue;
+        grid.setRows(grid.Rows() + 1);
+        const int row = grid.Rows() - 1;
+        grid.setTextMatrix(row, 0, port.toText());
+        grid.setTextMatrix(row, 1, station);
+    }
+}

@@ -31,6 +31,10 @@ inline StationRecords OneRecordPerPort(FieldColumns columns)
 // Shows the records of every data row's port (the number in column 0).
 void ShowStationRows(SheetCall& call, const StationRecords& records);
 
+// Lays out one row per port that the query (ports in field 0) lists and that has a station
+// number in the sheet's tenant: port in column 0, station number in column 1.
+void ListPortsWithStations(SheetCall& call, const QString& portQuery);
+
 // Builds the station rows of the MMC's line types (FillStationRows), then shows them.
 void FillStationSheet(SheetCall& call, const StationRecords& records);
 

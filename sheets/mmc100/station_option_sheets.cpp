@@ -87,20 +87,7 @@ StationRecords RecordsOf(const SheetCall& call)
 // MMC 125's rows: the ports of table 303, in port order, that have a station number.
 void FillPresence(SheetCall& call)
 {
-    gsSql = QStringLiteral("SELECT * FROM 303 ORDER BY port_no");
-    const auto listed = gdbWork->openRecordset(gsSql);
-    grid::GridModel& grid = call.grid;
-    grid.setRows(grid.FixedRows());
-    for (; !listed->eof(); listed->moveNext()) {
-        const db::Value port = listed->field(0);
-        const QString station = StationOfPort(port, call.tenant);
-        if (station.isEmpty())
-            continue;
-        grid.setRows(grid.Rows() + 1);
-        const int row = grid.Rows() - 1;
-        grid.setTextMatrix(row, 0, port.toText());
-        grid.setTextMatrix(row, 1, station);
-    }
+    ListPortsWithStations(call, QStringLiteral("SELECT * FROM 303 ORDER BY port_no"));
     ShowStationRows(call, kPresence);
 }
 

@@ -31,20 +31,7 @@ const StationRecords kSecretary = OneRecordPerPort({{.column = 2, .field = 1, .k
 
 void AddExecutiveRows(SheetCall& call)
 {
-    gsSql = QStringLiteral("SELECT * FROM 221 WHERE type = 1 or type = 2 ORDER BY port_no");
-    const auto executives = gdbWork->openRecordset(gsSql);
-    grid::GridModel& grid = call.grid;
-    grid.setRows(grid.FixedRows());
-    for (; !executives->eof(); executives->moveNext()) {
-        const db::Value port = executives->field(0);
-        const QString station = StationOfPort(port, call.tenant);
-        if (station.isEmpty())
-            continue;
-        grid.setRows(grid.Rows() + 1);
-        const int row = grid.Rows() - 1;
-        grid.setTextMatrix(row, 0, port.toText());
-        grid.setTextMatrix(row, 1, station);
-    }
+    ListPortsWithStations(call, QStringLiteral("SELECT * FROM 221 WHERE type = 1 or type = 2 ORDER BY port_no"));
 }
 
 void FillSecretaries(SheetCall& call)
