@@ -2,9 +2,9 @@
 
 #include "app/derEdevud.h"
 #include "app/shell_globals.h"
+#include "core/wait.h"
 #include "sheetdef/lookups.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -112,7 +112,7 @@ frmDispMsg::frmDispMsg(QWidget* parent)
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    QCoreApplication::processEvents();
+    yieldOnce();
 }
 
 frmDispMsg::~frmDispMsg()
@@ -147,7 +147,7 @@ void ShowProgress(const QString& line1, const QString& line2)
     window->lblDispMsg[1]->setText(QStringLiteral("  ") + line2);
     window->aniMessage->play();
     window->show();
-    QCoreApplication::processEvents();
+    yieldOnce();
 }
 
 void HideProgress()

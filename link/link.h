@@ -40,5 +40,12 @@ void WaitLanAnswer();
 // Adds received LAN bytes to the reassembly buffer; returns the messages of a completed batch.
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count);
 
+// Losing the link while on-line ends the on-line mode once the running routine is over.
+// ReportLinkLost shows the lost-link message of an exchange (text 2227, 9191; title 2228);
+// NoteLinkLost notes a loss the user has been told of already, or not yet (then the end of
+// the on-line mode tells it).
+void ReportLinkLost();
+void NoteLinkLost(bool reportedToUser);
+
 // Idle timers: off before and on after every exchange while on-line; nothing on a LAN link.
 void EnableIdleTimers(bool enabled);

@@ -2,6 +2,7 @@
 
 #include "app/shell_globals.h"
 #include "core/settings.h"
+#include "link/link.h"
 #include "link/link_globals.h"
 #include "link/link_internal.h"
 #include "sheetdef/lookups.h"
@@ -99,6 +100,12 @@ void LinkController::wireEvents()
 
     connect(&cltSocket, &QTcpSocket::connected, this, linkimpl::onLanConnect);
     connect(&cltSocket, &QTcpSocket::readyRead, this, linkimpl::onLanDataArrival);
+    connect(&cltSocket, &QTcpSocket::disconnected, this, [] { NoteLinkLost(false); });
+    connect(&sioSocket, &QSerialPort::errorOccurred, this, [](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError)
+            NoteLinkLost(false);
+    });
+    connect(&lossCheck, &QTimer::timeout, this, linkimpl::onLossCheck);
     connect(&sioSocket, &QSerialPort::readyRead, this, [this] {
         if (receiveThreshold > 0)
             linkimpl::onModemEvent();

@@ -51,6 +51,7 @@ public:
     Timer tmrModem;     // the remote modem's answer
     Timer tmrMsgWait;   // LAN connect and reply wait
     Timer tmrSioLink;   // one serial handshake step
+    QTimer lossCheck;   // looks for the end of the running routine after a lost link
 
     LinkShell shell;
 

@@ -41,6 +41,9 @@ void onLanDataArrival();
 void onModemEvent();
 void onKeepAliveTick();
 void onLockOutTick();
+void onLossCheck();
+// A loss noted before the link was closed on purpose is over with it.
+void forgetLoss();
 
 // The last MSG_SESSION notice received on the LAN (the other user's address).
 extern TLinkMessage gaSessionNotice;

@@ -3,10 +3,9 @@
 #include "app/shell_globals.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
+#include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
-
-#include <QCoreApplication>
 
 #include <optional>
 
@@ -107,10 +106,12 @@ bool handleLanMessage(const TLinkMessage& message)
 
 void reportFailure()
 {
+    if (gnLinkState == LINK_LOST) {
+        ReportLinkLost();
+        return;
+    }
     hideProgress();
-    if (gnLinkState == LINK_LOST)
-        dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
-    else if (gnLinkState == LINK_FAILED)
+    if (gnLinkState == LINK_FAILED)
         dialogs::msgBox(text(2309), dialogs::Critical, text(2308));
 }
 
@@ -122,7 +123,7 @@ void requestOverLan(const TLinkMessage& request, bool isLogout)
     }
     writeToSocket(request);
     if (isLogout) {
-        QCoreApplication::processEvents();
+        yieldOnce();
         return;
     }
     WaitLanAnswer();

@@ -1,10 +1,10 @@
 // Serial framing and handshakes on the direct cable and the modem line.
 
+#include "core/wait.h"
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
 
-#include <QCoreApplication>
 
 using namespace linkimpl;
 
@@ -88,7 +88,7 @@ bool SendEnqWaitAck()
                 break;
             startStepTimer();
         }
-        QCoreApplication::processEvents();
+        yieldOnce();
     }
     return false;
 }

@@ -4,11 +4,11 @@
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
+#include "core/wait.h"
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <array>
@@ -337,13 +337,14 @@ void Disconnect()
             if (LanSocketOpen()) {
                 socket().write(reinterpret_cast<const char*>(logout.data()), MSG_SIZE);
                 socket().flush();
-                QCoreApplication::processEvents();
+                yieldOnce();
             }
         } else {
             SendSerialFrame(toBytes(logout));
         }
     }
     CloseLink();
+    forgetLoss();
     EnableIdleTimers(false);
     Link().shell.setMainMode(kClosedMode);
     gsSelectedItem.clear();

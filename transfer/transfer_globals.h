@@ -20,8 +20,5 @@ WireContext CurrentWireContext();
 
 // Text ids the transfer shows.
 constexpr std::int16_t kTextUploadProgress = 6025;
-constexpr std::int16_t kTextLinkLost = 2227;
-constexpr std::int16_t kTextLinkLostTitle = 2228;
-constexpr std::int16_t kTextCheckLink = 9191;
 constexpr std::int16_t kTextUploadFailed = 2300;
 constexpr std::int16_t kTextUploadFailedTitle = 2301;

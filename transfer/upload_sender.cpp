@@ -94,11 +94,12 @@ bool sessionEnded()
 
 void reportFailure()
 {
-    LinkController::current()->shell.hideProgress();
     if (gnLinkState == LINK_LOST) {
-        dialogs::msgBox(LoadTitleString(kTextLinkLost) + QLatin1Char('\n') + LoadTitleString(kTextCheckLink),
-                        dialogs::Exclamation, LoadTitleString(kTextLinkLostTitle));
-    } else if (!sessionEnded()) {
+        ReportLinkLost();
+        return;
+    }
+    LinkController::current()->shell.hideProgress();
+    if (!sessionEnded()) {
         dialogs::msgBox(LoadTitleString(kTextUploadFailed), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
     }
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,17 @@ int scaled(int ms)
 namespace {
 // How often a wait wakes up to look at its condition when no event arrives.
 constexpr int kWakeMs = 10;
+
+int gActiveWaits = 0;
+
+// Counts the waits and yields under way while it lives.
+class WaitScope {
+public:
+    WaitScope() { ++gActiveWaits; }
+    ~WaitScope() { --gActiveWaits; }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+};
 } // namespace
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -45,6 +57,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     wake.setTimerType(Qt::PreciseTimer);
     wake.start(std::clamp(bound, 1, kWakeMs));
     QEventLoop loop;
+    WaitScope scope;
     while (!done() && !deadline.hasExpired())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     return done();
@@ -52,8 +65,20 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 void pause(int ms)
 {
-    QCoreApplication::processEvents();
+    yieldOnce();
     waitUntil([] { return false; }, ms);
+}
+
+void yieldOnce()
+{
+    WaitScope scope;
+    QCoreApplication::processEvents();
+}
+
+bool atTopOfEventLoop()
+{
+    // The program's own loop is level 1; tests that drive events themselves run at level 0.
+    return gActiveWaits == 0 && QThread::currentThread()->loopLevel() <= 1;
 }
 
 Timer::Timer()

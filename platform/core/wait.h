@@ -26,6 +26,13 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 // Pending events are processed even when the pause is 0.
 void pause(int ms);
 
+// Processes the pending events once, from inside a running routine.
+void yieldOnce();
+
+// True when no wait or yield of a running routine and no modal loop is under way: the event
+// loop is the program's own, so work posted for "later" cannot cut into a routine.
+bool atTopOfEventLoop();
+
 // A timer like the VB Timer control: Interval in (unscaled) ms, Enabled = false stops it,
 // Enabled = true after false starts the count again; an interval of 0 never fires.
 class Timer {

@@ -70,6 +70,25 @@ TEST_F(WaitTest, ZeroPauseStillProcessesPendingEvents)
     EXPECT_TRUE(ran);
 }
 
+// Work posted for "later" looks at this to stay out of a routine that waits or yields.
+TEST_F(WaitTest, TheTopOfTheEventLoopIsOutsideEveryWaitAndYield)
+{
+    std::vector<bool> seen;
+    auto post = [&] {
+        QMetaObject::invokeMethod(qApp, [&] { seen.push_back(atTopOfEventLoop()); }, Qt::QueuedConnection);
+    };
+    post();
+    pause(0);
+    post();
+    yieldOnce();
+    post();
+    waitUntil([&] { return seen.size() == 3; }, 1000);
+    post();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(atTopOfEventLoop());
+}
+
 class TimerTest : public WaitTest {
 protected:
     TimerTest()

@@ -1,7 +1,7 @@
 // The on-line editor end to end, through the main window against the simulated system over
 // the LAN and a direct cable: Link / Mode On-Line, the passcode, the on-line tree; opening MMC
 // 102 downloads it, an edited cell is saved and uploaded into the system's own table; a lost
-// line during the upload is reported; Mode Off-Line ends it.
+// line during the upload is reported; Mode Off-Line and the loss of the link end it.
 
 #include "../tree/tree_fixture.h"
 #include "transfer_link_fixture.h"
@@ -19,7 +19,9 @@
 #include "simulator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 #include <QTreeWidget>
 
 namespace {
@@ -112,6 +114,19 @@ protected:
         return rows->eof() ? QString("<none>") : rows->field(2).textOr("<Null>");
     }
 
+    // Runs the events as the program's own loop does between two user actions (a wait
+    // would count as a routine still running) until done() holds or `ms` have passed.
+    static bool settleUntil(const std::function<bool()>& done, int ms = 2000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return done();
+    }
+
     std::unique_ptr<sim::Simulator> sim_;
     derEdevud* window_ = nullptr;
 };
@@ -161,6 +176,56 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
     EXPECT_EQ(workDigitsOfPort0(), "555") << "the work database mirrors the system";
     EXPECT_EQ(gbSheetModified, -1) << "the sheet keeps the edit for another try";
     EXPECT_EQ(grid.TextMatrix(grid.FixedRows(), kOutsideNumberColumn), "0123");
+    EXPECT_EQ(gnOpenSheets, 1) << "nothing closed while the save ran";
+}
+
+// A LAN connection that is gone ends the on-line mode once the routine that found it is over,
+// and the user is told once. A serial line has no such event: its next exchange finds it.
+using LostLanConnection = OnLineEditor;
+
+TEST_P(LostLanConnection, EndsTheOnLineMode)
+{
+    goOnLine();
+    ASSERT_NE(openFromTree("102"), nullptr);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sim_->dropLanConnections();
+
+    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0; }));
+    EXPECT_EQ(gnOpenSheets, 0);
+    EXPECT_EQ(gdbWork, nullptr) << "the closed mode of the main window";
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, text(2227) + "\n" + text(9191));
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "nothing can reach the system";
+}
+
+TEST_P(LostLanConnection, DuringAnUploadEndsTheOnLineModeAfterTheUploadsMessage)
+{
+    goOnLine();
+    frmChild* sheet = openFromTree("102");
+    ASSERT_NE(sheet, nullptr);
+    grid::GridModel& grid = sheet->grdForm();
+    typeInto(grid, grid.FixedRows(), kOutsideNumberColumn, "0123");
+    sim_->script().add(sim::kAnyMessage, Outcome::DropMidReply, 0);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    ASSERT_EQ(gnOpenSheets, 1);
+
+    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0; }));
+    EXPECT_EQ(gnOpenSheets, 0);
+    EXPECT_EQ(user.prompts().size(), 1u) << "the loss is told once, by the upload";
+}
+
+// A line that drops and a connection that is closed on purpose are told apart: Mode Off-Line
+// shows no lost-link message.
+TEST_P(OnLineEditor, ModeOffLineIsNotALostLink)
+{
+    goOnLine();
+    dialogs::Script user;
+    window_->mnuLink_Click(1);
+    settleUntil([] { return false; }, 200);
+    EXPECT_TRUE(user.prompts().empty());
 }
 
 // The main window on-line: the status bar names the mode and the link, and the tree ends with
@@ -194,5 +259,6 @@ TEST_P(OnLineEditor, TheMainWindowShowsTheOnLineMode)
 
 INSTANTIATE_TEST_SUITE_P(Links, OnLineEditor, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+INSTANTIATE_TEST_SUITE_P(Lan, LostLanConnection, ::testing::Values(LinkUnderTest::Lan));
 
 } // namespace

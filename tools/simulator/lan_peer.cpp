@@ -91,6 +91,14 @@ void LanPeer::sendToNewest(const Message& message)
     }
 }
 
+void LanPeer::dropAll()
+{
+    for (const auto& connection : connections_) {
+        if (connection->socket->state() != QAbstractSocket::UnconnectedState)
+            connection->socket->abort();
+    }
+}
+
 void LanPeer::accept(QTcpServer& server, bool takeover)
 {
     // Connections that are over and have nothing scheduled are dropped here, outside their handlers.

@@ -29,6 +29,8 @@ public:
     void setTakeoverListening(bool listening);
     void setPieces(std::vector<int> sizes) { pieces_.assign(sizes.begin(), sizes.end()); }
     void sendToNewest(const Message& message);
+    // Every connection ends at once, as when the system is switched off.
+    void dropAll();
 
 private:
     struct Connection;

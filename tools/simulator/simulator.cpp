@@ -186,6 +186,11 @@ void Simulator::sendForcedLogout()
     lan_->sendToNewest(makeMessage(kSessionId, 0, 1, kCodeLast));
 }
 
+void Simulator::dropLanConnections()
+{
+    lan_->dropAll();
+}
+
 int Simulator::receivedCount(int msgId, int subIndex) const
 {
     int count = 0;

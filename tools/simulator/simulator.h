@@ -67,6 +67,8 @@ public:
     bool serialShortCodes() const { return serialShortCodes_; }
     // Sends the logout notice on the newest LAN connection.
     void sendForcedLogout();
+    // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
+    void dropLanConnections();
 
     // What the program sent, in order, but for its acknowledgements of reply frames.
     const std::vector<Received>& received() const { return received_; }

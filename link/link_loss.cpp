@@ -1,0 +1,76 @@
+// Losing the link while on-line. The running routine (a download, a save with its upload)
+// finishes first and tells the user; the on-line mode ends afterwards, from the program's
+// own event loop, so no sheet closes under a routine that still works on it.
+
+#include "app/shell_globals.h"
+#include "core/dialogs.h"
+#include "core/wait.h"
+#include "link/link.h"
+#include "link/link_internal.h"
+
+using namespace linkimpl;
+
+namespace {
+
+constexpr int kLossCheckMs = 20;
+
+bool gLossPending = false;
+bool gLossReported = false;
+
+bool linkStillUp()
+{
+    LinkController& link = Link();
+    if (gtComm.LinkKind == kLinkLan)
+        return LanSocketOpen();
+    return link.sioSocket.isOpen() && link.sioSocket.error() != QSerialPort::ResourceError;
+}
+
+} // namespace
+
+void NoteLinkLost(bool reportedToUser)
+{
+    if (gbOnLine != -1)
+        return;
+    gLossPending = true;
+    gLossReported = gLossReported || reportedToUser;
+    QTimer& check = Link().lossCheck;
+    if (!check.isActive())
+        check.start(kLossCheckMs);
+}
+
+void ReportLinkLost()
+{
+    hideProgress();
+    dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+    NoteLinkLost(true);
+}
+
+namespace linkimpl {
+
+void forgetLoss()
+{
+    gLossPending = false;
+    gLossReported = false;
+    Link().lossCheck.stop();
+}
+
+void onLossCheck()
+{
+    if (!gLossPending || gbOnLine != -1) {
+        forgetLoss();
+        return;
+    }
+    if (!atTopOfEventLoop())
+        return;   // the next tick looks again
+    const bool reported = gLossReported;
+    forgetLoss();
+    if (linkStillUp())
+        return;
+    // Nothing can reach the system any more: no logout is sent.
+    gbOnLine = 0;
+    Disconnect();
+    if (!reported)
+        dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+}
+
+} // namespace linkimpl
