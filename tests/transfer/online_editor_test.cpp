@@ -1,7 +1,8 @@
 // The on-line editor end to end, through the main window against the simulated system over
 // the LAN and a direct cable: Link / Mode On-Line, the passcode, the on-line tree; opening MMC
 // 102 downloads it, an edited cell is saved and uploaded into the system's own table; a lost
-// line during the upload is reported; Mode Off-Line and the loss of the link end it.
+// line during the upload is reported and, on the LAN, ends the on-line mode afterwards; Mode
+// Off-Line ends it too.
 
 #include "../tree/tree_fixture.h"
 #include "transfer_link_fixture.h"
@@ -177,6 +178,14 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
     EXPECT_EQ(gbSheetModified, -1) << "the sheet keeps the edit for another try";
     EXPECT_EQ(grid.TextMatrix(grid.FixedRows(), kOutsideNumberColumn), "0123");
     EXPECT_EQ(gnOpenSheets, 1) << "nothing closed while the save ran";
+
+    // Once the save is over, a LAN connection known to be gone ends the on-line mode without
+    // telling the user again; the serial line is still open and waits for the next exchange.
+    const bool lan = GetParam() == LinkUnderTest::Lan;
+    settleUntil([] { return gbOnLine == 0; }, lan ? 2000 : 200);
+    EXPECT_EQ(gbOnLine, lan ? 0 : -1);
+    EXPECT_EQ(gnOpenSheets, lan ? 0 : 1);
+    EXPECT_EQ(user.prompts().size(), 1u);
 }
 
 // A LAN connection that is gone ends the on-line mode once the routine that found it is over,
@@ -197,24 +206,6 @@ TEST_P(LostLanConnection, EndsTheOnLineMode)
     ASSERT_EQ(user.prompts().size(), 1u);
     EXPECT_EQ(user.prompts()[0].text, text(2227) + "\n" + text(9191));
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "nothing can reach the system";
-}
-
-TEST_P(LostLanConnection, DuringAnUploadEndsTheOnLineModeAfterTheUploadsMessage)
-{
-    goOnLine();
-    frmChild* sheet = openFromTree("102");
-    ASSERT_NE(sheet, nullptr);
-    grid::GridModel& grid = sheet->grdForm();
-    typeInto(grid, grid.FixedRows(), kOutsideNumberColumn, "0123");
-    sim_->script().add(sim::kAnyMessage, Outcome::DropMidReply, 0);
-    dialogs::Script user;
-    user.answer(dialogs::OK);
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    ASSERT_EQ(gnOpenSheets, 1);
-
-    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0; }));
-    EXPECT_EQ(gnOpenSheets, 0);
-    EXPECT_EQ(user.prompts().size(), 1u) << "the loss is told once, by the upload";
 }
 
 // A line that drops and a connection that is closed on purpose are told apart: Mode Off-Line
