@@ -5,80 +5,80 @@
 #include "sheetwin/sheet_grid_events.h"
 #include "sheetwin/window_sheet.h"
 
-void OnCellEntered(frmChild& window)
+#include <utility>
+
+namespace {
+
+template <typename Handler, typename... Args>
+void onSheet(frmChild& window, Handler handler, Args&&... args)
 {
     WindowSheet sheet(window);
-    grdForm_CellEntered(sheet);
+    handler(sheet, std::forward<Args>(args)...);
+}
+
+} // namespace
+
+void OnCellEntered(frmChild& window)
+{
+    onSheet(window, grdForm_CellEntered);
 }
 
 void OnCurrentCellChanged(frmChild& window)
 {
-    WindowSheet sheet(window);
-    grdForm_CurrentCellChanged(sheet);
+    onSheet(window, grdForm_CurrentCellChanged);
 }
 
 void OnCellActivated(frmChild& window)
 {
-    WindowSheet sheet(window);
-    grdForm_CellActivated(sheet);
+    onSheet(window, grdForm_CellActivated);
 }
 
 void OnKeyDown(frmChild& window, int& keyCode, int shift)
 {
-    WindowSheet sheet(window);
-    grdForm_KeyDown(sheet, keyCode, shift);
+    onSheet(window, grdForm_KeyDown, keyCode, shift);
 }
 
 void OnBeforeEdit(frmChild& window, int row, int col, bool&)
 {
-    WindowSheet sheet(window);
-    grdForm_BeforeEdit(sheet, row, col);
+    onSheet(window, grdForm_BeforeEdit, row, col);
 }
 
 void OnKeyPressEdit(frmChild& window, int row, int col, int& keyAscii)
 {
-    WindowSheet sheet(window);
-    grdForm_KeyPressEdit(sheet, row, col, keyAscii);
+    onSheet(window, grdForm_KeyPressEdit, row, col, keyAscii);
 }
 
 void OnAfterEdit(frmChild& window, int row, int col)
 {
-    WindowSheet sheet(window);
-    grdForm_AfterEdit(sheet, row, col);
+    onSheet(window, grdForm_AfterEdit, row, col);
 }
 
 void OnTollCellEntered(frmChild& window)
 {
-    WindowSheet sheet(window);
-    grdToll_CellEntered(sheet);
+    onSheet(window, grdToll_CellEntered);
 }
 
 void OnTollCellActivated(frmChild& window)
 {
-    WindowSheet sheet(window);
-    grdToll_CellActivated(sheet);
+    onSheet(window, grdToll_CellActivated);
 }
 
 void OnTollKeyDown(frmChild& window, int& keyCode, int shift)
 {
-    WindowSheet sheet(window);
-    grdToll_KeyDown(sheet, keyCode, shift);
+    onSheet(window, grdToll_KeyDown, keyCode, shift);
 }
 
 void OnTollBeforeEdit(frmChild& window, int row, int col, bool&)
 {
-    WindowSheet sheet(window);
-    grdToll_BeforeEdit(sheet, row, col);
+    onSheet(window, grdToll_BeforeEdit, row, col);
 }
 
 void OnTollKeyPressEdit(frmChild& window, int row, int col, int& keyAscii)
 {
-    WindowSheet sheet(window);
-    grdToll_KeyPressEdit(sheet, row, col, keyAscii);
+    onSheet(window, grdToll_KeyPressEdit, row, col, keyAscii);
 }
 
 void OnTollAfterEdit(frmChild& window, int row, int col)
 {
-    WindowSheet sheet(window);
-    grdToll_AfterEdit(sheet, row, col);
+    onSheet(window, grdToll_AfterEdit, row, col);
 }

@@ -41,6 +41,12 @@ void FillStationSheet(SheetCall& call, const StationRecords& records);
 // Row upsert of every data row's records.
 void SaveStationSheet(SheetCall& call, const StationRecords& records);
 
+// A station sheet that is all table: FillStationSheet and SaveStationSheet with these records
+// serve the MMC.
+struct StationSheetRegistration {
+    StationSheetRegistration(std::int16_t mmc, StationRecords records);
+};
+
 // Clear the listed ports, then append: the records of every port the grid lists are deleted,
 // then each data row adds one record. Ports the grid does not list keep their records.
 void ReplaceStationRecords(SheetCall& call, const FieldColumns& columns);

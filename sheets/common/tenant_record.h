@@ -6,6 +6,7 @@
 
 #include "sheets/common/field_columns.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -28,3 +29,9 @@ TenantRecord VerticalRecord(int tenantField, int firstRow, int lastRow,
 
 void FillTenantRecord(SheetCall& call, const TenantRecord& record);
 void SaveTenantRecord(SheetCall& call, const TenantRecord& record);
+
+// A tenant sheet that is all table: FillTenantRecord and SaveTenantRecord with this record
+// serve the MMC.
+struct TenantSheetRegistration {
+    TenantSheetRegistration(std::int16_t mmc, TenantRecord record);
+};

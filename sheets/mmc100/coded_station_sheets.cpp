@@ -25,27 +25,8 @@ const StationRecords kAnswerOptions = OneRecordPerPort({
     {.column = 4, .field = 3, .kind = CellKind::Code, .offset = 4, .unset = ShownText::Code(4), .noRecord = ShownText::Default(4)},
 });
 
-const StationRecords& RecordsOf(std::int16_t mmc)
-{
-    switch (mmc) {
-    case 100: return kStationTypeAndRing;
-    case 103: return kStationLock;
-    default: return kAnswerOptions;
-    }
-}
-
-void FillCodedStation(SheetCall& call)
-{
-    FillStationSheet(call, RecordsOf(call.mmc));
-}
-
-void SaveCodedStation(SheetCall& call)
-{
-    SaveStationSheet(call, RecordsOf(call.mmc));
-}
-
-const SheetCaseRegistration mmc100(100, FillCodedStation, SaveCodedStation);
-const SheetCaseRegistration mmc103(103, FillCodedStation, SaveCodedStation);
-const SheetCaseRegistration mmc109(109, FillCodedStation, SaveCodedStation);
+const StationSheetRegistration mmc100(100, kStationTypeAndRing);
+const StationSheetRegistration mmc103(103, kStationLock);
+const StationSheetRegistration mmc109(109, kAnswerOptions);
 
 }  // namespace

@@ -27,23 +27,7 @@ const StationRecords kStationName = OneRecordPerPort({
     {.column = 2, .field = 1, .kind = CellKind::Text},
 });
 
-const StationRecords& RecordsOf(std::int16_t mmc)
-{
-    static const StationRecords callForward = CallForward();
-    return mmc == 102 ? callForward : kStationName;
-}
-
-void FillTextStation(SheetCall& call)
-{
-    FillStationSheet(call, RecordsOf(call.mmc));
-}
-
-void SaveTextStation(SheetCall& call)
-{
-    SaveStationSheet(call, RecordsOf(call.mmc));
-}
-
-const SheetCaseRegistration mmc102(102, FillTextStation, SaveTextStation);
-const SheetCaseRegistration mmc104(104, FillTextStation, SaveTextStation);
+const StationSheetRegistration mmc102(102, CallForward());
+const StationSheetRegistration mmc104(104, kStationName);
 
 }  // namespace

@@ -18,16 +18,6 @@ namespace {
 // MMC 217.
 const StationRecords kPartner = OneRecordPerPort({{.column = 2, .field = 1, .kind = CellKind::Station}});
 
-void FillPartners(SheetCall& call)
-{
-    FillStationSheet(call, kPartner);
-}
-
-void SavePartners(SheetCall& call)
-{
-    SaveStationSheet(call, kPartner);
-}
-
 // MMC 218: grid row i is port 27 + i.
 constexpr int kPortColumn = 0;
 constexpr int kStationColumn = 1;
@@ -127,7 +117,7 @@ void SaveFixedPorts(SheetCall& call)
     }
 }
 
-const SheetCaseRegistration mmc217(217, FillPartners, SavePartners);
+const StationSheetRegistration mmc217(217, kPartner);
 const SheetCaseRegistration mmc218(218, FillFixedPorts, SaveFixedPorts);
 
 }  // namespace

@@ -41,29 +41,10 @@ const StationRecords kPortType = OneRecordPerPort({CodeColumn(2, 1)});
 const StationRecords kDataDevice = OneRecordPerPort({CodeColumn(2, 2)});
 const StationRecords kMessageStationAndLanguage = OneRecordPerPort({StationColumn(2, 1), CodeColumn(3, 2)});
 
-const StationRecords& RecordsOf(std::int16_t mmc)
-{
-    switch (mmc) {
-    case 207: return kPortType;
-    case 208: return kDataDevice;
-    default: return kMessageStationAndLanguage;
-    }
-}
-
-void FillStation(SheetCall& call)
-{
-    FillStationSheet(call, RecordsOf(call.mmc));
-}
-
-void SaveStation(SheetCall& call)
-{
-    SaveStationSheet(call, RecordsOf(call.mmc));
-}
-
 const SheetCaseRegistration mmc204(204, FillReplacedStation, SaveReplacedStation);
 const SheetCaseRegistration mmc205(205, FillReplacedStation, SaveReplacedStation);
-const SheetCaseRegistration mmc207(207, FillStation, SaveStation);
-const SheetCaseRegistration mmc208(208, FillStation, SaveStation);
-const SheetCaseRegistration mmc209(209, FillStation, SaveStation);
+const StationSheetRegistration mmc207(207, kPortType);
+const StationSheetRegistration mmc208(208, kDataDevice);
+const StationSheetRegistration mmc209(209, kMessageStationAndLanguage);
 
 }  // namespace

@@ -15,16 +15,6 @@ const StationRecords kStationCode = OneRecordPerPort({
     {.column = 2, .field = 1, .kind = CellKind::Code, .unset = ShownText::Code(0), .emptyStores = 0},
 });
 
-void FillStationCode(SheetCall& call)
-{
-    FillStationSheet(call, kStationCode);
-}
-
-void SaveStationCode(SheetCall& call)
-{
-    SaveStationSheet(call, kStationCode);
-}
-
 // MMC 222: rows of the stations of type 1 or 2, in port order. Records of stations no longer
 // listed stay.
 const StationRecords kSecretary = OneRecordPerPort({{.column = 2, .field = 1, .kind = CellKind::Station}});
@@ -45,9 +35,9 @@ void SaveSecretaries(SheetCall& call)
     SaveStationSheet(call, kSecretary);
 }
 
-const SheetCaseRegistration mmc221(221, FillStationCode, SaveStationCode);
+const StationSheetRegistration mmc221(221, kStationCode);
 const SheetCaseRegistration mmc222(222, FillSecretaries, SaveSecretaries);
-const SheetCaseRegistration mmc223(223, FillStationCode, SaveStationCode);
-const SheetCaseRegistration mmc225(225, FillStationCode, SaveStationCode);
+const StationSheetRegistration mmc223(223, kStationCode);
+const StationSheetRegistration mmc225(225, kStationCode);
 
 }  // namespace

@@ -76,24 +76,9 @@ const TenantRecord kTenantCode = {
               {{.column = kValueCol, .field = 1, .kind = CellKind::Code, .unset = ShownText::Code(0), .emptyStores = 0}}}},
 };
 
-const TenantRecord& RecordOf(std::int16_t mmc)
-{
-    return mmc == 203 ? kTenantStation : kTenantCode;
-}
-
-void FillTenantValue(SheetCall& call)
-{
-    FillTenantRecord(call, RecordOf(call.mmc));
-}
-
-void SaveTenantValue(SheetCall& call)
-{
-    SaveTenantRecord(call, RecordOf(call.mmc));
-}
-
 const SheetCaseRegistration mmc201(201, FillPasscode, SavePasscode);
 const SheetCaseRegistration mmc202(202, FillTenantTexts, SaveTenantTexts);
-const SheetCaseRegistration mmc203(203, FillTenantValue, SaveTenantValue);
-const SheetCaseRegistration mmc206(206, FillTenantValue, SaveTenantValue);
+const TenantSheetRegistration mmc203(203, kTenantStation);
+const TenantSheetRegistration mmc206(206, kTenantCode);
 
 }  // namespace
