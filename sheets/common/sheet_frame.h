@@ -59,6 +59,27 @@ struct SheetCaseRegistration {
     }
 };
 
+// A sheet that is all table: one fill and one save routine of a sheet family serve it with the
+// table of cells registered for its MMC.
+template <typename Table, void (*Fill)(SheetCall&, const Table&), void (*Save)(SheetCall&, const Table&)>
+class TableSheetRegistration {
+public:
+    TableSheetRegistration(std::int16_t mmc, Table table)
+    {
+        tables()[mmc] = std::move(table);
+        RegisterSheetCase(mmc, fill, save);
+    }
+
+private:
+    static std::map<std::int16_t, Table>& tables()
+    {
+        static std::map<std::int16_t, Table> registered;
+        return registered;
+    }
+    static void fill(SheetCall& call) { Fill(call, tables().at(call.mmc)); }
+    static void save(SheetCall& call) { Save(call, tables().at(call.mmc)); }
+};
+
 // The range procedures (FillDataOfMmc_100, SaveDataOfMmc_100, FillDataOfMmc_110 ...): the
 // frame around the case of the MMC.
 void FillDataOfRange(std::int16_t mmc, std::int16_t index1, std::int16_t index2);

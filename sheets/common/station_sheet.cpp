@@ -7,7 +7,6 @@
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 
-#include <map>
 #include <set>
 
 namespace {
@@ -97,30 +96,4 @@ void ListPortsWithStations(SheetCall& call, const QString& portQuery)
         grid.setTextMatrix(row, 0, port.toText());
         grid.setTextMatrix(row, 1, station);
     }
-}
-
-namespace {
-
-std::map<std::int16_t, StationRecords>& tableSheets()
-{
-    static std::map<std::int16_t, StationRecords> sheets;
-    return sheets;
-}
-
-void fillTableSheet(SheetCall& call)
-{
-    FillStationSheet(call, tableSheets().at(call.mmc));
-}
-
-void saveTableSheet(SheetCall& call)
-{
-    SaveStationSheet(call, tableSheets().at(call.mmc));
-}
-
-}  // namespace
-
-StationSheetRegistration::StationSheetRegistration(std::int16_t mmc, StationRecords records)
-{
-    tableSheets()[mmc] = std::move(records);
-    RegisterSheetCase(mmc, fillTableSheet, saveTableSheet);
 }

@@ -5,6 +5,7 @@
 // show (another tenant's stations, other device types) are never touched.
 
 #include "sheets/common/field_columns.h"
+#include "sheets/common/sheet_frame.h"
 
 #include <cstdint>
 
@@ -43,9 +44,7 @@ void SaveStationSheet(SheetCall& call, const StationRecords& records);
 
 // A station sheet that is all table: FillStationSheet and SaveStationSheet with these records
 // serve the MMC.
-struct StationSheetRegistration {
-    StationSheetRegistration(std::int16_t mmc, StationRecords records);
-};
+using StationSheetRegistration = TableSheetRegistration<StationRecords, FillStationSheet, SaveStationSheet>;
 
 // Clear the listed ports, then append: the records of every port the grid lists are deleted,
 // then each data row adds one record. Ports the grid does not list keep their records.

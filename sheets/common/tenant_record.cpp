@@ -3,7 +3,6 @@
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 
-#include <map>
 
 TenantRecord VerticalRecord(int tenantField, int firstRow, int lastRow,
                             const std::function<FieldColumn(int row)>& cellOfRow)
@@ -31,30 +30,4 @@ void SaveTenantRecord(SheetCall& call, const TenantRecord& record)
                      for (const TenantRecordRow& row : record.rows)
                          StoreColumns(call, row.row, fields, row.columns);
                  });
-}
-
-namespace {
-
-std::map<std::int16_t, TenantRecord>& tableSheets()
-{
-    static std::map<std::int16_t, TenantRecord> sheets;
-    return sheets;
-}
-
-void fillTableSheet(SheetCall& call)
-{
-    FillTenantRecord(call, tableSheets().at(call.mmc));
-}
-
-void saveTableSheet(SheetCall& call)
-{
-    SaveTenantRecord(call, tableSheets().at(call.mmc));
-}
-
-}  // namespace
-
-TenantSheetRegistration::TenantSheetRegistration(std::int16_t mmc, TenantRecord record)
-{
-    tableSheets()[mmc] = std::move(record);
-    RegisterSheetCase(mmc, fillTableSheet, saveTableSheet);
 }

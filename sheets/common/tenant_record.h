@@ -5,6 +5,7 @@
 // other tenant's record is never touched.
 
 #include "sheets/common/field_columns.h"
+#include "sheets/common/sheet_frame.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,4 @@ void SaveTenantRecord(SheetCall& call, const TenantRecord& record);
 
 // A tenant sheet that is all table: FillTenantRecord and SaveTenantRecord with this record
 // serve the MMC.
-struct TenantSheetRegistration {
-    TenantSheetRegistration(std::int16_t mmc, TenantRecord record);
-};
+using TenantSheetRegistration = TableSheetRegistration<TenantRecord, FillTenantRecord, SaveTenantRecord>;
