@@ -188,24 +188,26 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
     EXPECT_EQ(user.prompts().size(), 1u);
 }
 
-// A LAN connection that is gone ends the on-line mode once the routine that found it is over,
-// and the user is told once. A serial line has no such event: its next exchange finds it.
-using LostLanConnection = OnLineEditor;
-
-TEST_P(LostLanConnection, EndsTheOnLineMode)
+// A link that is gone (the LAN connection closed, the serial device removed) ends the on-line
+// mode once the routine that found it is over, and the user is told once.
+TEST_P(OnLineEditor, ALinkThatIsGoneEndsTheOnLineMode)
 {
     goOnLine();
     ASSERT_NE(openFromTree("102"), nullptr);
     dialogs::Script user;
     user.answer(dialogs::OK);
-    sim_->dropLanConnections();
+    if (GetParam() == LinkUnderTest::Lan)
+        sim_->dropLanConnections();
+    else
+        sim_.reset();   // its terminal goes with it
 
     EXPECT_TRUE(settleUntil([] { return gbOnLine == 0; }));
     EXPECT_EQ(gnOpenSheets, 0);
     EXPECT_EQ(gdbWork, nullptr) << "the closed mode of the main window";
     ASSERT_EQ(user.prompts().size(), 1u);
     EXPECT_EQ(user.prompts()[0].text, text(2227) + "\n" + text(9191));
-    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "nothing can reach the system";
+    if (sim_)
+        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "nothing can reach the system";
 }
 
 // A line that drops and a connection that is closed on purpose are told apart: Mode Off-Line
@@ -250,6 +252,5 @@ TEST_P(OnLineEditor, TheMainWindowShowsTheOnLineMode)
 
 INSTANTIATE_TEST_SUITE_P(Links, OnLineEditor, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
-INSTANTIATE_TEST_SUITE_P(Lan, LostLanConnection, ::testing::Values(LinkUnderTest::Lan));
 
 } // namespace
