@@ -3,6 +3,8 @@
 
 #include "shell_fixture.h"
 
+#include "../common/prompt_matchers.h"
+
 #include "app/derEdevud.h"
 #include "app/frmDisplay.h"
 #include "app/shell_globals.h"
@@ -152,9 +154,7 @@ TEST_F(DisplayTest, CloseAsksOnlyAfterAChange)
     display.cmdButton_Click(1);   // Default
     display.cmdColor_Click(0);
     display.cmdButton_Click(2);
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, text(2010));
-    EXPECT_EQ(user.prompts()[0].title, text(2011));
+    EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage({.text = text(2010), .title = text(2011)})));
     EXPECT_EQ(stored("OPTION", "FIXEDBACK"), "-2147483633");
     EXPECT_EQ(gnFixedBackColor, std::int32_t(0x8000000F));
 }

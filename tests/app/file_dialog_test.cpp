@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "../common/built_files.h"
+#include "../common/prompt_matchers.h"
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
@@ -14,6 +15,9 @@
 #include <QFile>
 
 namespace {
+
+using ::testing::_;
+using ::testing::ElementsAre;
 
 class FileDialogTest : public ShellTest {
 protected:
@@ -98,35 +102,31 @@ TEST_F(FileDialogTest, OpeningAMissingFileOffersToCreateIt)
     dialogs::Script user;
     user.file(pathOf("DB_USER/new")).answer(dialogs::No);
     ShowFileDialog(1);
-    ASSERT_EQ(user.prompts().size(), 2u);
-    EXPECT_EQ(user.prompts()[1].text, text(2130) + "\n" + text(2131));
-    EXPECT_EQ(user.prompts()[1].title, text(2132));
-    EXPECT_EQ(user.prompts()[1].style, dialogs::YesNo | dialogs::Question);
+    EXPECT_THAT(user.prompts(), ElementsAre(_, IsMessage({.text = text(2130) + "\n" + text(2131),
+                                                          .title = text(2132),
+                                                          .style = dialogs::YesNo | dialogs::Question})));
     EXPECT_FALSE(QFile::exists(pathOf("DB_USER/new.dpl")));
 }
 
 TEST_F(FileDialogTest, AFileOfAnotherSystemIsRefused)
 {
-    const QString other = configurationFile("other.dpl", 38);
     dialogs::Script user;
-    user.file(other).answer(dialogs::OK);
+    user.file(configurationFile("other.dpl", 38)).answer(dialogs::OK);
     ShowFileDialog(1);
-    ASSERT_EQ(user.prompts().size(), 2u);
-    EXPECT_EQ(user.prompts()[1].text, text(9334));
-    EXPECT_EQ(user.prompts()[1].style, dialogs::OKOnly | dialogs::Critical);
+    EXPECT_THAT(user.prompts(),
+                ElementsAre(_, IsMessage({.text = text(9334), .style = dialogs::OKOnly | dialogs::Critical})));
     EXPECT_FALSE(gdbWork);
 }
 
 TEST_F(FileDialogTest, NewOnAnExistingFileAsksBeforeReplacingIt)
 {
-    const QString existing = configurationFile("site.dpl", 39);
     dialogs::Script user;
-    user.file(existing).answer(dialogs::No);
+    user.file(configurationFile("site.dpl", 39)).answer(dialogs::No);
     ShowFileDialog(0);
-    ASSERT_EQ(user.prompts().size(), 2u);
-    EXPECT_EQ(user.prompts()[1].text, text(2110));
-    EXPECT_EQ(user.prompts()[1].title, text(2111));
-    EXPECT_EQ(user.prompts()[1].style, dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2);
+    EXPECT_THAT(user.prompts(),
+                ElementsAre(_, IsMessage({.text = text(2110),
+                                          .title = text(2111),
+                                          .style = dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2})));
     EXPECT_TRUE(user.finished());
 }
 

@@ -2,6 +2,8 @@
 
 #include "shell_fixture.h"
 
+#include "../common/prompt_matchers.h"
+
 #include "app/derEdevud.h"
 #include "app/help.h"
 #include "app/shell_globals.h"
@@ -31,8 +33,7 @@ TEST_F(HelpTest, AMissingFileIsReported)
     dialogs::Script user;
     user.answer(dialogs::OK);
     window.mnuHelp_Click(0);
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, text(9500) + "\n" + HelpFilePath());
+    EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage({.text = text(9500) + "\n" + HelpFilePath()})));
     EXPECT_EQ(HelpWindow(), nullptr);
 }
 

@@ -3,6 +3,8 @@
 
 #include "shell_fixture.h"
 
+#include "../common/prompt_matchers.h"
+
 #include "app/derEdevud.h"
 #include "app/frmAbout.h"
 #include "app/main_modes.h"
@@ -21,6 +23,8 @@
 #include <QApplication>
 
 namespace {
+
+using ::testing::ElementsAre;
 
 using MainWindowTest = ShellTest;
 
@@ -121,10 +125,8 @@ TEST_F(MainWindowTest, ChangingTheLanguageStoresItAndEnds)
     dialogs::Script user;
     user.answer(dialogs::Yes).answer(dialogs::OK);
     window.mnuOption1_Click(10);
-    ASSERT_EQ(user.prompts().size(), 2u);
-    EXPECT_EQ(user.prompts()[0].text, question);
-    EXPECT_EQ(user.prompts()[1].text, text(9196));   // already in the new language
-    EXPECT_EQ(user.prompts()[0].style, dialogs::YesNo | dialogs::Question);
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = question, .style = dialogs::YesNo | dialogs::Question}),
+                                            IsMessage({.text = text(9196)})));   // already in the new language
     EXPECT_EQ(stored("FORMDEF", "USE_LANG"), "10");
     EXPECT_TRUE(window.mnuOption1[10]->isChecked());
     EXPECT_FALSE(window.mnuOption1[0]->isChecked());
@@ -138,9 +140,7 @@ TEST_F(MainWindowTest, ExitAsksFirst)
         dialogs::Script user;
         user.answer(dialogs::No);
         window.mnuFile_Click(7);
-        ASSERT_EQ(user.prompts().size(), 1u);
-        EXPECT_EQ(user.prompts()[0].text, text(2275));
-        EXPECT_EQ(user.prompts()[0].title, text(2276));
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(2275), .title = text(2276)})));
         EXPECT_TRUE(window.isVisible());
         EXPECT_FALSE(ProgramEnded());
     }
@@ -157,10 +157,9 @@ TEST_F(MainWindowTest, DownloadCancelledResetsTheTransferMode)
     dialogs::Script user;
     user.answer(dialogs::Cancel);
     window.mnuLink_Click(2);
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, text(9192) + "\n" + text(9193) + "\n" + text(9194));
-    EXPECT_EQ(user.prompts()[0].title, text(2274));
-    EXPECT_EQ(user.prompts()[0].style, dialogs::YesNoCancel | dialogs::Question);
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9192) + "\n" + text(9193) + "\n" + text(9194),
+                                                       .title = text(2274),
+                                                       .style = dialogs::YesNoCancel | dialogs::Question})));
     EXPECT_EQ(gnTransferMode, 0);
 }
 

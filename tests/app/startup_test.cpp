@@ -2,6 +2,8 @@
 
 #include "shell_fixture.h"
 
+#include "../common/prompt_matchers.h"
+
 #include "app/frmStart.h"
 #include "app/registry.h"
 #include "app/shell_globals.h"
@@ -154,10 +156,9 @@ TEST_F(StartupTest, ASecondCopyIsRefused)
     user.answer(dialogs::OK);
 
     EXPECT_FALSE(Main());
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, "Veruvo Zudovuz was duplicated.");
-    EXPECT_EQ(user.prompts()[0].title, "Veruvo Zudovuz was duplicated.");
-    EXPECT_EQ(user.prompts()[0].style, dialogs::OKOnly | dialogs::Information);
+    const QString duplicated = QStringLiteral("Veruvo Zudovuz was duplicated.");
+    EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage(
+                                    {.text = duplicated, .title = duplicated, .style = dialogs::OKOnly | dialogs::Information})));
     EXPECT_EQ(StartWindow(), nullptr);
     EXPECT_EQ(stored("FORMDEF", "APPRUN"), "<none>");
 }

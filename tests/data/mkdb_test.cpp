@@ -69,7 +69,19 @@ public:
                 QString::fromUtf8(mkdb.readAllStandardError())};
     }
 
-    std::shared_ptr<db::Database> open() const { return db::Database::open(outPath(), true); }
+    // A build that must succeed; its failure shows mkdb's messages.
+    ::testing::AssertionResult builds(const QStringList& modeAndVersion = {"definitions"}) const
+    {
+        const MkdbRun run = build(modeAndVersion);
+        if (run.exitCode == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "mkdb ended with " << run.exitCode << ": " << run.errors.toStdString();
+    }
+
+    std::unique_ptr<db::Recordset> rowsOf(const QString& table) const
+    {
+        return db::Database::open(outPath(), true)->openRecordset("SELECT * FROM " + table);
+    }
 
 private:
     QTemporaryDir dir_;
@@ -98,10 +110,9 @@ TEST_F(MkdbTest, WrittenValuesReachTheFieldsAsWritten)
                "@columns key | v...\n"
                "7 | 1 ~ 3\n"
                "8 | 4\n");
-    const MkdbRun run = tree.build();
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(tree.builds());
 
-    const auto codes = tree.open()->openRecordset("SELECT * FROM codes");
+    const auto codes = tree.rowsOf("codes");
     const std::vector<std::pair<db::Value, db::Value>> expected = {
         {5, "Start up"}, {db::Value(), ""}, {255, " a|b "}, {0, "x|y\\"}, {1, "#1 ~"}};
     for (const auto& [kind, english] : expected) {
@@ -112,7 +123,7 @@ TEST_F(MkdbTest, WrittenValuesReachTheFieldsAsWritten)
     }
     EXPECT_TRUE(codes->eof());
 
-    const auto runs = tree.open()->openRecordset("SELECT * FROM runs");
+    const auto runs = tree.rowsOf("runs");
     EXPECT_EQ(runs->field("v1").toLong(), 1);
     EXPECT_TRUE(runs->field("v2").isNull());
     EXPECT_EQ(runs->field("v3").toLong(), 3);
@@ -131,10 +142,9 @@ TEST_F(MkdbTest, MasksLeftOutGetEveryCountrySystem39AndVersions100To175)
                "@table codes\n"
                "@columns mmc_no | text_id | country | System | Version\n"
                "100 | 1 | 01 | 0000000000000000000000000000000000000011 | 0010500110\n");
-    const MkdbRun run = tree.build();
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(tree.builds());
 
-    const auto rs = tree.open()->openRecordset("SELECT * FROM codes");
+    const auto rs = tree.rowsOf("codes");
     const QString country = rs->field("country").toText();
     const QString system = rs->field("System").toText();
     EXPECT_EQ(country, QString(64, '1'));
@@ -152,8 +162,8 @@ TEST_F(MkdbTest, RowsGoInInFilePathOrder)
 {
     tree.write("src/rows/b/later.rows", "@table runs\n@columns key\n2\n");
     tree.write("src/rows/a.rows", "@table runs\n@columns key\n1\n");
-    ASSERT_EQ(tree.build().exitCode, 0);
-    const auto rs = tree.open()->openRecordset("SELECT * FROM runs");
+    ASSERT_TRUE(tree.builds());
+    const auto rs = tree.rowsOf("runs");
     EXPECT_EQ(rs->field("key").toLong(), 1);
     rs->moveNext();
     EXPECT_EQ(rs->field("key").toLong(), 2);
@@ -169,9 +179,8 @@ TEST_F(MkdbTest, TemplatesTakeTheLayoutsAndRowsOfTheirVersion)
                "@table plan\n@versions 175\n@columns port_no | device\n2 | 9\n");
     for (const auto& [version, fields, port] : {std::tuple{"100", 1, 1}, std::tuple{"175", 2, 2}}) {
         SCOPED_TRACE(version);
-        const MkdbRun run = tree.build({"template", version});
-        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        const auto rs = tree.open()->openRecordset("SELECT * FROM plan");
+        ASSERT_TRUE(tree.builds({"template", version}));
+        const auto rs = tree.rowsOf("plan");
         EXPECT_EQ(rs->fieldCount(), fields);
         EXPECT_EQ(rs->field("port_no").toLong(), port);
         rs->moveNext();

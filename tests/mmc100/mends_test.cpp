@@ -2,71 +2,39 @@
 // nothing, a Null where a number belongs shows as an empty cell, and a station number that no
 // port carries never becomes a record's key.
 
-#include "sheets_fixture.h"
-
-#include "grid/grid_model.h"
-#include "sheetdef/fill_dispatch.h"
-#include "sheetdef/lookups.h"
+#include "sheet_cases.h"
 
 namespace {
 
 const QString kTooLong = QString(30, u'x');
 
-struct FailedSave {
-    const char* what;
-    int mmc;
-    int group;
-    std::vector<StoredRecord> stored;
-    std::vector<CellEdit> edits;   // the last one makes the save fail
-    QString query;
-};
-
 const FailedSave kFailedSaves[] = {
-    {"101 clears the table, then a port no field can hold", 101, 0,
+    {"101 clears the table, then a port no field can hold", 101,
      {{"101", {{"port_no", 13}, {"passcode", "1111"}}}},
      {{1, 2, "Reset"}, {2, 2, "Reset"}, {2, 0, "70000"}},
-     "SELECT * FROM 101 ORDER BY port_no"},
-    {"105 deletes the station's entries, then a destination no port carries", 105, 0,
+     {"SELECT * FROM 101 ORDER BY port_no"}},
+    {"105 deletes the station's entries, then a destination no port carries", 105,
      {{"606", {{"port_no", 10}, {"blocks", 1}}},
       {"105", {{"port_no", 10}, {"entry_cnt", 10}, {"spd_no", 0}, {"name", "kept"}, {"dest_port", 11}}}},
      {{1, 1, "new"}, {3, 2, "999"}},
-     "SELECT * FROM 105 ORDER BY port_no, spd_no"},
-    {"117 deletes the station's messages, then a text too long for its field", 117, 0,
+     {"SELECT * FROM 105 ORDER BY port_no, spd_no"}},
+    {"117 deletes the station's messages, then a text too long for its field", 117,
      {{"611", {{"port_no", 10}, {"status", 1}}},
       {"117", {{"port_no", 10}, {"msg_no", 0}, {"message", "kept"}}}},
      {{1, 1, "new"}, {5, 1, kTooLong}},
-     "SELECT * FROM 117 ORDER BY port_no, msg_no"},
-    {"118 deletes the station's groups, then an outside number too long for its field", 118, 0,
+     {"SELECT * FROM 117 ORDER BY port_no, msg_no"}},
+    {"118 deletes the station's groups, then an outside number too long for its field", 118,
      {{"612", {{"port_no", 10}, {"status", 1}}},
       {"118", {{"port_no", 10}, {"grp_no", 0}, {"name", "kept"}}}},
      {{1, 1, "new"}, {3, 3, kTooLong}},
-     "SELECT * FROM 118 ORDER BY port_no, grp_no"},
-    {"102 stores a row, then meets a destination no port carries", 102, 0,
+     {"SELECT * FROM 118 ORDER BY port_no, grp_no"}},
+    {"102 stores a row, then meets a destination no port carries", 102,
      {{"102", {{"port_no", 10}, {"forward_type", 2}}}},
      {{1, 2, "Busy"}, {1, 5, "203"}, {2, 3, "999"}},
-     "SELECT * FROM 102 ORDER BY port_no"},
+     {"SELECT * FROM 102 ORDER BY port_no"}},
 };
 
-class FailedSaveTest : public SheetsTest, public ::testing::WithParamInterface<FailedSave> {};
-
-TEST_P(FailedSaveTest, LosesNothing)
-{
-    const FailedSave& c = GetParam();
-    store(c.stored);
-    open(c.mmc, 0, c.group);
-    const auto before = records(c.query);
-    edit(c.edits);
-    script_->answer(dialogs::OK);
-    EXPECT_FALSE(save());
-    EXPECT_EQ(records(c.query), before);
-    ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(kTextSaveFailed));
-}
-
-INSTANTIATE_TEST_SUITE_P(Sheets, FailedSaveTest, ::testing::ValuesIn(kFailedSaves),
-                         [](const ::testing::TestParamInfo<FailedSave>& info) {
-                             return "Mmc" + std::to_string(info.param.mmc);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sheets, FailedSaveTest, ::testing::ValuesIn(kFailedSaves), FailedSaveName);
 
 struct NullNumber {
     const char* what;

@@ -2,31 +2,16 @@
 // for stored, unset and missing records, and what it stores for unchanged, changed, emptied
 // and unknown texts.
 
-#include "sheets_fixture.h"
-
-#include "grid/grid_model.h"
-
-#include <optional>
+#include "sheet_cases.h"
 
 namespace {
 
 const std::vector<PlanRow> kTwoKeysets = {{10, kKeyset, "201", "301"}, {11, kKeyset, "202"}};
 
-struct RoundTrip {
-    const char* what;
-    int mmc;
-    std::optional<std::vector<PlanRow>> plan;   // the fixture plan when not given
-    std::vector<StoredRecord> stored;
-    std::vector<Texts> shown;                  // every data row after the fill
-    std::vector<CellEdit> edits;
-    QString query;                             // the records after the save
-    std::vector<Texts> saved;
-};
-
 const db::Value kNull;
 
 const RoundTrip kRoundTrips[] = {
-    {"100: field 1 alone decides; texts not in the list store 255 less the offset", 100, {},
+    {"100: field 1 alone decides; texts not in the list store 255 less the offset", 100, 0, {},
      {{"100", {{"port_no", 10}, {"station_type", 1}, {"ring_pattern", 2}}},
       {"100", {{"port_no", 11}, {"station_type", 255}, {"ring_pattern", 3}}},
       {"100", {{"port_no", 12}, {"station_type", 2}, {"ring_pattern", 0}}},
@@ -39,14 +24,14 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM 100 ORDER BY port_no",
      {{"10", "1", "3"}, {"11", "0", "0"}, {"12", "255", "0"}, {"13", "0", "245"}, {"15", "2", "2"}}},
 
-    {"101: every row opens on code 0; the save lists the rows set to code 1", 101, {},
+    {"101: every row opens on code 0; the save lists the rows set to code 1", 101, 0, {},
      {{"101", {{"port_no", 13}, {"passcode", "1111"}}}},
      {{"10", "201", "Keep"}, {"11", "202", "Keep"}, {"12", "203", "Keep"}, {"13", "204", "Keep"}},
      {{2, 2, "Reset"}, {3, 2, " Reset "}},
      "SELECT * FROM 101 ORDER BY port_no",
      {{"11", "6095"}, {"12", "6095"}}},
 
-    {"102: destinations as station numbers, outside numbers trimmed, an emptied type stores 0", 102, {},
+    {"102: destinations as station numbers, outside numbers trimmed, an emptied type stores 0", 102, 0, {},
      {{"102", {{"port_no", 10}, {"forward_type", 1}, {"all_port", 11}, {"all_digits", " 0123 "}, {"busy_port", 99}}},
       {"102", {{"port_no", 12}, {"forward_type", 255}}}},
      {{"10", "201", "All Calls", "202", "0123", "", "", "", "", "", "", ""},
@@ -60,21 +45,21 @@ const RoundTrip kRoundTrips[] = {
       {"12", "-32768", "", "-32768", "", "-32768", "", "-32768", "", "-32768", "0"},
       {"13", "-32768", "", "-32768", "", "-32768", "", "-32768", "", "-32768", "0"}}},
 
-    {"103", 103, {},
+    {"103", 103, 0, {},
      {{"103", {{"port_no", 11}, {"lock_code", 2}}}},
      {{"10", "201", "Unlocked"}, {"11", "202", "All Locked"}, {"12", "203", "Unlocked"}, {"13", "204", "Unlocked"}},
      {{1, 2, "Outgoing Locked"}},
      "SELECT * FROM 103 ORDER BY port_no",
      {{"10", "1"}, {"11", "2"}, {"12", "0"}, {"13", "0"}}},
 
-    {"104: names are shown and stored trimmed", 104, kTwoKeysets,
+    {"104: names are shown and stored trimmed", 104, 0, kTwoKeysets,
      {{"104", {{"port_no", 10}, {"name", "  Reception "}}}},
      {{"10", "201", "Reception"}, {"11", "202", ""}},
      {{2, 2, "  Sales  "}},
      "SELECT * FROM 104 ORDER BY port_no",
      {{"10", "Reception"}, {"11", "Sales"}}},
 
-    {"109: each field by itself; a missing record shows the defaults", 109, {},
+    {"109: each field by itself; a missing record shows the defaults", 109, 0, {},
      {{"109", {{"port_no", 10}, {"icm_answer", 0}, {"answer_device", 255}, {"offhook_alarm", 1}}},
       {"109", {{"port_no", 11}, {"icm_answer", kNull}, {"answer_device", 1}, {"offhook_alarm", kNull}}}},
      {{"10", "201", "Voice Announce", "Handset", "Alarm On"},
@@ -84,7 +69,7 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM 109 ORDER BY port_no",
      {{"10", "0", "0", "0"}, {"11", "1", "1", "0"}, {"12", "1", "253", "0"}}},
 
-    {"110: column 4 is offset by 5; unset and missing show the column defaults", 110, kTwoKeysets,
+    {"110: column 4 is offset by 5; unset and missing show the column defaults", 110, 0, kTwoKeysets,
      {{"110", {{"port_no", 10}, {"call_waiting", 0}, {"dnd", 1}, {"ring_volume", 0}}}},
      {{"10", "201", "Off", "On", "Low", "Off", "On", "On", "Off", "On"},
       {"11", "202", "On", "Off", "Middle", "Off", "On", "On", "Off", "On"}},
@@ -92,14 +77,14 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM 110 ORDER BY port_no",
      {{"10", "0", "1", "2", "0", "1", "1", "0", "1"}, {"11", "1", "0", "250", "0", "1", "1", "0", "255"}}},
 
-    {"111: shown one higher, 5 when unset, an emptied cell stores 4", 111, {},
+    {"111: shown one higher, 5 when unset, an emptied cell stores 4", 111, 0, {},
      {{"111", {{"port_no", 10}, {"ring_volume", 255}}}, {"111", {{"port_no", 11}, {"ring_volume", 0}}}},
      {{"10", "201", "5"}, {"11", "202", "1"}, {"12", "203", "5"}, {"13", "204", "5"}},
      {{2, 2, "3"}, {3, 2, ""}},
      "SELECT * FROM 111 ORDER BY port_no",
      {{"10", "4"}, {"11", "2"}, {"12", "4"}, {"13", "4"}}},
 
-    {"112: a record for alarm 1 only; the save adds alarms 0 and 2, an unset hour stays Null", 112,
+    {"112: a record for alarm 1 only; the save adds alarms 0 and 2, an unset hour stays Null", 112, 0,
      std::vector<PlanRow>{{10, kKeyset, "201"}},
      {{"112", {{"port_no", 10}, {"alarm_no", 1}, {"alarm_type", 2}, {"hour", 255}, {"minute", 30}, {"message", " Wake "}}}},
      {{"10", "201", "Not Used", "", "", "", "Daily", "", "30", "Wake", "Not Used", "", "", ""}},
@@ -107,7 +92,7 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM 112 ORDER BY alarm_no",
      {{"10", "0", "1", "7", "15", "Meeting"}, {"10", "1", "2", "~", "30", "Wake"}, {"10", "2", "0", "~", "~", ""}}},
 
-    {"114: no record shows 4 4 4 13 13 13 and stores 3 3 3 12 12 12", 114, kTwoKeysets,
+    {"114: no record shows 4 4 4 13 13 13 and stores 3 3 3 12 12 12", 114, 0, kTwoKeysets,
      {{"114", {{"port_no", 11}, {"speaker_level", 0}, {"handset_level", 7}, {"headset_level", 255},
                {"rx_gain", 15}, {"tx_gain", 0}, {"sidetone_gain", kNull}}}},
      {{"10", "201", "4", "4", "4", "13", "13", "13"}, {"11", "202", "1", "8", "4", "16", "1", "13"}},
@@ -115,7 +100,7 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM 114 ORDER BY port_no",
      {{"10", "3", "3", "3", "12", "12", "12"}, {"11", "0", "3", "3", "15", "0", "12"}}},
 
-    {"115: message texts from table 715, the defaults and the station's own fields", 115, {},
+    {"115: message texts from table 715, the defaults and the station's own fields", 115, 0, {},
      {{"715", {{"tenant_no", 0}, {"msg_no", 2}, {"message", "  "}}},
       {"715", {{"tenant_no", 0}, {"msg_no", 4}, {"message", "Gone fishing"}}},
       {"715", {{"tenant_no", 1}, {"msg_no", 2}, {"message", "Other tenant"}}},
@@ -132,7 +117,7 @@ const RoundTrip kRoundTrips[] = {
      {{"10", "3", "~", "~", "~"}, {"11", "5", "~", "~", "~"}, {"12", "17", "~", "Back at 3", "~"},
       {"13", "0", "~", "~", "~"}}},
 
-    {"119: only the code's last digit is stored; the last column shows code 11 when unset", 119, kTwoKeysets,
+    {"119: only the code's last digit is stored; the last column shows code 11 when unset", 119, 0, kTwoKeysets,
      {{"119", {{"port_no", 10}, {"ring_tone", 255}, {"cid_tone", 3}, {"distinctive_ring", kNull}, {"cw_tone", 9},
                {"confirm_tone", 0}, {"page_alert", 255}}}},
      {{"10", "201", "Standard", "Pattern 3", "Standard", "Pattern 9", "Standard", "Single Beep"},
@@ -141,7 +126,7 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM 119 ORDER BY port_no",
      {{"10", "0", "3", "0", "0", "0", "1"}, {"11", "5", "0", "0", "0", "0", "3"}}},
 
-    {"120: lists shifted by 10 a column; a missing record leaves columns 8 and 9 empty", 120, kTwoKeysets,
+    {"120: lists shifted by 10 a column; a missing record leaves columns 8 and 9 empty", 120, 0, kTwoKeysets,
      {{"120", {{"port_no", 10}, {"language", 1}, {"date_format", 2}, {"time_format", 255}, {"backlight", 0},
                {"key_click", 1}, {"display_time", 0}, {"idle_display", 2}, {"call_timer", kNull}}}},
      {{"10", "201", "Korean", "YY/MM/DD", "12 Hour", "Auto", "Click On", "No Limit", "Station Number", "Timer Off"},
@@ -150,21 +135,21 @@ const RoundTrip kRoundTrips[] = {
      "SELECT * FROM 120 ORDER BY port_no",
      {{"10", "1", "2", "0", "0", "1", "5", "2", "0"}, {"11", "0", "0", "0", "0", "0", "1", "0", "1"}}},
 
-    {"121: a missing record shows code 1; an emptied cell stores 0", 121, kTwoKeysets,
+    {"121: a missing record shows code 1; an emptied cell stores 0", 121, 0, kTwoKeysets,
      {{"121", {{"port_no", 10}, {"ring_device", 2}}}},
      {{"10", "201", "Headset Only"}, {"11", "202", "Speaker and Headset"}},
      {{1, 2, ""}},
      "SELECT * FROM 121 ORDER BY port_no",
      {{"10", "0"}, {"11", "1"}}},
 
-    {"122: shown as stored, 3 when unset; an emptied cell stores 3", 122, kTwoKeysets,
+    {"122: shown as stored, 3 when unset; an emptied cell stores 3", 122, 0, kTwoKeysets,
      {{"122", {{"port_no", 10}, {"ring_delay", 7}}}},
      {{"10", "201", "7"}, {"11", "202", "3"}},
      {{2, 2, ""}},
      "SELECT * FROM 122 ORDER BY port_no",
      {{"10", "7"}, {"11", "3"}}},
 
-    {"125: the ports of table 303 with a station number; emptied texts store Null", 125, {},
+    {"125: the ports of table 303 with a station number; emptied texts store Null", 125, 0, {},
      {{"303", {{"port_no", 12}}}, {"303", {{"port_no", 10}}}, {"303", {{"port_no", 15}}},
       {"125", {{"port_no", 10}, {"presence", 2}, {"visibility", 1}, {"display_name", " Anna "}, {"note", kNull}}},
       {"125", {{"port_no", 15}, {"presence", 3}}}},
@@ -174,25 +159,6 @@ const RoundTrip kRoundTrips[] = {
      {{"10", "2", "1", "~", "~"}, {"12", "0", "0", "~", "back at 3"}, {"15", "3", "255", "~", "~"}}},
 };
 
-class RoundTripTest : public SheetsTest, public ::testing::WithParamInterface<RoundTrip> {};
-
-TEST_P(RoundTripTest, FillEditSave)
-{
-    const RoundTrip& c = GetParam();
-    if (c.plan)
-        setPlan(*c.plan);
-    store(c.stored);
-    open(c.mmc);
-    EXPECT_EQ(dataRows(), c.shown);
-    edit(c.edits);
-    ASSERT_TRUE(save());
-    EXPECT_EQ(records(c.query), c.saved);
-    EXPECT_TRUE(script_->prompts().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Sheets, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
-                             return "Mmc" + std::to_string(info.param.mmc);
-                         });
+INSTANTIATE_TEST_SUITE_P(Sheets, RoundTripTest, ::testing::ValuesIn(kRoundTrips), RoundTripName);
 
 }  // namespace

@@ -2,28 +2,12 @@
 // values by station or by tenant: what each sheet shows for stored, unset and missing records,
 // and what it stores for unchanged, changed, emptied and unknown texts.
 
-#include "../mmc100/sheets_fixture.h"
-
-#include "grid/grid_model.h"
-
-#include <optional>
+#include "../mmc100/sheet_cases.h"
 
 namespace {
 
 const db::Value kNull;
 constexpr int kNone = -32768;
-
-struct RoundTrip {
-    const char* what;
-    int mmc;
-    int tenant;
-    std::optional<std::vector<PlanRow>> plan;   // the fixture plan when not given
-    std::vector<StoredRecord> stored;
-    std::vector<Texts> shown;                  // every data row after the fill
-    std::vector<CellEdit> edits;
-    QString query;                             // the records after the save
-    std::vector<Texts> saved;
-};
 
 const RoundTrip kRoundTrips[] = {
     {"202: texts of the tenant's record, Null shown empty, stored trimmed", 202, 0, {},
@@ -184,30 +168,6 @@ const RoundTrip kRoundTrips[] = {
      {{"10", "0"}, {"11", "0"}, {"12", "0"}, {"13", "0"}}},
 };
 
-void PrintTo(const RoundTrip& c, std::ostream* out)
-{
-    *out << c.what;
-}
-
-class Mmc200RoundTripTest : public SheetsTest, public ::testing::WithParamInterface<RoundTrip> {};
-
-TEST_P(Mmc200RoundTripTest, FillEditSave)
-{
-    const RoundTrip& c = GetParam();
-    if (c.plan)
-        setPlan(*c.plan);
-    store(c.stored);
-    open(c.mmc, c.tenant);
-    EXPECT_EQ(dataRows(), c.shown);
-    edit(c.edits);
-    ASSERT_TRUE(save());
-    EXPECT_EQ(records(c.query), c.saved);
-    EXPECT_TRUE(script_->prompts().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Mmc200, Mmc200RoundTripTest, ::testing::ValuesIn(kRoundTrips),
-                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
-                             return "Mmc" + std::to_string(info.param.mmc) + "Case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Mmc200, RoundTripTest, ::testing::ValuesIn(kRoundTrips), RoundTripName);
 
 }  // namespace

@@ -3,14 +3,12 @@
 // their save writes into the dial number plan and the port table, the list of MMC 222, the
 // per-country defaults of MMC 210, the other tenant's records, and saves that fail half-way.
 
-#include "../mmc100/sheets_fixture.h"
+#include "../mmc100/sheet_cases.h"
 
 #include "app/shell_globals.h"
 #include "core/settings.h"
 #include "grid/grid_model.h"
 #include "sheetdef/draw_sheet.h"
-#include "sheetdef/fill_dispatch.h"
-#include "sheetdef/lookups.h"
 
 #include <QCoreApplication>
 
@@ -385,14 +383,6 @@ TEST_F(Mmc200RulesTest, ReplacingTheListedStationsKeepsThoseOfTheOtherTenantOnly
 
 // ---- saves that fail ---------------------------------------------------------------------------
 
-struct FailedSave {
-    const char* what;
-    int mmc;
-    std::vector<StoredRecord> stored;
-    std::vector<CellEdit> edits;   // the last one makes the save fail
-    std::vector<QString> queries;  // what must not change
-};
-
 const FailedSave kFailedSaves[] = {
     {"219 deletes the tenant's record, then a time too long for its field", 219,
      {{"219", {{"tenant_no", 0}, {"mode", 1}, {"daily_time", "0800"}}}},
@@ -411,34 +401,7 @@ const FailedSave kFailedSaves[] = {
      {"SELECT * FROM 202"}},
 };
 
-void PrintTo(const FailedSave& c, std::ostream* out)
-{
-    *out << c.what;
-}
-
-class Mmc200FailedSaveTest : public SheetsTest, public ::testing::WithParamInterface<FailedSave> {};
-
-TEST_P(Mmc200FailedSaveTest, LosesNothing)
-{
-    const FailedSave& c = GetParam();
-    store(c.stored);
-    open(c.mmc);
-    std::vector<std::vector<Texts>> before;
-    for (const QString& query : c.queries)
-        before.push_back(records(query));
-    edit(c.edits);
-    script_->answer(dialogs::OK);
-    EXPECT_FALSE(save());
-    for (std::size_t i = 0; i < c.queries.size(); ++i)
-        EXPECT_EQ(records(c.queries[i]), before[i]) << c.queries[i].toStdString();
-    ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(kTextSaveFailed));
-}
-
-INSTANTIATE_TEST_SUITE_P(Mmc200, Mmc200FailedSaveTest, ::testing::ValuesIn(kFailedSaves),
-                         [](const ::testing::TestParamInfo<FailedSave>& info) {
-                             return "Mmc" + std::to_string(info.param.mmc);
-                         });
+INSTANTIATE_TEST_SUITE_P(Mmc200, FailedSaveTest, ::testing::ValuesIn(kFailedSaves), FailedSaveName);
 
 // ---- MMCs without a case -------------------------------------------------------------------------
 

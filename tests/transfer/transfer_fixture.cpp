@@ -1,5 +1,7 @@
 #include "transfer_fixture.h"
 
+#include "../common/shell_defaults.h"
+
 #include "app/shell_globals.h"
 #include "core/paths.h"
 #include "link/link_globals.h"
@@ -9,19 +11,6 @@
 #include <QFile>
 
 namespace {
-
-void resetShellState()
-{
-    gdbWork.reset();
-    gdbSheetInfo.reset();
-    gnLanguage = 0;
-    gnCountry = 1;
-    gnSystemId = 39;
-    gnDbVersion = 175;
-    gnTransferMode = 0;
-    gbOnLine = 0;
-    gsOsLanguage.clear();
-}
 
 db::FieldDef fieldOf(const QString& name, db::FieldType type, int size = 0)
 {
@@ -49,7 +38,7 @@ void TransferTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
     setProgramDir(CORV_PROGRAM_DIR);
-    resetShellState();
+    resetShellDefaults();
     gdbSheetInfo = db::Database::open(copyBuiltFile(QStringLiteral("SheetInfo.mdb"), QStringLiteral("SheetInfo.mdb")));
     gdbWork = db::Database::open(copyBuiltFile(QStringLiteral("D100pInit.mdb"), QStringLiteral("workdb.mdb")));
     ClearTitleCache();
@@ -57,7 +46,7 @@ void TransferTest::SetUp()
 
 void TransferTest::TearDown()
 {
-    resetShellState();
+    resetShellDefaults();
     ClearTitleCache();
     setProgramDir({});
 }

@@ -1,0 +1,201 @@
+// The delivered definitions of the sheets of MMC 100-299 agree with their layouts and with the
+// templates: one rule digit per column (per row where the rules run over the rows), lengths for
+// every typed cell, choice ranges and station keys that exist, code texts that give back their
+// own code, every text in the five languages, line types for the station sheets, and template
+// tables whose fields the message map carries.
+#include "core/vb.h"
+#include "db/db.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
+
+// Every MMC of 100-299 that has a layout.
+const std::set<int> kSheetMmcs = {
+    100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
+    200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
+    213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225};
+
+// Sheets whose rules run over the rows of the layout instead of its columns.
+const std::set<int> kRulesOverRows = {224};
+
+// Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
+// the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
+const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
+
+// Sheets whose rows are the stations of their own LineType row. 108, 117, 118 and 125 list
+// stations too but take their rows from tables of their own or of other sheets; the others keep
+// a record per tenant, per item or per row of the layout.
+const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
+                                      204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225};
+
+// LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
+// trunk access, key 224 the stations that MMC 224's overflow may go to.
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224};
+
+// MMC 119 stores only a code's last digit: its lists may give one text to codes that end alike.
+const std::set<int> kCodesByLastDigit = {119};
+
+const char* const kLanguages[] = {"english", "korea", "italy", "spanish", "russian"};
+
+std::shared_ptr<db::Database> openBuilt(const QString& file)
+{
+    return db::Database::open(kDbDir + file, true);
+}
+
+class DefinitionsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<db::Recordset> rowsOf(const QString& table, int mmc, const QString& extra = {}) const
+    {
+        return definitions_->openRecordset("SELECT * FROM " + table + " WHERE mmc_no = " + QString::number(mmc) +
+                                           extra);
+    }
+
+    bool hasRow(const QString& table, int mmc, const QString& extra = {}) const
+    {
+        return !rowsOf(table, mmc, extra)->eof();
+    }
+
+    // Columns and rows of the widest layout of the MMC; -1 without a layout.
+    std::pair<int, int> layoutSize(int mmc) const
+    {
+        int cols = -1;
+        int rows = -1;
+        for (auto layouts = rowsOf("sheet_draw", mmc); !layouts->eof(); layouts->moveNext()) {
+            cols = std::max(cols, int(layouts->field("col_count").toLong()));
+            rows = std::max(rows, int(layouts->field("row_count").toLong()));
+        }
+        return {cols, rows};
+    }
+
+    // One position of a rule row: its kind digit and its parameter.
+    void checkRuleCell(const QString& table, int mmc, int index, int kind, const db::Value& param) const
+    {
+        const std::string where = table.toStdString() + " " + std::to_string(mmc) + " position " + std::to_string(index);
+        const int key = int(vb::Val(param.textOr()));
+        if (table == "KeyPressEdit" && kind > 0)
+            EXPECT_GT(key, 0) << where;
+        if (table == "BeforeEdit" && (kind == 2 || kind == 3)) {
+            const QString range = param.textOr();
+            ASSERT_EQ(range.size(), 6) << where;
+            if (kind == 3) {
+                for (int id = range.left(3).toInt(); id <= range.mid(3).toInt(); ++id)
+                    EXPECT_TRUE(hasRow("item_select", mmc, " AND text_id = " + QString::number(id)))
+                        << where << " code " << id;
+            }
+        }
+        const bool stationList = (table == "BeforeEdit" || table == "AfterEdit") && kind == 1;
+        if (stationList && !kStationListsOfOtherTables.count({mmc, key}))
+            EXPECT_TRUE(hasRow("LineType", key)) << where;
+        if (table == "AfterEdit" && kind == 2)
+            EXPECT_EQ(param.textOr().size(), 8) << where;
+    }
+
+    const std::shared_ptr<db::Database> definitions_ = openBuilt("SheetInfo.mdb");
+};
+
+TEST_F(DefinitionsTest, TheSheetsCheckedAreEveryLayoutOfMmc100To299)
+{
+    std::set<int> laidOut;
+    auto layouts = definitions_->openRecordset("SELECT * FROM sheet_draw WHERE mmc_no >= 100 AND mmc_no <= 299");
+    for (; !layouts->eof(); layouts->moveNext())
+        laidOut.insert(int(layouts->field("mmc_no").toLong()));
+    EXPECT_EQ(laidOut, kSheetMmcs);
+}
+
+TEST_F(DefinitionsTest, RuleRowsHaveADigitForEveryColumnOrRowAndValidParameters)
+{
+    for (const int mmc : kSheetMmcs) {
+        const auto [columns, rows] = layoutSize(mmc);
+        ASSERT_GT(columns, 0) << mmc;
+        const bool overRows = kRulesOverRows.count(mmc);
+        for (const QString table : {"BeforeEdit", "KeyPressEdit", "AfterEdit"}) {
+            for (auto rules = rowsOf(table, mmc); !rules->eof(); rules->moveNext()) {
+                const QString kinds = rules->field(2).toText();
+                EXPECT_EQ(rules->field(1).toLong() != 0, overRows) << table.toStdString() << " " << mmc;
+                EXPECT_EQ(kinds.size(), overRows ? rows : columns) << table.toStdString() << " " << mmc;
+                for (int index = 0; index < kinds.size(); ++index)
+                    checkRuleCell(table, mmc, index, kinds[index].digitValue(), rules->field(index + 3));
+            }
+        }
+    }
+}
+
+TEST_F(DefinitionsTest, EveryCodeTextGivesBackItsOwnCode)
+{
+    for (const int mmc : kSheetMmcs) {
+        const bool byLastDigit = kCodesByLastDigit.count(mmc);
+        for (const char* language : kLanguages) {
+            std::map<QString, int> codes;
+            for (auto items = rowsOf("item_select", mmc); !items->eof(); items->moveNext()) {
+                const QString text = vb::Trim(items->field(language).toText());
+                const int code = int(items->field("text_id").toLong());
+                const auto [it, added] = codes.emplace(text, code);
+                EXPECT_TRUE(added || (byLastDigit && it->second % 10 == code % 10))
+                    << mmc << " " << language << " \"" << text.toStdString() << "\" codes " << it->second << " and "
+                    << code;
+            }
+        }
+    }
+}
+
+TEST_F(DefinitionsTest, EveryTextIsWrittenInTheFiveLanguages)
+{
+    for (const int mmc : kSheetMmcs) {
+        for (const QString table : {"mmc_text", "item_select", "item_default"}) {
+            for (auto rows = rowsOf(table, mmc); !rows->eof(); rows->moveNext()) {
+                for (const char* language : kLanguages)
+                    EXPECT_FALSE(vb::Trim(rows->field(language).textOr()).isEmpty())
+                        << table.toStdString() << " " << mmc << " id " << rows->field("text_id").toLong() << " "
+                        << language;
+            }
+        }
+    }
+}
+
+TEST_F(DefinitionsTest, StationSheetsListTheirLineTypes)
+{
+    for (const int mmc : kSheetMmcs) {
+        if (!kLineTypeKeysOfOtherUse.count(mmc))
+            EXPECT_EQ(hasRow("LineType", mmc), bool(kStationSheets.count(mmc))) << mmc;
+    }
+}
+
+TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
+{
+    const auto newest = openBuilt("D100pInit.mdb");
+    auto messages = definitions_->openRecordset("SELECT * FROM db_info WHERE mmc_no >= 100 AND mmc_no <= 299");
+    int checked = 0;
+    for (; !messages->eof(); messages->moveNext()) {
+        const QString table = messages->field("mmc_no").toText();
+        EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
+            << table.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
+{
+    const auto newest = openBuilt("D100pInit.mdb");
+    const auto oldest = openBuilt("D100pInit_org.mdb");
+    for (const int mmc : kSheetMmcs) {
+        const QString table = QString::number(mmc);
+        ASSERT_TRUE(newest->hasTable(table)) << mmc;
+        ASSERT_TRUE(oldest->hasTable(table)) << mmc;
+        EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(),
+                  oldest->openRecordset("SELECT * FROM " + table)->fieldCount())
+            << mmc;
+    }
+}
+
+}  // namespace
