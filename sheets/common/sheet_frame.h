@@ -13,6 +13,7 @@
 #include "db/db.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -60,24 +61,36 @@ struct SheetCaseRegistration {
 };
 
 // A sheet that is all table: one fill and one save routine of a sheet family serve it with the
-// table of cells registered for its MMC.
+// table of cells registered for its MMC, fixed or made from the columns of its grid.
 template <typename Table, void (*Fill)(SheetCall&, const Table&), void (*Save)(SheetCall&, const Table&)>
 class TableSheetRegistration {
 public:
+    using TableOfGrid = Table (*)(const grid::GridModel& grid);
+
     TableSheetRegistration(std::int16_t mmc, Table table)
+        : TableSheetRegistration(mmc, Maker([table = std::move(table)](const SheetCall&) { return table; }))
     {
-        tables()[mmc] = std::move(table);
-        RegisterSheetCase(mmc, fill, save);
+    }
+    TableSheetRegistration(std::int16_t mmc, TableOfGrid tableOfGrid)
+        : TableSheetRegistration(mmc, Maker([tableOfGrid](const SheetCall& call) { return tableOfGrid(call.grid); }))
+    {
     }
 
 private:
-    static std::map<std::int16_t, Table>& tables()
+    using Maker = std::function<Table(const SheetCall&)>;
+
+    TableSheetRegistration(std::int16_t mmc, Maker maker)
     {
-        static std::map<std::int16_t, Table> registered;
+        makers()[mmc] = std::move(maker);
+        RegisterSheetCase(mmc, fill, save);
+    }
+    static std::map<std::int16_t, Maker>& makers()
+    {
+        static std::map<std::int16_t, Maker> registered;
         return registered;
     }
-    static void fill(SheetCall& call) { Fill(call, tables().at(call.mmc)); }
-    static void save(SheetCall& call) { Save(call, tables().at(call.mmc)); }
+    static void fill(SheetCall& call) { Fill(call, makers().at(call.mmc)(call)); }
+    static void save(SheetCall& call) { Save(call, makers().at(call.mmc)(call)); }
 };
 
 // The range procedures (FillDataOfMmc_100, SaveDataOfMmc_100, FillDataOfMmc_110 ...): the

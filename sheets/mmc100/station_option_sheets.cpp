@@ -73,15 +73,15 @@ const StationRecords kPresence = OneRecordPerPort({
     {.column = 5, .field = 4, .kind = CellKind::Text, .emptyStores = db::Value()},
 });
 
-StationRecords RecordsOf(const SheetCall& call)
+void FillStationTones(SheetCall& call)
 {
-    switch (call.mmc) {
-    case 119: return StationTones(call.grid);
-    case 120: return DisplayOptions();
-    case 121: return kRingDevice;
-    case 122: return kDelayedRing;
-    default: return kPresence;
-    }
+    FillStationSheet(call, StationTones(call.grid));
+    HideToneColumns(call.grid);
+}
+
+void SaveStationTones(SheetCall& call)
+{
+    SaveStationSheet(call, StationTones(call.grid));
 }
 
 // MMC 125's rows: the ports of table 303, in port order, that have a station number.
@@ -91,26 +91,15 @@ void FillPresence(SheetCall& call)
     ShowStationRows(call, kPresence);
 }
 
-void FillStationOption(SheetCall& call)
+void SavePresence(SheetCall& call)
 {
-    if (call.mmc == 125) {
-        FillPresence(call);
-        return;
-    }
-    FillStationSheet(call, RecordsOf(call));
-    if (call.mmc == 119)
-        HideToneColumns(call.grid);
+    SaveStationSheet(call, kPresence);
 }
 
-void SaveStationOption(SheetCall& call)
-{
-    SaveStationSheet(call, RecordsOf(call));
-}
-
-const SheetCaseRegistration mmc119(119, FillStationOption, SaveStationOption);
-const SheetCaseRegistration mmc120(120, FillStationOption, SaveStationOption);
-const SheetCaseRegistration mmc121(121, FillStationOption, SaveStationOption);
-const SheetCaseRegistration mmc122(122, FillStationOption, SaveStationOption);
-const SheetCaseRegistration mmc125(125, FillStationOption, SaveStationOption);
+const SheetCaseRegistration mmc119(119, FillStationTones, SaveStationTones);
+const StationSheetRegistration mmc120(120, DisplayOptions());
+const StationSheetRegistration mmc121(121, kRingDevice);
+const StationSheetRegistration mmc122(122, kDelayedRing);
+const SheetCaseRegistration mmc125(125, FillPresence, SavePresence);
 
 }  // namespace

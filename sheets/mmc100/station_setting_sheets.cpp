@@ -53,29 +53,9 @@ StationRecords Levels()
     return OneRecordPerPort(std::move(columns));
 }
 
-StationRecords RecordsOf(const SheetCall& call)
-{
-    switch (call.mmc) {
-    case 110: return StationFeatures(call.grid);
-    case 111: return kRingVolume;
-    case 112: return Alarms();
-    default: return Levels();
-    }
-}
-
-void FillStationSetting(SheetCall& call)
-{
-    FillStationSheet(call, RecordsOf(call));
-}
-
-void SaveStationSetting(SheetCall& call)
-{
-    SaveStationSheet(call, RecordsOf(call));
-}
-
-const SheetCaseRegistration mmc110(110, FillStationSetting, SaveStationSetting);
-const SheetCaseRegistration mmc111(111, FillStationSetting, SaveStationSetting);
-const SheetCaseRegistration mmc112(112, FillStationSetting, SaveStationSetting);
-const SheetCaseRegistration mmc114(114, FillStationSetting, SaveStationSetting);
+const StationSheetRegistration mmc110(110, StationFeatures);
+const StationSheetRegistration mmc111(111, kRingVolume);
+const StationSheetRegistration mmc112(112, Alarms());
+const StationSheetRegistration mmc114(114, Levels());
 
 }  // namespace

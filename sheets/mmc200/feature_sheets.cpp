@@ -75,21 +75,6 @@ StationRecords Groups(const grid::GridModel& grid)
     return OneRecordPerPort(std::move(columns));
 }
 
-StationRecords RecordsOf(const SheetCall& call)
-{
-    return call.mmc == 211 ? Monitors() : Groups(call.grid);
-}
-
-void FillStationReferences(SheetCall& call)
-{
-    FillStationSheet(call, RecordsOf(call));
-}
-
-void SaveStationReferences(SheetCall& call)
-{
-    SaveStationSheet(call, RecordsOf(call));
-}
-
 // MMC 214: row r is field r - 1; column 0 numbers the rows.
 constexpr int kTenantFieldOf214 = 6;
 
@@ -114,8 +99,8 @@ void SaveAlarmStations(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc210(210, FillFeatureItems, SaveFeatureItems);
-const SheetCaseRegistration mmc211(211, FillStationReferences, SaveStationReferences);
-const SheetCaseRegistration mmc212(212, FillStationReferences, SaveStationReferences);
+const StationSheetRegistration mmc211(211, Monitors());
+const StationSheetRegistration mmc212(212, Groups);
 const SheetCaseRegistration mmc214(214, FillAlarmStations, SaveAlarmStations);
 
 }  // namespace
