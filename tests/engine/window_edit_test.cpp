@@ -14,29 +14,9 @@ protected:
     void SetUp() override
     {
         SheetWindowTest::SetUp();
-        setRule("KeyPressEdit", "0111", {"~", "4", "4", "4"});
-        setRule("AfterEdit", "0200", {"~", "   1 999"});
-    }
-
-    // One rule row of the test sheet (MMC 304), parameters from column 0 on ("~": none).
-    static void setRule(const QString& table, const QString& kinds, const QStringList& parameters)
-    {
-        gdbSheetInfo->execute("DELETE * FROM " + table + " WHERE mmc_no = 304");
-        auto rows = gdbSheetInfo->openRecordset("SELECT * FROM " + table);
-        rows->addNew();
-        rows->setField("mmc_no", 304);
-        rows->setField("orientation", 0);
-        rows->setField("kinds", kinds);
-        for (int i = 0; i < parameters.size(); ++i) {
-            if (parameters[i] != "~")
-                rows->setField("param" + QString::number(i), parameters[i]);
-        }
-        rows->setField("country", QString(64, u'1'));
-        QString system(64, u'0');
-        system[38] = u'1';
-        rows->setField("System", system);
-        rows->setField("Version", QStringLiteral("  100  175"));
-        rows->update();
+        // The sheet of the tests, MMC 304: four bytes a cell, 1 to 999 in column 1.
+        setRuleRow("KeyPressEdit", 304, "0111", {{1, "4"}, {2, "4"}, {3, "4"}});
+        setRuleRow("AfterEdit", 304, "0200", {{1, "   1 999"}});
     }
 };
 
@@ -74,7 +54,7 @@ TEST_F(WindowEditTest, OnlyCellsTheRulesOpenCanBeEdited)
     grid.Select(1, 3);
     EXPECT_TRUE(grid.beginEdit(1, 3));
     grid.cancelEdit();
-    setRule("KeyPressEdit", "0100", {"~", "4"});
+    setRuleRow("KeyPressEdit", 304, "0100", {{1, "4"}});
     grid.Select(1, 1);
     grid.Select(1, 2);
     EXPECT_FALSE(grid.beginEdit(1, 2));

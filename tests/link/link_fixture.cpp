@@ -2,6 +2,7 @@
 
 #include "../common/built_files.h"
 #include "../common/qt_environment.h"
+#include "../common/shell_defaults.h"
 
 #include "app/frmStart.h"
 #include "core/paths.h"
@@ -110,7 +111,7 @@ void LinkFixture::SetUp()
     ASSERT_TRUE(dir_.isValid());
     setProgramDir(dir_.path());
     settings::useFile(dir_.filePath(QStringLiteral("settings.ini")));
-    gnLanguage = 0;
+    resetShellDefaults();
     gdbSheetInfo = makeSheetInfo(dir_.filePath(QStringLiteral("SheetInfo.mdb")));
     gdbLinkInfo = makeLinkInfo(dir_.filePath(QStringLiteral("LinkInfo.mdb")), QString::fromLatin1(kModemNumber));
     // The work database as going on-line makes it: a copy of the newest template.
@@ -119,9 +120,7 @@ void LinkFixture::SetUp()
     gdbWork = db::Database::open(workPath);
     ClearTitleCache();
     gbCommLog = -1;
-    gbOnLine = 0;
     gnUserMode = 0;
-    gnTransferMode = 0;
     gnIdleLimit = 5;
     gnIdleMinutes = 0;
 

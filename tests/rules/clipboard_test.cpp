@@ -14,21 +14,6 @@
 
 namespace {
 
-// A rule row of the test sheets: every country, system 39, versions 100 to 175.
-void addRuleRow(const QString& table, const std::vector<std::pair<QString, db::Value>>& fields)
-{
-    auto rows = gdbSheetInfo->openRecordset("SELECT * FROM " + table);
-    rows->addNew();
-    for (const auto& [name, value] : fields)
-        rows->setField(name, value);
-    rows->setField("country", QString(64, u'1'));
-    QString system(64, u'0');
-    system[38] = u'1';
-    rows->setField("System", system);
-    rows->setField("Version", QStringLiteral("  100  175"));
-    rows->update();
-}
-
 QStringList rowTexts(const grid::GridModel& grid, int row)
 {
     QStringList texts;
@@ -53,13 +38,6 @@ protected:
         frmChild* sheet = open(mmc);
         sheet->grdFormView()->setFocus();
         return sheet;
-    }
-    // Column kinds of the KeyPressEdit rule (0 locks a column), up to ten bytes a cell.
-    static void setKeyKinds(int mmc, const QString& kinds)
-    {
-        gdbSheetInfo->execute(QStringLiteral("DELETE * FROM KeyPressEdit WHERE mmc_no = %1").arg(mmc));
-        addRuleRow("KeyPressEdit", {{"mmc_no", mmc}, {"orientation", 0}, {"kinds", kinds}, {"param1", "10"},
-                                    {"param2", "10"}, {"param3", "10"}});
     }
     static QString clipboard() { return QApplication::clipboard()->text(); }
 };
@@ -130,7 +108,7 @@ TEST_F(ClipboardTest, PasteRepeatsABlockOverTheSelection)
 
 TEST_F(ClipboardTest, ChoiceCellsTakeOnlyWholeEntries)
 {
-    addRuleRow("LineType", {{"mmc_no", 7001}, {"type_count", 1}, {"device1", 15}});
+    addDefinitionRow("LineType", {{"mmc_no", 7001}, {"type_count", 1}, {"device1", 15}});
     gdbWork->execute("DELETE * FROM 724");
     for (const auto& [port, station] : {std::pair{5, "201"}, {6, "2010"}}) {
         auto plan = gdbWork->openRecordset("SELECT * FROM 724");
@@ -140,8 +118,7 @@ TEST_F(ClipboardTest, ChoiceCellsTakeOnlyWholeEntries)
         plan->setField("tenant1_no", station);
         plan->update();
     }
-    gdbSheetInfo->execute("DELETE * FROM BeforeEdit WHERE mmc_no = 100");
-    addRuleRow("BeforeEdit", {{"mmc_no", 100}, {"orientation", 0}, {"kinds", "01"}, {"param1", "7001"}});
+    setRuleRow("BeforeEdit", 100, "01", {{1, "7001"}});
     frmChild* sheet = openWithCells(100, 3);
     grid::GridModel& grid = sheet->grdForm();
 
@@ -159,7 +136,7 @@ TEST_F(ClipboardTest, ChoiceCellsTakeOnlyWholeEntries)
 
 TEST_F(ClipboardTest, PastedPortDevicesGoIntoTheSlotTable)
 {
-    addRuleRow("device_define", {{"device_id", 98}, {"name", "Door Phone"}, {"kind", 1}});
+    addDefinitionRow("device_define", {{"device_id", 98}, {"name", "Door Phone"}, {"kind", 1}});
     const auto saved = gaSlots;
     for (int slot = 0; slot < kSlotCount; ++slot)
         gaSlots[std::size_t(slot)].FirstPort = kSlotFirstPorts[std::size_t(slot)];
@@ -221,8 +198,7 @@ TEST_F(ClipboardTest, RepeatNeedsMoreThanOneRow)
 TEST_F(ClipboardTest, RepeatStopsAtARefusedValue)
 {
     frmChild* sheet = openWithCells(100, 4);
-    gdbSheetInfo->execute("DELETE * FROM AfterEdit WHERE mmc_no = 100");
-    addRuleRow("AfterEdit", {{"mmc_no", 100}, {"orientation", 0}, {"kinds", "02"}, {"param1", "   1  10"}});
+    setRuleRow("AfterEdit", 100, "02", {{1, "   1  10"}});
     grid::GridModel& grid = sheet->grdForm();
     grid.Select(1, 1, 4, 1);
     user_.input("9").answer(dialogs::OK);

@@ -89,17 +89,7 @@ TEST_F(SheetCommandTest, CtrlSOnTheGridSaves)
 
 TEST_F(SheetCommandTest, Mmc844SavesAtMostThirtyTwoOfItsItem)
 {
-    auto items = gdbSheetInfo->openRecordset("SELECT * FROM item_select");
-    items->addNew();
-    items->setField("mmc_no", 844);
-    items->setField("text_id", 1);
-    items->setField("english", QString("Wide"));
-    items->setField("country", QString(64, u'1'));
-    QString system(64, u'0');
-    system[38] = u'1';
-    items->setField("System", system);
-    items->setField("Version", QString("  100  175"));
-    items->update();
+    addDefinitionRow("item_select", {{"mmc_no", 844}, {"text_id", 1}, {"english", "Wide"}});
 
     for (int count : {32, 33}) {
         SheetData data;

@@ -1,5 +1,8 @@
 #include "sheetwin_fixture.h"
 
+#include "../common/built_files.h"
+#include "../sheetdef/sheetdef_fixture.h"
+
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
 #include "app/shell_globals.h"
@@ -12,7 +15,6 @@
 #include "sheetwin/sheetwin_globals.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <array>
 #include <set>
@@ -59,43 +61,38 @@ QString selectorsOf(int mmc)
 
 void addLayout(int mmc)
 {
-    auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM sheet_draw"));
-    rows->addNew();
-    rows->setField("mmc_no", mmc);
-    rows->setField("selectors", selectorsOf(mmc));
-    rows->setField("fixed_cols", 1);
-    rows->setField("fixed_rows", 1);
-    rows->setField("col_count", 4);
-    rows->setField("row_count", 2);
-    rows->setField("merge_str", QStringLiteral("0"));
-    rows->setField("height0", 300);
-    rows->setField("country", QString(64, u'1'));
-    QString system(64, u'0');
-    system[38] = u'1';
-    rows->setField("System", system);
-    rows->setField("Version", QStringLiteral("  100  175"));
-    rows->update();
-}
-
-// Every data column of the test layouts takes typed text.
-void addEditableColumns(int mmc)
-{
-    auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM KeyPressEdit"));
-    rows->addNew();
-    rows->setField("mmc_no", mmc);
-    rows->setField("orientation", 0);
-    rows->setField("kinds", QStringLiteral("0111"));   // any character, up to 10 bytes
-    for (const char* length : {"param1", "param2", "param3"})
-        rows->setField(length, QStringLiteral("10"));
-    rows->setField("country", QString(64, u'1'));
-    QString system(64, u'0');
-    system[38] = u'1';
-    rows->setField("System", system);
-    rows->setField("Version", QStringLiteral("  100  175"));
-    rows->update();
+    addDefinitionRow("sheet_draw", {{"mmc_no", mmc},
+                                    {"selectors", selectorsOf(mmc)},
+                                    {"fixed_cols", 1},
+                                    {"fixed_rows", 1},
+                                    {"col_count", 4},
+                                    {"row_count", 2},
+                                    {"merge_str", "0"},
+                                    {"height0", 300}});
 }
 
 } // namespace
+
+void addDefinitionRow(const QString& table, const std::vector<std::pair<QString, db::Value>>& fields)
+{
+    auto rows = gdbSheetInfo->openRecordset("SELECT * FROM " + table);
+    rows->addNew();
+    for (const auto& [name, value] : fields)
+        rows->setField(name, value);
+    rows->setField("country", allCountries());
+    rows->setField("System", systemMaskFor(39));
+    rows->setField("Version", kFullVersionRange);
+    rows->update();
+}
+
+void setRuleRow(const QString& table, int mmc, const QString& kinds, const std::map<int, QString>& parameters)
+{
+    gdbSheetInfo->execute(QStringLiteral("DELETE * FROM %1 WHERE mmc_no = %2").arg(table).arg(mmc));
+    std::vector<std::pair<QString, db::Value>> fields = {{"mmc_no", mmc}, {"orientation", 0}, {"kinds", kinds}};
+    for (const auto& [number, parameter] : parameters)
+        fields.push_back({"param" + QString::number(number), parameter});
+    addDefinitionRow(table, fields);
+}
 
 RecordingSheets& recording()
 {
@@ -166,8 +163,7 @@ void SheetWindowTest::SetUp()
     main_ = &startProgram();
     SetMainMode(2);
     const QString work = pathOf("work.dpl");
-    QFile::copy(QString(CORV_PROGRAM_DIR) + "/DB_100D/D100pInit.mdb", work);
-    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(copyWritable(builtDbFile("D100pInit.mdb"), work));
     gdbWork = db::Database::open(work);
     ASSERT_TRUE(gdbSheetInfo);
     gaMenuItems = TestMenuItems();
@@ -179,7 +175,7 @@ void SheetWindowTest::SetUp()
         for (const char* table : {"sheet_draw", "KeyPressEdit", "BeforeEdit", "AfterEdit"})
             gdbSheetInfo->execute(QStringLiteral("DELETE * FROM %1 WHERE mmc_no = %2").arg(table).arg(mmc));
         addLayout(mmc);
-        addEditableColumns(mmc);
+        setKeyKinds(mmc, "0111");   // every data column takes any character
     }
     for (int range = 0; range < int(savedProcedures.size()); ++range) {
         savedProcedures[range] = RegisteredSheetProcedures(SheetRange(range));
@@ -221,6 +217,11 @@ frmChild* SheetWindowTest::open(int mmc)
     gsSelectedItem = QString::number(indexOf(mmc));
     OpenMmcSheet();
     return active();
+}
+
+void SheetWindowTest::setKeyKinds(int mmc, const QString& kinds)
+{
+    setRuleRow("KeyPressEdit", mmc, kinds, {{1, "10"}, {2, "10"}, {3, "10"}});
 }
 
 void SheetWindowTest::typeInto(grid::GridModel& grid, int row, int col, const QString& text)

@@ -6,11 +6,13 @@
 #include "../app/shell_fixture.h"
 
 #include "app/menu_items.h"
+#include "db/db.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_link.h"
 
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 // What the scripted link was asked, one text per call: "request 111 255 ''", "upload 806",
@@ -46,6 +48,8 @@ protected:
     static frmChild* active() { return ActiveSheetWindow(); }
     // A cell edit as the user makes it: editor opened, text typed, Enter.
     static void typeInto(grid::GridModel& grid, int row, int col, const QString& text);
+    // The MMC's KeyPressEdit rule: these column kinds (0 locks a column), up to ten bytes a cell.
+    static void setKeyKinds(int mmc, const QString& kinds);
 
     derEdevud* main_ = nullptr;
     ScriptedLink link_;
@@ -60,6 +64,13 @@ struct RecordingSheets {
     bool failSave = false;                      // the save procedure throws
 };
 RecordingSheets& recording();
+
+// Adds a definitions row that holds where the tests run: every country, system 39, versions
+// 100 to 175.
+void addDefinitionRow(const QString& table, const std::vector<std::pair<QString, db::Value>>& fields);
+// Replaces the MMC's rows of BeforeEdit, KeyPressEdit or AfterEdit by one row of orientation 0;
+// parameters by number (1 is param1).
+void setRuleRow(const QString& table, int mmc, const QString& kinds, const std::map<int, QString>& parameters = {});
 
 // The items of the test: Index, MsgId, MmcNo, MmcGroup, Text.
 std::vector<TMenuItem> TestMenuItems();

@@ -4,14 +4,13 @@
 // line during the upload is reported and, on the LAN, ends the on-line mode afterwards; Mode
 // Off-Line ends it too.
 
-#include "../tree/tree_fixture.h"
+#include "../tree/online_fixture.h"
 #include "transfer_link_fixture.h"
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "app/shell_globals.h"
 #include "core/paths.h"
-#include "core/settings.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
@@ -32,36 +31,15 @@ using sim::Outcome;
 constexpr int kStations = 4;
 constexpr int kOutsideNumberColumn = 4;   // the outside number of "all calls": field 2
 
-class OnLineEditor : public TreeTest, public ::testing::WithParamInterface<LinkUnderTest> {
+class OnLineEditor : public OnLineTest, public ::testing::WithParamInterface<LinkUnderTest> {
 protected:
     void SetUp() override
     {
-        TreeTest::SetUp();
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        sim_->store().setSetting("session_port", "0");
-        sim_->store().setSetting("takeover_port", "0");
+        OnLineTest::SetUp();
         sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
         sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
         seedSystem();
-        ASSERT_TRUE(sim_->start());
-
-        window_ = &startProgram();
-        timing::setScale(0.01);
-        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
-        window_->lnkController->sessionPort = sim_->sessionPort();
-        window_->lnkController->takeoverPort = sim_->takeoverPort();
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = GetParam() == LinkUnderTest::Lan ? kLinkLan : kLinkSerial;
-        gsIpAddress = "127.0.0.1";
-    }
-
-    void TearDown() override
-    {
-        if (gbOnLine == -1)
-            Disconnect();
-        CloseLink();
-        sim_.reset();
-        TreeTest::TearDown();
+        startAgainstSimulator(GetParam() == LinkUnderTest::Lan ? kLinkLan : kLinkSerial);
     }
 
     // Four single-line stations 201-204 on ports 0-3, and a forward record of port 0.
@@ -127,9 +105,6 @@ protected:
         }
         return done();
     }
-
-    std::unique_ptr<sim::Simulator> sim_;
-    derEdevud* window_ = nullptr;
 };
 
 TEST_P(OnLineEditor, AnEditedCellReachesTheSystemsTable)

@@ -13,6 +13,7 @@
 #include "transfer/transfer_globals.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -41,6 +42,20 @@ std::vector<MapRow> mapRows()
                         std::int16_t(version.left(5).toInt()), std::int16_t(version.mid(5, 5).toInt())});
     }
     return rows;
+}
+
+// Runs `check` at every version of kVersions that the row covers and at which its message still
+// maps to its table, gnDbVersion set to that version.
+void atEachVersionOf(const MapRow& row, const std::function<void(std::int16_t, const MessageMap&)>& check)
+{
+    for (std::int16_t version : kVersions) {
+        if (version < row.fromVersion || version > row.toVersion)
+            continue;
+        gnDbVersion = version;
+        const std::optional<MessageMap> map = FindMessageMap(row.msgId);
+        if (map && map->table == row.table)
+            check(version, *map);
+    }
 }
 
 // What one field carries on the wire, as far as generating a value goes.
@@ -171,23 +186,17 @@ TEST_F(RoundTrip, EveryMappedTableComesBackAsItWasSent)
         const bool fixed = FixedLayoutOf(row.table, kDecode) || FixedLayoutOf(row.table, kEncode);
         if (!fixed && (row.table < 100 || row.table > 299))
             continue;
-        for (std::int16_t version : kVersions) {
-            if (version < row.fromVersion || version > row.toVersion)
-                continue;
-            gnDbVersion = version;
-            const std::optional<MessageMap> map = FindMessageMap(row.msgId);
-            if (!map || map->table != row.table)
-                continue;
+        atEachVersionOf(row, [&](std::int16_t version, const MessageMap& map) {
             SCOPED_TRACE(testing::Message() << "message " << row.msgId << " table " << row.table << " version " << version);
-            const std::vector<CarriedField> fields = carriedFields(*map, version);
-            fillTable(*map, fields, generator);
-            const std::vector<Row> sent = carriedRows(*map, fields);
+            const std::vector<CarriedField> fields = carriedFields(map, version);
+            fillTable(map, fields, generator);
+            const std::vector<Row> sent = carriedRows(map, fields);
             ASSERT_TRUE(EncodeMessageTable(row.msgId));
             gaReceiveData = gaUploadData;
             StoreReceivedMessageData(row.msgId, gnUploadLength);
-            EXPECT_EQ(carriedRows(*map, fields), sent);
+            EXPECT_EQ(carriedRows(map, fields), sent);
             covered.insert(row.table);
-        }
+        });
     }
     for (const RecordLayout& layout : FixedLayouts()) {
         if (layout.table != kDumpTable) {
@@ -203,22 +212,16 @@ TEST_F(RoundTrip, TheWidthsOfAFixedLayoutSpellItsBytes)
         const RecordLayout* layout = FixedLayoutOf(row.table, kDecode);
         if (!layout)
             continue;
-        for (std::int16_t version : kVersions) {
-            if (version < row.fromVersion || version > row.toVersion)
-                continue;
-            gnDbVersion = version;
-            const std::optional<MessageMap> map = FindMessageMap(row.msgId);
-            if (!map || map->table != row.table)
-                continue;
+        atEachVersionOf(row, [&](std::int16_t version, const MessageMap& map) {
             SCOPED_TRACE(testing::Message() << "table " << row.table << " version " << version);
             std::map<int, std::pair<int, int>> placed;   // field -> offset, width
             int offset = 0;
-            for (int field = 0; field < map->fieldCount; ++field) {
-                placed[field] = {offset, map->widthOf(field)};
-                offset += std::max(0, map->widthOf(field));
+            for (int field = 0; field < map.fieldCount; ++field) {
+                placed[field] = {offset, map.widthOf(field)};
+                offset += std::max(0, map.widthOf(field));
             }
-            EXPECT_EQ(offset, map->recordSize);
-            for (const ResolvedRun& run : RunsAt(*layout, map->fieldCount, version)) {
+            EXPECT_EQ(offset, map.recordSize);
+            for (const ResolvedRun& run : RunsAt(*layout, map.fieldCount, version)) {
                 const int step = run.kind == RunKind::Words ? 2 : run.kind == RunKind::Text ? run.width : 1;
                 for (int i = 0; i < run.count; ++i) {
                     const auto [at, width] = placed[run.firstField + i];
@@ -226,7 +229,7 @@ TEST_F(RoundTrip, TheWidthsOfAFixedLayoutSpellItsBytes)
                     EXPECT_EQ(width, step) << "field " << run.firstField + i;
                 }
             }
-        }
+        });
     }
 }
 

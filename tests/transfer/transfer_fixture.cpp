@@ -1,5 +1,6 @@
 #include "transfer_fixture.h"
 
+#include "../common/built_files.h"
 #include "../common/shell_defaults.h"
 
 #include "app/shell_globals.h"
@@ -8,7 +9,6 @@
 #include "sheetdef/lookups.h"
 #include "transfer/decoder.h"
 
-#include <QFile>
 
 namespace {
 
@@ -54,9 +54,7 @@ void TransferTest::TearDown()
 QString TransferTest::copyBuiltFile(const QString& builtName, const QString& copyName) const
 {
     const QString copy = dir_.filePath(copyName);
-    QFile::remove(copy);
-    EXPECT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/") + builtName, copy)) << builtName.toStdString();
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(copyWritable(builtDbFile(builtName), copy)) << builtName.toStdString();
     return copy;
 }
 
@@ -112,8 +110,13 @@ void TransferTest::addWorkRow(const QString& table, const std::vector<db::Value>
 
 std::vector<std::vector<db::Value>> TransferTest::workRows(const QString& table)
 {
+    return rowsOf(*gdbWork, table);
+}
+
+std::vector<std::vector<db::Value>> TransferTest::rowsOf(db::Database& database, const QString& table)
+{
     std::vector<std::vector<db::Value>> result;
-    auto rows = gdbWork->openRecordset(QStringLiteral("SELECT * FROM ") + table);
+    auto rows = database.openRecordset(QStringLiteral("SELECT * FROM ") + table);
     for (; !rows->eof(); rows->moveNext()) {
         std::vector<db::Value> record;
         for (int i = 0; i < rows->fieldCount(); ++i)

@@ -87,15 +87,7 @@ std::int16_t TransferLinkTest::messageOf(std::int16_t table)
 
 std::vector<std::vector<db::Value>> TransferLinkTest::systemRows(std::int16_t table) const
 {
-    std::vector<std::vector<db::Value>> result;
-    auto rows = sim_->store().database().openRecordset(QStringLiteral("SELECT * FROM %1").arg(table));
-    for (; !rows->eof(); rows->moveNext()) {
-        std::vector<db::Value> record;
-        for (int i = 0; i < rows->fieldCount(); ++i)
-            record.push_back(rows->field(i));
-        result.push_back(record);
-    }
-    return result;
+    return rowsOf(sim_->store().database(), QString::number(table));
 }
 
 std::vector<sim::Received> TransferLinkTest::uploadsOf(int msgId) const

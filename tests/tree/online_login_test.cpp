@@ -1,7 +1,7 @@
 // The on-line login through the passcode window, against the simulated system on loopback:
 // the system information, the initial reads, the on-line tree, and the ways the start fails.
 
-#include "tree_fixture.h"
+#include "online_fixture.h"
 
 #include "app/current_database.h"
 #include "app/derEdevud.h"
@@ -22,42 +22,21 @@ using sim::Outcome;
 
 constexpr int kSettingsMessage = 141;   // system options, table 860
 
-class OnLineLoginTest : public TreeTest {
+class OnLineLoginTest : public OnLineTest {
 protected:
     void SetUp() override
     {
-        TreeTest::SetUp();
-        timing::setScale(0.01);
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        sim_->store().setSetting("session_port", "0");
-        sim_->store().setSetting("takeover_port", "0");
+        OnLineTest::SetUp();
         QByteArray options(64, '\0');
         options[5] = 1;
         options[25] = 1;
         options[39] = 2;
         sim_->store().setReplyData(kSettingsMessage, options);
-        ASSERT_TRUE(sim_->start());
-
-        window_ = &startProgram();
-        LinkController& link = *window_->lnkController;
-        link.sessionPort = sim_->sessionPort();
-        link.takeoverPort = sim_->takeoverPort();
-        link.shell.storeReceivedMessageData = [this](std::int16_t msgId, std::int32_t count) {
+        ASSERT_NO_FATAL_FAILURE(startAgainstSimulator(kLinkLan));
+        window_->lnkController->shell.storeReceivedMessageData = [this](std::int16_t msgId, std::int32_t count) {
             StoreReceivedMessageData(msgId, count);
             replaceReadTables(msgId, count);
         };
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = kLinkLan;
-        gsIpAddress = "127.0.0.1";
-    }
-
-    void TearDown() override
-    {
-        if (gbOnLine == -1)
-            Disconnect();
-        CloseLink();
-        sim_.reset();
-        TreeTest::TearDown();
     }
 
     // The tables the passcode window reads, written here whatever the message map makes of
@@ -97,9 +76,6 @@ protected:
         }
         return ids;
     }
-
-    std::unique_ptr<sim::Simulator> sim_;
-    derEdevud* window_ = nullptr;
 };
 
 TEST_F(OnLineLoginTest, TheSystemsPasscodeOpensTheOnLineModeAndItsTree)
