@@ -25,6 +25,11 @@ bool linkStillUp()
     return link.sioSocket.isOpen() && link.sioSocket.error() != QSerialPort::ResourceError;
 }
 
+void showLinkLost()
+{
+    dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+}
+
 } // namespace
 
 void NoteLinkLost(bool reportedToUser)
@@ -41,7 +46,7 @@ void NoteLinkLost(bool reportedToUser)
 void ReportLinkLost()
 {
     hideProgress();
-    dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+    showLinkLost();
     NoteLinkLost(true);
 }
 
@@ -70,7 +75,7 @@ void onLossCheck()
     gbOnLine = 0;
     Disconnect();
     if (!reported)
-        dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+        showLinkLost();
 }
 
 } // namespace linkimpl

@@ -5,7 +5,6 @@
 #include "link/link.h"
 #include "link/link_internal.h"
 
-
 using namespace linkimpl;
 
 namespace {
