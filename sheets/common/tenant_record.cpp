@@ -3,7 +3,6 @@
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 
-
 TenantRecord VerticalRecord(int tenantField, int firstRow, int lastRow,
                             const std::function<FieldColumn(int row)>& cellOfRow)
 {
