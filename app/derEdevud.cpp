@@ -285,6 +285,9 @@ void derEdevud::buildPanel()
     tvTreeView->installEventFilter(this);
     connect(tvTreeView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* node) { tvTreeView_NodeClick(node); });
+    // A node reached with the arrow keys is selected as if clicked, so Return opens it.
+    connect(tvTreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* node) { tvTreeView_NodeClick(node); });
     connect(tvTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { tvTreeView_DblClick(); });
 
     auto* imgSplitter = new QWidget(picForm);

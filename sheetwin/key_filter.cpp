@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
+constexpr int kEscape = 27;
 constexpr int kFullStop = 46;
 
 struct ExtraCharacters {
@@ -104,7 +105,7 @@ void applyKind(EditedSheet& sheet, std::int16_t mmc, int kind, int row, int col,
     grid::GridModel& grid = sheet.grdForm();
     switch (kind) {
     case 2: {
-        const bool pageStar = (mmc == 722 || mmc == 723) && key == '*' && grid.EditText().isEmpty()
+        const bool pageStar = (mmc == 722 || mmc == 723) && key == '*' && length == 0
                               && isPageKey(CellText(grid, row, col - 1));
         keepIf(key, isDigit(key) || pageStar);
         break;
@@ -139,6 +140,8 @@ void filterByRuleTable(EditedSheet& sheet, std::int16_t mmc, int row, int col, i
 void filterKey(EditedSheet& sheet, int row, int col, int& key)
 {
     grid::GridModel& grid = sheet.grdForm();
+    if (key == kEscape)
+        return; // leaving the editor is never refused
     if (grid.Editable() != grid::flexEDKbdMouse) {
         key = 0;
         return;
@@ -151,7 +154,8 @@ void filterKey(EditedSheet& sheet, int row, int col, int& key)
     if (key == kFullStop || key == kBackspace)
         return;
     const std::int16_t mmc = sheet.MmcNumber();
-    const int length = ansi::byteLength(grid.EditText());
+    // The length the cell keeps besides the key: a selection the key replaces does not count.
+    const int length = std::max(0, ansi::byteLength(grid.EditText()) - ansi::byteLength(grid.EditSelText()));
     if (mmc == 804 && col == 8) {
         const int maximum = CellText(grid, row, 1) == QLatin1String("TELLAR") ? 4 : 5;
         keepIf(key, isDigit(key), length, maximum);

@@ -669,6 +669,7 @@ void GridModel::setEditText(const QString& text)
     if (!editing_ || text == editText_)
         return;
     editText_ = text;
+    editSelText_.clear();
     emit editTextChanged();
 }
 
@@ -752,6 +753,7 @@ void GridModel::closeEdit()
     editing_ = false;
     editRow_ = editCol_ = -1;
     editText_.clear();
+    editSelText_.clear();
     emit editClosed();
 }
 

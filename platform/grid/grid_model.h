@@ -237,6 +237,9 @@ public:
     QString ComboData() const;       // code of the list item whose text is EditText (or the cell's)
     QString EditText() const { return editText_; } // empty while no edit is open
     void setEditText(const QString& text);         // ignored while no edit is open
+    // The part of EditText selected in the editor: a typed key replaces it.
+    QString EditSelText() const { return editSelText_; }
+    void setEditSelText(const QString& text) { editSelText_ = editing_ ? text : QString(); }
     bool isEditing() const { return editing_; }
     int EditRow() const { return editRow_; }
     int EditCol() const { return editCol_; }
@@ -350,6 +353,7 @@ private:
     int editRow_ = -1;
     int editCol_ = -1;
     QString editText_;
+    QString editSelText_;
     bool redraw_ = true;
     bool changedWithoutRedraw_ = false;
     bool visible_ = true;

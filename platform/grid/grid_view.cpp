@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -108,8 +109,6 @@ int editKeyAscii(const QKeyEvent& event)
     default:
         break;
     }
-    if ((event.modifiers() & Qt::ControlModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
-        return event.key() - Qt::Key_A + 1; // Ctrl+V is 22, as the handlers expect
     return isTypedCharacter(event) ? event.text().at(0).unicode() : 0;
 }
 
@@ -478,35 +477,47 @@ void GridView::focusOutEvent(QFocusEvent* event)
 void GridView::keyPressEvent(QKeyEvent* event)
 {
     syncGeometry();
-    if (model_->isEditing()) { // the editor lost the focus: give it back, with the key
-        if (editor_) {
+    if (model_->isEditing()) {
+        // A key the editor passed on stays here: sent back, it would come round again forever.
+        if (editor_ && !editorHasFocus()) { // the editor lost the focus: give it back, with the key
             editor_->setFocus(Qt::OtherFocusReason);
-            QCoreApplication::sendEvent(editor_, event);
+            if (editorHasFocus())
+                QCoreApplication::sendEvent(editor_, event);
         }
         return;
     }
     const int keyCode = vbKeyCode(*event);
     if (keyCode != 0 && model_->fireKeyDown(keyCode, shiftState(event->modifiers())) == 0)
         return;
-    if (model_->isEditing()) { // a KeyDown handler opened the editor
-        typeIntoEditor(*event);
-        return;
+    const bool opensList = event->key() == Qt::Key_F4 ||
+                           (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (!model_->isEditing()) { // else a KeyDown handler opened the editor
+        if (!opensList && navigate(*event))
+            return;
+        const bool onCell = model_->Row() >= 0 && model_->Col() >= 0;
+        if (!onCell || !(opensList || opensEditor(*event)) || !model_->beginEdit(model_->Row(), model_->Col())) {
+            if (!opensList)
+                event->ignore();
+            return;
+        }
     }
-    if (navigate(*event))
-        return;
-    const bool onCell = model_->Row() >= 0 && model_->Col() >= 0;
-    if (onCell && opensEditor(*event) && model_->beginEdit(model_->Row(), model_->Col())) {
+    if (opensList)
+        showList();
+    else
         typeIntoEditor(*event);
-        return;
-    }
-    event->ignore();
+}
+
+void GridView::showList()
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor_.data()))
+        combo->showPopup();
 }
 
 bool GridView::navigate(const QKeyEvent& event)
 {
     if (model_->Row() < 0 || model_->Col() < 0)
         return false;
-    const bool extend = event.modifiers() & Qt::ShiftModifier;
+    const bool extend = (event.modifiers() & Qt::ShiftModifier) && event.key() != Qt::Key_Backtab;
     const bool toEdge = event.modifiers() & Qt::ControlModifier;
     const int fromRow = extend ? model_->RowSel() : model_->Row();
     const int fromCol = extend ? model_->ColSel() : model_->Col();
@@ -526,6 +537,12 @@ bool GridView::navigate(const QKeyEvent& event)
         break;
     case Qt::Key_Right:
         toCol = cols_.step(here.col2, 1);
+        break;
+    case Qt::Key_Tab: // Tab and Shift+Tab step through the cells, not out of the grid
+        toCol = cols_.step(here.col2, 1);
+        break;
+    case Qt::Key_Backtab:
+        toCol = cols_.step(here.col1, -1);
         break;
     case Qt::Key_PageUp:
         toRow = rows_.step(fromRow, -page);
@@ -661,6 +678,7 @@ QWidget* GridView::createLineEditor()
     edit->setAcceptDrops(false);
     edit->selectAll();
     editorConnections_.push_back(connect(edit, &QLineEdit::textChanged, model_, &GridModel::setEditText));
+    followSelection(edit);
     return edit;
 }
 
@@ -681,6 +699,7 @@ QWidget* GridView::createComboEditor()
         combo->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
         editorConnections_.push_back(
             connect(combo->lineEdit(), &QLineEdit::textChanged, model_, &GridModel::setEditText));
+        followSelection(combo->lineEdit());
     } else {
         editorConnections_.push_back(
             connect(combo, &QComboBox::currentTextChanged, model_, &GridModel::setEditText));
@@ -690,6 +709,14 @@ QWidget* GridView::createComboEditor()
             model_->commitEdit();
     };
     return combo;
+}
+
+// The key filter counts the length a key leaves, so it must know what the key replaces.
+void GridView::followSelection(QLineEdit* edit)
+{
+    model_->setEditSelText(edit->selectedText());
+    editorConnections_.push_back(connect(edit, &QLineEdit::selectionChanged, model_,
+                                         [this, edit] { model_->setEditSelText(edit->selectedText()); }));
 }
 
 // EditText set by code shows in the editor without coming back as a user's change.
@@ -729,6 +756,17 @@ void GridView::closeEditor()
     viewport()->update();
 }
 
+bool GridView::focusNextPrevChild(bool)
+{
+    return false; // Tab moves the current cell (keyPressEvent)
+}
+
+bool GridView::editorHasFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return editor_ && focus && (focus == editor_ || editor_->isAncestorOf(focus));
+}
+
 void GridView::placeEditor()
 {
     if (editor_ && model_->isEditing())
@@ -758,9 +796,16 @@ bool GridView::handleEditorKey(const QKeyEvent& event)
         if (model_->commitEdit())
             navigate(event);
         return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (model_->commitEdit())
+            navigate(event);
+        return true;
     default:
         break;
     }
+    if (QLineEdit* line = lineEditOf(editor_); line && handleClipboardKey(event, *line))
+        return true;
     const int typed = editKeyAscii(event);
     if (typed == 0)
         return false;
@@ -786,12 +831,41 @@ bool GridView::handleEditorKey(const QKeyEvent& event)
     return true;
 }
 
+// Cut, copy and paste act on the editor's text as in any text field; pasted characters pass
+// KeyPressEdit one by one, as typed ones do.
+bool GridView::handleClipboardKey(const QKeyEvent& event, QLineEdit& line)
+{
+    if (event.matches(QKeySequence::Copy)) {
+        line.copy();
+    } else if (event.matches(QKeySequence::Cut)) {
+        line.cut();
+    } else if (event.matches(QKeySequence::Paste)) {
+        pasteIntoEditor(line);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void GridView::pasteIntoEditor(QLineEdit& line)
+{
+    const QString pasted = QGuiApplication::clipboard()->text().section(u'\n', 0, 0).remove(u'\r');
+    for (const QChar character : pasted) {
+        const int code = model_->fireKeyPressEdit(character.unicode());
+        if (!model_->isEditing() || editor_.isNull())
+            return;
+        if (code != 0 && code != 8 && code != 13 && code != 27)
+            line.insert(QString(QChar(code)));
+    }
+}
+
 void GridView::handleEditorFocusOut(const QFocusEvent& event)
 {
     if (!model_->isEditing())
         return;
-    // The open list, or another window coming to the front, leaves the edit open.
-    if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason)
+    // The open list, the menu bar (Alt) or another window coming to the front leaves the edit open.
+    if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason ||
+        event.reason() == Qt::MenuBarFocusReason)
         return;
     if (auto* combo = qobject_cast<QComboBox*>(editor_.data()); combo && combo->view()->isVisible())
         return;

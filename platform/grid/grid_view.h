@@ -26,6 +26,7 @@
 
 class QFocusEvent;
 class QKeyEvent;
+class QLineEdit;
 class QPainter;
 
 namespace grid {
@@ -67,6 +68,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Pixel positions along one direction: rows or columns.
@@ -106,7 +108,12 @@ private:
 
     bool navigate(const QKeyEvent& event);
     bool opensEditor(const QKeyEvent& event) const;
+    bool editorHasFocus() const;
+    void followSelection(QLineEdit* edit);
+    bool handleClipboardKey(const QKeyEvent& event, QLineEdit& line);
+    void pasteIntoEditor(QLineEdit& line);
     void typeIntoEditor(const QKeyEvent& event);
+    void showList();
 
     void openEditor();
     QWidget* createLineEditor();

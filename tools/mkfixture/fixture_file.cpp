@@ -32,11 +32,13 @@ struct PlanBlock {
 };
 
 // Slot 1's single-line stations (its port 17 the paging output), a keyset card in slot 2
-// shared with tenant 2, the internal music source and two IP stations.
+// shared with tenant 2, the fixed ports 28-30 of the input/output card, the internal music
+// source and two IP stations.
 const PlanBlock kPlan[] = {
     {0, 17, kSlt, 200, 0, 1},
     {17, 1, kExternalPaging, 217},
     {18, 4, kDigitalKeyset, 218, 318, 2},
+    {28, 3, kExternalPaging, 363},
     {143, 1, kInternalMusic, 299},
     {176, 2, kIpStation, 230, 0, 1},
 };
@@ -97,6 +99,10 @@ std::vector<Record> sheetRecords()
         {"303", {{"port_no", 18}}},
         {"303", {{"port_no", 19}}},
         {"125", {{"port_no", 18}, {"presence", 1}, {"visibility", 1}, {"display_name", "Anna"}}},
+        // Port 1 is a secretary station, so MMC 222 has a number to offer its executives.
+        {"221", {{"port_no", 1}, {"type", 5}}},
+        // An input/output card, whose fixed ports 28-30 MMC 218 sets.
+        {"806", {{"cabinet_no", 0}, {"slot_no", 3}, {"card_id", 45}}},
     };
 }
 

@@ -1,0 +1,236 @@
+// Every sheet that the fixture file's tree lists, edited as a technician would: opened from the
+// tree, the first editable data cell reached with the keys, a value its rules accept typed or
+// chosen, Return, saved, closed and opened again. Sheets added later are covered by the tree.
+
+#include "journey.h"
+
+#include "app/derEdevud.h"
+#include "db/db.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "sheetwin/frmChild.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sheets that legitimately take no typed value on the fixture file, with the reason.
+const std::map<int, std::string> kNotEditable = {
+    {108, "read-only: the station information comes from the system"},
+    {200, "an overview: it lists the tenants' settings and takes no entry"},
+    {213, "the extra features of this list are not on system 39"},
+    {215, "the extra features of this list are not on system 39"},
+    {216, "the extra features of this list are not on system 39"},
+    {220, "the extra features of this list are not on system 39"},
+};
+
+// Sheets whose first editable cell orders a one-time action that the save carries out; the
+// sheet shows the cell's resting value again.
+const std::map<int, std::string> kOneTimeActions = {
+    {101, "Reset clears the station's passcode; the cell reads Keep again"},
+};
+
+struct EditedCell {
+    int row;
+    int col;
+    QString old;
+    QString value;
+};
+
+class EverySheetJourney : public JourneyTest {
+protected:
+    // The MMC numbers of the tree's sheet nodes, in the tree's order.
+    std::vector<int> sheetsOfTheTree()
+    {
+        std::vector<int> mmcs;
+        QTreeWidget& tree = *window_->tvTreeView;
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+            QTreeWidgetItem* group = tree.topLevelItem(i);
+            for (int j = 0; j < group->childCount(); ++j) {
+                const int mmc = group->child(j)->text(0).section(' ', 0, 0).toInt();
+                if (mmc > 0)
+                    mmcs.push_back(mmc);
+            }
+        }
+        return mmcs;
+    }
+
+    bool hasLayout(int mmc)
+    {
+        auto rows = definitions()->openRecordset(QStringLiteral("SELECT * FROM sheet_draw WHERE mmc_no = %1").arg(mmc));
+        return !rows->eof();
+    }
+
+    // The next cell in reading order, with the keys: Right, or Home and Down at a row's end.
+    static bool stepToNextCell(grid::GridModel& grid)
+    {
+        const int row = grid.Row();
+        const int col = grid.Col();
+        press(Qt::Key_Right);
+        if (grid.Col() != col)
+            return true;
+        press(Qt::Key_Home);
+        press(Qt::Key_Down);
+        return grid.Row() != row;
+    }
+    // The cell current again, with no editor open.
+    static void returnTo(frmChild& sheet, int row, int col)
+    {
+        if (cellEditor(sheet))
+            press(Qt::Key_Escape);
+        const grid::GridModel& grid = sheet.grdForm();
+        if (grid.Row() != row || grid.Col() != col)
+            clickCell(sheet, row, col);
+    }
+
+    // Another entry of the cell's list, chosen with Alt+Down, an arrow and Return.
+    static std::optional<QString> chooseOtherEntry(frmChild& sheet, int row, int col)
+    {
+        const QString old = cell(sheet, row, col);
+        for (const int arrow : {Qt::Key_Down, Qt::Key_Up}) {
+            dialogs::Script user; // an entry that needs another cell first is refused with a message
+            user.answer(dialogs::OK).answer(dialogs::OK);
+            press(Qt::Key_Down, Qt::AltModifier);
+            auto* combo = qobject_cast<QComboBox*>(cellEditor(sheet));
+            if (!combo)
+                return std::nullopt;
+            press(arrow);
+            press(Qt::Key_Return);
+            if (cellEditor(sheet))
+                press(Qt::Key_Return);
+            if (cell(sheet, row, col) != old)
+                return cell(sheet, row, col);
+            returnTo(sheet, row, col);
+        }
+        return std::nullopt;
+    }
+
+    // Values worth typing into a text cell: the old value's neighbours, then station numbers
+    // of the plan, small numbers and a short text.
+    static QStringList candidates(const QString& old)
+    {
+        QStringList values;
+        bool numeric = false;
+        const int number = old.trimmed().toInt(&numeric);
+        if (numeric) {
+            values << QString::number(number + 1) << QString::number(number - 1);
+            if (old.size() > 1 && old.startsWith('0'))
+                values << QString::number(number + 1).rightJustified(old.size(), '0');
+        }
+        values << "201" << "1" << "2" << "0" << "12" << "Ab1" << "4321";
+        values.removeAll(old.trimmed());
+        return values;
+    }
+
+    // A passcode shows as stars.
+    static bool isMasked(const QString& shown, const QString& typed)
+    {
+        return shown == QString(typed.size(), u'*');
+    }
+
+    // Types each candidate until one stands in the cell without a message.
+    static std::optional<QString> typeAcceptedValue(frmChild& sheet, int row, int col)
+    {
+        for (const QString& value : candidates(cell(sheet, row, col))) {
+            dialogs::Script user;
+            for (int i = 0; i < 4; ++i)
+                user.answer(dialogs::OK);
+            type(value);
+            press(Qt::Key_Return);
+            if (cellEditor(sheet))
+                press(Qt::Key_Escape);
+            const QString shown = cell(sheet, row, col).trimmed();
+            if (user.prompts().empty() && (shown == value || isMasked(shown, value)))
+                return shown;
+            returnTo(sheet, row, col);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<QString> editCurrentCell(frmChild& sheet)
+    {
+        grid::GridModel& grid = sheet.grdForm();
+        const int row = grid.Row();
+        const int col = grid.Col();
+        const bool isList = !grid.editorComboList().isEmpty();
+        const std::optional<QString> value =
+            isList ? chooseOtherEntry(sheet, row, col) : typeAcceptedValue(sheet, row, col);
+        returnTo(sheet, row, col); // Return moved on: back to where the search goes on
+        return value;
+    }
+
+    // From the first data cell on, the first editable cell whose rules take a new value.
+    std::optional<EditedCell> editFirstCell(frmChild& sheet)
+    {
+        grid::GridModel& grid = sheet.grdForm();
+        if (grid.Rows() <= grid.FixedRows() || grid.Cols() <= grid.FixedCols())
+            return std::nullopt;
+        // Into the grid with a click, then to its first data cell with the keys.
+        grid::GridView& view = *sheet.grdFormView();
+        const QRect corner = view.cellRect(grid.FixedRows() - 1, grid.FixedCols() - 1);
+        click(view.viewport(), corner.bottomRight() + QPoint(4, 4));
+        if (cellEditor(sheet))
+            press(Qt::Key_Escape); // the click was on the current cell
+        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::Key_Home);
+        int tried = 0;
+        for (int step = 0; step < 400 && tried < 12; ++step) {
+            if (grid.Editable() == grid::flexEDKbdMouse && grid.Row() >= grid.FixedRows()) {
+                ++tried;
+                const int row = grid.Row();
+                const int col = grid.Col();
+                const QString old = cell(sheet, row, col).trimmed();
+                if (const std::optional<QString> value = editCurrentCell(sheet))
+                    return EditedCell{row, col, old, *value};
+            }
+            if (!stepToNextCell(grid))
+                break;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(EverySheetJourney, EachSheetOfTheTreeTakesAValueThatStandsAfterSaveAndReopen)
+{
+    startOnFixture();
+    dialogs::Script unexpected; // a message nobody expects fails the journey instead of waiting
+    const std::vector<int> mmcs = sheetsOfTheTree();
+    ASSERT_FALSE(mmcs.empty());
+    for (const int mmc : mmcs) {
+        if (!hasLayout(mmc))
+            continue; // a sheet still to be built: the tree lists it already
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByMouse(mmc);
+        ASSERT_EQ(sheet.MmcNumber(), mmc);
+        const std::optional<EditedCell> edited = editFirstCell(sheet);
+        if (kNotEditable.count(mmc)) {
+            EXPECT_FALSE(edited) << "listed as not editable: " << kNotEditable.at(mmc);
+            closeSheet(sheet);
+            continue;
+        }
+        if (!edited) {
+            ADD_FAILURE() << "no editable cell took a value";
+            dialogs::Script discard;
+            discard.answer(dialogs::No);
+            closeSheet(sheet);
+            continue;
+        }
+        save();
+        closeSheet(sheet);
+        ASSERT_EQ(ActiveSheetWindow(), nullptr) << "the saved sheet closes without a question";
+        frmChild& again = openSheetByMouse(mmc);
+        const QString expected = kOneTimeActions.count(mmc) ? edited->old : edited->value;
+        EXPECT_EQ(cell(again, edited->row, edited->col).trimmed(), expected)
+            << "row " << edited->row << ", column " << edited->col;
+        closeSheet(again);
+    }
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "journey.h"
+
+#include "fixture_file.h"
+
+#include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "app/frmStart.h"
+#include "app/startup.h"
+#include "grid/grid_view.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/window_controls.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+
+// Keys and clicks are delivered one at a time, each followed by what it set off.
+void settle()
+{
+    QApplication::processEvents();
+}
+
+QTreeWidgetItem* groupOf(QTreeWidgetItem* node)
+{
+    return node ? node->parent() : nullptr;
+}
+
+} // namespace
+
+void JourneyTest::TearDown()
+{
+    poll_.reset();
+    TreeTest::TearDown();
+}
+
+derEdevud& JourneyTest::start()
+{
+    SetCommandLine(QString());
+    EXPECT_TRUE(Main());
+    if (frmStart* startWindow = StartWindow()) {
+        startWindow->activateWindow();
+        QTest::mouseClick(startWindow->cmdButtons[0], Qt::LeftButton);
+        settle();
+    }
+    window_ = MainWindow();
+    if (!window_)
+        throw std::runtime_error("the main window did not open");
+    window_->activateWindow();
+    settle();
+    return *window_;
+}
+
+derEdevud& JourneyTest::startOnFixture()
+{
+    start();
+    fixturePath_ = pathOf("DB_USER/fixture.dpl");
+    MakeFixtureFile(fixturePath_, "Ab12");
+    openByMenu(fixturePath_, "Ab12");
+    return *window_;
+}
+
+void JourneyTest::openByMenu(const QString& path, const QString& passcode)
+{
+    dialogs::Script user;
+    user.file(path);
+    whenWindowActive(
+        [] { return static_cast<QWidget*>(PasscodeWindow()); },
+        [passcode] {
+            type(passcode);
+            press(Qt::Key_Return);
+        });
+    window_->activateWindow();
+    window_->setFocus();
+    press(Qt::Key_O, Qt::ControlModifier);
+    settle();
+}
+
+void JourneyTest::whenWindowActive(std::function<QWidget*()> window, std::function<void()> drive)
+{
+    poll_ = std::make_unique<QTimer>();
+    poll_->setInterval(1);
+    QObject::connect(poll_.get(), &QTimer::timeout, [this, window = std::move(window), drive = std::move(drive)] {
+        QWidget* shown = window();
+        if (!shown || !shown->isVisible() || !shown->isActiveWindow())
+            return;
+        poll_->stop();
+        drive();
+    });
+    poll_->start();
+}
+
+QWidget* JourneyTest::focused()
+{
+    // When a dialog closes, the window manager gives the main window back its activation.
+    if (!QApplication::activeWindow() && !QApplication::activePopupWidget() && MainWindow()) {
+        MainWindow()->activateWindow();
+        QTest::qWaitForWindowActive(MainWindow(), 1000);
+    }
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    if (QWidget* widget = QApplication::focusWidget())
+        return widget;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void JourneyTest::press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = focused();
+    if (!target)
+        throw std::runtime_error("no widget has the focus");
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    settle();
+}
+
+void JourneyTest::type(const QString& text)
+{
+    for (const QChar character : text) {
+        const bool shifted = character.isUpper() || QStringLiteral("!@#$%^&*()_+{}|:\"<>?~").contains(character);
+        QWidget* target = focused();
+        if (!target)
+            throw std::runtime_error("no widget has the focus");
+        if (shifted)
+            QTest::keyPress(target, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyClick(focused(), character.toLatin1(), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+        if (shifted)
+            QTest::keyRelease(focused(), Qt::Key_Shift);
+        settle();
+    }
+}
+
+void JourneyTest::click(QWidget* widget, QPoint at)
+{
+    focused();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+
+void JourneyTest::doubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+
+QTreeWidgetItem* treeNodeOf(derEdevud& window, int mmc)
+{
+    QTreeWidget& tree = *window.tvTreeView;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = tree.topLevelItem(i);
+        for (int j = 0; j < group->childCount(); ++j) {
+            if (group->child(j)->text(0).section(' ', 0, 0).toInt() == mmc)
+                return group->child(j);
+        }
+    }
+    return nullptr;
+}
+
+frmChild& JourneyTest::openSheetByKeys(int mmc)
+{
+    QTreeWidget& tree = *window_->tvTreeView;
+    QTreeWidgetItem* node = treeNodeOf(*window_, mmc);
+    if (!node)
+        throw std::runtime_error("the tree has no node of MMC " + std::to_string(mmc));
+    if (tree.topLevelItemCount() == 0)
+        throw std::runtime_error("the tree is empty");
+    click(tree.viewport(), tree.visualItemRect(tree.topLevelItem(0)).center());
+    press(Qt::Key_Home);
+    // Down through the groups, opening the node's own group with Right.
+    for (int step = 0; step < 2000 && tree.currentItem() != node; ++step) {
+        QTreeWidgetItem* current = tree.currentItem();
+        if (current == groupOf(node) && !current->isExpanded())
+            press(Qt::Key_Right);
+        else if (current && current != groupOf(node) && current->isExpanded() && !current->parent())
+            press(Qt::Key_Left);
+        else
+            press(Qt::Key_Down);
+    }
+    if (tree.currentItem() != node)
+        throw std::runtime_error("the arrow keys did not reach MMC " + std::to_string(mmc));
+    press(Qt::Key_Return);
+    frmChild* sheet = ActiveSheetWindow();
+    if (!sheet)
+        throw std::runtime_error("Return on the node of MMC " + std::to_string(mmc) + " opened no sheet");
+    return *sheet;
+}
+
+frmChild& JourneyTest::openSheetByMouse(int mmc)
+{
+    QTreeWidget& tree = *window_->tvTreeView;
+    QTreeWidgetItem* node = treeNodeOf(*window_, mmc);
+    if (!node)
+        throw std::runtime_error("the tree has no node of MMC " + std::to_string(mmc));
+    if (QTreeWidgetItem* group = groupOf(node); group && !group->isExpanded())
+        doubleClick(tree.viewport(), tree.visualItemRect(group).center());
+    tree.scrollToItem(node);
+    doubleClick(tree.viewport(), tree.visualItemRect(node).center());
+    frmChild* sheet = ActiveSheetWindow();
+    if (!sheet)
+        throw std::runtime_error("a double click on MMC " + std::to_string(mmc) + " opened no sheet");
+    return *sheet;
+}
+
+void JourneyTest::clickCell(frmChild& sheet, int row, int col)
+{
+    grid::GridView& view = *sheet.grdFormView();
+    const QRect rect = view.cellRect(row, col);
+    if (rect.isEmpty() || !view.viewport()->rect().contains(rect.center()))
+        throw std::runtime_error("the cell is not on the screen");
+    click(view.viewport(), rect.center());
+}
+
+void JourneyTest::save()
+{
+    press(Qt::Key_S, Qt::ControlModifier);
+}
+
+void JourneyTest::clickToolbarButton(frmChild& sheet, int command)
+{
+    QToolBar* bar = sheet.tbrChild().widget();
+    QWidget* button = bar->widgetForAction(sheet.tbrChild().Button(command));
+    if (!button || !button->isVisible())
+        throw std::runtime_error("the sheet's toolbar does not show that button");
+    click(button, button->rect().center());
+}
+
+void JourneyTest::closeSheet(frmChild& sheet)
+{
+    clickToolbarButton(sheet, kCmdClose);
+}
+
+QString JourneyTest::cell(frmChild& sheet, int row, int col)
+{
+    return sheet.grdForm().TextMatrix(row, col);
+}
+
+QWidget* JourneyTest::cellEditor(frmChild& sheet)
+{
+    return sheet.grdFormView()->editor();
+}
+
+void JourneyTest::screenshot(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !widget)
+        return;
+    QDir().mkpath(dir);
+    widget->window()->grab().save(QStringLiteral("%1/%2.png").arg(dir, name));
+}
