@@ -1,16 +1,13 @@
 #include "app/derEdevud.h"
 
 #include "app/frmAbout.h"
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
+#include "app/frmDispMsg.h"
 #include "app/frmPW.h"
 #include "app/help.h"
 #include "app/main_modes.h"
 #include "app/menu_items.h"
 #include "app/pending.h"
-#include "sheetwin/open_sheet.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -21,6 +18,9 @@
 #include "link/link_controller.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/open_sheet.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/decoder.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "grid/grid_color.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -5,12 +5,12 @@
 #include "app/main_modes.h"
 #include "app/menu_items.h"
 #include "app/pending.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/workdb.h"
+#include "shellstate/shell_globals.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

@@ -1,14 +1,14 @@
 #include "app/frmStart.h"
 
 #include "app/derEdevud.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -4,8 +4,6 @@
 #include "app/frmPW.h"
 #include "app/menu_items.h"
 #include "app/pending.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
@@ -13,6 +11,8 @@
 #include "sheetdef/conversions.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/workdb.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QAbstractButton>
 #include <QAction>

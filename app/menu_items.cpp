@@ -1,10 +1,10 @@
 #include "app/menu_items.h"
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "db/db.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
 #include "app/frmStart.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QCoreApplication>

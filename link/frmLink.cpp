@@ -2,13 +2,13 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_view.h"
 #include "link/site_lists.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

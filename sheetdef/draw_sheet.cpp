@@ -1,7 +1,6 @@
 #include "sheetdef/draw_sheet.h"
 
 #include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -9,6 +8,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetdef/station_rows.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

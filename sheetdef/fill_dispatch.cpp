@@ -1,12 +1,12 @@
 #include "sheetdef/fill_dispatch.h"
 
 #include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
 
 #include <array>
 #include <vector>

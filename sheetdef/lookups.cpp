@@ -1,7 +1,7 @@
 #include "sheetdef/lookups.h"
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
+#include "shellstate/shell_globals.h"
 
 #include <QHash>
 

@@ -1,10 +1,9 @@
 #include "sheetwin/frmChild.h"
 
 #include "app/derEdevud.h"
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
+#include "app/frmDispMsg.h"
 #include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -17,6 +16,7 @@
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
 #include "sheetwin/toolbar_icons.h"
+#include "shellstate/shell_globals.h"
 
 #include <QAction>
 #include <QApplication>

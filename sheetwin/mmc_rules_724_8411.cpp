@@ -3,7 +3,6 @@
 // as a consequence of an edit, decimal and version forms, and the slot table of the card sheet.
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -16,6 +15,7 @@
 #include "sheetwin/edited_sheet.h"
 #include "sheetwin/frmDuplicate.h"
 #include "sheetwin/mmc_rule_edit.h"
+#include "shellstate/shell_globals.h"
 
 #include <vector>
 

@@ -3,7 +3,6 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -14,6 +13,7 @@
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -5,7 +5,6 @@
 #include "sheetwin/frmChild.h"
 
 #include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -16,6 +15,7 @@
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
 
 #include <QComboBox>
 

@@ -1,11 +1,11 @@
 #include "sheets/common/sheet_frame.h"
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
 
 #include <map>
 #include <stdexcept>

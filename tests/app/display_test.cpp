@@ -7,8 +7,8 @@
 
 #include "app/derEdevud.h"
 #include "app/frmDisplay.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
+#include "shellstate/shell_globals.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

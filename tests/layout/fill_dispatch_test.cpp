@@ -1,10 +1,10 @@
 #include "sheetdef/fill_dispatch.h"
 
 #include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "layout_fixture.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <stdexcept>
 #include <utility>

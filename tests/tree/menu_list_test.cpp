@@ -4,8 +4,8 @@
 #include "tree_fixture.h"
 
 #include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "db/db.h"
+#include "shellstate/shell_globals.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
 #include "app/menu_items.h"
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QLabel>
 #include <QTreeWidget>
