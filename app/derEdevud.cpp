@@ -21,6 +21,7 @@
 #include "sheetwin/open_sheet.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 #include "transfer/decoder.h"
 
 #include <QAction>

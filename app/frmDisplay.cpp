@@ -1,13 +1,13 @@
 #include "app/frmDisplay.h"
 
 #include "app/derEdevud.h"
-#include "app/main_modes.h"
 #include "core/dialogs.h"
 #include "grid/grid_color.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -11,6 +11,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/workdb.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

@@ -1,7 +1,6 @@
 #include "link/frmLink.h"
 
 #include "app/derEdevud.h"
-#include "app/main_modes.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_view.h"
@@ -9,6 +8,7 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,7 +1,6 @@
 #include "sheetwin/frmFind.h"
 
 #include "app/derEdevud.h"
-#include "app/main_modes.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -9,6 +8,7 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/mmc_lists.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/text_lookup.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
