@@ -19,6 +19,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/workdb.h"
 #include "sheetwin/open_sheet.h"
+#include "shellstate/command_line.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"

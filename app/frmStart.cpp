@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/vb.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/command_line.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 

@@ -15,6 +15,7 @@
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/command_line.h"
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/wait.h"
 #include "db/db.h"
+#include "shellstate/command_line.h"
 #include "shellstate/shell_globals.h"
 
 #include <QComboBox>
