@@ -2,8 +2,8 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
-#include "app/menu_items.h"
 #include "app/pending.h"
+#include "app/tree_view.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"

@@ -1,8 +1,8 @@
 #include "sheetwin/adjacent_mmc.h"
 
-#include "app/menu_items.h"
 #include "core/dialogs.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheet_commands.h"

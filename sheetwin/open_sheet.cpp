@@ -2,12 +2,12 @@
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
-#include "app/menu_items.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheet_link.h"

@@ -2,7 +2,6 @@
 
 #include "app/frmDispMsg.h"
 #include "app/help.h"
-#include "app/menu_items.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -11,6 +10,7 @@
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/adjacent_mmc.h"
 #include "sheetwin/clipboard_commands.h"
 #include "sheetwin/frmChild.h"

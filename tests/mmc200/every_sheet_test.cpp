@@ -10,9 +10,9 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/menu_items.h"
 #include "grid/combo_list.h"
 #include "grid/grid_model.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheetwin_globals.h"

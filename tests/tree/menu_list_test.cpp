@@ -3,8 +3,8 @@
 
 #include "tree_fixture.h"
 
-#include "app/menu_items.h"
 #include "db/db.h"
+#include "sheetdef/menu_items.h"
 #include "shellstate/shell_globals.h"
 
 #include <map>

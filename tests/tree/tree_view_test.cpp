@@ -5,7 +5,7 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/menu_items.h"
+#include "sheetdef/menu_items.h"
 #include "shellstate/shell_globals.h"
 
 #include <QLabel>
