@@ -1,7 +1,6 @@
 #include "sheetwin/frmChild.h"
 
 #include "app/derEdevud.h"
-#include "app/frmDisplay.h"
 #include "app/frmDispMsg.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -10,6 +9,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/edit_events.h"
+#include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheet_setup.h"

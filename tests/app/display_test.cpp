@@ -8,6 +8,7 @@
 #include "app/derEdevud.h"
 #include "app/frmDisplay.h"
 #include "grid/grid_model.h"
+#include "sheetwin/grid_colors.h"
 #include "shellstate/shell_globals.h"
 
 #include <QCheckBox>
