@@ -6,6 +6,7 @@
 #include "app/frmPW.h"
 #include "app/help.h"
 #include "app/main_modes.h"
+#include "app/main_window_services.h"
 #include "app/pending.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
@@ -752,6 +753,7 @@ derEdevud* MainWindow()
 
 void ShowMainWindow()
 {
+    InstallShellWindows();
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();

@@ -1,6 +1,5 @@
 #include "link/frmLink.h"
 
-#include "app/derEdevud.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_view.h"
@@ -8,6 +7,7 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
 
 #include <QComboBox>
@@ -864,6 +864,6 @@ void frmLink::tellDatabaseFailure()
 
 void ShowLinkSetup()
 {
-    frmLink dialog(MainWindow());
+    frmLink dialog(Windows().mainWindow());
     dialog.exec();
 }

@@ -1,6 +1,5 @@
 #include "sheetwin/frmFind.h"
 
-#include "app/derEdevud.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -8,6 +7,7 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/mmc_lists.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
 
 #include <QComboBox>
@@ -286,6 +286,6 @@ void frmFind::tellNotFound()
 
 void ShowFindDialog()
 {
-    frmFind dialog(MainWindow());
+    frmFind dialog(Windows().mainWindow());
     dialog.exec();
 }

@@ -1,7 +1,5 @@
 #include "sheetwin/sheet_commands.h"
 
-#include "app/frmDispMsg.h"
-#include "app/help.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -20,6 +18,7 @@
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <optional>
 #include <stdexcept>
@@ -96,10 +95,10 @@ std::vector<std::int16_t> uploadList(std::int16_t mmc)
 void readBackDialPlan()
 {
     SheetLink& link = CurrentSheetLink();
-    ShowProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
+    Windows().showProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
     link.EnableIdleTimers(false);
     link.RequestMessage(118, kNoSubIndex, QString());
-    HideProgress();
+    Windows().hideProgress();
     link.EnableIdleTimers(true);
 }
 
@@ -287,7 +286,7 @@ void RunSheetCommand(frmChild& caller, int index)
         case kCmdFind: ShowFindDialog(); break;
         case kCmdPrevious:
         case kCmdNext: GoToAdjacentMmc(std::uint8_t(index), sheet.MmcNumber()); break;
-        case kCmdHelp: ShowHelp(HelpFilePath(), sheet.MmcNumber()); break;
+        case kCmdHelp: Windows().showHelp(sheet.MmcNumber()); break;
         case kCmdClose: closeSheet(sheet); break;
         case kCmdReload: reloadSheet(caller); break;
         case kCmdRepeat: RepeatNumbers(caller); break;
