@@ -1,16 +1,13 @@
 #include "app/derEdevud.h"
 
 #include "app/frmAbout.h"
-#include "app/frmDispMsg.h"
 #include "app/frmDisplay.h"
+#include "app/frmDispMsg.h"
 #include "app/frmPW.h"
 #include "app/help.h"
 #include "app/main_modes.h"
-#include "app/menu_items.h"
+#include "app/main_window_services.h"
 #include "app/pending.h"
-#include "sheetwin/open_sheet.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -20,7 +17,13 @@
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/open_sheet.h"
+#include "shellstate/command_line.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 #include "transfer/decoder.h"
 
 #include <QAction>
@@ -753,6 +756,7 @@ derEdevud* MainWindow()
 
 void ShowMainWindow()
 {
+    InstallShellWindows();
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();

@@ -1,9 +1,9 @@
 #include "app/frmDispMsg.h"
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/wait.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <QGuiApplication>
 #include <QLabel>

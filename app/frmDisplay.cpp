@@ -1,13 +1,14 @@
 #include "app/frmDisplay.h"
 
 #include "app/derEdevud.h"
-#include "app/main_modes.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "grid/grid_color.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
+#include "sheetwin/grid_colors.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -66,21 +67,6 @@ QLabel* taggedLabel(const QString& caption, int tag, QWidget* parent)
 }
 
 } // namespace
-
-std::array<grid::Color, 5> GridColors(const grid::GridModel& grid)
-{
-    return {grid.BackColorFixed(), grid.ForeColorFixed(), grid.BackColor(), grid.ForeColor(),
-            grid.BackColorAlternate()};
-}
-
-void SetGridColors(grid::GridModel& grid, const std::array<grid::Color, 5>& colors)
-{
-    grid.setBackColorFixed(colors[0]);
-    grid.setForeColorFixed(colors[1]);
-    grid.setBackColor(colors[2]);
-    grid.setForeColor(colors[3]);
-    grid.setBackColorAlternate(colors[4]);
-}
 
 void SetColorChooser(ColorChooser chooser)
 {

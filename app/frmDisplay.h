@@ -55,7 +55,3 @@ void ShowDisplaySetup();
 // The colour dialog: the chosen colour number, or nothing when cancelled. Tests replace it.
 using ColorChooser = std::function<std::optional<std::int32_t>(const QString& title, std::int32_t initial)>;
 void SetColorChooser(ColorChooser chooser);
-
-// The five colours in the grid's order: fixed back, fixed text, data back, data text, alternate.
-std::array<grid::Color, 5> GridColors(const grid::GridModel& grid);
-void SetGridColors(grid::GridModel& grid, const std::array<grid::Color, 5>& colors);

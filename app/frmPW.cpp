@@ -3,14 +3,15 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/main_modes.h"
-#include "app/menu_items.h"
 #include "app/pending.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 // switching system's passcode; in a bulk transfer it admits the file to be exchanged. Three
 // wrong passcodes end the program.
 
-#include "app/current_database.h"
 #include "db/db.h"
+#include "shellstate/current_database.h"
 
 #include <QDialog>
 

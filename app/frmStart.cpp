@@ -1,14 +1,15 @@
 #include "app/frmStart.h"
 
 #include "app/derEdevud.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/command_line.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "app/help.h"
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <QFile>
 #include <QFileInfo>

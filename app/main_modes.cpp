@@ -2,10 +2,8 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
-#include "app/menu_items.h"
 #include "app/pending.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
+#include "app/tree_view.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
@@ -13,11 +11,11 @@
 #include "sheetdef/conversions.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/workdb.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -270,30 +268,4 @@ void ShowFileDialog(std::int16_t index)
         openChosenFile();
     else
         createChosenFile();
-}
-
-QString JoinedTexts(std::initializer_list<int> ids)
-{
-    QStringList lines;
-    for (int id : ids)
-        lines << LoadTitleString(std::int16_t(id));
-    return lines.join(QLatin1Char('\n'));
-}
-
-void TranslateCaptions(QWidget* window)
-{
-    for (QObject* control : window->findChildren<QObject*>()) {
-        const QString tag = vb::Trim(control->property("Tag").toString());
-        if (tag.isEmpty())
-            continue;
-        const QString caption = LoadTitleString(std::int16_t(vb::Val(tag)));
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            button->setText(caption);
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            label->setText(caption);
-        else if (auto* frame = qobject_cast<QGroupBox*>(control))
-            frame->setTitle(caption);
-        else if (auto* action = qobject_cast<QAction*>(control))
-            action->setText(caption);
-    }
 }

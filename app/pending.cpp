@@ -1,10 +1,10 @@
 #include "app/pending.h"
 
-#include "app/current_database.h"
-#include "app/shell_globals.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
 
 namespace pending {
 namespace {

@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
 #include "app/frmStart.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,7 +19,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -28,7 +27,6 @@ const QString kDefaultModem = QStringLiteral("U.S. Robotics 56K Faxmodem");
 
 struct ProgramState {
     std::unique_ptr<QLocalServer> instanceServer;
-    std::optional<QString> commandLine;
     bool ended = false;
     bool endQuits = true;
 };
@@ -170,18 +168,6 @@ void LoadSystemLanguageName()
     const QLocale::Language language = QLocale::system().language();
     const bool reported = language != QLocale::C && language != QLocale::AnyLanguage;
     gsOsLanguage = reported ? QLocale::languageToString(language) : QString();
-}
-
-QString CommandLine()
-{
-    if (state().commandLine)
-        return *state().commandLine;
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
-
-void SetCommandLine(const QString& commandLine)
-{
-    state().commandLine = commandLine;
 }
 
 void EndProgram()

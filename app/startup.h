@@ -14,10 +14,6 @@ void LoadDisplaySettings();
 void LoadCommSettings();
 void LoadSystemLanguageName();
 
-// The command line after the program name, as one text. Tests set their own.
-QString CommandLine();
-void SetCommandLine(const QString& commandLine);
-
 // Ends the program: every window hides and the event loops return; no question is asked.
 // The caller returns right after.
 void EndProgram();

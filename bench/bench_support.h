@@ -3,10 +3,10 @@
 // the newest template open as gdbSheetInfo and gdbWork, a full dial number plan, and a sheet
 // laid out and filled over and over on a headless host.
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/headless_host.h"
+#include "shellstate/shell_globals.h"
 
 #include <QFile>
 #include <QTemporaryDir>

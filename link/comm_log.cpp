@@ -1,11 +1,11 @@
 #include "link/comm_log.h"
 
-#include "app/shell_globals.h"
 #include "core/ansi.h"
 #include "core/paths.h"
 #include "link/link_message.h"
 #include "link/serial_frame.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,14 +1,14 @@
 #include "link/frmLink.h"
 
-#include "app/derEdevud.h"
-#include "app/main_modes.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_view.h"
 #include "link/site_lists.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
+#include "shellstate/text_lookup.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -864,6 +864,6 @@ void frmLink::tellDatabaseFailure()
 
 void ShowLinkSetup()
 {
-    frmLink dialog(MainWindow());
+    frmLink dialog(Windows().mainWindow());
     dialog.exec();
 }

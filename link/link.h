@@ -27,7 +27,6 @@ void HandleLoginReply(const TLinkMessage& message);
 void Disconnect();
 void CloseLink();
 bool DialRemoteModem();
-void SetDatabaseVersionFromSystem(std::int16_t version);
 
 // Requests and reply collection.
 void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);

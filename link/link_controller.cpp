@@ -1,11 +1,11 @@
 #include "link/link_controller.h"
 
-#include "app/shell_globals.h"
 #include "core/settings.h"
 #include "link/link.h"
 #include "link/link_globals.h"
 #include "link/link_internal.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "link/link_globals.h"
 
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 
 std::uint8_t gnLinkState = LINK_OK;
 bool gbWaitOver = false;

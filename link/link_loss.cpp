@@ -2,11 +2,11 @@
 // finishes first and tells the user; the on-line mode ends afterwards, from the program's
 // own event loop, so no sheet closes under a routine that still works on it.
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "shellstate/shell_globals.h"
 
 using namespace linkimpl;
 

@@ -1,9 +1,9 @@
 // Idle timers, keep-alive, idle lock-out and the modem's answer while dialling.
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "shellstate/shell_globals.h"
 
 #include <array>
 

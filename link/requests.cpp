@@ -1,11 +1,11 @@
 // Requests and the collection of their replies, on the LAN and on serial links.
 
-#include "app/shell_globals.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "shellstate/shell_globals.h"
 
 #include <optional>
 

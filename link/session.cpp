@@ -1,6 +1,5 @@
 // Opening the link, login, take-over, logout and closing; dialling the remote modem.
 
-#include "app/shell_globals.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
@@ -8,6 +7,7 @@
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "shellstate/shell_globals.h"
 
 #include <QRegularExpression>
 
@@ -415,18 +415,4 @@ bool DialRemoteModem()
     pause(kPauseAfterModemConnectMs);
     hideProgress();
     return true;
-}
-
-void SetDatabaseVersionFromSystem(std::int16_t version)
-{
-    if (version <= 100)
-        gnDbVersion = 100;
-    else if (version <= 174)
-        gnDbVersion = version;
-    else if (version <= 217)
-        gnDbVersion = 175;
-    else if (version <= 228)
-        gnDbVersion = 180;
-    else
-        gnDbVersion = 176;
 }

@@ -1,7 +1,7 @@
 #include "link/site_lists.h"
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
+#include "shellstate/shell_globals.h"
 
 #include <QStringList>
 

@@ -1,7 +1,5 @@
 #include "sheetdef/draw_sheet.h"
 
-#include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -9,6 +7,8 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetdef/station_rows.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ void LayOut(SheetHost& host, const db::Recordset& layout, std::int16_t mmc)
 
 void ShowNoLayout()
 {
-    HideProgress();   // the sheet will not open: the "opening" window must not linger behind the message
+    Windows().hideProgress();   // the sheet will not open: the "opening" window must not linger behind the message
     dialogs::msgBox(LoadTitleString(kTextNoLayout), dialogs::OKOnly | dialogs::Information,
                     LoadTitleString(kTextNoLayoutTitle));
 }

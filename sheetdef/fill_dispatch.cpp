@@ -1,12 +1,12 @@
 #include "sheetdef/fill_dispatch.h"
 
-#include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <array>
 #include <vector>
@@ -274,14 +274,14 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
-    ShowProgress(LoadTitleString(6022), LoadTitleString(6020));
+    Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
     bool saved = false;
     try {
         RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2);
         saved = true;
     } catch (const std::exception&) {
     }
-    HideProgress();
+    Windows().hideProgress();
     if (!saved)
         dialogs::msgBox(LoadTitleString(kTextSaveFailed), dialogs::OKOnly | dialogs::Critical);
     return saved;

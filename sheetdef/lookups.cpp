@@ -1,59 +1,15 @@
 #include "sheetdef/lookups.h"
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
-
-#include <QHash>
+#include "shellstate/shell_globals.h"
 
 #include <array>
-#include <memory>
 
 namespace {
-
-// The definitions database is read-only while the program runs, so one pass over
-// lang_table per database and language serves every caption and message.
-struct TitleCache {
-    std::weak_ptr<db::Database> source;
-    int language = -1;
-    QHash<int, QString> texts;
-};
-
-TitleCache& titleCache()
-{
-    static TitleCache cache;
-    return cache;
-}
 
 QString trimmedTextOrEmpty(const db::Value& value)
 {
     return value.isNull() ? QString() : vb::Trim(value.toText());
-}
-
-// The first row of a text id wins, even when its text is blank.
-QHash<int, QString> readTitles(db::Database& sheetInfo, int column)
-{
-    gsSql = "SELECT * FROM lang_table";
-    auto rows = sheetInfo.openRecordset(gsSql);
-    QHash<int, QString> texts;
-    const int idColumn = rows->fieldIndex("lang_id");
-    const bool languageHasColumn = column < rows->fieldCount();
-    for (; !rows->eof(); rows->moveNext()) {
-        const db::Value id = rows->field(idColumn);
-        if (id.isNull())
-            continue;
-        const int key = int(id.toLong());
-        if (texts.contains(key))
-            continue;
-        QString text;
-        try {
-            if (languageHasColumn)
-                text = trimmedTextOrEmpty(rows->field(column));
-        } catch (const std::runtime_error&) {
-            // An unreadable text reads as no text, like a missing one.
-        }
-        texts.insert(key, text);
-    }
-    return texts;
 }
 
 struct LanguageColumns {
@@ -99,24 +55,6 @@ QString stationCriteria(int tenant, const QString& station)
 }
 
 }  // namespace
-
-QString LoadTitleString(std::int16_t textId)
-{
-    if (!gdbSheetInfo)
-        return {};
-    TitleCache& cache = titleCache();
-    if (cache.source.lock() != gdbSheetInfo || cache.language != gnLanguage) {
-        cache.texts = readTitles(*gdbSheetInfo, gnLanguage + 1);
-        cache.source = gdbSheetInfo;
-        cache.language = gnLanguage;
-    }
-    return cache.texts.value(textId);
-}
-
-void ClearTitleCache()
-{
-    titleCache() = TitleCache{};
-}
 
 bool IsApplicable(const QString& country, const QString& system, const QString& version)
 {

@@ -4,6 +4,7 @@
 // Lookups report a miss by a fixed value and never show a message.
 
 #include "db/db.h"
+#include "shellstate/text_lookup.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,14 +17,6 @@ constexpr std::uint8_t kNoByteCode = 255;
 constexpr std::int16_t kSpecialDestinationPort = 2000;
 constexpr std::int16_t kTextSpecialDestination = 10001;
 constexpr std::int16_t kTextNoCard = 10000;
-
-// The text of a text id in the current language, trimmed; empty when there is none.
-// Texts are read once per definitions database and language (the database is read-only
-// while the program runs); failing to read lang_table reaches the caller.
-QString LoadTitleString(std::int16_t textId);
-
-// Forgets cached texts. Not needed when gdbSheetInfo or gnLanguage change.
-void ClearTitleCache();
 
 // Whether a definition row with these (trimmed) masks applies to gnCountry, gnSystemId and
 // gnDbVersion.

@@ -1,11 +1,11 @@
 #include "sheetdef/station_rows.h"
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/cards.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
 
 #include <QStringList>
 

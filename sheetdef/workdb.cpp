@@ -1,7 +1,7 @@
 #include "sheetdef/workdb.h"
 
-#include "app/shell_globals.h"
 #include "core/paths.h"
+#include "shellstate/shell_globals.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "sheetwin/adjacent_mmc.h"
 
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

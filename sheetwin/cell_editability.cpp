@@ -1,6 +1,5 @@
 #include "sheetwin/cell_editability.h"
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
@@ -10,6 +9,7 @@
 #include "sheetwin/key_sheet_rules.h"
 #include "sheetwin/mmc_rules.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <initializer_list>
 #include <optional>

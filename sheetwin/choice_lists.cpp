@@ -1,11 +1,11 @@
 #include "sheetwin/choice_lists.h"
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/edited_sheet.h"
+#include "shellstate/shell_globals.h"
 
 #include <QStringList>
 

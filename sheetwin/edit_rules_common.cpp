@@ -1,10 +1,10 @@
 #include "sheetwin/edit_rules_common.h"
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 std::unique_ptr<db::Recordset> OpenDefinitions(const QString& sql)
 {

@@ -1,9 +1,9 @@
 #include "sheetwin/frmCellSelection.h"
 
-#include "app/derEdevud.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -68,12 +68,11 @@ void frmCellSelection::AddItem(const QString& item)
 
 void frmCellSelection::PlaceBesideTree()
 {
-    derEdevud* main = MainWindow();
-    if (!main || !main->picForm) {
+    const QWidget* tree = Windows().treePanel();
+    if (!tree) {
         move(screen()->availableGeometry().topLeft());
         return;
     }
-    const QWidget* tree = main->picForm;
     const QPoint treeOrigin = tree->mapToGlobal(QPoint(0, 0));
     move(treeOrigin.x() + tree->width() + pixels(this, kLeftOfTree), treeOrigin.y() + pixels(this, kBelowTreeTop));
 }
@@ -115,7 +114,7 @@ QString ChooseCellValue(const QStringList& entries)
     gsChosenValue.clear();
     if (entries.isEmpty())
         return {};
-    frmCellSelection window(MainWindow());
+    frmCellSelection window(Windows().mainWindow());
     for (const QString& entry : entries)
         window.AddItem(entry);
     window.PlaceBesideTree();

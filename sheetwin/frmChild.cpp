@@ -1,22 +1,21 @@
 #include "sheetwin/frmChild.h"
 
-#include "app/derEdevud.h"
-#include "app/frmDispMsg.h"
-#include "app/frmDisplay.h"
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/edit_events.h"
+#include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheet_setup.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
 #include "sheetwin/toolbar_icons.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,8 +83,8 @@ frmChild::frmChild(QWidget* parent)
     connectGridEvents();
     installWheel();
     initialize();
-    if (derEdevud* main = MainWindow()) {
-        connect(main->mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+    if (QMdiArea* sheetArea = Windows().sheetArea()) {
+        connect(sheetArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
             if (child && child->widget() == this && !unloading_)
                 Form_Activate();
         });
@@ -223,7 +222,7 @@ void frmChild::initialize()
     applyDisplayColors(*grdForm_);
     sizeGrid();
     applyDisplayColors(*grdToll_);
-    ShowProgress(LoadTitleString(kProgressOpening), LoadTitleString(kProgressReading));
+    Windows().showProgress(LoadTitleString(kProgressOpening), LoadTitleString(kProgressReading));
 
     gbSheetModified = 0;
     gbSheetUploaded = -1;
@@ -388,8 +387,8 @@ void frmChild::closeEvent(QCloseEvent* event)
         // The close box (or Ctrl+F4): the Close command decides, with its save question.
         event->ignore();
         QTimer::singleShot(0, this, [this] {
-            if (derEdevud* main = MainWindow())
-                main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(parentWidget()));
+            if (QMdiArea* sheetArea = Windows().sheetArea())
+                sheetArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(parentWidget()));
             ExcutetbrChildFunction(kCmdClose);
         });
         return;
@@ -418,16 +417,15 @@ bool frmChild::eventFilter(QObject* watched, QEvent* event)
 
 frmChild* ActiveSheetWindow()
 {
-    derEdevud* main = MainWindow();
-    auto* sheet = main ? qobject_cast<frmChild*>(main->ActiveForm()) : nullptr;
+    auto* sheet = qobject_cast<frmChild*>(Windows().activeForm());
     return sheet && !sheet->IsUnloading() ? sheet : nullptr;
 }
 
 std::vector<frmChild*> OpenSheetWindows()
 {
     std::vector<frmChild*> sheets;
-    if (derEdevud* main = MainWindow()) {
-        for (QMdiSubWindow* frame : main->mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (QMdiArea* sheetArea = Windows().sheetArea()) {
+        for (QMdiSubWindow* frame : sheetArea->subWindowList(QMdiArea::CreationOrder)) {
             auto* sheet = qobject_cast<frmChild*>(frame->widget());
             if (sheet && !sheet->IsUnloading())
                 sheets.push_back(sheet);

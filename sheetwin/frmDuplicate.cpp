@@ -1,13 +1,13 @@
 #include "sheetwin/frmDuplicate.h"
 
-#include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QLabel>
 #include <QPushButton>

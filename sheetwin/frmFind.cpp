@@ -1,7 +1,5 @@
 #include "sheetwin/frmFind.h"
 
-#include "app/derEdevud.h"
-#include "app/main_modes.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -9,6 +7,8 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/mmc_lists.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_windows.h"
+#include "shellstate/text_lookup.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -286,6 +286,6 @@ void frmFind::tellNotFound()
 
 void ShowFindDialog()
 {
-    frmFind dialog(MainWindow());
+    frmFind dialog(Windows().mainWindow());
     dialog.exec();
 }

@@ -4,7 +4,6 @@
 
 #include "sheetwin/key_sheet_rules.h"
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -15,6 +14,7 @@
 #include "sheetwin/number_plan.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
 
 #include <algorithm>
 #include <array>

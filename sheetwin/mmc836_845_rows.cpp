@@ -2,7 +2,6 @@
 // per sheet says, row by row, whether the cell opens, which keys it takes, which list it offers
 // and which check its new text must pass.
 
-#include "app/shell_globals.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "grid/grid_model.h"
@@ -13,6 +12,7 @@
 #include "sheetwin/mmc_rules.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
 
 #include <utility>
 #include <vector>

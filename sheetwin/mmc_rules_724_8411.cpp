@@ -2,8 +2,6 @@
 // prefix conflicts of the dial number plan, unique names and numbers, cells filled in or copied
 // as a consequence of an edit, decimal and version forms, and the slot table of the card sheet.
 
-#include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -16,6 +14,8 @@
 #include "sheetwin/edited_sheet.h"
 #include "sheetwin/frmDuplicate.h"
 #include "sheetwin/mmc_rule_edit.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <vector>
 
@@ -39,7 +39,7 @@ bool isPrefixConflict(const QString& entry, const QString& other)
 // one the user overwrites them or cancels the entry.
 void resolvePrefixConflicts(MmcRuleEdit& edit)
 {
-    frmDuplicate window(edit.grid, MainWindow());
+    frmDuplicate window(edit.grid, Windows().mainWindow());
     grid::GridModel& list = *window.grdData;
     list.setRows(list.FixedRows());
     if (edit.col == 5 || edit.col == 6)

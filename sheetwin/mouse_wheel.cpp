@@ -1,6 +1,6 @@
 #include "sheetwin/mouse_wheel.h"
 
-#include "app/startup.h"
+#include "shellstate/command_line.h"
 
 bool MouseWheelEnabled()
 {

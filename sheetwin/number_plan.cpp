@@ -1,6 +1,5 @@
 #include "sheetwin/number_plan.h"
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -10,6 +9,7 @@
 #include "sheetwin/frmCellSelection.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
 
 #include <optional>
 

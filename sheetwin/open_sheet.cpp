@@ -1,19 +1,18 @@
 #include "sheetwin/open_sheet.h"
 
-#include "app/derEdevud.h"
-#include "app/frmDispMsg.h"
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,7 +68,7 @@ void closeWindowOfMmc(std::int16_t mmc)
         if (sheet->MmcNumber() != mmc)
             continue;
         if (auto* frame = qobject_cast<QMdiSubWindow*>(sheet->parentWidget()))
-            MainWindow()->mdiArea->setActiveSubWindow(frame);
+            Windows().sheetArea()->setActiveSubWindow(frame);
         sheet->Unload();
         return;
     }
@@ -101,7 +100,7 @@ bool download(const TMenuItem& item)
     }
     SheetLink& link = CurrentSheetLink();
     link.EnableIdleTimers(false);
-    ShowProgress(item.Text, T(kProgressReceiving));
+    Windows().showProgress(item.Text, T(kProgressReceiving));
     for (std::int16_t msgId : DownloadRequestsOf(item.MsgId)) {
         link.RequestMessage(msgId, kNoSubIndex, text);
         switch (gnLinkState) {
@@ -122,11 +121,10 @@ bool download(const TMenuItem& item)
 
 void openWindow()
 {
-    derEdevud* main = MainWindow();
-    if (!main)
+    if (!Windows().mainWindow())
         return;
     auto* sheet = new frmChild;
-    QMdiSubWindow* frame = main->AddChildWindow(sheet);
+    QMdiSubWindow* frame = Windows().addChildWindow(sheet);
     frame->showMaximized();
     ++gnOpenSheets;
 }
@@ -180,7 +178,7 @@ void OpenMmcSheet()
     if (!onLine || download(*item))
         openWindow();
     gsSelectedItem.clear();
-    HideProgress();
+    Windows().hideProgress();
     if (gbOnLine == -1)
         CurrentSheetLink().EnableIdleTimers(true);
 }

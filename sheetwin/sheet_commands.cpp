@@ -1,9 +1,5 @@
 #include "sheetwin/sheet_commands.h"
 
-#include "app/frmDispMsg.h"
-#include "app/help.h"
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -12,6 +8,7 @@
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/adjacent_mmc.h"
 #include "sheetwin/clipboard_commands.h"
 #include "sheetwin/frmChild.h"
@@ -20,6 +17,8 @@
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <optional>
 #include <stdexcept>
@@ -96,10 +95,10 @@ std::vector<std::int16_t> uploadList(std::int16_t mmc)
 void readBackDialPlan()
 {
     SheetLink& link = CurrentSheetLink();
-    ShowProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
+    Windows().showProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
     link.EnableIdleTimers(false);
     link.RequestMessage(118, kNoSubIndex, QString());
-    HideProgress();
+    Windows().hideProgress();
     link.EnableIdleTimers(true);
 }
 
@@ -287,7 +286,7 @@ void RunSheetCommand(frmChild& caller, int index)
         case kCmdFind: ShowFindDialog(); break;
         case kCmdPrevious:
         case kCmdNext: GoToAdjacentMmc(std::uint8_t(index), sheet.MmcNumber()); break;
-        case kCmdHelp: ShowHelp(HelpFilePath(), sheet.MmcNumber()); break;
+        case kCmdHelp: Windows().showHelp(sheet.MmcNumber()); break;
         case kCmdClose: closeSheet(sheet); break;
         case kCmdReload: reloadSheet(caller); break;
         case kCmdRepeat: RepeatNumbers(caller); break;

@@ -4,8 +4,6 @@
 
 #include "sheetwin/frmChild.h"
 
-#include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
@@ -16,6 +14,8 @@
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <QComboBox>
 
@@ -66,7 +66,7 @@ constexpr std::array<SubCode709, 3> kSubCodes709 = {{{"709", 112}, {"7091", 113}
 
 void tellRequestFailed()
 {
-    HideProgress();
+    Windows().hideProgress();
     const int style = dialogs::OKOnly | dialogs::Critical;
     if (gnLinkState == LINK_LOST)
         dialogs::msgBox(T(kLinkFailed) + "\r\n" + T(kLinkLostMore), style, T(kLinkFailedTitle));

@@ -1,6 +1,7 @@
 #pragma once
 // State of the sheet windows shared with the editing engine. All of it means the active sheet
-// window. (gnOpenSheets, the count of open sheet windows, is the shell's: app/shell_globals.h.)
+// window. (gnOpenSheets, the count of open sheet windows, is the shell's:
+// shellstate/shell_globals.h.)
 
 #include <QString>
 

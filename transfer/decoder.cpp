@@ -1,7 +1,7 @@
 #include "transfer/decoder.h"
 
-#include "app/shell_globals.h"
 #include "link/link_globals.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/message_map.h"
 #include "transfer/transfer_globals.h"
 

@@ -1,9 +1,9 @@
 #include "transfer/encoder.h"
 
-#include "app/shell_globals.h"
 #include "link/link_controller.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/message_map.h"
 #include "transfer/transfer_globals.h"
 #include "transfer/upload_sender.h"

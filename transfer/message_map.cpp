@@ -1,7 +1,7 @@
 #include "transfer/message_map.h"
 
-#include "app/shell_globals.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

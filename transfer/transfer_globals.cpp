@@ -1,6 +1,6 @@
 #include "transfer/transfer_globals.h"
 
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 
 std::vector<std::uint8_t> gaUploadData;
 std::int32_t gnUploadLength = 0;

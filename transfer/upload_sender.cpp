@@ -1,11 +1,11 @@
 #include "transfer/upload_sender.h"
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/transfer_globals.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "sheets/common/default_passcode.h"
 
-#include "app/registry.h"
+#include "shellstate/registry.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,13 @@
 #include "sheets/common/sheet_frame.h"
 
-#include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
+
+#include <QWidget>
 
 #include <map>
 #include <stdexcept>
@@ -76,8 +78,7 @@ std::unique_ptr<db::Recordset> OpenSheetTable(std::int16_t mmc)
 
 SheetHost& SavedSheet()
 {
-    derEdevud* main = MainWindow();
-    auto* sheet = main ? dynamic_cast<SheetHost*>(main->ActiveForm()) : nullptr;
+    auto* sheet = dynamic_cast<SheetHost*>(Windows().activeForm());
     if (!sheet)
         throw std::runtime_error("no active sheet window to save");
     return *sheet;

@@ -1,11 +1,11 @@
 #include "sheets/common/station_sheet.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/station_rows.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
+#include "shellstate/shell_globals.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #include "sheets/common/storage.h"
 
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 
 QString PortCriteria(std::int16_t port)
 {

@@ -3,7 +3,6 @@
 // there, never stored here), 16 and above are texts that the station's own record keeps
 // (message n in field n - 8). Column 3 shows the message text.
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
@@ -11,6 +10,7 @@
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

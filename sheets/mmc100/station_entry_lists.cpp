@@ -3,12 +3,12 @@
 // r - FixedRows; the save replaces all of the station's records with one record per row.
 // The station's number must belong to a port: an unknown number is never stored as a key.
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/field_columns.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
+#include "shellstate/shell_globals.h"
 
 #include <stdexcept>
 

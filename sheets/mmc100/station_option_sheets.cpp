@@ -2,11 +2,11 @@
 // port, saved by row upsert. MMC 125 lists the ports of table 303 that have a station number
 // for the tenant instead of the stations of its line types.
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/station_sheet.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

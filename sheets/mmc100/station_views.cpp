@@ -2,13 +2,13 @@
 // of five views chosen in the group selector. Each fill rebuilds the view's columns; column 0
 // shows the port's station number (tenant 1's, else tenant 2's). There is no save case.
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
+#include "shellstate/shell_globals.h"
 
 #include <vector>
 

@@ -4,11 +4,11 @@
 // 1.09, the night destination (row 4). Up to version 1.04 the cycles are a byte in field 1;
 // from 1.05 a 16-bit number in field 4, field 1 then kept as it is.
 
-#include "app/shell_globals.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/tenant_record.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // numbers: its save also writes the ports' device type into the dial number plan (724) and the
 // port table (8061), and the station number into the plan's tenant 1 column.
 
-#include "app/shell_globals.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/station_sheet.h"
 #include "sheets/common/storage.h"
+#include "shellstate/shell_globals.h"
 
 #include <array>
 

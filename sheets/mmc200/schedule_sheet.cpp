@@ -4,11 +4,11 @@
 // column 3 is a number of minutes kept as two digits. A part typed with one digit is kept with
 // a leading zero; a time with a part left empty is not kept (Null).
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // or 2 in table 221) that have a station number in the tenant, each with the station of its
 // secretary; 223 and 225 are station lists, each keeping one code per station in its own table.
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/station_sheet.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // passcode, never shown; 202 a column of texts, one field per row (row 5 kept out of sight);
 // 203 one station; 206 one code. Table 203 keeps the tenant index in field 1.
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/sheet_host.h"
 #include "sheets/common/default_passcode.h"
@@ -10,6 +9,7 @@
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 #include "sheets/common/tenant_record.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include "app/derEdevud.h"
 #include "app/frmDisplay.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
+#include "sheetwin/grid_colors.h"
+#include "shellstate/shell_globals.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

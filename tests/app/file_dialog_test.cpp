@@ -7,9 +7,9 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "core/paths.h"
 #include "db/db.h"
+#include "shellstate/shell_globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include "app/derEdevud.h"
 #include "app/help.h"
-#include "app/shell_globals.h"
 #include "core/paths.h"
+#include "shellstate/shell_globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "sheetdef/workdb.h"
+#include "shellstate/shell_globals.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include "app/derEdevud.h"
 #include "app/frmAbout.h"
 #include "app/main_modes.h"
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
+#include "sheetdef/menu_items.h"
+#include "shellstate/shell_globals.h"
 
 #include <QAction>
 #include <QFile>

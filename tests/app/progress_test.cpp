@@ -4,8 +4,8 @@
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
 #include "link/link_controller.h"
+#include "shellstate/shell_globals.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -8,14 +8,15 @@
 #include "app/frmDispMsg.h"
 #include "app/frmStart.h"
 #include "app/help.h"
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
+#include "shellstate/command_line.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QCloseEvent>

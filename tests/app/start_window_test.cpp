@@ -4,10 +4,11 @@
 
 #include "app/derEdevud.h"
 #include "app/frmStart.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/wait.h"
 #include "db/db.h"
+#include "shellstate/command_line.h"
+#include "shellstate/shell_globals.h"
 
 #include <QComboBox>
 #include <QFile>

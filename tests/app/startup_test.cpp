@@ -5,9 +5,9 @@
 #include "../common/prompt_matchers.h"
 
 #include "app/frmStart.h"
-#include "app/registry.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
+#include "shellstate/registry.h"
+#include "shellstate/shell_globals.h"
 
 #include <QLocalServer>
 #include <QSettings>

@@ -2,7 +2,7 @@
 // The shell's globals as the program starts: no database open, English, country 1, system 39,
 // configuration version 175, off-line. Fixtures put them back before and after each test.
 
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 
 inline void resetShellDefaults()
 {

@@ -9,10 +9,10 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/frmChild.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QDir>

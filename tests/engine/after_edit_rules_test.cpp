@@ -1,8 +1,8 @@
 #include "engine_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "engine_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/frmCellSelection.h"
 #include "sheetwin/frmDuplicate.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QKeyEvent>

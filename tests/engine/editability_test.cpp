@@ -1,10 +1,10 @@
 #include "engine_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

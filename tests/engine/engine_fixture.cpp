@@ -1,12 +1,12 @@
 #include "engine_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/after_edit_rules.h"
 #include "sheetwin/frmCellSelection.h"
 #include "sheetwin/sheet_grid_events.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QKeyEvent>

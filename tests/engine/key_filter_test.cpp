@@ -1,9 +1,9 @@
 #include "engine_fixture.h"
 
-#include "app/shell_globals.h"
 #include "core/ansi.h"
 #include "grid/grid_model.h"
 #include "sheetwin/key_filter.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetwin/number_plan.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 

@@ -4,11 +4,11 @@
 #include "../common/qt_environment.h"
 
 #include "app/frmStart.h"
-#include "app/shell_globals.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QComboBox>

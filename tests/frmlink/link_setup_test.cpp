@@ -4,10 +4,10 @@
 #include "link_setup_fixture.h"
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "core/settings.h"
 #include "grid/grid_view.h"
+#include "shellstate/shell_globals.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "link_setup_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_view.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QLabel>

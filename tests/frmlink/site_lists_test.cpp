@@ -2,7 +2,7 @@
 
 #include "link_setup_fixture.h"
 
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <optional>
 

@@ -1,10 +1,11 @@
 #include "sheetdef/fill_dispatch.h"
 
 #include "app/frmDispMsg.h"
-#include "app/shell_globals.h"
+#include "app/main_window_services.h"
 #include "grid/grid_model.h"
 #include "layout_fixture.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <stdexcept>
 #include <utility>
@@ -51,6 +52,7 @@ protected:
     void SetUp() override
     {
         LayoutTest::SetUp();
+        InstallShellWindows();   // the save shows the shell's progress window
         gCalls.clear();
     }
 

@@ -1,7 +1,7 @@
 #include "layout_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
+#include "shellstate/shell_globals.h"
 
 void LayoutTest::SetUp()
 {

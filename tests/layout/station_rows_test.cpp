@@ -1,9 +1,9 @@
 #include "sheetdef/station_rows.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "layout_fixture.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <functional>
 

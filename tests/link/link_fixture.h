@@ -2,10 +2,10 @@
 // A program folder of its own, the simulated system on loopback and a pseudo-terminal,
 // a link controller wired to it, and a scripted user.
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "shellstate/shell_globals.h"
 #include "simulator.h"
 
 #include <QByteArray>

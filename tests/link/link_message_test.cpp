@@ -1,7 +1,8 @@
 // The 80-byte message, the serial frame and the LAN reassembly, byte by byte.
 
-#include "app/shell_globals.h"
 #include "link/link.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
 
 #include <gtest/gtest.h>
 

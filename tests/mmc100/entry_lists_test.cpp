@@ -3,9 +3,9 @@
 
 #include "sheets_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

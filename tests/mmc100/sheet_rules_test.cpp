@@ -3,10 +3,10 @@
 
 #include "sheets_fixture.h"
 
-#include "app/shell_globals.h"
 #include "core/settings.h"
 #include "grid/grid_model.h"
 #include "sheetdef/fill_dispatch.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

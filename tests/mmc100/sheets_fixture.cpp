@@ -1,11 +1,11 @@
 #include "sheets_fixture.h"
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/settings.h"
 #include "grid/grid_model.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
+#include "shellstate/shell_globals.h"
 
 const std::vector<PlanRow> kFixturePlan = {
     {10, kKeyset, "201", "301"},

@@ -2,8 +2,8 @@
 
 #include "sheets_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "grid/combo_list.h"
 #include "grid/grid_model.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QClipboard>

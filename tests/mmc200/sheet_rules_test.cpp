@@ -5,10 +5,10 @@
 
 #include "../mmc100/sheet_cases.h"
 
-#include "app/shell_globals.h"
 #include "core/settings.h"
 #include "grid/grid_model.h"
 #include "sheetdef/draw_sheet.h"
+#include "shellstate/shell_globals.h"
 
 #include <QCoreApplication>
 

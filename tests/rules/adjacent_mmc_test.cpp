@@ -4,9 +4,9 @@
 #include "../sheetwin/sheetwin_fixture.h"
 
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

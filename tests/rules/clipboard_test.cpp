@@ -2,12 +2,12 @@
 
 #include "../sheetwin/sheetwin_fixture.h"
 
-#include "app/shell_globals.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,11 +2,11 @@
 
 #include "rules_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/mmc_rules.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include "rules_fixture.h"
 
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetdef/cards.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/frmDuplicate.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QPushButton>

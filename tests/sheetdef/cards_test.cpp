@@ -1,8 +1,8 @@
 #include "sheetdef/cards.h"
 
-#include "app/shell_globals.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef_fixture.h"
+#include "shellstate/shell_globals.h"
 
 #include <map>
 

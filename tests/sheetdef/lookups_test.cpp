@@ -1,7 +1,7 @@
 #include "sheetdef/lookups.h"
 
-#include "app/shell_globals.h"
 #include "sheetdef_fixture.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "../common/built_files.h"
 #include "../common/shell_defaults.h"
 
-#include "app/shell_globals.h"
 #include "core/paths.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 QString allCountries()
 {

@@ -1,8 +1,8 @@
 #include "sheetdef/workdb.h"
 
-#include "app/shell_globals.h"
 #include "core/paths.h"
 #include "sheetdef_fixture.h"
+#include "shellstate/shell_globals.h"
 
 #include <QFile>
 

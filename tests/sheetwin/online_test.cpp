@@ -4,11 +4,11 @@
 #include "sheetwin_fixture.h"
 
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 

@@ -5,10 +5,10 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QClipboard>

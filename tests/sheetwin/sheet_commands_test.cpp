@@ -4,11 +4,11 @@
 #include "sheetwin_fixture.h"
 
 #include "app/help.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/sheet_setup.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QAction>
 #include <QApplication>

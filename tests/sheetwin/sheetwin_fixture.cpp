@@ -5,7 +5,6 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
@@ -13,6 +12,7 @@
 #include "sheetdef/sheet_host.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 

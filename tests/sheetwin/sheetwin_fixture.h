@@ -5,8 +5,8 @@
 
 #include "../app/shell_fixture.h"
 
-#include "app/menu_items.h"
 #include "db/db.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_link.h"
 

@@ -4,10 +4,10 @@
 #include "sheetwin_fixture.h"
 
 #include "app/derEdevud.h"
-#include "app/startup.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/command_line.h"
 
 #include <QAction>
 #include <QApplication>

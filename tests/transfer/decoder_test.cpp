@@ -3,7 +3,7 @@
 
 #include "transfer_fixture.h"
 
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/decoder.h"
 #include "transfer/message_map.h"
 

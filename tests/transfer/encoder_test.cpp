@@ -2,9 +2,9 @@
 
 #include "transfer_fixture.h"
 
-#include "app/shell_globals.h"
 #include "core/dialogs.h"
 #include "link/link_globals.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
 #include "transfer/transfer_globals.h"
 

@@ -9,13 +9,13 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
-#include "app/shell_globals.h"
 #include "core/paths.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 #include "simulator.h"
 
 #include <QApplication>

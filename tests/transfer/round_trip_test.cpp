@@ -5,8 +5,8 @@
 
 #include "transfer_fixture.h"
 
-#include "app/shell_globals.h"
 #include "link/link_globals.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/decoder.h"
 #include "transfer/encoder.h"
 #include "transfer/message_map.h"

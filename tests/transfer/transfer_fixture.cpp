@@ -3,10 +3,10 @@
 #include "../common/built_files.h"
 #include "../common/shell_defaults.h"
 
-#include "app/shell_globals.h"
 #include "core/paths.h"
 #include "link/link_globals.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/decoder.h"
 
 

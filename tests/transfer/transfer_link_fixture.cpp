@@ -1,8 +1,8 @@
 #include "transfer_link_fixture.h"
 
-#include "app/shell_globals.h"
 #include "core/settings.h"
 #include "core/wait.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/decoder.h"
 
 #include <QCoreApplication>

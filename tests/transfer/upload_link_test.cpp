@@ -4,9 +4,9 @@
 
 #include "transfer_link_fixture.h"
 
-#include "app/shell_globals.h"
 #include "link/link_globals.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "db/db.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 
 #include "tree_fixture.h"
 
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
 #include "db/db.h"
+#include "sheetdef/menu_items.h"
+#include "shellstate/shell_globals.h"
 
 #include <map>
 

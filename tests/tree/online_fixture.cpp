@@ -1,11 +1,11 @@
 #include "online_fixture.h"
 
 #include "app/derEdevud.h"
-#include "app/shell_globals.h"
 #include "core/settings.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "shellstate/shell_globals.h"
 
 void OnLineTest::SetUp()
 {

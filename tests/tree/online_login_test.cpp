@@ -3,13 +3,13 @@
 
 #include "online_fixture.h"
 
-#include "app/current_database.h"
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
-#include "app/shell_globals.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
 #include "simulator.h"
 #include "transfer/decoder.h"
 

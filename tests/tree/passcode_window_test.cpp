@@ -5,14 +5,14 @@
 
 #include "../common/built_files.h"
 
-#include "app/current_database.h"
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "app/main_modes.h"
-#include "app/shell_globals.h"
 #include "app/startup.h"
 #include "db/db.h"
 #include "sheetdef/workdb.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
 
 #include <QAction>
 #include <QCoreApplication>

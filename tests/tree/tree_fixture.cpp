@@ -2,11 +2,11 @@
 
 #include "../common/built_files.h"
 
-#include "app/current_database.h"
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
-#include "app/shell_globals.h"
 #include "db/db.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
 
 #include <QLineEdit>
 #include <QPushButton>

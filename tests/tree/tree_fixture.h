@@ -4,7 +4,7 @@
 
 #include "../app/shell_fixture.h"
 
-#include "app/menu_items.h"
+#include "sheetdef/menu_items.h"
 
 #include <QString>
 #include <QTimer>

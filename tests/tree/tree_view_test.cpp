@@ -5,8 +5,8 @@
 
 #include "app/derEdevud.h"
 #include "app/main_modes.h"
-#include "app/menu_items.h"
-#include "app/shell_globals.h"
+#include "sheetdef/menu_items.h"
+#include "shellstate/shell_globals.h"
 
 #include <QLabel>
 #include <QTreeWidget>

@@ -1,10 +1,10 @@
 #include "fixture_file.h"
 
-#include "app/current_database.h"
-#include "app/shell_globals.h"
 #include "db/db.h"
 #include "sheetdef/workdb.h"
 #include "sheets/common/default_passcode.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
 
 #include <stdexcept>
 #include <utility>

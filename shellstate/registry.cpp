@@ -1,4 +1,4 @@
-#include "app/registry.h"
+#include "shellstate/registry.h"
 
 #include "core/settings.h"
 

@@ -36,8 +36,3 @@ extern std::vector<TMenuItem> gaMenuItems;
 // configuration database opens to tenant 1; his other lists are copies of gaMenuItems. A list
 // that takes no row holds one empty entry. Database errors reach the caller.
 void BuildMenuItemList(std::uint8_t kind, std::vector<TMenuItem>& list);
-
-// Rebuilds the main window's MMC tree from gaMenuItems, by function or by hundreds
-// (gbTreeByFunction); the on-line group only while gbOnLine is -1. A node that cannot be added
-// is left out. Entries without a tree group (the companion tables) get no node.
-void FillTreeView();

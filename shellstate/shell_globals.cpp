@@ -1,4 +1,4 @@
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 
 std::shared_ptr<db::Database> gdbSheetInfo;
 std::shared_ptr<db::Database> gdbLinkInfo;

@@ -73,6 +73,10 @@ void ResetCurrentValues();
 // values set before it stay set).
 void LoadSystemInformation(db::Database& work);
 
+// Sets gnDbVersion from the version a system reports: 100 and below give 100, up to 174
+// itself, up to 217 give 175, up to 228 give 180, above that 176.
+void SetDatabaseVersionFromSystem(std::int16_t version);
+
 // Makes the work database of the program folder gdbWork again (after a bulk transfer).
 // False when it cannot be opened; gdbWork is then empty.
 bool ReopenWorkDatabase();

@@ -1,9 +1,8 @@
-#include "app/current_database.h"
+#include "shellstate/current_database.h"
 
-#include "app/shell_globals.h"
 #include "core/paths.h"
 #include "core/vb.h"
-#include "link/link.h"
+#include "shellstate/shell_globals.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -232,4 +231,18 @@ bool ReopenWorkDatabase()
         return false;
     }
     return true;
+}
+
+void SetDatabaseVersionFromSystem(std::int16_t version)
+{
+    if (version <= 100)
+        gnDbVersion = 100;
+    else if (version <= 174)
+        gnDbVersion = version;
+    else if (version <= 217)
+        gnDbVersion = 175;
+    else if (version <= 228)
+        gnDbVersion = 180;
+    else
+        gnDbVersion = 176;
 }

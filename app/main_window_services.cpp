@@ -1,0 +1,48 @@
+#include "app/main_window_services.h"
+
+#include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
+#include "app/help.h"
+#include "shellstate/shell_windows.h"
+
+namespace {
+
+struct MainWindowServices : ShellWindows {
+    QWidget* mainWindow() override { return MainWindow(); }
+
+    QMdiArea* sheetArea() override
+    {
+        derEdevud* main = MainWindow();
+        return main ? main->mdiArea : nullptr;
+    }
+
+    QWidget* activeForm() override
+    {
+        derEdevud* main = MainWindow();
+        return main ? main->ActiveForm() : nullptr;
+    }
+
+    QMdiSubWindow* addChildWindow(QWidget* sheet) override
+    {
+        derEdevud* main = MainWindow();
+        return main ? main->AddChildWindow(sheet) : nullptr;
+    }
+
+    QWidget* treePanel() override
+    {
+        derEdevud* main = MainWindow();
+        return main ? main->picForm : nullptr;
+    }
+
+    void showProgress(const QString& line1, const QString& line2) override { ShowProgress(line1, line2); }
+    void hideProgress() override { HideProgress(); }
+    void showHelp(int context) override { ShowHelp(HelpFilePath(), context); }
+};
+
+} // namespace
+
+void InstallShellWindows()
+{
+    static MainWindowServices services;
+    SetShellWindows(&services);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The shell's windows as the rooms below the shell reach them: the main window with its
+// sheet area and tree panel, the progress window and the help window. The shell installs
+// its own at start-up; until then, and in tools and headless tests, nothing shows and the
+// windows read as absent.
+
+#include <QString>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+struct ShellWindows {
+    virtual ~ShellWindows() = default;
+
+    // The main window, the parent of the dialogs opened over it; nullptr before it exists.
+    virtual QWidget* mainWindow() = 0;
+    // The main window's area of sheet windows, or nullptr.
+    virtual QMdiArea* sheetArea() = 0;
+    // The active sheet window (the widget inside the current child window), or nullptr.
+    virtual QWidget* activeForm() = 0;
+    // Adds a sheet window as a child window of the main window and shows it.
+    virtual QMdiSubWindow* addChildWindow(QWidget* sheet) = 0;
+    // The MMC tree panel, or nullptr.
+    virtual QWidget* treePanel() = 0;
+
+    // The progress window with its two lines; hideProgress closes it.
+    virtual void showProgress(const QString& line1, const QString& line2) = 0;
+    virtual void hideProgress() = 0;
+
+    // The help topic of an MMC (0 the contents).
+    virtual void showHelp(int context) = 0;
+};
+
+// Installs the shell's windows; nullptr puts the do-nothing default back.
+void SetShellWindows(ShellWindows* windows);
+// The windows installed, or the do-nothing default.
+ShellWindows& Windows();
