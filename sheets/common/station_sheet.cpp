@@ -63,7 +63,7 @@ void SaveStationSheet(SheetCall& call, const StationRecords& records)
     }
 }
 
-void ReplaceStationRecords(SheetCall& call, const FieldColumns& columns)
+void ClearListedPorts(const SheetCall& call)
 {
     const grid::GridModel& grid = call.grid;
     std::set<std::int16_t> listed;
@@ -72,6 +72,12 @@ void ReplaceStationRecords(SheetCall& call, const FieldColumns& columns)
     const QString table = QString::number(call.mmc);
     for (const std::int16_t port : listed)
         gdbWork->execute("DELETE * FROM " + table + " WHERE " + PortCriteria(port));
+}
+
+void ReplaceStationRecords(SheetCall& call, const FieldColumns& columns)
+{
+    ClearListedPorts(call);
+    const grid::GridModel& grid = call.grid;
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
         AppendRecord(call.table, [&](db::Recordset& record) {
             record.setField(0, PortOfRow(grid, row));

@@ -46,6 +46,9 @@ void SaveStationSheet(SheetCall& call, const StationRecords& records);
 // serve the MMC.
 using StationSheetRegistration = TableSheetRegistration<StationRecords, FillStationSheet, SaveStationSheet>;
 
-// Clear the listed ports, then append: the records of every port the grid lists are deleted,
-// then each data row adds one record. Ports the grid does not list keep their records.
+// Deletes the records of every port the grid lists. Ports the grid does not list (another
+// tenant's, ports without a station number) keep their records.
+void ClearListedPorts(const SheetCall& call);
+
+// Clear the listed ports, then append: each data row adds one record.
 void ReplaceStationRecords(SheetCall& call, const FieldColumns& columns);

@@ -77,10 +77,16 @@ void AppendRecord(db::Recordset& table, const std::function<void(db::Recordset&)
     table.update();
 }
 
-void ClearTable(const db::Recordset& table, std::int16_t mmc)
+void AppendRecordFrom(db::Recordset& table, const RecordValues* replaced,
+                      const std::function<void(db::Recordset&)>& setFields)
 {
-    if (!table.eof())
-        gdbWork->execute("DELETE * FROM " + QString::number(mmc));
+    AppendRecord(table, [&](db::Recordset& record) {
+        if (replaced) {
+            for (int position = 0; position < int(replaced->size()); ++position)
+                record.setField(position, (*replaced)[std::size_t(position)]);
+        }
+        setFields(record);
+    });
 }
 
 void ClearKey(const db::Recordset& keyRecords, const QString& deleteSql)

@@ -1,8 +1,8 @@
 #pragma once
-// Finding the records of a sheet, and the storage styles of the saves: row upsert by key,
-// clear all then append, clear one key then append. The saves run inside SaveSheet's
-// transaction, so a failure half-way through (after a delete, between two rows) leaves the
-// tables as they were.
+// Finding the records of a sheet, and the storage styles of the saves: row upsert by key, and
+// clear the keys the sheet shows then append. A save never deletes a record its sheet does not
+// show. The saves run inside SaveSheet's transaction, so a failure half-way through (after a
+// delete, between two rows) leaves the tables as they were.
 
 #include "db/db.h"
 
@@ -55,8 +55,11 @@ void UpsertRecord(db::Recordset& table, const QString& criteria, const RecordKey
 // Adds a record: the fields are written by setFields, then it is updated.
 void AppendRecord(db::Recordset& table, const std::function<void(db::Recordset&)>& setFields);
 
-// Clear all: "DELETE * FROM <table>" when the recordset holds any record.
-void ClearTable(const db::Recordset& table, std::int16_t mmc);
+// As AppendRecord, but the record starts with the values of the one it replaces (nullptr:
+// none), so that the fields setFields leaves alone keep what they held.
+void AppendRecordFrom(db::Recordset& table, const RecordValues* replaced,
+                      const std::function<void(db::Recordset&)>& setFields);
 
-// Clear one key: runs the delete when the key's recordset holds any record.
+// Clear one key: runs the delete when the key's recordset holds any record. The delete names
+// only records that the sheet shows.
 void ClearKey(const db::Recordset& keyRecords, const QString& deleteSql);

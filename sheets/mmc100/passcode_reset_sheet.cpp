@@ -1,12 +1,14 @@
 // MMC 101: a command sheet. Every station row opens on code 0 (leave the passcode); saving
-// rewrites table 101 as the list of the stations marked with code 1, each given the default
-// passcode. The stored list is never shown back.
+// rewrites the entries of the listed stations in table 101 as those marked with code 1, each
+// given the default passcode. The stored list is never shown back; the entries of stations the
+// sheet does not list (the other tenant's) stay.
 
 #include "grid/grid_model.h"
 #include "sheetdef/station_rows.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/default_passcode.h"
 #include "sheets/common/sheet_frame.h"
+#include "sheets/common/station_sheet.h"
 #include "sheets/common/storage.h"
 
 namespace {
@@ -27,7 +29,7 @@ void SavePasscodeReset(SheetCall& call)
 {
     const QString reset = SavedCodeText(kResetCode);
     const QString passcode = DefaultPasscode();
-    ClearTable(call.table, call.mmc);
+    ClearListedPorts(call);
     for (int row = call.grid.FixedRows(); row < call.grid.Rows(); ++row) {
         if (TrimmedCell(call.grid, row, kChoiceColumn) != reset)
             continue;

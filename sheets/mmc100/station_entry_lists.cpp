@@ -1,7 +1,9 @@
 // MMC 105, 117 and 118: the numbered entries of one station, chosen in the group selector
 // (speed-dial entries, text messages, conference groups). Grid row r holds entry
-// r - FixedRows; the save replaces all of the station's records with one record per row.
-// The station's number must belong to a port: an unknown number is never stored as a key.
+// r - FixedRows; the save replaces the station's records of the shown entries with one record
+// per row. Entries beyond the shown rows stay, and a replaced record keeps the fields no cell
+// writes (the reserved byte the system sends with a message or group). The station's number
+// must belong to a port: an unknown number is never stored as a key.
 
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
@@ -104,18 +106,29 @@ void FillEntryList(SheetCall& call)
     }
 }
 
+// "DELETE * FROM 105 WHERE port_no = 10 and spd_no >= 0 and spd_no < 30"
+QString DeleteShownEntries(const SheetCall& call, const db::Recordset& records, const EntryList& list,
+                           std::int16_t port, int entries)
+{
+    const QString entry = records.fieldName(list.entryPosition);
+    return "DELETE * FROM " + QString::number(call.mmc) + " WHERE " + PortCriteria(port) + " and " + entry +
+           " >= 0 and " + entry + " < " + QString::number(entries);
+}
+
 void SaveEntryList(SheetCall& call)
 {
     const EntryList& list = ListOf(call.mmc);
     const std::int16_t port = PortOfKnownStation(call.GroupEntry(), call.tenant);
     const auto records = OpenStationRecords(call.mmc, port);
-    ClearKey(*records, "DELETE * FROM " + QString::number(call.mmc) + " WHERE " + PortCriteria(port));
+    const RecordFinder replaced(*records, {list.entryPosition});
     grid::GridModel& grid = call.grid;
     const int entries = grid.Rows() - grid.FixedRows();
+    gdbWork->execute(DeleteShownEntries(call, *records, list, port, entries));
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-        AppendRecord(*records, [&](db::Recordset& record) {
+        const int entry = row - grid.FixedRows();
+        AppendRecordFrom(*records, replaced.Find({double(entry)}), [&](db::Recordset& record) {
             record.setField(0, port);
-            record.setField(list.entryPosition, row - grid.FixedRows());
+            record.setField(list.entryPosition, entry);
             if (list.countPosition >= 0)
                 record.setField(list.countPosition, entries);
             StoreColumns(call, row, record, list.columns);

@@ -34,6 +34,9 @@ constexpr int kFirstDeviceType = 12;
 constexpr int kNoDevice = 255;
 const std::array<int, 2> kIoCards = {45, 254};
 
+// A text not in the list stores 255, which frees the port.
+const FieldColumns kPortUse = {{.column = kUseColumn, .field = 1, .kind = CellKind::Code}};
+
 constexpr int kDeviceField = 1;       // device of 724, device_id of 8061
 constexpr int kTenant1NumberField = 2;
 
@@ -98,19 +101,17 @@ void StoreDevice(db::Recordset& table, std::int16_t port, int device, const QStr
     table.update();
 }
 
+// The records of the shown ports are replaced; a sheet without rows (no input/output card)
+// deletes nothing.
 void SaveFixedPorts(SheetCall& call)
 {
     const grid::GridModel& grid = call.grid;
     const auto plan = OpenPortTable("724");
     const auto ports = OpenPortTable("8061");
-    ClearTable(call.table, call.mmc);
+    ReplaceStationRecords(call, kPortUse);
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
         const std::int16_t port = PortOfRow(grid, row);
         const int code = CodeOfText(TrimmedCell(grid, row, kUseColumn), 0);
-        AppendRecord(call.table, [&](db::Recordset& record) {
-            record.setField(0, port);
-            record.setField(1, code);
-        });
         const QString number = TrimmedCell(grid, row, kStationColumn);
         StoreDevice(*plan, port, DeviceOfCode(code), &number);
         StoreDevice(*ports, port, DeviceOfCode(code), nullptr);

@@ -1,5 +1,6 @@
 // The entry lists of one station (MMC 105, 117, 118): the station comes from the group
-// selector, the rows are entries, and a save replaces all of that station's records.
+// selector, the rows are entries, and a save replaces that station's records of the shown
+// entries.
 
 #include "sheets_fixture.h"
 
@@ -39,11 +40,12 @@ TEST_F(EntryListTest, SpeedDialShowsTenEntriesPerBlockAndSavesEveryRow)
     ASSERT_TRUE(save());
 
     const auto saved = records("SELECT * FROM 105 WHERE port_no = 10 ORDER BY spd_no");
-    ASSERT_EQ(saved.size(), 30u);
+    ASSERT_EQ(saved.size(), 31u);
     EXPECT_EQ(saved[0], Texts({"10", "30", "0", "Home", "12", "0123"}));
     EXPECT_EQ(saved[1], Texts({"10", "30", "1", "Office", "11", "555"}));
     EXPECT_EQ(saved[2], Texts({"10", "30", "2", "", "-32768", ""}));
     EXPECT_EQ(saved[29], Texts({"10", "30", "29", "Last", "-32768", ""}));
+    EXPECT_EQ(saved[30], Texts({"10", "40", "35", "stale", "-32768", "~"}));
     EXPECT_EQ(records("SELECT name FROM 105 WHERE port_no = 11"), std::vector<Texts>({{"other one"}}));
 }
 
@@ -87,6 +89,7 @@ TEST_F(EntryListTest, TextMessagesNumberFromOneAndStoreFromZero)
     std::vector<Texts> saved;
     for (int n = 0; n < 10; ++n)
         saved.push_back({"12", QString::number(n), n == 0 ? "Hello" : n == 2 ? "Third" : ""});
+    saved.push_back({"12", "12", "no row shows me"});
     EXPECT_EQ(records("SELECT port_no, msg_no, message FROM 117 WHERE port_no = 12 ORDER BY msg_no"), saved);
     EXPECT_EQ(records("SELECT message FROM 117 WHERE port_no = 10"), std::vector<Texts>({{"other station"}}));
 }

@@ -1,6 +1,7 @@
 // Faults of the old sheets that these sheets do not repeat: a save that fails half-way loses
-// nothing, a Null where a number belongs shows as an empty cell, and a station number that no
-// port carries never becomes a record's key.
+// nothing, a save keeps the records and fields its sheet does not show, a Null where a number
+// belongs shows as an empty cell, and a station number that no port carries never becomes a
+// record's key.
 
 #include "sheet_cases.h"
 
@@ -9,21 +10,21 @@ namespace {
 const QString kTooLong = QString(30, u'x');
 
 const FailedSave kFailedSaves[] = {
-    {"101 clears the table, then a port no field can hold", 101,
+    {"101 clears the listed stations, then a port no field can hold", 101,
      {{"101", {{"port_no", 13}, {"passcode", "1111"}}}},
      {{1, 2, "Reset"}, {2, 2, "Reset"}, {2, 0, "70000"}},
      {"SELECT * FROM 101 ORDER BY port_no"}},
-    {"105 deletes the station's entries, then a destination no port carries", 105,
+    {"105 deletes the shown entries, then a destination no port carries", 105,
      {{"606", {{"port_no", 10}, {"blocks", 1}}},
       {"105", {{"port_no", 10}, {"entry_cnt", 10}, {"spd_no", 0}, {"name", "kept"}, {"dest_port", 11}}}},
      {{1, 1, "new"}, {3, 2, "999"}},
      {"SELECT * FROM 105 ORDER BY port_no, spd_no"}},
-    {"117 deletes the station's messages, then a text too long for its field", 117,
+    {"117 deletes the shown messages, then a text too long for its field", 117,
      {{"611", {{"port_no", 10}, {"status", 1}}},
       {"117", {{"port_no", 10}, {"msg_no", 0}, {"message", "kept"}}}},
      {{1, 1, "new"}, {5, 1, kTooLong}},
      {"SELECT * FROM 117 ORDER BY port_no, msg_no"}},
-    {"118 deletes the station's groups, then an outside number too long for its field", 118,
+    {"118 deletes the shown groups, then an outside number too long for its field", 118,
      {{"612", {{"port_no", 10}, {"status", 1}}},
       {"118", {{"port_no", 10}, {"grp_no", 0}, {"name", "kept"}}}},
      {{1, 1, "new"}, {3, 3, kTooLong}},
@@ -35,6 +36,41 @@ const FailedSave kFailedSaves[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sheets, FailedSaveTest, ::testing::ValuesIn(kFailedSaves), FailedSaveName);
+
+const KeptRecords kKeptRecords[] = {
+    {"101 on tenant 2 keeps the entry of a station only tenant 1 numbers", 101, 1, 0,
+     {{"101", {{"port_no", 11}, {"passcode", "1111"}}}, {"101", {{"port_no", 10}, {"passcode", "2222"}}}},
+     {{1, 2, "Reset"}},
+     {"SELECT * FROM 101 WHERE port_no = 11"},
+     "SELECT * FROM 101 WHERE port_no = 10", {{"10", "6095"}}},
+    {"105 keeps the entries beyond the station's blocks", 105, 0, 0,
+     {{"606", {{"port_no", 10}, {"blocks", 1}}},
+      {"105", {{"port_no", 10}, {"entry_cnt", 10}, {"spd_no", 0}, {"name", "first"}, {"dest_port", 11}}},
+      {"105", {{"port_no", 10}, {"entry_cnt", 20}, {"spd_no", 15}, {"name", "beyond"}, {"dest_port", 12},
+               {"dial_no", "555"}}}},
+     {{1, 1, "changed"}},
+     {"SELECT * FROM 105 WHERE spd_no >= 10"},
+     "SELECT port_no, entry_cnt, spd_no, name FROM 105 WHERE spd_no = 0", {{"10", "10", "0", "changed"}}},
+    {"117 keeps the messages beyond the rows and the reserved byte of every message", 117, 0, 0,
+     {{"611", {{"port_no", 10}, {"status", 1}}},
+      {"117", {{"port_no", 10}, {"msg_no", 0}, {"reserved", 7}, {"message", "first"}}},
+      {"117", {{"port_no", 10}, {"msg_no", 3}, {"reserved", 9}, {"message", "not edited"}}},
+      {"117", {{"port_no", 10}, {"msg_no", 12}, {"reserved", 1}, {"message", "beyond"}}}},
+     {{1, 1, "changed"}},
+     {"SELECT port_no, msg_no, reserved FROM 117 WHERE reserved <> 0 ORDER BY msg_no",
+      "SELECT * FROM 117 WHERE msg_no >= 10"},
+     "SELECT msg_no, message FROM 117 WHERE msg_no = 0", {{"0", "changed"}}},
+    {"118 keeps the groups beyond the rows and the reserved byte of every group", 118, 0, 0,
+     {{"612", {{"port_no", 10}, {"status", 1}}},
+      {"118", {{"port_no", 10}, {"grp_no", 0}, {"reserved", 4}, {"name", "Sales"}}},
+      {"118", {{"port_no", 10}, {"grp_no", 7}, {"reserved", 2}, {"name", "beyond"}, {"member1_port", 11}}}},
+     {{1, 1, "Support"}},
+     {"SELECT port_no, grp_no, reserved FROM 118 WHERE reserved <> 0 ORDER BY grp_no",
+      "SELECT * FROM 118 WHERE grp_no >= 5"},
+     "SELECT grp_no, name FROM 118 WHERE grp_no = 0", {{"0", "Support"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, KeptRecordsTest, ::testing::ValuesIn(kKeptRecords), KeptRecordsName);
 
 struct NullNumber {
     const char* what;

@@ -17,6 +17,24 @@ TEST_P(RoundTripTest, FillEditSave)
     EXPECT_TRUE(script_->prompts().empty());
 }
 
+TEST_P(KeptRecordsTest, SaveLeavesWhatTheSheetDoesNotShow)
+{
+    const KeptRecords& c = GetParam();
+    store(c.stored);
+    open(c.mmc, c.tenant, c.group);
+    std::vector<std::vector<Texts>> before;
+    for (const QString& query : c.unseen) {
+        before.push_back(records(query));
+        ASSERT_FALSE(before.back().empty()) << query.toStdString();
+    }
+    edit(c.edits);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(records(c.edited), c.saved);
+    for (std::size_t i = 0; i < c.unseen.size(); ++i)
+        EXPECT_EQ(records(c.unseen[i]), before[i]) << c.unseen[i].toStdString();
+    EXPECT_TRUE(script_->prompts().empty());
+}
+
 TEST_P(FailedSaveTest, LosesNothing)
 {
     const FailedSave& c = GetParam();
@@ -41,6 +59,11 @@ std::string RoundTripName(const ::testing::TestParamInfo<RoundTrip>& info)
 }
 
 std::string FailedSaveName(const ::testing::TestParamInfo<FailedSave>& info)
+{
+    return "Mmc" + std::to_string(info.param.mmc);
+}
+
+std::string KeptRecordsName(const ::testing::TestParamInfo<KeptRecords>& info)
 {
     return "Mmc" + std::to_string(info.param.mmc);
 }

@@ -381,6 +381,19 @@ TEST_F(Mmc200RulesTest, ReplacingTheListedStationsKeepsThoseOfTheOtherTenantOnly
     }
 }
 
+// ---- what a sheet does not show ------------------------------------------------------------------
+
+const KeptRecords kKeptRecords[] = {
+    {"218 keeps the record of a port other than the three it shows", 218, 0, 0,
+     {{"806", {{"cabinet_no", 0}, {"slot_no", 2}, {"card_id", 45}}},
+      {"218", {{"port_no", 28}, {"port_use", 0}}}, {"218", {{"port_no", 31}, {"port_use", 1}}}},
+     {{1, 2, "Music Source"}},
+     {"SELECT * FROM 218 WHERE port_no = 31"},
+     "SELECT * FROM 218 WHERE port_no <= 30 ORDER BY port_no", {{"28", "1"}, {"29", "3"}, {"30", "3"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mmc200, KeptRecordsTest, ::testing::ValuesIn(kKeptRecords), KeptRecordsName);
+
 // ---- saves that fail ---------------------------------------------------------------------------
 
 const FailedSave kFailedSaves[] = {
@@ -388,7 +401,7 @@ const FailedSave kFailedSaves[] = {
      {{"219", {{"tenant_no", 0}, {"mode", 1}, {"daily_time", "0800"}}}},
      {{2, 1, "10"}, {2, 2, "123"}},
      {"SELECT * FROM 219"}},
-    {"218 empties its table and writes the plan, then a station number too long for it", 218,
+    {"218 clears its three ports and writes the plan, then a station number too long for it", 218,
      {{"806", {{"cabinet_no", 0}, {"slot_no", 2}, {"card_id", 45}}},
       {"724", {{"port_no", 28}, {"device", 12}, {"tenant1_no", "363"}}},
       {"724", {{"port_no", 29}, {"device", 12}, {"tenant1_no", "364"}}},
