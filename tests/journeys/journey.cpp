@@ -6,6 +6,7 @@
 #include "app/frmPW.h"
 #include "app/frmStart.h"
 #include "app/startup.h"
+#include "shellstate/command_line.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
