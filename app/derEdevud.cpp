@@ -65,8 +65,20 @@ QPointer<derEdevud>& mainWindowSlot()
 constexpr int kTwipsPerPixel = 15;
 constexpr int kPanelMinTwips = 1800;
 constexpr int kPanelMaxTwips = 4800;
-constexpr int kPanelDesignTwips = 3015;
+// Wide enough for nine in ten tree titles in each language; the user's width is kept.
+constexpr int kPanelStartTwips = 4410;
 constexpr int kSplitterPixels = 6;
+const QString kPanelWidthValue = QStringLiteral("TREE_WIDTH");
+
+// The panel's width as the user left it, within the panel's bounds; the start width when
+// none is stored.
+int storedPanelTwips()
+{
+    bool stored = false;
+    const int width = RegGetString(HKEY_LOCAL_MACHINE, gsRegKey + QStringLiteral("FORMDEF"), kPanelWidthValue)
+                          .toInt(&stored);
+    return stored ? std::clamp(width, kPanelMinTwips, kPanelMaxTwips) : kPanelStartTwips;
+}
 
 const QString kDesignCaption = QStringLiteral("Vizodize Vovedod ( Corvanta 100 )");
 
@@ -266,7 +278,7 @@ void derEdevud::buildPanel()
 {
     picForm = new QWidget;
     picForm->setObjectName(QStringLiteral("picForm"));
-    picForm->setFixedWidth(kPanelDesignTwips / kTwipsPerPixel);
+    picForm->setFixedWidth(storedPanelTwips() / kTwipsPerPixel);
 
     auto* imgCancel = new QToolButton(picForm);
     imgCancel->setObjectName(QStringLiteral("imgCancel"));
@@ -448,6 +460,8 @@ void derEdevud::DragSplitter(int startX, int endX)
 {
     const int width = std::clamp(PanelWidth() - (startX - endX), kPanelMinTwips, kPanelMaxTwips);
     picForm->setFixedWidth(width / kTwipsPerPixel);
+    RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + QStringLiteral("FORMDEF"), kPanelWidthValue,
+                 QString::number(PanelWidth()));
 }
 
 void derEdevud::imgCancel_Click()

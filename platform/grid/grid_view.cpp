@@ -133,6 +133,11 @@ QLineEdit* lineEditOf(QWidget* editor)
 
 } // namespace
 
+QRect CellTextRect(const QRect& cell)
+{
+    return cell.adjusted(2, 1, -3, -2);
+}
+
 // ---- axis -------------------------------------------------------------------------------------
 
 int GridView::Axis::position(int index) const
@@ -439,7 +444,7 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     QString text = model_->TextMatrix(row, col);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     painter.setPen(ColorFromNumber(highlighted ? model_->ForeColorSel() : model_->cellForeColor(row, col)));
-    painter.drawText(rect.adjusted(2, 1, -3, -2), int(textAlignment(model_->cellAlignment(row, col), text)), text);
+    painter.drawText(CellTextRect(rect), int(textAlignment(model_->cellAlignment(row, col), text)), text);
 
     if (hasFocus() && range.contains(model_->Row(), model_->Col())) {
         QPen pen = painter.pen();

@@ -31,6 +31,9 @@ class QPainter;
 
 namespace grid {
 
+// Where the grid writes a cell's text within the cell's rectangle: the rest is padding.
+QRect CellTextRect(const QRect& cell);
+
 class GridView : public QAbstractScrollArea {
     Q_OBJECT
 

@@ -178,8 +178,8 @@ TEST_F(MainWindowTest, TheSplitterKeepsThePanelBetweenItsBounds)
 {
     derEdevud& window = startProgram();
     const int start = window.PanelWidth();
-    window.DragSplitter(1000, 1600);
-    EXPECT_NEAR(window.PanelWidth(), start + 600, 15);
+    window.DragSplitter(1600, 1000);
+    EXPECT_NEAR(window.PanelWidth(), start - 600, 15);
     window.DragSplitter(5000, 0);
     EXPECT_EQ(window.PanelWidth(), 1800);
     window.DragSplitter(0, 9000);

@@ -25,7 +25,7 @@ const OpenedSheet kSheets[] = {
     {103, {"Port", "Station", "Station Lock"}, {}},
     {104, {"Port", "Station", "Name"}, {}},
     {105, {"No.", "Name", "Station", "Number"}, "Station"},
-    {108, {"Station", "Cabinet", "Slot", "Circuit", "Device", "Tenant", "Name", "Lock"}, "View"},
+    {108, {"Station", "Cab.", "Slot", "Circuit", "Device", "Tenant", "Name", "Lock"}, "View"},
     {109, {"Port", "Station", "Intercom Answer", "Answer Device", "Off-Hook Alarm"}, {}},
     {110, {"Port" + kCrLf + "No.", "Station" + kCrLf + "No.", "Call" + kCrLf + "Waiting", "Do Not" + kCrLf + "Disturb",
            "Ring" + kCrLf + "Volume", "Auto" + kCrLf + "Redial", "Call" + kCrLf + "Pickup", "Camp" + kCrLf + "On",
@@ -79,8 +79,8 @@ TEST_F(OpenSheetsTest, EverySheetOpensWithItsTitlesAndRows)
 TEST_F(OpenSheetsTest, SecondTitleRowsNameTheColumns)
 {
     open(112);
-    EXPECT_EQ(row(1), Texts({"Port", "Station", "Type", "Hour", "Minute", "Message", "Type", "Hour", "Minute",
-                             "Message", "Type", "Hour", "Minute", "Message"}));
+    EXPECT_EQ(row(1), Texts({"Port", "Station", "Type", "Hour", "Min.", "Message", "Type", "Hour", "Min.",
+                             "Message", "Type", "Hour", "Min.", "Message"}));
     open(115);
     EXPECT_EQ(row(1), Texts({"Port", "Station", "Number", "Text"}));
 }

@@ -42,7 +42,7 @@ TEST_F(StationViewsTest, EachViewShowsItsColumns)
         std::vector<Texts> rows;
     };
     const View views[] = {
-        {0, {"Station", "Cabinet", "Slot", "Circuit", "Device", "Tenant", "Name", "Lock"},
+        {0, {"Station", "Cab.", "Slot", "Circuit", "Device", "Tenant", "Name", "Lock"},
          {{"201", "1", "4", "16", "Digital Keyset", "", "Anna", "All Locked"},
           {"202", "", "", "", "Disconnect", "", "", ""},
           {"303", "", "", "", "", "", "", ""}}},
