@@ -6,6 +6,7 @@
 #include "app/pending.h"
 #include "app/registry.h"
 #include "app/shell_globals.h"
+#include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
@@ -169,6 +170,10 @@ QString withConfigurationExtension(const QString& path)
 void openChosenFile()
 {
     if (QFileInfo::exists(gsDbPath)) {
+        if (!IsIntactDatabaseFile(gsDbPath)) {
+            dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);
+            return;
+        }
         std::shared_ptr<db::Database> candidate;
         bool ours = false;
         try {
