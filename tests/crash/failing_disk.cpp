@@ -1,5 +1,6 @@
 #include "failing_disk.h"
 
+#include <csignal>
 #include <optional>
 
 namespace failing_disk {
@@ -38,6 +39,8 @@ int outcome(Operation operation)
     int& count = operation == Operation::Write ? s.writes : s.syncs;
     ++count;
     if (s.fault && s.fault->operation == operation && s.fault->nth == count) {
+        if (s.fault->resultCode == kKillTheProcess)
+            std::raise(SIGKILL);
         s.fired = true;
         return s.fault->resultCode;
     }
@@ -264,6 +267,11 @@ void disarm()
 bool fired()
 {
     return state().fired;
+}
+
+int writes()
+{
+    return state().writes;
 }
 
 } // namespace failing_disk

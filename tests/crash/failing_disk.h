@@ -10,10 +10,13 @@ namespace failing_disk {
 
 enum class Operation { Write, Sync };
 
+// A result code that kills the process with SIGKILL instead, before the operation is done.
+constexpr int kKillTheProcess = -1;
+
 struct Fault {
     Operation operation;
     int nth;            // 1: the first write (or sync) after arming
-    int resultCode;     // SQLITE_IOERR_WRITE, SQLITE_FULL, SQLITE_IOERR_FSYNC ...
+    int resultCode;     // SQLITE_IOERR_WRITE, SQLITE_FULL, SQLITE_IOERR_FSYNC or kKillTheProcess
 };
 
 // Registers the failing VFS as the default, once per process.
@@ -24,5 +27,7 @@ void arm(const Fault& fault);
 void disarm();
 // Whether the armed fault has been dealt out.
 bool fired();
+// The writes counted since the fault was armed.
+int writes();
 
 } // namespace failing_disk

@@ -88,6 +88,7 @@ TEST_P(FailingDiskTest, ASaveThatCannotBeWrittenIsRolledBackAndTheEditsStay)
         if (!failing_disk::fired()) {
             EXPECT_TRUE(saved);
             EXPECT_TRUE(user.prompts().empty());
+            EXPECT_GT(n, 1) << "a save that neither writes nor syncs is not on the disk";
             break;
         }
         EXPECT_FALSE(saved);
@@ -112,8 +113,10 @@ TEST_P(FailingDiskTest, ADownloadThatCannotBeWrittenLeavesItsTableAsItWas)
         failing_disk::arm(nth(n));
         saving_work::decode(1);
         failing_disk::disarm();
-        if (!failing_disk::fired())
+        if (!failing_disk::fired()) {
+            EXPECT_GT(n, 1) << "a download that neither writes nor syncs is not on the disk";
             break;
+        }
         EXPECT_EQ(integrityOf(work()), "ok");
         EXPECT_EQ(recordsOf(work(), saving_work::kDownloadTable), before);
         EXPECT_EQ(recordsSeenByTheProgram(saving_work::kDownloadTable), before);

@@ -1,7 +1,9 @@
 // Processes killed at random moments while they save the forward sheet of 640 stations or
 // decode a download of 200 records, over and over: wherever the kill lands, the file opens
-// sound and the table holds the whole content of one save, never a part of one. The moments
-// come from a seed, printed with any failure; CORV_KILL_SEED repeats a run.
+// sound and the table holds the whole content of one save, never a part of one. Every other
+// run is killed just before a random write of the file, where a half save would show; the
+// others at a random time. The moments come from a seed, printed with any failure;
+// CORV_KILL_SEED repeats a run.
 
 #include "file_content.h"
 #include "saving_work.h"
@@ -81,6 +83,11 @@ protected:
         start(child, {folder, QString::number(rounds)});
         ASSERT_TRUE(child.waitForFinished(kChildTimeoutMs));
         ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("writes "))
+                writesOfRounds_ = line.mid(7).toInt();
+        }
     }
 
     static bool waitUntilReady(QProcess& child)
@@ -90,6 +97,16 @@ protected:
                 return false;
         }
         return child.readLine().trimmed() == "ready";
+    }
+
+    // Starts the writer on a fresh copy; it kills itself just before its n-th write.
+    void killAtWrite(const QString& folder, int n)
+    {
+        copyFolder(prepared(), folder);
+        QProcess child;
+        start(child, {folder, QStringLiteral("0"), QString::number(n)});
+        ASSERT_TRUE(child.waitForFinished(kChildTimeoutMs));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
     }
 
     // Starts the writer on a fresh copy and kills it `waitUs` after it is ready.
@@ -108,6 +125,7 @@ protected:
     QTemporaryDir dir_;
     QStringList before_;
     std::vector<QStringList> finished_;   // after one round, after two
+    int writesOfRounds_ = 0;               // the writes of the two rounds
 };
 
 TEST_P(KillTest, AKilledWriterLeavesTheWholeOfOneSave)
@@ -115,15 +133,23 @@ TEST_P(KillTest, AKilledWriterLeavesTheWholeOfOneSave)
     const Writer& writer = GetParam();
     ASSERT_NE(finished_[0], before_);
     ASSERT_NE(finished_[1], finished_[0]);
+    ASSERT_GT(writesOfRounds_, 0);
     const unsigned seed = seedOfThisRun();
     SCOPED_TRACE("CORV_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> waitUs(0, writer.longestWaitMs * 1000);
+    std::uniform_int_distribution<int> write(1, writesOfRounds_);
     for (int run = 0; run < writer.runs; ++run) {
-        const int wait = waitUs(random);
-        SCOPED_TRACE("run " + std::to_string(run) + ", killed " + std::to_string(wait) + " us after ready");
         const QString folder = dir_.filePath(QStringLiteral("run%1").arg(run));
-        killAfter(folder, wait);
+        const bool atAWrite = run % 2 == 0;
+        const int moment = atAWrite ? write(random) : waitUs(random);
+        SCOPED_TRACE("run " + std::to_string(run) + ", killed " +
+                     (atAWrite ? "before write " + std::to_string(moment)
+                               : std::to_string(moment) + " us after ready"));
+        if (atAWrite)
+            killAtWrite(folder, moment);
+        else
+            killAfter(folder, moment);
         if (HasFatalFailure())
             return;
         const QString work = saving_work::workFile(folder);
