@@ -192,8 +192,8 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
         lastSaveFailed = true;
         return;
     }
-    // Only the last sync of the commit can still fail; the sheet, still modified, then sends
-    // the save again with the next one.
+    // The commit's last writes and syncs can only follow the upload. When one fails the save
+    // is rolled back and the sheet, still modified, sends it again with the next save.
     if (!committed(*work)) {
         refuseSave(work);
         return;
