@@ -3,6 +3,7 @@
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "app/pending.h"
+#include "app/text_ids.h"
 #include "app/tree_view.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -167,6 +168,10 @@ QString withConfigurationExtension(const QString& path)
 void openChosenFile()
 {
     if (QFileInfo::exists(gsDbPath)) {
+        if (!IsIntactDatabaseFile(gsDbPath)) {
+            dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);
+            return;
+        }
         std::shared_ptr<db::Database> candidate;
         bool ours = false;
         try {

@@ -208,11 +208,11 @@ void RunSave(SheetProcedure save, std::int16_t mmc, std::int16_t index1, std::in
     gdbWork->beginTrans();
     try {
         save(mmc, index1, index2);
+        gdbWork->commitTrans();   // a full or failing disk shows here
     } catch (...) {
         gdbWork->rollback();
         throw;
     }
-    gdbWork->commitTrans();
 }
 
 }  // namespace

@@ -75,6 +75,15 @@ bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database)
     return database != nullptr;
 }
 
+bool IsIntactDatabaseFile(const QString& path)
+{
+    try {
+        return db::Database::open(path)->isIntact();
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
 QString ConfigurationTemplatePath(std::int16_t latest)
 {
     return dbDir() + (latest == -1 ? "/D100pInit.mdb" : "/D100pInit_org.mdb");

@@ -19,6 +19,10 @@ constexpr std::uint8_t kThisSystemId = 39;
 // replaces the current database. Off-line failures give false; on-line ones raise.
 bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database);
 
+// Whether the file at `path` opens as a database with every page sound. A file that is no
+// database, is cut short or holds a damaged page is refused before anything reads it.
+bool IsIntactDatabaseFile(const QString& path);
+
 // The configuration template: the newest configuration version when `latest` is -1,
 // version 1.00 otherwise.
 QString ConfigurationTemplatePath(std::int16_t latest);

@@ -141,6 +141,35 @@ void rollbackIfOpen(const std::shared_ptr<db::Database>& work)
         work->rollback();
 }
 
+// The save's writes reach the file before the system is sent them: a full or failing disk
+// then stops the save before anything is uploaded.
+bool writtenToDisk(db::Database& work)
+{
+    try {
+        work.flush();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+bool committed(db::Database& work)
+{
+    try {
+        work.commitTrans();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void refuseSave(const std::shared_ptr<db::Database>& work)
+{
+    rollbackIfOpen(work);
+    dialogs::msgBox(T(kTextSaveFailed), dialogs::OKOnly | dialogs::Critical);
+    lastSaveFailed = true;
+}
+
 // On-line the work database mirrors the system: the saved sheet stands only when the system
 // took it. A failed upload rolls the save back and the sheet stays modified.
 void saveAndUpload(frmChild& sheet, std::int16_t mmc)
@@ -152,13 +181,22 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
         lastSaveFailed = true;
         return;
     }
+    if (!writtenToDisk(*work)) {
+        refuseSave(work);
+        return;
+    }
     const UploadOutcome outcome = upload(mmc);
     if (outcome == UploadOutcome::Failed) {
         rollbackIfOpen(work);
         lastSaveFailed = true;
         return;
     }
-    work->commitTrans();
+    // The commit's last writes and syncs can only follow the upload. When one fails the save
+    // is rolled back and the sheet, still modified, sends it again with the next save.
+    if (!committed(*work)) {
+        refuseSave(work);
+        return;
+    }
     gbSheetModified = 0;
     gbSheetUploaded = -1;
     if (outcome == UploadOutcome::EndsConnection) {

@@ -111,6 +111,25 @@ sqlite3* openConnection(const QString& path, int flags)
     return conn;
 }
 
+bool inWalMode(Database::Impl& d)
+{
+    Statement mode(d.conn, QStringLiteral("PRAGMA journal_mode"));
+    return mode.step() && mode.columnText(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
+}
+
+// A commit stands once it returns, and a save cut off half way is rolled back from the journal
+// when the file is next opened. A rollback journal, deleted at commit, leaves nothing beside
+// the file between saves, so copying the file alone copies all of it; a WAL file would not.
+// EXTRA also syncs the folder after the journal is deleted: only then is the commit itself
+// on disk. A file another program switched to WAL stays so (switching back needs it alone);
+// there EXTRA syncs each commit as well.
+void keepCommitsThroughCrashes(Database::Impl& d)
+{
+    if (!inWalMode(d))
+        d.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    d.exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
+}
+
 void closeConnection(Database::Impl& d)
 {
     for (Recordset::Impl* r : d.recordsets)
@@ -287,6 +306,22 @@ void Database::Impl::rolledBack(std::uint64_t transaction)
     }
 }
 
+// After a failed write the engine refuses everything but undoing the whole transaction: the
+// outer levels then find it gone and their commit fails.
+void Database::Impl::undoLevel(std::uint64_t serial, bool outermost)
+{
+    if (outermost) {
+        exec(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    try {
+        exec(QStringLiteral("ROLLBACK TO corv_trans_%1").arg(serial));
+        exec(QStringLiteral("RELEASE corv_trans_%1").arg(serial));
+    } catch (const Error&) {
+        exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
 void Database::Impl::rollbackSavepoint() noexcept
 {
     try {
@@ -323,6 +358,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         unrecognisedFormat(path);
     }
     sqlite3_file_control(d.conn, "main", SQLITE_FCNTL_FILE_POINTER, &d.file);
+    keepCommitsThroughCrashes(d);
     d.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedHeaderBytes));
     return db;
 }
@@ -368,6 +404,17 @@ bool Database::isOpen() const
 void Database::close()
 {
     closeConnection(*d_);
+}
+
+bool Database::isIntact()
+{
+    d_->requireOpen();
+    try {
+        Statement check(d_->conn, QStringLiteral("PRAGMA quick_check"));
+        return check.step() && check.columnText(0) == QLatin1String("ok");
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sql)
@@ -459,20 +506,26 @@ void Database::commitTrans()
     d_->transactions.pop_back();
 }
 
+// The level ends whatever the engine says: a caller that rolls back is done with it.
 void Database::rollback()
 {
     d_->requireOpen();
     if (d_->transactions.empty())
         throw Error(kErrNotInTransaction, QStringLiteral("Commit or Rollback without BeginTrans."));
     const std::uint64_t serial = d_->transactions.back();
-    if (d_->transactions.size() > 1) {
-        d_->exec(QStringLiteral("ROLLBACK TO corv_trans_%1").arg(serial));
-        d_->exec(QStringLiteral("RELEASE corv_trans_%1").arg(serial));
-    } else if (!sqlite3_get_autocommit(d_->conn)) {   // an engine error may have ended it already
-        d_->exec(QStringLiteral("ROLLBACK"));
-    }
+    const bool outermost = d_->transactions.size() == 1;
     d_->transactions.pop_back();
+    if (!sqlite3_get_autocommit(d_->conn))   // an engine error may have ended it already
+        d_->undoLevel(serial, outermost);
     d_->rolledBack(serial);
+}
+
+void Database::flush()
+{
+    d_->requireOpen();
+    const int rc = sqlite3_db_cacheflush(d_->conn);
+    if (rc != SQLITE_OK)   // the connection keeps no message of its own for this call
+        throw Error(kErrEngine, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(rc)), d_->path));
 }
 
 }  // namespace db

@@ -64,6 +64,8 @@ struct Database::Impl {
     // After a rollback to the level with that serial: rows added since leave the dynasets of
     // this handle, rows of the file that are gone leave those of every handle.
     void rolledBack(std::uint64_t transaction);
+    // Undoes one BeginTrans level in the engine (the whole transaction when it is the last).
+    void undoLevel(std::uint64_t serial, bool outermost);
     std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
 
     // Runs fn inside a transaction of its own (a savepoint when one is open).

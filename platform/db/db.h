@@ -141,6 +141,9 @@ public:
     QString path() const;
     bool isOpen() const;
     void close();
+    // The engine's quick check of every page of the file: false when a page is damaged or
+    // missing (a file cut short).
+    bool isIntact();
 
     // A dynaset over a single-table SELECT text written as Jet wrote it (column list, WHERE,
     // ORDER BY). Other SELECTs (joins, GROUP BY, DISTINCT, TOP) give a read-only snapshot.
@@ -162,6 +165,10 @@ public:
     void beginTrans();
     void commitTrans();
     void rollback();
+    // Writes the changes of the open transaction into the file now (its journal first), so
+    // that a full or failing disk shows before the caller acts on them; the commit still
+    // decides whether they stand.
+    void flush();
 
     struct Impl;
     Impl* impl() const { return d_.get(); }

@@ -1,0 +1,182 @@
+#include "saving_work.h"
+
+#include "../common/built_files.h"
+#include "../common/shell_defaults.h"
+
+#include "app/derEdevud.h"
+#include "shellstate/shell_globals.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "db/db.h"
+#include "link/link_globals.h"
+#include "sheetdef/draw_sheet.h"
+#include "sheetdef/fill_dispatch.h"
+#include "sheetdef/lookups.h"
+#include "transfer/decoder.h"
+
+#include <QDir>
+
+#include <stdexcept>
+
+namespace saving_work {
+
+namespace {
+
+constexpr int kKeyset = 20;
+constexpr int kFirstPort = 0;
+constexpr int kTypeColumn = 2;
+constexpr int kAllCallsDigitsColumn = 4;
+constexpr int kDownloadRecordSize = 9;   // a byte, a word, a text of 5, a byte
+
+void copyBuilt(const QString& builtName, const QString& copy)
+{
+    if (!copyWritable(builtDbFile(builtName), copy))
+        throw std::runtime_error("cannot copy " + builtName.toStdString());
+}
+
+void writePlan(db::Database& work)
+{
+    work.execute(QStringLiteral("DELETE * FROM 724"));
+    auto plan = work.openRecordset(QStringLiteral("SELECT * FROM 724"));
+    for (int port = kFirstPort; port < kFirstPort + kStations; ++port) {
+        plan->addNew();
+        plan->setField(QStringLiteral("port_no"), port);
+        plan->setField(QStringLiteral("device"), kKeyset);
+        plan->setField(QStringLiteral("tenant1_no"), QString::number(2000 + port));
+        plan->update();
+    }
+}
+
+db::FieldDef fieldOf(const QString& name, db::FieldType type, int size = 0)
+{
+    db::FieldDef field;
+    field.name = name;
+    field.type = type;
+    field.size = size;
+    return field;
+}
+
+void makeDownloadTable(db::Database& work)
+{
+    work.createTable(db::TableDef{kDownloadTable,
+                                  {fieldOf("b", db::FieldType::Byte), fieldOf("w", db::FieldType::Integer),
+                                   fieldOf("t", db::FieldType::Text, 5), fieldOf("c", db::FieldType::Byte)},
+                                  {}});
+}
+
+void addDownloadMapRow(db::Database& definitions)
+{
+    auto rows = definitions.openRecordset(QStringLiteral("SELECT * FROM db_info"));
+    rows->addNew();
+    rows->setField(QStringLiteral("msg_id"), int(kDownloadMsg));
+    rows->setField(QStringLiteral("mmc_no"), kDownloadTable.toInt());
+    rows->setField(QStringLiteral("fields_cnt"), 4);
+    rows->setField(QStringLiteral("rec_size"), kDownloadRecordSize);
+    const int widths[] = {1, 2, 5, 1};
+    for (int i = 0; i < 4; ++i)
+        rows->setField(QStringLiteral("width%1").arg(i), widths[i]);
+    rows->setField(QStringLiteral("country"), QString(64, u'1'));
+    rows->setField(QStringLiteral("System"), QString(64, u'1'));
+    rows->setField(QStringLiteral("Version"), QStringLiteral("0000099999"));
+    rows->update();
+}
+
+// Record i of a variant: every field differs from the other variants'.
+std::vector<std::uint8_t> downloadOf(int variant)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < kDownloadRecords; ++i) {
+        const int word = variant * 1000 + i;
+        const QByteArray text = QStringLiteral("V%1%2").arg(variant).arg(i, 3, 10, QLatin1Char('0')).toLatin1();
+        bytes.push_back(std::uint8_t(i));
+        bytes.push_back(std::uint8_t(word >> 8));
+        bytes.push_back(std::uint8_t(word));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(std::uint8_t(variant));
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString workFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("work.dpl"));
+}
+
+QString definitionsFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("SheetInfo.mdb"));
+}
+
+void prepareFolder(const QString& folder)
+{
+    copyBuilt(QStringLiteral("SheetInfo.mdb"), definitionsFile(folder));
+    copyBuilt(QStringLiteral("D100pInit.mdb"), workFile(folder));
+    openFolder(folder);
+    addDownloadMapRow(*gdbSheetInfo);
+    gdbWork->beginTrans();
+    writePlan(*gdbWork);
+    makeDownloadTable(*gdbWork);
+    gdbWork->commitTrans();
+    decode(0);
+    closeFolder();
+}
+
+void openFolder(const QString& folder)
+{
+    setProgramDir(CORV_PROGRAM_DIR);
+    settings::useFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
+    resetShellDefaults();
+    ClearTitleCache();
+    gdbSheetInfo = db::Database::open(definitionsFile(folder));
+    gdbWork = db::Database::open(workFile(folder));
+}
+
+void closeFolder()
+{
+    resetShellDefaults();
+    ClearTitleCache();
+}
+
+ForwardSheet::ForwardSheet()
+{
+    ShowMainWindow();
+    window_ = new HeadlessSheetWindow;
+    MainWindow()->AddChildWindow(window_);
+    gobjSheetHost = window_;
+    DrawSheet(std::int16_t(102), 0, 0);
+}
+
+ForwardSheet::~ForwardSheet()
+{
+    gobjSheetHost = nullptr;
+    DestroyMainWindow();
+}
+
+void ForwardSheet::edit(int variant)
+{
+    grid::GridModel& grid = window_->grdForm();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.setTextMatrix(r, kTypeColumn, QStringLiteral("All Calls"));
+        grid.setTextMatrix(r, kAllCallsDigitsColumn, QStringLiteral("%1%2").arg(variant).arg(r, 4, 10, QLatin1Char('0')));
+    }
+}
+
+bool ForwardSheet::save()
+{
+    return SaveSheet(std::int16_t(102), 0, 0);
+}
+
+int ForwardSheet::dataRows()
+{
+    return window_->grdForm().Rows() - window_->grdForm().FixedRows();
+}
+
+void decode(int variant)
+{
+    gaReceiveData = downloadOf(variant);
+    StoreReceivedMessageData(kDownloadMsg, std::int32_t(gaReceiveData.size()));
+}
+
+} // namespace saving_work
