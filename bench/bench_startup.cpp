@@ -34,10 +34,14 @@ void waitForMainWindowPaint(PaintWatch& paints, derEdevud& window)
         throw std::runtime_error("the main window did not paint");
 }
 
+// The first start in a folder writes the default settings and makes the link database; the
+// starts timed are the usual ones after it.
 void StartToMainWindow(benchmark::State& state)
 {
     ProgramFolder folder;
     PaintWatch paints;
+    waitForMainWindowPaint(paints, startProgram(paints));
+    endProgram();
     for (auto _ : state) {
         paints.forget();
         const auto start = Clock::now();
@@ -51,23 +55,32 @@ BENCHMARK(StartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 constexpr char kChildSwitch[] = "--start-child";
 constexpr char kShown[] = "shown";
 
+// Seconds from the start of a child process until it said its main window has painted; a
+// negative value when it never did.
+double startChild(const QString& folder)
+{
+    QProcess child;
+    const auto start = Clock::now();
+    child.start(QCoreApplication::applicationFilePath(), {kChildSwitch, folder});
+    while (!child.canReadLine() && child.waitForReadyRead(5000)) {
+    }
+    const double seconds = secondsSince(start);
+    const bool shown = child.readLine().trimmed() == kShown;
+    child.waitForFinished(5000);
+    return shown ? seconds : -1;
+}
+
 void ProcessStartToMainWindow(benchmark::State& state)
 {
     ProgramFolder folder;
+    startChild(folder.path());   // the first start, as above
     for (auto _ : state) {
-        QProcess child;
-        const auto start = Clock::now();
-        child.start(QCoreApplication::applicationFilePath(), {kChildSwitch, folder.path()});
-        while (!child.canReadLine() && child.waitForReadyRead(5000)) {
-        }
-        const double seconds = secondsSince(start);
-        if (child.readLine().trimmed() != kShown) {
+        const double seconds = startChild(folder.path());
+        if (seconds < 0) {
             state.SkipWithError("the program did not show its main window");
             return;
         }
         state.SetIterationTime(seconds);
-        child.closeWriteChannel();
-        child.waitForFinished(5000);
     }
 }
 BENCHMARK(ProcessStartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
