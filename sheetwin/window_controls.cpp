@@ -24,17 +24,30 @@ void WindowCombo::Clear()
     box_->setEditText(QString());
 }
 
+// After the entries that sort before the item or as it does. The entries are in order, each
+// having come in here, so halving finds the place: a station list holds hundreds of entries.
+int WindowCombo::sortedPosition(const QString& item) const
+{
+    int first = 0;
+    int count = box_->count();
+    while (count > 0) {
+        const int half = count / 2;
+        if (QString::compare(box_->itemText(first + half), item, Qt::CaseInsensitive) <= 0) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
+}
+
 void WindowCombo::AddItem(const QString& item)
 {
     const QSignalBlocker quiet(box_);
     const QString text = box_->currentText();
     const int selected = box_->currentIndex();
-    int at = box_->count();
-    if (sorted_) {
-        at = 0;
-        while (at < box_->count() && QString::compare(box_->itemText(at), item, Qt::CaseInsensitive) <= 0)
-            ++at;
-    }
+    const int at = sorted_ ? sortedPosition(item) : box_->count();
     box_->insertItem(at, item);
     // Adding an entry changes neither the selection nor the text shown.
     box_->setCurrentIndex(selected < 0 ? -1 : (selected >= at ? selected + 1 : selected));

@@ -40,6 +40,8 @@ public:
     QComboBox* widget() const { return box_; }
 
 private:
+    int sortedPosition(const QString& item) const;
+
     QComboBox* box_;
     std::function<void()> chosen_;
     bool sorted_ = false;

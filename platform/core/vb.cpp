@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vb {
 namespace {
@@ -90,6 +91,25 @@ qsizetype decimalNumberLength(const QString& text)
     return pos;
 }
 
+// A text of digits alone (a sign allowed) is read without a conversion through text: cells
+// and fields holding port and code numbers are read this way row after row. Fifteen digits
+// convert exactly either way.
+std::optional<double> wholeNumberValue(const QString& text)
+{
+    constexpr qsizetype kExactDigits = 15;
+    const bool hasSign = !text.isEmpty() && (text.front() == u'+' || text.front() == u'-');
+    const qsizetype first = hasSign ? 1 : 0;
+    if (text.size() == first || text.size() - first > kExactDigits)
+        return std::nullopt;
+    qint64 value = 0;
+    for (qsizetype pos = first; pos < text.size(); ++pos) {
+        if (!isDigit(text.at(pos)))
+            return std::nullopt;
+        value = value * 10 + (text.at(pos).unicode() - u'0');
+    }
+    return text.front() == u'-' ? -double(value) : double(value);
+}
+
 double decimalValue(const QString& number)
 {
     QString normalised = number;
@@ -159,6 +179,8 @@ double Val(const QString& text)
         if (!isBlank(c))
             compact += c;
     }
+    if (const std::optional<double> whole = wholeNumberValue(compact))
+        return *whole;
     if (const int base = radixPrefix(compact, 0)) {
         quint64 value = 0;
         readRadixDigits(compact, 2, base, value);

@@ -25,6 +25,12 @@ namespace grid {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
+
+int twipsToPixels(int twips, int dotsPerInch)
+{
+    return qRound(twips * dotsPerInch / double(kTwipsPerInch));
+}
+
 constexpr Color kBackgroundBeyondCells = kColorAppWorkspace;
 
 // A drop-down editor that tells when the user picked an item from its open list (a choice
@@ -237,10 +243,12 @@ GridView::GridView(GridModel* model, QWidget* parent)
         hide();
 }
 
-int GridView::twipsToPixelsX(int twips) const { return qRound(twips * logicalDpiX() / double(kTwipsPerInch)); }
+int GridView::twipsToPixelsX(int twips) const { return twipsToPixels(twips, logicalDpiX()); }
 
-int GridView::twipsToPixelsY(int twips) const { return qRound(twips * logicalDpiY() / double(kTwipsPerInch)); }
+int GridView::twipsToPixelsY(int twips) const { return twipsToPixels(twips, logicalDpiY()); }
 
+// The resolution is asked once: asking a widget for it looks its screen up, and a sheet filled
+// row by row rebuilds the geometry after every row.
 void GridView::rebuildGeometry()
 {
     const auto build = [](Axis& axis, int count, int fixed, int first, const auto& sizeOf) {
@@ -250,22 +258,32 @@ void GridView::rebuildGeometry()
         axis.fixed = fixed;
         axis.first = std::clamp(first, fixed, std::max(fixed, count - 1));
     };
+    const int dpiY = logicalDpiY();
+    const int dpiX = logicalDpiX();
     build(rows_, model_->Rows(), model_->FixedRows(), model_->TopRow(),
-          [this](int row) { return twipsToPixelsY(model_->shownRowHeight(row)); });
+          [this, dpiY](int row) { return twipsToPixels(model_->shownRowHeight(row), dpiY); });
     build(cols_, model_->Cols(), model_->FixedCols(), model_->LeftCol(),
-          [this](int col) { return twipsToPixelsX(model_->shownColWidth(col)); });
+          [this, dpiX](int col) { return twipsToPixels(model_->shownColWidth(col), dpiX); });
+    geometryStale_ = false;
 }
 
-// While Redraw is off the model keeps quiet; a paint or a key must still not use stale counts.
+// While Redraw is off the model keeps quiet, and a hidden view waits for its show; a paint or a
+// key must still not use stale counts.
 void GridView::syncGeometry()
 {
-    if (rows_.count() != model_->Rows() || cols_.count() != model_->Cols() ||
+    if (geometryStale_ || rows_.count() != model_->Rows() || cols_.count() != model_->Cols() ||
         rows_.fixed != model_->FixedRows() || cols_.fixed != model_->FixedCols())
         rebuildGeometry();
 }
 
+// A hidden view is laid out when it shows: a sheet filled row by row before its window shows
+// would otherwise lay the whole grid out again after every row.
 void GridView::onLayoutChanged()
 {
+    if (!isVisible()) {
+        geometryStale_ = true;
+        return;
+    }
     rebuildGeometry();
     updateScrollBars();
     placeEditor();
@@ -343,6 +361,8 @@ void GridView::scrollTo(int row, int col)
 void GridView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (geometryStale_)
+        rebuildGeometry();
     updateScrollBars();
     placeEditor();
 }

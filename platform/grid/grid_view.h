@@ -135,6 +135,7 @@ private:
     bool wheelScrolls_ = true;
     bool selecting_ = false;
     bool syncingScrollBars_ = false;
+    bool geometryStale_ = false;   // the model's layout changed while the view was hidden
 };
 
 } // namespace grid

@@ -1,0 +1,127 @@
+// Start-up, offscreen, with the definitions database built and no file open:
+//   StartToMainWindow         the entry routine in this process, the start window's OK as soon
+//                             as it has painted, until the main window has painted;
+//   ProcessStartToMainWindow  the same from the start of a new process (this program run as
+//                             `--start-child FOLDER`, which says "shown" once the main window
+//                             has painted): loading the libraries and making the application too;
+//   FileOpenToTree            File / Open of the fixture file, passcode typed, until the tree
+//                             of its MMCs is built.
+// Targets: start-up under 300 ms, File / Open under 100 ms.
+
+#include "bench_support.h"
+#include "shell_session.h"
+
+#include "fixture_file.h"
+
+#include <QProcess>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void waitForMainWindowPaint(PaintWatch& paints, derEdevud& window)
+{
+    if (!paints.waitForPaint(&window))
+        throw std::runtime_error("the main window did not paint");
+}
+
+// The first start in a folder writes the default settings and makes the link database; the
+// starts timed are the usual ones after it.
+void StartToMainWindow(benchmark::State& state)
+{
+    ProgramFolder folder;
+    PaintWatch paints;
+    waitForMainWindowPaint(paints, startProgram(paints));
+    endProgram();
+    for (auto _ : state) {
+        paints.forget();
+        const auto start = Clock::now();
+        waitForMainWindowPaint(paints, startProgram(paints));
+        state.SetIterationTime(secondsSince(start));
+        endProgram();
+    }
+}
+BENCHMARK(StartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+constexpr char kChildSwitch[] = "--start-child";
+constexpr char kShown[] = "shown";
+
+// Seconds from the start of a child process until it said its main window has painted; a
+// negative value when it never did.
+double startChild(const QString& folder)
+{
+    QProcess child;
+    const auto start = Clock::now();
+    child.start(QCoreApplication::applicationFilePath(), {kChildSwitch, folder});
+    while (!child.canReadLine() && child.waitForReadyRead(5000)) {
+    }
+    const double seconds = secondsSince(start);
+    const bool shown = child.readLine().trimmed() == kShown;
+    child.waitForFinished(5000);
+    return shown ? seconds : -1;
+}
+
+void ProcessStartToMainWindow(benchmark::State& state)
+{
+    ProgramFolder folder;
+    startChild(folder.path());   // the first start, as above
+    for (auto _ : state) {
+        const double seconds = startChild(folder.path());
+        if (seconds < 0) {
+            state.SkipWithError("the program did not show its main window");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(ProcessStartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void FileOpenToTree(benchmark::State& state)
+{
+    ProgramFolder folder;
+    PaintWatch paints;
+    derEdevud& window = startProgram(paints);
+    const QString path = folder.userFile("fixture.dpl");
+    MakeFixtureFile(path, kFixturePasscode);
+    for (auto _ : state)
+        openFile(window, path);
+    endProgram();
+}
+BENCHMARK(FileOpenToTree)->Unit(benchmark::kMillisecond);
+
+// The child of ProcessStartToMainWindow: the start as the entry point runs it, in the folder.
+int runChild(const char* folder)
+{
+    setProgramDir(QString::fromLocal8Bit(folder));
+    settings::useFile(QDir(QString::fromLocal8Bit(folder)).filePath("settings.ini"));
+    PaintWatch paints;
+    waitForMainWindowPaint(paints, startProgram(paints));
+    std::printf("%s\n", kShown);
+    std::fflush(stdout);
+    endProgram();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], kChildSwitch) == 0)
+        return runChild(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

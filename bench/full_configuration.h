@@ -1,0 +1,190 @@
+#pragma once
+// A configuration as large as the system holds: a 640-port dial number plan, every port a
+// station of both tenants, and in each sheet table of MMC 100-299 a record for every port
+// (three for the alarms, ten entries for the lists) or for both tenants.
+
+#include "bench_support.h"
+
+#include <functional>
+#include <vector>
+
+namespace full_configuration {
+
+constexpr int kTenants = 2;
+constexpr int kDevices[] = {20, 15, 26, 0};   // keysets and single-line stations, by turns
+constexpr int kIoCard = 45;                   // gives MMC 218 its three fixed ports
+
+using SetFields = std::function<void(db::Recordset&, int key, int index)>;
+
+enum class KeyedBy { Port, Tenant };
+
+// The records of one table: `perKey` of them for each port or tenant.
+struct TableRecords {
+    const char* table;
+    KeyedBy keyedBy;
+    int perKey;
+    SetFields fields;
+};
+
+inline int nextPort(int port, int step = 1)
+{
+    return (port + step) % kPlanPorts;
+}
+
+inline SetFields code(const char* field, int codes)
+{
+    return [field, codes](db::Recordset& r, int port, int) { r.setField(field, port % codes); };
+}
+
+inline SetFields neighbour(const char* field)
+{
+    return [field](db::Recordset& r, int port, int) { r.setField(field, nextPort(port)); };
+}
+
+// Fields named `stem`1 .. `stem`n, each a further neighbour of the port.
+inline SetFields neighbours(const char* stem, int n)
+{
+    return [stem, n](db::Recordset& r, int port, int) {
+        for (int k = 1; k <= n; ++k)
+            r.setField(QLatin1String(stem) + QString::number(k), nextPort(port, k));
+    };
+}
+
+inline const SetFields kKeyOnly = [](db::Recordset&, int, int) {};
+
+inline std::vector<TableRecords> records()
+{
+    using enum KeyedBy;
+    return {
+        {"724", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("device", kDevices[port % 4]);
+             r.setField("tenant1_no", QString::number(1000 + port));
+             r.setField("tenant2_no", QString::number(3000 + port));
+         }},
+        {"100", Port, 1, code("station_type", 2)},
+        {"101", Port, 1, kKeyOnly},
+        {"102", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("forward_type", 1);
+             r.setField("all_port", nextPort(port));
+         }},
+        {"103", Port, 1, code("lock_code", 2)},
+        {"104", Port, 1, [](db::Recordset& r, int port, int) { r.setField("name", "Name " + QString::number(port)); }},
+        {"105", Port, 10, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_cnt", 10);
+             r.setField("spd_no", entry);
+             r.setField("dest_port", entry);
+         }},
+        {"108", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("device", kDevices[port % 4]);
+             r.setField("secretary_port", nextPort(port));
+         }},
+        {"109", Port, 1, code("icm_answer", 2)},
+        {"110", Port, 1, code("call_waiting", 2)},
+        {"111", Port, 1, code("ring_volume", 2)},
+        {"112", Port, 3, [](db::Recordset& r, int, int alarm) { r.setField("alarm_no", alarm); }},
+        {"114", Port, 1, code("speaker_level", 2)},
+        {"115", Port, 1, code("msg_no", 21)},
+        {"117", Port, 10, [](db::Recordset& r, int, int message) { r.setField("msg_no", message); }},
+        {"118", Port, 5, [](db::Recordset& r, int, int group) {
+             r.setField("grp_no", group);
+             r.setField("member1_port", group);
+         }},
+        {"119", Port, 1, code("ring_tone", 2)},
+        {"120", Port, 1, code("language", 2)},
+        {"121", Port, 1, code("ring_device", 2)},
+        {"122", Port, 1, code("ring_delay", 2)},
+        {"125", Port, 1, code("presence", 2)},
+        {"303", Port, 1, kKeyOnly},
+        {"606", Port, 1, [](db::Recordset& r, int, int) { r.setField("blocks", 1); }},
+        {"611", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},
+        {"612", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},
+        {"200", Tenant, 1, kKeyOnly},
+        {"201", Tenant, 1, [](db::Recordset& r, int, int) { r.setField("passcode", "1234"); }},
+        {"202", Tenant, 1, [](db::Recordset& r, int tenant, int) {
+             for (int k = 1; k <= 8; ++k)
+                 r.setField("text" + QString::number(k), QStringLiteral("Tenant %1 text %2").arg(tenant).arg(k));
+         }},
+        {"203", Tenant, 1, [](db::Recordset& r, int tenant, int) { r.setField("operator_port", tenant); }},
+        {"204", Port, 1, code("forward_permit", 2)},
+        {"205", Port, 1, neighbour("supervisor_port")},
+        {"206", Tenant, 1, code("service_mode", 2)},
+        {"207", Port, 1, code("port_type", 2)},
+        {"208", Port, 1, code("data_device", 2)},
+        {"209", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("message_port", nextPort(port));
+             r.setField("language", port % 2);
+         }},
+        {"210", Tenant, 20, [](db::Recordset& r, int, int item) {
+             r.setField("item_no", item);
+             r.setField("value", item % 2);
+         }},
+        {"211", Port, 1, neighbours("monitor", 6)},
+        {"212", Port, 1, [](db::Recordset& r, int port, int) {
+             neighbours("member", 6)(r, port, 0);
+             r.setField("group_name", "Group " + QString::number(port));
+         }},
+        {"213", Tenant, 1, kKeyOnly},
+        {"214", Tenant, 1, neighbours("alarm_port", 6)},
+        {"215", Tenant, 1, kKeyOnly},
+        {"216", Tenant, 1, kKeyOnly},
+        {"217", Port, 1, neighbour("partner")},
+        {"218", Port, 1, code("port_use", 4)},
+        {"219", Tenant, 1, [](db::Recordset& r, int, int) {
+             r.setField("mode", 1);
+             r.setField("daily_time", "0930");
+             r.setField("idle_minutes", "05");
+             for (int k = 1; k <= 6; ++k)
+                 r.setField("time" + QString::number(k), QStringLiteral("%1%2").arg(k + 6, 2, 10, QChar('0')).arg("15"));
+         }},
+        {"220", Tenant, 1, kKeyOnly},
+        {"221", Port, 1, code("type", 3)},   // two thirds executives: MMC 222 lists them
+        {"222", Port, 1, neighbour("secretary_port")},
+        {"223", Port, 1, code("listed", 2)},
+        {"224", Tenant, 1, [](db::Recordset& r, int tenant, int) {
+             r.setField("cycles_old", 1);
+             r.setField("first_port", tenant);
+             r.setField("overflow_port", nextPort(tenant));
+             r.setField("cycles", 2);
+             r.setField("night_port", nextPort(tenant, 2));
+         }},
+        {"225", Port, 1, code("listed", 2)},
+    };
+}
+
+inline void add(db::Database& work, const TableRecords& table)
+{
+    work.execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(table.table)));
+    auto rows = work.openRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table.table)));
+    const bool byPort = table.keyedBy == KeyedBy::Port;
+    for (int key = 0; key < (byPort ? kPlanPorts : kTenants); ++key) {
+        for (int index = 0; index < table.perKey; ++index) {
+            rows->addNew();
+            rows->setField(byPort ? "port_no" : "tenant_no", key);
+            table.fields(*rows, key, index);
+            rows->update();
+        }
+    }
+}
+
+inline void addIoCard(db::Database& work)
+{
+    work.execute("DELETE * FROM 806");
+    auto cards = work.openRecordset("SELECT * FROM 806");
+    cards->addNew();
+    cards->setField("cabinet_no", 0);
+    cards->setField("slot_no", 2);
+    cards->setField("card_id", kIoCard);
+    cards->update();
+}
+
+// Replaces the tables of the sheets, the plan and the station lists in one transaction.
+inline void write(db::Database& work)
+{
+    work.beginTrans();
+    for (const TableRecords& table : records())
+        add(work, table);
+    addIoCard(work);
+    work.commitTrans();
+}
+
+}  // namespace full_configuration
