@@ -11,7 +11,7 @@
 #include "full_configuration.h"
 #include "shell_session.h"
 
-#include "app/menu_items.h"
+#include "sheetdef/menu_items.h"
 #include "fixture_file.h"
 #include "sheetdef/lookups.h"
 #include "grid/grid_view.h"

@@ -7,7 +7,7 @@
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "app/frmStart.h"
-#include "app/shell_globals.h"
+#include "shellstate/shell_globals.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
