@@ -7,6 +7,7 @@
 #include "link/link_message.h"
 #include "link/serial_frame.h"
 
+#include <QSerialPort>
 #include <QString>
 
 #include <cstdint>
@@ -45,6 +46,8 @@ std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t 
 // the on-line mode tells it).
 void ReportLinkLost();
 void NoteLinkLost(bool reportedToUser);
+// Whether a serial port's error means its device is gone.
+bool IsSerialDeviceGone(QSerialPort::SerialPortError error);
 
 // Idle timers: off before and on after every exchange while on-line; nothing on a LAN link.
 void EnableIdleTimers(bool enabled);

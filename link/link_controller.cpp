@@ -102,7 +102,7 @@ void LinkController::wireEvents()
     connect(&cltSocket, &QTcpSocket::readyRead, this, linkimpl::onLanDataArrival);
     connect(&cltSocket, &QTcpSocket::disconnected, this, [] { NoteLinkLost(false); });
     connect(&sioSocket, &QSerialPort::errorOccurred, this, [](QSerialPort::SerialPortError error) {
-        if (error == QSerialPort::ResourceError)
+        if (IsSerialDeviceGone(error))
             NoteLinkLost(false);
     });
     connect(&lossCheck, &QTimer::timeout, this, linkimpl::onLossCheck);

@@ -22,7 +22,7 @@ bool linkStillUp()
     LinkController& link = Link();
     if (gtComm.LinkKind == kLinkLan)
         return LanSocketOpen();
-    return link.sioSocket.isOpen() && link.sioSocket.error() != QSerialPort::ResourceError;
+    return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
 }
 
 void showLinkLost()
@@ -31,6 +31,13 @@ void showLinkLost()
 }
 
 } // namespace
+
+// A device that went away reads as a resource error, or, where the read found the line hung
+// up (end of file, no error number of its own), as a read error.
+bool IsSerialDeviceGone(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+}
 
 void NoteLinkLost(bool reportedToUser)
 {
