@@ -153,6 +153,13 @@ void JourneyTest::doubleClick(QWidget* widget, QPoint at)
     settle();
 }
 
+// On a real display the new sheet window becomes the active one a few events later.
+frmChild* activeSheetShown()
+{
+    QTest::qWaitFor([] { return ActiveSheetWindow() != nullptr; }, 2000);
+    return ActiveSheetWindow();
+}
+
 QTreeWidgetItem* treeNodeOf(derEdevud& window, int mmc)
 {
     QTreeWidget& tree = *window.tvTreeView;
@@ -189,7 +196,7 @@ frmChild& JourneyTest::openSheetByKeys(int mmc)
     if (tree.currentItem() != node)
         throw std::runtime_error("the arrow keys did not reach MMC " + std::to_string(mmc));
     press(Qt::Key_Return);
-    frmChild* sheet = ActiveSheetWindow();
+    frmChild* sheet = activeSheetShown();
     if (!sheet)
         throw std::runtime_error("Return on the node of MMC " + std::to_string(mmc) + " opened no sheet");
     return *sheet;
@@ -205,7 +212,7 @@ frmChild& JourneyTest::openSheetByMouse(int mmc)
         doubleClick(tree.viewport(), tree.visualItemRect(group).center());
     tree.scrollToItem(node);
     doubleClick(tree.viewport(), tree.visualItemRect(node).center());
-    frmChild* sheet = ActiveSheetWindow();
+    frmChild* sheet = activeSheetShown();
     if (!sheet)
         throw std::runtime_error("a double click on MMC " + std::to_string(mmc) + " opened no sheet");
     return *sheet;

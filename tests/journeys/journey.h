@@ -75,3 +75,5 @@ protected:
 // The tree node of an MMC: its text begins with the number.
 class QTreeWidgetItem;
 QTreeWidgetItem* treeNodeOf(derEdevud& window, int mmc);
+// The active sheet window once one is active (null when none becomes active).
+frmChild* activeSheetShown();
