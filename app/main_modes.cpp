@@ -3,6 +3,7 @@
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "app/pending.h"
+#include "app/text_ids.h"
 #include "app/tree_view.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -164,9 +165,22 @@ QString withConfigurationExtension(const QString& path)
     return path + QStringLiteral(".dpl");
 }
 
+// A file whose saves could only fail is not opened. Root may write any file, so the
+// permission bits decide as well; the journal beside the file needs its folder.
+bool isWritableFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return file.isWritable() && (file.permissions() & writeBits) && QFileInfo(file.absolutePath()).isWritable();
+}
+
 void openChosenFile()
 {
     if (QFileInfo::exists(gsDbPath)) {
+        if (!isWritableFile(gsDbPath)) {
+            dialogs::msgBox(LoadTitleString(kTextReadOnlyFile), dialogs::OKOnly | dialogs::Exclamation);
+            return;
+        }
         std::shared_ptr<db::Database> candidate;
         bool ours = false;
         try {

@@ -6,3 +6,4 @@
 inline constexpr std::int16_t kTextHelpFileMissing = 9500;   // followed by the file's path
 inline constexpr std::int16_t kTextNotAvailableYet = 9501;
 inline constexpr std::int16_t kTextHelpCaption = 9502;
+inline constexpr std::int16_t kTextReadOnlyFile = 9851;
