@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/ui_language.h"
 #include "core/vb.h"
 #include "link/comm_log.h"
 #include "link/frmLink.h"
@@ -652,6 +653,8 @@ void derEdevud::mnuOption1_Click(int index)
     for (int i = 0; i < int(mnuOption1.size()); ++i)
         mnuOption1[i]->setChecked(i == index);
     gnLanguage = std::uint8_t(index);
+    ui_language::apply(index);
+    refreshClock();
     RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"),
                  QString::number(index));
     dialogs::msgBox(LoadTitleString(9196), dialogs::OKOnly);

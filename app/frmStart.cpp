@@ -5,6 +5,7 @@
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/ui_language.h"
 #include "core/vb.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/command_line.h"
@@ -186,6 +187,7 @@ bool frmStart::load()
 
     gnLanguage = storedByte(QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"));
     ansi::setCodePageForLanguage(gnLanguage);
+    ui_language::apply(gnLanguage);
     try {
         gdbSheetInfo = db::Database::open(dbDir() + QStringLiteral("/SheetInfo.mdb"));
         QSettings perUser(QSettings::UserScope, QStringLiteral("VIZIZAVUZ"));

@@ -165,9 +165,22 @@ QString withConfigurationExtension(const QString& path)
     return path + QStringLiteral(".dpl");
 }
 
+// A file whose saves could only fail is not opened. Root may write any file, so the
+// permission bits decide as well; the journal beside the file needs its folder.
+bool isWritableFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return file.isWritable() && (file.permissions() & writeBits) && QFileInfo(file.absolutePath()).isWritable();
+}
+
 void openChosenFile()
 {
     if (QFileInfo::exists(gsDbPath)) {
+        if (!isWritableFile(gsDbPath)) {
+            dialogs::msgBox(LoadTitleString(kTextReadOnlyFile), dialogs::OKOnly | dialogs::Exclamation);
+            return;
+        }
         if (!IsIntactDatabaseFile(gsDbPath)) {
             dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);
             return;

@@ -3,6 +3,7 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/help.h"
+#include "sheetwin/sheet_commands.h"
 #include "shellstate/shell_windows.h"
 
 namespace {
@@ -37,6 +38,7 @@ struct MainWindowServices : ShellWindows {
     void showProgress(const QString& line1, const QString& line2) override { ShowProgress(line1, line2); }
     void hideProgress() override { HideProgress(); }
     void showHelp(int context) override { ShowHelp(HelpFilePath(), context); }
+    QStringList unsavedSheets() override { return UnsavedSheets(); }
 };
 
 } // namespace

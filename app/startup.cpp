@@ -105,6 +105,8 @@ bool Main()
         dialogs::msgBox(kDuplicated, dialogs::OKOnly | dialogs::Information, kDuplicated);
         return false;
     }
+    // The file dialogs start in the folder of the user's configuration files.
+    QDir().mkpath(userDbDir());
     if (readValue("FORMDEF", "APPRUN").isEmpty())
         WriteDefaultSettings();
     LoadDisplaySettings();

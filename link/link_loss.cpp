@@ -1,18 +1,21 @@
 // Losing the link while on-line. The running routine (a download, a save with its upload)
 // finishes first and tells the user; the on-line mode ends afterwards, from the program's
-// own event loop, so no sheet closes under a routine that still works on it.
+// own event loop, so no sheet closes under a routine that still works on it. The end of the
+// on-line mode closes the sheets, so the message names those whose changes are then lost.
 
 #include "core/dialogs.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 using namespace linkimpl;
 
 namespace {
 
 constexpr int kLossCheckMs = 20;
+constexpr int kTextChangesNotSent = 9850;   // followed by the sheets, one a line
 
 bool gLossPending = false;
 bool gLossReported = false;
@@ -25,9 +28,12 @@ bool linkStillUp()
     return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
 }
 
-void showLinkLost()
+void showLinkLost(const QStringList& unsavedSheets)
 {
-    dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+    QString message = twoLines(2227, 9191);
+    if (!unsavedSheets.isEmpty())
+        message += QStringLiteral("\n\n") + text(kTextChangesNotSent) + QLatin1Char('\n') + unsavedSheets.join(QLatin1Char('\n'));
+    dialogs::msgBox(message, dialogs::Exclamation, text(2228));
 }
 
 } // namespace
@@ -53,7 +59,7 @@ void NoteLinkLost(bool reportedToUser)
 void ReportLinkLost()
 {
     hideProgress();
-    showLinkLost();
+    showLinkLost(Windows().unsavedSheets());
     NoteLinkLost(true);
 }
 
@@ -79,10 +85,12 @@ void onLossCheck()
     if (linkStillUp())
         return;
     // Nothing can reach the system any more: no logout is sent.
+    // The user is told while the sheets still show.
+    const QStringList unsavedSheets = Windows().unsavedSheets();
     gbOnLine = 0;
-    Disconnect();
     if (!reported)
-        showLinkLost();
+        showLinkLost(unsavedSheets);
+    Disconnect();
 }
 
 } // namespace linkimpl

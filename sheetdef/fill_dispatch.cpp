@@ -8,6 +8,8 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <vector>
 
@@ -194,10 +196,38 @@ void SortDataRows(grid::GridModel& grid)
     grid.Sort(grid::flexSortUseColSort);
 }
 
-// A half-filled grid must never be saved over its table.
-void ReportFillFailure(SheetHost& host)
+constexpr std::int16_t kTextTableMissing = 9852;   // followed by the table's name
+
+// The table an error of a missing table names: the engine's "no such table: main.104" or
+// the layer's "... table or query '104'.".
+QString MissingTableOf(const db::Error& error)
 {
-    dialogs::msgBox(LoadTitleString(kTextFillFailed), dialogs::OKOnly | dialogs::Critical);
+    const QString message = QString::fromUtf8(error.what());
+    static const QRegularExpression engine(QStringLiteral("no such table: (?:\\w+\\.)?([^\\s()]+)"));
+    static const QRegularExpression layer(QStringLiteral("table or query '([^']+)'"));
+    for (const QRegularExpression* form : {&engine, &layer}) {
+        const QRegularExpressionMatch match = form->match(message);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return {};
+}
+
+// A file that lacks a table cannot be mended by opening the sheet again; the user is told
+// which table it is.
+QString FillFailureText(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const db::Error*>(&failure);
+    const QString table = error && error->number() == db::kErrCannotOpenTable ? MissingTableOf(*error) : QString();
+    if (!table.isEmpty())
+        return LoadTitleString(kTextTableMissing) + QLatin1Char(' ') + table;
+    return LoadTitleString(kTextFillFailed);
+}
+
+// A half-filled grid must never be saved over its table.
+void ReportFillFailure(SheetHost& host, const std::exception& failure)
+{
+    dialogs::msgBox(FillFailureText(failure), dialogs::OKOnly | dialogs::Critical);
     if (host.Kind() == SheetHostKind::SheetWindow)
         host.tbrChild().setButtonEnabled(HostToolbar::kSaveButton, false);
 }
@@ -267,8 +297,8 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
         ApplyEmptySheetRule(host, mmc);
         SortDataRows(host.grdForm());
         host.grdForm().Select(0, 0);
-    } catch (const std::exception&) {
-        ReportFillFailure(host);
+    } catch (const std::exception& failure) {
+        ReportFillFailure(host, failure);
     }
 }
 

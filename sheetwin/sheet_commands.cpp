@@ -289,6 +289,19 @@ bool LastSaveFailed()
     return lastSaveFailed;
 }
 
+QStringList UnsavedSheets()
+{
+    frmChild* active = ActiveSheetWindow();
+    if (!active || !waitsForSaving())
+        return {};
+    const std::int16_t mmc = active->MmcNumber();
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo == mmc)
+            return {QStringLiteral("MMC ") + item.Text};
+    }
+    return {QStringLiteral("MMC %1").arg(mmc)};
+}
+
 bool SaveBeforeLeaving(frmChild& active)
 {
     if (waitsForSaving() && askSaveQuestion()) {

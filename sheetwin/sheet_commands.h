@@ -3,6 +3,8 @@
 // Print, Find, Previous / Next, Help, Close and Reload; Cut, Copy, Paste and Repeat are in
 // clipboard_commands.h. Every command works on the main window's active sheet window.
 
+#include <QStringList>
+
 class frmChild;
 
 // Runs command `index` (a toolbar position) unless its button is disabled. A run-time failure
@@ -17,3 +19,7 @@ bool SaveBeforeLeaving(frmChild& active);
 
 // Whether the last Save command failed to write the sheet (it then stays modified).
 bool LastSaveFailed();
+
+// The sheet windows whose changes wait for saving, as "MMC 102 : title" lines. The modified
+// state is kept for the active sheet only, so at most that one is named.
+QStringList UnsavedSheets();

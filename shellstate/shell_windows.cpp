@@ -11,6 +11,7 @@ struct NoShellWindows : ShellWindows {
     void showProgress(const QString&, const QString&) override {}
     void hideProgress() override {}
     void showHelp(int) override {}
+    QStringList unsavedSheets() override { return {}; }
 };
 
 NoShellWindows& noWindows()

@@ -5,6 +5,7 @@
 // windows read as absent.
 
 #include <QString>
+#include <QStringList>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -30,6 +31,10 @@ struct ShellWindows {
 
     // The help topic of an MMC (0 the contents).
     virtual void showHelp(int context) = 0;
+
+    // The open sheets whose changes are not saved (on-line: not sent to the system), one
+    // line each, naming the MMC.
+    virtual QStringList unsavedSheets() = 0;
 };
 
 // Installs the shell's windows; nullptr puts the do-nothing default back.

@@ -1,11 +1,15 @@
 #include "core/dialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -76,6 +80,26 @@ QString windowTitle(const QString& title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// The window manager cuts a title that is wider than its window; a box is made wide enough
+// for its title in the title bar's bold font, with the icon and the frame buttons beside it.
+int widthForTitle(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int buttons = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * buttons;
+}
+
+// A message box sizes itself from its layout alone; an empty row as wide as the title widens it.
+void widenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(widthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 const char* kindName(PromptKind kind)
 {
     switch (kind) {
@@ -96,6 +120,7 @@ int showMessageBox(const QString& prompt, int style, const QString& title)
         buttons.push_back(box.addButton(standardButton(answer)));
     const size_t defaultIndex = size_t((style & kDefaultMask) >> 8);
     box.setDefaultButton(buttons.at(defaultIndex < buttons.size() ? defaultIndex : 0));
+    widenForTitle(box);
     box.exec();
     // A box closed without a click (Esc, the close button) answers as its escape button.
     const QAbstractButton* chosen = box.clickedButton() ? box.clickedButton() : box.escapeButton();
@@ -125,9 +150,15 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     if (installedScript()) {
         text = ScriptAccess::input({PromptKind::Input, prompt, 0, title, defaultText, {}}, &wasCancelled);
     } else {
-        bool ok = false;
-        text = QInputDialog::getText(parentWindow(), windowTitle(title), prompt, QLineEdit::Normal, defaultText, &ok);
-        wasCancelled = !ok;
+        QInputDialog dialog(parentWindow());
+        dialog.setWindowTitle(windowTitle(title));
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        // The dialog's layout sets its minimum size from its widgets: the entry field widens it.
+        if (auto* entry = dialog.findChild<QLineEdit*>())
+            entry->setMinimumWidth(widthForTitle(dialog.windowTitle()));
+        wasCancelled = dialog.exec() != QDialog::Accepted;
+        text = dialog.textValue();
     }
     if (cancelled)
         *cancelled = wasCancelled;

@@ -21,6 +21,11 @@
 #include <QTreeWidget>
 #include <QKeyEvent>
 #include <QApplication>
+#include <QDate>
+#include <QLocale>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
 
 namespace {
 
@@ -276,6 +281,63 @@ TEST_F(MainWindowTest, AboutShowsTitleVersionAndNotice)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&about, &escape);
     EXPECT_FALSE(about.isVisible());
+}
+
+// The words Qt gives the standard buttons, in the language the program starts in. A real box
+// shows: the scripted user would never see its buttons.
+struct ButtonWords {
+    int language;
+    QStringList yesNo;
+};
+
+class LanguageOfTheButtons : public ShellTest, public ::testing::WithParamInterface<ButtonWords> {};
+
+TEST_P(LanguageOfTheButtons, AMessageBoxShowsItsButtonsInTheLanguageInUse)
+{
+    writeSettings(QStringLiteral("[FORMDEF]\nAPPRUN=1\nUSE_LANG=%1\n").arg(GetParam().language));
+    startProgram();
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible())
+                continue;
+            poll.stop();
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text();
+            if (const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR"); !dir.isEmpty())
+                box->grab().save(QStringLiteral("%1/message_box_language%2.png").arg(dir).arg(GetParam().language));
+            box->done(0);
+        }
+    });
+    poll.start(5);
+    dialogs::msgBox(text(2010), dialogs::YesNo | dialogs::Question, text(2011));
+    EXPECT_EQ(shown, GetParam().yesNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageOfTheButtons,
+                         ::testing::Values(ButtonWords{0, {"&Yes", "&No"}},
+                                           ButtonWords{1, {QString::fromUtf8("예(&Y)"), QString::fromUtf8("아니요(&N)")}},
+                                           ButtonWords{10, {QString::fromUtf8("&Да"), QString::fromUtf8("&Нет")}}),
+                         [](const auto& info) { return "Language" + std::to_string(info.param.language); });
+
+// The status bar writes the date as the language in use writes it, from the start and after
+// the language menu changed it.
+TEST_F(MainWindowTest, TheStatusBarDateFollowsTheLanguage)
+{
+    const auto dateIn = [](QLocale::Language language) {
+        return QLocale(language).toString(QDate::currentDate(), QLocale::ShortFormat);
+    };
+    writeSettings("[FORMDEF]\nAPPRUN=1\nUSE_LANG=10\n");
+    derEdevud& window = startProgram();
+    EXPECT_EQ(window.sbPanels[5]->text(), dateIn(QLocale::Russian));
+
+    dialogs::Script user;
+    user.answer(dialogs::Yes).answer(dialogs::OK);
+    window.mnuOption1_Click(1);
+    EXPECT_EQ(window.sbPanels[5]->text(), dateIn(QLocale::Korean));
+    EXPECT_NE(dateIn(QLocale::Korean), dateIn(QLocale::Russian)) << "the two forms tell the languages apart";
 }
 
 } // namespace

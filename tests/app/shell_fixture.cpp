@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/ui_language.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
@@ -69,6 +70,7 @@ void ShellTest::TearDown()
     ResetProgramState();
     resetShellGlobals();
     ClearTitleCache();
+    ui_language::apply(0);
     setProgramDir({});
     timing::setScale(1.0);
 }

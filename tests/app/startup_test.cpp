@@ -9,6 +9,8 @@
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QSettings>
 
@@ -177,6 +179,19 @@ TEST_F(StartupTest, RegistryOutsideTheProgramKeyHoldsNothing)
     EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Other\\FORMDEF", "APPRUN"), "");
     RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + "formdef", "AppRun", "7");
     EXPECT_EQ(RegGetString(HKEY_LOCAL_MACHINE, gsRegKey + "FORMDEF", "APPRUN"), "7");
+}
+
+// The README and the file dialogs know a DB_USER folder beside the program; a fresh program
+// folder has none until the first start makes it.
+TEST_F(StartupTest, TheFirstStartMakesTheUsersFolderTheFileDialogsOpenIn)
+{
+    ASSERT_TRUE(QDir(pathOf("DB_USER")).removeRecursively());
+    dialogs::Script user;
+    user.file("");
+    startProgram("/off");
+    EXPECT_TRUE(QFileInfo(pathOf("DB_USER")).isDir());
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(QDir(user.prompts()[0].defaultText).canonicalPath(), QDir(pathOf("DB_USER")).canonicalPath());
 }
 
 } // namespace

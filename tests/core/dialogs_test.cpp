@@ -1,6 +1,7 @@
 #include "core/dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -84,6 +85,31 @@ TEST(DialogScriptTest, NestedScriptAnswersUntilItEnds)
     }
     EXPECT_EQ(msgBox(QStringLiteral("Link lost"), RetryCancel), Retry);
     EXPECT_EQ(outer.prompts().size(), 1u);
+}
+
+// A box with a short text and a long title: the window manager would cut the title of a box
+// sized by its text alone ("I..." for "No data."). Both kinds of box are measured as shown.
+TEST(RealDialogTest, MessageAndInputBoxesAreAsWideAsTheirTitles)
+{
+    const QString title = QStringLiteral("Value Out of Range in the Station Class Sheet");
+    const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+    int shownWidth = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        shownWidth = dialog->width();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+    });
+    poll.start(5);
+
+    msgBox(QStringLiteral("I"), OKOnly, title);
+    EXPECT_GT(shownWidth, titleWidth) << "message box";
+    shownWidth = 0;
+    inputBox(QStringLiteral("I"), title);
+    EXPECT_GT(shownWidth, titleWidth) << "input box";
 }
 
 // Without a script the real message box shows; it is answered through its keys.

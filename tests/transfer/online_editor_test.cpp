@@ -10,9 +10,11 @@
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "core/paths.h"
+#include "db/db.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
@@ -93,6 +95,15 @@ protected:
         return rows->eof() ? QString("<none>") : rows->field(2).textOr("<Null>");
     }
 
+    // How a message names the sheet of MMC 102: its number and its title.
+    static QString sheetLineOf102()
+    {
+        for (const TMenuItem& item : gaMenuItems)
+            if (item.MmcNo == 102)
+                return "MMC " + item.Text;
+        return "<MMC 102 is not in the list>";
+    }
+
     // Runs the events as the program's own loop does between two user actions (a wait
     // would count as a routine still running) until done() holds or `ms` have passed.
     static bool settleUntil(const std::function<bool()>& done, int ms = 2000)
@@ -142,7 +153,9 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
     sheet->ExcutetbrChildFunction(kCmdSave);
     ASSERT_EQ(user.prompts().size(), 1u);
     if (GetParam() == LinkUnderTest::Lan) {
-        EXPECT_EQ(user.prompts()[0].text, text(2227) + "\n" + text(9191));
+        // The on-line mode ends next and closes the sheet: the user learns the edit is lost.
+        EXPECT_EQ(user.prompts()[0].text,
+                  text(2227) + "\n" + text(9191) + "\n\n" + text(9850) + "\n" + sheetLineOf102());
         EXPECT_EQ(user.prompts()[0].title, text(2228));
     } else {
         EXPECT_EQ(user.prompts()[0].text, text(2300));
@@ -183,6 +196,34 @@ TEST_P(OnLineEditor, ALinkThatIsGoneEndsTheOnLineMode)
     EXPECT_EQ(user.prompts()[0].text, text(2227) + "\n" + text(9191));
     if (sim_)
         EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "nothing can reach the system";
+}
+
+// A link lost between two exchanges ends the on-line mode too: before the sheets close, the
+// message names the one whose edit never reached the system, and the work database, which
+// mirrors the system, keeps what the system holds.
+TEST_P(OnLineEditor, ALinkLostWhileASheetIsEditedNamesThatSheet)
+{
+    goOnLine();
+    frmChild* sheet = openFromTree("102");
+    ASSERT_NE(sheet, nullptr);
+    grid::GridModel& grid = sheet->grdForm();
+    typeInto(grid, grid.FixedRows(), kOutsideNumberColumn, "0123");
+    ASSERT_EQ(gbSheetModified, -1);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    if (GetParam() == LinkUnderTest::Lan)
+        sim_->dropLanConnections();
+    else
+        sim_.reset();   // its terminal goes with it
+
+    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text,
+              text(2227) + "\n" + text(9191) + "\n\n" + text(9850) + "\n" + sheetLineOf102());
+    auto work = db::Database::open(dbDir() + "/workdb.mdb");
+    auto rows = work->openRecordset("SELECT * FROM 102 WHERE port_no = 0");
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->field(2).toText(), "555");
 }
 
 // A line that drops and a connection that is closed on purpose are told apart: Mode Off-Line
