@@ -428,8 +428,21 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet)
     QMdiSubWindow* child = mdiArea->addSubWindow(sheet);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->show();
-    mdiArea->setActiveSubWindow(child);
+    childToActivate_ = child;
+    if (FrameEnabled())
+        activateNewChild();
     return child;
+}
+
+// A child window added while the frame is disabled (a progress window over it) cannot become
+// active: it does when the frame is enabled again, else the commands would reach the sheet
+// active before it.
+void derEdevud::activateNewChild()
+{
+    if (QMdiSubWindow* child = childToActivate_) {
+        childToActivate_ = nullptr;
+        mdiArea->setActiveSubWindow(child);
+    }
 }
 
 std::vector<QWidget*> derEdevud::ChildWindows() const
@@ -445,6 +458,8 @@ void derEdevud::SetFrameEnabled(bool enabled)
     menuBar()->setEnabled(enabled);
     tbrMmc->setEnabled(enabled);
     centralWidget()->setEnabled(enabled);
+    if (enabled)
+        activateNewChild();
 }
 
 bool derEdevud::FrameEnabled() const
@@ -684,25 +699,64 @@ void derEdevud::mnuWindow_Click(int index)
 
 void derEdevud::arrangeChildWindows(int index)
 {
-    const QList<QMdiSubWindow*> children = mdiArea->subWindowList();
+    // Bottom to top, the active window last: it ends in front.
+    const QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::StackingOrder);
+    // Restored first: a maximised window passes its state on to the window activated next.
     for (QMdiSubWindow* child : children) {
-        if (index == 5)
-            child->showMinimized();
-        else if (child->isMinimized())
+        if (child->isMinimized() || child->isMaximized())
             child->showNormal();
     }
-    if (index == 2) {
-        mdiArea->cascadeSubWindows();
-    } else if ((index == 3 || index == 4) && !children.isEmpty()) {
-        // 3: one above the other; 4: side by side.
-        const QRect area = mdiArea->viewport()->rect();
-        const int count = int(children.size());
-        for (int i = 0; i < count; ++i) {
-            const QRect tile = index == 3
-                ? QRect(0, area.height() * i / count, area.width(), area.height() / count)
-                : QRect(area.width() * i / count, 0, area.width() / count, area.height());
-            children[i]->setGeometry(tile);
-        }
+    if (index == 5) {
+        for (QMdiSubWindow* child : children)
+            child->showMinimized();
+    } else if (index == 2) {
+        cascadeChildWindows(children);
+    } else {
+        tileChildWindows(mdiArea->subWindowList(QMdiArea::CreationOrder), index == 3);
+    }
+}
+
+// Each window one title bar lower and to the right of the one behind it, all of one size, so
+// that every title bar shows.
+void derEdevud::cascadeChildWindows(const QList<QMdiSubWindow*>& children)
+{
+    if (children.isEmpty())
+        return;
+    const QRect area = mdiArea->viewport()->rect();
+    const int step = children.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, children.first())
+                     + 2 * children.first()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int offset = step * int(children.size() - 1);
+    const QSize size(std::max(area.width() - offset, 1), std::max(area.height() - offset, 1));
+    for (int i = 0; i < int(children.size()); ++i) {
+        children[i]->setGeometry(QRect(QPoint(step * i, step * i), size));
+        children[i]->raise();
+    }
+    mdiArea->setActiveSubWindow(children.last());
+}
+
+// One above the other (stacked) or side by side; when the windows would fall below their
+// minimum size, they take further columns (or rows).
+void derEdevud::tileChildWindows(const QList<QMdiSubWindow*>& children, bool stacked)
+{
+    const int count = int(children.size());
+    if (count == 0)
+        return;
+    const QRect area = mdiArea->viewport()->rect();
+    const QSize least = children.first()->minimumSizeHint().expandedTo(children.first()->minimumSize());
+    const int along = stacked ? area.height() : area.width();
+    const int across = stacked ? area.width() : area.height();
+    const int perLine = std::clamp(along / std::max(stacked ? least.height() : least.width(), 1), 1, count);
+    const int lines = (count + perLine - 1) / perLine;
+    for (int i = 0; i < count; ++i) {
+        const int line = i / perLine;
+        const int inLine = std::min(perLine, count - line * perLine);
+        const int place = i % perLine;
+        const int from = along * place / inLine;
+        const int to = along * (place + 1) / inLine;
+        const int lineFrom = across * line / lines;
+        const int lineTo = across * (line + 1) / lines;
+        children[i]->setGeometry(stacked ? QRect(lineFrom, from, lineTo - lineFrom, to - from)
+                                         : QRect(from, lineFrom, to - from, lineTo - lineFrom));
     }
 }
 

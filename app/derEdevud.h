@@ -3,6 +3,8 @@
 // toolbar, the MMC tree panel and the status bar.
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 #include <array>
 #include <vector>
@@ -11,7 +13,6 @@ class LinkController;
 class QAction;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QTreeWidget;
@@ -81,7 +82,10 @@ private:
     void wireLink();
     void translateCaptions();
     void followCommandLine();
+    void activateNewChild();
     void arrangeChildWindows(int index);
+    void cascadeChildWindows(const QList<QMdiSubWindow*>& children);
+    void tileChildWindows(const QList<QMdiSubWindow*>& children, bool stacked);
     void showWindowList();
     void openCardSheet();
     void toggleTreeMode();
@@ -91,6 +95,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     int splitterStartX_ = 0;   // twips, at the splitter's MouseDown
     std::vector<QAction*> windowListActions_;
+    QPointer<QMdiSubWindow> childToActivate_;
 };
 
 // The main window once the start window has opened it, or nullptr.

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/after_edit_rules.h"
@@ -165,6 +166,13 @@ int nextWrapping(int index, const QStringList& list)
 }
 
 // The card sheet keeps its slot table in line with the port devices pasted into its grid.
+// With a cell editor open, the commands act on its text as in any text field.
+bool onOpenEditor(frmChild& window, const grid::GridModel& grid, grid::GridView::EditorClipboard action)
+{
+    grid::GridView* view = &grid == &window.grdForm() ? window.grdFormView() : window.grdTollView();
+    return view && view->editorClipboard(action);
+}
+
 void storePastedDevices(const grid::GridModel& grid)
 {
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
@@ -207,15 +215,19 @@ bool pasteLines(grid::GridModel& grid, TargetHandlers& handlers, const grid::Cel
 
 } // namespace
 
-void CopyCells(frmChild&, grid::GridModel& grid)
+void CopyCells(frmChild& window, grid::GridModel& grid)
 {
+    if (onOpenEditor(window, grid, grid::GridView::EditorClipboard::Copy))
+        return;
     RedrawOff quiet(grid);
     if (currentCellIsData(grid))
         copySelection(grid);
 }
 
-void CutCells(frmChild&, grid::GridModel& grid)
+void CutCells(frmChild& window, grid::GridModel& grid)
 {
+    if (onOpenEditor(window, grid, grid::GridView::EditorClipboard::Cut))
+        return;
     RedrawOff quiet(grid);
     if (!currentCellIsData(grid))
         return;
@@ -227,6 +239,8 @@ void CutCells(frmChild&, grid::GridModel& grid)
 
 void PasteCells(frmChild& window, grid::GridModel& grid)
 {
+    if (onOpenEditor(window, grid, grid::GridView::EditorClipboard::Paste))
+        return;
     RedrawOff quiet(grid);
     if (!currentCellIsData(grid))
         return;

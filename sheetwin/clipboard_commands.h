@@ -1,6 +1,7 @@
 #pragma once
 // Cut, Copy, Paste and Repeat of the sheet window (commands 5, 6, 7 and 20). The clipboard
-// holds cells as text: a tab between cells, CR LF between rows.
+// holds cells as text: a tab between cells, CR LF between rows. With a cell editor open, Cut,
+// Copy and Paste act on the editor's text instead, as in any text field.
 
 namespace grid {
 class GridModel;

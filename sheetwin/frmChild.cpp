@@ -40,6 +40,10 @@ constexpr int kWindowHeight = 8595;
 constexpr int kToolbarHeight = 645;
 constexpr int kSelectorRowHeight = 480;
 constexpr int kGridAreaTop = 1125;
+// Arranged side by side or one above the other, a sheet keeps its toolbar, its tenant
+// selector and a few grid rows in sight.
+constexpr int kMinWindowWidth = 5100;
+constexpr int kMinWindowHeight = 3600;
 
 int pixels(const QWidget* widget, int twips)
 {
@@ -83,12 +87,26 @@ frmChild::frmChild(QWidget* parent)
     connectGridEvents();
     installWheel();
     initialize();
-    if (QMdiArea* sheetArea = Windows().sheetArea()) {
-        connect(sheetArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
-            if (child && child->widget() == this && !unloading_)
-                Form_Activate();
-        });
-    }
+    if (QMdiArea* sheetArea = Windows().sheetArea())
+        connect(sheetArea, &QMdiArea::subWindowActivated, this, &frmChild::followActivation);
+}
+
+// The active sheet shows its current cells also while a dialog over it (Find, a message) or
+// the tree holds the focus; the other sheets show theirs only when focused. A null child means
+// the main window lost its activation: the active sheet stays the one it was.
+void frmChild::followActivation(QMdiSubWindow* child)
+{
+    if (!child || unloading_)
+        return;
+    const bool active = child->widget() == this;
+    grdFormView_->setCurrentFrameAlwaysShown(active);
+    grdTollView_->setCurrentFrameAlwaysShown(active);
+    if (!active)
+        return;
+    Form_Activate();
+    // A new sheet takes the keys in its grid; later it gets back the control that had them.
+    if (!focusWidget())
+        grdFormView_->setFocus();
 }
 
 frmChild::~frmChild()
@@ -117,7 +135,7 @@ void frmChild::buildControls()
     picture1->setObjectName(QStringLiteral("Picture1"));
     lblTenant_ = std::make_unique<WindowLabel>(new QLabel(picture1));
     lblTenant_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(lblTenant_->widget(), 150, 90, 1020, 285);
+    place(lblTenant_->widget(), 0, 90, 1170, 285);   // right-aligned: a long caption takes the margin
     cboTenant_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
     place(cboTenant_->widget(), 1305, 45, 705, 360);
     lblGroup_ = std::make_unique<WindowLabel>(new QLabel(picture1));
@@ -251,6 +269,7 @@ void frmChild::initialize()
         DrawSheet(std::int16_t(mmc), 0, 0);
         rememberShownSlice();
         ApplyToolbarRules(*this, mmc);
+        ShowCurrentCell();
     }
     QApplication::clipboard()->clear();
     ApplyHintAndTenant(*this, mmc);
@@ -279,6 +298,34 @@ std::int16_t frmChild::Index1() const
 std::int16_t frmChild::Index2() const
 {
     return vb::CInt(vb::Val(lblIndex2_->Caption()));
+}
+
+QSize frmChild::ArrangedMinimum() const
+{
+    return {pixels(this, kMinWindowWidth), pixels(this, kMinWindowHeight)};
+}
+
+void frmChild::ShowCurrentCell()
+{
+    grid::GridModel& grid = *grdForm_;
+    const auto shownRow = [&grid](int row) {
+        return row >= grid.FixedRows() && row < grid.Rows() && grid.shownRowHeight(row) > 0;
+    };
+    const auto shownCol = [&grid](int col) {
+        return col >= grid.FixedCols() && col < grid.Cols() && grid.shownColWidth(col) > 0;
+    };
+    if (!shownRow(grid.Row()) || !shownCol(grid.Col())) {
+        int row = grid.FixedRows();
+        while (row < grid.Rows() && !shownRow(row))
+            ++row;
+        int col = grid.FixedCols();
+        while (col < grid.Cols() && !shownCol(col))
+            ++col;
+        if (row == grid.Rows() || col == grid.Cols())
+            return;
+        grid.Select(row, col);
+    }
+    grid.ShowCell(grid.Row(), grid.Col());
 }
 
 void frmChild::Form_Activate()

@@ -20,6 +20,7 @@
 class QLineEdit;
 class QComboBox;
 class QLabel;
+class QMdiSubWindow;
 class QToolBar;
 
 namespace grid {
@@ -95,6 +96,13 @@ public:
     void Form_Activate();               // the window becomes the sheet host
     void tbrChild_ButtonClick(int position);
 
+    // The least size of the window's inside when the main window arranges its child windows.
+    QSize ArrangedMinimum() const;
+
+    // Makes the first shown data cell of grdForm current unless a shown data cell is, and
+    // scrolls the current cell into view: after a fill or a save the user sees where typing goes.
+    void ShowCurrentCell();
+
     // The grid that has the focus in this window (the target of Cut, Copy and Paste), or nullptr.
     grid::GridModel* FocusedGrid() const;
     grid::GridView* grdFormView() const { return grdFormView_; }
@@ -112,6 +120,7 @@ private:
     void initialize();
     void sizeGrid();
     void installWheel();
+    void followActivation(QMdiSubWindow* child);
     // Selectors: the slice on screen and the handling of a choice.
     void rememberShownSlice();
     void restoreShownSlice();
@@ -129,7 +138,7 @@ private:
     std::unique_ptr<WindowText> txtMmc_;
     std::unique_ptr<ChildToolbar> tbrChild_;
     bool unloading_ = false;
-    QString shownTenant_, shownGroup_;   // selector texts of the slice on screen   // while the frame handles the user's input
+    QString shownTenant_, shownGroup_;   // selector texts of the slice on screen
 };
 
 // The main window's active child window when it is a sheet window, or nullptr.

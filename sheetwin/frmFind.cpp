@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/mmc_lists.h"
@@ -18,11 +19,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 using namespace sheetwin_text;
 
 constexpr std::int16_t kNoEntryText = 10000;
+constexpr int kLabelGap = 40;   // twips between a caption and its field
 
 enum class FindGroup { Question1And2, Question0And1, HeaderRow1, Column604, ColumnByName };
 
@@ -145,10 +149,28 @@ frmFind::frmFind(QWidget* parent)
     }
     setWindowTitle(LoadTitleString(kFindCaption));
     TranslateCaptions(this);
+    fitLabels();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
+}
+
+// A caption longer than the room the design leaves it ("Столбец") moves the fields to the right.
+void frmFind::fitLabels()
+{
+    const int room = cboFind->x() - Label1[0]->x() - pixels(this, kLabelGap);
+    int widest = 0;
+    for (QLabel* label : Label1)
+        widest = std::max(widest, label->sizeHint().width());
+    const int extra = widest - room;
+    if (extra <= 0)
+        return;
+    for (QLabel* label : Label1)
+        label->resize(label->width() + extra, label->height());
+    for (QWidget* field : {static_cast<QWidget*>(cboFind), static_cast<QWidget*>(txtFind), static_cast<QWidget*>(cmdFind)})
+        field->move(field->x() + extra, field->y());
+    setFixedSize(width() + extra, height());
 }
 
 void frmFind::showEvent(QShowEvent* event)
@@ -274,6 +296,9 @@ void frmFind::selectAndClose(grid::GridModel& grid, int row, int col)
 {
     grid.Select(row, col);
     grid.ShowCell(row, col);
+    // Back in the sheet, the keys go to the cell found.
+    if (frmChild* sheet = sheetWindow())
+        sheet->grdFormView()->setFocus();
     close();
 }
 

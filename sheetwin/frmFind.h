@@ -37,6 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitLabels();
     void questionSearch(grid::GridModel& grid, const QString& text, int firstCol, int selectCol);
     void headerRowSearch(grid::GridModel& grid, const QString& text);
     void columnSearch(grid::GridModel& grid, const QString& text, int headerRow, bool caseSensitive);

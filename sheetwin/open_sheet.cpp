@@ -14,6 +14,7 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -125,6 +126,10 @@ void openWindow()
         return;
     auto* sheet = new frmChild;
     QMdiSubWindow* frame = Windows().addChildWindow(sheet);
+    if (const QLayout* inside = frame->layout()) {
+        const QMargins around = inside->contentsMargins();
+        frame->setMinimumSize(sheet->ArrangedMinimum().grownBy(around));
+    }
     frame->showMaximized();
     ++gnOpenSheets;
 }

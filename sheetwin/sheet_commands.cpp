@@ -20,6 +20,8 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <QPointer>
+
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -205,7 +207,7 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
     }
 }
 
-void save(frmChild& sheet)
+void saveSheetOf(frmChild& sheet)
 {
     lastSaveFailed = false;
     const std::int16_t mmc = sheet.MmcNumber();
@@ -228,6 +230,26 @@ void save(frmChild& sheet)
     gbSheetModified = 0;
     if (mmc == 845 && gbResetRequired == -1)
         sheet.ExcutetbrChildFunction(kCmdReload);
+}
+
+void returnToCell(frmChild& sheet, int row, int col)
+{
+    grid::GridModel& grid = sheet.grdForm();
+    if (row >= 0 && col >= 0 && row < grid.Rows() && col < grid.Cols())
+        grid.Select(row, col);
+    sheet.ShowCurrentCell();
+}
+
+// Save begins at the origin cell, which ends an open edit; afterwards the user's cell is
+// current again, unless the save closed the window.
+void save(frmChild& sheet)
+{
+    const QPointer<frmChild> window(&sheet);
+    const int row = sheet.grdForm().Row();
+    const int col = sheet.grdForm().Col();
+    saveSheetOf(sheet);
+    if (window && !window->IsUnloading())
+        returnToCell(*window, row, col);
 }
 
 bool askSaveQuestion()

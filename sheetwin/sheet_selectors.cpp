@@ -95,6 +95,7 @@ void frmChild::fillChosenSlice()
     gobjSheetHost = this;
     FillSheet(MmcNumber(), Index1(), Index2());
     rememberShownSlice();
+    ShowCurrentCell();
 }
 
 // Saves the slice on screen without uploading it, when the user wants; false when that failed.

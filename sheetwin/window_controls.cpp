@@ -159,6 +159,9 @@ ChildToolbar::ChildToolbar(QToolBar* bar)
             continue;
         }
         QAction* button = bar_->addAction(QString());
+        // A click leaves the focus where it is, so an open cell editor stays open for Copy.
+        if (QWidget* widget = bar_->widgetForAction(button))
+            widget->setFocusPolicy(Qt::NoFocus);
         QObject::connect(button, &QAction::triggered, bar_, [this, position] {
             if (clicked_)
                 clicked_(position);

@@ -466,7 +466,7 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     painter.setPen(ColorFromNumber(highlighted ? model_->ForeColorSel() : model_->cellForeColor(row, col)));
     painter.drawText(CellTextRect(rect), int(textAlignment(model_->cellAlignment(row, col), text)), text);
 
-    if (hasFocus() && range.contains(model_->Row(), model_->Col())) {
+    if ((hasFocus() || currentFrameAlwaysShown_) && range.contains(model_->Row(), model_->Col())) {
         QPen pen = painter.pen();
         pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
@@ -485,6 +485,14 @@ bool GridView::isHighlighted(const CellRange& range) const
     return selection.contains(range.row1, range.col1) && !range.contains(model_->Row(), model_->Col());
 }
 
+void GridView::setCurrentFrameAlwaysShown(bool on)
+{
+    if (on == currentFrameAlwaysShown_)
+        return;
+    currentFrameAlwaysShown_ = on;
+    viewport()->update();
+}
+
 void GridView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
@@ -493,8 +501,20 @@ void GridView::focusInEvent(QFocusEvent* event)
 
 void GridView::focusOutEvent(QFocusEvent* event)
 {
+    if (focusLeftForFrame(*event)) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
+}
+
+// A click on something around the grid that takes no focus itself (a toolbar button, a label,
+// a window's frame) hands the focus to a widget around the grid; the grid keeps it instead.
+bool GridView::focusLeftForFrame(const QFocusEvent& event) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return event.reason() == Qt::MouseFocusReason && focus && focus->isAncestorOf(this);
 }
 
 // ---- keys and mouse ---------------------------------------------------------------------------
@@ -804,7 +824,7 @@ bool GridView::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress)
             return handleEditorKey(*static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusOut)
-            handleEditorFocusOut(*static_cast<QFocusEvent*>(event));
+            return handleEditorFocusOut(*static_cast<QFocusEvent*>(event));
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
@@ -829,7 +849,7 @@ bool GridView::handleEditorKey(const QKeyEvent& event)
     default:
         break;
     }
-    if (QLineEdit* line = lineEditOf(editor_); line && handleClipboardKey(event, *line))
+    if (handleClipboardKey(event))
         return true;
     const int typed = editKeyAscii(event);
     if (typed == 0)
@@ -856,18 +876,28 @@ bool GridView::handleEditorKey(const QKeyEvent& event)
     return true;
 }
 
+bool GridView::handleClipboardKey(const QKeyEvent& event)
+{
+    if (event.matches(QKeySequence::Copy))
+        return editorClipboard(EditorClipboard::Copy);
+    if (event.matches(QKeySequence::Cut))
+        return editorClipboard(EditorClipboard::Cut);
+    if (event.matches(QKeySequence::Paste))
+        return editorClipboard(EditorClipboard::Paste);
+    return false;
+}
+
 // Cut, copy and paste act on the editor's text as in any text field; pasted characters pass
 // KeyPressEdit one by one, as typed ones do.
-bool GridView::handleClipboardKey(const QKeyEvent& event, QLineEdit& line)
+bool GridView::editorClipboard(EditorClipboard action)
 {
-    if (event.matches(QKeySequence::Copy)) {
-        line.copy();
-    } else if (event.matches(QKeySequence::Cut)) {
-        line.cut();
-    } else if (event.matches(QKeySequence::Paste)) {
-        pasteIntoEditor(line);
-    } else {
+    QLineEdit* line = editor_ ? lineEditOf(editor_) : nullptr;
+    if (!line || !model_->isEditing())
         return false;
+    switch (action) {
+    case EditorClipboard::Cut: line->cut(); break;
+    case EditorClipboard::Copy: line->copy(); break;
+    case EditorClipboard::Paste: pasteIntoEditor(*line); break;
     }
     return true;
 }
@@ -884,20 +914,26 @@ void GridView::pasteIntoEditor(QLineEdit& line)
     }
 }
 
-void GridView::handleEditorFocusOut(const QFocusEvent& event)
+// True when the editor keeps the focus: it never learns that it lost it, so its selection stays.
+bool GridView::handleEditorFocusOut(const QFocusEvent& event)
 {
     if (!model_->isEditing())
-        return;
+        return false;
     // The open list, the menu bar (Alt) or another window coming to the front leaves the edit open.
     if (event.reason() == Qt::PopupFocusReason || event.reason() == Qt::ActiveWindowFocusReason ||
         event.reason() == Qt::MenuBarFocusReason)
-        return;
+        return false;
     if (auto* combo = qobject_cast<QComboBox*>(editor_.data()); combo && combo->view()->isVisible())
-        return;
+        return false;
     const QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == editor_ || editor_->isAncestorOf(focus)))
-        return;
+        return false;
+    if (focusLeftForFrame(event)) { // the edit stays open
+        editor_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     model_->commitEdit();
+    return false;
 }
 
 } // namespace grid

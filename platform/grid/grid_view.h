@@ -12,7 +12,8 @@
 // leaving the editor commits. Mouse: a click on a data cell makes it current (Click on release);
 // with flexEDKbdMouse a click on the current cell or a double click opens the editor.
 // A cell whose edit has a choice list gets a drop-down list (a list beginning with "|" can also
-// be typed into); picking an item commits.
+// be typed into); picking an item commits. A click on something around the grid that takes
+// no focus (a toolbar button, a window's frame) leaves the focus, and an open edit, in the grid.
 //
 // The model must outlive the view.
 
@@ -53,6 +54,16 @@ public:
 
     // The wheel scrolls the rows unless switched off; wheelTurned is emitted either way.
     void setWheelScrolls(bool on) { wheelScrolls_ = on; }
+
+    // The current cell's dotted frame shows while the view has the focus, and also without it
+    // while this is on (another window, a dialog for one, may hold the focus meanwhile).
+    void setCurrentFrameAlwaysShown(bool on);
+    bool currentFrameAlwaysShown() const { return currentFrameAlwaysShown_; }
+
+    // Cut, copy and paste on the open text editor, as its keys do (pasted characters pass
+    // KeyPressEdit one by one); false when no editor with a text field is open.
+    enum class EditorClipboard { Cut, Copy, Paste };
+    bool editorClipboard(EditorClipboard action);
 
 signals:
     void wheelTurned(int delta);
@@ -113,7 +124,7 @@ private:
     bool opensEditor(const QKeyEvent& event) const;
     bool editorHasFocus() const;
     void followSelection(QLineEdit* edit);
-    bool handleClipboardKey(const QKeyEvent& event, QLineEdit& line);
+    bool handleClipboardKey(const QKeyEvent& event);
     void pasteIntoEditor(QLineEdit& line);
     void typeIntoEditor(const QKeyEvent& event);
     void showList();
@@ -125,7 +136,8 @@ private:
     void closeEditor();
     void placeEditor();
     bool handleEditorKey(const QKeyEvent& event);
-    void handleEditorFocusOut(const QFocusEvent& event);
+    bool handleEditorFocusOut(const QFocusEvent& event);
+    bool focusLeftForFrame(const QFocusEvent& event) const;
 
     GridModel* model_;
     Axis rows_;
@@ -133,6 +145,7 @@ private:
     QPointer<QWidget> editor_;
     std::vector<QMetaObject::Connection> editorConnections_;
     bool wheelScrolls_ = true;
+    bool currentFrameAlwaysShown_ = false;
     bool selecting_ = false;
     bool syncingScrollBars_ = false;
     bool geometryStale_ = false;   // the model's layout changed while the view was hidden

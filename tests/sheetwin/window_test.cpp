@@ -123,6 +123,7 @@ TEST_F(WindowTest, CopyAndPasteGoThroughTheClipboardAsTabbedLines)
 TEST_F(WindowTest, ClipboardCommandsNeedTheFocusOnAGrid)
 {
     frmChild* sheet = open(100);
+    sheet->cboGroupBox()->show();   // as on a sheet with groups; the grid has the focus at first
     sheet->cboGroupBox()->setFocus();
     QApplication::clipboard()->setText("kept");
     sheet->ExcutetbrChildFunction(kCmdCopy);

@@ -1,0 +1,399 @@
+// Several sheets open in the main window as a technician arranges them with the Window menu,
+// and the current cell as the technician sees it: after opening a sheet, Find, Next and Save,
+// and while the Find dialog is over the sheet. The toolbar's clipboard buttons act on an open
+// cell editor as on any text field.
+
+#include "journey.h"
+
+#include "app/derEdevud.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/frmFind.h"
+#include "sheetwin/window_controls.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Window menu's items by their index.
+constexpr int kCascade = 2;
+constexpr int kTileHorizontally = 3;
+constexpr int kTileVertically = 4;
+constexpr int kArrangeIcons = 5;
+constexpr int kWindowItems = 8;   // the window list follows them
+
+constexpr int kNameCol = 2;
+
+struct Language {
+    int index;
+    const char* name;
+};
+
+QMdiSubWindow* frameOf(frmChild& sheet)
+{
+    return qobject_cast<QMdiSubWindow*>(sheet.parentWidget());
+}
+
+QRect inFrame(QWidget* widget, const QRect& rect, QMdiSubWindow* frame)
+{
+    return QRect(widget->mapTo(frame, rect.topLeft()), rect.size());
+}
+
+// The dotted frame of the current cell, as the screen shows it: the line one pixel inside the
+// cell's top edge differs from the cell's background.
+bool showsCurrentFrame(frmChild& sheet)
+{
+    grid::GridView& view = *sheet.grdFormView();
+    const grid::GridModel& grid = sheet.grdForm();
+    const QRect rect = view.cellRect(grid.Row(), grid.Col());
+    if (rect.isEmpty() || !view.viewport()->rect().contains(rect))
+        return false;
+    const QImage image = view.viewport()->grab(rect).toImage();
+    int marked = 0;
+    for (int x = 2; x < image.width() - 2; ++x)
+        marked += image.pixel(x, 1) != image.pixel(x, 0) ? 1 : 0;
+    return marked > image.width() / 4;
+}
+
+// The first row whose cell in `col` reads `text`, or -1.
+int rowReading(frmChild& sheet, int col, const QString& text)
+{
+    const grid::GridModel& grid = sheet.grdForm();
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, col) == text)
+            return row;
+    }
+    return -1;
+}
+
+bool currentCellInView(frmChild& sheet)
+{
+    grid::GridView& view = *sheet.grdFormView();
+    const QRect rect = view.cellRect(sheet.grdForm().Row(), sheet.grdForm().Col());
+    return !rect.isEmpty() && view.viewport()->rect().contains(rect);
+}
+
+class SheetWindowsJourney : public JourneyTest {
+protected:
+    // The program on a technician's screen of 1280 x 900 (the test platform's own is smaller).
+    void startOnScreen()
+    {
+        startOnFixture();
+        window_->showNormal();
+        window_->setGeometry(QRect(0, 0, 1280, 900));
+        QApplication::processEvents();
+    }
+
+    QMdiArea& area() { return *window_->mdiArea; }
+
+    // The Window menu opened with a click on its title.
+    QMenu& openWindowMenu()
+    {
+        QMenuBar& bar = *window_->menuBar();
+        QMenu& menu = *window_->mnuMain[3];
+        click(&bar, bar.actionGeometry(menu.menuAction()).center());
+        if (!menu.isVisible())
+            throw std::runtime_error("the Window menu did not open");
+        return menu;
+    }
+
+    void chooseFromWindowMenu(int item)
+    {
+        QMenu& menu = openWindowMenu();
+        click(&menu, menu.actionGeometry(window_->mnuWindow[item]).center());
+    }
+
+    // The entries of the window list of the open Window menu.
+    static std::vector<QAction*> windowList(QMenu& menu)
+    {
+        std::vector<QAction*> entries;
+        const QList<QAction*> actions = menu.actions();
+        for (int i = kWindowItems; i < actions.size(); ++i) {
+            if (!actions[i]->isSeparator())
+                entries.push_back(actions[i]);
+        }
+        return entries;
+    }
+
+    std::vector<frmChild*> openThreeSheets()
+    {
+        std::vector<frmChild*> sheets;
+        for (int mmc : {100, 102, 104})
+            sheets.push_back(&openSheetByKeys(mmc));
+        return sheets;
+    }
+
+    // The sheet keeps its title bar, its toolbar, its tenant selector and three grid rows
+    // within its frame, and the frame within the sheet area.
+    void expectUsable(frmChild& sheet, const std::string& arrangement)
+    {
+        SCOPED_TRACE(arrangement + ", MMC " + std::to_string(sheet.MmcNumber()));
+        QMdiSubWindow* frame = frameOf(sheet);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isMaximized());
+        EXPECT_FALSE(frame->isMinimized());
+        EXPECT_TRUE(area().viewport()->rect().contains(frame->geometry())) << "inside the sheet area";
+        const int titleBar = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        EXPECT_GE(sheet.geometry().top(), titleBar) << "the title bar shows above the sheet";
+        EXPECT_GE(sheet.width(), sheet.ArrangedMinimum().width());
+        EXPECT_GE(sheet.height(), sheet.ArrangedMinimum().height());
+
+        QToolBar* toolbar = sheet.tbrChild().widget();
+        QWidget* saveButton = toolbar->widgetForAction(sheet.tbrChild().Button(kCmdSave));
+        ASSERT_NE(saveButton, nullptr);
+        EXPECT_TRUE(frame->rect().contains(inFrame(saveButton, saveButton->rect(), frame))) << "the toolbar shows";
+        QWidget* tenant = sheet.cboTenant().widget();
+        EXPECT_TRUE(frame->rect().contains(inFrame(tenant, tenant->rect(), frame))) << "the tenant selector shows";
+
+        grid::GridView& view = *sheet.grdFormView();
+        const QRect third = view.cellRect(sheet.grdForm().FixedRows() + 2, sheet.grdForm().FixedCols());
+        EXPECT_TRUE(view.viewport()->rect().contains(third)) << "three grid rows show";
+        EXPECT_TRUE(frame->rect().contains(inFrame(view.viewport(), third, frame))) << "three grid rows show";
+    }
+
+    // What shows at the middle of the left part of the frame's title bar.
+    QMdiSubWindow* frameShownAtTitleOf(QMdiSubWindow* frame)
+    {
+        const int titleBar = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        QWidget* shown = area().viewport()->childAt(frame->geometry().topLeft() + QPoint(titleBar / 2, titleBar / 2));
+        while (shown && !qobject_cast<QMdiSubWindow*>(shown))
+            shown = shown->parentWidget();
+        return qobject_cast<QMdiSubWindow*>(shown);
+    }
+
+    void expectNoOverlap(const std::vector<frmChild*>& sheets)
+    {
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            for (std::size_t j = i + 1; j < sheets.size(); ++j)
+                EXPECT_FALSE(frameOf(*sheets[i])->geometry().intersects(frameOf(*sheets[j])->geometry())) << i << j;
+        }
+    }
+
+    // Runs `drive` on the find dialog once it shows; Ctrl+F then opens it.
+    void findWithKeys(const std::function<void(frmFind&)>& drive)
+    {
+        whenWindowActive([] { return static_cast<QWidget*>(qobject_cast<frmFind*>(QApplication::activeModalWidget())); },
+                         [drive] { drive(*qobject_cast<frmFind*>(QApplication::activeModalWidget())); });
+        press(Qt::Key_F, Qt::ControlModifier);
+    }
+
+    static QLineEdit* lineEditor(frmChild& sheet) { return qobject_cast<QLineEdit*>(cellEditor(sheet)); }
+};
+
+class ArrangedSheetsJourney : public SheetWindowsJourney, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        SheetWindowsJourney::SetUp();
+        writeSettings(QStringLiteral("[FORMDEF]\nUSE_LANG=%1\n").arg(GetParam().index));
+    }
+
+    QString shot(const char* what) const { return QStringLiteral("%1_%2").arg(what, GetParam().name); }
+};
+
+TEST_P(ArrangedSheetsJourney, CascadeAndBothTilesKeepEverySheetUsable)
+{
+    startOnScreen();
+    const std::vector<frmChild*> sheets = openThreeSheets();
+    frmChild* active = sheets.back();
+
+    chooseFromWindowMenu(kCascade);
+    screenshot(window_, shot("cascade"));
+    for (frmChild* sheet : sheets) {
+        expectUsable(*sheet, "cascade");
+        EXPECT_EQ(frameShownAtTitleOf(frameOf(*sheet)), frameOf(*sheet)) << "its title bar is not covered";
+        EXPECT_EQ(frameOf(*sheet)->size(), frameOf(*active)->size());
+    }
+    EXPECT_EQ(ActiveSheetWindow(), active) << "the active sheet stays active, in front";
+    EXPECT_EQ(area().subWindowList(QMdiArea::StackingOrder).last(), frameOf(*active));
+
+    chooseFromWindowMenu(kTileVertically);
+    screenshot(window_, shot("tile_vertically"));
+    for (frmChild* sheet : sheets)
+        expectUsable(*sheet, "tile vertically");
+    expectNoOverlap(sheets);
+
+    chooseFromWindowMenu(kTileHorizontally);
+    screenshot(window_, shot("tile_horizontally"));
+    for (frmChild* sheet : sheets)
+        expectUsable(*sheet, "tile horizontally");
+    expectNoOverlap(sheets);
+    EXPECT_EQ(ActiveSheetWindow(), active);
+}
+
+TEST_P(ArrangedSheetsJourney, TheCurrentCellShowsOnEverySheetAsItOpens)
+{
+    startOnScreen();
+    for (int mmc : {102, 104}) {
+        frmChild& sheet = openSheetByKeys(mmc);
+        const grid::GridModel& grid = sheet.grdForm();
+        screenshot(&sheet, shot(("mmc" + std::to_string(mmc)).c_str()));
+        EXPECT_EQ(grid.Row(), grid.FixedRows()) << mmc;
+        EXPECT_GE(grid.Col(), grid.FixedCols()) << mmc;
+        EXPECT_EQ(focused(), sheet.grdFormView()) << mmc << ": the keys go to the grid";
+        EXPECT_TRUE(showsCurrentFrame(sheet)) << mmc;
+    }
+}
+
+TEST_P(ArrangedSheetsJourney, FindMakesTheFoundCellCurrentAndShowsIt)
+{
+    startOnScreen();
+    openSheetByKeys(102);
+    openSheetByKeys(104);
+    frmChild& sheet = openSheetByKeys(100);
+    chooseFromWindowMenu(kTileHorizontally); // a third of the height: the station is out of sight
+    ASSERT_EQ(ActiveSheetWindow(), &sheet);
+    constexpr int kNumberCol = 1;
+    const int expectedRow = rowReading(sheet, kNumberCol, "219");
+    ASSERT_GT(expectedRow, 0);
+    ASSERT_FALSE(sheet.grdForm().RowIsVisible(expectedRow));
+
+    bool frameShownMeanwhile = false;
+    findWithKeys([&](frmFind& dialog) {
+        frameShownMeanwhile = showsCurrentFrame(sheet);
+        type("219");
+        screenshot(&dialog, shot("find_dialog"));
+        press(Qt::Key_Return);
+    });
+    EXPECT_TRUE(frameShownMeanwhile) << "the dialog holds the focus; the sheet still shows its current cell";
+    EXPECT_EQ(sheet.grdForm().Row(), expectedRow);
+    EXPECT_EQ(sheet.grdForm().Col(), std::max(kNumberCol, sheet.grdForm().FixedCols()));
+    EXPECT_TRUE(currentCellInView(sheet)) << "scrolled into view";
+    EXPECT_TRUE(showsCurrentFrame(sheet));
+    EXPECT_EQ(focused(), sheet.grdFormView()) << "the keys go to the cell found";
+    screenshot(&sheet, shot("find_hit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ArrangedSheetsJourney,
+                         ::testing::Values(Language{0, "english"}, Language{1, "korean"}, Language{10, "russian"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SheetWindowsJourney, ArrangeIconsLinesUpTheSheetsAndCascadeBringsThemBack)
+{
+    startOnScreen();
+    const std::vector<frmChild*> sheets = openThreeSheets();
+    chooseFromWindowMenu(kArrangeIcons);
+    for (frmChild* sheet : sheets) {
+        EXPECT_TRUE(frameOf(*sheet)->isMinimized());
+        EXPECT_TRUE(area().viewport()->rect().contains(frameOf(*sheet)->geometry()));
+    }
+    expectNoOverlap(sheets);
+
+    chooseFromWindowMenu(kCascade);
+    for (frmChild* sheet : sheets)
+        expectUsable(*sheet, "cascade after icons");
+}
+
+TEST_F(SheetWindowsJourney, TheWindowListTicksTheActiveSheet)
+{
+    startOnScreen();
+    const std::vector<frmChild*> sheets = openThreeSheets();
+    const auto ticked = [this] {
+        QMenu& menu = openWindowMenu();
+        std::vector<std::string> texts;
+        for (QAction* entry : windowList(menu)) {
+            if (entry->isChecked())
+                texts.push_back(entry->text().toStdString());
+        }
+        press(Qt::Key_Escape);
+        return texts;
+    };
+    const auto endsWithTitleOf = [](frmChild* sheet) {
+        return ::testing::ElementsAre(::testing::EndsWith(frameOf(*sheet)->windowTitle().toStdString()));
+    };
+    EXPECT_THAT(ticked(), endsWithTitleOf(sheets[2])) << "the sheet opened last";
+
+    chooseFromWindowMenu(kTileVertically);
+    QMdiSubWindow* first = frameOf(*sheets[0]);
+    click(first, QPoint(first->width() / 2, 8)); // its title bar
+    ASSERT_EQ(ActiveSheetWindow(), sheets[0]);
+    EXPECT_THAT(ticked(), endsWithTitleOf(sheets[0])) << "the sheet clicked";
+
+    QMenu& menu = openWindowMenu();
+    QAction* second = windowList(menu).at(1);
+    click(&menu, menu.actionGeometry(second).center());
+    EXPECT_EQ(ActiveSheetWindow(), sheets[1]) << "chosen from the list";
+    EXPECT_THAT(ticked(), endsWithTitleOf(sheets[1]));
+}
+
+TEST_F(SheetWindowsJourney, NextAndSaveLeaveACurrentCellInSight)
+{
+    startOnScreen();
+    frmChild& names = openSheetByKeys(104);
+    clickToolbarButton(names, kCmdNext);
+    frmChild* next = ActiveSheetWindow();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, &names);
+    EXPECT_EQ(focused(), next->grdFormView());
+    EXPECT_TRUE(showsCurrentFrame(*next)) << "MMC " << next->MmcNumber();
+
+    clickToolbarButton(*next, kCmdPrevious);
+    frmChild& again = *ActiveSheetWindow();
+    ASSERT_EQ(again.MmcNumber(), 104);
+    EXPECT_TRUE(showsCurrentFrame(again));
+
+    clickCell(again, 3, kNameCol);
+    type("Desk");
+    press(Qt::Key_Return);
+    const int row = again.grdForm().Row();
+    const int col = again.grdForm().Col();
+    save();
+    EXPECT_EQ(cell(again, 3, kNameCol), "Desk");
+    EXPECT_EQ(again.grdForm().Row(), row) << "the cell current before the save stays current";
+    EXPECT_EQ(again.grdForm().Col(), col);
+    EXPECT_TRUE(showsCurrentFrame(again));
+}
+
+TEST_F(SheetWindowsJourney, TheClipboardButtonsActOnAnOpenCellEditor)
+{
+    startOnScreen();
+    frmChild& sheet = openSheetByKeys(104);
+    clickCell(sheet, 1, kNameCol); // "Lobby", opened with its text selected
+    QLineEdit* editor = lineEditor(sheet);
+    ASSERT_NE(editor, nullptr);
+
+    clickToolbarButton(sheet, kCmdCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Lobby");
+    ASSERT_EQ(cellEditor(sheet), editor) << "the button leaves the edit open";
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+
+    press(Qt::Key_End);
+    clickToolbarButton(sheet, kCmdPaste);
+    EXPECT_EQ(editor->text(), "LobbyLobby");
+    clickToolbarButton(sheet, kCmdPaste);
+    EXPECT_EQ(editor->text(), "LobbyLobbyLo") << "pasted text passes the key filter: twelve characters at most";
+
+    press(Qt::Key_Home);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    clickToolbarButton(sheet, kCmdCut);
+    EXPECT_EQ(editor->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "LobbyLobbyLo");
+    type("Hall");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(sheet, 1, kNameCol), "Hall");
+
+    clickCell(sheet, 1, kNameCol);
+    press(Qt::Key_Escape);
+    ASSERT_EQ(cellEditor(sheet), nullptr);
+    clickToolbarButton(sheet, kCmdCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hall") << "without an editor, Copy takes the cells";
+    EXPECT_EQ(focused(), sheet.grdFormView()) << "the keys still go to the grid";
+}
+
+} // namespace
