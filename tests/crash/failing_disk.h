@@ -10,6 +10,19 @@ namespace failing_disk {
 
 enum class Operation { Write, Sync };
 
+// The faults a test sweeps: a write that fails, a full disk, a sync that fails.
+struct FaultKind {
+    const char* name;
+    Operation operation;
+    int resultCode;
+};
+
+inline constexpr FaultKind kFaultKinds[] = {
+    {"WriteFails", Operation::Write, SQLITE_IOERR_WRITE},
+    {"DiskFull", Operation::Write, SQLITE_FULL},
+    {"SyncFails", Operation::Sync, SQLITE_IOERR_FSYNC},
+};
+
 // A result code that kills the process with SIGKILL instead, before the operation is done.
 constexpr int kKillTheProcess = -1;
 

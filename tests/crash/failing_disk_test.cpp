@@ -20,19 +20,8 @@
 namespace {
 
 using ::testing::ElementsAre;
-using failing_disk::Operation;
-
-struct FaultKind {
-    const char* name;
-    Operation operation;
-    int resultCode;
-};
-
-const FaultKind kFaultKinds[] = {
-    {"WriteFails", Operation::Write, SQLITE_IOERR_WRITE},
-    {"DiskFull", Operation::Write, SQLITE_FULL},
-    {"SyncFails", Operation::Sync, SQLITE_IOERR_FSYNC},
-};
+using failing_disk::FaultKind;
+using failing_disk::kFaultKinds;
 
 // What the layer's own handle reads of a table, as recordsOf writes it.
 QStringList recordsSeenByTheProgram(const QString& table)

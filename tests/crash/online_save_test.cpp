@@ -20,7 +20,8 @@
 namespace {
 
 using ::testing::ElementsAre;
-using failing_disk::Operation;
+using failing_disk::FaultKind;
+using failing_disk::kFaultKinds;
 
 const QString kStationTable = QStringLiteral("9002");
 constexpr int kStations = 640;
@@ -31,18 +32,6 @@ void saveEveryStation(std::int16_t, std::int16_t, std::int16_t)
     static int saves = 0;
     gdbWork->execute(QStringLiteral("UPDATE %1 SET saved = %2").arg(kStationTable).arg(++saves));
 }
-
-struct FaultKind {
-    const char* name;
-    Operation operation;
-    int resultCode;
-};
-
-const FaultKind kFaultKinds[] = {
-    {"WriteFails", Operation::Write, SQLITE_IOERR_WRITE},
-    {"DiskFull", Operation::Write, SQLITE_FULL},
-    {"SyncFails", Operation::Sync, SQLITE_IOERR_FSYNC},
-};
 
 // The scripted link, noting each upload sent after the disk failed.
 class WatchingLink : public SheetLink {
