@@ -76,6 +76,16 @@ protected:
         return nullptr;
     }
 
+    // On-line, MMC 102 open with the outside number of port 0 edited and not saved yet.
+    frmChild* openEdited102()
+    {
+        goOnLine();
+        frmChild* sheet = openFromTree("102");
+        if (sheet)
+            typeInto(sheet->grdForm(), sheet->grdForm().FixedRows(), kOutsideNumberColumn, "0123");
+        return sheet;
+    }
+
     static void typeInto(grid::GridModel& grid, int row, int col, const QString& text)
     {
         ASSERT_TRUE(grid.beginEdit(row, col));
@@ -142,11 +152,9 @@ TEST_P(OnLineEditor, AnEditedCellReachesTheSystemsTable)
 
 TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
 {
-    goOnLine();
-    frmChild* sheet = openFromTree("102");
+    frmChild* sheet = openEdited102();
     ASSERT_NE(sheet, nullptr);
     grid::GridModel& grid = sheet->grdForm();
-    typeInto(grid, grid.FixedRows(), kOutsideNumberColumn, "0123");
     sim_->script().add(sim::kAnyMessage, Outcome::DropMidReply, 0);
     dialogs::Script user;
     user.answer(dialogs::OK);
@@ -203,11 +211,9 @@ TEST_P(OnLineEditor, ALinkThatIsGoneEndsTheOnLineMode)
 // mirrors the system, keeps what the system holds.
 TEST_P(OnLineEditor, ALinkLostWhileASheetIsEditedNamesThatSheet)
 {
-    goOnLine();
-    frmChild* sheet = openFromTree("102");
+    frmChild* sheet = openEdited102();
     ASSERT_NE(sheet, nullptr);
     grid::GridModel& grid = sheet->grdForm();
-    typeInto(grid, grid.FixedRows(), kOutsideNumberColumn, "0123");
     ASSERT_EQ(gbSheetModified, -1);
     dialogs::Script user;
     user.answer(dialogs::OK);
