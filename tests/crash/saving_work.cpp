@@ -1,6 +1,7 @@
 #include "saving_work.h"
 
 #include "../common/built_files.h"
+#include "../common/field_defs.h"
 #include "../common/shell_defaults.h"
 
 #include "app/derEdevud.h"
@@ -45,15 +46,6 @@ void writePlan(db::Database& work)
         plan->setField(QStringLiteral("tenant1_no"), QString::number(2000 + port));
         plan->update();
     }
-}
-
-db::FieldDef fieldOf(const QString& name, db::FieldType type, int size = 0)
-{
-    db::FieldDef field;
-    field.name = name;
-    field.type = type;
-    field.size = size;
-    return field;
 }
 
 void makeDownloadTable(db::Database& work)

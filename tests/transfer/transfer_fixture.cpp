@@ -1,6 +1,7 @@
 #include "transfer_fixture.h"
 
 #include "../common/built_files.h"
+#include "../common/field_defs.h"
 #include "../common/shell_defaults.h"
 
 #include "core/paths.h"
@@ -8,20 +9,6 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/decoder.h"
-
-
-namespace {
-
-db::FieldDef fieldOf(const QString& name, db::FieldType type, int size = 0)
-{
-    db::FieldDef field;
-    field.name = name;
-    field.type = type;
-    field.size = size;
-    return field;
-}
-
-} // namespace
 
 void db::PrintTo(const Value& value, std::ostream* os)
 {
