@@ -6,6 +6,8 @@
 #include "app/pending.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
+#include "dbtools/frmUpgrade.h"
+#include "dbtools/upgrade.h"
 #include "link/link.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
@@ -34,6 +36,7 @@ QPointer<frmPW>& windowSlot()
 constexpr int kPasscodeLength = 4;
 constexpr std::uint8_t kLastTry = 2;   // two wrong passcodes already: the third ends the program
 constexpr std::int16_t kNewestVersion = 175;
+constexpr int kTextUpgradeFailed = 9530;
 
 // What the on-line start reads before the program counts as on-line.
 constexpr std::array<std::int16_t, 7> kInitialReads = {145, 144, 118, 163, 18, 130, 140};
@@ -254,7 +257,7 @@ void frmPW::continueBulkTransfer()
     }
     makeFileCurrent();
     ApplySystemOptions(mtFileOptions);
-    if (mnFileVersion < gnDbVersion && !pending::UpgradeDatabaseVersion(mnFileVersion, gnDbVersion, false)) {
+    if (mnFileVersion < gnDbVersion && !upgradeFile(false)) {
         ReopenWorkDatabase();
         gnTransferMode = 0;
         return;
@@ -313,12 +316,24 @@ void frmPW::continueOffLineOpen()
     gnSystemId = mnFileSystemId;
     gnDbVersion = gnSystemVersion = mnFileVersion;
     if (gnDbVersion < kNewestVersion && ask(JoinedTexts({2399, 2400})))
-        pending::ShowUpgradeWindow();
-    if (mnFileVersion < gnDbVersion)
-        pending::UpgradeDatabaseVersion(mnFileVersion, gnDbVersion, true);
+        ShowUpgradeWindow();
+    if (mnFileVersion < gnDbVersion && !upgradeFile(true))
+        gnDbVersion = mnFileVersion;
     SetMainMode(2);
     gnWbsType = ReadWbsType(*gdbWork, gnCountry);
     finishCurrentDatabase();
+}
+
+// Brings the file from its own version to gnDbVersion; a failed upgrade leaves the file as it
+// was, and the user is told.
+bool frmPW::upgradeFile(bool showProgress)
+{
+    if (!UpgradeDatabaseVersion(mnFileVersion, gnDbVersion, showProgress)) {
+        tellError(text(kTextUpgradeFailed), 2024);
+        return false;
+    }
+    StoreDatabaseVersion();
+    return true;
 }
 
 void frmPW::makeFileCurrent()

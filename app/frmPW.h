@@ -54,6 +54,7 @@ private:
     void continueBulkTransfer();
     bool readInitialMessages();
     bool refuseTransfer() const;
+    bool upgradeFile(bool showProgress);
     void makeFileCurrent();
     void finishCurrentDatabase();
     void dropFile();

@@ -23,13 +23,6 @@ void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }
 void ShowConversionWindow() { tellNotAvailable(); }
-void ShowUpgradeWindow() { tellNotAvailable(); }
-
-bool UpgradeDatabaseVersion(std::int16_t, std::int16_t, bool)
-{
-    tellNotAvailable();
-    return false;
-}
 
 void ShowCompareWindow()
 {

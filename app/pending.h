@@ -3,8 +3,6 @@
 // The shell calls them where it will call the real routines; when one lands, those call
 // sites call it instead and its stand-in is deleted here.
 
-#include <cstdint>
-
 namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
@@ -17,11 +15,6 @@ void ShowImportWindow();
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();
 void ShowConversionWindow();
-// Upgrade target window: the chosen target would become gnDbVersion.
-void ShowUpgradeWindow();
-// Step-by-step upgrade of the configuration database from one version to another (and the
-// new version stored in the file); false when the file was not upgraded.
-bool UpgradeDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion, bool showProgress);
 // Bulk transfer: the card and port comparison before an upload, the MMC selection of a
 // download. When they end, the work database is current again and gnTransferMode is 0.
 void ShowCompareWindow();

@@ -149,9 +149,10 @@ public:
     // ORDER BY). Other SELECTs (joins, GROUP BY, DISTINCT, TOP) give a read-only snapshot.
     std::unique_ptr<Recordset> openRecordset(const QString& sql);
 
-    // Jet action queries: INSERT, UPDATE, DELETE [*] FROM, SELECT ... INTO t [IN 'file'] FROM,
-    // DROP TABLE, CREATE TABLE, CREATE [UNIQUE] INDEX, DROP INDEX i ON t. Returns the number
-    // of records affected. Values in SQL text get SQLite's conversions, not setField's checks.
+    // Jet action queries: INSERT, UPDATE, DELETE [*] FROM, SELECT ... INTO t [IN 'file'] FROM s
+    // [IN 'file'] (a table copy into or out of another file), DROP TABLE, CREATE TABLE,
+    // CREATE [UNIQUE] INDEX, DROP INDEX i ON t. Returns the number of records affected.
+    // Values in SQL text get SQLite's conversions, not setField's checks.
     int execute(const QString& sql);
 
     void createTable(const TableDef& def);

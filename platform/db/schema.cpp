@@ -286,8 +286,10 @@ void setFieldDefault(Database::Impl& db, const QString& table, const QString& fi
 int copyInto(Database::Impl& db, const sql::ActionQuery& q)
 {
     db.requireOpen();
-    Statement source(db.conn, q.sourceSelect);
-    const TableDef sourceDef = readTableDef(db, q.sourceTable);
+    const std::shared_ptr<Database> sourceFile = q.sourceFile.isEmpty() ? nullptr : Database::open(q.sourceFile, true);
+    Database::Impl& src = sourceFile ? *sourceFile->impl() : db;
+    Statement source(src.conn, q.sourceSelect);
+    const TableDef sourceDef = readTableDef(src, q.sourceTable);
     TableDef target;
     target.name = q.target;
     QStringList columns;
@@ -304,7 +306,7 @@ int copyInto(Database::Impl& db, const sql::ActionQuery& q)
         columns << quoteIdent(name);
     }
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) ").arg(quoteIdent(target.name), columns.join(u','));
-    if (q.file.isEmpty()) {
+    if (q.file.isEmpty() && !sourceFile) {
         const int n = db.atomically([&] {
             createTable(db, target);
             db.exec(insert + q.sourceSelect);
@@ -322,8 +324,8 @@ int copyInto(Database::Impl& db, const sql::ActionQuery& q)
             row.push_back(source.column(c));
     }
     source.reset();
-    const auto other = Database::open(q.file);
-    Database::Impl& dst = *other->impl();
+    const auto other = q.file.isEmpty() ? nullptr : Database::open(q.file);
+    Database::Impl& dst = other ? *other->impl() : db;
     QStringList marks;
     for (int c = 0; c < columns.size(); ++c)
         marks << QStringLiteral("?%1").arg(c + 1);

@@ -17,8 +17,10 @@ void dropIndex(Database::Impl& db, const QString& table, const QString& index);
 void renameTable(Database::Impl& db, const QString& from, const QString& to);
 void setFieldDefault(Database::Impl& db, const QString& table, const QString& field, const Value& v);
 
-// SELECT ... INTO target [IN 'file'] FROM ...: creates the target with the source's field
-// types and defaults and copies the rows; returns their number.
+// SELECT ... INTO target [IN 'file'] FROM source [IN 'file'] ...: creates the target with the
+// source's field types and defaults and copies the rows; returns their number. A source in
+// another file is read through a read-only handle of its own; the target is written through
+// this handle, inside its open transaction.
 int copyInto(Database::Impl& db, const sql::ActionQuery& q);
 
 }  // namespace db::schema

@@ -288,7 +288,15 @@ ActionQuery parseSelectInto(const std::vector<Token>& t, size_t into, size_t end
     if (!t[i].isWord("FROM") || !isTableName(t[i + 1]))
         syntaxError(jet, "FROM");
     q.sourceTable = t[i + 1].text;
-    q.sourceSelect = appendToken(QStringLiteral("SELECT ") + translate(t, 1, into), translate(t, i, end));
+    size_t rest = i + 2;
+    if (t[rest].isWord("IN")) {
+        if (t[rest + 1].kind != Token::String || !q.file.isEmpty())
+            syntaxError(jet, "FROM table IN 'file'");
+        q.sourceFile = t[rest + 1].text;
+        rest += 2;
+    }
+    const QString from = appendToken(translate(t, i, i + 2), translate(t, rest, end));
+    q.sourceSelect = appendToken(QStringLiteral("SELECT ") + translate(t, 1, into), from);
     return q;
 }
 

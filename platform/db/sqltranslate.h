@@ -30,10 +30,11 @@ struct ActionQuery {
     bool removesRows = false;  // DELETE or DROP TABLE
     bool countsRows = false;   // INSERT, UPDATE, DELETE: execute() returns the rows changed
     QString sqlite;         // Plain: the statement for SQLite
-    // SelectInto: SELECT <columns> INTO target [IN 'file'] FROM source <rest>
+    // SelectInto: SELECT <columns> INTO target [IN 'file'] FROM source [IN 'file'] <rest>
     QString target;
     QString file;
     QString sourceTable;    // the table after FROM
+    QString sourceFile;     // the file that holds the source table; empty: this one
     QString sourceSelect;   // the SELECT part for SQLite
     TableDef tableDef;      // CreateTable
     IndexDef index;         // CreateIndex, DropIndex

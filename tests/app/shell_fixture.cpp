@@ -50,7 +50,7 @@ void ShellTest::SetUp()
     ASSERT_TRUE(dir_.isValid());
     QDir(dir_.path()).mkpath("DB_100D");
     QDir(dir_.path()).mkpath("DB_USER");
-    for (const QString name : {"SheetInfo.mdb", "D100pInit.mdb"})
+    for (const QString name : {"SheetInfo.mdb", "D100pInit.mdb", "D100pInit_org.mdb"})
         ASSERT_TRUE(copyWritable(builtDbFile(name), pathOf("DB_100D/" + name))) << name.toStdString();
     setProgramDir(dir_.path());
     settings::useFile(settingsPath());

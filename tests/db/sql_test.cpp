@@ -2,6 +2,7 @@
 
 #include "db_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -260,6 +261,42 @@ TEST_F(DbSqlTest, SelectIntoAnotherFileKeepsTypesAndDefaults)
               db::kErrFileNotFound);
     EXPECT_EQ(db_->execute("SELECT port_no INTO copy300 FROM 300 WHERE cos = 7"), 1);
     EXPECT_EQ(db_->tableDef("copy300").fields.size(), 1u);
+}
+
+// The upgrade copies a table out of the template into the file it holds in a transaction: the
+// copy is part of that transaction, and a folder name with an apostrophe is quoted.
+TEST_F(DbSqlTest, SelectIntoFromAnotherFileJoinsTheOpenTransaction)
+{
+    QDir(pathOf("")).mkdir("O'Neil");
+    const QString sourcePath = pathOf("O'Neil/source.mdb");
+    {
+        auto source = db::Database::create(sourcePath);
+        db::TableDef def;
+        def.name = "300";
+        def.fields = {{"port_no", FieldType::Integer}, {"name", FieldType::Text, 12, Value("none")}};
+        source->createTable(def);
+        source->execute("INSERT INTO 300 (port_no, name) VALUES (1, 'one')");
+        source->close();
+    }
+    const QString copy = "SELECT * INTO 300 FROM 300 IN " + db::quote(sourcePath);
+
+    db_->beginTrans();
+    EXPECT_EQ(db_->execute(copy), 1);
+    EXPECT_EQ(db_->tableDef("300").fields.at(1).defaultValue, Value("none"));
+    EXPECT_EQ(count("SELECT * FROM 300"), 1);
+    db_->rollback();
+    EXPECT_FALSE(db_->hasTable("300"));
+
+    db_->beginTrans();
+    db_->execute(copy);
+    db_->commitTrans();
+    auto rs = db_->openRecordset("SELECT * FROM 300 WHERE port_no = 1");
+    EXPECT_EQ(rs->field("name"), Value("one"));
+    EXPECT_EQ(errorOf([&] { db_->execute(copy); }), db::kErrTableExists);
+    EXPECT_EQ(errorOf([&] { db_->execute("SELECT * INTO 301 FROM 301 IN " + db::quote(sourcePath)); }),
+              db::kErrCannotOpenTable);
+    EXPECT_EQ(errorOf([&] { db_->execute("SELECT * INTO 300 FROM 300 IN " + db::quote(pathOf("none.mdb"))); }),
+              db::kErrFileNotFound);
 }
 
 TEST_F(DbSqlTest, StatementErrorNumbers)

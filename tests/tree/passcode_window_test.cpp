@@ -9,17 +9,20 @@
 #include "app/frmPW.h"
 #include "app/main_modes.h"
 #include "app/startup.h"
+#include "dbtools/frmUpgrade.h"
 #include "db/db.h"
 #include "sheetdef/workdb.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -187,34 +190,74 @@ TEST_F(PasscodeWindowTest, CancelLeavesThePreviousDatabaseCurrent)
     EXPECT_EQ(treeLines(*window_->tvTreeView), tree);
 }
 
+// Clicks a button of the upgrade target window once it shows (it shows modally).
+std::unique_ptr<QTimer> answerUpgradeWindow(int button)
+{
+    auto poll = std::make_unique<QTimer>();
+    poll->setInterval(1);
+    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), button] {
+        auto* window = qobject_cast<frmUpgrade*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        timer->stop();
+        window->cmdButtons[button]->click();
+    });
+    poll->start();
+    return poll;
+}
+
 TEST_F(PasscodeWindowTest, AnOlderFileIsOfferedTheUpgrade)
 {
+    constexpr int kOk = 0, kCancel = 1, kNotShown = -1;
     struct UpgradeCase {
         int version;
-        std::vector<int> answers;        // to the upgrade question, then the stand-in's notice
+        std::vector<int> answers;        // to the upgrade question
         std::vector<QString> prompts;    // after the file dialog
+        int targetButton;                // clicked in the upgrade target window
+        int opensAt;
     };
     const UpgradeCase cases[] = {
-        {175, {}, {}},
-        {170, {dialogs::No}, {lines({2399, 2400})}},
-        {170, {dialogs::Yes, dialogs::OK}, {lines({2399, 2400}), text(9501)}},
+        {175, {}, {}, kNotShown, 175},
+        {170, {dialogs::No}, {lines({2399, 2400})}, kNotShown, 170},
+        {170, {dialogs::Yes}, {lines({2399, 2400})}, kCancel, 170},
+        {170, {dialogs::Yes}, {lines({2399, 2400})}, kOk, 175},
     };
     for (const UpgradeCase& c : cases) {
-        SCOPED_TRACE(c.version);
+        SCOPED_TRACE(c.opensAt);
         const QString path = configurationFile("site.dpl", {c.version, 1, 39, "Ab12"});
         dialogs::Script user;
         for (int answer : c.answers)
             user.answer(answer);
+        const auto target = c.targetButton == kNotShown ? nullptr : answerUpgradeWindow(c.targetButton);
         openFile(*window_, user, path, [](frmPW& pw) { enter(pw, "Ab12"); });
         std::vector<QString> shown;
         for (std::size_t i = 1; i < user.prompts().size(); ++i)
             shown.push_back(user.prompts()[i].text);
         EXPECT_EQ(shown, c.prompts);
         EXPECT_TRUE(fileIsCurrent(path));
-        EXPECT_EQ(gnDbVersion, c.version) << "the file opens at its own version";
-        EXPECT_EQ(ReadFileIdentity(*gdbWork).Version, c.version);
+        EXPECT_EQ(gnDbVersion, c.opensAt);
+        EXPECT_EQ(ReadFileIdentity(*gdbWork).Version, c.opensAt);
         SetMainMode(3);
     }
+}
+
+// The template lacks a table that a step re-creates: the file opens at its own version.
+TEST_F(PasscodeWindowTest, AFailedUpgradeIsReportedAndTheFileOpensAtItsOwnVersion)
+{
+    db::Database::open(pathOf("DB_100D/D100pInit.mdb"))->execute("DROP TABLE 607");
+    const QString path = pathOf("DB_USER/old.dpl");
+    ASSERT_TRUE(copyWritable(pathOf("DB_100D/D100pInit_org.mdb"), path));
+    StoreFilePasscode(*db::Database::open(path), "Ab12");
+    dialogs::Script user;
+    user.answer(dialogs::Yes).answer(dialogs::OK);
+    const auto target = answerUpgradeWindow(0);
+    openFile(*window_, user, path, [](frmPW& pw) { enter(pw, "Ab12"); });
+    ASSERT_EQ(user.prompts().size(), 3u);
+    EXPECT_EQ(user.prompts()[2].text, text(9530));
+    EXPECT_TRUE(fileIsCurrent(path));
+    EXPECT_EQ(gnDbVersion, 100);
+    EXPECT_EQ(ReadFileIdentity(*gdbWork).Version, 100);
+    EXPECT_FALSE(gdbWork->hasTable("890")) << "nothing of the steps before the failing one stays";
 }
 
 TEST_F(PasscodeWindowTest, TheFileBringsItsWbsTypeAndOptionFlags)

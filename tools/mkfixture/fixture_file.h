@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // Writes the file at `path` (replacing one that is there) from the template of the program
-// folder. gdbWork keeps the handle it had, unless that handle was on `path`: it is then
-// empty. Raises std::runtime_error when the file cannot be made.
-void MakeFixtureFile(const QString& path, const QString& passcode);
+// folder: the newest when `latest` is -1, the version-1.00 one otherwise. gdbWork keeps the
+// handle it had, unless that handle was on `path`: it is then empty. Raises
+// std::runtime_error when the file cannot be made.
+void MakeFixtureFile(const QString& path, const QString& passcode, std::int16_t latest = -1);

@@ -1,5 +1,6 @@
-// mkfixture <path.dpl> <passcode>: makes a configuration file with a dial number plan and a
-// few station records from the template of the program folder it runs in.
+// mkfixture <path.dpl> <passcode> [100]: makes a configuration file with a dial number plan
+// and a few station records from the template of the program folder it runs in (the
+// version-1.00 template when 100 follows).
 
 #include "fixture_file.h"
 
@@ -12,12 +13,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 || args[2].isEmpty()) {
-        std::fprintf(stderr, "usage: mkfixture <path.dpl> <passcode>\n");
+    const bool oldest = args.size() == 4 && args[3] == QStringLiteral("100");
+    if (args.size() < 3 || args.size() > 4 || args[2].isEmpty() || (args.size() == 4 && !oldest)) {
+        std::fprintf(stderr, "usage: mkfixture <path.dpl> <passcode> [100]\n");
         return 2;
     }
     try {
-        MakeFixtureFile(args[1], args[2]);
+        MakeFixtureFile(args[1], args[2], oldest ? 0 : -1);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mkfixture: %s\n", error.what());
         return 1;
