@@ -8,9 +8,11 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
+#include "dbtools/frmNewPW.h"
 #include "link/link.h"
 #include "sheetdef/conversions.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
@@ -174,6 +176,24 @@ bool isWritableFile(const QString& path)
     return file.isWritable() && (file.permissions() & writeBits) && QFileInfo(file.absolutePath()).isWritable();
 }
 
+// The new file is current: off-line it opens for editing, on-line the download into it follows.
+void createNewDatabase()
+{
+    if (!ShowNewDatabaseWindow())
+        return;
+    if (gbOnLine == -1) {
+        pending::ShowSelectItemWindow();
+        return;
+    }
+    try {
+        BuildMenuItemList(kMenuGlobal, gaMenuItems);
+    } catch (const std::exception&) {
+        gaMenuItems.assign(1, TMenuItem{});
+    }
+    RefreshTreeView();
+    SetMainMode(2);
+}
+
 void openChosenFile()
 {
     if (QFileInfo::exists(gsDbPath)) {
@@ -200,7 +220,7 @@ void openChosenFile()
     }
     if (dialogs::msgBox(JoinedTexts({2130, 2131}), dialogs::YesNo | dialogs::Question, LoadTitleString(2132))
         == dialogs::Yes)
-        pending::ShowNewDatabaseWindow();
+        createNewDatabase();
 }
 
 void createChosenFile()
@@ -210,7 +230,7 @@ void createChosenFile()
                            LoadTitleString(2111))
             != dialogs::Yes)
         return;
-    pending::ShowNewDatabaseWindow();
+    createNewDatabase();
 }
 
 } // namespace

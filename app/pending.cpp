@@ -17,7 +17,6 @@ void tellNotAvailable()
 } // namespace
 
 void ShowTraceWindow() { tellNotAvailable(); }
-void ShowNewDatabaseWindow() { tellNotAvailable(); }
 void ShowPrintFileWindow() { tellNotAvailable(); }
 void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }

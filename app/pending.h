@@ -7,8 +7,6 @@ namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// New-database window for gsDbPath.
-void ShowNewDatabaseWindow();
 // Print-to-file, workbook import, program-file and conversion windows.
 void ShowPrintFileWindow();
 void ShowImportWindow();

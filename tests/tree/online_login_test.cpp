@@ -5,6 +5,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "dbtools/frmNewPW.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_controller.h"
@@ -14,6 +15,11 @@
 #include "transfer/decoder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -161,6 +167,52 @@ TEST_F(OnLineLoginTest, ASystemBeyondTheNewestVersionIsAskedAbout)
         EXPECT_TRUE(waitUntil([&] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == logouts; }, 2000));
         CloseLink();
     }
+}
+
+// A download into a new file: the window offers only the system's country, asks no version,
+// and makes the file at the system's configuration version before the transfer selection.
+TEST_F(OnLineLoginTest, ADownloadIntoANewFileTakesTheSystemsCountryAndVersion)
+{
+    sim::SystemInfo info;
+    info.country = 6;
+    info.softwareMinor = 50;
+    info.configMinor = 50;
+    sim_->store().setSystemInfo(info);
+    goOnLine([](frmPW& pw) { enter(pw, "4321"); });
+    ASSERT_EQ(gbOnLine, -1);
+    ASSERT_EQ(gnDbVersion, 150);
+
+    const QString path = pathOf("DB_USER/download.dpl");
+    QStringList countries;
+    bool countryFixed = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmNewPW*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible())
+            return;
+        poll.stop();
+        for (int i = 0; i < window->cboCountry->count(); ++i)
+            countries << window->cboCountry->itemText(i);
+        countryFixed = !window->cboCountry->isEnabled();
+        window->txtPassword->setText("Zq9x");
+        window->txtConfirm->setText("Zq9x");
+        window->cmdOk->click();
+    });
+    poll.start();
+    dialogs::Script user;
+    user.answer(dialogs::Yes).file(path).answer(dialogs::OK);
+    window_->mnuLink_Click(2);
+
+    EXPECT_EQ(countries, QStringList({"Italy"}));
+    EXPECT_TRUE(countryFixed);
+    ASSERT_EQ(user.prompts().size(), 3u) << "no version question";
+    EXPECT_EQ(user.prompts()[2].text, text(9501)) << "the transfer selection follows";
+    const auto file = db::Database::open(path);
+    const TFileIdentity identity = ReadFileIdentity(*file);
+    EXPECT_EQ(identity.Version, 150);
+    EXPECT_EQ(identity.Country, 6);
+    EXPECT_TRUE(file->hasTable("8411"));
 }
 
 } // namespace

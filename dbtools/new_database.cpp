@@ -1,0 +1,128 @@
+#include "dbtools/new_database.h"
+
+#include "dbtools/initial_dial_plan.h"
+#include "dbtools/upgrade.h"
+#include "sheetdef/workdb.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr std::int16_t kOldestVersion = 100;
+constexpr std::int16_t kNewestVersion = 175;
+constexpr qint64 kCopyBlock = 1 << 20;
+
+// A copy of the template beside the target, under a name of its own; empty on failure.
+QString copyTemplateBeside(const QString& target, std::int16_t latest)
+{
+    QFile source(ConfigurationTemplatePath(latest));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QTemporaryFile copy(QFileInfo(target).dir().filePath(QStringLiteral("new-XXXXXX.tmp")));
+    if (!copy.open())
+        return {};
+    for (QByteArray block = source.read(kCopyBlock); !block.isEmpty(); block = source.read(kCopyBlock)) {
+        if (copy.write(block) != block.size())
+            return {};
+    }
+    if (source.error() != QFile::NoError || !copy.flush())
+        return {};
+    copy.setAutoRemove(false);
+    return copy.fileName();
+}
+
+// The upgrade works on the file named by gsDbPath.
+bool upgradeCopy(const QString& copy, std::int16_t version, bool showProgress)
+{
+    const QString chosen = std::exchange(gsDbPath, copy);
+    const bool upgraded = UpgradeDatabaseVersion(kOldestVersion, version, showProgress);
+    gsDbPath = chosen;
+    return upgraded;
+}
+
+void writeIdentity(db::Database& file, const TNewFile& spec)
+{
+    gsSql = QStringLiteral("SELECT * FROM file_info");
+    const auto identity = file.openRecordset(gsSql);
+    if (!identity->eof())
+        file.execute(QStringLiteral("DELETE * FROM file_info"));
+    identity->addNew();
+    identity->setField(0, gnDbVersion);
+    identity->setField(1, gnCountry);
+    identity->setField(2, spec.CountryName);
+    identity->setField(3, gnSystemId);
+    identity->setField(4, spec.SystemName);
+    identity->update();
+    identity->close();
+    StoreFilePasscode(file, spec.Passcode);
+}
+
+// The plan and the identity record in one transaction.
+bool fillCopy(const QString& copy, const TNewFile& spec)
+{
+    try {
+        const auto file = db::Database::open(copy);
+        file->beginTrans();
+        try {
+            InitialDialNumberPlan(*file);
+            writeIdentity(*file, spec);
+            file->commitTrans();
+        } catch (...) {
+            file->rollback();
+            throw;
+        }
+        file->close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// The finished copy takes the chosen name, replacing a file there in one step. When the
+// rename fails, a current database that had to be closed for it is opened again.
+bool moveIntoPlace(const QString& copy, const QString& target)
+{
+    const bool replacesCurrent = gdbWork && samePath(gdbWork->path(), target);
+    if (replacesCurrent) {
+        gdbWork->close();
+        gdbWork.reset();
+    }
+    std::error_code error;
+    std::filesystem::rename(copy.toStdString(), target.toStdString(), error);
+    if (error && !replacesCurrent)
+        return false;
+    try {
+        gdbWork = db::Database::open(target);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !error;
+}
+
+} // namespace
+
+bool CreateNewDatabaseFile(const TNewFile& spec)
+{
+    const QString target = gsDbPath;
+    const bool latest = gnDbVersion >= kNewestVersion;
+    const QString copy = copyTemplateBeside(target, latest ? -1 : 0);
+    if (copy.isEmpty())
+        return false;
+    const bool made = (latest || gnDbVersion <= kOldestVersion || upgradeCopy(copy, gnDbVersion, spec.ShowProgress))
+                      && fillCopy(copy, spec) && moveIntoPlace(copy, target);
+    QFile::remove(copy);
+    return made;
+}
