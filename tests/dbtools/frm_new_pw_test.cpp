@@ -152,6 +152,8 @@ TEST_F(NewDatabaseTest, TheNewestVersionCopiesTheNewestTemplateWithoutAnUpgrade)
         EXPECT_FALSE(window.cboSystem->isEnabled());
         EXPECT_EQ(window.cboSystem->currentText(), "Corvanta 100");
         EXPECT_EQ(window.cboCountry->currentText(), "USA");
+        EXPECT_EQ(window.cboCountry->count(), 14) << "every country of codes 0-46 that has a name";
+        EXPECT_EQ(window.cboCountry->itemText(0), "Australia") << "sorted";
         enterPasscodes(window, "Zq9x", "Zq9x");
     });
     EXPECT_THAT(user.prompts(), ElementsAre(testing::_, IsMessage({.text = text(2396)})));
