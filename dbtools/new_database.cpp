@@ -48,7 +48,7 @@ bool upgradeCopy(const QString& copy, std::int16_t version, bool showProgress)
     return upgraded;
 }
 
-void writeIdentity(db::Database& file, const TNewFile& spec)
+void writeIdentity(db::Database& file, const TNewFile& newFile)
 {
     gsSql = QStringLiteral("SELECT * FROM file_info");
     const auto identity = file.openRecordset(gsSql);
@@ -57,23 +57,23 @@ void writeIdentity(db::Database& file, const TNewFile& spec)
     identity->addNew();
     identity->setField(0, gnDbVersion);
     identity->setField(1, gnCountry);
-    identity->setField(2, spec.CountryName);
+    identity->setField(2, newFile.CountryName);
     identity->setField(3, gnSystemId);
-    identity->setField(4, spec.SystemName);
+    identity->setField(4, newFile.SystemName);
     identity->update();
     identity->close();
-    StoreFilePasscode(file, spec.Passcode);
+    StoreFilePasscode(file, newFile.Passcode);
 }
 
 // The plan and the identity record in one transaction.
-bool fillCopy(const QString& copy, const TNewFile& spec)
+bool fillCopy(const QString& copy, const TNewFile& newFile)
 {
     try {
         const auto file = db::Database::open(copy);
         file->beginTrans();
         try {
             InitialDialNumberPlan(*file);
-            writeIdentity(*file, spec);
+            writeIdentity(*file, newFile);
             file->commitTrans();
         } catch (...) {
             file->rollback();
@@ -114,15 +114,15 @@ bool moveIntoPlace(const QString& copy, const QString& target)
 
 } // namespace
 
-bool CreateNewDatabaseFile(const TNewFile& spec)
+bool CreateNewDatabaseFile(const TNewFile& newFile)
 {
     const QString target = gsDbPath;
     const bool latest = gnDbVersion >= kNewestVersion;
     const QString copy = copyTemplateBeside(target, latest ? -1 : 0);
     if (copy.isEmpty())
         return false;
-    const bool made = (latest || gnDbVersion <= kOldestVersion || upgradeCopy(copy, gnDbVersion, spec.ShowProgress))
-                      && fillCopy(copy, spec) && moveIntoPlace(copy, target);
+    const bool made = (latest || gnDbVersion <= kOldestVersion || upgradeCopy(copy, gnDbVersion, newFile.ShowProgress))
+                      && fillCopy(copy, newFile) && moveIntoPlace(copy, target);
     QFile::remove(copy);
     return made;
 }
