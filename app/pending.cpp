@@ -1,10 +1,11 @@
 #include "app/pending.h"
 
+#include "app/frmSelectItem.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "sheetdef/lookups.h"
-#include "shellstate/current_database.h"
-#include "shellstate/shell_globals.h"
+
+#include <QWidget>
 
 namespace pending {
 namespace {
@@ -33,16 +34,14 @@ bool UpgradeDatabaseVersion(std::int16_t, std::int16_t, bool)
 
 void ShowCompareWindow()
 {
-    tellNotAvailable();
-    gnTransferMode = 0;
-    ReopenWorkDatabase();
+    ShowSelectItemWindow();
 }
 
-void ShowSelectItemWindow()
+void ShowDifferenceWindow(QWidget* transferWindow)
 {
     tellNotAvailable();
-    gnTransferMode = 0;
-    ReopenWorkDatabase();
+    if (transferWindow)
+        transferWindow->setEnabled(true);
 }
 
 } // namespace pending

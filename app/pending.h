@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
@@ -22,9 +24,11 @@ void ShowUpgradeWindow();
 // Step-by-step upgrade of the configuration database from one version to another (and the
 // new version stored in the file); false when the file was not upgraded.
 bool UpgradeDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion, bool showProgress);
-// Bulk transfer: the card and port comparison before an upload, the MMC selection of a
-// download. When they end, the work database is current again and gnTransferMode is 0.
+// Bulk transfer: the card and port comparison before an upload; until it exists the
+// selection window opens at once, as it does when nothing differs.
 void ShowCompareWindow();
-void ShowSelectItemWindow();
+// The difference viewer of the table gnDiffMmc, opened from the transfer window, which it
+// enables again when it closes.
+void ShowDifferenceWindow(QWidget* transferWindow);
 
 } // namespace pending
