@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 std::int16_t gnDiffMmc = 0;
 
@@ -239,10 +240,18 @@ frmLoad* TransferWindow()
     return windowSlot().data();
 }
 
+// Not a child of the main window, which is disabled while the run goes on (its children with
+// it); owned through the window system instead, so it stays above the main window.
 frmLoad& LoadTransferWindow()
 {
     CloseTransferWindow();
-    return *new frmLoad(MainWindow());
+    auto* window = new frmLoad;
+    if (derEdevud* main = MainWindow()) {
+        window->winId();
+        if (main->windowHandle())
+            window->windowHandle()->setTransientParent(main->windowHandle());
+    }
+    return *window;
 }
 
 void CloseTransferWindow()

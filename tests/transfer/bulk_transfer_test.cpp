@@ -86,6 +86,16 @@ void chooseOnly(frmSelectItem& select, std::initializer_list<int> mmcs, bool ver
     click(select.cmdButton[0]);
 }
 
+// A double click on a row of the progress window's result grid.
+void doubleClickRow(frmLoad& load, int row)
+{
+    load.grdMMC->ShowCell(row, 0);
+    QWidget* viewport = load.grdMMCView->viewport();
+    const QPoint at = load.grdMMCView->cellRect(row, 0).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+}
+
 void saveScreenshot(QWidget* widget, const QString& name)
 {
     const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
@@ -207,6 +217,7 @@ protected:
     void SetUp() override
     {
         OnLineTest::SetUp();
+        prepareDefinitions();
         sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
         sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
         db::Database& system = sim_->store().database();
@@ -218,6 +229,9 @@ protected:
         window_->mnuLink_Click(0);
         ASSERT_EQ(gbOnLine, -1);
     }
+
+    // Changes to the definitions, made before the program starts.
+    virtual void prepareDefinitions() {}
 
     void TearDown() override
     {
@@ -409,9 +423,10 @@ TEST_P(BulkTransfer, CancelInTheUploadLeavesTheWindowWithClose)
     executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
     executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
     QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&press] {
-        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->cmdCancel->isEnabled()) {
+    QObject::connect(&press, &QTimer::timeout, [this, &press] {
+        if (frmLoad* load = TransferWindow(); load && load->isVisible()) {
             press.stop();
+            EXPECT_FALSE(window_->isEnabled()) << "the main window waits for the run";
             click(load->cmdCancel);
             EXPECT_FALSE(load->cmdCancel->isEnabled());
         }
@@ -531,12 +546,67 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
     EXPECT_EQ(lines.mid(13), (QStringList{"", "", ""}));
 
     // A double click on "Same" or "No Data" does nothing.
+    dialogs::Script nothingAsked;
     for (int row : {1, 2}) {
-        load->grdMMC->Select(row, 0);
-        load->grdMMC_DblClick();
+        doubleClickRow(*load, row);
         EXPECT_TRUE(load->isEnabled());
     }
+    EXPECT_TRUE(nothingAsked.prompts().empty());
 }
+
+// A mend: a request the system does not accept during the verification cannot show what the
+// system holds; the table is "Not Same" rather than compared with what the work database had.
+TEST_P(BulkTransfer, ARedownloadNotAcceptedIsNotSame)
+{
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    sim_->script().add(kPartnerMsg, Outcome::Accept, 1);         // the upload
+    sim_->script().add(kPartnerMsg, Outcome::NotAccepted, 1);    // the request again
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 0, Not Same : 1, No Data : 5 )");
+    ASSERT_NE(TransferWindow(), nullptr);
+    EXPECT_EQ(TransferWindow()->grdMMC->TextMatrix(6, 1), "Not Same");
+}
+
+// A mend: an error in the run is told, the status line does not read completed, and the
+// closing steps still bring the work database back.
+TEST_P(BulkTransfer, AnErrorInTheRunIsToldAndTheClosingStepsRun)
+{
+    executeOn(file_, "DROP TABLE 845");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {845}); }, {dialogs::OK});
+    EXPECT_EQ(user.back().text, text(9540));
+    EXPECT_TRUE(uploadStarts().empty());
+    if (frmLoad* load = TransferWindow())
+        EXPECT_NE(load->lblLoad->text(), "Loading the database was completed.");
+    expectBackOnLine();
+}
+
+// The tree of these definitions has no row for message 18 (MMC 217).
+class BulkTransferWithoutTreeRow : public BulkTransfer {
+protected:
+    void prepareDefinitions() override { definitions()->execute("DELETE * FROM TREE_TEXT WHERE msg_id = 18"); }
+};
+
+TEST_P(BulkTransferWithoutTreeRow, AnIdWithoutATreeRowReadsNotSame)
+{
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 0, Not Same : 1, No Data : 5 )");
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->grdMMC->TextMatrix(6, 1), "Not Same");
+    QFile report(VerifyReportPath());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(report.readAll()).contains("\r\n[Msg ID : 018] Can't find the MMC No.\r\n"));
+
+    dialogs::Script user2;
+    user2.answer(dialogs::OK);
+    doubleClickRow(*load, 6);
+    ASSERT_EQ(user2.prompts().size(), 1u);
+    EXPECT_EQ(user2.prompts()[0].text, "[Msg ID : 18] Can't find the MMC No.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, BulkTransferWithoutTreeRow, ::testing::Values(LinkUnderTest::Lan),
+                         [](const auto&) { return std::string("Lan"); });
 
 INSTANTIATE_TEST_SUITE_P(Links, BulkTransfer, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
