@@ -2,6 +2,8 @@
 
 #include "app/bulk_transfer.h"
 #include "app/derEdevud.h"
+#include "app/text_ids.h"
+#include "core/dialogs.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "shellstate/shell_globals.h"
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+
+#include <memory>
 
 namespace {
 
@@ -247,6 +251,14 @@ void frmSelectItem::reject()
 
 void ShowSelectItemWindow()
 {
-    frmSelectItem window(MainWindow());
-    window.exec();
+    std::unique_ptr<frmSelectItem> window;
+    try {
+        window = std::make_unique<frmSelectItem>(MainWindow());
+    } catch (const std::exception&) {
+        // The list of MMCs could not be read: nothing is transferred.
+        dialogs::msgBox(LoadTitleString(kTextTransferError), dialogs::Critical);
+        CancelBulkTransfer();
+        return;
+    }
+    window->exec();
 }
