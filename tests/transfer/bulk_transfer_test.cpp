@@ -554,6 +554,41 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
     EXPECT_TRUE(nothingAsked.prompts().empty());
 }
 
+// A mend: a line lost while the verification requests the tables again ends it as a failed
+// link does: off-line, no report, no summary.
+TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
+{
+    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
+    for (int port = 0; port < 40; ++port)   // a reply of several frames
+        executeOn(file_, QString("INSERT INTO 217 (port_no, partner) VALUES (%1, 1)").arg(port));
+    QFile::remove(VerifyReportPath());
+    // The LAN connection drops in the middle of the reply to the request of 217; the serial
+    // device goes while that request is under way.
+    sim_->script().add(kPartnerMsg, Outcome::Accept, 3);   // the three messages of the upload
+    if (GetParam() == LinkUnderTest::Lan)
+        sim_->script().add(kPartnerMsg, Outcome::DropMidReply, 1);
+    QTimer cut;
+    QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
+        frmLoad* load = TransferWindow();
+        if (!load || load->lblLoad->text() != text(342) || load->lstLoad->currentRow() != 5)
+            return;
+        cut.stop();
+        sim_.reset();
+    });
+    if (GetParam() == LinkUnderTest::Serial)
+        cut.start(0);
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); },
+                             {dialogs::OK, dialogs::OK, dialogs::OK});
+    for (const dialogs::Prompt& prompt : user)
+        EXPECT_FALSE(prompt.text.startsWith("Verifying the database was completed.")) << "no summary";
+    EXPECT_FALSE(QFile::exists(VerifyReportPath())) << "no report";
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(window_->isEnabled());
+    ASSERT_NE(TransferWindow(), nullptr);
+    EXPECT_NE(TransferWindow()->grdStatus->TextMatrix(1, 2), "Running") << "the upload went through";
+    EXPECT_EQ(TransferWindow()->grdStatus->TextMatrix(2, 2), "Running");
+}
+
 // A mend: a request the system does not accept during the verification cannot show what the
 // system holds; the table is "Not Same" rather than compared with what the work database had.
 TEST_P(BulkTransfer, ARedownloadNotAcceptedIsNotSame)
