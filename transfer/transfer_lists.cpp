@@ -27,7 +27,7 @@ constexpr std::int16_t kTextWbsTitle = 9338;
 constexpr std::int16_t kTextWbsDiffers = 9339;
 constexpr std::int16_t kTextUploadWithout845 = 9340;
 
-bool isOneOf(std::int16_t mmc, std::initializer_list<std::int16_t> numbers)
+bool isOneOf(std::int16_t mmc, const std::vector<std::int16_t>& numbers)
 {
     return std::find(numbers.begin(), numbers.end(), mmc) != numbers.end();
 }
@@ -35,9 +35,9 @@ bool isOneOf(std::int16_t mmc, std::initializer_list<std::int16_t> numbers)
 // A table that several MMCs' tables need, sent or requested once per list: before (or after)
 // the first of its MMCs; an earlier MMC of `blockers` only keeps it from coming at all.
 struct SharedTable {
-    std::initializer_list<std::int16_t> members;
-    std::initializer_list<std::int16_t> blockers;
-    std::initializer_list<std::int16_t> ids;
+    std::vector<std::int16_t> members;
+    std::vector<std::int16_t> blockers;
+    std::vector<std::int16_t> ids;
     bool beforeMember;
 
     bool involves(std::int16_t mmc) const { return isOneOf(mmc, members) || isOneOf(mmc, blockers); }
@@ -91,10 +91,10 @@ public:
                                 std::none_of(seen_.begin(), seen_.end(),
                                              [&group](std::int16_t earlier) { return group.involves(earlier); });
             if (brings && group.beforeMember)
-                add(std::vector<std::int16_t>(group.ids));
+                add(group.ids);
             add(own);
             if (brings && !group.beforeMember)
-                add(std::vector<std::int16_t>(group.ids));
+                add(group.ids);
             seen_.push_back(mmc);
             return true;
         }
