@@ -2,6 +2,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
+#include "app/frmSelectItem.h"
 #include "app/main_modes.h"
 #include "app/pending.h"
 #include "app/startup.h"
@@ -265,7 +266,7 @@ void frmPW::continueBulkTransfer()
     if (gnTransferMode == 1)
         pending::ShowCompareWindow();
     else
-        pending::ShowSelectItemWindow();
+        ShowSelectItemWindow();
 }
 
 void frmPW::continueOnLineLogin()

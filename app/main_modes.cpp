@@ -2,7 +2,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
-#include "app/pending.h"
+#include "app/frmSelectItem.h"
 #include "app/text_ids.h"
 #include "app/tree_view.h"
 #include "core/dialogs.h"
@@ -182,7 +182,7 @@ void createNewDatabase()
     if (!ShowNewDatabaseWindow())
         return;
     if (gbOnLine == -1) {
-        pending::ShowSelectItemWindow();
+        ShowSelectItemWindow();
         return;
     }
     try {

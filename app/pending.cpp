@@ -1,10 +1,11 @@
 #include "app/pending.h"
 
+#include "app/frmSelectItem.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "sheetdef/lookups.h"
-#include "shellstate/current_database.h"
-#include "shellstate/shell_globals.h"
+
+#include <QWidget>
 
 namespace pending {
 namespace {
@@ -25,16 +26,14 @@ void ShowConversionWindow() { tellNotAvailable(); }
 
 void ShowCompareWindow()
 {
-    tellNotAvailable();
-    gnTransferMode = 0;
-    ReopenWorkDatabase();
+    ShowSelectItemWindow();
 }
 
-void ShowSelectItemWindow()
+void ShowDifferenceWindow(QWidget* transferWindow)
 {
     tellNotAvailable();
-    gnTransferMode = 0;
-    ReopenWorkDatabase();
+    if (transferWindow)
+        transferWindow->setEnabled(true);
 }
 
 } // namespace pending

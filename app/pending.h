@@ -3,6 +3,8 @@
 // The shell calls them where it will call the real routines; when one lands, those call
 // sites call it instead and its stand-in is deleted here.
 
+class QWidget;
+
 namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
@@ -13,9 +15,11 @@ void ShowImportWindow();
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();
 void ShowConversionWindow();
-// Bulk transfer: the card and port comparison before an upload, the MMC selection of a
-// download. When they end, the work database is current again and gnTransferMode is 0.
+// Bulk transfer: the card and port comparison before an upload; until it exists the
+// selection window opens at once, as it does when nothing differs.
 void ShowCompareWindow();
-void ShowSelectItemWindow();
+// The difference viewer of the table gnDiffMmc, opened from the transfer window, which it
+// enables again when it closes.
+void ShowDifferenceWindow(QWidget* transferWindow);
 
 } // namespace pending

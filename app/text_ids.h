@@ -8,3 +8,4 @@ inline constexpr std::int16_t kTextNotAvailableYet = 9501;
 inline constexpr std::int16_t kTextHelpCaption = 9502;
 inline constexpr std::int16_t kTextDamagedFile = 9700;       // File / Open of a file that is no sound database
 inline constexpr std::int16_t kTextReadOnlyFile = 9851;
+inline constexpr std::int16_t kTextTransferError = 9540;     // a bulk transfer stopped by an error

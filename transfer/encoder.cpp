@@ -88,5 +88,7 @@ void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
     const std::optional<MessageMap> map = EncodeMessageTable(msgId);
     if (map)
         SendUploadMessages(msgId, kind, std::uint8_t(map->recordSize));
-    hideProgress();
+    // A bulk run shows its own window and keeps the main window disabled until it ends.
+    if (gnTransferMode == 0)
+        hideProgress();
 }

@@ -30,6 +30,12 @@ void checkSize(int twips)
         throw Error(kErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
 }
 
+void checkCheckedState(int state)
+{
+    if (state < flexNoCheckbox || state > flexUnchecked)
+        throw Error(kErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+}
+
 // An index kept inside 0..count-1, or -1 when there is nothing to point at.
 int clampIndex(int index, int count) { return count == 0 ? -1 : std::clamp(index, 0, count - 1); }
 
@@ -181,6 +187,7 @@ void GridModel::Clear(int where, int what)
                 target.alignment = -1;
                 target.backColor.reset();
                 target.foreColor.reset();
+                target.checked = flexNoCheckbox;
             }
         }
     }
@@ -537,6 +544,26 @@ void GridModel::setCellForeColor(Color color)
     applyToFormatTarget([color](CellData& target) { target.foreColor = color; });
 }
 
+int GridModel::CellChecked() const { return cellChecked(row_, col_); }
+
+void GridModel::setCellChecked(int state)
+{
+    checkCheckedState(state);
+    applyToFormatTarget([state](CellData& target) { target.checked = state; });
+}
+
+int GridModel::cellChecked(int row, int col) const { return cell(row, col).checked; }
+
+void GridModel::setCellChecked(int row, int col, int state)
+{
+    checkCheckedState(state);
+    CellData& target = cell(row, col);
+    if (target.checked == state)
+        return;
+    target.checked = state;
+    notifyContents();
+}
+
 int GridModel::cellAlignment(int row, int col) const
 {
     const int own = cell(row, col).alignment;
@@ -686,6 +713,8 @@ bool GridModel::beginEdit(int row, int col)
     emit BeforeEdit(row, col, cancel);
     if (cancel || editable_ == flexEDNone || row_ != row || col_ != col)
         return false;
+    if (rows_[row].cells[col].checked != flexNoCheckbox)
+        return toggleCheckBox(row, col);
     editText_ = rows_[row].cells[col].text;
     emit StartEdit(row, col, cancel);
     if (cancel) {
@@ -738,6 +767,26 @@ bool GridModel::commitEdit()
     closeEdit();
     if (row < Rows() && col < Cols())
         setTextMatrix(row, col, text);
+    emit AfterEdit(row, col);
+    return true;
+}
+
+// The edit of a check box is over at once: it only flips the box.
+bool GridModel::toggleCheckBox(int row, int col)
+{
+    bool cancel = false;
+    emit StartEdit(row, col, cancel);
+    if (cancel || row >= Rows() || col >= Cols())
+        return false;
+    emit ValidateEdit(row, col, cancel);
+    if (cancel || row >= Rows() || col >= Cols())
+        return false;
+    CellData& target = rows_[row].cells[col];
+    if (target.checked == flexNoCheckbox) // a handler took the box away
+        return false;
+    target.checked = target.checked == flexChecked ? flexUnchecked : flexChecked;
+    notifyContents();
+    emit CellChanged(row, col);
     emit AfterEdit(row, col);
     return true;
 }

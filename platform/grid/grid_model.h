@@ -14,6 +14,8 @@
 //   (the code may be replaced; 0 swallows the key) -> ValidateEdit (may cancel, the edit stays
 //   open) -> the text written (CellChanged when it differs) -> AfterEdit. Cancelling an edit
 //   raises no AfterEdit.
+//   an edit of a cell with a check box opens no editor: BeforeEdit -> StartEdit ->
+//   ValidateEdit (each may cancel) -> the box toggles (CellChanged) -> AfterEdit.
 // BeforeEdit is raised only when an edit is about to open.
 
 #include "grid/combo_list.h"
@@ -86,6 +88,8 @@ enum ClearWhere : int { flexClearEverywhere = 0, flexClearScrollable = 1, flexCl
 enum ClearWhat : int { flexClearEverything = 0, flexClearText = 1, flexClearFormatting = 2 };
 enum EditableSettings : int { flexEDNone = 0, flexEDKbd = 1, flexEDKbdMouse = 2 };
 enum FillStyleSettings : int { flexFillSingle = 0, flexFillRepeat = 1 };
+// A cell's check box: none, ticked or cleared.
+enum CellCheckedSettings : int { flexNoCheckbox = 0, flexChecked = 1, flexUnchecked = 2 };
 
 enum AlignmentSettings : int {
     flexAlignLeftTop = 0,
@@ -196,7 +200,13 @@ public:
     void setCellBackColor(Color color);
     Color CellForeColor() const;
     void setCellForeColor(Color color);
+    // A check box shows in the cell beside its text, placed by the cell's alignment; an edit of
+    // the cell toggles it. Clearing formats removes it.
+    int CellChecked() const;
+    void setCellChecked(int state);
     int cellAlignment(int row, int col) const; // the cell's own alignment, else its column's
+    int cellChecked(int row, int col) const;
+    void setCellChecked(int row, int col, int state);
     Color cellBackColor(int row, int col) const; // own colour, else fixed, alternate or plain
     Color cellForeColor(int row, int col) const;
 
@@ -246,7 +256,7 @@ public:
 
     // Editing driven by code (and by the view). beginEdit first makes the cell current; it is
     // refused for fixed cells, while Editable is flexEDNone, or when BeforeEdit or StartEdit
-    // cancels. typeKey raises KeyPressEdit and applies what it leaves: 13 commits, 27 cancels,
+    // cancels. On a cell with a check box it toggles the box and returns whether it did. typeKey raises KeyPressEdit and applies what it leaves: 13 commits, 27 cancels,
     // 8 removes the last character, 0 nothing, any other code is appended.
     bool beginEdit(int row, int col);
     void EditCell() { beginEdit(row_, col_); }
@@ -298,6 +308,7 @@ private:
         int alignment = -1; // -1: the column's
         std::optional<Color> backColor;
         std::optional<Color> foreColor;
+        int checked = flexNoCheckbox;
     };
     struct RowData {
         std::vector<CellData> cells;
@@ -321,6 +332,7 @@ private:
     void moveCurrent(int row, int col);
     void finishEdit();
     void closeEdit();
+    bool toggleCheckBox(int row, int col);
     void keepCursorInside();
     CellRange formatTarget() const;
     template <typename Apply> void applyToFormatTarget(Apply apply);

@@ -13,6 +13,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -463,8 +465,12 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
 
     QString text = model_->TextMatrix(row, col);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const Qt::Alignment alignment = textAlignment(model_->cellAlignment(row, col), text);
+    QRect textRect = CellTextRect(rect);
+    if (const int checked = model_->cellChecked(row, col); checked != flexNoCheckbox)
+        textRect = paintCheckBox(painter, textRect, alignment, checked == flexChecked);
     painter.setPen(ColorFromNumber(highlighted ? model_->ForeColorSel() : model_->cellForeColor(row, col)));
-    painter.drawText(CellTextRect(rect), int(textAlignment(model_->cellAlignment(row, col), text)), text);
+    painter.drawText(textRect, int(alignment), text);
 
     if ((hasFocus() || currentFrameAlwaysShown_) && range.contains(model_->Row(), model_->Col())) {
         QPen pen = painter.pen();
@@ -472,6 +478,27 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
         painter.setPen(pen);
         painter.drawRect(rect.adjusted(1, 1, -2, -2));
     }
+}
+
+// The box stands where the cell's alignment puts its text, vertically centred; what is left of
+// the text rectangle beside it is where the text goes.
+QRect GridView::paintCheckBox(QPainter& painter, const QRect& textRect, Qt::Alignment alignment, bool ticked)
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    const int width = style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this);
+    const int height = style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this);
+    const QSize size(std::min(width, textRect.width()), std::min(height, textRect.height()));
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    option.rect = QStyle::alignedRect(layoutDirection(), horizontal | Qt::AlignVCenter, size, textRect);
+    option.state = (option.state & QStyle::State_Enabled) | (ticked ? QStyle::State_On : QStyle::State_Off);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+    QRect rest = textRect;
+    if (horizontal & Qt::AlignRight)
+        rest.setRight(option.rect.left() - 3);
+    else if (!(horizontal & Qt::AlignHCenter))
+        rest.setLeft(option.rect.right() + 4);
+    return rest;
 }
 
 // A selection of more than one cell shows in the selection colours, except the current cell.
@@ -627,7 +654,15 @@ bool GridView::opensEditor(const QKeyEvent& event) const
     if (model_->Editable() == flexEDNone)
         return false;
     const int key = event.key();
-    return isTypedCharacter(event) || key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool editKey = key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (onCheckBox(model_->Row(), model_->Col())) // Space toggles a box, letters do not
+        return editKey || (key == Qt::Key_Space && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    return isTypedCharacter(event) || editKey;
+}
+
+bool GridView::onCheckBox(int row, int col) const
+{
+    return row >= 0 && col >= 0 && model_->cellChecked(row, col) != flexNoCheckbox;
 }
 
 // The key that opened the editor is typed into it, through the editor's own key handling.
@@ -655,7 +690,8 @@ void GridView::mousePressEvent(QMouseEvent* event)
     const bool onCurrent = cell.row == model_->Row() && cell.col == model_->Col() && !model_->isEditing();
     model_->Select(cell.row, cell.col);
     selecting_ = true;
-    if (onCurrent && model_->Editable() == flexEDKbdMouse)
+    // A box toggles on a double click only, so that a double click flips it once.
+    if (onCurrent && model_->Editable() == flexEDKbdMouse && !onCheckBox(cell.row, cell.col))
         model_->beginEdit(cell.row, cell.col);
 }
 
@@ -684,8 +720,12 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
     const CellPos cell = dataCellAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || cell.row < 0)
         return;
+    const int checkedBefore = model_->cellChecked(cell.row, cell.col);
     model_->fireDblClick();
-    if (model_->Editable() == flexEDKbdMouse && !model_->isEditing())
+    // A handler that already began the edit (a box it toggled) is not followed by a second one.
+    const bool handled = model_->isEditing() || cell.row >= model_->Rows() || cell.col >= model_->Cols() ||
+                         model_->cellChecked(cell.row, cell.col) != checkedBefore;
+    if (model_->Editable() == flexEDKbdMouse && !handled)
         model_->beginEdit(cell.row, cell.col);
 }
 

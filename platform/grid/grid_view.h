@@ -11,6 +11,8 @@
 // Esc and Backspace pass KeyPressEdit first; Enter commits, Esc cancels, Up/Down commit and move,
 // leaving the editor commits. Mouse: a click on a data cell makes it current (Click on release);
 // with flexEDKbdMouse a click on the current cell or a double click opens the editor.
+// A cell with a check box shows the box and has no editor: Space, F2 or Enter, or with
+// flexEDKbdMouse a double click, toggles it (an edit that a DblClick handler began counts).
 // A cell whose edit has a choice list gets a drop-down list (a list beginning with "|" can also
 // be typed into); picking an item commits. A click on something around the grid that takes
 // no focus (a toolbar button, a window's frame) leaves the focus, and an open edit, in the grid.
@@ -119,6 +121,8 @@ private:
     void paintBand(QPainter& painter, const QRect& clip, int rowFrom, int rowTo, int colFrom, int colTo);
     void paintRange(QPainter& painter, const CellRange& range);
     bool isHighlighted(const CellRange& range) const;
+    QRect paintCheckBox(QPainter& painter, const QRect& textRect, Qt::Alignment alignment, bool ticked);
+    bool onCheckBox(int row, int col) const;
 
     bool navigate(const QKeyEvent& event);
     bool opensEditor(const QKeyEvent& event) const;

@@ -220,6 +220,38 @@ TEST_F(GridEvents, EscapeThroughTheKeysCancels)
     EXPECT_FALSE(log.join(u' ').contains("AfterEdit"));
 }
 
+// A box has no editor: the edit is over at once, with the events of a committed edit.
+TEST_F(GridEvents, AnEditOfACheckBoxTogglesIt)
+{
+    model.setCellChecked(2, 1, flexChecked);
+    model.setTextMatrix(2, 1, "beside");
+    model.Select(2, 1);
+    log.clear();
+    EXPECT_TRUE(model.beginEdit(2, 1));
+    EXPECT_FALSE(model.isEditing());
+    EXPECT_EQ(model.cellChecked(2, 1), flexUnchecked);
+    EXPECT_EQ(model.TextMatrix(2, 1), "beside");
+    EXPECT_EQ(log, QStringList({"BeforeEdit 2,1", "StartEdit 2,1", "ValidateEdit 2,1", "CellChanged 2,1",
+                                "AfterEdit 2,1"}));
+    model.EditCell();
+    EXPECT_EQ(model.cellChecked(2, 1), flexChecked);
+}
+
+TEST_F(GridEvents, ARefusedEditLeavesTheBox)
+{
+    model.setCellChecked(2, 1, flexChecked);
+    for (int refusal = 0; refusal < 3; ++refusal) {
+        SCOPED_TRACE(refusal);
+        model.setEditable(refusal == 0 ? flexEDNone : flexEDKbdMouse);
+        cancelBeforeEdit = refusal == 1;
+        cancelValidate = refusal == 2;
+        log.clear();
+        EXPECT_FALSE(model.beginEdit(2, 1));
+        EXPECT_EQ(model.cellChecked(2, 1), flexChecked);
+        EXPECT_FALSE(log.join(u' ').contains("AfterEdit"));
+    }
+}
+
 TEST_F(GridEvents, KeyDownHandlerCanReplaceOrSwallowTheKey)
 {
     QObject::connect(&model, &GridModel::KeyDown, [](int& keyCode, int shift) {

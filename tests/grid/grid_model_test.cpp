@@ -285,6 +285,51 @@ TEST_F(FilledGrid, ClipJoinsCellsByTabAndRowsByCr)
     EXPECT_EQ(model.Clip(), "11\t12\r21\t22");
 }
 
+TEST_F(FilledGrid, CheckBoxesBelongToTheirCellsAndGoWithTheFormats)
+{
+    model.setCellChecked(2, 2, flexChecked);
+    model.Select(1, 1, 3, 1);
+    model.setFillStyle(flexFillRepeat);
+    model.setCellChecked(flexUnchecked);
+    EXPECT_EQ(model.cellChecked(2, 2), flexChecked);
+    EXPECT_EQ(model.cellChecked(3, 1), flexUnchecked);
+    EXPECT_EQ(model.CellChecked(), flexUnchecked);
+    EXPECT_EQ(model.cellChecked(3, 2), flexNoCheckbox);
+    EXPECT_EQ(model.TextMatrix(2, 2), "22"); // the text stays beside the box
+
+    model.Clear(flexClearEverywhere, flexClearText);
+    EXPECT_EQ(model.cellChecked(2, 2), flexChecked);
+    model.Clear(flexClearScrollable, flexClearFormatting);
+    EXPECT_EQ(model.cellChecked(2, 2), flexNoCheckbox);
+    EXPECT_EQ(model.cellChecked(3, 1), flexNoCheckbox);
+}
+
+TEST_F(FilledGrid, CheckBoxesMoveWithTheirRowsWhenSorted)
+{
+    model.setTextMatrix(1, 1, "b");
+    model.setTextMatrix(2, 1, "a");
+    model.setCellChecked(1, 2, flexChecked);
+    model.setCellChecked(2, 2, flexUnchecked);
+    model.Select(1, 1);
+    model.Sort(flexSortStringAscending); // "31", "a", "b"
+    EXPECT_EQ(model.cellChecked(1, 2), flexNoCheckbox);
+    EXPECT_EQ(model.cellChecked(2, 2), flexUnchecked);
+    EXPECT_EQ(model.cellChecked(3, 2), flexChecked);
+}
+
+TEST_F(FilledGrid, AnUnknownCheckBoxStateIsRefused)
+{
+    for (int state : {-1, 3}) {
+        try {
+            model.setCellChecked(1, 1, state);
+            ADD_FAILURE() << state;
+        } catch (const Error& error) {
+            EXPECT_EQ(error.number(), kErrInvalidPropertyValue);
+        }
+    }
+    EXPECT_EQ(model.cellChecked(1, 1), flexNoCheckbox);
+}
+
 // ---- sizes ------------------------------------------------------------------------------------
 
 struct RowSizeCase {

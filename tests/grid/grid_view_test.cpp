@@ -325,6 +325,80 @@ TEST_F(GridViewTest, PaintsSafelyWhileRedrawIsOff)
     EXPECT_TRUE(view.cellRect(5, 1).isEmpty());
 }
 
+class CheckBoxView : public GridViewTest {
+protected:
+    void SetUp() override
+    {
+        GridViewTest::SetUp();
+        model.setColAlignment(2, flexAlignCenterCenter);
+        for (int r = 1; r < 8; ++r)
+            model.setCellChecked(r, 2, flexChecked);
+    }
+    // As a mouse sends it: the first click's press and release come first.
+    void doubleClick(int row, int col)
+    {
+        click(row, col);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(row, col).center());
+    }
+};
+
+TEST_F(CheckBoxView, ADoubleClickTogglesTheBoxOnce)
+{
+    doubleClick(3, 2);
+    EXPECT_EQ(model.cellChecked(3, 2), flexUnchecked);
+    EXPECT_EQ(log.filter("AfterEdit"), QStringList({"AfterEdit 3,2"}));
+    click(3, 2); // a single click on the current box leaves it
+    EXPECT_EQ(model.cellChecked(3, 2), flexUnchecked);
+    doubleClick(3, 2);
+    EXPECT_EQ(model.cellChecked(3, 2), flexChecked);
+    EXPECT_EQ(view.editor(), nullptr);
+}
+
+// A window whose double-click handler begins the edit itself still toggles the box once.
+TEST_F(CheckBoxView, AnEditBegunByTheDoubleClickHandlerIsNotRepeated)
+{
+    QObject::connect(&model, &GridModel::DblClick, [this] { model.EditCell(); });
+    doubleClick(4, 2);
+    EXPECT_EQ(model.cellChecked(4, 2), flexUnchecked);
+    EXPECT_EQ(log.filter("AfterEdit").size(), 1);
+}
+
+TEST_F(CheckBoxView, SpaceTogglesTheCurrentBoxAndLettersDoNot)
+{
+    click(5, 2);
+    press(Qt::Key_Space);
+    EXPECT_EQ(model.cellChecked(5, 2), flexUnchecked);
+    typeText("x");
+    EXPECT_EQ(model.cellChecked(5, 2), flexUnchecked);
+    press(Qt::Key_Return);
+    EXPECT_EQ(model.cellChecked(5, 2), flexChecked);
+    EXPECT_EQ(view.editor(), nullptr);
+    model.setEditable(flexEDNone);
+    press(Qt::Key_Space);
+    EXPECT_EQ(model.cellChecked(5, 2), flexChecked);
+}
+
+TEST_F(CheckBoxView, TheBoxIsDrawnCentredAndShowsItsState)
+{
+    model.Select(1, 1);
+    view.clearFocus();
+    const QImage ticked = view.viewport()->grab(view.cellRect(3, 2)).toImage();
+    model.setCellChecked(3, 2, flexUnchecked);
+    const QImage cleared = view.viewport()->grab(view.cellRect(3, 2)).toImage();
+    EXPECT_NE(ticked, cleared);
+    // What differs from the cell's background lies around the middle of the cell.
+    const QRgb background = ticked.pixel(2, 2);
+    QRect drawn;
+    for (int y = 0; y < ticked.height() - 2; ++y)
+        for (int x = 0; x < ticked.width() - 2; ++x)
+            if (ticked.pixel(x, y) != background)
+                drawn |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_NEAR(drawn.center().x(), ticked.width() / 2, 2);
+    EXPECT_NEAR(drawn.center().y(), ticked.height() / 2, 2);
+    EXPECT_LT(drawn.width(), ticked.width() / 2);
+}
+
 TEST_F(GridViewTest, VisibleFollowsTheModel)
 {
     model.setVisible(false);

@@ -22,6 +22,7 @@ constexpr int kAnyMessage = -1;
 enum class Outcome {
     Accept,           // the normal answer: data, login reply, acknowledgement
     Ack,              // a bare acknowledgement (0xE1)
+    AckKeepTable,     // an upload acknowledged, but the system keeps its old table
     NotAccepted,      // 0xE2
     NoSuchMmc,        // 0xE0
     Retry,            // 0xE3

@@ -1,0 +1,407 @@
+#include "app/bulk_transfer.h"
+
+#include "app/derEdevud.h"
+#include "app/frmLoad.h"
+#include "app/main_modes.h"
+#include "app/text_ids.h"
+#include "core/ansi.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/wait.h"
+#include "grid/grid_model.h"
+#include "link/link.h"
+#include "sheetdef/lookups.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
+#include "transfer/bulk_compare.h"
+#include "transfer/encoder.h"
+#include "transfer/transfer_lists.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QListWidget>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QLabel>
+
+#include <stdexcept>
+
+namespace {
+
+// How a run ends: the closing steps with or without the final status line, or none at all
+// (a download whose link failed).
+enum class RunEnd { Completed, Stopped, LinkDropped };
+
+constexpr int kStepUpload = 1;
+constexpr int kStepDownload = 2;
+constexpr int kStepVerify = 3;
+
+const QString kRunning = QStringLiteral("Running");
+constexpr grid::Color kColorNotSame = grid::Rgb(187, 187, 255);
+constexpr grid::Color kColorNoData = grid::Rgb(255, 170, 170);
+
+QString text(int id)
+{
+    return LoadTitleString(std::int16_t(id));
+}
+
+void enableMainWindow(bool enabled)
+{
+    if (QWidget* main = MainWindow())
+        main->setEnabled(enabled);
+}
+
+QString titleOf(std::int16_t msgId)
+{
+    std::int16_t mmc = 0;
+    QString title;
+    GetTreeText(msgId, mmc, title);
+    return title;
+}
+
+std::uint8_t uploadKindOf(std::size_t position, std::size_t count)
+{
+    if (position == 0)
+        return KIND_UPLOAD_FIRST;
+    return position + 1 == count ? KIND_UPLOAD_LAST : KIND_UPLOAD_MIDDLE;
+}
+
+bool linkDropped()
+{
+    return gnLinkState == LINK_FAILED || gnLinkState == LINK_LOST;
+}
+
+// "text [ m : s ]" of the completion boxes.
+QString elapsedLine(std::int64_t milliseconds)
+{
+    return text(2310) + QStringLiteral(" [ ") + ElapsedText(milliseconds) + QStringLiteral(" ]");
+}
+
+void tellCompleted(int textId, std::int64_t milliseconds)
+{
+    dialogs::msgBox(text(textId) + QLatin1Char('\n') + elapsedLine(milliseconds), dialogs::Information, text(2261));
+}
+
+// Ends the on-line mode after a link failure: no logout can reach the system.
+void dropLink()
+{
+    gbOnLine = 0;
+    Disconnect();
+}
+
+void listTitles(frmLoad& window)
+{
+    for (const std::int16_t msgId : gaTransferList)
+        window.lstLoad->addItem(titleOf(msgId));
+}
+
+void addResultRows(frmLoad& window)
+{
+    grid::GridModel& results = *window.grdMMC;
+    results.setRows(int(gaTransferList.size()) + 1);
+    for (int position = 0; position < int(gaTransferList.size()); ++position)
+        results.setTextMatrix(position + 1, 0, window.lstLoad->item(position)->text());
+}
+
+void closingSteps(bool finalLine)
+{
+    if (frmLoad* window = TransferWindow()) {
+        if (finalLine)
+            window->lblLoad->setText(QStringLiteral("Loading the database was completed."));
+        window->cmdCancel->setEnabled(true);
+        window->cmdCancel->setText(QStringLiteral("Close"));
+        window->Label1->hide();
+    }
+    if (gbOnLine == -1) {
+        ReopenWorkDatabase();
+        gnTransferMode = 0;
+        SetMainMode(4);
+        ResetTransferState();
+        EnableIdleTimers(true);
+    }
+    enableMainWindow(true);
+}
+
+RunEnd runUpload(const std::vector<TMenuItem>& entries)
+{
+    frmLoad& window = LoadTransferWindow();
+    const WbsCheck wbs{ReadFileWbsType, AskUploadWithout845};
+    if (!BuildUploadList(entries, gbSystemOption5, gnWbsType, wbs, gaTransferList)) {
+        CloseTransferWindow();
+        return RunEnd::Stopped;
+    }
+    const bool verify = gbVerifyAfterUpload == -1;
+    listTitles(window);
+    if (verify) {
+        addResultRows(window);
+        window.setStepStatus(kStepUpload, kRunning);
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+    const std::int64_t start = TransferClockMs();
+    const std::size_t count = gaTransferList.size();
+    std::vector<std::int16_t> hasData(count, 0);
+    for (std::size_t p = 0; p < count; ++p) {
+        window.showPosition(int(p), window.lstLoad->count());
+        if (!TableHasData(gaTransferList[p]))
+            continue;
+        hasData[p] = -1;
+        EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count));
+        if (gbCancelRequested == -1) {
+            window.lblLoad->setText(QStringLiteral("The database upload was canceled."));
+            return RunEnd::Stopped;
+        }
+        if (linkDropped()) {
+            dialogs::msgBox(window.lstLoad->item(int(p))->text() + QStringLiteral("\n\n") + text(2300),
+                            dialogs::Critical, text(2301));
+            dropLink();
+            window.lblLoad->setText(QStringLiteral("The database upload was failed."));
+            return RunEnd::Stopped;
+        }
+        pause(TRANSFER_PAUSE);
+        // A Cancel pressed during the pause is not lost to the next upload's fresh state.
+        if (gbCancelRequested == -1) {
+            window.lblLoad->setText(QStringLiteral("The database upload was canceled."));
+            return RunEnd::Stopped;
+        }
+    }
+    const std::int64_t elapsed = TransferClockMs() - start;
+    if (verify) {
+        window.setStepStatus(kStepUpload, ElapsedText(elapsed));
+        DownloadAndVerify(hasData);
+    } else {
+        tellCompleted(2260, elapsed);
+    }
+    return RunEnd::Completed;
+}
+
+RunEnd runDownload(const std::vector<TMenuItem>& entries)
+{
+    frmLoad& window = LoadTransferWindow();
+    gaTransferList = BuildDownloadList(entries, gbSystemOption5, gnWbsType);
+    listTitles(window);
+    window.show();
+    const std::int64_t start = TransferClockMs();
+    for (std::size_t p = 0; p < gaTransferList.size(); ++p) {
+        window.showPosition(int(p), window.lstLoad->count());
+        RequestMessage(gaTransferList[p], SUB_NONE, QString());
+        if (gbCancelRequested == -1) {
+            CloseTransferWindow();
+            return RunEnd::Stopped;
+        }
+        if (linkDropped()) {
+            const QString title = window.lstLoad->item(int(p))->text();
+            dialogs::msgBox(title + QStringLiteral("\n\n") + text(2309), dialogs::Critical, text(2308));
+            CloseTransferWindow();
+            dropLink();
+            enableMainWindow(true);
+            return RunEnd::LinkDropped;
+        }
+        pause(TRANSFER_PAUSE);
+    }
+    CloseTransferWindow();
+    tellCompleted(2262, TransferClockMs() - start);
+    return RunEnd::Completed;
+}
+
+// Verification ------------------------------------------------------------------------------
+
+enum class Outcome { NotFound, NoQuery, Same, Different, NotUploaded };
+
+struct OutcomeRow {
+    Outcome outcome;
+    const char* result;
+    grid::Color color;   // 0: unchanged
+    const char* ending;
+};
+
+constexpr OutcomeRow kOutcomes[] = {
+    {Outcome::NotFound, "Not Same", kColorNotSame, "] Can't find the MMC No."},
+    {Outcome::NoQuery, "Not Same", kColorNotSame, "] Can't make the SQL."},
+    {Outcome::Same, "Same", 0, "] Verifying result is same."},
+    {Outcome::Different, "Not Same", kColorNotSame, "] Verifying result is not same."},
+    {Outcome::NotUploaded, "No Data", kColorNoData, "] Don't have Data."},
+};
+
+const OutcomeRow& rowOf(Outcome outcome)
+{
+    for (const OutcomeRow& row : kOutcomes) {
+        if (row.outcome == outcome)
+            return row;
+    }
+    throw std::logic_error("unknown verification outcome");
+}
+
+struct Counters {
+    int same = 0;
+    int notSame = 0;
+    int noData = 0;
+
+    void count(Outcome outcome)
+    {
+        if (outcome == Outcome::Same)
+            ++same;
+        else if (outcome == Outcome::NotUploaded)
+            ++noData;
+        else
+            ++notSame;
+    }
+};
+
+class ReportFile {
+public:
+    explicit ReportFile(const QString& path)
+        : file_(path)
+    {
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("the verification report cannot be written");
+    }
+
+    void line(const QString& text = {}) { file_.write(ansi::encode(text) + "\r\n"); }
+
+private:
+    QFile file_;
+};
+
+QString now()
+{
+    return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+// Re-downloads the uploaded positions; per position whether the system accepted the request.
+// False when the verification ends here.
+bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::vector<bool>& accepted)
+{
+    const int shown = window.lstLoad->count();
+    for (std::size_t p = 0; p < gaTransferList.size(); ++p) {
+        window.showPosition(int(p), shown);
+        if (hasData[p] != -1)
+            continue;
+        RequestMessage(gaTransferList[p], SUB_NONE, QString());
+        if (gbCancelRequested == -1)
+            return false;
+        if (linkDropped()) {
+            dropLink();
+            enableMainWindow(true);
+            return false;
+        }
+        accepted[p] = gnLinkState == LINK_OK;
+    }
+    return true;
+}
+
+Outcome outcomeOf(std::int16_t mmc, bool uploaded, bool accepted, db::Database& file)
+{
+    if (mmc == 0)
+        return Outcome::NotFound;
+    if (!uploaded)
+        return Outcome::NotUploaded;
+    gsSql = MakeSQL(mmc);
+    if (gsSql.isEmpty())
+        return Outcome::NoQuery;
+    // A table the system did not send again cannot show what it holds.
+    if (!accepted)
+        return Outcome::Different;
+    return CompareTableRecordsets(file, *gdbWork, gsSql) ? Outcome::Same : Outcome::Different;
+}
+
+} // namespace
+
+QString VerifyReportPath()
+{
+    return programDir() + QStringLiteral("/Verify_100D.txt");
+}
+
+bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
+{
+    frmLoad* shown = TransferWindow();
+    if (!shown)
+        return false;
+    frmLoad& window = *shown;
+    ReopenWorkDatabase();
+    const std::shared_ptr<db::Database> file = db::Database::open(gsDbPath, true);
+    gnTransferMode = 2;
+    window.lblLoad->setText(text(342));
+    window.setStepStatus(kStepDownload, kRunning);
+    std::int64_t start = TransferClockMs();
+    std::vector<bool> accepted(gaTransferList.size(), false);
+    if (!redownload(window, hasData, accepted)) {
+        file->close();
+        return false;
+    }
+    window.setStepStatus(kStepDownload, ElapsedText(TransferClockMs() - start));
+    start = TransferClockMs();
+
+    ReportFile report(VerifyReportPath());
+    report.line(verify_report::Rule());
+    report.line(verify_report::Labelled(QStringLiteral("Upload File"), gsDbPath));
+    report.line(verify_report::Labelled(QStringLiteral("Download File"), dbDir() + QStringLiteral("/workdb.mdb")));
+    report.line(verify_report::Labelled(QStringLiteral("Start Time"), now()));
+    report.line(verify_report::Rule());
+
+    window.lstLoad->hide();
+    yieldOnce();
+    window.lblLoad->setText(QStringLiteral("Verifying the database..."));
+    window.setStepStatus(kStepVerify, kRunning);
+    Counters counters;
+    const int count = int(gaTransferList.size());
+    for (int p = 0; p < count; ++p) {
+        window.prgAll->setValue(int((p + 1) * 100.0 / count));
+        window.lblCount->setText(QStringLiteral("%1/%2").arg(p + 1).arg(count));
+        window.grdMMC->ShowCell(p + 1, 0);
+        const std::int16_t msgId = gaTransferList[std::size_t(p)];
+        std::int16_t mmc = 0;
+        QString title;
+        GetTreeText(msgId, mmc, title);
+        const Outcome outcome = outcomeOf(mmc, hasData[std::size_t(p)] == -1, accepted[std::size_t(p)], *file);
+        const OutcomeRow& row = rowOf(outcome);
+        window.setResult(p, QString::fromLatin1(row.result), row.color);
+        counters.count(outcome);
+        report.line(verify_report::Prefix(msgId, outcome == Outcome::NotFound ? 0 : mmc) + QLatin1String(row.ending));
+        yieldOnce();
+    }
+    window.grdMMC->setTopRow(1);
+    window.lblLoad->setText(QStringLiteral("Verifying the database was completed."));
+    window.Label1->hide();
+    window.setStepStatus(kStepVerify, ElapsedText(TransferClockMs() - start));
+    report.line();
+    report.line(verify_report::Labelled(QStringLiteral("End Time"), now()));
+    report.line();
+    report.line();
+    file->close();
+    dialogs::msgBox(QStringLiteral("Verifying the database was completed.\n( Same : %1, Not Same : %2, No Data : %3 )")
+                        .arg(counters.same)
+                        .arg(counters.notSame)
+                        .arg(counters.noData),
+                    dialogs::OKOnly);
+    return true;
+}
+
+void RunBulkTransfer(const std::vector<TMenuItem>& entries)
+{
+    EnableIdleTimers(false);
+    enableMainWindow(false);
+    RunEnd end = RunEnd::Stopped;
+    try {
+        if (gnTransferMode == 1)
+            end = runUpload(entries);
+        else if (gnTransferMode == 2)
+            end = runDownload(entries);
+        else
+            end = RunEnd::Completed;
+    } catch (const std::exception&) {
+        dialogs::msgBox(text(kTextTransferError), dialogs::Critical);
+        end = RunEnd::Stopped;
+    }
+    if (end != RunEnd::LinkDropped)
+        closingSteps(end == RunEnd::Completed);
+}
+
+void CancelBulkTransfer()
+{
+    EnableIdleTimers(false);
+    enableMainWindow(false);
+    closingSteps(true);
+}

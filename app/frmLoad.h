@@ -1,0 +1,70 @@
+#pragma once
+// The transfer progress window: the positions of a bulk upload or download with the bar of
+// the current one and of the whole list, the status line, Cancel while the run goes on and
+// Close afterwards; after an upload with verification also the result of every position and
+// the three steps with their times. The run writes into its controls; a double click on a
+// result that is not "Same" or "No Data" opens the difference viewer of that MMC.
+
+#include "link/link_controller.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace grid {
+class GridModel;
+class GridView;
+} // namespace grid
+
+// The MMC whose two table copies the difference viewer shows.
+extern std::int16_t gnDiffMmc;
+
+class frmLoad : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLoad(QWidget* parent = nullptr);
+    ~frmLoad() override;
+
+    QListWidget* lstLoad = nullptr;
+    grid::GridModel* grdMMC = nullptr;      // results of the verification
+    grid::GridView* grdMMCView = nullptr;
+    QProgressBar* prgMmc = nullptr;
+    QProgressBar* prgAll = nullptr;
+    QLabel* lblCount = nullptr;
+    QLabel* lblLoad = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    grid::GridModel* grdStatus = nullptr;   // the three steps of an upload with verification
+    grid::GridView* grdStatusView = nullptr;
+
+    void cmdCancel_Click();
+    void grdMMC_DblClick();
+
+    // The run's view of the window: the current position of n, and the step's status.
+    void showPosition(int position, int count);
+    void setStepStatus(int step, const QString& status);
+    // The result of a position in the result grid, with its row's colour (0: unchanged).
+    void setResult(int position, const QString& result, std::int32_t color);
+
+protected:
+    void reject() override;   // no control box: only the button closes it
+
+private:
+    void buildWindow(bool tall);
+    void setUpResultGrid();
+    void setUpStatusGrid();
+    int px(int twips) const;
+
+    LinkProgressBar previousTransferBar_;
+};
+
+// The progress window of the running (or last) bulk transfer, while it is open.
+frmLoad* TransferWindow();
+// Closes the open progress window, if any, and loads a fresh one (not shown yet).
+frmLoad& LoadTransferWindow();
+void CloseTransferWindow();

@@ -1,0 +1,649 @@
+// Bulk transfers end to end, through the main window against the simulated system over the LAN
+// and a direct cable: Link / Download from System and Upload to System with a configuration
+// file, the selection window driven with clicks, the run with its progress window, the
+// verification after an upload with its report, and the ways a run ends early.
+
+#include "../tree/online_fixture.h"
+#include "transfer_link_fixture.h"
+
+#include "app/bulk_transfer.h"
+#include "app/derEdevud.h"
+#include "app/frmLoad.h"
+#include "app/frmPW.h"
+#include "app/frmSelectItem.h"
+#include "core/paths.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "link/link_globals.h"
+#include "link/link_message.h"
+#include "shellstate/shell_globals.h"
+#include "simulator.h"
+#include "transfer/bulk_compare.h"
+#include "transfer/transfer_lists.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using sim::Outcome;
+
+constexpr int kForwardMsg = 3;     // MMC 102
+constexpr int kPlanMsg = 118;      // MMC 724
+constexpr int kPortsMsg = 145;     // table 8061
+constexpr int kCardsMsg = 144;     // MMC 806
+constexpr int kPartnerMsg = 18;    // MMC 217
+constexpr int kItpMsg = 154;       // MMC 844
+
+// The user's clicks in the selection window.
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+void showHundred(frmSelectItem& select, int hundred)
+{
+    select.cboKinds->setFocus();
+    while (select.cboKinds->currentText().toInt() < hundred)
+        QTest::keyClick(select.cboKinds, Qt::Key_Down);
+    while (select.cboKinds->currentText().toInt() > hundred)
+        QTest::keyClick(select.cboKinds, Qt::Key_Up);
+}
+int rowOf(frmSelectItem& select, int mmc)
+{
+    for (int row = 1; row < select.grdMMC->Rows(); ++row) {
+        if (select.grdMMC->TextMatrix(row, 2).startsWith(QString::number(mmc) + " :"))
+            return row;
+    }
+    return -1;
+}
+// A double click on the box of the MMC's row, after showing its hundred.
+void toggle(frmSelectItem& select, int mmc)
+{
+    showHundred(select, mmc / 100 * 100);
+    const int row = rowOf(select, mmc);
+    ASSERT_GT(row, 0) << "MMC " << mmc << " is not listed";
+    select.grdMMC->ShowCell(row, 3);
+    QWidget* viewport = select.grdMMCView->viewport();
+    const QPoint at = select.grdMMCView->cellRect(row, 3).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+}
+// Clears every box, ticks the MMCs, presses the action button.
+void chooseOnly(frmSelectItem& select, std::initializer_list<int> mmcs, bool verify = false)
+{
+    click(select.chkAll);
+    for (int mmc : mmcs)
+        toggle(select, mmc);
+    if (verify)
+        click(select.chkUpload);
+    click(select.cmdButton[0]);
+}
+
+// A double click on a row of the progress window's result grid.
+void doubleClickRow(frmLoad& load, int row)
+{
+    load.grdMMC->ShowCell(row, 0);
+    QWidget* viewport = load.grdMMCView->viewport();
+    const QPoint at = load.grdMMCView->cellRect(row, 0).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+}
+
+void saveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->window()->grab().save(dir + "/" + name + ".png");
+}
+
+int tick(frmSelectItem& select, int mmc)
+{
+    const int row = rowOf(select, mmc);
+    return row < 0 ? -1 : select.grdMMC->cellChecked(row, 3);
+}
+
+std::uint8_t entryChecked(const frmSelectItem& select, int mmc)
+{
+    for (const TMenuItem& entry : select.Entries()) {
+        if (entry.MmcNo == mmc)
+            return entry.Checked;
+    }
+    return 1;
+}
+
+// The selection window alone, shown without a run behind it.
+class SelectionWindow : public TreeTest {
+protected:
+    void SetUp() override
+    {
+        TreeTest::SetUp();
+        startProgram();
+        gnTransferMode = 2;
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        gnTransferMode = 0;
+        gnUserMode = 0;
+        TreeTest::TearDown();
+    }
+    frmSelectItem& open()
+    {
+        window_ = std::make_unique<frmSelectItem>();
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        return *window_;
+    }
+    std::unique_ptr<frmSelectItem> window_;
+};
+
+TEST_F(SelectionWindow, TicksSurviveAChangeOfHundredAndBack)
+{
+    frmSelectItem& select = open();
+    saveScreenshot(&select, "frmSelectItem");
+    EXPECT_EQ(tick(select, 102), grid::flexChecked);
+    toggle(select, 102);
+    EXPECT_EQ(tick(select, 102), grid::flexUnchecked);
+    showHundred(select, 400);
+    EXPECT_EQ(entryChecked(select, 102), 0) << "the grid gave up the focus";
+    showHundred(select, 100);
+    EXPECT_EQ(tick(select, 102), grid::flexUnchecked);
+    EXPECT_EQ(tick(select, 100), grid::flexChecked);
+    toggle(select, 102);
+    EXPECT_EQ(tick(select, 102), grid::flexChecked);
+}
+
+TEST_F(SelectionWindow, AllOrNoneChangesEveryHundred)
+{
+    frmSelectItem& select = open();
+    EXPECT_TRUE(select.chkAll->isChecked());
+    click(select.chkAll);
+    for (const TMenuItem& entry : select.Entries())
+        EXPECT_EQ(entry.Checked, 0) << entry.Text.toStdString();
+    showHundred(select, 800);
+    ASSERT_GT(select.grdMMC->Rows(), 1);
+    for (int row = 1; row < select.grdMMC->Rows(); ++row)
+        EXPECT_EQ(select.grdMMC->cellChecked(row, 3), grid::flexUnchecked);
+    click(select.chkAll);
+    EXPECT_EQ(entryChecked(select, 102), 255);
+    EXPECT_EQ(select.grdMMC->cellChecked(1, 3), grid::flexChecked);
+}
+
+TEST_F(SelectionWindow, AFourDigitMmcStandsUnderItsHundred)
+{
+    frmSelectItem& select = open();
+    showHundred(select, 400);
+    const int row = rowOf(select, 4251);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(select.grdMMC->TextMatrix(row, 1), "425");
+    for (int r = 1; r < select.grdMMC->Rows(); ++r)
+        EXPECT_TRUE(select.grdMMC->TextMatrix(r, 2).startsWith('4')) << r;
+}
+
+TEST_F(SelectionWindow, TheModeDecidesTheCaptionsAndTheHundreds)
+{
+    gnTransferMode = 1;
+    {
+        frmSelectItem& select = open();
+        EXPECT_EQ(select.cmdButton[0]->text(), text(433));
+        EXPECT_TRUE(select.chkUpload->isEnabled());
+        click(select.chkUpload);
+        EXPECT_EQ(gbVerifyAfterUpload, -1);
+        EXPECT_EQ(select.cboKinds->count(), 9);
+    }
+    gnTransferMode = 2;
+    gnUserMode = 1;
+    gaMenuItems = {TMenuItem{0, 118, 724, 4, "724 : Dial Number Plan", 255}};
+    frmSelectItem& select = open();
+    EXPECT_EQ(gbVerifyAfterUpload, 0) << "cleared at every opening";
+    EXPECT_FALSE(select.chkUpload->isEnabled());
+    EXPECT_EQ(select.cmdButton[0]->text(), text(434));
+    EXPECT_EQ(select.cboKinds->count(), 7);
+    EXPECT_EQ(select.cboKinds->itemText(6), "700");
+    showHundred(select, 700);
+    EXPECT_EQ(rowOf(select, 724), 1);
+}
+
+class BulkTransfer : public OnLineTest, public ::testing::WithParamInterface<LinkUnderTest> {
+protected:
+    void SetUp() override
+    {
+        OnLineTest::SetUp();
+        prepareDefinitions();
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        db::Database& system = sim_->store().database();
+        system.execute("INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '555', 0)");
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
+        startAgainstSimulator(GetParam() == LinkUnderTest::Lan ? kLinkLan : kLinkSerial);
+        file_ = configurationFile("bulk.dpl");
+        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
+        window_->mnuLink_Click(0);
+        ASSERT_EQ(gbOnLine, -1);
+    }
+
+    // Changes to the definitions, made before the program starts.
+    virtual void prepareDefinitions() {}
+
+    void TearDown() override
+    {
+        SetTransferClock(nullptr);
+        drive_.reset();
+        CloseTransferWindow();
+        OnLineTest::TearDown();
+    }
+
+    // Answers the passcode window of the file, then lets `choose` drive the selection window.
+    // Each runs from an event of its own: the polling timer cannot fire again while its slot runs.
+    void driveWindows(std::function<void(frmSelectItem&)> choose)
+    {
+        drive_ = std::make_unique<QTimer>();
+        drive_->setInterval(1);
+        QObject::connect(drive_.get(), &QTimer::timeout, [this, choose = std::move(choose)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == handled_)
+                return;
+            handled_ = modal;
+            if (auto* pw = qobject_cast<frmPW*>(modal)) {
+                QTimer::singleShot(0, pw, [pw] { enter(*pw, "Ab12"); });
+            } else if (auto* select = qobject_cast<frmSelectItem*>(modal)) {
+                drive_->stop();
+                QTimer::singleShot(0, select, [select, choose] { choose(*select); });
+            }
+        });
+        drive_->start();
+    }
+
+    // Link / Download from System into the file, `choose` in the selection window, then the
+    // answers to the boxes that follow; what the user was asked.
+    std::vector<dialogs::Prompt> download(std::function<void(frmSelectItem&)> choose,
+                                          std::initializer_list<int> answers = {})
+    {
+        dialogs::Script user;
+        user.answer(dialogs::No).file(file_);
+        return transfer(user, 2, std::move(choose), answers);
+    }
+
+    std::vector<dialogs::Prompt> upload(std::function<void(frmSelectItem&)> choose,
+                                        std::initializer_list<int> answers = {})
+    {
+        dialogs::Script user;
+        user.file(file_);
+        return transfer(user, 3, std::move(choose), answers);
+    }
+
+    std::vector<dialogs::Prompt> transfer(dialogs::Script& user, int menu, std::function<void(frmSelectItem&)> choose,
+                                          std::initializer_list<int> answers)
+    {
+        for (int answer : answers)
+            user.answer(answer);
+        driveWindows(std::move(choose));
+        window_->mnuLink_Click(menu);
+        return user.prompts();
+    }
+
+    QString fileDigitsOfPort0() const
+    {
+        auto file = db::Database::open(file_);
+        auto rows = file->openRecordset("SELECT * FROM 102 WHERE port_no = 0");
+        return rows->eof() ? QString("<none>") : rows->field(2).textOr("<Null>");
+    }
+
+    // The first message of every upload, as (id, kind), in order.
+    std::vector<std::pair<int, int>> uploadStarts() const
+    {
+        std::vector<std::pair<int, int>> starts;
+        for (const sim::Received& message : sim_->received()) {
+            if (message.kind >= KIND_UPLOAD_FIRST && message.kind <= KIND_UPLOAD_LAST && message.sequence == 1)
+                starts.emplace_back(message.msgId, message.kind);
+        }
+        return starts;
+    }
+
+    std::vector<int> requests() const
+    {
+        std::vector<int> ids;
+        for (const sim::Received& message : sim_->received()) {
+            if (message.kind < KIND_UPLOAD_SHEET && message.msgId != MSG_SESSION)
+                ids.push_back(message.msgId);
+        }
+        return ids;
+    }
+
+    // The work database is current again, the program on-line with its idle timers.
+    void expectBackOnLine() const
+    {
+        EXPECT_EQ(gbOnLine, -1);
+        EXPECT_EQ(gnTransferMode, 0);
+        ASSERT_TRUE(gdbWork);
+        EXPECT_TRUE(gdbWork->path().endsWith("workdb.mdb"));
+        EXPECT_TRUE(window_->mnuLink[1]->isVisible()) << "on-line mode";
+        EXPECT_TRUE(window_->isEnabled());
+    }
+
+    QString file_;
+    std::unique_ptr<QTimer> drive_;
+    QPointer<QWidget> handled_;
+};
+
+TEST_P(BulkTransfer, ADownloadReplacesTheChosenTablesOfTheFile)
+{
+    executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '111', 0)");
+    const std::size_t before = sim_->received().size();
+    const auto user = download([](frmSelectItem& select) { chooseOnly(select, {102, 806}); }, {dialogs::OK});
+    EXPECT_EQ(fileDigitsOfPort0(), "555");
+    std::vector<int> asked;
+    for (std::size_t i = before; i < sim_->received().size(); ++i)
+        asked.push_back(sim_->received()[i].msgId);
+    EXPECT_EQ(asked, (std::vector<int>{145, 144, 118, 130, 141, 18, kForwardMsg, kCardsMsg}));
+    EXPECT_EQ(user.back().text, text(2262) + "\n" + text(2310) + " [ 0 : 0 ]");
+    EXPECT_EQ(TransferWindow(), nullptr);
+    expectBackOnLine();
+}
+
+TEST_P(BulkTransfer, NoSuchMmcLeavesItsTableAndTheDownloadGoesOn)
+{
+    executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '111', 0)");
+    sim_->script().add(kForwardMsg, Outcome::NoSuchMmc);
+    const auto user = download([](frmSelectItem& select) { chooseOnly(select, {102, 724}); }, {dialogs::OK});
+    EXPECT_EQ(fileDigitsOfPort0(), "111");
+    EXPECT_EQ(requests().back(), kPlanMsg);
+    auto file = db::Database::open(file_);
+    EXPECT_FALSE(file->openRecordset("SELECT * FROM 724")->eof());
+}
+
+// 125 s on the transfer's clock read as two minutes and five seconds.
+TEST_P(BulkTransfer, TheElapsedTimeReadsMinutesAndSeconds)
+{
+    std::int64_t now = 0;
+    SetTransferClock([&now] { return now += 62'500; });
+    const auto user = download([](frmSelectItem& select) { chooseOnly(select, {}); }, {dialogs::OK});
+    EXPECT_TRUE(user.back().text.endsWith("[ 1 : 2 ]")) << user.back().text.toStdString();
+    now = 0;
+    SetTransferClock([&now] { return now += 125'000; });
+    const auto again = download([](frmSelectItem& select) { chooseOnly(select, {}); }, {dialogs::OK});
+    EXPECT_TRUE(again.back().text.endsWith("[ 2 : 5 ]"));
+}
+
+TEST_P(BulkTransfer, ASecondDownloadShowsTheProgressWindowAsTheFirst)
+{
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        QStringList seen;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&seen] {
+            if (frmLoad* load = TransferWindow(); load && load->isVisible() && seen.isEmpty())
+                seen << load->cmdCancel->text() << load->lblLoad->text() << QString::number(load->Label1->isVisible());
+        });
+        look.start(0);
+        download([](frmSelectItem& select) { chooseOnly(select, {}); }, {dialogs::OK});
+        EXPECT_EQ(seen, (QStringList{text(340), text(342), "1"}));
+    }
+}
+
+TEST_P(BulkTransfer, AnUploadSendsTheTablesWithDataFirstMiddleAndLast)
+{
+    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
+    executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
+    executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '777', 0)");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
+    // 154 at position 0 is empty: no first kind at all; 102 is the last position.
+    EXPECT_EQ(uploadStarts(), (std::vector<std::pair<int, int>>{
+                                  {kPortsMsg, KIND_UPLOAD_MIDDLE}, {kPlanMsg, KIND_UPLOAD_MIDDLE},
+                                  {kForwardMsg, KIND_UPLOAD_LAST}}));
+    EXPECT_EQ(user.back().text, text(2260) + "\n" + text(2310) + " [ 0 : 0 ]");
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr) << "the window stays after an upload";
+    EXPECT_EQ(load->lblLoad->text(), "Loading the database was completed.");
+    EXPECT_EQ(load->cmdCancel->text(), "Close");
+    click(load->cmdCancel);
+    EXPECT_EQ(TransferWindow(), nullptr);
+    expectBackOnLine();
+}
+
+TEST_P(BulkTransfer, PositionZeroWithDataGoesFirst)
+{
+    executeOn(file_, "INSERT INTO 844 (port_no, itp_type) VALUES (0, 1)");
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}); }, {dialogs::OK});
+    EXPECT_EQ(uploadStarts(), (std::vector<std::pair<int, int>>{{kItpMsg, KIND_UPLOAD_FIRST},
+                                                                 {kPartnerMsg, KIND_UPLOAD_LAST}}));
+}
+
+TEST_P(BulkTransfer, CancelInTheUploadLeavesTheWindowWithClose)
+{
+    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
+    executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [this, &press] {
+        if (frmLoad* load = TransferWindow(); load && load->isVisible()) {
+            press.stop();
+            EXPECT_FALSE(window_->isEnabled()) << "the main window waits for the run";
+            click(load->cmdCancel);
+            EXPECT_FALSE(load->cmdCancel->isEnabled());
+        }
+    });
+    press.start(0);
+    upload([](frmSelectItem& select) { chooseOnly(select, {}); });
+    EXPECT_EQ(uploadStarts().size(), 1u) << "the run stops after the entry under way";
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->lblLoad->text(), "The database upload was canceled.");
+    EXPECT_EQ(load->cmdCancel->text(), "Close");
+    EXPECT_TRUE(load->cmdCancel->isEnabled());
+    expectBackOnLine();
+}
+
+TEST_P(BulkTransfer, CancelInTheDownloadKeepsWhatArrived)
+{
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&press] {
+        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
+            press.stop();
+            click(load->cmdCancel);
+        }
+    });
+    press.start(0);
+    download([](frmSelectItem& select) { chooseOnly(select, {102}); });
+    EXPECT_EQ(TransferWindow(), nullptr);
+    EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
+    auto file = db::Database::open(file_);
+    EXPECT_FALSE(file->openRecordset("SELECT * FROM 724")->eof()) << "received before the cancel";
+    EXPECT_EQ(fileDigitsOfPort0(), "<none>");
+    expectBackOnLine();
+}
+
+TEST_P(BulkTransfer, CancelInTheSelectionWindowSendsNothing)
+{
+    const std::size_t before = sim_->received().size();
+    download([](frmSelectItem& select) { click(select.cmdButton[1]); });
+    EXPECT_EQ(sim_->received().size(), before);
+    EXPECT_EQ(TransferWindow(), nullptr);
+    expectBackOnLine();
+}
+
+// The line goes while the third position is under way: a pulled cable or a removed device.
+TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
+{
+    QTimer cut;
+    QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
+        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
+            cut.stop();
+            if (GetParam() == LinkUnderTest::Lan)
+                sim_->dropLanConnections();
+            else
+                sim_.reset();   // its terminal goes with it
+        }
+    });
+    cut.start(0);
+    const std::size_t logins = sim_->receivedCount(MSG_SESSION);
+    const auto user = download([](frmSelectItem& select) { chooseOnly(select, {102}); },
+                               {dialogs::OK, dialogs::OK, dialogs::OK});
+    bool told = false;
+    for (const dialogs::Prompt& prompt : user)
+        told = told || (prompt.text.endsWith("\n\n" + text(2309)) && prompt.title == text(2308));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(TransferWindow(), nullptr);
+    EXPECT_TRUE(window_->isEnabled());
+    if (sim_)
+        EXPECT_EQ(std::size_t(sim_->receivedCount(MSG_SESSION)), logins) << "no logout";
+}
+
+// Three tables the system took, one it acknowledged but kept, two the file does not have.
+TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
+{
+    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
+    executeOn(file_, "INSERT INTO 806 (cabinet_no, slot_no, card_id, card_choice, spare4, spare5, card2_id) "
+                     "VALUES (0, 0, 5, 0, 0, 0, 0)");
+    executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '209', '209')");
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    sim_->script().add(kPlanMsg, Outcome::AckKeepTable, 0);
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    ASSERT_FALSE(user.empty());
+    EXPECT_EQ(user.back().text,
+              "Verifying the database was completed.\n( Same : 3, Not Same : 1, No Data : 2 )");
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    saveScreenshot(load, "frmLoad-verified");
+    const QStringList expected = {"No Data", "Same", "Same", "Not Same", "No Data", "Same"};
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(load->grdMMC->TextMatrix(p + 1, 1), expected[p]) << p;
+    EXPECT_EQ(load->grdMMC->cellBackColor(1, 0), grid::Rgb(255, 170, 170));
+    EXPECT_EQ(load->grdMMC->cellBackColor(4, 1), grid::Rgb(187, 187, 255));
+    EXPECT_NE(load->grdMMC->cellBackColor(2, 1), grid::Rgb(187, 187, 255));
+    EXPECT_FALSE(load->lstLoad->isVisible());
+    EXPECT_EQ(load->grdStatus->TextMatrix(3, 2), "0 : 0");
+    EXPECT_EQ(load->lblLoad->text(), "Loading the database was completed.");
+
+    QFile report(VerifyReportPath());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(report.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_EQ(lines[0], QString(77, '-'));
+    EXPECT_EQ(lines[1], "Upload File        [" + file_ + "]");
+    EXPECT_EQ(lines[2], "Download File      [" + dbDir() + "/workdb.mdb]");
+    EXPECT_TRUE(lines[3].startsWith("Start Time         ["));
+    EXPECT_EQ(lines[4], QString(77, '-'));
+    EXPECT_EQ(lines.mid(5, 6), (QStringList{
+                                   "[Msg ID : 154][MMC No : 0844] Don't have Data.",
+                                   "[Msg ID : 145][MMC No : 8061] Verifying result is same.",
+                                   "[Msg ID : 144][MMC No : 0806] Verifying result is same.",
+                                   "[Msg ID : 118][MMC No : 0724] Verifying result is not same.",
+                                   "[Msg ID : 141][MMC No : 0860] Don't have Data.",
+                                   "[Msg ID : 018][MMC No : 0217] Verifying result is same.",
+                               }));
+    EXPECT_EQ(lines[11], "");
+    EXPECT_TRUE(lines[12].startsWith("End Time           ["));
+    EXPECT_EQ(lines.mid(13), (QStringList{"", "", ""}));
+
+    // A double click on "Same" or "No Data" does nothing.
+    dialogs::Script nothingAsked;
+    for (int row : {1, 2}) {
+        doubleClickRow(*load, row);
+        EXPECT_TRUE(load->isEnabled());
+    }
+    EXPECT_TRUE(nothingAsked.prompts().empty());
+}
+
+// A mend: a line lost while the verification requests the tables again ends it as a failed
+// link does: off-line, no report, no summary.
+TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
+{
+    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
+    for (int port = 0; port < 40; ++port)   // a reply of several frames
+        executeOn(file_, QString("INSERT INTO 217 (port_no, partner) VALUES (%1, 1)").arg(port));
+    QFile::remove(VerifyReportPath());
+    // The LAN connection drops in the middle of the reply to the request of 217; the serial
+    // device goes while that request is under way.
+    sim_->script().add(kPartnerMsg, Outcome::Accept, 3);   // the three messages of the upload
+    if (GetParam() == LinkUnderTest::Lan)
+        sim_->script().add(kPartnerMsg, Outcome::DropMidReply, 1);
+    QTimer cut;
+    QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
+        frmLoad* load = TransferWindow();
+        if (!load || load->lblLoad->text() != text(342) || load->lstLoad->currentRow() != 5)
+            return;
+        cut.stop();
+        sim_.reset();
+    });
+    if (GetParam() == LinkUnderTest::Serial)
+        cut.start(0);
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); },
+                             {dialogs::OK, dialogs::OK, dialogs::OK});
+    for (const dialogs::Prompt& prompt : user)
+        EXPECT_FALSE(prompt.text.startsWith("Verifying the database was completed.")) << "no summary";
+    EXPECT_FALSE(QFile::exists(VerifyReportPath())) << "no report";
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(window_->isEnabled());
+    ASSERT_NE(TransferWindow(), nullptr);
+    EXPECT_NE(TransferWindow()->grdStatus->TextMatrix(1, 2), "Running") << "the upload went through";
+    EXPECT_EQ(TransferWindow()->grdStatus->TextMatrix(2, 2), "Running");
+}
+
+// A mend: a request the system does not accept during the verification cannot show what the
+// system holds; the table is "Not Same" rather than compared with what the work database had.
+TEST_P(BulkTransfer, ARedownloadNotAcceptedIsNotSame)
+{
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    sim_->script().add(kPartnerMsg, Outcome::Accept, 1);         // the upload
+    sim_->script().add(kPartnerMsg, Outcome::NotAccepted, 1);    // the request again
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 0, Not Same : 1, No Data : 5 )");
+    ASSERT_NE(TransferWindow(), nullptr);
+    EXPECT_EQ(TransferWindow()->grdMMC->TextMatrix(6, 1), "Not Same");
+}
+
+// A mend: an error in the run is told, the status line does not read completed, and the
+// closing steps still bring the work database back.
+TEST_P(BulkTransfer, AnErrorInTheRunIsToldAndTheClosingStepsRun)
+{
+    executeOn(file_, "DROP TABLE 845");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {845}); }, {dialogs::OK});
+    EXPECT_EQ(user.back().text, text(9540));
+    EXPECT_TRUE(uploadStarts().empty());
+    if (frmLoad* load = TransferWindow())
+        EXPECT_NE(load->lblLoad->text(), "Loading the database was completed.");
+    expectBackOnLine();
+}
+
+// The tree of these definitions has no row for message 18 (MMC 217).
+class BulkTransferWithoutTreeRow : public BulkTransfer {
+protected:
+    void prepareDefinitions() override { definitions()->execute("DELETE * FROM TREE_TEXT WHERE msg_id = 18"); }
+};
+
+TEST_P(BulkTransferWithoutTreeRow, AnIdWithoutATreeRowReadsNotSame)
+{
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 0, Not Same : 1, No Data : 5 )");
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->grdMMC->TextMatrix(6, 1), "Not Same");
+    QFile report(VerifyReportPath());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(report.readAll()).contains("\r\n[Msg ID : 018] Can't find the MMC No.\r\n"));
+
+    dialogs::Script user2;
+    user2.answer(dialogs::OK);
+    doubleClickRow(*load, 6);
+    ASSERT_EQ(user2.prompts().size(), 1u);
+    EXPECT_EQ(user2.prompts()[0].text, "[Msg ID : 18] Can't find the MMC No.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, BulkTransferWithoutTreeRow, ::testing::Values(LinkUnderTest::Lan),
+                         [](const auto&) { return std::string("Lan"); });
+
+INSTANTIATE_TEST_SUITE_P(Links, BulkTransfer, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
+                         [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+
+} // namespace

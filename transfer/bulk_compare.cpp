@@ -1,0 +1,154 @@
+#include "transfer/bulk_compare.h"
+
+#include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
+#include "transfer/message_map.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMostOrderFields = 128;
+
+std::function<std::int64_t()>& clockSlot()
+{
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
+std::int64_t realClockMs()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
+bool sameValue(const db::Value& file, const db::Value& work)
+{
+    if (file.isNull() || work.isNull()) {
+        const db::Value& other = file.isNull() ? work : file;
+        return other.isNull() || (other.isText() && other.toText().isEmpty());
+    }
+    return file.toText().compare(work.toText(), Qt::CaseInsensitive) == 0;
+}
+
+bool sameRecords(db::Recordset& file, db::Recordset& work, const std::function<void(double)>& progress)
+{
+    if (file.eof() && work.eof())
+        return true;
+    if (file.eof() || work.eof())
+        return false;
+    file.moveLast();
+    work.moveLast();
+    const int count = file.recordCount();
+    if (count != work.recordCount())
+        return false;
+    file.moveFirst();
+    work.moveFirst();
+    for (int record = 0; record < count; ++record, file.moveNext(), work.moveNext()) {
+        if (progress)
+            progress((record + 1) * 100.0 / count);
+        if (file.fieldCount() != work.fieldCount())
+            return false;
+        for (int field = 0; field < file.fieldCount(); ++field) {
+            if (!sameValue(file.field(field), work.field(field)))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool TableHasData(std::int16_t msgId)
+{
+    const std::optional<MessageMap> map = FindMessageMap(msgId);
+    if (!map || !gdbWork)
+        return false;
+    try {
+        gsSql = QStringLiteral("SELECT * FROM %1").arg(map->table);
+        auto rows = gdbWork->openRecordset(gsSql);
+        const bool any = !rows->eof();
+        rows->close();
+        return any;
+    } catch (const std::exception&) {
+        return false;   // a table the file lacks holds nothing to send
+    }
+}
+
+std::int64_t TransferClockMs()
+{
+    return clockSlot() ? clockSlot()() : realClockMs();
+}
+
+void SetTransferClock(std::function<std::int64_t()> clock)
+{
+    clockSlot() = std::move(clock);
+}
+
+QString ElapsedText(std::int64_t milliseconds)
+{
+    const std::int64_t seconds = std::max<std::int64_t>(0, milliseconds) / 1000;
+    return QStringLiteral("%1 : %2").arg(seconds / 60).arg(seconds % 60);
+}
+
+QString MakeSQL(std::int16_t table)
+{
+    try {
+        gsSql = QStringLiteral("SELECT * FROM db_info WHERE mmc_no = %1").arg(table);
+        auto rows = gdbSheetInfo->openRecordset(gsSql);
+        for (; !rows->eof(); rows->moveNext()) {
+            if (!RowApplies(*rows))
+                continue;
+            const int fields = int(rows->field(2).toLong());
+            auto sample = gdbWork->openRecordset(QStringLiteral("SELECT * FROM %1").arg(table));
+            QStringList names;
+            for (int i = 0; i < std::min({fields, kMostOrderFields, sample->fieldCount()}); ++i)
+                names << sample->fieldName(i);
+            if (fields > sample->fieldCount())
+                return {};   // the table lacks fields the map names
+            return QStringLiteral("SELECT * from %1 ORDER BY %2").arg(table).arg(names.join(QStringLiteral(", ")));
+        }
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+bool CompareTableRecordsets(db::Database& file, db::Database& work, const QString& sql,
+                            const std::function<void(double)>& progress)
+{
+    try {
+        auto fileRows = file.openRecordset(sql);
+        auto workRows = work.openRecordset(sql);
+        return sameRecords(*fileRows, *workRows, progress);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace verify_report {
+
+QString Rule()
+{
+    return QString(77, QLatin1Char('-'));
+}
+
+QString Labelled(const QString& label, const QString& value)
+{
+    return (label + QLatin1Char(' ')).leftJustified(19, QLatin1Char(' ')) + QLatin1Char('[') + value + QLatin1Char(']');
+}
+
+QString Prefix(std::int16_t msgId, std::int16_t mmc)
+{
+    QString prefix = QStringLiteral("[Msg ID : %1").arg(msgId, 3, 10, QLatin1Char('0'));
+    if (mmc > 0)
+        prefix += QStringLiteral("][MMC No : %1").arg(mmc, 4, 10, QLatin1Char('0'));
+    return prefix;
+}
+
+} // namespace verify_report
