@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::int16_t kTextAllChoice = 8612;
+
 struct SheetCases {
     SheetCase fill = nullptr;
     SheetCase save = nullptr;
@@ -53,6 +55,11 @@ SheetCall::SheetCall(std::int16_t mmc, std::int16_t tenant, std::int16_t group, 
 QString SheetCall::GroupEntry() const
 {
     return vb::Trim(groupList.List(group));
+}
+
+bool SheetCall::AllChosen() const
+{
+    return GroupEntry() == vb::Trim(LoadTitleString(kTextAllChoice));
 }
 
 QString SheetCall::CodeText(int code)

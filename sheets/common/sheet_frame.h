@@ -37,6 +37,9 @@ struct SheetCall {
 
     // The trimmed text of the group selector's entry at the group index.
     QString GroupEntry() const;
+    // Whether that entry is the all choice: the text of id 8612 (compared trimmed) that ends
+    // the group list of a sheet on which it stands for every group.
+    bool AllChosen() const;
 
     // Fill side: the text of a code (grsFillItemSelect) and the default text of an id
     // (grsFillItemDefault); the empty text when the list has none. Each is looked up once a

@@ -18,6 +18,8 @@ constexpr int kExternalPaging = 12;
 constexpr int kDigitalKeyset = 20;
 constexpr int kInternalMusic = 34;
 constexpr int kIpStation = 65;
+constexpr int kDidTrunk = 24;
+constexpr int kLcoTrunk = 32;
 
 // Consecutive ports of one device type numbered from `firstNumber` for tenant 1 and, where
 // `firstTenant2Number` is not 0, from it for tenant 2. Stations get the ten-entry speed-dial
@@ -32,15 +34,32 @@ struct PlanBlock {
 };
 
 // Slot 1's single-line stations (its port 17 the paging output), a keyset card in slot 2
-// shared with tenant 2, the fixed ports 28-30 of the input/output card, the internal music
-// source and two IP stations.
+// shared with tenant 2, the fixed ports 28-30 of the input/output card, the trunks of the
+// cards in slots 5 and 6 (kTrunkCards), the internal music source and two IP stations.
 const PlanBlock kPlan[] = {
     {0, 17, kSlt, 200, 0, 1},
     {17, 1, kExternalPaging, 217},
     {18, 4, kDigitalKeyset, 218, 318, 2},
     {28, 3, kExternalPaging, 363},
+    {48, 8, kLcoTrunk, 701},
+    {64, 4, kDidTrunk, 711},
     {143, 1, kInternalMusic, 299},
     {176, 2, kIpStation, 230, 0, 1},
+};
+
+// Trunk cards, each in a slot (counted from 0) whose ports start at firstPort: an 8LCO card
+// and a 4DID card.
+struct TrunkCard {
+    int slot;
+    int cardId;
+    int firstPort;
+    int ports;
+    int device;
+};
+
+const TrunkCard kTrunkCards[] = {
+    {4, 20, 48, 8, kLcoTrunk},
+    {5, 21, 64, 4, kDidTrunk},
 };
 
 using Fields = std::vector<std::pair<QString, db::Value>>;
@@ -106,6 +125,19 @@ std::vector<Record> sheetRecords()
     };
 }
 
+// The trunk cards (table 806) and their ports (table 8061).
+std::vector<Record> trunkCardRecords()
+{
+    std::vector<Record> records;
+    for (const TrunkCard& card : kTrunkCards) {
+        records.push_back({"806", {{"cabinet_no", 0}, {"slot_no", card.slot}, {"card_id", card.cardId}}});
+        for (int port = 0; port < card.ports; ++port)
+            records.push_back({"8061", {{"port_no", card.firstPort + port}, {"device_id", card.device},
+                                        {"cabinet", 0}, {"slot", card.slot}, {"port", port}}});
+    }
+    return records;
+}
+
 // The dial number plan (table 724) and the stations' speed-dial blocks (table 606).
 std::vector<Record> planRecords()
 {
@@ -142,6 +174,8 @@ void fill(db::Database& file, const QString& passcode)
         for (const Record& record : planRecords())
             add(file, record);
         for (const Record& record : sheetRecords())
+            add(file, record);
+        for (const Record& record : trunkCardRecords())
             add(file, record);
         StoreFilePasscode(file, passcode);
         file.commitTrans();
