@@ -109,6 +109,12 @@ void RecordAppender::Append(const std::function<void(db::Recordset&)>& setFields
 
 namespace {
 
+// Whether the table holds a record, wherever a walk left its current position.
+bool HoldsARecord(const db::Recordset& table)
+{
+    return !(table.bof() && table.eof());
+}
+
 void AppendWithPlaceholder(RecordAppender& appender, const AppendRecords& appendRecords, const SetFields& placeholder)
 {
     appendRecords(appender);
@@ -122,7 +128,8 @@ void ClearAndAppend(db::Recordset& table, std::int16_t mmc, const AppendRecords&
                     const SetFields& placeholder, const QString& onlyWhere)
 {
     const QString condition = onlyWhere.isEmpty() ? QString() : " WHERE " + onlyWhere;
-    ClearKey(table, "DELETE * FROM " + QString::number(mmc) + condition);
+    if (HoldsARecord(table))
+        gdbWork->execute("DELETE * FROM " + QString::number(mmc) + condition);
     RecordAppender appender(table);
     AppendWithPlaceholder(appender, appendRecords, placeholder);
 }

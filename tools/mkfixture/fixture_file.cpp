@@ -78,7 +78,8 @@ Record stationInfo(int port, int device, int slot, int circuit, const QString& n
 }
 
 // A few settings of the reception keyset (port 18) and its neighbours; the station lists of
-// MMC 117, 118 and 125 take their stations from tables 611, 612 and 303.
+// MMC 117, 118 and 125 take their stations from tables 611, 612 and 303 (its presence
+// groups). Class 1 (0) of MMC 304, and the first loop trunk's destinations (408).
 std::vector<Record> sheetRecords()
 {
     return {
@@ -115,8 +116,17 @@ std::vector<Record> sheetRecords()
         {"120", {{"port_no", 18}, {"language", 1}, {"date_format", 0}, {"time_format", 1}}},
         {"121", {{"port_no", 18}, {"ring_device", 1}}},
         {"122", {{"port_no", 18}, {"ring_delay", 2}}},
-        {"303", {{"port_no", 18}}},
+        {"300", {{"port_no", 18}, {"trunk_access", 1}, {"dnd", 0}, {"intrusion", 1}}},
+        {"301", {{"port_no", 18}, {"cos_day", 2}, {"cos_night", 4}}},
+        {"302", {{"port_no", 18}, {"toll_level", 4}}},
+        {"303", {{"port_no", 18}, {"port1", 20}}},
         {"303", {{"port_no", 19}}},
+        {"304", {{"port_no", 0}, {"flags1", 5}, {"flags14", 0}}},
+        {"305", {{"port_no", 18}, {"code", 1}}},
+        {"306", {{"port_no", 19}, {"route_port", 143}, {"dial_no", "0215550100"}}},
+        {"308", {{"port_no", 18}, {"dest_port", 19}}},
+        {"309", {{"port_no", 18}, {"dest_port", 2000}}},
+        {"408", {{"port_no", 48}, {"day_port", 18}, {"night_port", 2000}}},
         {"125", {{"port_no", 18}, {"presence", 1}, {"visibility", 1}, {"display_name", "Anna"}}},
         // Port 1 is a secretary station, so MMC 222 has a number to offer its executives.
         {"221", {{"port_no", 1}, {"type", 5}}},
