@@ -72,7 +72,7 @@ QString ShownValue(SheetCall& call, int row, const FieldColumn& column, const db
     case CellKind::Destination: return StationOfPort(value, call.tenant);
     case CellKind::MemberText: {
         const QString member = TrimmedCell(call.grid, row, column.column - 1);
-        return IsNumberOfLineTypes(call.tenant, member) ? QString() : TrimmedText(value);
+        return call.IsLineTypeStation(member) ? QString() : TrimmedText(value);
     }
     }
     return {};

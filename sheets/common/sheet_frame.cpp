@@ -72,6 +72,13 @@ QString SheetCall::DefaultText(int id)
     return RememberedText(defaultTexts_, grsFillItemDefault, id);
 }
 
+bool SheetCall::IsLineTypeStation(const QString& number)
+{
+    if (!lineTypeStations_)
+        lineTypeStations_ = NumbersOfLineTypes(tenant);
+    return lineTypeStations_->count(vb::Trim(number)) > 0;
+}
+
 void RegisterSheetCase(std::int16_t mmc, SheetCase fill, SheetCase save)
 {
     Cases()[mmc] = {fill, save};

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 class HostCombo;
 class SheetHost;
@@ -46,10 +48,14 @@ struct SheetCall {
     // call: a sheet shows the same few texts in every row.
     QString CodeText(int code);
     QString DefaultText(int id);
+    // Whether the number is the tenant's station number of a port of the station device types
+    // (IsNumberOfLineTypes), the numbers read once a call.
+    bool IsLineTypeStation(const QString& number);
 
 private:
     std::map<int, QString> codeTexts_;
     std::map<int, QString> defaultTexts_;
+    std::optional<std::set<QString>> lineTypeStations_;
 };
 
 using SheetCase = void (*)(SheetCall& call);
