@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-299 that the tree lists and that has a layout, on a
+// Opening each sheet of MMC 100-299, 300-309 and 408 that the tree lists and that has a layout, on a
 // configuration file with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
@@ -30,8 +30,17 @@
 
 namespace {
 
-constexpr int kFirstMmc = 100;
-constexpr int kLastMmc = 299;
+struct MmcSpan {
+    int first;
+    int last;
+};
+const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}};
+
+bool isBenched(int mmc)
+{
+    return std::any_of(std::begin(kBenchedSpans), std::end(kBenchedSpans),
+                       [mmc](const MmcSpan& span) { return mmc >= span.first && mmc <= span.last; });
+}
 
 // The program with the configuration file open, for the whole run.
 struct OpenConfiguration {
@@ -62,7 +71,7 @@ std::vector<TMenuItem> sheetsOfTheTree()
 {
     std::vector<TMenuItem> sheets;
     for (const TMenuItem& item : gaMenuItems) {
-        const bool inRange = item.MmcNo >= kFirstMmc && item.MmcNo <= kLastMmc;
+        const bool inRange = isBenched(item.MmcNo);
         const bool listed = std::any_of(sheets.begin(), sheets.end(),
                                         [&](const TMenuItem& s) { return s.MmcNo == item.MmcNo; });
         if (inRange && !listed && hasLayout(item.MmcNo))

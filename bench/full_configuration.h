@@ -1,7 +1,8 @@
 #pragma once
 // A configuration as large as the system holds: a 640-port dial number plan, every port a
-// station of both tenants, and in each sheet table of MMC 100-299 a record for every port
-// (three for the alarms, ten entries for the lists) or for both tenants.
+// station of both tenants, and in each sheet table of MMC 100-309 and 408 a record for every
+// port (three for the alarms, ten entries for the lists), for both tenants or for every class
+// of service.
 
 #include "bench_support.h"
 
@@ -11,12 +12,13 @@
 namespace full_configuration {
 
 constexpr int kTenants = 2;
+constexpr int kClasses = 100;
 constexpr int kDevices[] = {20, 15, 26, 0};   // keysets and single-line stations, by turns
 constexpr int kIoCard = 45;                   // gives MMC 218 its three fixed ports
 
 using SetFields = std::function<void(db::Recordset&, int key, int index)>;
 
-enum class KeyedBy { Port, Tenant };
+enum class KeyedBy { Port, Tenant, Class };
 
 // The records of one table: `perKey` of them for each port or tenant.
 struct TableRecords {
@@ -95,6 +97,27 @@ inline std::vector<TableRecords> records()
         {"122", Port, 1, code("ring_delay", 2)},
         {"125", Port, 1, code("presence", 2)},
         {"303", Port, 1, kKeyOnly},
+        {"300", Port, 1, [](db::Recordset& r, int port, int) {
+             for (int field = 1; field <= 21; ++field)
+                 r.setField(field, (port + field) % 2);
+         }},
+        {"301", Port, 1, code("cos_day", 30)},
+        {"302", Port, 1, code("toll_level", 20)},
+        {"304", Class, 1, [](db::Recordset& r, int group, int) {
+             for (int field = 1; field <= 26; ++field)
+                 r.setField(field, (group * 7 + field) % 256);
+         }},
+        {"305", Port, 1, code("code", 4)},
+        {"306", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("route_port", nextPort(port));
+             r.setField("dial_no", "0215550100");
+         }},
+        {"308", Port, 1, neighbour("dest_port")},
+        {"309", Port, 1, neighbour("dest_port")},
+        {"408", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("day_port", nextPort(port));
+             r.setField("night_port", 2000);
+         }},
         {"606", Port, 1, [](db::Recordset& r, int, int) { r.setField("blocks", 1); }},
         {"611", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},
         {"612", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},
@@ -155,11 +178,12 @@ inline void add(db::Database& work, const TableRecords& table)
 {
     work.execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(table.table)));
     auto rows = work.openRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table.table)));
-    const bool byPort = table.keyedBy == KeyedBy::Port;
-    for (int key = 0; key < (byPort ? kPlanPorts : kTenants); ++key) {
+    const bool byTenant = table.keyedBy == KeyedBy::Tenant;
+    const int keys = table.keyedBy == KeyedBy::Port ? kPlanPorts : byTenant ? kTenants : kClasses;
+    for (int key = 0; key < keys; ++key) {
         for (int index = 0; index < table.perKey; ++index) {
             rows->addNew();
-            rows->setField(byPort ? "port_no" : "tenant_no", key);
+            rows->setField(byTenant ? "tenant_no" : "port_no", key);
             table.fields(*rows, key, index);
             rows->update();
         }

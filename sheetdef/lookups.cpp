@@ -177,18 +177,46 @@ std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant)
     }
 }
 
-bool IsNumberOfLineTypes(std::int16_t tenant, const QString& station)
+namespace {
+
+// The ports of the station device types (the first applicable LineType row of "mmc 1021");
+// nullptr when no row applies.
+std::unique_ptr<db::Recordset> OpenLineTypeStations()
 {
     gsSql = "SELECT * FROM LineType";
     auto lineTypes = gdbSheetInfo->openRecordset(gsSql);
     if (!FindFirstApplicable(*lineTypes, "mmc_no = 1021"))
-        return false;
+        return nullptr;
     const int count = toInt16(lineTypes->field(1));
     QString sql = "SELECT * FROM 724 WHERE device = " + lineTypes->field(2).toText();
     for (int i = 2; i <= count; ++i)
         sql += " or device = " + lineTypes->field(i + 1).toText();
     gsSql = sql;
-    auto plan = gdbWork->openRecordset(gsSql);
+    return gdbWork->openRecordset(gsSql);
+}
+
+}  // namespace
+
+bool IsNumberOfLineTypes(std::int16_t tenant, const QString& station)
+{
+    const auto plan = OpenLineTypeStations();
+    if (!plan)
+        return false;
     plan->findFirst(stationCriteria(tenant, station));
     return !plan->noMatch();
+}
+
+std::set<QString> NumbersOfLineTypes(std::int16_t tenant)
+{
+    std::set<QString> numbers;
+    const auto plan = OpenLineTypeStations();
+    if (!plan)
+        return numbers;
+    const QString field = tenantFieldName(tenant);
+    for (; !plan->eof(); plan->moveNext()) {
+        const QString number = vb::Trim(plan->field(field).textOr());
+        if (!number.isEmpty())
+            numbers.insert(number);
+    }
+    return numbers;
 }

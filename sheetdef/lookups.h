@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <set>
 
 // Not-found values of the lookups.
 constexpr std::int16_t kNoPort = -32768;      // also "no code" of a 16-bit field
@@ -58,3 +59,6 @@ std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant)
 // Whether the station number is, in tenant 0 or 1, the number of a port whose device is one of
 // the station device types (the applicable LineType row of "mmc 1021"). Failures raise.
 bool IsNumberOfLineTypes(std::int16_t tenant, const QString& station);
+// The trimmed station numbers, of tenant 0 or 1, of all those ports: one read for a sheet that
+// asks for every row. Failures raise.
+std::set<QString> NumbersOfLineTypes(std::int16_t tenant);

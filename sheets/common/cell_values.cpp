@@ -55,6 +55,13 @@ std::int16_t PortOfStation(const QString& station, std::int16_t tenant)
     return station.isEmpty() ? kEmptyPort : GetPortOfStationNumber(station, tenant);
 }
 
+std::int16_t PortOfShownStation(const QString& station, std::int16_t tenant)
+{
+    if (!station.isEmpty() && station == LoadTitleString(kTextSpecialDestination))
+        return kSpecialDestinationPort;
+    return PortOfStation(station, tenant);
+}
+
 std::int16_t PortOfKnownStation(const QString& station, std::int16_t tenant)
 {
     const std::int16_t port = PortOfStation(station, tenant);

@@ -36,6 +36,9 @@ QString StationOfPort(const db::Value& port, std::int16_t tenant);
 // The port that carries the station number for the tenant; kEmptyPort for an empty text or a
 // number no port carries.
 std::int16_t PortOfStation(const QString& station, std::int16_t tenant);
+// As PortOfStation, but the text of port 2000 (text 10001), which a station cell shows for that
+// port, gives port 2000 back: the sheets of MMC 300-739 keep it.
+std::int16_t PortOfShownStation(const QString& station, std::int16_t tenant);
 // As PortOfStation, but a station number that no port carries is a failure: such a text must
 // never be stored as a port.
 std::int16_t PortOfKnownStation(const QString& station, std::int16_t tenant);

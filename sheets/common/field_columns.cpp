@@ -1,6 +1,7 @@
 #include "sheets/common/field_columns.h"
 
 #include "core/vb.h"
+#include "sheetdef/conversions.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
@@ -27,10 +28,13 @@ bool IsUnsetFor(CellKind kind, const db::Value& value)
 {
     switch (kind) {
     case CellKind::WideNumber:
+    case CellKind::DialDigits:
     case CellKind::Station:
+    case CellKind::ShownStation:
     case CellKind::KnownStation:
     case CellKind::Destination: return IsEmptyPort(value);
     case CellKind::Text:
+    case CellKind::CutText:
     case CellKind::MemberText: return TrimmedText(value).isEmpty();
     default: return IsUnsetCode(value);
     }
@@ -59,13 +63,16 @@ QString ShownValue(SheetCall& call, int row, const FieldColumn& column, const db
     case CellKind::Number:
     case CellKind::WideNumber: return NumberText(value.toDouble() + column.offset);
     case CellKind::TwoDigit: return TwoDigitText(call, column, value.toDouble());
-    case CellKind::Text: return TrimmedText(value);
+    case CellKind::Text:
+    case CellKind::CutText: return TrimmedText(value);
+    case CellKind::DialDigits: return WordToDigitString(vb::CInt(value.toDouble()));
     case CellKind::Station:
+    case CellKind::ShownStation:
     case CellKind::KnownStation:
     case CellKind::Destination: return StationOfPort(value, call.tenant);
     case CellKind::MemberText: {
         const QString member = TrimmedCell(call.grid, row, column.column - 1);
-        return IsNumberOfLineTypes(call.tenant, member) ? QString() : TrimmedText(value);
+        return call.IsLineTypeStation(member) ? QString() : TrimmedText(value);
     }
     }
     return {};
@@ -81,11 +88,9 @@ db::Value StoredTwoDigit(const FieldColumn& column, const QString& text)
 
 db::Value StoredDestination(const SheetCall& call, const QString& text)
 {
-    if (text == LoadTitleString(kTextSpecialDestination))
-        return kSpecialDestinationPort;
     if (text == LoadTitleString(kTextNoCard))
         return kEmptyPort;
-    return PortOfStation(text, call.tenant);
+    return PortOfShownStation(text, call.tenant);
 }
 
 db::Value StoredValue(SheetCall& call, const FieldColumn& column, const QString& text)
@@ -98,25 +103,44 @@ db::Value StoredValue(SheetCall& call, const FieldColumn& column, const QString&
     case CellKind::TwoDigit: return StoredTwoDigit(column, text);
     case CellKind::Text:
     case CellKind::MemberText: return text;
+    case CellKind::CutText: return TruncateToBytes(text, std::uint8_t(column.bytes));
+    case CellKind::DialDigits: return DigitStringToWord(text);
     case CellKind::Station: return PortOfStation(text, call.tenant);
+    case CellKind::ShownStation: return PortOfShownStation(text, call.tenant);
     case CellKind::KnownStation: return text.isEmpty() ? kEmptyPort : PortOfKnownStation(text, call.tenant);
     case CellKind::Destination: return StoredDestination(call, text);
     }
     return {};
 }
 
+bool IsOutsideShownRange(const FieldColumn& column, const db::Value& value)
+{
+    if (!column.shownRange)
+        return false;
+    const double number = value.toDouble();
+    return number < column.shownRange->lowest || number > column.shownRange->highest;
+}
+
 QString ShownField(SheetCall& call, int row, const FieldColumn& column, const RecordValues& record)
 {
     const db::Value& value = FieldOf(record, column.field);
-    if (column.guardField < 0)
-        return IsUnsetFor(column.kind, value) ? TextOf(call, column.unset) : ShownValue(call, row, column, value);
+    if (column.guardField < 0) {
+        const bool unset = IsUnsetFor(column.kind, value) || IsOutsideShownRange(column, value);
+        return unset ? TextOf(call, column.unset) : ShownValue(call, row, column, value);
+    }
     // The guard alone decides; a Null of the column's own field shows as an empty cell.
-    if (IsUnsetFor(column.kind, FieldOf(record, column.guardField)))
+    if (IsUnsetFor(column.guardKind, FieldOf(record, column.guardField)))
         return TextOf(call, column.unset);
     return value.isNull() ? QString() : ShownValue(call, row, column, value);
 }
 
 }  // namespace
+
+FieldColumn OneBasedColumn(int column, int field, ShownText unset, db::Value emptyStores)
+{
+    return {.column = column, .field = field, .kind = CellKind::Number, .offset = 1, .unset = std::move(unset),
+            .emptyStores = std::move(emptyStores)};
+}
 
 void ShowColumns(SheetCall& call, int row, const RecordValues* record, const FieldColumns& columns)
 {

@@ -35,10 +35,19 @@ enum class CellKind {
     TwoDigit,      // 1-99 shown as "01"-"99", 0 as the text of zeroCode; stores 1 for anything else
     Text,          // the trimmed text
     Station,       // a port shown as the tenant's station number; an unknown number stores -32768
+    ShownStation,  // as Station, but the text shown for port 2000 (text 10001) stores 2000
     KnownStation,  // as Station, but a station number that no port carries fails the save
     Destination,   // as Station; the text of no station stores -32768, the text of the special
                    // destination its port (2000)
     MemberText,    // a text shown only beside a member (the cell to its left) that is not a station
+    DialDigits,    // up to four dial digits packed in a 16-bit value ("" <-> -32768)
+    CutText,       // a text, stored cut to `bytes` bytes of the ANSI code page
+};
+
+// Values a Number column shows; a value outside shows as unset.
+struct ValueRange {
+    double lowest = 0;
+    double highest = 0;
 };
 
 struct FieldColumn {
@@ -50,8 +59,16 @@ struct FieldColumn {
     std::optional<ShownText> noRecord;    // the record is missing; as unset when not given
     std::optional<db::Value> emptyStores; // an emptied cell; its kind's conversion when not given
     int guardField = -1;                  // another field whose unset value makes this one unset
+    CellKind guardKind = CellKind::Code;  // what unset means for the guard field
     int zeroCode = 0;                     // TwoDigit: the code whose text stands for 0
+    std::optional<ValueRange> shownRange; // Number: the values shown; others show as unset
+    int bytes = 0;                        // CutText: the most bytes stored
 };
+
+// One-based number: a value counted from 0 shows counted from 1 (value + 1) and a cell stores
+// the number it begins with - 1. Each sheet gives what an unset field shows and what an
+// emptied cell stores.
+FieldColumn OneBasedColumn(int column, int field, ShownText unset, db::Value emptyStores);
 
 using FieldColumns = std::vector<FieldColumn>;
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::int16_t kTextAllChoice = 8612;
+
 struct SheetCases {
     SheetCase fill = nullptr;
     SheetCase save = nullptr;
@@ -55,6 +57,11 @@ QString SheetCall::GroupEntry() const
     return vb::Trim(groupList.List(group));
 }
 
+bool SheetCall::AllChosen() const
+{
+    return GroupEntry() == vb::Trim(LoadTitleString(kTextAllChoice));
+}
+
 QString SheetCall::CodeText(int code)
 {
     return RememberedText(codeTexts_, grsFillItemSelect, code);
@@ -63,6 +70,13 @@ QString SheetCall::CodeText(int code)
 QString SheetCall::DefaultText(int id)
 {
     return RememberedText(defaultTexts_, grsFillItemDefault, id);
+}
+
+bool SheetCall::IsLineTypeStation(const QString& number)
+{
+    if (!lineTypeStations_)
+        lineTypeStations_ = NumbersOfLineTypes(tenant);
+    return lineTypeStations_->count(vb::Trim(number)) > 0;
 }
 
 void RegisterSheetCase(std::int16_t mmc, SheetCase fill, SheetCase save)

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 
 class HostCombo;
 class SheetHost;
@@ -37,16 +39,23 @@ struct SheetCall {
 
     // The trimmed text of the group selector's entry at the group index.
     QString GroupEntry() const;
+    // Whether that entry is the all choice: the text of id 8612 (compared trimmed) that ends
+    // the group list of a sheet on which it stands for every group.
+    bool AllChosen() const;
 
     // Fill side: the text of a code (grsFillItemSelect) and the default text of an id
     // (grsFillItemDefault); the empty text when the list has none. Each is looked up once a
     // call: a sheet shows the same few texts in every row.
     QString CodeText(int code);
     QString DefaultText(int id);
+    // Whether the number is the tenant's station number of a port of the station device types
+    // (IsNumberOfLineTypes), the numbers read once a call.
+    bool IsLineTypeStation(const QString& number);
 
 private:
     std::map<int, QString> codeTexts_;
     std::map<int, QString> defaultTexts_;
+    std::optional<std::set<QString>> lineTypeStations_;
 };
 
 using SheetCase = void (*)(SheetCall& call);

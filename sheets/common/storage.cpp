@@ -94,3 +94,53 @@ void ClearKey(const db::Recordset& keyRecords, const QString& deleteSql)
     if (!keyRecords.eof())
         gdbWork->execute(deleteSql);
 }
+
+RecordAppender::RecordAppender(db::Recordset& table, RecordKey key) : table_(table), key_(std::move(key)) {}
+
+void RecordAppender::Append(const std::function<void(db::Recordset&)>& setFields)
+{
+    AppendRecord(table_, [&](db::Recordset& record) {
+        for (const auto& [position, value] : key_)
+            record.setField(position, value);
+        setFields(record);
+    });
+    ++appended_;
+}
+
+namespace {
+
+// Whether the table holds a record, wherever a walk left its current position.
+bool HoldsARecord(const db::Recordset& table)
+{
+    return !(table.bof() && table.eof());
+}
+
+void AppendWithPlaceholder(RecordAppender& appender, const AppendRecords& appendRecords, const SetFields& placeholder)
+{
+    appendRecords(appender);
+    if (appender.Appended() == 0 && placeholder)
+        appender.Append(placeholder);
+}
+
+}  // namespace
+
+void ClearAndAppend(db::Recordset& table, std::int16_t mmc, const AppendRecords& appendRecords,
+                    const SetFields& placeholder, const QString& onlyWhere)
+{
+    const QString condition = onlyWhere.isEmpty() ? QString() : " WHERE " + onlyWhere;
+    if (HoldsARecord(table))
+        gdbWork->execute("DELETE * FROM " + QString::number(mmc) + condition);
+    RecordAppender appender(table);
+    AppendWithPlaceholder(appender, appendRecords, placeholder);
+}
+
+void DeleteByKeyAndAppend(db::Recordset& table, std::int16_t mmc, const KeyOfRecords& key,
+                          const AppendRecords& appendRecords, const SetFields& placeholder)
+{
+    const QString condition = " WHERE " + key.name + " =" + QString::number(key.value);
+    gsSql = "SELECT * FROM " + QString::number(mmc) + condition;
+    const auto keyRecords = gdbWork->openRecordset(gsSql);
+    ClearKey(*keyRecords, "DELETE * FROM " + QString::number(mmc) + condition);
+    RecordAppender appender(table, {{key.field, key.value}});
+    AppendWithPlaceholder(appender, appendRecords, placeholder);
+}

@@ -63,3 +63,42 @@ void AppendRecordFrom(db::Recordset& table, const RecordValues* replaced,
 // Clear one key: runs the delete when the key's recordset holds any record. The delete names
 // only records that the sheet shows.
 void ClearKey(const db::Recordset& keyRecords, const QString& deleteSql);
+
+// Adds the records of a clear-and-append save, the key fields written into each, and counts
+// them.
+class RecordAppender {
+public:
+    explicit RecordAppender(db::Recordset& table, RecordKey key = {});
+    void Append(const std::function<void(db::Recordset&)>& setFields);
+    int Appended() const { return appended_; }
+
+private:
+    db::Recordset& table_;
+    RecordKey key_;
+    int appended_ = 0;
+};
+
+using AppendRecords = std::function<void(RecordAppender&)>;
+using SetFields = std::function<void(db::Recordset&)>;
+
+// The key of a delete-by-key save: the field's name and position, and the value.
+struct KeyOfRecords {
+    QString name;
+    int field = 0;
+    std::int16_t value = 0;
+};
+
+// Clear and append: the records of the MMC's table are deleted (when it has any), then
+// appendRecords adds the records of the rows the sheet stores; when it added none, the
+// placeholder (when given) is appended, so the table is never left empty. The delete takes
+// every record, or those of `onlyWhere` ("port_no >= 0 and port_no <= 99"): a save deletes
+// only what its sheet shows (or puts the rest back itself).
+void ClearAndAppend(db::Recordset& table, std::int16_t mmc, const AppendRecords& appendRecords,
+                    const SetFields& placeholder = {}, const QString& onlyWhere = {});
+
+// Clear key and append, also called delete by key and append: the records of one key
+// ("DELETE * FROM 707 WHERE tenant_no =0", run only when the key has records) give way to what
+// appendRecords adds, the key written into each; when it added none, the placeholder (when
+// given) is appended with the key. Records of other keys stay.
+void DeleteByKeyAndAppend(db::Recordset& table, std::int16_t mmc, const KeyOfRecords& key,
+                          const AppendRecords& appendRecords, const SetFields& placeholder = {});

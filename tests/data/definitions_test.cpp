@@ -1,4 +1,4 @@
-// The delivered definitions of the sheets of MMC 100-299 agree with their layouts and with the
+// The delivered definitions of the sheets of MMC 100-309 and 408 agree with their layouts and with the
 // templates: one rule digit per column (per row where the rules run over the rows), lengths for
 // every typed cell, choice ranges and station keys that exist, code texts that give back their
 // own code, every text in the five languages, line types for the station sheets, and template
@@ -19,11 +19,13 @@ namespace {
 
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
-// Every MMC of 100-299 that has a layout.
+// The MMC numbers checked, and every one of them that has a layout.
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
-    213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225};
+    213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
+    300, 301, 302, 303, 304, 305, 306, 308, 309, 408};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224};
@@ -32,11 +34,12 @@ const std::set<int> kRulesOverRows = {224};
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
 const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
 
-// Sheets whose rows are the stations of their own LineType row. 108, 117, 118 and 125 list
+// Sheets whose rows are the stations (408: the trunks) of their own LineType row. 108, 117, 118 and 125 list
 // stations too but take their rows from tables of their own or of other sheets; the others keep
 // a record per tenant, per item or per row of the layout.
 const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
-                                      204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225};
+                                      204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
+                                      300, 301, 302, 303, 305, 306, 308, 309, 408};
 
 // LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
 // trunk access, key 224 the stations that MMC 224's overflow may go to.
@@ -103,10 +106,10 @@ protected:
     const std::shared_ptr<db::Database> definitions_ = openBuilt("SheetInfo.mdb");
 };
 
-TEST_F(DefinitionsTest, TheSheetsCheckedAreEveryLayoutOfMmc100To299)
+TEST_F(DefinitionsTest, TheSheetsCheckedAreEveryLayoutOfTheirNumbers)
 {
     std::set<int> laidOut;
-    auto layouts = definitions_->openRecordset("SELECT * FROM sheet_draw WHERE mmc_no >= 100 AND mmc_no <= 299");
+    auto layouts = definitions_->openRecordset("SELECT * FROM sheet_draw WHERE " + kCheckedNumbers);
     for (; !layouts->eof(); layouts->moveNext())
         laidOut.insert(int(layouts->field("mmc_no").toLong()));
     EXPECT_EQ(laidOut, kSheetMmcs);
@@ -173,7 +176,7 @@ TEST_F(DefinitionsTest, StationSheetsListTheirLineTypes)
 TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
 {
     const auto newest = openBuilt("D100pInit.mdb");
-    auto messages = definitions_->openRecordset("SELECT * FROM db_info WHERE mmc_no >= 100 AND mmc_no <= 299");
+    auto messages = definitions_->openRecordset("SELECT * FROM db_info WHERE " + kCheckedNumbers);
     int checked = 0;
     for (; !messages->eof(); messages->moveNext()) {
         const QString table = messages->field("mmc_no").toText();

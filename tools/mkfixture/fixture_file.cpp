@@ -18,6 +18,8 @@ constexpr int kExternalPaging = 12;
 constexpr int kDigitalKeyset = 20;
 constexpr int kInternalMusic = 34;
 constexpr int kIpStation = 65;
+constexpr int kDidTrunk = 24;
+constexpr int kLcoTrunk = 32;
 
 // Consecutive ports of one device type numbered from `firstNumber` for tenant 1 and, where
 // `firstTenant2Number` is not 0, from it for tenant 2. Stations get the ten-entry speed-dial
@@ -32,15 +34,32 @@ struct PlanBlock {
 };
 
 // Slot 1's single-line stations (its port 17 the paging output), a keyset card in slot 2
-// shared with tenant 2, the fixed ports 28-30 of the input/output card, the internal music
-// source and two IP stations.
+// shared with tenant 2, the fixed ports 28-30 of the input/output card, the trunks of the
+// cards in slots 5 and 6 (kTrunkCards), the internal music source and two IP stations.
 const PlanBlock kPlan[] = {
     {0, 17, kSlt, 200, 0, 1},
     {17, 1, kExternalPaging, 217},
     {18, 4, kDigitalKeyset, 218, 318, 2},
     {28, 3, kExternalPaging, 363},
+    {48, 8, kLcoTrunk, 701},
+    {64, 4, kDidTrunk, 711},
     {143, 1, kInternalMusic, 299},
     {176, 2, kIpStation, 230, 0, 1},
+};
+
+// Trunk cards, each in a slot (counted from 0) whose ports start at firstPort: an 8LCO card
+// and a 4DID card.
+struct TrunkCard {
+    int slot;
+    int cardId;
+    int firstPort;
+    int ports;
+    int device;
+};
+
+const TrunkCard kTrunkCards[] = {
+    {4, 20, 48, 8, kLcoTrunk},
+    {5, 21, 64, 4, kDidTrunk},
 };
 
 using Fields = std::vector<std::pair<QString, db::Value>>;
@@ -59,7 +78,8 @@ Record stationInfo(int port, int device, int slot, int circuit, const QString& n
 }
 
 // A few settings of the reception keyset (port 18) and its neighbours; the station lists of
-// MMC 117, 118 and 125 take their stations from tables 611, 612 and 303.
+// MMC 117, 118 and 125 take their stations from tables 611, 612 and 303 (its presence
+// groups). Class 1 (0) of MMC 304, and the first loop trunk's destinations (408).
 std::vector<Record> sheetRecords()
 {
     return {
@@ -96,14 +116,36 @@ std::vector<Record> sheetRecords()
         {"120", {{"port_no", 18}, {"language", 1}, {"date_format", 0}, {"time_format", 1}}},
         {"121", {{"port_no", 18}, {"ring_device", 1}}},
         {"122", {{"port_no", 18}, {"ring_delay", 2}}},
-        {"303", {{"port_no", 18}}},
+        {"300", {{"port_no", 18}, {"trunk_access", 1}, {"dnd", 0}, {"intrusion", 1}}},
+        {"301", {{"port_no", 18}, {"cos_day", 2}, {"cos_night", 4}}},
+        {"302", {{"port_no", 18}, {"toll_level", 4}}},
+        {"303", {{"port_no", 18}, {"port1", 20}}},
         {"303", {{"port_no", 19}}},
+        {"304", {{"port_no", 0}, {"flags1", 5}, {"flags14", 0}}},
+        {"305", {{"port_no", 18}, {"code", 1}}},
+        {"306", {{"port_no", 19}, {"route_port", 143}, {"dial_no", "0215550100"}}},
+        {"308", {{"port_no", 18}, {"dest_port", 19}}},
+        {"309", {{"port_no", 18}, {"dest_port", 2000}}},
+        {"408", {{"port_no", 48}, {"day_port", 18}, {"night_port", 2000}}},
         {"125", {{"port_no", 18}, {"presence", 1}, {"visibility", 1}, {"display_name", "Anna"}}},
         // Port 1 is a secretary station, so MMC 222 has a number to offer its executives.
         {"221", {{"port_no", 1}, {"type", 5}}},
         // An input/output card, whose fixed ports 28-30 MMC 218 sets.
         {"806", {{"cabinet_no", 0}, {"slot_no", 3}, {"card_id", 45}}},
     };
+}
+
+// The trunk cards (table 806) and their ports (table 8061).
+std::vector<Record> trunkCardRecords()
+{
+    std::vector<Record> records;
+    for (const TrunkCard& card : kTrunkCards) {
+        records.push_back({"806", {{"cabinet_no", 0}, {"slot_no", card.slot}, {"card_id", card.cardId}}});
+        for (int port = 0; port < card.ports; ++port)
+            records.push_back({"8061", {{"port_no", card.firstPort + port}, {"device_id", card.device},
+                                        {"cabinet", 0}, {"slot", card.slot}, {"port", port}}});
+    }
+    return records;
 }
 
 // The dial number plan (table 724) and the stations' speed-dial blocks (table 606).
@@ -142,6 +184,8 @@ void fill(db::Database& file, const QString& passcode)
         for (const Record& record : planRecords())
             add(file, record);
         for (const Record& record : sheetRecords())
+            add(file, record);
+        for (const Record& record : trunkCardRecords())
             add(file, record);
         StoreFilePasscode(file, passcode);
         file.commitTrans();
