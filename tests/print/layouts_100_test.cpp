@@ -4,6 +4,8 @@
 #include "print_fixture.h"
 
 #include "grid/grid_model.h"
+#include "print/label_source.h"
+#include "shellstate/shell_globals.h"
 #include "print/text_layout.h"
 #include "printdoc/print_control.h"
 
@@ -155,6 +157,20 @@ TEST_F(LayoutsOf100Test, Mmc101106And107PrintOnlyTheirPageFrame)
         EXPECT_TRUE(paragraphs().isEmpty()) << mmc;
         EXPECT_EQ(window_->vpPrint->PageCount(), 1) << mmc;
     }
+}
+
+TEST_F(LayoutsOf100Test, LabelSourcesReadTheTextsOfTheMmc)
+{
+    gnLanguage = 10;
+    {
+        LabelSource codes(LabelSource::CodeTexts, 100);
+        EXPECT_EQ(gsSql, "SELECT * FROM item_select WHERE mmc_no =100");
+        EXPECT_EQ(codes.Text(0), "Обычный");
+        EXPECT_EQ(codes.Text(999), "");
+    }
+    LabelSource headings(LabelSource::HeadingTexts, 100);
+    EXPECT_EQ(gsSql, "SELECT * FROM mmc_text WHERE mmc_no =100");
+    EXPECT_EQ(headings.Text(0), "Порт");
 }
 
 } // namespace
