@@ -123,7 +123,7 @@ void frmSelect::buildControls()
         QPushButton* button = new QPushButton(middle);
         button->setProperty("Tag", QString::number(kFirstSelectButton + index));
         button->setAutoDefault(false);
-        place(button, 120, kButtonTops[index], 1335, 390);
+        place(button, 45, kButtonTops[index], 1485, 390);
         connect(button, &QPushButton::clicked, this, [this, index] { cmdButton_Click(index); });
         cmdButton[std::size_t(index)] = button;
     }

@@ -2,11 +2,14 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGraphicsView>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -142,6 +145,22 @@ void PrintControl::addParagraph(const QString& text)
 void PrintControl::EndDoc()
 {
     preview_->updatePreview();
+    showFirstPageTop();
+}
+
+void PrintControl::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the window's layout has settled.
+    QTimer::singleShot(0, this, &PrintControl::showFirstPageTop);
+}
+
+void PrintControl::showFirstPageTop()
+{
+    if (auto* view = preview_->findChild<QGraphicsView*>()) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    }
 }
 
 PrintControl::Metrics PrintControl::metricsOn(QPrinter& device) const
@@ -271,6 +290,7 @@ void PrintControl::setZoom(int percent)
 {
     preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
     preview_->setZoomFactor(percent / 100.0);
+    showFirstPageTop();
 }
 
 int PrintControl::zoom() const

@@ -89,8 +89,13 @@ public:
     QPrintPreviewWidget* preview() const { return preview_; }
     QPrinter& printer() { return printer_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Metrics;
+    // The preview shows the top of the first page.
+    void showFirstPageTop();
     Metrics metricsOn(QPrinter& device) const;
     std::vector<QStringList> pagesOn(const Metrics& metrics) const;
     bool render(QPrinter* device) const;

@@ -8,11 +8,14 @@
 #include "print/frmSelect.h"
 #include "print/text_layout.h"
 #include "printdoc/print_control.h"
+#include "shellstate/shell_globals.h"
 
 #include <gmock/gmock.h>
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -238,6 +241,24 @@ TEST_F(RangeSelectionTest, AGridWithoutDataRowsOpensAndCloses)
         press(range, kSelectOk);
     });
     EXPECT_TRUE(paragraphs().isEmpty());
+}
+
+TEST_F(RangeSelectionTest, EveryButtonShowsItsTextInTheFiveLanguages)
+{
+    open(104);
+    print();
+    for (const std::uint8_t language : {0, 1, 7, 8, 10}) {
+        gnLanguage = language;
+        selectRange([language](frmSelect& range) {
+            for (QPushButton* button : range.cmdButton) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+                    << int(language) << " \"" << button->text().toStdString() << "\"";
+            }
+        });
+    }
 }
 
 } // namespace
