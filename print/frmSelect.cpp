@@ -94,7 +94,6 @@ frmSelect::frmSelect(frmPrint& printWindow)
     , printWindow_(printWindow)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
     buildControls();
     Form_Load();
 }

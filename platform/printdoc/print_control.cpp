@@ -204,16 +204,14 @@ int PrintControl::PageCount() const
 {
     if (!hasDocument_)
         return 0;
-    auto& device = const_cast<QPrinter&>(printer_);
-    return int(pagesOn(metricsOn(device)).size());
+    return int(pagesOn(metricsOn(printer_)).size());
 }
 
 QStringList PrintControl::pageLines(int page) const
 {
     if (!hasDocument_)
         return {};
-    auto& device = const_cast<QPrinter&>(printer_);
-    const std::vector<QStringList> pages = pagesOn(metricsOn(device));
+    const std::vector<QStringList> pages = pagesOn(metricsOn(printer_));
     return page >= 1 && page <= int(pages.size()) ? pages[std::size_t(page - 1)] : QStringList();
 }
 

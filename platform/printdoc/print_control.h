@@ -101,7 +101,7 @@ private:
     bool render(QPrinter* device) const;
     void paintPage(QPainter& painter, const Metrics& metrics, const QStringList& lines, int page) const;
 
-    QPrinter printer_;
+    mutable QPrinter printer_;   // font metrics need it as a paint device
     QPrintPreviewWidget* preview_ = nullptr;
     QString header_;
     QString footer_;
