@@ -47,12 +47,11 @@ protected:
         JourneyTest::TearDown();
     }
 
-    // Ctrl+P in the sheet's grid, which has the keys once the sheet opens: the print window,
-    // shown and active.
+    // A click on a station number (a fixed cell: no editor opens), then Ctrl+P: the print
+    // window, shown and active.
     frmPrint& printByKeys(frmChild& sheet)
     {
-        if (!sheet.grdFormView()->hasFocus())
-            throw std::runtime_error("the sheet's grid does not have the keys");
+        clickCell(sheet, 2, 1);
         press(Qt::Key_P, Qt::ControlModifier);
         frmPrint* window = PrintWindow();
         if (!window)
