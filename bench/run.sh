@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the sheet and start-up benchmarks, then prints one table: for each sheet the
+# Builds and runs the sheet, start-up and print benchmarks, then prints one table: for each sheet the
 # rows of its grid and records of its table, the layout and fill, the raw read of the table,
 # their ratio and the window's open (medians, ms; the CPU time beside, which a busy machine
-# inflates less), the targets it misses; then the start-up.
+# inflates less), the targets it misses; then the start-up and the print of MMC 102.
 #   bench/run.sh [build folder]        REPETITIONS=n (default 3)
 set -euo pipefail
 
@@ -10,12 +10,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 repetitions=${REPETITIONS:-3}
 
-cmake --build "$build" --target bench_sheets bench_startup -j4 >/dev/null
+cmake --build "$build" --target bench_sheets bench_startup bench_print -j4 >/dev/null
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 export QT_QPA_PLATFORM=offscreen
-for bench in bench_sheets bench_startup; do
+for bench in bench_sheets bench_startup bench_print; do
   "$build/bin/$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$results/$bench.json"
 done
@@ -65,4 +65,9 @@ medians "$results/bench_startup.json" | awk '
     printf line, "start-up to main window, in this process", ms["StartToMainWindow"], "(cpu " cpu["StartToMainWindow"] ")", 300
     printf line, "start-up to main window, from a new process", ms["ProcessStartToMainWindow"], "", 300
     printf line, "File / Open of the fixture file to the tree", ms["FileOpenToTree"], "(cpu " cpu["FileOpenToTree"] ")", 100
+  }'
+
+medians "$results/bench_print.json" | awk '
+  $1 == "GridCopyToPdf" {
+    printf "%-46s %7.1f ms  %-18s target %d ms\n", "MMC 102 on 640 ports, grid copy to PDF", $2, "(cpu " $4 ")", 1000
   }'

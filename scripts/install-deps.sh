@@ -5,7 +5,8 @@ pkgs=(build-essential cmake pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev
       libsqlite3-dev libfreexl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      fonts-nanum qt6-translations-l10n)
+      fonts-nanum fonts-liberation qt6-translations-l10n
+      poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -28,6 +28,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <algorithm>
 #include <QToolBar>
 
 namespace {
@@ -77,6 +79,14 @@ void applyDisplayColors(grid::GridModel& grid)
 // Tool-tip ids of the command positions, in toolbar order.
 constexpr int kCommandPositions[] = {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind,
                                      kCmdPrevious, kCmdNext, kCmdHelp, kCmdClose, kCmdReload, kCmdRepeat};
+
+// The control keys that run the sheet's commands (Form_KeyPress).
+bool isSheetControlKey(const QKeyEvent& key)
+{
+    constexpr int kCommandKeys[] = {Qt::Key_C, Qt::Key_F, Qt::Key_P, Qt::Key_R, Qt::Key_S, Qt::Key_V, Qt::Key_X};
+    return (key.modifiers() & Qt::ControlModifier)
+           && std::find(std::begin(kCommandKeys), std::end(kCommandKeys), key.key()) != std::end(kCommandKeys);
+}
 
 } // namespace
 
@@ -451,6 +461,12 @@ void frmChild::closeEvent(QCloseEvent* event)
 bool frmChild::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Inside the sheet its own control keys win over the main window's shortcuts: Ctrl+P prints
+    // the sheet rather than running File / Print.
+    if (type == QEvent::ShortcutOverride && isSheetControlKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return false;
+    }
     if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == cboGroup_->widget()->lineEdit())

@@ -5,6 +5,7 @@
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
+#include "print/frmPrint.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -298,10 +299,25 @@ void reloadSheet(frmChild& caller)
     }
 }
 
-void printSheet()
+// What the print window reads of the sheet window, kept as it is now.
+PrintedSheet printedSheetOf(frmChild& sheet)
 {
-    // The print window is not in the program yet.
-    dialogs::msgBox(T(kPrintNotAvailable), dialogs::OKOnly | dialogs::Information);
+    PrintedSheet kept;
+    kept.mmc = sheet.MmcNumber();
+    kept.caption = sheet.windowTitle();
+    kept.tenantEnabled = sheet.cboTenant().Enabled();
+    kept.tenantText = sheet.cboTenant().Text();
+    kept.tenantLabel = sheet.lblTenant().Caption();
+    kept.groupLabel = sheet.lblGroup().Caption();
+    kept.groupText = sheet.cboGroup().Text();
+    kept.groupIndex = sheet.cboGroup().ListIndex();
+    kept.groupView = sheet.lblIndex2().Caption();
+    return kept;
+}
+
+void printSheet(frmChild& sheet)
+{
+    ShowPrintWindow(printedSheetOf(sheet), sheet.grdForm(), sheet.grdToll());
 }
 
 } // namespace
@@ -352,7 +368,7 @@ void RunSheetCommand(frmChild& caller, int index)
     try {
         switch (index) {
         case kCmdSave: save(sheet); break;
-        case kCmdPrint: printSheet(); break;
+        case kCmdPrint: printSheet(sheet); break;
         case kCmdCut: CutCells(sheet, *target); break;
         case kCmdCopy: CopyCells(sheet, *target); break;
         case kCmdPaste: PasteCells(sheet, *target); break;

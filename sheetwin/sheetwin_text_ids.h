@@ -49,6 +49,5 @@ inline constexpr std::int16_t kRepeatAskTitle = 9325;
 inline constexpr std::int16_t kTooManyOfItem = 9341;    // 9341 item 9342 limit "."
 inline constexpr std::int16_t kTooManyOfItemMore = 9342;
 inline constexpr std::int16_t kBudgetExceeded = 9343;
-inline constexpr std::int16_t kPrintNotAvailable = 9501;
 
 } // namespace sheetwin_text

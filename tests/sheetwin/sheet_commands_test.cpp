@@ -6,6 +6,8 @@
 #include "app/help.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "print/frmPrint.h"
+#include "printdoc/print_control.h"
 #include "sheetwin/sheet_setup.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -202,12 +205,34 @@ TEST_F(SheetCommandTest, HelpOpensTheTopicOfTheMmc)
     EXPECT_TRUE(user_.prompts()[0].text.contains("Help_eng.hlp"));
 }
 
-TEST_F(SheetCommandTest, PrintIsNotAvailableYet)
+TEST_F(SheetCommandTest, PrintShowsOnePrintWindowThatKeepsItsSheet)
 {
-    user_.answer(dialogs::OK);
-    open(100)->ExcutetbrChildFunction(kCmdPrint);
-    ASSERT_EQ(user_.prompts().size(), 1u);
-    EXPECT_EQ(user_.prompts()[0].text, text(9501));
+    frmChild* sheet = open(100);
+    sheet->ExcutetbrChildFunction(kCmdPrint);
+    QPointer<frmPrint> window = PrintWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->Sheet().mmc, 100);
+    const QString caption = sheet->windowTitle();
+    EXPECT_EQ(window->vpPrint->header(), caption);
+    const QStringList printed = window->vpPrint->paragraphs();
+    EXPECT_FALSE(printed.isEmpty());
+
+    open(104)->ExcutetbrChildFunction(kCmdPrint);
+    EXPECT_EQ(PrintWindow(), window) << "the loaded window only comes to the front";
+    EXPECT_EQ(window->Sheet().mmc, 100);
+
+    // With the sheet windows gone, a rebuild prints the same sheet.
+    for (frmChild* open : OpenSheetWindows())
+        open->Unload();
+    QApplication::processEvents();
+    std::int16_t mmc = window->Sheet().mmc;
+    window->PrintForEachMMC(mmc);
+    EXPECT_EQ(window->vpPrint->header(), caption);
+    EXPECT_EQ(window->vpPrint->paragraphs(), printed);
+    EXPECT_TRUE(user_.prompts().empty());
+    delete window.data();
 }
 
 TEST_F(SheetCommandTest, PreviousAndNextWalkTheItemList)

@@ -1,0 +1,299 @@
+#include "printdoc/print_control.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGraphicsView>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace printdoc {
+namespace {
+
+constexpr double kBodyPointSize = 9.75;
+constexpr double kFramePointSize = 12;
+// Half an inch around the page keeps the widest layout lines whole on Letter and A4 paper.
+constexpr double kMarginPoints = 36;
+constexpr double kBorderGapPoints = 3;   // between the frame's sides and the text
+
+PrinterDialog& printerDialog()
+{
+    static PrinterDialog dialog;
+    return dialog;
+}
+
+PrinterDialog& pageSetupDialog()
+{
+    static PrinterDialog dialog;
+    return dialog;
+}
+
+bool askPrinter(QPrinter& printer, QWidget* parent)
+{
+    if (printerDialog())
+        return printerDialog()(printer, parent);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool askPageSetup(QPrinter& printer, QWidget* parent)
+{
+    if (pageSetupDialog())
+        return pageSetupDialog()(printer, parent);
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// "Courier New", or the metric-compatible Liberation Mono where it is missing.
+QFont fixedFont(double pointSize)
+{
+    const QString family = QFontDatabase::hasFamily(QStringLiteral("Courier New")) ? QStringLiteral("Courier New")
+                                                                                    : QStringLiteral("Liberation Mono");
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+// A line wider than `width` characters breaks after its last blank within the width, or at
+// the width where it has none.
+void wrapInto(QStringList& lines, QString line, int width)
+{
+    while (line.size() > width) {
+        const int blank = line.lastIndexOf(QLatin1Char(' '), width);
+        const int cut = blank > 0 ? blank : width;
+        lines << line.left(cut);
+        line = line.mid(blank > 0 ? cut + 1 : cut);
+    }
+    lines << line;
+}
+
+} // namespace
+
+FrameParts SplitFrameText(const QString& text, int page)
+{
+    QString filled = text;
+    filled.replace(QStringLiteral("%d"), QString::number(page));
+    const QStringList parts = filled.split(QLatin1Char('|'));
+    FrameParts frame;
+    frame.left = parts.value(0);
+    frame.centre = parts.value(1);
+    // Further bars belong to the right part.
+    frame.right = parts.size() > 2 ? QStringList(parts.mid(2)).join(QLatin1Char('|')) : QString();
+    return frame;
+}
+
+void SetPrinterDialog(PrinterDialog dialog)
+{
+    printerDialog() = std::move(dialog);
+}
+
+void SetPageSetupDialog(PrinterDialog dialog)
+{
+    pageSetupDialog() = std::move(dialog);
+}
+
+// Places on one page, in the device's pixels with the origin at the top left of the printable
+// area.
+struct PrintControl::Metrics {
+    QFont bodyFont;
+    QFont frameFont;
+    QRectF page;
+    QRectF headerLine;
+    QRectF footerLine;
+    QRectF body;
+    double lineHeight = 1;
+    int linesPerPage = 1;
+    int charsPerLine = 1;
+};
+
+PrintControl::PrintControl(QWidget* parent)
+    : QWidget(parent)
+    , printer_(QPrinter::HighResolution)
+{
+    printer_.setPageMargins(QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints),
+                            QPageLayout::Point);
+    preview_ = new QPrintPreviewWidget(&printer_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(preview_);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* device) { render(device); });
+}
+
+PrintControl::~PrintControl() = default;
+
+void PrintControl::StartDoc()
+{
+    paragraphs_.clear();
+    hasDocument_ = true;
+}
+
+void PrintControl::addParagraph(const QString& text)
+{
+    paragraphs_ << text;
+}
+
+void PrintControl::EndDoc()
+{
+    preview_->updatePreview();
+    showFirstPageTop();
+}
+
+void PrintControl::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the window's layout has settled.
+    QTimer::singleShot(0, this, &PrintControl::showFirstPageTop);
+}
+
+void PrintControl::showFirstPageTop()
+{
+    if (auto* view = preview_->findChild<QGraphicsView*>()) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    }
+}
+
+PrintControl::Metrics PrintControl::metricsOn(QPrinter& device) const
+{
+    Metrics m;
+    m.bodyFont = fixedFont(kBodyPointSize);
+    m.frameFont = fixedFont(kFramePointSize);
+    const QFontMetricsF body(m.bodyFont, &device);
+    const QFontMetricsF frame(m.frameFont, &device);
+    const double dotsPerPoint = device.resolution() / 72.0;
+    m.page = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.resolution()).size());
+    m.headerLine = QRectF(m.page.left(), m.page.top(), m.page.width(), frame.lineSpacing());
+    m.footerLine = QRectF(m.page.left(), m.page.bottom() - frame.lineSpacing(), m.page.width(), frame.lineSpacing());
+    const double gap = frame.lineSpacing() / 2;
+    const double inset = (border_ & kBorderSides) ? kBorderGapPoints * dotsPerPoint : 0;
+    m.body = QRectF(m.page.left() + inset, m.headerLine.bottom() + gap, m.page.width() - 2 * inset,
+                    m.footerLine.top() - gap - m.headerLine.bottom() - gap);
+    m.lineHeight = body.lineSpacing();
+    m.linesPerPage = std::max(1, int(std::floor(m.body.height() / m.lineHeight)));
+    m.charsPerLine = std::max(1, int(std::floor(m.body.width() / body.horizontalAdvance(QLatin1Char('M')))));
+    return m;
+}
+
+std::vector<QStringList> PrintControl::pagesOn(const Metrics& metrics) const
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines;
+    for (const QString& paragraph : paragraphs_) {
+        for (const QString& line : paragraph.split(lineBreak))
+            wrapInto(lines, line, metrics.charsPerLine);
+    }
+    std::vector<QStringList> pages;
+    for (int first = 0; first < lines.size(); first += metrics.linesPerPage)
+        pages.push_back(lines.mid(first, metrics.linesPerPage));
+    if (pages.empty())
+        pages.emplace_back();
+    return pages;
+}
+
+int PrintControl::PageCount() const
+{
+    if (!hasDocument_)
+        return 0;
+    return int(pagesOn(metricsOn(printer_)).size());
+}
+
+QStringList PrintControl::pageLines(int page) const
+{
+    if (!hasDocument_)
+        return {};
+    const std::vector<QStringList> pages = pagesOn(metricsOn(printer_));
+    return page >= 1 && page <= int(pages.size()) ? pages[std::size_t(page - 1)] : QStringList();
+}
+
+void PrintControl::paintPage(QPainter& painter, const Metrics& m, const QStringList& lines, int page) const
+{
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setFont(m.frameFont);
+    const FrameParts head = headerOn(page);
+    const FrameParts foot = footerOn(page);
+    for (const auto& [rect, parts] : {std::pair{m.headerLine, head}, std::pair{m.footerLine, foot}}) {
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, parts.left);
+        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, parts.centre);
+        painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter, parts.right);
+    }
+    const double top = m.headerLine.bottom() + (m.body.top() - m.headerLine.bottom()) / 2;
+    const double bottom = m.footerLine.top() - (m.footerLine.top() - m.body.bottom()) / 2;
+    if (border_ & kBorderBelowHeader)
+        painter.drawLine(QPointF(m.page.left(), top), QPointF(m.page.right(), top));
+    if (border_ & kBorderAboveFooter)
+        painter.drawLine(QPointF(m.page.left(), bottom), QPointF(m.page.right(), bottom));
+    if (border_ & kBorderSides) {
+        painter.drawLine(QPointF(m.page.left(), top), QPointF(m.page.left(), bottom));
+        painter.drawLine(QPointF(m.page.right(), top), QPointF(m.page.right(), bottom));
+    }
+    painter.setFont(m.bodyFont);
+    double y = m.body.top();
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(m.body.left(), y, m.body.width(), m.lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         line);
+        y += m.lineHeight;
+    }
+}
+
+bool PrintControl::render(QPrinter* device) const
+{
+    if (!hasDocument_)
+        return true;
+    const Metrics metrics = metricsOn(*device);
+    const std::vector<QStringList> pages = pagesOn(metrics);
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            device->newPage();
+        paintPage(painter, metrics, pages[i], int(i) + 1);
+    }
+    return painter.end();
+}
+
+bool PrintControl::PrintDoc()
+{
+    if (PageCount() == 0 || !askPrinter(printer_, window()))
+        return false;
+    return render(&printer_);
+}
+
+void PrintControl::PageSetup()
+{
+    if (askPageSetup(printer_, window()))
+        preview_->updatePreview();
+}
+
+bool PrintControl::writePdf(const QString& path)
+{
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    pdf.setPageLayout(printer_.pageLayout());
+    return render(&pdf);
+}
+
+void PrintControl::setZoom(int percent)
+{
+    preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview_->setZoomFactor(percent / 100.0);
+    showFirstPageTop();
+}
+
+int PrintControl::zoom() const
+{
+    return int(std::lround(preview_->zoomFactor() * 100));
+}
+
+} // namespace printdoc

@@ -1,0 +1,154 @@
+// Printing a sheet as a technician does: Ctrl+P in the sheet, the preview, the Print menu worked
+// with the keys, the printer chosen in the printer dialog (here a PDF file), and the range
+// selection worked with clicks.
+
+#include "journey.h"
+
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "print/frmPrint.h"
+#include "print/frmSelect.h"
+#include "printdoc/print_clock.h"
+#include "printdoc/print_control.h"
+#include "sheetwin/frmChild.h"
+
+#include <gmock/gmock.h>
+
+#include <QDir>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using ::testing::ContainsRegex;
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+class PrintJourney : public JourneyTest {
+protected:
+    void SetUp() override
+    {
+        JourneyTest::SetUp();
+        printdoc::SetTodayClock([] { return QDate(2009, 3, 5); });
+    }
+    void TearDown() override
+    {
+        printdoc::SetTodayClock({});
+        printdoc::SetPrinterDialog({});
+        delete PrintWindow();
+        JourneyTest::TearDown();
+    }
+
+    // A click on a station number (a fixed cell: no editor opens), then Ctrl+P: the print
+    // window, shown and active.
+    frmPrint& printByKeys(frmChild& sheet)
+    {
+        clickCell(sheet, 2, 1);
+        press(Qt::Key_P, Qt::ControlModifier);
+        frmPrint* window = PrintWindow();
+        if (!window)
+            throw std::runtime_error("Ctrl+P showed no print window");
+        if (!QTest::qWaitForWindowActive(window, 2000))
+            throw std::runtime_error("the print window did not become active");
+        return *window;
+    }
+
+    // The Print menu opened with Alt+P, then the item of `key`.
+    static void chooseFromPrintMenu(Qt::Key key)
+    {
+        press(Qt::Key_P, Qt::AltModifier);
+        press(key);
+    }
+
+    // The printer dialog's choice: a PDF file in the test's folder.
+    QString printToPdf()
+    {
+        const QString path = pathOf("printed.pdf");
+        printdoc::SetPrinterDialog([path](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            return true;
+        });
+        return path;
+    }
+
+    static void clickEntry(QListWidget& list, int index, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, keys, list.visualItemRect(list.item(index)).center());
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(PrintJourney, Mmc102IsPreviewedAndPrintedWithItsHeaderAndFooter)
+{
+    startOnFixture();
+    frmChild& sheet = openSheetByKeys(102);
+    const QString caption = sheet.windowTitle();
+    frmPrint& window = printByKeys(sheet);
+    EXPECT_TRUE(window.isActiveWindow());
+    EXPECT_FALSE(window.isModal());
+    screenshot(&window, "print_window");
+
+    const QString pdf = printToPdf();
+    chooseFromPrintMenu(Qt::Key_P);
+    ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
+    const QString text = run("pdftotext", {"-layout", "-fixed", "5.85", pdf, "-"});
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    const std::string first = pages[0].toStdString();
+    EXPECT_TRUE(pages[0].simplified().startsWith(caption.simplified())) << "the header";
+    EXPECT_THAT(first, ContainsRegex("05-Mar-09 +Page +1"));
+    EXPECT_THAT(pages[1].toStdString(), ContainsRegex("05-Mar-09 +Page +2"));
+    EXPECT_TRUE(pages[0].contains("( 218   Forward Type: ")) << first;
+    EXPECT_TRUE(pages[0].contains(" All Calls        : ")) << first;
+
+    const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        run("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/print_102_page1"});
+    }
+
+    chooseFromPrintMenu(Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000)) << "Cancel closes the print window";
+}
+
+TEST_F(PrintJourney, TheRangeChosenIsAllThatPrints)
+{
+    startOnFixture();
+    frmChild& stations = openSheetByKeys(100);
+    frmPrint& window = printByKeys(stations);
+    ASSERT_TRUE(window.mnuPrint1[kSelectRangeItem]->isEnabled()) << "the document has more than one page";
+
+    whenWindowActive([&window] { return static_cast<QWidget*>(window.findChild<frmSelect*>()); },
+                     [&window] {
+                         frmSelect& range = *window.findChild<frmSelect*>();
+                         clickEntry(*range.lstInput, 17);   // 218
+                         clickEntry(*range.lstInput, 18, Qt::ControlModifier);
+                         click(range.cmdButton[kAdd], range.cmdButton[kAdd]->rect().center());
+                         screenshot(&range, "range_selection");
+                         click(range.cmdButton[kSelectOk], range.cmdButton[kSelectOk]->rect().center());
+                     });
+    chooseFromPrintMenu(Qt::Key_R);
+    const QStringList printed = window.vpPrint->paragraphs();
+    ASSERT_EQ(printed.size(), 6);
+    EXPECT_EQ(printed[0], "(Station : 218)");
+    EXPECT_EQ(printed[3], "(Station : 219)");
+    EXPECT_EQ(window.vpPrint->PageCount(), 1);
+    screenshot(&window, "print_window_range");
+
+    // The sheet window closed, the print window still prints its sheet.
+    closeSheet(stations);
+    std::int16_t mmc = window.Sheet().mmc;
+    window.PrintForEachMMC(mmc);
+    EXPECT_EQ(window.vpPrint->paragraphs(), printed);
+}
+
+} // namespace
