@@ -18,7 +18,6 @@ void tellNotAvailable()
 
 void ShowTraceWindow() { tellNotAvailable(); }
 void ShowNewDatabaseWindow() { tellNotAvailable(); }
-void ShowPrintFileWindow() { tellNotAvailable(); }
 void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }

@@ -11,8 +11,7 @@ namespace pending {
 void ShowTraceWindow();
 // New-database window for gsDbPath.
 void ShowNewDatabaseWindow();
-// Print-to-file, workbook import, program-file and conversion windows.
-void ShowPrintFileWindow();
+// Workbook import, program-file and conversion windows.
 void ShowImportWindow();
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();
