@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +145,29 @@ TEST_F(PrintWindowTest, OpensWithNothingTickedOnTheFirstHundredAndTheDefaultPath
         EXPECT_EQ(window.grdMMC->cellChecked(row, kTickCol), grid::flexUnchecked);
     EXPECT_THAT(tickedMmcs(), IsEmpty());
     EXPECT_GT(window.matPrintItems.size(), 256u) << "more entries than an 8-bit position holds";
+}
+
+TEST_F(PrintWindowTest, TheGridHeadingsAndButtonsShowInFullInEveryLanguage)
+{
+    for (const std::uint8_t language : {0, 1, 7, 8, 10}) {
+        gnLanguage = language;
+        frmPrintFile& window = openWindow();
+        grid::GridView& view = *window.grdMMCView;
+        const QFontMetrics metrics = view.fontMetrics();
+        for (const int col : {1, kTickCol}) {
+            const QString heading = window.grdMMC->TextMatrix(0, col);
+            const QRect cell(0, 0, view.twipsToPixelsX(window.grdMMC->ColWidth(col)), 20);
+            EXPECT_LE(metrics.horizontalAdvance(heading), grid::CellTextRect(cell).width())
+                << heading.toStdString() << " in language " << int(language);
+        }
+        for (QPushButton* button : {window.cmdButton[0], window.cmdButton[1]})
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        EXPECT_GE(window.chkAll->width(), window.chkAll->sizeHint().width()) << window.chkAll->text().toStdString();
+        if (const QString shots = qEnvironmentVariable("CORV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            window.grab().save(QStringLiteral("%1/print_to_file_language_%2.png").arg(shots).arg(language));
+        }
+    }
 }
 
 TEST_F(PrintWindowTest, TheHundredsStopAt700ForAnAdminUser)
