@@ -32,10 +32,13 @@ constexpr int kSlotFirstPortField = 5;
 constexpr int kDeviceNameField = 1;
 constexpr std::uint8_t kNoDevice = 255;
 
+// The run's host, made the sheet host again: a sheet window that the closing of one of the
+// run's messages activated must not take the run's layouts and fills.
 OffscreenSheet& sheet()
 {
     if (!gobjOffscreenSheet)
         throw std::logic_error("no print-to-file run is open");
+    gobjSheetHost = gobjOffscreenSheet.get();
     return *gobjOffscreenSheet;
 }
 

@@ -192,6 +192,19 @@ TEST_F(FilePrintTest, ARunLeavesNothingBehindAndTheHostGoesBackToTheActiveSheetW
     EXPECT_EQ(gobjSheetHost, static_cast<SheetHost*>(&windows.sheet));
 }
 
+TEST_F(FilePrintTest, ASheetWindowActivatedDuringTheRunDoesNotTakeItsFills)
+{
+    recordedSheet(810, "01");
+    HeadlessHost sheetWindow;
+    hasData_ = [&sheetWindow](const FillCall&) {
+        gobjSheetHost = &sheetWindow;   // as the window's activation does when a message closes
+        return true;
+    };
+    const QString text = printRun({{810, "810 : Halt"}});
+    EXPECT_EQ(printedFills(text), QStringList({"fill1 t0 g0", "fill2 t0 g1", "fill3 t0 g2"}));
+    EXPECT_EQ(sheetWindow.grdForm().TextMatrix(0, 0), QString()) << "the sheet window was not filled";
+}
+
 TEST_F(FilePrintTest, AFileThatCannotBeCreatedFailsTheRunAndTheHostStillGoesBack)
 {
     SheetWindowShown windows;
