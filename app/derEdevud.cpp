@@ -17,6 +17,7 @@
 #include "link/frmLink.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "print/frmPrintFile.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
@@ -573,7 +574,7 @@ void derEdevud::mnuFile_Click(int index)
         SetMainMode(3);
         break;
     case 5:
-        pending::ShowPrintFileWindow();
+        ShowPrintFileWindow();
         break;
     case 7:
         close();

@@ -18,7 +18,6 @@ void tellNotAvailable()
 } // namespace
 
 void ShowTraceWindow() { tellNotAvailable(); }
-void ShowPrintFileWindow() { tellNotAvailable(); }
 void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }

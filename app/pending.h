@@ -9,8 +9,7 @@ namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// Print-to-file, workbook import, program-file and conversion windows.
-void ShowPrintFileWindow();
+// Workbook import, program-file and conversion windows.
 void ShowImportWindow();
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();

@@ -11,6 +11,8 @@ void PlainCombo::Clear()
 
 void PlainCombo::AddItem(const QString& item)
 {
+    if (items_.isEmpty())
+        listIndex_ = -1;   // a first entry ends the empty list's pick
     auto at = items_.end();
     if (sorted_) {
         at = std::upper_bound(items_.begin(), items_.end(), item, [](const QString& a, const QString& b) {
@@ -30,6 +32,11 @@ QString PlainCombo::List(int index) const
 
 void PlainCombo::setListIndex(int index)
 {
+    if (index == 0 && items_.isEmpty() && emptyTakesFirst_) {
+        listIndex_ = 0;
+        text_.clear();
+        return;
+    }
     if (index < -1 || index >= items_.size())
         throw grid::Error(grid::kErrInvalidPropertyValue, "ListIndex out of the list");
     listIndex_ = index;

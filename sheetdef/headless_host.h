@@ -11,7 +11,10 @@
 
 class PlainCombo : public HostCombo {
 public:
-    explicit PlainCombo(bool sorted = false, bool visible = true) : sorted_(sorted), visible_(visible) {}
+    // `emptyTakesFirst`: an empty list accepts ListIndex 0 and shows the empty text, as the
+    // print-to-file host's selectors do; otherwise an index outside the list raises.
+    explicit PlainCombo(bool sorted = false, bool visible = true, bool emptyTakesFirst = false)
+        : sorted_(sorted), visible_(visible), emptyTakesFirst_(emptyTakesFirst) {}
 
     void Clear() override;
     void AddItem(const QString& item) override;
@@ -29,6 +32,7 @@ public:
 private:
     bool sorted_;
     bool visible_;
+    bool emptyTakesFirst_;
     QStringList items_;
     QString text_;
     int listIndex_ = -1;
@@ -59,6 +63,7 @@ private:
 };
 
 // Offers every member, whatever its kind, so that a test can also see what a kind leaves alone.
+// The selectors of a PrintToFile host take index 0 when empty.
 class HeadlessHost : public SheetHost {
 public:
     explicit HeadlessHost(SheetHostKind kind = SheetHostKind::SheetWindow);
@@ -81,8 +86,8 @@ private:
     SheetHostKind kind_;
     grid::GridModel form_;
     grid::GridModel toll_;
-    PlainCombo tenant_;
-    PlainCombo group_;
+    PlainCombo tenant_{false, true, kind_ == SheetHostKind::PrintToFile};
+    PlainCombo group_{false, true, kind_ == SheetHostKind::PrintToFile};
     PlainCombo sort_{true, false};
     PlainLabel tenantCaption_;
     PlainLabel groupCaption_;

@@ -172,11 +172,14 @@ QString openFileName(const QString& title, const QString& dir, const QString& fi
     return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
 }
 
-QString saveFileName(const QString& title, const QString& dir, const QString& filter)
+QString saveFileName(const QString& title, const QString& dir, const QString& filter,
+                     const QString& selectedFilter, bool confirmReplace)
 {
     if (installedScript())
-        return ScriptAccess::file({PromptKind::SaveFile, title, 0, title, dir, filter});
-    return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter);
+        return ScriptAccess::file({PromptKind::SaveFile, title, 0, title, dir, filter, selectedFilter});
+    QString chosenFilter = selectedFilter;
+    const QFileDialog::Options options = confirmReplace ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter, &chosenFilter, options);
 }
 
 void setParentWindow(QWidget* parent)

@@ -34,7 +34,10 @@ QString inputBox(const QString& prompt, const QString& title = {}, const QString
 
 // `filter` in Qt form ("Workbooks (*.xls);;All files (*)"). The empty text means cancelled.
 QString openFileName(const QString& title, const QString& dir, const QString& filter);
-QString saveFileName(const QString& title, const QString& dir, const QString& filter);
+// `selectedFilter`: the filter chosen when the dialog opens (empty: the first). Without
+// `confirmReplace` choosing an existing file asks nothing: the caller asks its own question.
+QString saveFileName(const QString& title, const QString& dir, const QString& filter,
+                     const QString& selectedFilter = {}, bool confirmReplace = true);
 
 // The window the dialogs are modal to (the main window); none by default.
 void setParentWindow(QWidget* parent);
@@ -50,6 +53,7 @@ struct Prompt {
     QString title;
     QString defaultText;    // input boxes and file dialogs
     QString filter;         // file dialogs
+    QString selectedFilter; // save dialogs: the filter chosen at the start, when given
 
     bool operator==(const Prompt&) const = default;
 };

@@ -1,0 +1,141 @@
+// File / Print as a technician uses it: the MMCs ticked by hundred with the mouse and the keys,
+// the output file chosen, Print, and the sheets of every ticked MMC in the file.
+
+#include "journey.h"
+
+#include "../common/prompt_matchers.h"
+
+#include "app/derEdevud.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "print/frmPrintFile.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
+#include "sheetdef/sheet_host.h"
+#include "sheetwin/frmChild.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr int kTickCol = 2;
+constexpr int kMenuPrintIndex = 5;
+
+class PrintFileJourney : public JourneyTest {
+protected:
+    // File / Print chosen with the mouse; `drive` acts in the window while it shows.
+    void printFromFileMenu(std::function<void(frmPrintFile&)> drive)
+    {
+        bool shown = false;
+        whenWindowActive([] { return qobject_cast<frmPrintFile*>(QApplication::activeModalWidget()); },
+                         [&shown, drive] {
+                             shown = true;
+                             drive(*qobject_cast<frmPrintFile*>(QApplication::activeModalWidget()));
+                         });
+        QMenuBar& bar = *window_->menuBar();
+        QMenu& file = *window_->mnuMain[0];
+        click(&bar, bar.actionGeometry(file.menuAction()).center());
+        ASSERT_TRUE(file.isVisible()) << "the File menu did not open";
+        click(&file, file.actionGeometry(window_->mnuFile[kMenuPrintIndex]).center());
+        EXPECT_TRUE(shown) << "File / Print showed no print-to-file window";
+    }
+
+    // Every row of the hundred shown ticked: a click on the first tick, then Space and Down.
+    static void tickEveryRow(frmPrintFile& window)
+    {
+        grid::GridView& view = *window.grdMMCView;
+        click(view.viewport(), view.cellRect(1, kTickCol).center());
+        for (int row = 1; row < window.grdMMC->Rows(); ++row) {
+            press(Qt::Key_Space);
+            press(Qt::Key_Down);
+        }
+    }
+
+    // The next hundred of the drop-down list, chosen with a click, an arrow and Return.
+    static void nextHundred(frmPrintFile& window)
+    {
+        click(window.cboKinds, window.cboKinds->rect().center());
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    }
+
+    static QString text(int id) { return LoadTitleString(std::int16_t(id)); }
+
+    static std::vector<int> sectionsOf(const QString& path)
+    {
+        QFile file(path);
+        std::vector<int> mmcs;
+        if (!file.open(QIODevice::ReadOnly))
+            return mmcs;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
+            if (line.startsWith(u'['))
+                mmcs.push_back(line.mid(1).section(' ', 0, 0).toInt());
+        return mmcs;
+    }
+};
+
+TEST_F(PrintFileJourney, EveryMmcOf100To225TickedWritesOneSectionEachInListOrder)
+{
+    startOnFixture();
+    window_->showNormal();
+    window_->setGeometry(QRect(0, 0, 1280, 900));
+    const QString path = pathOf("DB_USER/printout/Database_100D.txt");
+    dialogs::Script user;
+    user.file(path);
+    user.answer(dialogs::OK);
+    printFromFileMenu([this](frmPrintFile& window) {
+        click(window.cmdPath, window.cmdPath->rect().center());
+        tickEveryRow(window);
+        nextHundred(window);
+        ASSERT_EQ(window.cboKinds->currentText(), "200");
+        tickEveryRow(window);
+        for (int page = 0; page < 5; ++page)
+            press(Qt::Key_PageUp);
+        screenshot(&window, "print_to_file");
+        click(window.cmdButton[0], window.cmdButton[0]->rect().center());
+    });
+
+    std::vector<TMenuItem> list;
+    BuildMenuItemList(kMenuPrint, list);
+    std::vector<int> expected;
+    for (const TMenuItem& item : list)
+        if (item.MmcNo >= 100 && item.MmcNo <= 299)
+            expected.push_back(item.MmcNo);
+    ASSERT_GT(expected.size(), 40u);
+    EXPECT_EQ(expected.back(), 225);
+    EXPECT_EQ(sectionsOf(path), expected);
+    EXPECT_THAT(user.prompts(), ElementsAre(::testing::_, IsMessage({.text = text(2210), .title = text(2211)})));
+}
+
+TEST_F(PrintFileJourney, AnUnwritableFileIsReportedAndTheSheetWindowsFillAsBefore)
+{
+    startOnFixture();
+    frmChild& forward = openSheetByKeys(102);
+    const QString shownBefore = cell(forward, 1, 1);
+    const QString path = QStringLiteral("/proc/Database_100D.txt");   // no one may create a file there
+    dialogs::Script user;
+    user.file(path);
+    user.answer(dialogs::OK);
+    printFromFileMenu([](frmPrintFile& window) {
+        click(window.cmdPath, window.cmdPath->rect().center());
+        grid::GridView& view = *window.grdMMCView;
+        doubleClick(view.viewport(), view.cellRect(1, kTickCol).center());
+        click(window.cmdButton[0], window.cmdButton[0]->rect().center());
+    });
+    EXPECT_THAT(user.prompts(),
+                ElementsAre(::testing::_, IsMessage({.text = text(9570) + "\n" + path, .style = dialogs::Critical})));
+    EXPECT_EQ(gobjSheetHost, static_cast<SheetHost*>(&forward));
+
+    frmChild& names = openSheetByKeys(104);
+    EXPECT_EQ(cell(names, 1, 2), "Lobby");
+    EXPECT_EQ(cell(forward, 1, 1), shownBefore);
+}
+
+} // namespace

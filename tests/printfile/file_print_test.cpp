@@ -1,0 +1,217 @@
+// The print-to-file driver on the sheets of a fixture file: section headings, the grids of
+// each tenant and group combination, the no-data line, the selector walks, and a run's start
+// and end.
+
+#include "print_fixture.h"
+
+#include "../common/prompt_matchers.h"
+
+#include "print/file_print.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/sheet_host.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const QString kHeading510 = QStringLiteral("510 : Ring Cadences");
+
+// The fixture's call forwarding: an empty line and the heading, then the grid of each tenant.
+const char* const kSectionOf102 = R"(
+[102 : Call Forward]
+Port  Station  Forward Type  All Calls  Outside No.  Busy  Outside No.  No Answer  Outside No.  Do Not Disturb  Outside No.  Follow Me
+0     200      Off
+1     201      Off
+2     202      Off
+3     203      Off
+4     204      Off
+5     205      Off
+6     206      Off
+7     207      Off
+8     208      Off
+9     209      Off
+10    210      Off
+11    211      Off
+12    212      Off
+13    213      Off
+14    214      Off
+15    215      Off
+16    216      Off
+18    218      All Calls     219
+19    219      Busy                                        0215550100
+20    220      Off
+21    221      Off
+176   230      Off
+177   231      Off
+Port  Station  Forward Type  All Calls  Outside No.  Busy  Outside No.  No Answer  Outside No.  Do Not Disturb  Outside No.  Follow Me
+18    318      All Calls     319
+19    319      Busy                                        0215550100
+20    320      Off
+21    321      Off
+)";
+
+class FilePrintTest : public PrintFileTest {
+protected:
+    // A sheet of one fixed row and column and two columns, its selectors as given ("10":
+    // tenants shown, groups hidden), filled by the recording procedure.
+    void recordedSheet(int mmc, const QString& selectors)
+    {
+        LayoutRow layout;
+        layout.selectors = selectors;
+        setLayout(mmc, layout);
+        setTexts("mmc_text", mmc, {{0, "Key"}, {1, "Value"}});
+        useRecordingFill(SheetRangeOf(std::int16_t(mmc)));
+    }
+
+    static QString noDataLine() { return QStringLiteral("   ") + LoadTitleString(2247); }
+};
+
+// The shell's windows with a sheet window that is the active one.
+class SheetWindowShown : public ShellWindows {
+public:
+    class Sheet : public QWidget, public HeadlessHost {};
+
+    SheetWindowShown() { SetShellWindows(this); }
+    ~SheetWindowShown() override { SetShellWindows(nullptr); }
+
+    QWidget* mainWindow() override { return nullptr; }
+    QMdiArea* sheetArea() override { return nullptr; }
+    QWidget* activeForm() override { return &sheet; }
+    QMdiSubWindow* addChildWindow(QWidget*) override { return nullptr; }
+    QWidget* treePanel() override { return nullptr; }
+    void showProgress(const QString&, const QString&) override {}
+    void hideProgress() override {}
+    void showHelp(int) override {}
+    QStringList unsavedSheets() override { return {}; }
+
+    Sheet sheet;
+};
+
+TEST_F(FilePrintTest, SectionOfMmc102IsItsHeadingAndTheGridsOfBothTenants)
+{
+    const QString text = printRun({{102, "102 : Call Forward"}});
+    EXPECT_EQ(text, QString::fromUtf8(kSectionOf102).replace(u'\n', QStringLiteral("\r\n")));
+    EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n"))) << "every line ends with CR LF";
+    EXPECT_THAT(script_->prompts(), IsEmpty());
+}
+
+TEST_F(FilePrintTest, TheFileIsUtf8AndReplacedByTheNextRun)
+{
+    QDir().mkpath(pathOf("out"));
+    QFile old(outputPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older printout that is much longer than the new one\r\n");
+    old.close();
+    recordedSheet(510, "00");
+    const QString korean = QStringLiteral("510 : 벨 주기");
+    printRun({{510, korean}});
+    QFile file(outputPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\r\n[" + korean.toUtf8() + "]\r\n")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("older printout"));
+}
+
+TEST_F(FilePrintTest, ASheetEmptyAtItsFirstFillWritesTheNoDataLine)
+{
+    recordedSheet(510, "10");
+    hasData_ = [](const FillCall&) { return false; };
+    EXPECT_EQ(printRun({{510, kHeading510}}), "\r\n[" + kHeading510 + "]\r\n" + noDataLine() + "\r\n");
+    EXPECT_THAT(fills(), ElementsAre(FillCall{510, 0, 0})) << "no tenant is walked";
+}
+
+TEST_F(FilePrintTest, AnEmptyLaterCombinationWritesItsGridAndThenTheNoDataLine)
+{
+    recordedSheet(510, "10");
+    hasData_ = [](const FillCall& call) { return call.index1 == 0; };
+    const QStringList lines = linesOf(printRun({{510, kHeading510}}));
+    EXPECT_THAT(lines, ElementsAre("", "[" + kHeading510 + "]", "Key  Value", "     fill1 t0 g0", "Key  Value",
+                                   noDataLine()));
+    EXPECT_THAT(fills(), ElementsAre(FillCall{510, 0, 0}, FillCall{510, 1, 0}));
+}
+
+TEST_F(FilePrintTest, AnEntryThatStandsForAllIsNeverPrintedOnItsOwn)
+{
+    recordedSheet(701, "10");   // tenants 1 to 30, then the entry for all of them
+    const QStringList printed = printedFills(printRun({{701, "701 : Class of Service Features"}}));
+    ASSERT_EQ(printed.size(), 30);
+    EXPECT_EQ(printed.front(), "fill1 t0 g0");
+    EXPECT_EQ(printed.back(), "fill30 t29 g0");
+    EXPECT_EQ(fills().size(), 30u);
+}
+
+TEST_F(FilePrintTest, SelectorsAreWalkedAsTheyShow)
+{
+    struct Case {
+        const char* name;
+        int mmc;
+        QString selectors;
+        QStringList printed;
+    };
+    const Case cases[] = {
+        {"both hidden: index 0 only", 810, "00", {"fill1 t0 g0"}},
+        {"groups shown", 810, "01", {"fill1 t0 g0", "fill2 t0 g1", "fill3 t0 g2"}},
+        {"tenants and groups shown", 810, "11",
+         {"fill1 t0 g0", "fill2 t0 g1", "fill3 t0 g2", "fill4 t1 g0", "fill5 t1 g1", "fill6 t1 g2"}},
+        {"shown group list without entries", 520, "01", {}},
+        {"tenants shown, group list shown and empty", 520, "11", {}},
+    };
+    for (const Case& c : cases) {
+        recordedSheet(c.mmc, c.selectors);
+        const QString text = printRun({{std::int16_t(c.mmc), QStringLiteral("%1 : Sheet").arg(c.mmc)}});
+        EXPECT_EQ(printedFills(text), c.printed) << c.name;
+        if (c.printed.isEmpty())
+            EXPECT_EQ(text, QStringLiteral("\r\n[%1 : Sheet]\r\n").arg(c.mmc)) << c.name << ": nothing after the heading";
+        clearFills();
+    }
+}
+
+TEST_F(FilePrintTest, ARunLeavesNothingBehindAndTheHostGoesBackToTheActiveSheetWindow)
+{
+    recordedSheet(510, "10");
+    printRun({{102, "102 : Call Forward"}, {510, kHeading510}});
+    EXPECT_EQ(gobjOffscreenSheet, nullptr);
+    EXPECT_EQ(gobjSheetHost, nullptr) << "no sheet window is open";
+
+    SheetWindowShown windows;
+    clearFills();
+    const QString second = printRun({{510, kHeading510}});
+    EXPECT_THAT(linesOf(second), ElementsAre("", "[" + kHeading510 + "]", "Key  Value", "     fill1 t0 g0",
+                                             "Key  Value", "     fill2 t1 g0"))
+        << "a new file with the second run's section only";
+    EXPECT_EQ(gobjOffscreenSheet, nullptr);
+    EXPECT_EQ(gobjSheetHost, static_cast<SheetHost*>(&windows.sheet));
+}
+
+TEST_F(FilePrintTest, ASheetWindowActivatedDuringTheRunDoesNotTakeItsFills)
+{
+    recordedSheet(810, "01");
+    HeadlessHost sheetWindow;
+    hasData_ = [&sheetWindow](const FillCall&) {
+        gobjSheetHost = &sheetWindow;   // as the window's activation does when a message closes
+        return true;
+    };
+    const QString text = printRun({{810, "810 : Halt"}});
+    EXPECT_EQ(printedFills(text), QStringList({"fill1 t0 g0", "fill2 t0 g1", "fill3 t0 g2"}));
+    EXPECT_EQ(sheetWindow.grdForm().TextMatrix(0, 0), QString()) << "the sheet window was not filled";
+}
+
+TEST_F(FilePrintTest, AFileThatCannotBeCreatedFailsTheRunAndTheHostStillGoesBack)
+{
+    SheetWindowShown windows;
+    EXPECT_THROW(OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, "/proc/Database_100D.txt"), std::runtime_error);
+    EXPECT_NO_THROW(CloseFilePrint());
+    EXPECT_EQ(gobjOffscreenSheet, nullptr);
+    EXPECT_EQ(gobjSheetHost, static_cast<SheetHost*>(&windows.sheet));
+}
+
+} // namespace
