@@ -9,6 +9,7 @@
 #include "sheets/common/storage.h"
 #include "shellstate/shell_globals.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -19,6 +20,8 @@ constexpr std::int16_t kMmc = 727;
 constexpr int kPositionField = 0;
 constexpr int kCardField = 1;
 constexpr int kYearField = 2;
+constexpr int kFirstNumberField = 3;
+constexpr int kSecondNumberField = 4;
 constexpr int kMajorField = 5;
 constexpr int kMinorField = 6;
 constexpr int kPrefixField = 7;
@@ -101,8 +104,8 @@ void AddCardRow(grid::GridModel& grid, const RecordValues& record, db::Recordset
     grid.setTextMatrix(row, 1, positionName);
     grid.setTextMatrix(row, 2, CardName(record, positionName, cards, ports));
     grid.setTextMatrix(row, 3, YearText(FieldOf(record, kYearField)));
-    grid.setTextMatrix(row, 4, NumberText(FieldOf(record, 3)));
-    grid.setTextMatrix(row, 5, NumberText(FieldOf(record, 4)));
+    grid.setTextMatrix(row, 4, NumberText(FieldOf(record, kFirstNumberField)));
+    grid.setTextMatrix(row, 5, NumberText(FieldOf(record, kSecondNumberField)));
     grid.setTextMatrix(row, 6, VersionText(record));
 }
 

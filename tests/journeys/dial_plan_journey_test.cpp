@@ -46,11 +46,12 @@ protected:
         }
         return ports;
     }
-    // The last page of the group list, chosen with a click, End and Return.
+    // The last page of the group list: a click into the list's box, Alt+Down, End and Return.
     static void chooseLastPage(frmChild& sheet)
     {
         QComboBox* groups = sheet.cboGroupBox();
         click(groups, groups->rect().center());
+        press(Qt::Key_Down, Qt::AltModifier);
         press(Qt::Key_End);
         press(Qt::Key_Return);
         QApplication::processEvents();
@@ -89,7 +90,7 @@ TEST_F(DialPlanJourney, TheNamedPortPageListsTheNamesInOrder)
     frmChild& sheet = openSheetByMouse(724);
     chooseLastPage(sheet);
     const std::vector<int> shown = shownPorts(sheet);
-    ASSERT_EQ(shown.size(), 162u);
+    ASSERT_EQ(shown.size(), 162u) << sheet.cboGroupBox()->currentText().toStdString() << " first " << shown.front();
     QStringList names;
     for (const int port : shown)
         names << cell(sheet, rowOfPort(sheet, port), kNameCol);
