@@ -4,6 +4,8 @@
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
 //   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
+// Besides, LayoutAndFill of the dial number plan (724) page by page and of the card sheets 727,
+// 736 and 737, with a 16-port card and ten card versions added to the file.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -14,6 +16,7 @@
 #include "sheetdef/menu_items.h"
 #include "fixture_file.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/fill_dispatch.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -163,6 +167,70 @@ void WindowOpen(benchmark::State& state, TMenuItem item)
     state.counters["rows"] = rows;
 }
 
+// ---- the dial number plan page by page, and the card sheets 727, 736 and 737 ----------------
+
+// A 16SLI card in slot 9 (ports 96-111) and the versions of ten cards.
+void addCardSheetRecords(db::Database& work)
+{
+    work.beginTrans();
+    auto cards = work.openRecordset("SELECT * FROM 806");
+    cards->addNew();
+    cards->setField("cabinet_no", 0);
+    cards->setField("slot_no", 8);
+    cards->setField("card_id", 19);
+    cards->update();
+    auto ports = work.openRecordset("SELECT * FROM 8061");
+    auto versions = work.openRecordset("SELECT * FROM 727");
+    for (int position = 0; position < 16; ++position) {
+        ports->addNew();
+        ports->setField("port_no", 96 + position);
+        ports->setField("device_id", 15);
+        ports->setField("cabinet", 0);
+        ports->setField("slot", 8);
+        ports->setField("port", position);
+        ports->update();
+        if (position < 10) {
+            versions->addNew();
+            versions->setField("index", position + 2);
+            versions->setField("card_id", 19);
+            versions->setField("year", 24);
+            versions->setField("major", 1);
+            versions->setField("minor", position);
+            versions->update();
+        }
+    }
+    work.commitTrans();
+}
+
+constexpr std::int16_t kPlanSheet = 724;
+constexpr int kPlanPages = 12;
+
+void PlanPage(benchmark::State& state, int page)
+{
+    dialogs::Script noPrompts;
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    DrawSheet(kPlanSheet, 0, 0);
+    for (auto _ : state)
+        FillSheet(kPlanSheet, 0, std::int16_t(page));
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+}
+
+void registerCardSheets()
+{
+    for (int page = 0; page < kPlanPages; ++page)
+        benchmark::RegisterBenchmark(("LayoutAndFill/724/page" + std::to_string(page)).c_str(), PlanPage, page)
+            ->Unit(benchmark::kMillisecond);
+    std::set<int> registered;
+    for (const TMenuItem& item : gaMenuItems) {
+        const bool cardSheet = item.MmcNo == 727 || item.MmcNo == 736 || item.MmcNo == 737;
+        if (cardSheet && registered.insert(item.MmcNo).second)
+            benchmark::RegisterBenchmark(("LayoutAndFill/" + std::to_string(item.MmcNo)).c_str(), LayoutAndFill, item)
+                ->Unit(benchmark::kMillisecond);
+    }
+}
+
 void registerSheets()
 {
     for (const TMenuItem& item : sheetsOfTheTree()) {
@@ -187,6 +255,8 @@ int main(int argc, char** argv)
     OpenConfiguration opened;
     configuration = &opened;
     registerSheets();
+    addCardSheetRecords(*gdbWork);
+    registerCardSheets();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     endProgram();

@@ -168,6 +168,9 @@ std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant)
 {
     if (tenant < 0 || tenant > 2)
         return kNoPort;   // no such tenant field: nothing can match
+    // The plan holds the empty text for every port without a number: a blank names none of them.
+    if (vb::Trim(station).isEmpty())
+        return kNoPort;
     gsSql = "SELECT * FROM 724 WHERE " + stationCriteria(tenant, station);
     auto plan = gdbWork->openRecordset(gsSql);
     try {

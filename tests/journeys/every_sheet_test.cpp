@@ -9,6 +9,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
+#include "sheetwin/frmDuplicate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,6 +30,7 @@ const std::map<int, std::string> kNotEditable = {
     {215, "the extra features of this list are not on system 39"},
     {216, "the extra features of this list are not on system 39"},
     {220, "the extra features of this list are not on system 39"},
+    {727, "read-only: the card versions come from the system"},
 };
 
 // Sheets whose first editable cell orders a one-time action that the save carries out; the
@@ -135,10 +137,13 @@ protected:
         return shown == QString(typed.size(), u'*');
     }
 
-    // Types each candidate until one stands in the cell without a message.
-    static std::optional<QString> typeAcceptedValue(frmChild& sheet, int row, int col)
+    // Types each candidate until one stands in the cell without a message. A number that
+    // begins another one of the plan (or that another begins) lists those ports: cancelled.
+    std::optional<QString> typeAcceptedValue(frmChild& sheet, int row, int col)
     {
         for (const QString& value : candidates(cell(sheet, row, col))) {
+            whenWindowActive([] { return static_cast<QWidget*>(qobject_cast<frmDuplicate*>(QApplication::activeModalWidget())); },
+                             [] { press(Qt::Key_Escape); });
             dialogs::Script user;
             for (int i = 0; i < 4; ++i)
                 user.answer(dialogs::OK);

@@ -250,7 +250,9 @@ TEST_F(StationLookups, PortOfStationNumber)
     };
     for (const Case& c : {Case{"201", 0, 10}, Case{"201", 1, kNoPort}, Case{"201", 2, 10}, Case{"305", 0, kNoPort},
                           Case{"305", 1, 11}, Case{"305", 2, 11}, Case{"1'2", 0, 13}, Case{"777", 0, 20},
-                          Case{"999", 2, kNoPort}, Case{"201", 3, kNoPort}, Case{"", 0, kNoPort}})
+                          Case{"999", 2, kNoPort}, Case{"201", 3, kNoPort}, Case{"", 0, kNoPort},
+                          // port 12 holds a blank tenant 2 number: a blank finds no port
+                          Case{"  ", 1, kNoPort}, Case{"", 1, kNoPort}, Case{" ", 2, kNoPort}})
         EXPECT_EQ(GetPortOfStationNumber(c.station, c.tenant), c.port) << c.station.toStdString() << "/" << c.tenant;
 }
 

@@ -45,6 +45,7 @@ const PlanBlock kPlan[] = {
     {64, 4, kDidTrunk, 711},
     {143, 1, kInternalMusic, 299},
     {176, 2, kIpStation, 230, 0, 1},
+    {96, 2, kSlt, 240},
 };
 
 // Trunk cards, each in a slot (counted from 0) whose ports start at firstPort: an 8LCO card
@@ -167,6 +168,25 @@ std::vector<Record> planRecords()
     return records;
 }
 
+// A 16SLI card in slot 9, whose first two ports are numbered stations (MMC 736 and 737), and
+// the cards as the system reports their versions (MMC 727).
+std::vector<Record> cardRecords()
+{
+    return {
+        {"806", {{"cabinet_no", 0}, {"slot_no", 8}, {"card_id", 19}}},
+        {"8061", {{"port_no", 96}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 8}, {"port", 0}}},
+        {"8061", {{"port_no", 97}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 8}, {"port", 1}}},
+        {"727", {{"index", 0}, {"card_id", 0}, {"year", 24}, {"number3", 3}, {"number4", 15}, {"major", 1},
+                 {"minor", 5}, {"prefix", "V"}}},
+        {"727", {{"index", 2}, {"card_id", 45}, {"year", 23}, {"number3", 11}, {"number4", 2}, {"major", 2},
+                 {"minor", 12}}},
+        {"727", {{"index", 6}, {"card_id", 20}, {"year", 98}, {"number3", 6}, {"number4", 30}, {"major", 3},
+                 {"minor", 1}}},
+        {"727", {{"index", 10}, {"card_id", 0}, {"year", 24}, {"number3", 1}, {"number4", 9}, {"major", 1},
+                 {"minor", 0}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -186,6 +206,8 @@ void fill(db::Database& file, const QString& passcode)
         for (const Record& record : sheetRecords())
             add(file, record);
         for (const Record& record : trunkCardRecords())
+            add(file, record);
+        for (const Record& record : cardRecords())
             add(file, record);
         StoreFilePasscode(file, passcode);
         file.commitTrans();
