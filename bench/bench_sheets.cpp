@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-299 that the tree lists and that has a layout, on a
+// Opening each sheet of MMC 100-299 and 500-515 that the tree lists and that has a layout, on a
 // configuration file with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kFirstMmc = 100;
 constexpr int kLastMmc = 299;
+constexpr int kFirstSystemMmc = 500;
+constexpr int kLastSystemMmc = 515;
 
 // The program with the configuration file open, for the whole run.
 struct OpenConfiguration {
@@ -62,7 +64,8 @@ std::vector<TMenuItem> sheetsOfTheTree()
 {
     std::vector<TMenuItem> sheets;
     for (const TMenuItem& item : gaMenuItems) {
-        const bool inRange = item.MmcNo >= kFirstMmc && item.MmcNo <= kLastMmc;
+        const bool inRange = (item.MmcNo >= kFirstMmc && item.MmcNo <= kLastMmc)
+                             || (item.MmcNo >= kFirstSystemMmc && item.MmcNo <= kLastSystemMmc);
         const bool listed = std::any_of(sheets.begin(), sheets.end(),
                                         [&](const TMenuItem& s) { return s.MmcNo == item.MmcNo; });
         if (inRange && !listed && hasLayout(item.MmcNo))
