@@ -79,7 +79,7 @@ TEST_F(SelectorSheetsJourney, TheDefaultEntryChosenInTheSelectorStandsAfterReope
     chooseInSelector(sheet.cboGroupBox(), 1);
     EXPECT_EQ(sheet.cboGroup().Text(), "3");
     screenshot(&sheet, "mmc512");
-    save();
+    clickToolbarButton(sheet, kCmdSave);   // the selector keeps the keyboard: the Save button
     EXPECT_EQ(stored("SELECT digit FROM 512 WHERE tenant_no = 0 AND entry_no = 200"), QStringList({"2"}));
     EXPECT_TRUE(unexpected.prompts().empty());
 
