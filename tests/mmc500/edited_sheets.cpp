@@ -1,6 +1,6 @@
 #include "edited_sheets.h"
 
-#include "../../sheets/mmc500/pc_clock.h"
+#include "sheets/mmc500/pc_clock.h"
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
