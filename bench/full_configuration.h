@@ -1,6 +1,6 @@
 #pragma once
 // A configuration as large as the system holds: a 640-port dial number plan, every port a
-// station of both tenants, and in each sheet table of MMC 100-309 and 408 a record for every
+// station of both tenants, and in each sheet table of MMC 100-309, 408 and 500-515 a record for every
 // port (three for the alarms, ten entries for the lists), for both tenants or for every class
 // of service.
 
@@ -171,6 +171,24 @@ inline std::vector<TableRecords> records()
              r.setField("night_port", nextPort(tenant, 2));
          }},
         {"225", Port, 1, code("listed", 2)},
+        // MMC 500-515: the tenants' values, timers, week tables, entries and tone stations, the
+        // stations' timers and limits.
+        {"500", Tenant, 1, [](db::Recordset& r, int, int) { r.setField("value1", 5); }},
+        {"501", Tenant, 6, [](db::Recordset& r, int, int timer) {
+             constexpr int kTimers[] = {0, 2, 5, 19, 40, 77};
+             r.setField("timer_no", kTimers[timer]);
+             r.setField("value", 9);
+         }},
+        {"502", Port, 1, code("value1", 30)},
+        {"503", Port, 1, code("value1", 5)},
+        {"507", Tenant, 7, [](db::Recordset& r, int, int week) { r.setField("week_no", week); }},
+        {"508", Tenant, 1, [](db::Recordset& r, int, int) { r.setField("call_limit", 500); }},
+        {"512", Tenant, 6, [](db::Recordset& r, int, int entry) { r.setField("entry_no", entry); }},
+        {"513", Tenant, 1, [](db::Recordset& r, int, int) { r.setField("value1", 8); }},
+        {"514", Tenant, 5, [](db::Recordset& r, int, int tone) {
+             r.setField("tone_no", tone);
+             r.setField("port", nextPort(tone));
+         }},
     };
 }
 

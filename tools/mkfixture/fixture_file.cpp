@@ -136,6 +136,25 @@ std::vector<Record> sheetRecords()
     };
 }
 
+// The tenant, date and time, tone and holiday sheets of MMC 500-515: the first tenant's values,
+// the system clock as last set, its Sunday period from 8:00 to 12:30 and its service times, the
+// music source of the hold tone, two dialling entries of the first tenant and a holiday.
+std::vector<Record> systemSheetRecords()
+{
+    return {
+        {"500", {{"tenant_no", 0}, {"value1", 8}, {"value2", 255}, {"value3", 12}}},
+        {"505", {{"year", 26}, {"month", 12}, {"day", 13}, {"weekday", 0}, {"hour", 9}, {"minute", 30}}},
+        {"507", {{"tenant_no", 0}, {"week_no", 0}, {"value1", 8}, {"value2", 0}, {"value3", 12}, {"value4", 30}}},
+        {"513", {{"tenant_no", 0}, {"value1", 8}, {"value2", 30}, {"value3", 12}, {"value4", 0}, {"value5", 18},
+                 {"value6", 0}}},
+        {"512", {{"tenant_no", 0}, {"entry_no", 0}, {"digit", 9}, {"length", 4}}},
+        {"512", {{"tenant_no", 0}, {"entry_no", 1}, {"digit", 0}, {"length", 11}}},
+        {"512", {{"tenant_no", 0}, {"entry_no", 200}, {"digit", 1}}},
+        {"514", {{"tenant_no", 0}, {"tone_no", 0}, {"port", 143}}},
+        {"515", {{"entry", 0}, {"year", 26}, {"month", 12}, {"day", 25}, {"hour", 0}, {"minute", 0}}},
+    };
+}
+
 // The trunk cards (table 806) and their ports (table 8061).
 std::vector<Record> trunkCardRecords()
 {
@@ -208,6 +227,8 @@ void fill(db::Database& file, const QString& passcode)
         for (const Record& record : trunkCardRecords())
             add(file, record);
         for (const Record& record : cardRecords())
+            add(file, record);
+        for (const Record& record : systemSheetRecords())
             add(file, record);
         StoreFilePasscode(file, passcode);
         file.commitTrans();
