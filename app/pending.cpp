@@ -1,11 +1,8 @@
 #include "app/pending.h"
 
-#include "app/frmSelectItem.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "sheetdef/lookups.h"
-
-#include <QWidget>
 
 namespace pending {
 namespace {
@@ -30,18 +27,6 @@ bool UpgradeDatabaseVersion(std::int16_t, std::int16_t, bool)
 {
     tellNotAvailable();
     return false;
-}
-
-void ShowCompareWindow()
-{
-    ShowSelectItemWindow();
-}
-
-void ShowDifferenceWindow(QWidget* transferWindow)
-{
-    tellNotAvailable();
-    if (transferWindow)
-        transferWindow->setEnabled(true);
 }
 
 } // namespace pending

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class QWidget;
-
 namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
@@ -24,11 +22,5 @@ void ShowUpgradeWindow();
 // Step-by-step upgrade of the configuration database from one version to another (and the
 // new version stored in the file); false when the file was not upgraded.
 bool UpgradeDatabaseVersion(std::int16_t fromVersion, std::int16_t toVersion, bool showProgress);
-// Bulk transfer: the card and port comparison before an upload; until it exists the
-// selection window opens at once, as it does when nothing differs.
-void ShowCompareWindow();
-// The difference viewer of the table gnDiffMmc, opened from the transfer window, which it
-// enables again when it closes.
-void ShowDifferenceWindow(QWidget* transferWindow);
 
 } // namespace pending
