@@ -161,7 +161,6 @@ void frmData::buildSide(int side)
         auto* picture = new QToolButton(this);
         picture->setObjectName(QLatin1String(arrow.name) + index);
         picture->setArrowType(arrow.arrow);
-        picture->setAutoRaise(true);
         picture->setFocusPolicy(Qt::NoFocus);
         connect(picture, &QToolButton::clicked, this, [this, side, direction = arrow.direction] { search(side, direction); });
         *arrow.picture = picture;
@@ -173,6 +172,7 @@ void frmData::buildSide(int side)
     heading.setBold(true);
     frmSearch[side]->setFont(heading);
     QFont plain = font();
+    plain.setBold(false);   // the frame's heading alone is bold
     chkAdd[side] = new QCheckBox(QStringLiteral("Added"), frmSearch[side]);
     chkAdd[side]->setObjectName(QStringLiteral("chkAdd") + index);
     chkModify[side] = new QCheckBox(QStringLiteral("Modified"), frmSearch[side]);

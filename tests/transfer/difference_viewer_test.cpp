@@ -27,7 +27,7 @@ using Records = std::vector<std::vector<db::Value>>;
 // R light red (added).
 using Colours = QStringList;
 
-constexpr std::int16_t kKeyedTable = 9100;     // port_no, name, value
+constexpr std::int16_t kKeyedTable = 9100;     // keyed by port_no
 constexpr std::int16_t kWithoutKeys = 9101;    // name, value
 
 const QString kAllOnes(64, QLatin1Char('1'));
@@ -41,9 +41,6 @@ db::FieldDef field(const QString& name, db::FieldType type, int size = 0)
     return def;
 }
 
-const std::vector<db::FieldDef> kKeyedFields = {field("port_no", db::FieldType::Integer),
-                                                field("name", db::FieldType::Text, 10),
-                                                field("value", db::FieldType::Integer)};
 const std::vector<db::FieldDef> kFieldsWithoutKeys = {field("name", db::FieldType::Text, 10),
                                                       field("value", db::FieldType::Integer)};
 
@@ -203,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"AFieldOnlyTheFileHas", kKeyedTable,
                  {field("port_no", db::FieldType::Integer), field("name", db::FieldType::Text, 10),
                   field("extra", db::FieldType::Integer)},
-                 kKeyedFields, {{1, "a", 7}, {2, "b", 8}}, {{1, "a"}, {2, "c"}}, {"WWR", "WBR"}, {"WW", "WB"}},
+                 {field("port_no", db::FieldType::Integer), field("name", db::FieldType::Text, 10)},
+                 {{1, "a", 7}, {2, "b", 8}}, {{1, "a"}, {2, "c"}}, {"WWR", "WBR"}, {"WW", "WB"}},
         PairCase{"WithoutKeysRowsPairByPosition", kWithoutKeys, kFieldsWithoutKeys, kFieldsWithoutKeys,
                  {{"a", 1}, {"b", 2}, {"c", 3}}, {{"a", 1}, {"x", 2}}, {"WW", "BW", "RR"}, {"WW", "BW"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -359,6 +357,27 @@ INSTANTIATE_TEST_SUITE_P(
                                                                         {}});
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyColumns, EveryTableHasThreeAndSomeTheirOwn)
+{
+    const struct {
+        std::int16_t table;
+        const char* name;
+        bool key;
+    } cases[] = {
+        {724, "port_no", true},  {724, "TENANT_NO", true},  {100, "Item_No", true},   {724, "device", false},
+        {105, "spd_no", true},   {112, "ALARM_NO", true},   {321, "TABLE_NO", true},  {734, "table_no", true},
+        {501, "TIMER_NO", true}, {507, "WEEK_NO", true},    {714, "ENTRY_NO", true},  {718, "entry_no", true},
+        {514, "TONE_NO", true},  {601, "GRP_NO", true},     {603, "GROUP_NO", true},  {605, "ZONE_NO", true},
+        {701, "COS_NO", true},   {701, "FEAT_NO", true},    {711, "TIME_NO", true},   {712, "LCR_CLASS", true},
+        {715, "MSG_NO", true},   {722, "KEY_NO", true},     {723, "KEYSET", true},    {729, "RATE", true},
+        {732, "TABLE_NO", true}, {732, "ENTRY_NO", true},   {733, "PLAN_NO", true},   {803, "SLOT_NO", true},
+        {853, "TYPE", true},     {999, "CABINET_NO", true}, {999, "SLOT_NO", true},   {806, "SLOT_NO", false},
+        {507, "TIME_NO", false}, {713, "WEEK_NO", false},   {100, "ENTRY_NO", false}, {722, "KEYSET", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindKeyColumn(c.table, c.name), c.key) << c.table << " " << c.name;
+}
 
 TEST_F(ViewerSearch, TheRightSideFollowsTheRightEdge)
 {
