@@ -6,6 +6,7 @@
 #include "../common/built_files.h"
 
 #include "app/derEdevud.h"
+#include "app/frmCompare.h"
 #include "app/frmPW.h"
 #include "app/main_modes.h"
 #include "app/startup.h"
@@ -324,8 +325,12 @@ TEST_F(BulkTransferTest, AnAcceptedFileGoesToTheTransferAndTheWorkDatabaseComesB
     executeOn(path, "INSERT INTO 860 (option5) VALUES (1)");
     dialogs::Script user;
     transfer(user, path);
-    EXPECT_EQ(user.prompts().back().text, text(9501));
+    frmCompare* compare = CompareWindow();
+    ASSERT_NE(compare, nullptr) << "the cards and ports are compared before the upload";
     EXPECT_EQ(gbSystemOption5, -1) << "the file's options hold during the transfer";
+    ASSERT_TRUE(gdbWork);
+    EXPECT_EQ(gdbWork->path(), path);
+    compare->cmdButton[1]->click();
     ASSERT_TRUE(gdbWork);
     EXPECT_EQ(gdbWork->path(), pathOf("DB_100D/workdb.mdb"));
     EXPECT_EQ(gnTransferMode, 0);
