@@ -1,7 +1,7 @@
 #include "app/frmLoad.h"
 
 #include "app/derEdevud.h"
-#include "app/pending.h"
+#include "app/frmData.h"
 #include "core/dialogs.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -231,8 +231,7 @@ void frmLoad::grdMMC_DblClick()
         dialogs::msgBox(QStringLiteral("[Msg ID : %1] Can't find the MMC No.").arg(msgId), dialogs::OKOnly);
         return;
     }
-    setEnabled(false);
-    pending::ShowDifferenceWindow(this);
+    ShowDataWindow(this);
 }
 
 frmLoad* TransferWindow()

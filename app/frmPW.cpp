@@ -1,6 +1,7 @@
 #include "app/frmPW.h"
 
 #include "app/derEdevud.h"
+#include "app/frmCompare.h"
 #include "app/frmDispMsg.h"
 #include "app/frmSelectItem.h"
 #include "app/main_modes.h"
@@ -264,7 +265,7 @@ void frmPW::continueBulkTransfer()
         return;
     }
     if (gnTransferMode == 1)
-        pending::ShowCompareWindow();
+        ShowCompareWindow();
     else
         ShowSelectItemWindow();
 }

@@ -1,11 +1,8 @@
 #include "app/pending.h"
 
-#include "app/frmSelectItem.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "sheetdef/lookups.h"
-
-#include <QWidget>
 
 namespace pending {
 namespace {
@@ -22,17 +19,5 @@ void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }
 void ShowConversionWindow() { tellNotAvailable(); }
-
-void ShowCompareWindow()
-{
-    ShowSelectItemWindow();
-}
-
-void ShowDifferenceWindow(QWidget* transferWindow)
-{
-    tellNotAvailable();
-    if (transferWindow)
-        transferWindow->setEnabled(true);
-}
 
 } // namespace pending

@@ -225,6 +225,14 @@ protected:
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
         startAgainstSimulator(GetParam() == LinkUnderTest::Lan ? kLinkLan : kLinkSerial);
         file_ = configurationFile("bulk.dpl");
+        // The same cards and ports in the system and the file: the comparison before an upload
+        // finds nothing and the selection window opens at once.
+        for (const QString sql : {"INSERT INTO 806 (cabinet_no, slot_no, card_id, card_choice, spare4, spare5, card2_id) "
+                                  "VALUES (0, 0, 5, 0, 0, 0, 0)",
+                                  "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)"}) {
+            system.execute(sql);
+            executeOn(file_, sql);
+        }
         whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
         window_->mnuLink_Click(0);
         ASSERT_EQ(gbOnLine, -1);
@@ -391,14 +399,13 @@ TEST_P(BulkTransfer, ASecondDownloadShowsTheProgressWindowAsTheFirst)
 
 TEST_P(BulkTransfer, AnUploadSendsTheTablesWithDataFirstMiddleAndLast)
 {
-    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
     executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
     executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '777', 0)");
     const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
     // 154 at position 0 is empty: no first kind at all; 102 is the last position.
     EXPECT_EQ(uploadStarts(), (std::vector<std::pair<int, int>>{
-                                  {kPortsMsg, KIND_UPLOAD_MIDDLE}, {kPlanMsg, KIND_UPLOAD_MIDDLE},
-                                  {kForwardMsg, KIND_UPLOAD_LAST}}));
+                                  {kPortsMsg, KIND_UPLOAD_MIDDLE}, {kCardsMsg, KIND_UPLOAD_MIDDLE},
+                                  {kPlanMsg, KIND_UPLOAD_MIDDLE}, {kForwardMsg, KIND_UPLOAD_LAST}}));
     EXPECT_EQ(user.back().text, text(2260) + "\n" + text(2310) + " [ 0 : 0 ]");
     frmLoad* load = TransferWindow();
     ASSERT_NE(load, nullptr) << "the window stays after an upload";
@@ -415,12 +422,13 @@ TEST_P(BulkTransfer, PositionZeroWithDataGoesFirst)
     executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
     const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}); }, {dialogs::OK});
     EXPECT_EQ(uploadStarts(), (std::vector<std::pair<int, int>>{{kItpMsg, KIND_UPLOAD_FIRST},
+                                                                 {kPortsMsg, KIND_UPLOAD_MIDDLE},
+                                                                 {kCardsMsg, KIND_UPLOAD_MIDDLE},
                                                                  {kPartnerMsg, KIND_UPLOAD_LAST}}));
 }
 
 TEST_P(BulkTransfer, CancelInTheUploadLeavesTheWindowWithClose)
 {
-    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
     executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [this, &press] {
@@ -501,9 +509,6 @@ TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
 // Three tables the system took, one it acknowledged but kept, two the file does not have.
 TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
 {
-    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
-    executeOn(file_, "INSERT INTO 806 (cabinet_no, slot_no, card_id, card_choice, spare4, spare5, card2_id) "
-                     "VALUES (0, 0, 5, 0, 0, 0, 0)");
     executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '209', '209')");
     executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
     sim_->script().add(kPlanMsg, Outcome::AckKeepTable, 0);

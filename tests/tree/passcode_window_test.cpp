@@ -6,6 +6,7 @@
 #include "../common/built_files.h"
 
 #include "app/derEdevud.h"
+#include "app/frmCompare.h"
 #include "app/frmPW.h"
 #include "app/frmSelectItem.h"
 #include "app/main_modes.h"
@@ -362,28 +363,19 @@ TEST_F(BulkTransferTest, AFileTheSystemCannotTakeIsRefused)
     }
 }
 
-// The file goes on to the selection window; its Cancel brings the work database back.
+// The file goes on to the comparison window; its Close brings the work database back.
 TEST_F(BulkTransferTest, AnAcceptedFileGoesToTheTransferAndTheWorkDatabaseComesBack)
 {
     const QString path = configurationFile("transfer.dpl", {170, 1, 39, "Ab12"});
     executeOn(path, "INSERT INTO 860 (option5) VALUES (1)");
-    std::int16_t option5WhileChoosing = 0;
-    QString currentWhileChoosing;
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [&] {
-        auto* select = qobject_cast<frmSelectItem*>(QApplication::activeModalWidget());
-        if (!select || !select->isVisible())
-            return;
-        cancel.stop();
-        option5WhileChoosing = gbSystemOption5;
-        currentWhileChoosing = gdbWork ? gdbWork->path() : QString();
-        select->cmdButton[1]->click();
-    });
-    cancel.start(1);
     dialogs::Script user;
     transfer(user, path);
-    EXPECT_EQ(currentWhileChoosing, path) << "the file is the configuration database meanwhile";
-    EXPECT_EQ(option5WhileChoosing, -1) << "the file's options hold during the transfer";
+    frmCompare* compare = CompareWindow();
+    ASSERT_NE(compare, nullptr) << "the cards and ports are compared before the upload";
+    EXPECT_EQ(gbSystemOption5, -1) << "the file's options hold during the transfer";
+    ASSERT_TRUE(gdbWork);
+    EXPECT_EQ(gdbWork->path(), path);
+    compare->cmdButton[1]->click();
     ASSERT_TRUE(gdbWork);
     EXPECT_EQ(gdbWork->path(), pathOf("DB_100D/workdb.mdb"));
     EXPECT_EQ(gnTransferMode, 0);
