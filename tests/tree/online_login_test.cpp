@@ -5,6 +5,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "app/frmSelectItem.h"
 #include "dbtools/frmNewPW.h"
 #include "core/wait.h"
 #include "link/link.h"
@@ -185,13 +186,20 @@ TEST_F(OnLineLoginTest, ADownloadIntoANewFileTakesTheSystemsCountryAndVersion)
     const QString path = pathOf("DB_USER/download.dpl");
     QStringList countries;
     bool countryFixed = false;
+    bool selectionShown = false;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<frmNewPW*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* select = qobject_cast<frmSelectItem*>(modal); select && select->isVisible()) {
+            poll.stop();
+            selectionShown = true;
+            select->cmdButton[1]->click();
             return;
-        poll.stop();
+        }
+        auto* window = qobject_cast<frmNewPW*>(modal);
+        if (!window || !window->isVisible() || !countries.isEmpty())
+            return;
         for (int i = 0; i < window->cboCountry->count(); ++i)
             countries << window->cboCountry->itemText(i);
         countryFixed = !window->cboCountry->isEnabled();
@@ -201,13 +209,13 @@ TEST_F(OnLineLoginTest, ADownloadIntoANewFileTakesTheSystemsCountryAndVersion)
     });
     poll.start();
     dialogs::Script user;
-    user.answer(dialogs::Yes).file(path).answer(dialogs::OK);
+    user.answer(dialogs::Yes).file(path);
     window_->mnuLink_Click(2);
 
     EXPECT_EQ(countries, QStringList({"Italy"}));
     EXPECT_TRUE(countryFixed);
-    ASSERT_EQ(user.prompts().size(), 3u) << "no version question";
-    EXPECT_EQ(user.prompts()[2].text, text(9501)) << "the transfer selection follows";
+    EXPECT_EQ(user.prompts().size(), 2u) << "no version question";
+    EXPECT_TRUE(selectionShown) << "the transfer selection follows";
     const auto file = db::Database::open(path);
     const TFileIdentity identity = ReadFileIdentity(*file);
     EXPECT_EQ(identity.Version, 150);
