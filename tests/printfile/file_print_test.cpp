@@ -23,7 +23,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const QString kHeading510 = QStringLiteral("510 : Ring Cadences");
+const QString kHeading516 = QStringLiteral("516 : Test Sheet");
 
 // The fixture's call forwarding: an empty line and the heading, then the grid of each tenant.
 const char* const kSectionOf102 = R"(
@@ -50,6 +50,8 @@ Port  Station  Forward Type  All Calls  Outside No.  Busy  Outside No.  No Answe
 19    219      Busy                                        0215550100
 20    220      Off
 21    221      Off
+96    240      Off
+97    241      Off
 176   230      Off
 177   231      Off
 Port  Station  Forward Type  All Calls  Outside No.  Busy  Outside No.  No Answer  Outside No.  Do Not Disturb  Outside No.  Follow Me
@@ -111,9 +113,9 @@ TEST_F(FilePrintTest, TheFileIsUtf8AndReplacedByTheNextRun)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older printout that is much longer than the new one\r\n");
     old.close();
-    recordedSheet(510, "00");
-    const QString korean = QStringLiteral("510 : 벨 주기");
-    printRun({{510, korean}});
+    recordedSheet(516, "00");
+    const QString korean = QStringLiteral("516 : 시험 시트");
+    printRun({{516, korean}});
     QFile file(outputPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -123,20 +125,20 @@ TEST_F(FilePrintTest, TheFileIsUtf8AndReplacedByTheNextRun)
 
 TEST_F(FilePrintTest, ASheetEmptyAtItsFirstFillWritesTheNoDataLine)
 {
-    recordedSheet(510, "10");
+    recordedSheet(516, "10");
     hasData_ = [](const FillCall&) { return false; };
-    EXPECT_EQ(printRun({{510, kHeading510}}), "\r\n[" + kHeading510 + "]\r\n" + noDataLine() + "\r\n");
-    EXPECT_THAT(fills(), ElementsAre(FillCall{510, 0, 0})) << "no tenant is walked";
+    EXPECT_EQ(printRun({{516, kHeading516}}), "\r\n[" + kHeading516 + "]\r\n" + noDataLine() + "\r\n");
+    EXPECT_THAT(fills(), ElementsAre(FillCall{516, 0, 0})) << "no tenant is walked";
 }
 
 TEST_F(FilePrintTest, AnEmptyLaterCombinationWritesItsGridAndThenTheNoDataLine)
 {
-    recordedSheet(510, "10");
+    recordedSheet(516, "10");
     hasData_ = [](const FillCall& call) { return call.index1 == 0; };
-    const QStringList lines = linesOf(printRun({{510, kHeading510}}));
-    EXPECT_THAT(lines, ElementsAre("", "[" + kHeading510 + "]", "Key  Value", "     fill1 t0 g0", "Key  Value",
+    const QStringList lines = linesOf(printRun({{516, kHeading516}}));
+    EXPECT_THAT(lines, ElementsAre("", "[" + kHeading516 + "]", "Key  Value", "     fill1 t0 g0", "Key  Value",
                                    noDataLine()));
-    EXPECT_THAT(fills(), ElementsAre(FillCall{510, 0, 0}, FillCall{510, 1, 0}));
+    EXPECT_THAT(fills(), ElementsAre(FillCall{516, 0, 0}, FillCall{516, 1, 0}));
 }
 
 TEST_F(FilePrintTest, AnEntryThatStandsForAllIsNeverPrintedOnItsOwn)
@@ -177,15 +179,15 @@ TEST_F(FilePrintTest, SelectorsAreWalkedAsTheyShow)
 
 TEST_F(FilePrintTest, ARunLeavesNothingBehindAndTheHostGoesBackToTheActiveSheetWindow)
 {
-    recordedSheet(510, "10");
-    printRun({{102, "102 : Call Forward"}, {510, kHeading510}});
+    recordedSheet(516, "10");
+    printRun({{102, "102 : Call Forward"}, {516, kHeading516}});
     EXPECT_EQ(gobjOffscreenSheet, nullptr);
     EXPECT_EQ(gobjSheetHost, nullptr) << "no sheet window is open";
 
     SheetWindowShown windows;
     clearFills();
-    const QString second = printRun({{510, kHeading510}});
-    EXPECT_THAT(linesOf(second), ElementsAre("", "[" + kHeading510 + "]", "Key  Value", "     fill1 t0 g0",
+    const QString second = printRun({{516, kHeading516}});
+    EXPECT_THAT(linesOf(second), ElementsAre("", "[" + kHeading516 + "]", "Key  Value", "     fill1 t0 g0",
                                              "Key  Value", "     fill2 t1 g0"))
         << "a new file with the second run's section only";
     EXPECT_EQ(gobjOffscreenSheet, nullptr);

@@ -563,7 +563,6 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
 // link does: off-line, no report, no summary.
 TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
 {
-    executeOn(file_, "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
     for (int port = 0; port < 40; ++port)   // a reply of several frames
         executeOn(file_, QString("INSERT INTO 217 (port_no, partner) VALUES (%1, 1)").arg(port));
     QFile::remove(VerifyReportPath());
@@ -602,7 +601,7 @@ TEST_P(BulkTransfer, ARedownloadNotAcceptedIsNotSame)
     sim_->script().add(kPartnerMsg, Outcome::Accept, 1);         // the upload
     sim_->script().add(kPartnerMsg, Outcome::NotAccepted, 1);    // the request again
     const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
-    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 0, Not Same : 1, No Data : 5 )");
+    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 2, Not Same : 1, No Data : 3 )");
     ASSERT_NE(TransferWindow(), nullptr);
     EXPECT_EQ(TransferWindow()->grdMMC->TextMatrix(6, 1), "Not Same");
 }
@@ -630,7 +629,7 @@ TEST_P(BulkTransferWithoutTreeRow, AnIdWithoutATreeRowReadsNotSame)
 {
     executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
     const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
-    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 0, Not Same : 1, No Data : 5 )");
+    EXPECT_EQ(user.back().text, "Verifying the database was completed.\n( Same : 2, Not Same : 1, No Data : 3 )");
     frmLoad* load = TransferWindow();
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->grdMMC->TextMatrix(6, 1), "Not Same");
