@@ -6,6 +6,7 @@
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/grid_colors.h"
+#include "shellstate/caption_tag.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
@@ -52,20 +53,6 @@ std::array<std::int32_t, 5> storedGlobals()
     return {gnFixedBackColor, gnFixedForeColor, gnFieldBackColor, gnFieldForeColor, gnAlternateBackColor};
 }
 
-QPushButton* taggedButton(const QString& caption, int tag, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setProperty("Tag", QString::number(tag));
-    return button;
-}
-
-QLabel* taggedLabel(const QString& caption, int tag, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setProperty("Tag", QString::number(tag));
-    return label;
-}
-
 } // namespace
 
 void SetColorChooser(ColorChooser chooser)
@@ -100,10 +87,10 @@ void frmDisplay::buildWindow()
     const QString rowCaptions[3] = {QStringLiteral("Fixed Color"), QStringLiteral("Field Color"),
                                     QStringLiteral("Alternative")};
     for (int row = 0; row < 3; ++row)
-        rows->addWidget(taggedLabel(rowCaptions[row], 242 + row, fraColor), row, 0);
+        rows->addWidget(Tagged(new QLabel(rowCaptions[row], fraColor), 242 + row), row, 0);
     for (int i = 0; i < 5; ++i) {
         const bool back = i % 2 == 0;
-        cmdColor[i] = taggedButton(back ? QStringLiteral("Back...") : QStringLiteral("Font..."), back ? 245 : 246, fraColor);
+        cmdColor[i] = Tagged(new QPushButton(back ? QStringLiteral("Back...") : QStringLiteral("Font..."), fraColor), back ? 245 : 246);
         connect(cmdColor[i], &QPushButton::clicked, this, [this, i] { cmdColor_Click(i); });
         lblColor[i] = new QLabel(fraColor);
         lblColor[i]->setFixedSize(36, 20);
@@ -122,7 +109,7 @@ void frmDisplay::buildWindow()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int i = 0; i < 3; ++i) {
-        cmdButton[i] = taggedButton(buttonCaptions[i], 248 + i, this);
+        cmdButton[i] = Tagged(new QPushButton(buttonCaptions[i], this), 248 + i);
         connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
         buttons->addWidget(cmdButton[i]);
     }

@@ -6,6 +6,7 @@
 #include "sheetdef/conversions.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
+#include "shellstate/caption_tag.h"
 #include "shellstate/text_lookup.h"
 
 #include <QComboBox>
@@ -36,13 +37,6 @@ QString text(int id)
     return LoadTitleString(std::int16_t(id));
 }
 
-QLabel* taggedLabel(int textId, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setProperty("Tag", QString::number(textId));
-    return label;
-}
-
 QString mcpAndRemark(const db::Recordset& row)
 {
     return row.field(kMcpField).textOr() + QStringLiteral("   ") + row.field(kRemarkField).textOr();
@@ -71,9 +65,9 @@ frmUpgrade::~frmUpgrade() = default;
 
 void frmUpgrade::buildWindow()
 {
-    Label1[0] = taggedLabel(521, this);
-    Label1[1] = taggedLabel(522, this);
-    Label1[2] = taggedLabel(523, this);
+    Label1[0] = Tagged(new QLabel(this), 521);
+    Label1[1] = Tagged(new QLabel(this), 522);
+    Label1[2] = Tagged(new QLabel(this), 523);
     Label1[2]->setAlignment(Qt::AlignCenter);
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));

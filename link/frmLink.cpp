@@ -8,6 +8,7 @@
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
+#include "shellstate/caption_tag.h"
 #include "shellstate/text_lookup.h"
 
 #include <QComboBox>
@@ -101,16 +102,9 @@ QString text(std::int16_t id)
     return LoadTitleString(id);
 }
 
-template <typename Control>
-Control* tagged(Control* control, int textId)
-{
-    control->setProperty("Tag", QString::number(textId));
-    return control;
-}
-
 QPushButton* button(const char* caption, int textId, QWidget* parent)
 {
-    auto* cmd = tagged(new QPushButton(QString::fromLatin1(caption), parent), textId);
+    auto* cmd = Tagged(new QPushButton(QString::fromLatin1(caption), parent), textId);
     cmd->setAutoDefault(false); // Enter belongs to the grids, not to a default button
     return cmd;
 }
@@ -190,7 +184,7 @@ void frmLink::buildWindow()
     auto* kinds = new QVBoxLayout(fraLink);
     const char* const kindCaptions[3] = {"DIRECT (SIO)", "MODEM", "LAN"};
     for (int k = 0; k < 3; ++k) {
-        optLink[k] = tagged(new QRadioButton(QString::fromLatin1(kindCaptions[k]), fraLink), 193 + k);
+        optLink[k] = Tagged(new QRadioButton(QString::fromLatin1(kindCaptions[k]), fraLink), 193 + k);
         connect(optLink[k], &QRadioButton::clicked, this, [this, k] { optLink_Click(k); });
         kinds->addWidget(optLink[k]);
     }
@@ -198,8 +192,8 @@ void frmLink::buildWindow()
 
     auto* fraPort = new QGroupBox(this);
     auto* port = new QGridLayout(fraPort);
-    Label1[0] = tagged(new QLabel(QStringLiteral("COM  Port"), fraPort), 196);
-    Label1[1] = tagged(new QLabel(QStringLiteral("Baud Rate"), fraPort), 197);
+    Label1[0] = Tagged(new QLabel(QStringLiteral("COM  Port"), fraPort), 196);
+    Label1[1] = Tagged(new QLabel(QStringLiteral("Baud Rate"), fraPort), 197);
     cboPort = editableCombo(fraPort);
     for (int i = 1; i <= kPortCount; ++i)
         cboPort->addItem(QStringLiteral("COM %1").arg(i));
@@ -219,10 +213,10 @@ void frmLink::buildWindow()
     auto* site = new QGridLayout(fraSite);
     lblAddr = valueLabel(fraSite);
     lblTel = valueLabel(fraSite);
-    Label4 = tagged(new QLabel(QStringLiteral("IP Address"), fraSite), kTextPhoneNumber);
+    Label4 = Tagged(new QLabel(QStringLiteral("IP Address"), fraSite), kTextPhoneNumber);
     cmdClose = button("Close", 192, fraSite);
     connect(cmdClose, &QPushButton::clicked, this, &frmLink::cmdClose_Click);
-    site->addWidget(tagged(new QLabel(QStringLiteral("Site"), fraSite), kTextSite), 0, 0);
+    site->addWidget(Tagged(new QLabel(QStringLiteral("Site"), fraSite), kTextSite), 0, 0);
     site->addWidget(lblAddr, 0, 1);
     site->addWidget(Label4, 1, 0);
     site->addWidget(lblTel, 1, 1);
@@ -230,7 +224,7 @@ void frmLink::buildWindow()
 
     auto* fraModem = new QGroupBox(this);
     auto* modem = new QHBoxLayout(fraModem);
-    lblSelectModem = tagged(new QLabel(QStringLiteral("Select Modem"), fraModem), 208);
+    lblSelectModem = Tagged(new QLabel(QStringLiteral("Select Modem"), fraModem), 208);
     cboSelectModem = editableCombo(fraModem);
     cboSelectModem->setMinimumContentsLength(24);
     modem->addWidget(lblSelectModem);
@@ -309,7 +303,7 @@ QWidget* frmLink::buildInputFrame()
 
     auto* layout = new QVBoxLayout(fraLan);
     for (int textId : {198, 207}) {
-        auto* hint = tagged(new QLabel(fraLan), textId);
+        auto* hint = Tagged(new QLabel(fraLan), textId);
         QPalette palette = hint->palette();
         palette.setColor(QPalette::WindowText, Qt::blue);
         hint->setPalette(palette);

@@ -9,6 +9,7 @@
 #include "sheetdef/conversions.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
+#include "shellstate/caption_tag.h"
 #include "shellstate/text_lookup.h"
 
 #include <QApplication>
@@ -67,13 +68,6 @@ QString text(std::int16_t id)
     return LoadTitleString(id);
 }
 
-template <typename Control>
-Control* tagged(Control* control, int textId)
-{
-    control->setProperty("Tag", QString::number(textId));
-    return control;
-}
-
 QString defaultPath()
 {
     return programDir() + QStringLiteral("/Database_100D.txt");
@@ -113,9 +107,9 @@ void frmPrintFile::buildWindow()
     cmdPath = new QPushButton(QStringLiteral("...."), picMenu);
     lblKinds = new QLabel(QStringLiteral("MMC"), picMenu);
     cboKinds = new QComboBox(picMenu);
-    chkAll = tagged(new QCheckBox(QStringLiteral("All  Select"), picMenu), kTextAllSelect);
-    cmdButton[0] = tagged(new QPushButton(QStringLiteral("Print"), picMenu), kTextPrint);
-    cmdButton[1] = tagged(new QPushButton(QStringLiteral("Cancel"), picMenu), kTextCancel);
+    chkAll = Tagged(new QCheckBox(QStringLiteral("All  Select"), picMenu), kTextAllSelect);
+    cmdButton[0] = Tagged(new QPushButton(QStringLiteral("Print"), picMenu), kTextPrint);
+    cmdButton[1] = Tagged(new QPushButton(QStringLiteral("Cancel"), picMenu), kTextCancel);
     for (QPushButton* button : {cmdPath, cmdButton[0], cmdButton[1]})
         button->setAutoDefault(false);
 

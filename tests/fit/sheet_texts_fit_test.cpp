@@ -6,6 +6,7 @@
 #include "../mmc100/sheets_fixture.h"
 
 #include "fixture_file.h"
+#include "../common/headless_edited_sheet.h"
 
 #include "app/frmDispMsg.h"
 #include "shellstate/shell_globals.h"
@@ -14,7 +15,6 @@
 #include "grid/grid_view.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/lookups.h"
-#include "sheetwin/edited_sheet.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_grid_events.h"
 
@@ -68,33 +68,6 @@ QSize roomInCell(const QRect& cell)
 {
     return cell.isEmpty() ? QSize() : QSize(grid::CellTextRect(cell).width(), cell.height() - 1);
 }
-
-// The sheet as the editing chain sees it, over the headless sheet window.
-class CheckedSheet : public EditedSheet {
-public:
-    CheckedSheet(HeadlessSheetWindow& window, int mmc)
-        : window_(window), mmc_(QString::number(mmc))
-    {
-        index1_.setCaption(QStringLiteral("0"));
-    }
-
-    grid::GridModel& grdForm() override { return window_.grdForm(); }
-    grid::GridModel& grdToll() override { return window_.grdToll(); }
-    HostCombo& cboTenant() override { return window_.cboTenant(); }
-    HostCombo& cboGroup() override { return window_.cboGroup(); }
-    HostLabel& lblIndex1() override { return index1_; }
-    HostLabel& lblIndex2() override { return window_.lblIndex2(); }
-    QString txtMmc() override { return mmc_; }
-    std::uint8_t& mnSlotIndex() override { return slot_; }
-    HostToolbar& tbrChild() override { return window_.tbrChild(); }
-    void ExcutetbrChildFunction(int) override {}
-
-private:
-    HeadlessSheetWindow& window_;
-    QString mmc_;
-    PlainLabel index1_{false};
-    std::uint8_t slot_ = 0;
-};
 
 // The lines of a text as the grid writes them.
 QStringList linesOf(QString text)
@@ -231,7 +204,7 @@ protected:
     // The entries of every list the user can open on a data cell, as the editing chain builds it.
     void addChoiceLists(int mmc, std::vector<Shown>& shown)
     {
-        CheckedSheet sheet(window(), mmc);
+        HeadlessEditedSheet sheet(window(), mmc);
         grid::GridModel& grid = sheet.grdForm();
         const QMetaObject::Connection connections[] = {
             QObject::connect(&grid, &grid::GridModel::EnterCell, [&sheet] { grdForm_CellEntered(sheet); }),
