@@ -5,7 +5,9 @@
 //                        SQLite, one prepared statement: the floor under any fill;
 //   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
 // Besides, LayoutAndFill of the dial number plan (724) page by page and of the card sheets 727,
-// 736 and 737, with a 16-port card and ten card versions added to the file.
+// 736 and 737, with a 16-port card and ten card versions added to the file; and of the key
+// sheets: a station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a
+// station.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -17,6 +19,7 @@
 #include "fixture_file.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/fill_dispatch.h"
+#include "sheetdef/station_rows.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
@@ -231,6 +234,83 @@ void registerCardSheets()
     }
 }
 
+// ---- the key sheets 722 and 723 ----------------------------------------------------------------
+
+constexpr int kConsolePort = 0;   // made an IP console: 48 keys
+constexpr int kKeysetPort = 2;    // a 24-key keyset
+constexpr int kDssKey = 17;
+
+// Every key of the two stations and of the first keyset template a station key.
+void addKeySheetRecords(db::Database& work)
+{
+    work.beginTrans();
+    auto console = work.openRecordset("SELECT * FROM 724 WHERE port_no = " + QString::number(kConsolePort));
+    console->edit();
+    console->setField("device", 55);
+    console->update();
+    auto stationKeys = work.openRecordset("SELECT * FROM 722");
+    for (const auto& [port, keys] : {std::pair{kConsolePort, 48}, std::pair{kKeysetPort, 24}}) {
+        for (int key = 0; key < keys; ++key) {
+            stationKeys->addNew();
+            stationKeys->setField("port_no", port);
+            stationKeys->setField("key_no", key);
+            stationKeys->setField("kind", kDssKey);
+            stationKeys->setField("value", full_configuration::nextPort(port, key + 1));
+            stationKeys->update();
+        }
+    }
+    auto keysetKeys = work.openRecordset("SELECT * FROM 723");
+    for (int key = 0; key < 24; ++key) {
+        keysetKeys->addNew();
+        keysetKeys->setField("keyset", 0);
+        keysetKeys->setField("key_no", key);
+        keysetKeys->setField("kind", kDssKey);
+        keysetKeys->setField("value", key);
+        keysetKeys->update();
+    }
+    work.commitTrans();
+}
+
+// The page of the station on the port, or of keyset 0.
+std::int16_t keyPageOf(std::int16_t mmc, int port)
+{
+    if (mmc == 723)
+        return 0;
+    for (std::size_t page = 0; page < gaKeyStations.size(); ++page) {
+        if (gaKeyStations[page].PortNo == port)
+            return std::int16_t(page);
+    }
+    throw std::runtime_error("the station has no page");
+}
+
+void KeyPage(benchmark::State& state, std::int16_t mmc, int port)
+{
+    dialogs::Script noPrompts;
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    DrawSheet(mmc, 0, 0);
+    const std::int16_t page = keyPageOf(mmc, port);
+    for (auto _ : state) {
+        DrawSheet(mmc, 0, 0);
+        FillSheet(mmc, 0, page);
+    }
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+}
+
+void registerKeySheets()
+{
+    const struct {
+        const char* name;
+        std::int16_t mmc;
+        int port;
+    } pages[] = {{"LayoutAndFill/722/24keys", 722, kKeysetPort},
+                 {"LayoutAndFill/722/48keys", 722, kConsolePort},
+                 {"LayoutAndFill/723", 723, 0}};
+    for (const auto& page : pages)
+        benchmark::RegisterBenchmark(page.name, KeyPage, page.mmc, page.port)->Unit(benchmark::kMillisecond);
+}
+
 void registerSheets()
 {
     for (const TMenuItem& item : sheetsOfTheTree()) {
@@ -257,6 +337,8 @@ int main(int argc, char** argv)
     registerSheets();
     addCardSheetRecords(*gdbWork);
     registerCardSheets();
+    addKeySheetRecords(*gdbWork);
+    registerKeySheets();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     endProgram();

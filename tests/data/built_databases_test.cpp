@@ -105,7 +105,7 @@ const std::vector<FieldAt> kPositions = {
     {kSheetInfo, "card_define", 3, "device", FieldType::Byte, 0},
     {kSheetInfo, "device_define", 0, "device_id", FieldType::Byte, 0},
     {kSheetInfo, "device_define", 1, "name", FieldType::Text, 0},
-    {kSheetInfo, "device_define", 3, "key_count", FieldType::Byte, 0},
+    {kSheetInfo, "device_define", 3, "port", FieldType::Byte, 0},
     {kSheetInfo, "port_info", 1, "cabinet", FieldType::Byte, 0},
     {kSheetInfo, "port_info", 2, "slot", FieldType::Byte, 0},
     {kSheetInfo, "port_info", 3, "device", FieldType::Byte, 0},

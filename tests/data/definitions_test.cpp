@@ -20,13 +20,13 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 722 OR mmc_no = 723)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 408,
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515};
+    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515, 722, 723};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
@@ -41,7 +41,7 @@ const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
 const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
                                       204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
                                       300, 301, 302, 303, 305, 306, 308, 309, 408,
-                                      502, 503};
+                                      502, 503, 722};
 
 // LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
 // trunk access, key 224 the stations that MMC 224's overflow may go to, key 514 the stations a

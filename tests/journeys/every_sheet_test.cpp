@@ -8,6 +8,7 @@
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "sheetwin/frmCellSelection.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/frmDuplicate.h"
 
@@ -138,12 +139,22 @@ protected:
     }
 
     // Types each candidate until one stands in the cell without a message. A number that
-    // begins another one of the plan (or that another begins) lists those ports: cancelled.
+    // begins another one of the plan (or that another begins) lists those ports: cancelled. A
+    // text that names no programmable key lists the key names: the first one is chosen.
     std::optional<QString> typeAcceptedValue(frmChild& sheet, int row, int col)
     {
         for (const QString& value : candidates(cell(sheet, row, col))) {
-            whenWindowActive([] { return static_cast<QWidget*>(qobject_cast<frmDuplicate*>(QApplication::activeModalWidget())); },
-                             [] { press(Qt::Key_Escape); });
+            chosenFromList_ = false;
+            whenWindowActive(
+                [] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    const bool listed = qobject_cast<frmDuplicate*>(modal) || qobject_cast<frmCellSelection*>(modal);
+                    return listed ? modal : nullptr;
+                },
+                [this] {
+                    chosenFromList_ = qobject_cast<frmCellSelection*>(QApplication::activeModalWidget()) != nullptr;
+                    press(chosenFromList_ ? Qt::Key_Return : Qt::Key_Escape);
+                });
             dialogs::Script user;
             for (int i = 0; i < 4; ++i)
                 user.answer(dialogs::OK);
@@ -152,12 +163,15 @@ protected:
             if (cellEditor(sheet))
                 press(Qt::Key_Escape);
             const QString shown = cell(sheet, row, col).trimmed();
-            if (user.prompts().empty() && (shown == value || isMasked(shown, value)))
+            const bool typedStands = shown == value || isMasked(shown, value);
+            if (user.prompts().empty() && (typedStands || (chosenFromList_ && !shown.isEmpty())))
                 return shown;
             returnTo(sheet, row, col);
         }
         return std::nullopt;
     }
+
+    bool chosenFromList_ = false;
 
     std::optional<QString> editCurrentCell(frmChild& sheet)
     {

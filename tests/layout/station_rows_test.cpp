@@ -201,7 +201,7 @@ TEST_F(GroupListTest, KeyStationsOf722)
     gdbSheetInfo->execute("DELETE * FROM device_define WHERE device_id = 20 OR device_id = 26 OR device_id = 7");
     const auto addDevice = [](int id, int keys, const QString& country) {
         addRow(*gdbSheetInfo, "device_define",
-               {{"device_id", id}, {"name", "D" + QString::number(id)}, {"key_count", keys},
+               {{"device_id", id}, {"name", "D" + QString::number(id)}, {"port", keys},
                 {"country", country}, {"System", systemMaskFor(39)}, {"Version", kFullVersionRange}});
     };
     addDevice(20, 24, allCountries());
