@@ -30,6 +30,7 @@ const std::map<int, std::string> kNotEditable = {
     {215, "the extra features of this list are not on system 39"},
     {216, "the extra features of this list are not on system 39"},
     {220, "the extra features of this list are not on system 39"},
+    {409, "an overview: it shows the trunks as the system reports them"},
     {727, "read-only: the card versions come from the system"},
 };
 
