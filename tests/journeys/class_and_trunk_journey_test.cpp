@@ -2,11 +2,13 @@
 // into the class port matrix of MMC 321 gives every station and table its record; the trunk
 // overview of MMC 409 switched to its "Trunk Group" view with the group selector; dial digits
 // typed as a trunk's night destination on MMC 406 come back as typed; the line class pair of MMC
-// 315 shows the stored stations and keeps a new one.
+// 315 refuses one station twice and keeps a partner of the same line class.
 
 #include "journey.h"
 
 #include "db/db.h"
+#include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 
@@ -107,20 +109,32 @@ TEST_F(ClassAndTrunkJourney, DigitsTypedAsATrunkDestinationComeBackAsTyped)
     closeSheet(again);
 }
 
-TEST_F(ClassAndTrunkJourney, TheLineClassPairShowsTheStoredStationsAndKeepsANewOne)
+TEST_F(ClassAndTrunkJourney, TheLineClassPairRefusesTheSameStationTwiceAndKeepsItsPartner)
 {
     startOnFixture();
-    dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(315);
-    EXPECT_EQ(cell(sheet, 1, 0), "218");
-    EXPECT_EQ(cell(sheet, 1, 1), "219");
+    EXPECT_EQ(cell(sheet, 1, 0), "230");
+    EXPECT_EQ(cell(sheet, 1, 1), "");
     clickCell(sheet, 1, 1);
-    type("220");
+    {
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        type("230");
+        press(Qt::Key_Return);
+        ASSERT_EQ(user.prompts().size(), 1u);
+        EXPECT_EQ(user.prompts()[0].text, LoadTitleString(2036));
+        EXPECT_EQ(cell(sheet, 1, 1), "");
+    }
+    dialogs::Script unexpected;
+    if (cellEditor(sheet))
+        press(Qt::Key_Escape);
+    clickCell(sheet, 1, 1);
+    type("231");
     press(Qt::Key_Return);
-    ASSERT_EQ(cell(sheet, 1, 1), "220");
+    ASSERT_EQ(cell(sheet, 1, 1), "231");
     save();
     screenshot(&sheet, "mmc315");
-    EXPECT_EQ(records("SELECT * FROM 315"), std::vector<QStringList>({{"18", "20"}}));
+    EXPECT_EQ(records("SELECT * FROM 315"), std::vector<QStringList>({{"176", "177"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);
 }

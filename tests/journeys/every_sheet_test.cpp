@@ -38,6 +38,7 @@ const std::map<int, std::string> kNotEditable = {
 // sheet shows the cell's resting value again.
 const std::map<int, std::string> kOneTimeActions = {
     {101, "Reset clears the station's passcode; the cell reads Keep again"},
+    {407, "a trunk marked Yes is kept in the list, which shows every trunk unmarked again"},
 };
 
 struct EditedCell {

@@ -37,8 +37,9 @@ void PrintTo(const OnLineCase& c, std::ostream* out)
     *out << "MMC " << c.mmc;
 }
 
-const OnLineCase kLineClassPair = {315, "INSERT INTO 315 (port1, port2) VALUES (0, 1)", 1, 1, "203", "202",
-                                   "SELECT port1, port2 FROM 315", "0 2"};
+// The second station alone: single-line stations pair with no other, so the first stays empty.
+const OnLineCase kLineClassPair = {315, "INSERT INTO 315 (port1, port2) VALUES (-32768, 1)", 1, 1, "203", "202",
+                                   "SELECT port1, port2 FROM 315", "-32768 2"};
 
 const OnLineCase kCases[] = {
     {300, "INSERT INTO 300 (port_no, trunk_access) VALUES (0, 0)", 1, 2, "Allowed", "Denied",

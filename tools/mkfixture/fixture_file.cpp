@@ -81,7 +81,8 @@ Record stationInfo(int port, int device, int slot, int circuit, const QString& n
 // A few settings of the reception keyset (port 18) and its neighbours; the station lists of
 // MMC 117, 118 and 125 take their stations from tables 611, 612 and 303 (its presence
 // groups). Class 1 (0) of MMC 304, the first loop trunk's destinations (408), and the
-// reception's class settings of MMC 310-326 (315: the pair of the reception and port 19).
+// reception's class settings of MMC 310-326 (315: the first IP station, of a line class that
+// pairs, still without its partner).
 std::vector<Record> sheetRecords()
 {
     return {
@@ -137,7 +138,7 @@ std::vector<Record> sheetRecords()
         {"310", {{"port_no", 18}, {"class_group", 2}}},
         {"312", {{"port_no", 18}, {"transfer", 0}, {"recall", 1}}},
         {"314", {{"port_no", 0}, {"flags1", 5}}},
-        {"315", {{"port1", 18}, {"port2", 19}}},
+        {"315", {{"port1", 176}, {"port2", -32768}}},
         {"316", {{"port_no", 18}, {"dest_port", 19}, {"mode", 0}}},
         {"317", {{"port_no", 18}, {"table_no", 1}}},
         {"318", {{"port_no", 18}, {"table_no", 2}}},
