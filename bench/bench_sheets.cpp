@@ -1,13 +1,13 @@
-// Opening each sheet of MMC 100-299, 300-309, 408 and 500-515 that the tree lists and that has a layout, on a
+// Opening each sheet of MMC 100-409 and 500-515 that the tree lists and that has a layout, on a
 // configuration file with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
 //   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
-// Besides, LayoutAndFill of the dial number plan (724) page by page and of the card sheets 727,
-// 736 and 737, with a 16-port card and ten card versions added to the file; and of the key
-// sheets: a station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a
-// station.
+// Besides, LayoutAndFill of the trunk overview (409) in its other five views, of the dial number
+// plan (724) page by page and of the card sheets 727, 736 and 737, with a 16-port card and ten
+// card versions added to the file; and of the key sheets: a station of 24 keys and one of 48
+// (722), a keyset of 24 (723), every key naming a station.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -41,7 +41,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}, {500, 515}};
+const MmcSpan kBenchedSpans[] = {{100, 409}, {500, 515}};
 
 bool isBenched(int mmc)
 {
@@ -220,6 +220,28 @@ void PlanPage(benchmark::State& state, int page)
     state.counters["rows"] = host.grdForm().Rows();
 }
 
+// The trunk overview in each of its views but the first, which the tree's entry shows.
+constexpr std::int16_t kTrunkOverview = 409;
+constexpr int kOverviewViews = 6;
+
+void OverviewView(benchmark::State& state, int view)
+{
+    dialogs::Script noPrompts;
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    for (auto _ : state)
+        DrawSheet(kTrunkOverview, 0, std::int16_t(view));
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+}
+
+void registerOverviewViews()
+{
+    for (int view = 1; view < kOverviewViews; ++view)
+        benchmark::RegisterBenchmark(("LayoutAndFill/409/view" + std::to_string(view)).c_str(), OverviewView, view)
+            ->Unit(benchmark::kMillisecond);
+}
+
 void registerCardSheets()
 {
     for (int page = 0; page < kPlanPages; ++page)
@@ -335,6 +357,7 @@ int main(int argc, char** argv)
     OpenConfiguration opened;
     configuration = &opened;
     registerSheets();
+    registerOverviewViews();
     addCardSheetRecords(*gdbWork);
     registerCardSheets();
     addKeySheetRecords(*gdbWork);

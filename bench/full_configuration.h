@@ -1,19 +1,20 @@
 #pragma once
 // A configuration as large as the system holds: a 640-port dial number plan, every port a
-// station of both tenants, and in each sheet table of MMC 100-309, 408 and 500-515 a record for every
-// port (three for the alarms, ten entries for the lists), for both tenants or for every class
-// of service.
+// station or a trunk of both tenants, and in each sheet table of MMC 100-409 and 500-515 a record
+// for every port (three for the alarms, ten entries for the lists, one per class table), for both
+// tenants or for every class of service.
 
 #include "bench_support.h"
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace full_configuration {
 
 constexpr int kTenants = 2;
 constexpr int kClasses = 100;
-constexpr int kDevices[] = {20, 15, 26, 0};   // keysets and single-line stations, by turns
+constexpr int kDevices[] = {20, 15, 26, 0, 32};   // keysets, single-line stations and loop trunks, by turns
 constexpr int kIoCard = 45;                   // gives MMC 218 its three fixed ports
 
 using SetFields = std::function<void(db::Recordset&, int key, int index)>;
@@ -59,7 +60,7 @@ inline std::vector<TableRecords> records()
     using enum KeyedBy;
     return {
         {"724", Port, 1, [](db::Recordset& r, int port, int) {
-             r.setField("device", kDevices[port % 4]);
+             r.setField("device", kDevices[port % std::size(kDevices)]);
              r.setField("tenant1_no", QString::number(1000 + port));
              r.setField("tenant2_no", QString::number(3000 + port));
          }},
@@ -77,7 +78,7 @@ inline std::vector<TableRecords> records()
              r.setField("dest_port", entry);
          }},
         {"108", Port, 1, [](db::Recordset& r, int port, int) {
-             r.setField("device", kDevices[port % 4]);
+             r.setField("device", kDevices[port % std::size(kDevices)]);
              r.setField("secretary_port", nextPort(port));
          }},
         {"109", Port, 1, code("icm_answer", 2)},
@@ -117,6 +118,52 @@ inline std::vector<TableRecords> records()
         {"408", Port, 1, [](db::Recordset& r, int port, int) {
              r.setField("day_port", nextPort(port));
              r.setField("night_port", 2000);
+         }},
+        {"310", Port, 1, code("class_group", 16)},
+        {"312", Port, 1, code("transfer", 2)},
+        {"314", Class, 1, [](db::Recordset& r, int group, int) {
+             for (int field = 1; field <= 13; ++field)
+                 r.setField(field, (group * 5 + field) % 256);
+         }},
+        {"316", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("dest_port", nextPort(port));
+             r.setField("mode", port % 3);
+         }},
+        {"317", Port, 1, code("table_no", 4)},
+        {"318", Port, 1, code("table_no", 4)},
+        {"319", Port, 1, code("table_no", 4)},
+        {"320", Port, 1, code("entry", 50)},
+        {"321", Port, 4, [](db::Recordset& r, int port, int table) {
+             r.setField("table_no", table);
+             r.setField("code", QStringLiteral("C%1").arg(port));
+         }},
+        {"326", Port, 1, code("call_limit", 9999)},
+        {"400", Port, 1, [](db::Recordset& r, int port, int) {
+             for (int field = 1; field <= 11; ++field)
+                 r.setField(field, (port + field) % 2);
+         }},
+        {"401", Port, 1, code("ring_mode", 3)},
+        {"402", Port, 1, code("dial_type", 2)},
+        {"403", Port, 1, code("flash", 4)},
+        {"404", Port, 1, [](db::Recordset& r, int port, int) { r.setField("name", "Trunk " + QString::number(port)); }},
+        {"405", Port, 1, [](db::Recordset& r, int, int) { r.setField("line_no", "0215550100"); }},
+        {"406", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("day_dest", nextPort(port));
+             r.setField("night_dest", -8192);
+         }},
+        {"407", Port, 1, kKeyOnly},
+        {"409", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("device", 32);
+             for (int k = 1; k <= 4; ++k)
+                 r.setField("position" + QString::number(k), port % 10);
+             for (int field = 6; field <= 13; ++field)
+                 r.setField(field, port % 2);
+             r.setField("name", "Trunk");
+             r.setField("line_no", "0215");
+             neighbours("ring_port", 6)(r, port, 0);
+             r.setField("night_port", 2000);
+             for (int field = 30; field <= 33; ++field)
+                 r.setField(field, (port + field) % 256);
          }},
         {"606", Port, 1, [](db::Recordset& r, int, int) { r.setField("blocks", 1); }},
         {"611", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kLastTwoDigitValue = 99;
 constexpr int kTwoDigitFallback = 1;
+constexpr int kLastPortValue = 4096;   // higher (and negative) values are packed digits
 
 QString TextOf(SheetCall& call, const ShownText& shown)
 {
@@ -29,11 +30,13 @@ bool IsUnsetFor(CellKind kind, const db::Value& value)
     switch (kind) {
     case CellKind::WideNumber:
     case CellKind::DialDigits:
+    case CellKind::StationOrDigits:
     case CellKind::Station:
     case CellKind::ShownStation:
     case CellKind::KnownStation:
     case CellKind::Destination: return IsEmptyPort(value);
     case CellKind::Text:
+    case CellKind::PaddedText:
     case CellKind::CutText:
     case CellKind::MemberText: return TrimmedText(value).isEmpty();
     default: return IsUnsetCode(value);
@@ -55,6 +58,16 @@ QString TwoDigitText(SheetCall& call, const FieldColumn& column, double value)
     return TextOf(call, column.unset);
 }
 
+// The value alone tells a port from packed digits: digits beginning with 0 (and "1000", which
+// packs to 4096) read back as a port.
+QString StationOrDigitsText(SheetCall& call, const db::Value& value)
+{
+    const std::int16_t number = vb::CInt(value.toDouble());
+    if (number < 0 || number > kLastPortValue)
+        return WordToDigitString(number);
+    return StationOfPort(value, call.tenant);
+}
+
 QString ShownValue(SheetCall& call, int row, const FieldColumn& column, const db::Value& value)
 {
     switch (column.kind) {
@@ -65,7 +78,9 @@ QString ShownValue(SheetCall& call, int row, const FieldColumn& column, const db
     case CellKind::TwoDigit: return TwoDigitText(call, column, value.toDouble());
     case CellKind::Text:
     case CellKind::CutText: return TrimmedText(value);
+    case CellKind::PaddedText: return value.toText();
     case CellKind::DialDigits: return WordToDigitString(vb::CInt(value.toDouble()));
+    case CellKind::StationOrDigits: return StationOrDigitsText(call, value);
     case CellKind::Station:
     case CellKind::ShownStation:
     case CellKind::KnownStation:
@@ -102,9 +117,14 @@ db::Value StoredValue(SheetCall& call, const FieldColumn& column, const QString&
     case CellKind::WideNumber: return vb::Val(text) - column.offset;
     case CellKind::TwoDigit: return StoredTwoDigit(column, text);
     case CellKind::Text:
+    case CellKind::PaddedText:
     case CellKind::MemberText: return text;
     case CellKind::CutText: return TruncateToBytes(text, std::uint8_t(column.bytes));
     case CellKind::DialDigits: return DigitStringToWord(text);
+    case CellKind::StationOrDigits: {
+        const std::int16_t port = PortOfShownStation(text, call.tenant);
+        return port == kEmptyPort ? DigitStringToWord(text) : port;
+    }
     case CellKind::Station: return PortOfStation(text, call.tenant);
     case CellKind::ShownStation: return PortOfShownStation(text, call.tenant);
     case CellKind::KnownStation: return text.isEmpty() ? kEmptyPort : PortOfKnownStation(text, call.tenant);

@@ -34,6 +34,7 @@ enum class CellKind {
     WideNumber,    // as Number, in a 16-bit field whose empty value is -32768
     TwoDigit,      // 1-99 shown as "01"-"99", 0 as the text of zeroCode; stores 1 for anything else
     Text,          // the trimmed text
+    PaddedText,    // a text shown as stored, blanks and all; stores the trimmed text
     Station,       // a port shown as the tenant's station number; an unknown number stores -32768
     ShownStation,  // as Station, but the text shown for port 2000 (text 10001) stores 2000
     KnownStation,  // as Station, but a station number that no port carries fails the save
@@ -41,6 +42,9 @@ enum class CellKind {
                    // destination its port (2000)
     MemberText,    // a text shown only beside a member (the cell to its left) that is not a station
     DialDigits,    // up to four dial digits packed in a 16-bit value ("" <-> -32768)
+    StationOrDigits, // a port (0-4096) shown as the tenant's station number, any other value as
+                     // dial digits; stores the port of a station (port 2000 for its text), else
+                     // the packed digits
     CutText,       // a text, stored cut to `bytes` bytes of the ANSI code page
 };
 

@@ -1,4 +1,4 @@
-// The delivered definitions of the sheets of MMC 100-309, 408 and 500-515 agree with their layouts and with the
+// The delivered definitions of the sheets of MMC 100-409 and 500-515 agree with their layouts and with the
 // templates: one rule digit per column (per row where the rules run over the rows), lengths for
 // every typed cell, choice ranges and station keys that exist, code texts that give back their
 // own code, every text in the five languages, line types for the station sheets, and template
@@ -20,12 +20,13 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 722 OR mmc_no = 723)");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 722 OR mmc_no = 723)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
-    300, 301, 302, 303, 304, 305, 306, 308, 309, 408,
+    300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
+    400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515, 722, 723};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
@@ -35,18 +36,19 @@ const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
 const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
 
-// Sheets whose rows are the stations (408: the trunks) of their own LineType row. 108, 117, 118 and 125 list
+// Sheets whose rows are the stations (400-406 and 408: the trunks) of their own LineType row. 108, 117, 118 and 125 list
 // stations too but take their rows from tables of their own or of other sheets; the others keep
 // a record per tenant, per item or per row of the layout.
 const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
                                       204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
-                                      300, 301, 302, 303, 305, 306, 308, 309, 408,
+                                      300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
+                                      400, 401, 402, 403, 404, 405, 406, 408,
                                       502, 503, 722};
 
 // LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
-// trunk access, key 224 the stations that MMC 224's overflow may go to, key 514 the stations a
-// tone of MMC 514 may come from.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 514};
+// trunk access, key 224 the stations that MMC 224's overflow may go to, key 315 the stations
+// that MMC 315 may pair, key 514 the stations a tone of MMC 514 may come from.
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 514};
 
 // MMC 119 stores only a code's last digit: its lists may give one text to codes that end alike.
 const std::set<int> kCodesByLastDigit = {119};

@@ -31,6 +31,7 @@ const std::map<int, std::string> kNotEditable = {
     {215, "the extra features of this list are not on system 39"},
     {216, "the extra features of this list are not on system 39"},
     {220, "the extra features of this list are not on system 39"},
+    {409, "an overview: it shows the trunks as the system reports them"},
     {727, "read-only: the card versions come from the system"},
 };
 
@@ -38,6 +39,7 @@ const std::map<int, std::string> kNotEditable = {
 // sheet shows the cell's resting value again.
 const std::map<int, std::string> kOneTimeActions = {
     {101, "Reset clears the station's passcode; the cell reads Keep again"},
+    {407, "a trunk marked Yes is kept in the list, which shows every trunk unmarked again"},
 };
 
 struct EditedCell {

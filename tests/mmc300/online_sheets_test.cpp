@@ -1,4 +1,4 @@
-// The station class sheets on-line against the simulated system over TCP: opening each sheet
+// The station class and trunk sheets on-line against the simulated system over TCP: opening each sheet
 // from the on-line tree downloads its table, an edit made in the grid is saved and uploaded,
 // and the system's own table then holds it.
 
@@ -37,6 +37,10 @@ void PrintTo(const OnLineCase& c, std::ostream* out)
     *out << "MMC " << c.mmc;
 }
 
+// The second station alone: single-line stations pair with no other, so the first stays empty.
+const OnLineCase kLineClassPair = {315, "INSERT INTO 315 (port1, port2) VALUES (-32768, 1)", 1, 1, "203", "202",
+                                   "SELECT port1, port2 FROM 315", "-32768 2"};
+
 const OnLineCase kCases[] = {
     {300, "INSERT INTO 300 (port_no, trunk_access) VALUES (0, 0)", 1, 2, "Allowed", "Denied",
      "SELECT trunk_access FROM 300 WHERE port_no = 0", "1"},
@@ -58,6 +62,43 @@ const OnLineCase kCases[] = {
      "SELECT dest_port FROM 309 WHERE port_no = 0", "2000"},
     {408, "INSERT INTO 408 (port_no, day_port, night_port) VALUES (48, 0, -32768)", 1, 3, "204", "None",
      "SELECT day_port, night_port FROM 408 WHERE port_no = 48", "0 3"},
+    {310, "INSERT INTO 310 (port_no, class_group) VALUES (0, 2)", 1, 2, "5", "3",
+     "SELECT class_group FROM 310 WHERE port_no = 0", "4"},
+    {312, "INSERT INTO 312 (port_no, transfer, recall) VALUES (0, 0, 1)", 1, 2, "Allowed", "Denied",
+     "SELECT transfer, recall FROM 312 WHERE port_no = 0", "1 1"},
+    {314, "INSERT INTO 314 (port_no, flags1) VALUES (0, 255)", 1, 1, "No", "Yes",
+     "SELECT flags1 FROM 314 WHERE port_no = 0", "254"},
+    kLineClassPair,
+    {316, "INSERT INTO 316 (port_no, dest_port, mode) VALUES (0, 1, 0)", 1, 2, "203", "202",
+     "SELECT dest_port, mode FROM 316 WHERE port_no = 0", "2 0"},
+    {317, "INSERT INTO 317 (port_no, table_no) VALUES (0, 1)", 1, 2, "Table 4", "Table 2",
+     "SELECT table_no FROM 317 WHERE port_no = 0", "3"},
+    {318, "INSERT INTO 318 (port_no, table_no) VALUES (0, 1)", 1, 2, "Table 4", "Table 2",
+     "SELECT table_no FROM 318 WHERE port_no = 0", "3"},
+    {319, "INSERT INTO 319 (port_no, table_no) VALUES (0, 1)", 1, 2, "Table 4", "Table 2",
+     "SELECT table_no FROM 319 WHERE port_no = 0", "3"},
+    {320, "INSERT INTO 320 (port_no, entry) VALUES (0, 0)", 1, 2, "7", "1",
+     "SELECT entry FROM 320 WHERE port_no = 0", "6"},
+    {321, "INSERT INTO 321 (port_no, table_no, code) VALUES (0, 1, 'AB')", 1, 3, "CD", "AB",
+     "SELECT code FROM 321 WHERE port_no = 0 AND table_no = 1", "CD"},
+    {326, "INSERT INTO 326 (port_no, call_limit) VALUES (0, 10)", 1, 2, "99", "10",
+     "SELECT call_limit FROM 326 WHERE port_no = 0", "99"},
+    {400, "INSERT INTO 400 (port_no, b1) VALUES (48, 0)", 1, 2, "Yes", "No",
+     "SELECT b1 FROM 400 WHERE port_no = 48", "1"},
+    {401, "INSERT INTO 401 (port_no, ring_mode) VALUES (48, 1)", 1, 2, "Night Only", "Delayed",
+     "SELECT ring_mode FROM 401 WHERE port_no = 48", "2"},
+    {402, "INSERT INTO 402 (port_no, dial_type) VALUES (48, 0)", 1, 2, "Pulse", "DTMF",
+     "SELECT dial_type FROM 402 WHERE port_no = 48", "1"},
+    {403, "INSERT INTO 403 (port_no, flash, pause, guard) VALUES (48, 1, 0, 0)", 1, 2, "Long", "Short",
+     "SELECT flash FROM 403 WHERE port_no = 48", "3"},
+    {404, "INSERT INTO 404 (port_no, name) VALUES (48, 'Main')", 1, 2, "Fax", "Main",
+     "SELECT name FROM 404 WHERE port_no = 48", "Fax"},
+    {405, "INSERT INTO 405 (port_no, line_no) VALUES (48, '123')", 1, 2, "456", "123",
+     "SELECT line_no FROM 405 WHERE port_no = 48", "456"},
+    {406, "INSERT INTO 406 (port_no, day_dest, night_dest) VALUES (48, 0, -32768)", 1, 2, "9", "201",
+     "SELECT day_dest, night_dest FROM 406 WHERE port_no = 48", "-8192 -32768"},
+    {407, "INSERT INTO 407 (port_no) VALUES (48)", 1, 2, "Yes", "No",
+     "SELECT port_no FROM 407", "48"},
 };
 
 constexpr int kStations = 4;
@@ -146,5 +187,48 @@ INSTANTIATE_TEST_SUITE_P(Mmc300, OnLineStationClassSheets, ::testing::ValuesIn(k
                          [](const ::testing::TestParamInfo<OnLineCase>& info) {
                              return "Mmc" + std::to_string(info.param.mmc);
                          });
+
+// Saving 315 reads the dial number plan back from the system: a number the system changed
+// meanwhile reaches the work database.
+class OnLineLineClassPair : public OnLineStationClassSheets {};
+
+TEST_P(OnLineLineClassPair, SavingReadsTheDialPlanBack)
+{
+    const OnLineCase& c = GetParam();
+    goOnLine();
+    frmChild* sheet = openFromTree(c.mmc);
+    ASSERT_NE(sheet, nullptr);
+    sim_->store().database().execute("UPDATE 724 SET tenant1_no = '299' WHERE port_no = 3");
+    grid::GridModel& grid = sheet->grdForm();
+    grid.Select(c.row, c.col);
+    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
+    grid.setEditText(c.typed);
+    ASSERT_TRUE(grid.commitEdit());
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    ASSERT_EQ(gnLinkState, LINK_OK);
+    auto plan = gdbWork->openRecordset("SELECT tenant1_no FROM 724 WHERE port_no = 3");
+    ASSERT_FALSE(plan->eof());
+    EXPECT_EQ(plan->field(0).toText().trimmed(), "299");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmc315, OnLineLineClassPair, ::testing::Values(kLineClassPair));
+
+// The trunk overview is display only: opening it downloads the system's table.
+class OnLineTrunkOverview : public OnLineStationClassSheets {};
+
+TEST_P(OnLineTrunkOverview, OpeningDownloadsTheTrunks)
+{
+    goOnLine();
+    frmChild* sheet = openFromTree(409);
+    ASSERT_NE(sheet, nullptr);
+    const grid::GridModel& grid = sheet->grdForm();
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "701");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "LCO Trunk");
+    EXPECT_EQ(grid.TextMatrix(1, 3), "4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmc409, OnLineTrunkOverview,
+                         ::testing::Values(OnLineCase{409, "INSERT INTO 409 (port_no, device, position2) VALUES (48, 32, 3)"}));
 
 }  // namespace

@@ -80,7 +80,9 @@ Record stationInfo(int port, int device, int slot, int circuit, const QString& n
 
 // A few settings of the reception keyset (port 18) and its neighbours; the station lists of
 // MMC 117, 118 and 125 take their stations from tables 611, 612 and 303 (its presence
-// groups). Class 1 (0) of MMC 304, and the first loop trunk's destinations (408).
+// groups). Class 1 (0) of MMC 304, the first loop trunk's destinations (408), and the
+// reception's class settings of MMC 310-326 (315: the first IP station, of a line class that
+// pairs, still without its partner).
 std::vector<Record> sheetRecords()
 {
     return {
@@ -133,6 +135,40 @@ std::vector<Record> sheetRecords()
         {"221", {{"port_no", 1}, {"type", 5}}},
         // An input/output card, whose fixed ports 28-30 MMC 218 sets.
         {"806", {{"cabinet_no", 0}, {"slot_no", 3}, {"card_id", 45}}},
+        {"310", {{"port_no", 18}, {"class_group", 2}}},
+        {"312", {{"port_no", 18}, {"transfer", 0}, {"recall", 1}}},
+        {"314", {{"port_no", 0}, {"flags1", 5}}},
+        {"315", {{"port1", 176}, {"port2", -32768}}},
+        {"316", {{"port_no", 18}, {"dest_port", 19}, {"mode", 0}}},
+        {"317", {{"port_no", 18}, {"table_no", 1}}},
+        {"318", {{"port_no", 18}, {"table_no", 2}}},
+        {"319", {{"port_no", 18}, {"table_no", 3}}},
+        {"320", {{"port_no", 18}, {"entry", 4}}},
+        {"321", {{"port_no", 18}, {"table_no", 0}, {"code", "A12"}}},
+        {"326", {{"port_no", 18}, {"call_limit", 100}}},
+    };
+}
+
+// The first loop trunk's options, name, number and destinations (day: the reception, night: the
+// digit 9), the marked trunks and the overview of two trunks and an IP channel beyond the slots.
+std::vector<Record> trunkSheetRecords()
+{
+    return {
+        {"400", {{"port_no", 48}, {"b1", 1}, {"b2", 0}}},
+        {"401", {{"port_no", 48}, {"ring_mode", 1}}},
+        {"402", {{"port_no", 48}, {"dial_type", 1}}},
+        {"403", {{"port_no", 48}, {"flash", 2}}},
+        {"404", {{"port_no", 48}, {"name", "Main Line"}}},
+        {"405", {{"port_no", 48}, {"line_no", "0215550100"}}},
+        {"406", {{"port_no", 48}, {"day_dest", 18}, {"night_dest", -8192}}},
+        {"407", {{"port_no", 48}}},
+        {"407", {{"port_no", 64}}},
+        {"409", {{"port_no", 48}, {"device", kLcoTrunk}, {"position1", 0}, {"position2", 4}, {"position3", 0},
+                 {"position4", 0}, {"dial_type", 0}, {"direction", 0}, {"name", "Main"}, {"night_port", 18},
+                 {"ring_port1", 18}, {"groups1", 128}, {"disa1", 1}}},
+        {"409", {{"port_no", 64}, {"device", kDidTrunk}, {"position1", 0}, {"position2", 5}, {"position3", 0},
+                 {"position4", 0}, {"direction", 1}, {"groups1", 64}}},
+        {"409", {{"port_no", 176}, {"device", kIpStation}, {"direction", 2}}},
     };
 }
 
@@ -229,6 +265,8 @@ void fill(db::Database& file, const QString& passcode)
         for (const Record& record : cardRecords())
             add(file, record);
         for (const Record& record : systemSheetRecords())
+            add(file, record);
+        for (const Record& record : trunkSheetRecords())
             add(file, record);
         StoreFilePasscode(file, passcode);
         file.commitTrans();
