@@ -8,10 +8,8 @@
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
-#include "sheets/common/storage.h"
 #include "shellstate/text_lookup.h"
 
-#include <array>
 
 namespace {
 
