@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-409 and 500-515 that the tree lists and that has a layout, on a
+// Opening each sheet of MMC 100-409, 500-515 and 850-860 that the tree lists and that has a layout, on a
 // configuration file with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
@@ -7,7 +7,8 @@
 // Besides, LayoutAndFill of the trunk overview (409) in its other five views, of the dial number
 // plan (724) page by page and of the card sheets 727, 736 and 737, with a 16-port card and ten
 // card versions added to the file; and of the key sheets: a station of 24 keys and one of 48
-// (722), a keyset of 24 (723), every key naming a station.
+// (722), a keyset of 24 (723), every key naming a station. The alarm groups (853) hold a record
+// of every port of the plan in their first, station group.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -41,7 +42,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 409}, {500, 515}};
+const MmcSpan kBenchedSpans[] = {{100, 409}, {500, 515}, {850, 860}};
 
 bool isBenched(int mmc)
 {
@@ -205,6 +206,22 @@ void addCardSheetRecords(db::Database& work)
     work.commitTrans();
 }
 
+// One alarm record of the first station group for every port of the plan.
+void addAlarmGroupRecords(db::Database& work)
+{
+    work.beginTrans();
+    auto plan = work.openRecordset("SELECT * FROM 724 ORDER BY port_no");
+    auto alarms = work.openRecordset("SELECT * FROM 853");
+    for (; !plan->eof(); plan->moveNext()) {
+        alarms->addNew();
+        alarms->setField("port_no", plan->field("port_no"));
+        alarms->setField("type", 0);
+        alarms->setField("state", int(plan->field("port_no").toLong() % 2));
+        alarms->update();
+    }
+    work.commitTrans();
+}
+
 constexpr std::int16_t kPlanSheet = 724;
 constexpr int kPlanPages = 12;
 
@@ -356,6 +373,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     OpenConfiguration opened;
     configuration = &opened;
+    addAlarmGroupRecords(*gdbWork);
     registerSheets();
     registerOverviewViews();
     addCardSheetRecords(*gdbWork);

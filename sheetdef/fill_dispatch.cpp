@@ -232,20 +232,37 @@ void ReportFillFailure(SheetHost& host, const std::exception& failure)
         host.tbrChild().setButtonEnabled(HostToolbar::kSaveButton, false);
 }
 
+std::vector<std::function<void()>>& CommittedSaveActions()
+{
+    static std::vector<std::function<void()>> actions;
+    return actions;
+}
+
 void RunSave(SheetProcedure save, std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
     CodeLists lists(mmc, grsSaveItemSelect, grsSaveItemDefault);
+    CommittedSaveActions().clear();
     gdbWork->beginTrans();
     try {
         save(mmc, index1, index2);
         gdbWork->commitTrans();   // a full or failing disk shows here
     } catch (...) {
+        CommittedSaveActions().clear();
         gdbWork->rollback();
         throw;
     }
+    const auto actions = std::move(CommittedSaveActions());
+    CommittedSaveActions().clear();
+    for (const auto& action : actions)
+        action();
 }
 
 }  // namespace
+
+void AfterSaveCommits(std::function<void()> action)
+{
+    CommittedSaveActions().push_back(std::move(action));
+}
 
 DefinitionsSnapshot::DefinitionsSnapshot()
 {

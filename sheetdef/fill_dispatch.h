@@ -23,6 +23,7 @@
 #include "db/db.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 enum class SheetRange {
@@ -65,6 +66,10 @@ extern std::unique_ptr<db::Recordset> grsSaveItemDefault;
 // The column FillSheet sorts the data rows by; set by DrawSheet.
 constexpr std::uint8_t kNoSortColumn = 255;
 extern std::uint8_t gnSortColumn;
+
+// Called by a save procedure: runs the action once the save's transaction has committed; a save
+// that fails drops it. For state kept outside the database that must follow the stored record.
+void AfterSaveCommits(std::function<void()> action);
 
 // Texts of the failure messages of fill and save.
 constexpr std::int16_t kTextFillFailed = 9510;

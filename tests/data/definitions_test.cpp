@@ -1,4 +1,4 @@
-// The delivered definitions of the sheets of MMC 100-409 and 500-515 agree with their layouts and with the
+// The delivered definitions of the sheets listed below agree with their layouts and with the
 // templates: one rule digit per column (per row where the rules run over the rows), lengths for
 // every typed cell, choice ranges and station keys that exist, code texts that give back their
 // own code, every text in the five languages, line types for the station sheets, and template
@@ -20,17 +20,22 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 722 OR mmc_no = 723)");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 722 OR mmc_no = 723 OR (mmc_no >= 850 AND mmc_no <= 860))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515, 722, 723};
+    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515, 722, 723,
+    850, 851, 852, 853, 854, 856, 859, 860};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
+const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511, 860};
+
+// Tables whose record grows with the configuration version: the older template holds fewer
+// fields, and the message map has one row per form.
+const std::set<int> kFieldsByVersion = {860};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
@@ -185,6 +190,9 @@ TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
     int checked = 0;
     for (; !messages->eof(); messages->moveNext()) {
         const QString table = messages->field("mmc_no").toText();
+        const bool olderForm = messages->field("Version").textOr().trimmed().right(5).toInt() < 175;
+        if (kFieldsByVersion.count(table.toInt()) && olderForm)
+            continue;
         EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
             << table.toStdString();
         ++checked;
@@ -200,6 +208,8 @@ TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
         const QString table = QString::number(mmc);
         ASSERT_TRUE(newest->hasTable(table)) << mmc;
         ASSERT_TRUE(oldest->hasTable(table)) << mmc;
+        if (kFieldsByVersion.count(mmc))
+            continue;
         EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(),
                   oldest->openRecordset("SELECT * FROM " + table)->fieldCount())
             << mmc;

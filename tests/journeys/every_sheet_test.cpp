@@ -33,6 +33,11 @@ const std::map<int, std::string> kNotEditable = {
     {220, "the extra features of this list are not on system 39"},
     {409, "an overview: it shows the trunks as the system reports them"},
     {727, "read-only: the card versions come from the system"},
+    {850, "read-only: the system information comes from the system"},
+    {851, "read-only: the system entries come from the system"},
+    {856, "read-only: the port states come from the system"},
+    {859, "read-only: the cards and versions come from the system"},
+    {8601, "no record of its own: the sheet shows its layout only"},
 };
 
 // Sheets whose first editable cell orders a one-time action that the save carries out; the

@@ -242,6 +242,36 @@ std::vector<Record> cardRecords()
     };
 }
 
+// The system sheets of MMC 850-859 as the system reports them: the system information, two
+// entries (the second unused), a pair of alarms, alarm groups of stations and of entries, the
+// five alarm contacts, the states of a station port and of a port above the stations, and the
+// cards of the first cabinet.
+std::vector<Record> alarmSheetRecords()
+{
+    return {
+        {"850", {{"value0", 39}, {"value1", 1}, {"value6", 5}, {"value7", 175}, {"value8", 19}, {"value11", 5},
+                 {"value12", 1}}},
+        {"851", {{"entry_no", 0}, {"code", 1}, {"cabinet", 0}, {"slot", 3}, {"port", 0}}},
+        {"851", {{"entry_no", 255}}},
+        {"852", {{"entry_no", 0}, {"panel_level", 1}, {"remote_level", 2}, {"code_name", "MNF04"},
+                 {"description", "Fan failure"}}},
+        {"852", {{"entry_no", 1}, {"panel_level", 1}, {"remote_level", 0}, {"code_name", "MNF05"},
+                 {"description", "Fan recovered"}}},
+        {"853", {{"port_no", 18}, {"type", 0}, {"state", 1}}},
+        {"853", {{"port_no", 19}, {"type", 0}, {"state", 0}}},
+        {"853", {{"port_no", 20}, {"type", 0}, {"state", 2}}},
+        {"853", {{"port_no", 0}, {"type", 4}, {"state", 1}}},
+        {"854", {{"cabinet", 0}, {"slot", 1}, {"contact", 0}}},
+        {"854", {{"cabinet", 0}, {"slot", 1}, {"contact", 1}}},
+        {"854", {{"cabinet", 0}, {"slot", 2}, {"contact", 0}}},
+        {"854", {}},
+        {"854", {}},
+        {"856", {{"port_no", 18}, {"entry_no", 0}, {"line", 1}, {"alarm", 255}}},
+        {"856", {{"port_no", 1160}, {"entry_no", 1}, {"line", 111}, {"alarm", 0}}},
+        {"859", {{"value2", 19}, {"value3", 20}, {"value20", 12}, {"value22", 5}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -256,18 +286,11 @@ void fill(db::Database& file, const QString& passcode)
 {
     file.beginTrans();
     try {
-        for (const Record& record : planRecords())
-            add(file, record);
-        for (const Record& record : sheetRecords())
-            add(file, record);
-        for (const Record& record : trunkCardRecords())
-            add(file, record);
-        for (const Record& record : cardRecords())
-            add(file, record);
-        for (const Record& record : systemSheetRecords())
-            add(file, record);
-        for (const Record& record : trunkSheetRecords())
-            add(file, record);
+        for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
+                                   trunkSheetRecords, alarmSheetRecords}) {
+            for (const Record& record : records())
+                add(file, record);
+        }
         StoreFilePasscode(file, passcode);
         file.commitTrans();
     } catch (...) {
