@@ -1,5 +1,6 @@
-// Opening each sheet of MMC 100-299, 300-309, 408 and 500-515 that the tree lists and that has a layout, on a
-// configuration file with the full 640-port configuration, opened through File / Open:
+// Opening each sheet of MMC 100-299, 300-309, 408, 500-515 and 610-616 that the tree lists and
+// that has a layout, on a configuration file with the full 640-port configuration, opened
+// through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
@@ -38,7 +39,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}, {500, 515}};
+const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}, {500, 515}, {610, 616}};
 
 bool isBenched(int mmc)
 {

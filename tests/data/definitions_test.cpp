@@ -20,7 +20,7 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,

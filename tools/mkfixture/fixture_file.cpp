@@ -155,6 +155,20 @@ std::vector<Record> systemSheetRecords()
     };
 }
 
+// The group sheets of MMC 610-616: an entry of the first tenant, the reception keyset in
+// group 1 of the keysets and the lobby phone in group 101 of the single-line phones, a group
+// of two members in sequence, and the reception's partner station.
+std::vector<Record> groupSheetRecords()
+{
+    return {
+        {"610", {{"tenant_no", 0}, {"entry_no", 0}, {"name", "Sales"}, {"number", 5}}},
+        {"614", {{"port_no", 18}, {"group_no", 0}}},
+        {"614", {{"port_no", 0}, {"group_no", 100}}},
+        {"615", {{"group_no", 0}, {"seq_no", 0}, {"mode", 1}, {"count", 2}, {"member0", 18}, {"member1", 19}}},
+        {"616", {{"port_no", 18}, {"partner", 19}}},
+    };
+}
+
 // The trunk cards (table 806) and their ports (table 8061).
 std::vector<Record> trunkCardRecords()
 {
@@ -229,6 +243,8 @@ void fill(db::Database& file, const QString& passcode)
         for (const Record& record : cardRecords())
             add(file, record);
         for (const Record& record : systemSheetRecords())
+            add(file, record);
+        for (const Record& record : groupSheetRecords())
             add(file, record);
         StoreFilePasscode(file, passcode);
         file.commitTrans();
