@@ -26,10 +26,15 @@ const std::set<int> kSheetMmcs = {
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 408,
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515};
+    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
+    610, 611, 612, 614, 615, 616};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
+
+// Rule rows over the first rows only of a layout too tall for a digit per row: the list of
+// MMC 615's mode row; its member rows are judged by the member rule of the sheet window.
+const std::map<std::pair<int, QString>, int> kRulesOverFirstRows = {{{615, "BeforeEdit"}, 2}};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
@@ -41,7 +46,7 @@ const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
 const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
                                       204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
                                       300, 301, 302, 303, 305, 306, 308, 309, 408,
-                                      502, 503};
+                                      502, 503, 611, 612, 616};
 
 // LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
 // trunk access, key 224 the stations that MMC 224's overflow may go to, key 514 the stations a
@@ -127,8 +132,11 @@ TEST_F(DefinitionsTest, RuleRowsHaveADigitForEveryColumnOrRowAndValidParameters)
         for (const QString table : {"BeforeEdit", "KeyPressEdit", "AfterEdit"}) {
             for (auto rules = rowsOf(table, mmc); !rules->eof(); rules->moveNext()) {
                 const QString kinds = rules->field(2).toText();
-                EXPECT_EQ(rules->field(1).toLong() != 0, overRows) << table.toStdString() << " " << mmc;
-                EXPECT_EQ(kinds.size(), overRows ? rows : columns) << table.toStdString() << " " << mmc;
+                const auto firstRows = kRulesOverFirstRows.find({mmc, table});
+                const bool partly = firstRows != kRulesOverFirstRows.end();
+                EXPECT_EQ(rules->field(1).toLong() != 0, overRows || partly) << table.toStdString() << " " << mmc;
+                EXPECT_EQ(kinds.size(), partly ? firstRows->second : overRows ? rows : columns)
+                    << table.toStdString() << " " << mmc;
                 for (int index = 0; index < kinds.size(); ++index)
                     checkRuleCell(table, mmc, index, kinds[index].digitValue(), rules->field(index + 3));
             }

@@ -7,6 +7,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
@@ -16,8 +17,6 @@
 
 #include <QApplication>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -35,13 +34,14 @@ const OnLineEdit kEdits[] = {
 
 using Records = std::vector<QStringList>;
 
+// Each field as text; the system keeps an empty text as no text at all, so Null reads empty too.
 Records recordsOf(db::Database& database, int table)
 {
     Records records;
     for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
         QStringList fields;
         for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("~");
+            fields << rows->field(f).textOr("");
         records.push_back(fields);
     }
     return records;
