@@ -2,7 +2,8 @@
 // A configuration as large as the system holds: a 640-port dial number plan, every port a
 // station or a trunk of both tenants, and in each sheet table of MMC 100-409 and 500-515 a record
 // for every port (three for the alarms, ten entries for the lists, one per class table), for both
-// tenants or for every class of service.
+// tenants or for every class of service; the sheet tables of MMC 610-616 likewise, with 20 groups
+// of 240 members each.
 
 #include "bench_support.h"
 
@@ -14,12 +15,14 @@ namespace full_configuration {
 
 constexpr int kTenants = 2;
 constexpr int kClasses = 100;
+constexpr int kGroups = 20;
+constexpr int kMembers = 240;
 constexpr int kDevices[] = {20, 15, 26, 0, 32};   // keysets, single-line stations and loop trunks, by turns
 constexpr int kIoCard = 45;                   // gives MMC 218 its three fixed ports
 
 using SetFields = std::function<void(db::Recordset&, int key, int index)>;
 
-enum class KeyedBy { Port, Tenant, Class };
+enum class KeyedBy { Port, Tenant, Class, Group };
 
 // The records of one table: `perKey` of them for each port or tenant.
 struct TableRecords {
@@ -236,6 +239,24 @@ inline std::vector<TableRecords> records()
              r.setField("tone_no", tone);
              r.setField("port", nextPort(tone));
          }},
+        // MMC 610-616: the tenants' entries, the stations' codes, groups and partners, and the
+        // groups' members, eight records a group.
+        {"610", Tenant, 20, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("name", "Entry " + QString::number(entry));
+             r.setField("number", entry);
+         }},
+        {"611", Port, 1, code("status", 2)},
+        {"612", Port, 1, code("status", 2)},
+        {"614", Port, 1, code("group_no", 100)},
+        {"615", Group, 8, [](db::Recordset& r, int group, int part) {
+             r.setField("seq_no", part);
+             r.setField("mode", group % 4);
+             r.setField("count", kMembers);
+             for (int k = 0; k < (part == 7 ? 16 : 32); ++k)
+                 r.setField("member" + QString::number(k), nextPort(group * kMembers + part * 32, k));
+         }},
+        {"616", Port, 1, neighbour("partner")},
     };
 }
 
@@ -244,11 +265,12 @@ inline void add(db::Database& work, const TableRecords& table)
     work.execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(table.table)));
     auto rows = work.openRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table.table)));
     const bool byTenant = table.keyedBy == KeyedBy::Tenant;
-    const int keys = table.keyedBy == KeyedBy::Port ? kPlanPorts : byTenant ? kTenants : kClasses;
+    const bool byGroup = table.keyedBy == KeyedBy::Group;
+    const int keys = table.keyedBy == KeyedBy::Port ? kPlanPorts : byTenant ? kTenants : byGroup ? kGroups : kClasses;
     for (int key = 0; key < keys; ++key) {
         for (int index = 0; index < table.perKey; ++index) {
             rows->addNew();
-            rows->setField(byTenant ? "tenant_no" : "port_no", key);
+            rows->setField(byTenant ? "tenant_no" : byGroup ? "group_no" : "port_no", key);
             table.fields(*rows, key, index);
             rows->update();
         }

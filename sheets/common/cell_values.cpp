@@ -4,6 +4,7 @@
 #include "grid/grid_model.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
 
 #include <stdexcept>
 
@@ -48,6 +49,33 @@ QString StationOfPort(const db::Value& port, std::int16_t tenant)
     if (IsEmptyPort(port))
         return {};
     return GetStationNumberOfPort(vb::CInt(port.toDouble()), tenant);
+}
+
+PortStations::PortStations(std::int16_t tenant) : tenant_(tenant)
+{
+    gsSql = QStringLiteral("SELECT * FROM 724");
+    const auto plan = gdbWork->openRecordset(gsSql);
+    for (; !plan->eof(); plan->moveNext()) {
+        const db::Value port = plan->field(0);
+        if (port.isNull())
+            continue;
+        // The third tenant's number is the first tenant's, or else the second's.
+        QString station = TrimmedText(plan->field(tenant == 2 ? 2 : tenant + 2));
+        if (tenant == 2 && station.isEmpty())
+            station = TrimmedText(plan->field(3));
+        stations_.emplace(vb::CInt(port.toDouble()), station);
+    }
+}
+
+QString PortStations::Of(const db::Value& port) const
+{
+    if (IsEmptyPort(port))
+        return {};
+    const std::int16_t number = vb::CInt(port.toDouble());
+    if (number == kSpecialDestinationPort)
+        return StationOfPort(port, tenant_);
+    const auto found = stations_.find(number);
+    return found == stations_.end() ? QString() : found->second;
 }
 
 std::int16_t PortOfStation(const QString& station, std::int16_t tenant)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 namespace grid {
 class GridModel;
@@ -33,6 +34,17 @@ QString SavedCodeText(int code);
 // The tenant's station number of a stored port; the empty text for an empty port or a port
 // without a station number.
 QString StationOfPort(const db::Value& port, std::int16_t tenant);
+// StationOfPort for the many ports of one fill: the dial number plan is read once.
+class PortStations {
+public:
+    explicit PortStations(std::int16_t tenant);
+    QString Of(const db::Value& port) const;
+
+private:
+    std::int16_t tenant_;
+    std::map<std::int16_t, QString> stations_;
+};
+
 // The port that carries the station number for the tenant; kEmptyPort for an empty text or a
 // number no port carries.
 std::int16_t PortOfStation(const QString& station, std::int16_t tenant);

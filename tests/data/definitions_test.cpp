@@ -20,14 +20,15 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 722 OR mmc_no = 723 OR (mmc_no >= 850 AND mmc_no <= 860))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR (mmc_no >= 850 AND mmc_no <= 860))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515, 722, 723,
+    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
+    610, 611, 612, 614, 615, 616, 722, 723,
     850, 851, 852, 853, 854, 856, 859, 860};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
@@ -36,6 +37,10 @@ const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511, 860};
 // Tables whose record grows with the configuration version: the older template holds fewer
 // fields, and the message map has one row per form.
 const std::set<int> kFieldsByVersion = {860};
+
+// Rule rows over the first rows only of a layout too tall for a digit per row: the list of
+// MMC 615's mode row; its member rows are judged by the member rule of the sheet window.
+const std::map<std::pair<int, QString>, int> kRulesOverFirstRows = {{{615, "BeforeEdit"}, 2}};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
@@ -48,7 +53,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
                                       300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
                                       400, 401, 402, 403, 404, 405, 406, 408,
-                                      502, 503, 722};
+                                      502, 503, 611, 612, 616, 722};
 
 // LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
 // trunk access, key 224 the stations that MMC 224's overflow may go to, key 315 the stations
@@ -134,8 +139,11 @@ TEST_F(DefinitionsTest, RuleRowsHaveADigitForEveryColumnOrRowAndValidParameters)
         for (const QString table : {"BeforeEdit", "KeyPressEdit", "AfterEdit"}) {
             for (auto rules = rowsOf(table, mmc); !rules->eof(); rules->moveNext()) {
                 const QString kinds = rules->field(2).toText();
-                EXPECT_EQ(rules->field(1).toLong() != 0, overRows) << table.toStdString() << " " << mmc;
-                EXPECT_EQ(kinds.size(), overRows ? rows : columns) << table.toStdString() << " " << mmc;
+                const auto firstRows = kRulesOverFirstRows.find({mmc, table});
+                const bool partly = firstRows != kRulesOverFirstRows.end();
+                EXPECT_EQ(rules->field(1).toLong() != 0, overRows || partly) << table.toStdString() << " " << mmc;
+                EXPECT_EQ(kinds.size(), partly ? firstRows->second : overRows ? rows : columns)
+                    << table.toStdString() << " " << mmc;
                 for (int index = 0; index < kinds.size(); ++index)
                     checkRuleCell(table, mmc, index, kinds[index].digitValue(), rules->field(index + 3));
             }

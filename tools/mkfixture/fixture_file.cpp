@@ -191,6 +191,20 @@ std::vector<Record> systemSheetRecords()
     };
 }
 
+// The group sheets of MMC 610-616: an entry of the first tenant, the reception keyset in
+// group 1 of the keysets and the lobby phone in group 101 of the single-line phones, a group
+// of two members in sequence, and the reception's partner station.
+std::vector<Record> groupSheetRecords()
+{
+    return {
+        {"610", {{"tenant_no", 0}, {"entry_no", 0}, {"name", "Sales"}, {"number", 5}}},
+        {"614", {{"port_no", 18}, {"group_no", 0}}},
+        {"614", {{"port_no", 0}, {"group_no", 100}}},
+        {"615", {{"group_no", 0}, {"seq_no", 0}, {"mode", 1}, {"count", 2}, {"member0", 18}, {"member1", 19}}},
+        {"616", {{"port_no", 18}, {"partner", 19}}},
+    };
+}
+
 // The trunk cards (table 806) and their ports (table 8061).
 std::vector<Record> trunkCardRecords()
 {
@@ -287,7 +301,7 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   trunkSheetRecords, alarmSheetRecords}) {
+                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }

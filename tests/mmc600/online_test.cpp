@@ -1,0 +1,140 @@
+// The sheets of MMC 610-616 on-line against the simulated system over the LAN: opening each
+// from the on-line tree downloads its table from the system (the groups of MMC 615 after the
+// table of message 229), and an edit saved is uploaded: the system's table then holds what the
+// work database holds.
+
+#include "../tree/online_fixture.h"
+
+#include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "core/paths.h"
+#include "db/db.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+namespace {
+
+struct OnLineEdit {
+    int mmc;
+    int row;
+    int col;
+    QString text;
+};
+
+const OnLineEdit kEdits[] = {
+    {610, 1, 1, "Ops"}, {611, 1, 2, "Assigned"}, {612, 2, 2, "Assigned"},
+    {614, 1, 2, "7"},   {615, 30, 1, "203"},     {616, 1, 2, "202"},
+};
+
+using Records = std::vector<QStringList>;
+
+// Each field as text; the system keeps an empty text as no text at all, so Null reads empty too.
+Records recordsOf(db::Database& database, int table)
+{
+    Records records;
+    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
+        QStringList fields;
+        for (int f = 0; f < rows->fieldCount(); ++f)
+            fields << rows->field(f).textOr("");
+        records.push_back(fields);
+    }
+    return records;
+}
+
+class OnLineGroupSheets : public OnLineTest {
+protected:
+    void SetUp() override
+    {
+        OnLineTest::SetUp();
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        seedSystem();
+        startAgainstSimulator(kLinkLan);
+    }
+
+    // Keysets 201 and 202 on ports 0 and 1, single-line phones 203 and 204 on ports 2 and 3, and
+    // the system's own entry of MMC 610 and group of MMC 615.
+    void seedSystem()
+    {
+        db::Database& system = sim_->store().database();
+        for (int port = 0; port < 4; ++port) {
+            const int device = port < 2 ? 20 : 15;
+            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
+                                          "VALUES (%1, %2, 0, 0, %1)").arg(port).arg(device));
+            system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
+                                          "VALUES (%1, %2, '%3', '%3')").arg(port).arg(device).arg(201 + port));
+        }
+        system.execute("INSERT INTO 610 (tenant_no, entry_no, name, number) VALUES (0, 1, 'Desk', 9)");
+        system.execute("INSERT INTO 615 (group_no, seq_no, mode, count, member0) VALUES (0, 0, 2, 1, 1)");
+    }
+
+    frmChild* openFromTree(int mmc)
+    {
+        QTreeWidget& tree = *window_->tvTreeView;
+        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
+            emit tree.itemClicked(node, 0);
+            emit tree.itemDoubleClicked(node, 0);
+            return ActiveSheetWindow();
+        }
+        return nullptr;
+    }
+
+    // The message ids the program requested, in order.
+    std::vector<int> requested() const
+    {
+        std::vector<int> ids;
+        for (const auto& message : sim_->received())
+            ids.push_back(message.msgId);
+        return ids;
+    }
+};
+
+TEST_F(OnLineGroupSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
+{
+    whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
+    window_->mnuLink_Click(0);
+    ASSERT_EQ(gbOnLine, -1);
+    dialogs::Script user;   // nothing queued: a message fails the sheet
+    for (const OnLineEdit& edit : kEdits) {
+        SCOPED_TRACE("MMC " + std::to_string(edit.mmc));
+        const std::size_t before = sim_->received().size();
+        frmChild* sheet = openFromTree(edit.mmc);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->MmcNumber(), edit.mmc);
+        grid::GridModel& grid = sheet->grdForm();
+        if (edit.mmc == 610)
+            EXPECT_EQ(grid.TextMatrix(2, 1), "Desk") << "downloaded before the sheet opened";
+        if (edit.mmc == 615) {
+            EXPECT_EQ(grid.TextMatrix(1, 1), "Ring All");
+            EXPECT_EQ(grid.TextMatrix(30, 1), "202");
+            const std::vector<int> ids = requested();
+            const std::vector<int> opening(ids.begin() + std::ptrdiff_t(before), ids.end());
+            ASSERT_GE(opening.size(), 2u);
+            EXPECT_EQ(opening[0], 229);
+            EXPECT_EQ(opening[1], 47);
+        }
+        grid.Select(edit.row, edit.col);
+        ASSERT_TRUE(grid.beginEdit(edit.row, edit.col));
+        grid.setEditText(edit.text);
+        ASSERT_TRUE(grid.commitEdit());
+        EXPECT_EQ(grid.TextMatrix(edit.row, edit.col), edit.text);
+        sheet->ExcutetbrChildFunction(kCmdSave);
+        EXPECT_EQ(gnLinkState, LINK_OK);
+        EXPECT_EQ(gbSheetUploaded, -1);
+        const Records uploaded = recordsOf(sim_->store().database(), edit.mmc);
+        EXPECT_FALSE(uploaded.empty());
+        EXPECT_EQ(uploaded, recordsOf(*gdbWork, edit.mmc));
+        gbSheetModified = 0;
+        sheet->parentWidget()->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(user.prompts().empty());
+    }
+}
+
+}  // namespace
