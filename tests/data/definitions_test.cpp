@@ -1,5 +1,5 @@
-// The delivered definitions of the sheets of MMC 100-309, 408 and 500-515 agree with their layouts and with the
-// templates: one rule digit per column (per row where the rules run over the rows), lengths for
+// The delivered definitions of the sheets of MMC 100-309, 408, 500-515, 830, 834 and 837 agree
+// with their layouts and with the templates: one rule digit per column (per row where the rules run over the rows), lengths for
 // every typed cell, choice ranges and station keys that exist, code texts that give back their
 // own code, every text in the five languages, line types for the station sheets, and template
 // tables whose fields the message map carries.
@@ -20,16 +20,17 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 408,
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515};
+    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
+    830, 834, 837};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
+const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511, 830, 834, 837};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
@@ -48,8 +49,13 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // tone of MMC 514 may come from.
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 514};
 
-// MMC 119 stores only a code's last digit: its lists may give one text to codes that end alike.
-const std::set<int> kCodesByLastDigit = {119};
+// MMC 119 and 837 store only a code's last digit: their lists may give one text to codes that
+// end alike.
+const std::set<int> kCodesByLastDigit = {119, 837};
+
+// Tables that gain fields with the configuration version: 830 holds its MAC address as a text
+// too from version 1.02, beyond the fields its message carries.
+const std::set<int> kTablesGrownByVersion = {830};
 
 const char* const kLanguages[] = {"english", "korea", "italy", "spanish", "russian"};
 
@@ -183,6 +189,8 @@ TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
     int checked = 0;
     for (; !messages->eof(); messages->moveNext()) {
         const QString table = messages->field("mmc_no").toText();
+        if (kTablesGrownByVersion.count(table.toInt()))
+            continue;
         EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
             << table.toStdString();
         ++checked;
@@ -198,9 +206,10 @@ TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
         const QString table = QString::number(mmc);
         ASSERT_TRUE(newest->hasTable(table)) << mmc;
         ASSERT_TRUE(oldest->hasTable(table)) << mmc;
-        EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(),
-                  oldest->openRecordset("SELECT * FROM " + table)->fieldCount())
-            << mmc;
+        if (!kTablesGrownByVersion.count(mmc))
+            EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(),
+                      oldest->openRecordset("SELECT * FROM " + table)->fieldCount())
+                << mmc;
     }
 }
 
