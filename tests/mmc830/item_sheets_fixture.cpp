@@ -9,7 +9,7 @@ namespace {
 
 const QString kEmptyText = QStringLiteral("\"\"");
 
-QStringList valuesOf(const FieldRun& run)
+QStringList valuesOf(const StoredFields& run)
 {
     return run.values.split(u' ', Qt::SkipEmptyParts);
 }
@@ -28,7 +28,7 @@ void ItemSheetsTest::storeRecords(const std::vector<PositionalRecord>& records)
     for (const PositionalRecord& record : records) {
         auto rows = gdbWork->openRecordset("SELECT * FROM " + record.table);
         rows->addNew();
-        for (const FieldRun& run : record.fields) {
+        for (const StoredFields& run : record.fields) {
             const QStringList values = valuesOf(run);
             for (int i = 0; i < values.size(); ++i)
                 rows->setField(run.first + i, valueOf(values[i]));
@@ -37,7 +37,7 @@ void ItemSheetsTest::storeRecords(const std::vector<PositionalRecord>& records)
     }
 }
 
-QStringList ItemSheetsTest::fieldsOf(const QString& query, const FieldRun& run)
+QStringList ItemSheetsTest::fieldsOf(const QString& query, const StoredFields& run)
 {
     auto rows = gdbWork->openRecordset(query);
     QStringList values;
@@ -77,7 +77,7 @@ void ItemSheetsTest::expectShown(const std::vector<ShownCell>& shown)
 void ItemSheetsTest::expectSaved(const std::vector<ExpectedRecord>& saved)
 {
     for (const ExpectedRecord& record : saved) {
-        for (const FieldRun& run : record.fields)
+        for (const StoredFields& run : record.fields)
             EXPECT_EQ(fieldsOf(record.query, run), valuesOf(run))
                 << record.query.toStdString() << ", fields from " << run.first;
     }

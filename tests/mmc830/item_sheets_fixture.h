@@ -8,7 +8,7 @@
 #include <utility>
 
 // Fields from `first` on, written like "10 0 0 1" ("~" for Null, "" for the empty text).
-struct FieldRun {
+struct StoredFields {
     int first;
     QString values;
 };
@@ -16,13 +16,13 @@ struct FieldRun {
 // A record to store before the fill.
 struct PositionalRecord {
     QString table;
-    std::vector<FieldRun> fields;
+    std::vector<StoredFields> fields;
 };
 
 // The first record of the query after the save, and the fields it must hold.
 struct ExpectedRecord {
     QString query;
-    std::vector<FieldRun> fields;
+    std::vector<StoredFields> fields;
 };
 
 // Column 1 of a row after the fill.
@@ -54,7 +54,7 @@ protected:
     static void storeRecords(const std::vector<PositionalRecord>& records);
     // The first record's values at the run's positions, as texts ("~" for Null); the empty
     // list when the query finds nothing.
-    static QStringList fieldsOf(const QString& query, const FieldRun& run);
+    static QStringList fieldsOf(const QString& query, const StoredFields& run);
     static int countOf(const QString& query);
     std::vector<int> hiddenRows();
 
