@@ -5,4 +5,3 @@ std::int16_t gbSheetUploaded = -1;
 std::int16_t gbEditAccepted = 0;
 QString gsCellTextBefore;
 QString gsChosenValue;
-std::int16_t gbResetRequired = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // State of the sheet windows shared with the editing engine. All of it means the active sheet
-// window. (gnOpenSheets, the count of open sheet windows, is the shell's:
+// window. (gnOpenSheets, the count of open sheet windows, and gbResetRequired are the shell's:
 // shellstate/shell_globals.h.)
 
 #include <QString>
@@ -12,4 +12,3 @@ extern std::int16_t gbSheetUploaded;  // 0 while a save made through a selector 
 extern std::int16_t gbEditAccepted;   // the last entry: -1 accepted by the after-edit rules, 0 refused
 extern QString gsCellTextBefore;      // the current cell's text before the edit (trimmed)
 extern QString gsChosenValue;         // the entry picked in the choice-list window; empty: none
-extern std::int16_t gbResetRequired;  // -1 when a saved change of MMC 830 or 845 needs a system reset

@@ -12,6 +12,7 @@ std::uint8_t gnSystemId = 39;
 std::int16_t gnDbVersion = 175;
 std::int16_t gnSystemVersion = 0;
 std::int16_t gbOnLine = 0;
+std::int16_t gbResetRequired = 0;
 QString gsDbPath;
 QString gsSelectedItem;
 std::int16_t gnOpenSheets = 0;

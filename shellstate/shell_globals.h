@@ -34,6 +34,7 @@ extern std::uint8_t gnSystemId;
 extern std::int16_t gnDbVersion;
 extern std::int16_t gnSystemVersion;
 extern std::int16_t gbOnLine;      // -1 connected and logged in
+extern std::int16_t gbResetRequired;  // -1 when a saved change of MMC 830 or 845 needs a system reset
 extern QString gsDbPath;
 extern QString gsSelectedItem;
 extern std::int16_t gnOpenSheets;

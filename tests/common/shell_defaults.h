@@ -13,6 +13,7 @@ inline void resetShellDefaults()
     gnSystemId = 39;
     gnDbVersion = 175;
     gbOnLine = 0;
+    gbResetRequired = 0;
     gnTransferMode = 0;
     gsDbPath.clear();
     gsOsLanguage.clear();

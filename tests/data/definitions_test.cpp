@@ -20,7 +20,7 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR (mmc_no >= 850 AND mmc_no <= 860))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR (mmc_no >= 850 AND mmc_no <= 860))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -28,11 +28,11 @@ const std::set<int> kSheetMmcs = {
     300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
-    610, 611, 612, 614, 615, 616, 722, 723,
+    610, 611, 612, 614, 615, 616, 722, 723, 830, 834, 837,
     850, 851, 852, 853, 854, 856, 859, 860};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511, 860};
+const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511, 830, 834, 837, 860};
 
 // Tables whose record grows with the configuration version: the older template holds fewer
 // fields, and the message map has one row per form.
@@ -60,8 +60,13 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // that MMC 315 may pair, key 514 the stations a tone of MMC 514 may come from.
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 514};
 
-// MMC 119 stores only a code's last digit: its lists may give one text to codes that end alike.
-const std::set<int> kCodesByLastDigit = {119};
+// MMC 119 and 837 store only a code's last digit: their lists may give one text to codes that
+// end alike.
+const std::set<int> kCodesByLastDigit = {119, 837};
+
+// Tables that gain fields with the configuration version: 830 holds its MAC address as a text
+// too from version 1.02, beyond the fields its message carries.
+const std::set<int> kTablesGrownByVersion = {830};
 
 const char* const kLanguages[] = {"english", "korea", "italy", "spanish", "russian"};
 
@@ -199,7 +204,7 @@ TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
     for (; !messages->eof(); messages->moveNext()) {
         const QString table = messages->field("mmc_no").toText();
         const bool olderForm = messages->field("Version").textOr().trimmed().right(5).toInt() < 175;
-        if (kFieldsByVersion.count(table.toInt()) && olderForm)
+        if (kTablesGrownByVersion.count(table.toInt()) || (kFieldsByVersion.count(table.toInt()) && olderForm))
             continue;
         EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
             << table.toStdString();
@@ -216,7 +221,7 @@ TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
         const QString table = QString::number(mmc);
         ASSERT_TRUE(newest->hasTable(table)) << mmc;
         ASSERT_TRUE(oldest->hasTable(table)) << mmc;
-        if (kFieldsByVersion.count(mmc))
+        if (kFieldsByVersion.count(mmc) || kTablesGrownByVersion.count(mmc))
             continue;
         EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(),
                   oldest->openRecordset("SELECT * FROM " + table)->fieldCount())

@@ -123,7 +123,7 @@ protected:
     }
 
     // Values worth typing into a text cell: the old value's neighbours, then station numbers
-    // of the plan, small numbers and a short text.
+    // of the plan, small numbers, a short text and an IP address.
     static QStringList candidates(const QString& old)
     {
         QStringList values;
@@ -134,7 +134,7 @@ protected:
             if (old.size() > 1 && old.startsWith('0'))
                 values << QString::number(number + 1).rightJustified(old.size(), '0');
         }
-        values << "201" << "1" << "2" << "0" << "12" << "Ab1" << "4321";
+        values << "201" << "1" << "2" << "0" << "12" << "Ab1" << "4321" << "10.0.0.1";
         values.removeAll(old.trimmed());
         return values;
     }

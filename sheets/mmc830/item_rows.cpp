@@ -1,0 +1,269 @@
+#include "sheets/mmc830/item_rows.h"
+
+#include "core/ansi.h"
+#include "core/vb.h"
+#include "grid/grid_model.h"
+#include "sheetdef/conversions.h"
+#include "sheets/common/cell_values.h"
+#include "sheets/common/sheet_frame.h"
+#include "sheets/common/storage.h"
+#include "shellstate/shell_globals.h"
+
+namespace {
+
+constexpr int kValueColumn = 1;
+constexpr int kBlank = 32;
+constexpr int kMacBytes = 6;
+
+// How many fields a row's value takes.
+int FieldsOf(const ItemRow& item)
+{
+    switch (item.kind) {
+    case ItemKind::Ip:
+    case ItemKind::FourByte:
+        return 4;
+    case ItemKind::TwoByte:
+        return 2;
+    case ItemKind::Mac:
+        return kMacBytes;
+    case ItemKind::TextBlock:
+        return item.options.width;
+    case ItemKind::Fixed:
+        return int(item.options.fixed.size());
+    default:
+        return 1;
+    }
+}
+
+// A multi-byte number, most significant field first; nothing when a Null byte empties the cell.
+std::optional<double> BytesValue(const db::Recordset& record, const ItemRow& item)
+{
+    double value = 0;
+    for (int f = 0; f < FieldsOf(item); ++f) {
+        const db::Value& byte = record.field(item.field + f);
+        if (byte.isNull() && item.options.unset == UnsetShows::Empty)
+            return std::nullopt;
+        value = value * 256 + (byte.isNull() ? 0 : byte.toDouble());
+    }
+    return value;
+}
+
+QString BlockText(const db::Recordset& record, const ItemRow& item)
+{
+    QByteArray bytes;
+    for (int f = 0; f < item.options.width; ++f) {
+        const db::Value& code = record.field(item.field + f);
+        if (code.isNull())
+            continue;
+        const int byte = int(code.toLong());
+        const bool skipped = item.options.skip == SkipRule::NullZeroBlank ? (byte == 0 || byte == kBlank)
+                                                                          : byte == kUnsetCode;
+        if (!skipped)
+            bytes.append(char(byte));
+    }
+    return vb::Trim(ansi::decode(bytes));
+}
+
+// A Null byte shows as FF, as an unset one does.
+QString MacText(const db::Recordset& record, int firstField)
+{
+    QString text;
+    for (int f = 0; f < kMacBytes; ++f) {
+        const db::Value& byte = record.field(firstField + f);
+        text += byte.isNull() ? QStringLiteral("FF") : ByteToHex(std::uint8_t(byte.toLong()));
+    }
+    return text;
+}
+
+// The shown text of a byte value (Code, Flag, Number, NumberPlusOne) that is set.
+QString ByteText(SheetCall& call, const ItemRow& item, int value)
+{
+    switch (item.kind) {
+    case ItemKind::Code:
+    case ItemKind::Flag:
+        return call.CodeText(value + item.options.offset);
+    case ItemKind::NumberPlusOne:
+        return QString::number(value + 1);
+    default:
+        return QString::number(value);
+    }
+}
+
+int HexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return 0;
+}
+
+void StoreMac(db::Recordset& record, int firstField, const QString& text)
+{
+    const auto digit = [&](int position) { return position < text.size() ? HexDigit(text[position]) : 0; };
+    for (int f = 0; f < kMacBytes; ++f)
+        record.setField(firstField + f, 16 * digit(2 * f) + digit(2 * f + 1));
+}
+
+// The characters' ANSI codes from the first field on, cut at the block, then blanks.
+void StoreTextBlock(db::Recordset& record, const ItemRow& item, const QString& text)
+{
+    const QByteArray bytes = ansi::encode(ansi::truncateToBytes(text, item.options.width));
+    for (int f = 0; f < item.options.width; ++f)
+        record.setField(item.field + f, f < bytes.size() ? int(std::uint8_t(bytes[f])) : kBlank);
+}
+
+void StoreBytes(db::Recordset& record, int firstField, const std::vector<int>& bytes)
+{
+    for (std::size_t f = 0; f < bytes.size(); ++f)
+        record.setField(firstField + int(f), bytes[f]);
+}
+
+// High byte first; a number outside 0-65535 fails the save.
+void StoreTwoBytes(db::Recordset& record, int firstField, double number)
+{
+    const std::int32_t n = vb::CLng(number);
+    StoreBytes(record, firstField, {(n & ~0xFF) / 256, n & 0xFF});
+}
+
+// The 32-bit two's complement form, most significant byte first; a number outside
+// -2147483648..4294967295 fails the save.
+void StoreFourBytes(db::Recordset& record, int firstField, double number)
+{
+    const auto bits = std::uint32_t(WrapToLong(number));
+    for (int b = 0; b < 4; ++b)
+        record.setField(firstField + b, int((bits >> (24 - 8 * b)) & 0xFF));
+}
+
+}  // namespace
+
+void ShowRowDefaults(SheetCall& call)
+{
+    grid::GridModel& grid = call.grid;
+    grid.Select(grid.FixedRows(), 0, grid.Rows() - 1, 0);
+    grid.setFillStyle(grid::flexFillRepeat);
+    grid.setCellAlignment(grid::flexAlignLeftCenter);
+    grid.setFillStyle(grid::flexFillSingle);
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
+        grid.setTextMatrix(row, kValueColumn, call.DefaultText(row));
+}
+
+QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& item, const QString& cell)
+{
+    const db::Value& first = record.field(item.field);
+    switch (item.kind) {
+    case ItemKind::Ip:
+        return GetIpAddressText(record, std::int16_t(item.field));
+    case ItemKind::TwoByte:
+    case ItemKind::FourByte: {
+        const std::optional<double> value = BytesValue(record, item);
+        return value ? QString::number(qint64(*value)) : QString();
+    }
+    case ItemKind::TextBlock:
+        return BlockText(record, item);
+    case ItemKind::Text:
+        return TrimmedText(first);
+    case ItemKind::Mac:
+        return MacText(record, item.field);
+    case ItemKind::Fixed:
+        return cell;
+    default:
+        if (IsUnsetCode(first))
+            return item.options.unset == UnsetShows::Empty ? QString() : cell;
+        return ByteText(call, item, int(first.toLong()));
+    }
+}
+
+void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text)
+{
+    if (text.isEmpty() && item.options.emptyStores) {
+        StoreBytes(record, item.field, std::vector<int>(std::size_t(FieldsOf(item)), *item.options.emptyStores));
+        return;
+    }
+    switch (item.kind) {
+    case ItemKind::Ip: {
+        QString address = text;
+        SaveIpAddress(record, std::int16_t(item.field), address);
+        break;
+    }
+    case ItemKind::Code: {
+        const int id = CodeOfText(text, 0);
+        record.setField(item.field, item.options.store == CodeStore::LastDigit ? id % 10 : id - item.options.offset);
+        break;
+    }
+    case ItemKind::Flag:
+        record.setField(item.field, text == SavedCodeText(item.options.offset) ? 0 : 1);
+        break;
+    case ItemKind::Number:
+        record.setField(item.field, vb::Val(text));
+        break;
+    case ItemKind::NumberPlusOne:
+        record.setField(item.field, text.isEmpty() ? double(kUnsetCode) : vb::Val(text) - 1);
+        break;
+    case ItemKind::TwoByte:
+        StoreTwoBytes(record, item.field, vb::Val(text));
+        break;
+    case ItemKind::FourByte:
+        StoreFourBytes(record, item.field, text.isEmpty() ? 0.0 : vb::Val(text));
+        break;
+    case ItemKind::TextBlock:
+        StoreTextBlock(record, item, text);
+        break;
+    case ItemKind::Text:
+        record.setField(item.field, ansi::truncateToBytes(text, item.options.width));
+        break;
+    case ItemKind::Mac:
+        if (text.isEmpty())
+            StoreBytes(record, item.field, std::vector<int>(kMacBytes, kUnsetCode));
+        else
+            StoreMac(record, item.field, text);
+        break;
+    case ItemKind::Fixed:
+        StoreBytes(record, item.field, item.options.fixed);
+        break;
+    }
+}
+
+void ShowItemRows(SheetCall& call, const db::Recordset& record, const ItemRows& rows)
+{
+    grid::GridModel& grid = call.grid;
+    for (const ItemRow& item : rows) {
+        if (item.row < grid.FixedRows() || item.row >= grid.Rows())
+            continue;
+        grid.setTextMatrix(item.row, kValueColumn,
+                           ItemText(call, record, item, grid.TextMatrix(item.row, kValueColumn)));
+    }
+}
+
+void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const ItemRows& rows)
+{
+    for (const ItemRow& item : rows) {
+        if (item.row < grid.FixedRows() || item.row >= grid.Rows())
+            continue;
+        StoreItem(record, item, TrimmedCell(grid, item.row, kValueColumn));
+    }
+}
+
+void HideItemRows(grid::GridModel& grid, const ItemRows& rows)
+{
+    grid.setRowHeightMin(0);
+    for (const ItemRow& item : rows) {
+        if (item.options.hidden && item.row >= grid.FixedRows() && item.row < grid.Rows())
+            grid.setRowHidden(item.row, true);
+    }
+}
+
+void ReplaceSingleRecord(db::Recordset& table, std::int16_t mmc, const std::function<void(db::Recordset&)>& store)
+{
+    std::optional<RecordValues> replaced;
+    if (!table.eof()) {
+        table.moveFirst();
+        replaced = ValuesOf(table);
+        gsSql = "DELETE * FROM " + QString::number(mmc);
+        gdbWork->execute(gsSql);
+    }
+    AppendRecordFrom(table, replaced ? &*replaced : nullptr, store);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The sheets of MMC 830-839 that show one item per grid row, its value in column 1. A sheet
+// states its rows as a table of ItemRow (which fields, what kind of value, what an unset field
+// shows and what an empty cell stores); one fill and one store routine serve every such table.
+//
+//     const ItemRows kRows = {
+//         {1, ItemKind::Ip, 0},                           // fields 0-3
+//         {5, ItemKind::Code, 17, {.emptyStores = 0}},     // code of the text, offset 0
+//     };
+//
+// The fill first gives every data row its default text (item_default, id = row number); a
+// row whose fields hold no value keeps it. The save reads every cell trimmed.
+
+#include "db/db.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct SheetCall;
+namespace grid {
+class GridModel;
+}
+
+enum class ItemKind {
+    Ip,            // four fields shown a.b.c.d; a Null octet shows an empty cell; empty stores 0.0.0.0
+    Code,          // the text of code + offset; stores the code of the text - offset (or mod 10)
+    Flag,          // shown as Code; stores 0 for the text of code `offset`, 1 for any other
+    Number,        // a byte in decimal; the number the text begins with
+    NumberPlusOne, // a byte counted from 0, shown counted from 1
+    TwoByte,       // a 16-bit number in two bytes, high byte first
+    FourByte,      // a 32-bit number in four bytes, most significant first; negative as two's complement
+    TextBlock,     // one ANSI character code a field, padded with 32
+    Text,          // a text field of `width` bytes
+    Mac,           // six bytes shown as twelve hexadecimal digits
+    Fixed,         // reserved bytes, never shown, stored as `fixed`
+};
+
+// Which codes a text block's fill leaves out.
+enum class SkipRule {
+    NullZeroBlank,  // Null, 0 and 32 anywhere (blanks inside the text go too)
+    NullUnset,      // Null and 255; 0 and 32 are shown
+};
+
+// How a coded cell's looked-up id becomes the stored code.
+enum class CodeStore { LessOffset, LastDigit };
+
+// What a field without a value (Null, or 255 where the kind tests it) shows.
+enum class UnsetShows { Default, Empty };
+
+struct ItemOptions {
+    int width = 1;                    // fields of a text block; bytes of a text
+    int offset = 0;                   // Code, Flag: the id of code 0
+    CodeStore store = CodeStore::LessOffset;
+    UnsetShows unset = UnsetShows::Default;
+    std::optional<int> emptyStores;   // each field of an empty cell; the kind's conversion when not given
+    SkipRule skip = SkipRule::NullZeroBlank;
+    std::vector<int> fixed;           // Fixed: the stored bytes
+    bool hidden = false;              // never shown (still filled and saved)
+};
+
+struct ItemRow {
+    int row;
+    ItemKind kind;
+    int field;                        // the first field
+    ItemOptions options = {};
+};
+
+using ItemRows = std::vector<ItemRow>;
+
+// Column 0 of the data rows left-aligned; column 1 of each the default text of its row.
+void ShowRowDefaults(SheetCall& call);
+// Column 1 of every row of the table that the grid has, from the current record of `record`.
+void ShowItemRows(SheetCall& call, const db::Recordset& record, const ItemRows& rows);
+// Writes the fields of every row of the table that the grid has into the record being edited
+// or added.
+void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const ItemRows& rows);
+// Hides the rows the table marks hidden.
+void HideItemRows(grid::GridModel& grid, const ItemRows& rows);
+
+// One row's value as a cell text, and back into the record.
+QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& item, const QString& cell);
+void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text);
+
+// Replaces the table's one record: the old one (when there is one) is deleted and a new one,
+// starting from the old values so that fields no row writes keep them, is written by `store`.
+void ReplaceSingleRecord(db::Recordset& table, std::int16_t mmc,
+                         const std::function<void(db::Recordset&)>& store);
