@@ -4,8 +4,9 @@
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
 //   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
-// Besides, LayoutAndFill of the dial number plan (724) page by page and of the card sheets 727,
-// 736 and 737, with a 16-port card and ten card versions added to the file.
+// Besides, LayoutAndFill of the dial number plan (724) page by page, of the card sheets 727,
+// 736, 737 and 806, with a 16-port card and ten card versions added to the file, and of the MMC
+// access levels (802).
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -224,8 +225,9 @@ void registerCardSheets()
             ->Unit(benchmark::kMillisecond);
     std::set<int> registered;
     for (const TMenuItem& item : gaMenuItems) {
-        const bool cardSheet = item.MmcNo == 727 || item.MmcNo == 736 || item.MmcNo == 737;
-        if (cardSheet && registered.insert(item.MmcNo).second)
+        const bool benched =
+            item.MmcNo == 727 || item.MmcNo == 736 || item.MmcNo == 737 || item.MmcNo == 806 || item.MmcNo == 802;
+        if (benched && registered.insert(item.MmcNo).second)
             benchmark::RegisterBenchmark(("LayoutAndFill/" + std::to_string(item.MmcNo)).c_str(), LayoutAndFill, item)
                 ->Unit(benchmark::kMillisecond);
     }

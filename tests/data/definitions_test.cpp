@@ -20,13 +20,14 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515) OR mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 408,
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515};
+    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
+    801, 802, 806};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
