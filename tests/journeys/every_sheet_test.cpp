@@ -31,6 +31,8 @@ const std::map<int, std::string> kNotEditable = {
     {216, "the extra features of this list are not on system 39"},
     {220, "the extra features of this list are not on system 39"},
     {727, "read-only: the card versions come from the system"},
+    {806, "the main board's card cell lists its own card only, and the walk does not get past that list; "
+          "the card journey chooses a card with the mouse"},
 };
 
 // Sheets whose first editable cell orders a one-time action that the save carries out; the
@@ -217,6 +219,8 @@ TEST_F(EverySheetJourney, EachSheetOfTheTreeTakesAValueThatStandsAfterSaveAndReo
         const std::optional<EditedCell> edited = editFirstCell(sheet);
         if (kNotEditable.count(mmc)) {
             EXPECT_FALSE(edited) << "listed as not editable: " << kNotEditable.at(mmc);
+            dialogs::Script discard; // an entry the walk chose again may have marked the sheet
+            discard.answer(dialogs::No);
             closeSheet(sheet);
             continue;
         }
