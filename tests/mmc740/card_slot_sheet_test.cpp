@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Mmc806, CardRoundTripTest, ::testing::ValuesIn(kCardCas
 TEST_F(CardSheetTest, OffLineHidesTheSecondCardAndTheChoice)
 {
     openCards(false);
-    EXPECT_EQ(grid().ColWidth(1), 2000);
+    EXPECT_EQ(grid().ColWidth(1), 1600);
     EXPECT_EQ(grid().ColWidth(2), 0);
     EXPECT_EQ(grid().ColWidth(3), 0);
 }
@@ -197,7 +197,7 @@ TEST_F(CardSheetTest, OnLineBelowVersion104OnlyTheChoiceShows)
     gnDbVersion = 103;
     openCards(true);
     EXPECT_EQ(grid().ColWidth(2), 0);
-    EXPECT_EQ(grid().ColWidth(3), 1500);
+    EXPECT_EQ(grid().ColWidth(3), 1300);
     EXPECT_EQ(row(3), Texts({"Slot 3", "AXIO3", "", "Keep"}));
     ASSERT_TRUE(save());
     EXPECT_EQ(records(SlotRecord(2)), std::vector<Texts>({{"0", "2", "45", "0", "~", "~", "255"}}));
