@@ -6,10 +6,10 @@
 //                        SQLite, one prepared statement: the floor under any fill;
 //   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
 // Besides, LayoutAndFill of the trunk overview (409) in its other five views, of the dial number
-// plan (724) page by page and of the card sheets 727, 736 and 737, with a 16-port card and ten
-// card versions added to the file; and of the key sheets: a station of 24 keys and one of 48
-// (722), a keyset of 24 (723), every key naming a station. The alarm groups (853) hold a record
-// of every port of the plan in their first, station group.
+// plan (724) page by page, of the card sheets 727, 736, 737 and 806, with a 16-port card and ten
+// card versions added to the file, and of the MMC access levels (802); and of the key sheets: a
+// station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a station. The
+// alarm groups (853) hold a record of every port of the plan in their first, station group.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -267,8 +267,9 @@ void registerCardSheets()
             ->Unit(benchmark::kMillisecond);
     std::set<int> registered;
     for (const TMenuItem& item : gaMenuItems) {
-        const bool cardSheet = item.MmcNo == 727 || item.MmcNo == 736 || item.MmcNo == 737;
-        if (cardSheet && registered.insert(item.MmcNo).second)
+        const bool benched =
+            item.MmcNo == 727 || item.MmcNo == 736 || item.MmcNo == 737 || item.MmcNo == 806 || item.MmcNo == 802;
+        if (benched && registered.insert(item.MmcNo).second)
             benchmark::RegisterBenchmark(("LayoutAndFill/" + std::to_string(item.MmcNo)).c_str(), LayoutAndFill, item)
                 ->Unit(benchmark::kMillisecond);
     }

@@ -10,6 +10,7 @@
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
+#include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/adjacent_mmc.h"
 #include "sheetwin/clipboard_commands.h"
 #include "sheetwin/frmChild.h"
@@ -248,7 +249,12 @@ void save(frmChild& sheet)
     const QPointer<frmChild> window(&sheet);
     const int row = sheet.grdForm().Row();
     const int col = sheet.grdForm().Col();
+    // The card sheet's save brings the slot table up to date; a save that does not stand
+    // (rolled back, or refused by the system) leaves it as it was.
+    const std::array<TSlotInfo, kSlotCount> slotTable = gaSlots;
     saveSheetOf(sheet);
+    if (lastSaveFailed)
+        gaSlots = slotTable;
     if (window && !window->IsUnloading())
         returnToCell(*window, row, col);
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The passcode that the passcode-reset sheets (MMC 101 for stations, 201 for tenants) give.
-// It is a setting: section "OPTION", value "DEFAULT_PASSCODE"; a missing value, or one that is
-// not four digits, gives the factory passcode.
+// The passcodes that sheets store for a cell saved empty. Each is a setting of section
+// "OPTION": "DEFAULT_PASSCODE" for the passcode-reset sheets (MMC 101 for stations, 201 for
+// tenants), "SYSTEM_PASSCODE" for the system passcode sheet (MMC 801). A missing value, or one
+// that is not four digits, gives the factory passcode.
 
 #include <QString>
 
 inline const QString kFactoryPasscode = QStringLiteral("6095");
+inline const QString kFactorySystemPasscode = QStringLiteral("5817");
 
 QString DefaultPasscode();
+QString DefaultSystemPasscode();

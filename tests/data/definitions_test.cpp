@@ -20,7 +20,7 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR (mmc_no >= 850 AND mmc_no <= 860))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR (mmc_no >= 850 AND mmc_no <= 860))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -28,7 +28,7 @@ const std::set<int> kSheetMmcs = {
     300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
-    610, 611, 612, 614, 615, 616, 722, 723, 830, 834, 837,
+    610, 611, 612, 614, 615, 616, 722, 723, 801, 802, 806, 830, 834, 837,
     850, 851, 852, 853, 854, 856, 859, 860};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.

@@ -15,6 +15,7 @@
 #include "grid/grid_view.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_grid_events.h"
 
@@ -158,6 +159,7 @@ protected:
         MakeFixtureFile(pathOf("fixture.dpl"), QStringLiteral("Ab12"));
         gdbWork = db::Database::open(pathOf("fixture.dpl"));
         store(kRecordsOfMmc218And222);
+        BuildMenuItemList(kMenuGlobal, gaMenuItems);   // as when the file becomes current: MMC 802 lists it
         gsSelectedItem.clear();
         reference_ = std::make_unique<frmChild>();   // a sheet window without a sheet
         HideProgress();

@@ -38,6 +38,8 @@ const std::map<int, std::string> kNotEditable = {
     {856, "read-only: the port states come from the system"},
     {859, "read-only: the cards and versions come from the system"},
     {8601, "no record of its own: the sheet shows its layout only"},
+    {806, "the main board's card cell lists its own card only, and the walk does not get past that list; "
+          "the card journey chooses a card with the mouse"},
 };
 
 // Sheets whose first editable cell orders a one-time action that the save carries out; the
@@ -238,6 +240,8 @@ TEST_F(EverySheetJourney, EachSheetOfTheTreeTakesAValueThatStandsAfterSaveAndReo
         const std::optional<EditedCell> edited = editFirstCell(sheet);
         if (kNotEditable.count(mmc)) {
             EXPECT_FALSE(edited) << "listed as not editable: " << kNotEditable.at(mmc);
+            dialogs::Script discard; // an entry the walk chose again may have marked the sheet
+            discard.answer(dialogs::No);
             closeSheet(sheet);
             continue;
         }
