@@ -20,16 +20,19 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515))");
+const QString kCheckedNumbers = QStringLiteral(
+    "((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 410 AND mmc_no <= 422) OR mmc_no = 424 OR "
+    "mmc_no = 428 OR mmc_no = 429 OR (mmc_no >= 500 AND mmc_no <= 515))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 408,
+    410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 428, 429,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
+const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
@@ -41,12 +44,16 @@ const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
 const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
                                       204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
                                       300, 301, 302, 303, 305, 306, 308, 309, 408,
+                                      410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 428,
                                       502, 503};
 
-// LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
-// trunk access, key 224 the stations that MMC 224's overflow may go to, key 514 the stations a
-// tone of MMC 514 may come from.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 514};
+// LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
+// plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
+// go to, key 514 the stations a tone of MMC 514 may come from.
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 420, 514};
+
+// Tables that gain fields with the configuration version: the oldest template holds fewer.
+const std::set<int> kTablesGrowingWithVersion = {419};
 
 // MMC 119 stores only a code's last digit: its lists may give one text to codes that end alike.
 const std::set<int> kCodesByLastDigit = {119};
@@ -178,14 +185,21 @@ TEST_F(DefinitionsTest, StationSheetsListTheirLineTypes)
 
 TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
 {
-    const auto newest = openBuilt("D100pInit.mdb");
+    // Each message row against the template of every version its range covers.
+    const std::pair<int, std::shared_ptr<db::Database>> templates[] = {{175, openBuilt("D100pInit.mdb")},
+                                                                      {100, openBuilt("D100pInit_org.mdb")}};
     auto messages = definitions_->openRecordset("SELECT * FROM db_info WHERE " + kCheckedNumbers);
     int checked = 0;
     for (; !messages->eof(); messages->moveNext()) {
         const QString table = messages->field("mmc_no").toText();
-        EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
-            << table.toStdString();
-        ++checked;
+        const QString versions = messages->field("Version").toText();
+        for (const auto& [version, file] : templates) {
+            if (version < versions.left(5).toInt() || version > versions.mid(5).toInt())
+                continue;
+            EXPECT_EQ(file->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
+                << table.toStdString() << " version " << version;
+            ++checked;
+        }
     }
     EXPECT_GT(checked, 0);
 }
@@ -198,6 +212,8 @@ TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
         const QString table = QString::number(mmc);
         ASSERT_TRUE(newest->hasTable(table)) << mmc;
         ASSERT_TRUE(oldest->hasTable(table)) << mmc;
+        if (kTablesGrowingWithVersion.count(mmc))
+            continue;
         EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(),
                   oldest->openRecordset("SELECT * FROM " + table)->fieldCount())
             << mmc;
