@@ -1,4 +1,4 @@
-// The station class sheets on-line against the simulated system over TCP: opening each sheet
+// The station class and trunk sheets on-line against the simulated system over TCP: opening each sheet
 // from the on-line tree downloads its table, an edit made in the grid is saved and uploaded,
 // and the system's own table then holds it.
 
@@ -58,6 +58,40 @@ const OnLineCase kCases[] = {
      "SELECT dest_port FROM 309 WHERE port_no = 0", "2000"},
     {408, "INSERT INTO 408 (port_no, day_port, night_port) VALUES (48, 0, -32768)", 1, 3, "204", "None",
      "SELECT day_port, night_port FROM 408 WHERE port_no = 48", "0 3"},
+    {410, "INSERT INTO 410 (port_no, option1) VALUES (48, 1)", 2, 2, "Off", "On",
+     "SELECT option1 FROM 410 WHERE port_no = 48", "0"},
+    {411, "INSERT INTO 411 (port_no, line, code) VALUES (48, 2, 1)", 1, 2, "DID", "E&M",
+     "SELECT line, code FROM 411 WHERE port_no = 48", "3 1"},
+    {412, "INSERT INTO 412 (port_no, timer_set) VALUES (48, 1)", 1, 2, "Set 4", "Set 2",
+     "SELECT timer_set FROM 412 WHERE port_no = 48", "3"},
+    {413, "INSERT INTO 413 (port_no, signal1) VALUES (48, 0)", 1, 2, "On", "Off",
+     "SELECT signal1 FROM 413 WHERE port_no = 48", "1"},
+    // The sheet's rows are the lines of MMC 411, downloaded before its own table.
+    {414, "INSERT INTO 411 (port_no, line) VALUES (48, 0)", 1, 2, "Delayed", "Normal",
+     "SELECT ring_mode FROM 414 WHERE port_no = 48", "1"},
+    {415, "INSERT INTO 415 (port_no, ring_plan) VALUES (48, 2)", 1, 2, "Plan 1", "Plan 3",
+     "SELECT ring_plan FROM 415 WHERE port_no = 48", "0"},
+    // The loop trunks' slot made an E&M card's: its numbered ports are the sheet's rows.
+    {416, "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, 26)", 1, 3, "9", "0",
+     "SELECT gain, pad FROM 416 WHERE port_no = 48", "0 9"},
+    {417, "INSERT INTO 417 (port_no, ring_back, busy_tone) VALUES (48, 5, 7)", 1, 2, "Tone 1", "Tone 7",
+     "SELECT ring_back, busy_tone FROM 417 WHERE port_no = 48", "5 1"},
+    {418, "INSERT INTO 418 (port_no, privacy) VALUES (48, 1)", 1, 3, "Off", "On",
+     "SELECT privacy FROM 418 WHERE port_no = 48", "0"},
+    {419, "INSERT INTO 419 (port_no, hunt_group) VALUES (48, 255)", 1, 2, "4", "No",
+     "SELECT hunt_group FROM 419 WHERE port_no = 48", "3"},
+    {420, "INSERT INTO 420 (port, tenant_no, text2) VALUES (0, 0, '9')", 2, 1, "#8", "9",
+     "SELECT text2 FROM 420 WHERE tenant_no = 0", "#8"},
+    {421, "INSERT INTO 421 (port_no, value1) VALUES (48, 3)", 2, 2, "7", "4",
+     "SELECT value1 FROM 421 WHERE port_no = 48", "6"},
+    {422, "INSERT INTO 422 (port_no, code2) VALUES (48, 1)", 2, 3, "Off", "On",
+     "SELECT code2 FROM 422 WHERE port_no = 48", "0"},
+    {424, "INSERT INTO 424 (cabinet, slot) VALUES (0, 4)", 1, 3, "Yes", "No",
+     "SELECT cabinet, slot FROM 424", "0 4"},
+    {428, "INSERT INTO 428 (port_no, dest_port, tenant_no) VALUES (48, 0, 0)", 1, 2, "203", "201",
+     "SELECT dest_port FROM 428 WHERE port_no = 48", "2"},
+    {429, "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, 20)", 1, 3, "Line", "Internal",
+     "SELECT code FROM 429", "1"},
 };
 
 constexpr int kStations = 4;
