@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-299, 300-309, 408 and 500-515 that the tree lists and that has a layout, on a
+// Opening each sheet of MMC 100-299, 300-309, 408, 410-429 and 500-515 that the tree lists and that has a layout, on a
 // configuration file with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
@@ -38,7 +38,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}, {500, 515}};
+const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}, {410, 429}, {500, 515}};
 
 bool isBenched(int mmc)
 {

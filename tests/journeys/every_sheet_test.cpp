@@ -37,6 +37,7 @@ const std::map<int, std::string> kNotEditable = {
 // sheet shows the cell's resting value again.
 const std::map<int, std::string> kOneTimeActions = {
     {101, "Reset clears the station's passcode; the cell reads Keep again"},
+    {424, "a slot marked to keep stays listed; every fill shows it unmarked"},
 };
 
 struct EditedCell {
