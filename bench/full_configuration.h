@@ -1,9 +1,9 @@
 #pragma once
-// A configuration as large as the system holds: a 640-port dial number plan, every port a
-// station or a trunk of both tenants, and in each sheet table of MMC 100-409 and 500-515 a record
-// for every port (three for the alarms, ten entries for the lists, one per class table), for both
-// tenants or for every class of service; the sheet tables of MMC 610-616 likewise, with 20 groups
-// of 240 members each.
+// A configuration as large as the system holds: a 640-port dial number plan, every port
+// numbered in both tenants, three of four a station and the fourth a trunk (loop, E1, E&M and DID
+// by turns), and in each sheet table of MMC 100-428 and 500-515 a record for every port (three
+// for the alarms, ten entries for the lists, one per class table), for both tenants or for every
+// class of service; the sheet tables of MMC 610-616 likewise, with 20 groups of 240 members each.
 
 #include "bench_support.h"
 
@@ -17,7 +17,9 @@ constexpr int kTenants = 2;
 constexpr int kClasses = 100;
 constexpr int kGroups = 20;
 constexpr int kMembers = 240;
-constexpr int kDevices[] = {20, 15, 26, 0, 32};   // keysets, single-line stations and loop trunks, by turns
+constexpr int kDevices[] = {20, 15, 26};      // keysets and single-line stations, by turns
+constexpr int kTrunkDevices[] = {32, 30, 33, 24};
+constexpr int kLineKinds = 5;                 // MMC 411: loop, ground start, E&M, DID, not used
 constexpr int kIoCard = 45;                   // gives MMC 218 its three fixed ports
 
 using SetFields = std::function<void(db::Recordset&, int key, int index)>;
@@ -58,12 +60,18 @@ inline SetFields neighbours(const char* stem, int n)
 
 inline const SetFields kKeyOnly = [](db::Recordset&, int, int) {};
 
+// Every fourth port a trunk.
+inline int deviceOf(int port)
+{
+    return port % 4 < 3 ? kDevices[port % 4] : kTrunkDevices[(port / 4) % 4];
+}
+
 inline std::vector<TableRecords> records()
 {
     using enum KeyedBy;
     return {
         {"724", Port, 1, [](db::Recordset& r, int port, int) {
-             r.setField("device", kDevices[port % std::size(kDevices)]);
+             r.setField("device", deviceOf(port));
              r.setField("tenant1_no", QString::number(1000 + port));
              r.setField("tenant2_no", QString::number(3000 + port));
          }},
@@ -81,7 +89,7 @@ inline std::vector<TableRecords> records()
              r.setField("dest_port", entry);
          }},
         {"108", Port, 1, [](db::Recordset& r, int port, int) {
-             r.setField("device", kDevices[port % std::size(kDevices)]);
+             r.setField("device", deviceOf(port));
              r.setField("secretary_port", nextPort(port));
          }},
         {"109", Port, 1, code("icm_answer", 2)},
@@ -167,6 +175,30 @@ inline std::vector<TableRecords> records()
              r.setField("night_port", 2000);
              for (int field = 30; field <= 33; ++field)
                  r.setField(field, (port + field) % 256);
+         }},
+        {"410", Port, 1, code("option1", 2)},
+        {"411", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("line", port % kLineKinds);
+             r.setField("code", port % 3);
+         }},
+        {"412", Port, 1, code("timer_set", 4)},
+        {"413", Port, 1, code("signal1", 2)},
+        {"414", Port, 1, code("ring_mode", 3)},
+        {"415", Port, 1, code("ring_plan", 4)},
+        {"416", Port, 1, code("gain", 3)},
+        {"417", Port, 1, code("ring_back", 8)},
+        {"418", Port, 1, code("privacy", 2)},
+        {"419", Port, 1, code("hunt_group", 8)},
+        {"420", Tenant, 1, [](db::Recordset& r, int tenant, int) {
+             r.setField("port", tenant);
+             r.setField("text2", "9");
+             r.setField("code3", 0);
+         }},
+        {"421", Port, 1, code("value1", 16)},
+        {"422", Port, 1, code("code1", 2)},
+        {"428", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("dest_port", nextPort(port));
+             r.setField("tenant_no", 0);
          }},
         {"606", Port, 1, [](db::Recordset& r, int, int) { r.setField("blocks", 1); }},
         {"611", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},

@@ -20,23 +20,24 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 409) OR (mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR (mmc_no >= 850 AND mmc_no <= 860))");
+const QString kCheckedNumbers = QStringLiteral(
+    "((mmc_no >= 100 AND mmc_no <= 422) OR mmc_no = 424 OR mmc_no = 428 OR mmc_no = 429 OR "
+    "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR "
+    "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
+    "(mmc_no >= 850 AND mmc_no <= 860))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
+    410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 428, 429,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
     610, 611, 612, 614, 615, 616, 722, 723, 801, 802, 806, 830, 834, 837,
     850, 851, 852, 853, 854, 856, 859, 860};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511, 830, 834, 837, 860};
-
-// Tables whose record grows with the configuration version: the older template holds fewer
-// fields, and the message map has one row per form.
-const std::set<int> kFieldsByVersion = {860};
+const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 830, 834, 837, 860};
 
 // Rule rows over the first rows only of a layout too tall for a digit per row: the list of
 // MMC 615's mode row; its member rows are judged by the member rule of the sheet window.
@@ -53,20 +54,25 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
                                       300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
                                       400, 401, 402, 403, 404, 405, 406, 408,
+                                      410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 428,
                                       502, 503, 611, 612, 616, 722};
 
-// LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
-// trunk access, key 224 the stations that MMC 224's overflow may go to, key 315 the stations
-// that MMC 315 may pair, key 514 the stations a tone of MMC 514 may come from.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 514};
+// LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
+// plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
+// go to, key 315 the stations that MMC 315 may pair, key 514 the stations a tone of MMC 514 may
+// come from.
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514};
+
+// Tables that gain fields with the configuration version: the oldest template holds fewer.
+const std::set<int> kTablesGrowingWithVersion = {419, 830, 860};
 
 // MMC 119 and 837 store only a code's last digit: their lists may give one text to codes that
 // end alike.
 const std::set<int> kCodesByLastDigit = {119, 837};
 
-// Tables that gain fields with the configuration version: 830 holds its MAC address as a text
-// too from version 1.02, beyond the fields its message carries.
-const std::set<int> kTablesGrownByVersion = {830};
+// Tables that hold more than their message carries: 830 keeps its MAC address as a text too
+// from version 1.02.
+const std::set<int> kTablesWiderThanTheirMessage = {830};
 
 const char* const kLanguages[] = {"english", "korea", "italy", "spanish", "russian"};
 
@@ -198,17 +204,23 @@ TEST_F(DefinitionsTest, StationSheetsListTheirLineTypes)
 
 TEST_F(DefinitionsTest, TemplateTablesHaveTheFieldsTheMessageMapCarries)
 {
-    const auto newest = openBuilt("D100pInit.mdb");
+    // Each message row against the template of every version its range covers.
+    const std::pair<int, std::shared_ptr<db::Database>> templates[] = {{175, openBuilt("D100pInit.mdb")},
+                                                                      {100, openBuilt("D100pInit_org.mdb")}};
     auto messages = definitions_->openRecordset("SELECT * FROM db_info WHERE " + kCheckedNumbers);
     int checked = 0;
     for (; !messages->eof(); messages->moveNext()) {
         const QString table = messages->field("mmc_no").toText();
-        const bool olderForm = messages->field("Version").textOr().trimmed().right(5).toInt() < 175;
-        if (kTablesGrownByVersion.count(table.toInt()) || (kFieldsByVersion.count(table.toInt()) && olderForm))
+        if (kTablesWiderThanTheirMessage.count(table.toInt()))
             continue;
-        EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
-            << table.toStdString();
-        ++checked;
+        const QString versions = messages->field("Version").toText();
+        for (const auto& [version, file] : templates) {
+            if (version < versions.left(5).toInt() || version > versions.mid(5).toInt())
+                continue;
+            EXPECT_EQ(file->openRecordset("SELECT * FROM " + table)->fieldCount(), messages->field("fields_cnt").toLong())
+                << table.toStdString() << " version " << version;
+            ++checked;
+        }
     }
     EXPECT_GT(checked, 0);
 }
@@ -221,7 +233,7 @@ TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
         const QString table = QString::number(mmc);
         ASSERT_TRUE(newest->hasTable(table)) << mmc;
         ASSERT_TRUE(oldest->hasTable(table)) << mmc;
-        if (kFieldsByVersion.count(mmc) || kTablesGrownByVersion.count(mmc))
+        if (kTablesGrowingWithVersion.count(mmc))
             continue;
         EXPECT_EQ(newest->openRecordset("SELECT * FROM " + table)->fieldCount(),
                   oldest->openRecordset("SELECT * FROM " + table)->fieldCount())

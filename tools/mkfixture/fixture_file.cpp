@@ -20,6 +20,7 @@ constexpr int kInternalMusic = 34;
 constexpr int kIpStation = 65;
 constexpr int kDidTrunk = 24;
 constexpr int kLcoTrunk = 32;
+constexpr int kEandMTrunk = 33;
 
 // Consecutive ports of one device type numbered from `firstNumber` for tenant 1 and, where
 // `firstTenant2Number` is not 0, from it for tenant 2. Stations get the ten-entry speed-dial
@@ -35,7 +36,7 @@ struct PlanBlock {
 
 // Slot 1's single-line stations (its port 17 the paging output), a keyset card in slot 2
 // shared with tenant 2, the fixed ports 28-30 of the input/output card, the trunks of the
-// cards in slots 5 and 6 (kTrunkCards), the internal music source and two IP stations.
+// cards in slots 5 to 7 (kTrunkCards), the internal music source and two IP stations.
 const PlanBlock kPlan[] = {
     {0, 17, kSlt, 200, 0, 1},
     {17, 1, kExternalPaging, 217},
@@ -46,10 +47,12 @@ const PlanBlock kPlan[] = {
     {143, 1, kInternalMusic, 299},
     {176, 2, kIpStation, 230, 0, 1},
     {96, 2, kSlt, 240},
+    {80, 2, kEandMTrunk, 721},
+    {83, 1, kEandMTrunk, 724},
 };
 
-// Trunk cards, each in a slot (counted from 0) whose ports start at firstPort: an 8LCO card
-// and a 4DID card.
+// Trunk cards, each in a slot (counted from 0) whose ports start at firstPort: an 8LCO card,
+// a 4DID card and a 4E&M card (its port 82 without a number).
 struct TrunkCard {
     int slot;
     int cardId;
@@ -61,6 +64,7 @@ struct TrunkCard {
 const TrunkCard kTrunkCards[] = {
     {4, 20, 48, 8, kLcoTrunk},
     {5, 21, 64, 4, kDidTrunk},
+    {6, 26, 80, 4, kEandMTrunk},
 };
 
 using Fields = std::vector<std::pair<QString, db::Value>>;
@@ -130,6 +134,13 @@ std::vector<Record> sheetRecords()
         {"308", {{"port_no", 18}, {"dest_port", 19}}},
         {"309", {{"port_no", 18}, {"dest_port", 2000}}},
         {"408", {{"port_no", 48}, {"day_port", 18}, {"night_port", 2000}}},
+        // Lines of each kind: loop start, ground start, E&M and DID (MMC 411).
+        {"411", {{"port_no", 48}, {"line", 0}, {"code", 255}}},
+        {"411", {{"port_no", 49}, {"line", 1}, {"code", 255}}},
+        {"411", {{"port_no", 64}, {"line", 2}, {"code", 1}}},
+        {"411", {{"port_no", 65}, {"line", 3}, {"code", 0}}},
+        // The loop trunk card's slot, kept reserved (MMC 424).
+        {"424", {{"cabinet", 0}, {"slot", 4}}},
         {"125", {{"port_no", 18}, {"presence", 1}, {"visibility", 1}, {"display_name", "Anna"}}},
         // Port 1 is a secretary station, so MMC 222 has a number to offer its executives.
         {"221", {{"port_no", 1}, {"type", 5}}},
@@ -243,6 +254,9 @@ std::vector<Record> cardRecords()
 {
     return {
         {"806", {{"cabinet_no", 0}, {"slot_no", 8}, {"card_id", 19}}},
+        // An expansion cabinet: a T1 card and a card of a type this program does not know.
+        {"806", {{"cabinet_no", 1}, {"slot_no", 1}, {"card_id", 34}}},
+        {"806", {{"cabinet_no", 1}, {"slot_no", 0}, {"card_id", 39}}},
         {"8061", {{"port_no", 96}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 8}, {"port", 0}}},
         {"8061", {{"port_no", 97}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 8}, {"port", 1}}},
         {"727", {{"index", 0}, {"card_id", 0}, {"year", 24}, {"number3", 3}, {"number4", 15}, {"major", 1},
