@@ -1,11 +1,12 @@
-// Opening each sheet of MMC 100-299, 300-309, 408 and 500-515 that the tree lists and that has a layout, on a
+// Opening each sheet of MMC 100-299, 300-309, 408, 500-515 and 707-713 that the tree lists and that has a layout, on a
 // configuration file with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
 //   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
 // Besides, LayoutAndFill of the dial number plan (724) page by page and of the card sheets 727,
-// 736 and 737, with a 16-port card and ten card versions added to the file.
+// 736 and 737, with a 16-port card and ten card versions added to the file, and of the three pages
+// of the dial code sheet (709, 7091, 7092) as its page selector fills them.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -38,7 +39,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}, {500, 515}};
+const MmcSpan kBenchedSpans[] = {{100, 299}, {300, 309}, {408, 408}, {500, 515}, {707, 713}};
 
 bool isBenched(int mmc)
 {
@@ -217,8 +218,26 @@ void PlanPage(benchmark::State& state, int page)
     state.counters["rows"] = host.grdForm().Rows();
 }
 
+// The page selector of the dial code sheet switches the MMC number with the page.
+constexpr std::int16_t kDialCodePages[] = {709, 7091, 7092};
+
+void DialCodePage(benchmark::State& state, int page)
+{
+    dialogs::Script noPrompts;
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    DrawSheet(kDialCodePages[0], 0, 0);
+    for (auto _ : state)
+        FillSheet(kDialCodePages[page], 0, std::int16_t(page));
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+}
+
 void registerCardSheets()
 {
+    for (int page = 0; page < 3; ++page)
+        benchmark::RegisterBenchmark(("LayoutAndFill/709/page" + std::to_string(page)).c_str(), DialCodePage, page)
+            ->Unit(benchmark::kMillisecond);
     for (int page = 0; page < kPlanPages; ++page)
         benchmark::RegisterBenchmark(("LayoutAndFill/724/page" + std::to_string(page)).c_str(), PlanPage, page)
             ->Unit(benchmark::kMillisecond);

@@ -20,16 +20,18 @@ namespace {
 const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
-const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515))");
+const QString kCheckedNumbers = QStringLiteral("((mmc_no >= 100 AND mmc_no <= 309) OR mmc_no = 408 OR (mmc_no >= 500 AND mmc_no <= 515) "
+                                                  "OR (mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 408,
-    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515};
+    500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
+    707, 708, 709, 7091, 7092, 710, 711, 712, 713};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511};
+const std::set<int> kRulesOverRows = {224, 504, 505, 508, 511, 7092};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
@@ -45,8 +47,9 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 
 // LineType rows under an MMC's number that are not its sheet's rows: key 200 is the plan kind of
 // trunk access, key 224 the stations that MMC 224's overflow may go to, key 514 the stations a
-// tone of MMC 514 may come from.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 514};
+// tone of MMC 514 may come from, keys 712 and 7092 the stations a route zone or the emergency
+// codes may go to.
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 514, 712, 7092};
 
 // MMC 119 stores only a code's last digit: its lists may give one text to codes that end alike.
 const std::set<int> kCodesByLastDigit = {119};

@@ -7,6 +7,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
@@ -22,13 +23,14 @@ namespace {
 
 using Records = std::vector<QStringList>;
 
+// An empty text and a text without a value travel alike (blanks), so both read as "".
 Records recordsOf(db::Database& database, int table)
 {
     Records records;
     for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
         QStringList fields;
         for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("~");
+            fields << rows->field(f).textOr("");
         records.push_back(fields);
     }
     return records;
