@@ -161,10 +161,24 @@ QString ShownDestination(const RecordValues* destination, std::int16_t tenant)
     return GetStationNumberOfPort(std::int16_t(port), tenant);
 }
 
+// A page longer than the one before it adds rows: they take the height of the page's rows.
+void SetPageRows(grid::GridModel& grid, int rows)
+{
+    const int shown = grid.Rows();
+    if (shown <= grid.FixedRows()) {
+        grid.setRows(rows);
+        return;
+    }
+    const int height = grid.RowHeight(grid.FixedRows());
+    grid.setRows(rows);
+    for (int row = shown; row < rows; ++row)
+        grid.setRowHeight(row, height);
+}
+
 void FillDialCodes(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    grid.setRows(PageOfIndex(call.group).rows);
+    SetPageRows(grid, PageOfIndex(call.group).rows);
     const RecordFinder entries(call.table, {kCodeTenantField, kCodeEntryField});
     const bool withDestination = call.group == kEmergencyPage;
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
