@@ -1,13 +1,14 @@
-// Opening each sheet of MMC 100-429, 500-515, 610-616 and 850-860 that the tree lists and that
-// has a layout, on a configuration file with the full 640-port configuration, opened through
-// File / Open:
+// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713 and 850-860 that the tree lists
+// and that has a layout, on a configuration file with the full 640-port configuration, opened
+// through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
 //   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
 // Besides, LayoutAndFill of the trunk overview (409) in its other five views, of the dial number
 // plan (724) page by page, of the card sheets 727, 736, 737 and 806, with a 16-port card and ten
-// card versions added to the file, and of the MMC access levels (802); and of the key sheets: a
+// card versions added to the file, of the MMC access levels (802) and of the three pages of the
+// dial code sheet (709, 7091, 7092) as its page selector fills them; and of the key sheets: a
 // station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a station. The
 // alarm groups (853) hold a record of every port of the plan in their first, station group.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
@@ -43,7 +44,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {850, 860}};
+const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {850, 860}};
 
 bool isBenched(int mmc)
 {
@@ -260,8 +261,26 @@ void registerOverviewViews()
             ->Unit(benchmark::kMillisecond);
 }
 
+// The page selector of the dial code sheet switches the MMC number with the page.
+constexpr std::int16_t kDialCodePages[] = {709, 7091, 7092};
+
+void DialCodePage(benchmark::State& state, int page)
+{
+    dialogs::Script noPrompts;
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    DrawSheet(kDialCodePages[0], 0, 0);
+    for (auto _ : state)
+        FillSheet(kDialCodePages[page], 0, std::int16_t(page));
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+}
+
 void registerCardSheets()
 {
+    for (int page = 0; page < 3; ++page)
+        benchmark::RegisterBenchmark(("LayoutAndFill/709/page" + std::to_string(page)).c_str(), DialCodePage, page)
+            ->Unit(benchmark::kMillisecond);
     for (int page = 0; page < kPlanPages; ++page)
         benchmark::RegisterBenchmark(("LayoutAndFill/724/page" + std::to_string(page)).c_str(), PlanPage, page)
             ->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // numbered in both tenants, three of four a station and the fourth a trunk (loop, E1, E&M and DID
 // by turns), and in each sheet table of MMC 100-428 and 500-515 a record for every port (three
 // for the alarms, ten entries for the lists, one per class table), for both tenants or for every
-// class of service; the sheet tables of MMC 610-616 likewise, with 20 groups of 240 members each.
+// class of service; the sheet tables of MMC 610-616 and 707-713 likewise, with 20 groups of 240
+// members each and full lists of entries and codes.
 
 #include "bench_support.h"
 
@@ -64,6 +65,17 @@ inline const SetFields kKeyOnly = [](db::Recordset&, int, int) {};
 inline int deviceOf(int port)
 {
     return port % 4 < 3 ? kDevices[port % 4] : kTrunkDevices[(port / 4) % 4];
+}
+
+// Codes of a dial code page: entry n holds digits of the page's length; entry 200 of the
+// emergency page's codes is its destination (the record after the last entry).
+inline SetFields dialCode(int digits)
+{
+    return [digits](db::Recordset& r, int tenant, int entry) {
+        const bool destination = digits > 4 && entry == 8;
+        r.setField("entry_no", destination ? 200 : entry);
+        r.setField("code", destination ? QString::number(nextPort(tenant)) : QString(digits, QChar('0' + entry % 10)));
+    };
 }
 
 inline std::vector<TableRecords> records()
@@ -289,6 +301,45 @@ inline std::vector<TableRecords> records()
                  r.setField("member" + QString::number(k), nextPort(group * kMembers + part * 32, k));
          }},
         {"616", Port, 1, neighbour("partner")},
+        // MMC 707-713: full lists of entries and codes, every week slot and every route zone.
+        {"707", Tenant, 50, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("name", QStringLiteral("Name %1").arg(entry));
+             r.setField("number", entry % 10);
+         }},
+        {"708", Tenant, 50, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("name", QStringLiteral("Entry %1").arg(entry));
+         }},
+        {"709", Tenant, 5, dialCode(4)},
+        {"7091", Tenant, 10, dialCode(4)},
+        {"7092", Tenant, 9, dialCode(14)},
+        {"710", Tenant, 30, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("name", QStringLiteral("N%1").arg(entry));
+             r.setField("length", 3);
+             r.setField("index_no", 0);
+         }},
+        {"711", Tenant, 32, [](db::Recordset& r, int, int slot) {
+             r.setField("week_no", slot / 4);
+             r.setField("time_no", slot % 4);
+             r.setField("hour", 8 + slot % 4);
+             r.setField("minute", 30);
+             r.setField("mode", slot % 4);
+         }},
+        {"712", Tenant, 16 * 16 * 8, [](db::Recordset& r, int, int index) {
+             r.setField("route_no", index / 128);
+             r.setField("zone_no", index / 8 % 16);
+             r.setField("lcr_class", index % 8);
+             r.setField("port", nextPort(index));
+             r.setField("table_no", index % 4);
+         }},
+        {"713", Tenant, 50, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("length", 4);
+             r.setField("digits", QStringLiteral("9#%1").arg(entry));
+             r.setField("replace", QStringLiteral("P%1").arg(entry));
+         }},
     };
 }
 

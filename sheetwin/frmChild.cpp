@@ -276,7 +276,11 @@ void frmChild::initialize()
         lblTitle_->setCaption(caption);
         lblTitle_->widget()->adjustSize();
         gobjSheetHost = this;
-        DrawSheet(std::int16_t(mmc), 0, 0);
+        // A sub-code of the MMC 709 sheet opens on its own page, so that the fill and the save
+        // agree on the rows of the page.
+        const std::int16_t page = pageOfSubCode(mmc);
+        lblIndex2_->setCaption(QString::number(page));
+        DrawSheet(std::int16_t(mmc), 0, page);
         rememberShownSlice();
         ApplyToolbarRules(*this, mmc);
         ShowCurrentCell();

@@ -128,6 +128,9 @@ private:
     void fillChosenSlice();
     void chooseValue606();
     void chooseSubCode709();
+    // The page of the MMC 709 sheet that shows the sub-code (709: 0, 7091: 1, 7092: 2); 0 for
+    // any other MMC.
+    static std::int16_t pageOfSubCode(int mmc);
 
     grid::GridModel* grdForm_ = nullptr;   // children named "grdForm" and "grdToll"
     grid::GridModel* grdToll_ = nullptr;

@@ -134,6 +134,13 @@ void frmChild::chooseValue606()
     gbSheetModified = -1;
 }
 
+std::int16_t frmChild::pageOfSubCode(int mmc)
+{
+    const auto page = std::find_if(kSubCodes709.begin(), kSubCodes709.end(),
+                                   [mmc](const SubCode709& subCode) { return QString::number(mmc) == QLatin1String(subCode.mmc); });
+    return page == kSubCodes709.end() ? 0 : std::int16_t(page - kSubCodes709.begin());
+}
+
 void frmChild::chooseSubCode709()
 {
     if (askSaveQuestion()) {

@@ -135,9 +135,12 @@ void ClearAndAppend(db::Recordset& table, std::int16_t mmc, const AppendRecords&
 }
 
 void DeleteByKeyAndAppend(db::Recordset& table, std::int16_t mmc, const KeyOfRecords& key,
-                          const AppendRecords& appendRecords, const SetFields& placeholder)
+                          const AppendRecords& appendRecords, const SetFields& placeholder,
+                          const QString& alsoWhere)
 {
-    const QString condition = " WHERE " + key.name + " =" + QString::number(key.value);
+    QString condition = " WHERE " + key.name + " =" + QString::number(key.value);
+    if (!alsoWhere.isEmpty())
+        condition += " and (" + alsoWhere + ")";
     gsSql = "SELECT * FROM " + QString::number(mmc) + condition;
     const auto keyRecords = gdbWork->openRecordset(gsSql);
     ClearKey(*keyRecords, "DELETE * FROM " + QString::number(mmc) + condition);

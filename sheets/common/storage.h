@@ -99,6 +99,8 @@ void ClearAndAppend(db::Recordset& table, std::int16_t mmc, const AppendRecords&
 // Clear key and append, also called delete by key and append: the records of one key
 // ("DELETE * FROM 707 WHERE tenant_no =0", run only when the key has records) give way to what
 // appendRecords adds, the key written into each; when it added none, the placeholder (when
-// given) is appended with the key. Records of other keys stay.
+// given) is appended with the key. Records of other keys stay. `alsoWhere` ("entry_no < 50")
+// narrows the delete to the records of the key that the sheet shows.
 void DeleteByKeyAndAppend(db::Recordset& table, std::int16_t mmc, const KeyOfRecords& key,
-                          const AppendRecords& appendRecords, const SetFields& placeholder = {});
+                          const AppendRecords& appendRecords, const SetFields& placeholder = {},
+                          const QString& alsoWhere = {});

@@ -22,7 +22,8 @@ const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 // The MMC numbers checked, and every one of them that has a layout.
 const QString kCheckedNumbers = QStringLiteral(
     "((mmc_no >= 100 AND mmc_no <= 422) OR mmc_no = 424 OR mmc_no = 428 OR mmc_no = 429 OR "
-    "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR mmc_no = 722 OR mmc_no = 723 OR "
+    "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR "
+    "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
     "(mmc_no >= 850 AND mmc_no <= 860))");
 const std::set<int> kSheetMmcs = {
@@ -33,11 +34,12 @@ const std::set<int> kSheetMmcs = {
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
     410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 428, 429,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
-    610, 611, 612, 614, 615, 616, 722, 723, 801, 802, 806, 830, 834, 837,
+    610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
+    801, 802, 806, 830, 834, 837,
     850, 851, 852, 853, 854, 856, 859, 860};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 830, 834, 837, 860};
+const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 830, 834, 837, 860};
 
 // Rule rows over the first rows only of a layout too tall for a digit per row: the list of
 // MMC 615's mode row; its member rows are judged by the member rule of the sheet window.
@@ -60,8 +62,8 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
 // go to, key 315 the stations that MMC 315 may pair, key 514 the stations a tone of MMC 514 may
-// come from.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514};
+// come from, keys 712 and 7092 the stations a route zone or the emergency codes may go to.
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
 const std::set<int> kTablesGrowingWithVersion = {419, 830, 860};

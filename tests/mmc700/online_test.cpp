@@ -1,0 +1,162 @@
+// The tenant lists and tables of MMC 707-713 on-line against the simulated system over the LAN:
+// opening each from the on-line tree downloads its table, an edit saved is uploaded, and the
+// system's table then holds what the work database holds. The dial code sheet requests the
+// message of each page as its selector changes.
+
+#include "../tree/online_fixture.h"
+
+#include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "core/paths.h"
+#include "db/db.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
+
+namespace {
+
+using Records = std::vector<QStringList>;
+
+// An empty text and a text without a value travel alike (blanks), so both read as "".
+Records recordsOf(db::Database& database, int table)
+{
+    Records records;
+    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
+        QStringList fields;
+        for (int f = 0; f < rows->fieldCount(); ++f)
+            fields << rows->field(f).textOr("");
+        records.push_back(fields);
+    }
+    return records;
+}
+
+class OnLineTenantLists : public OnLineTest {
+protected:
+    void SetUp() override
+    {
+        OnLineTest::SetUp();
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        seedSystem();
+        startAgainstSimulator(kLinkLan);
+        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
+        window_->mnuLink_Click(0);
+    }
+
+    // Single-line stations 201-204 on ports 0-3 and a name of the system's own in MMC 707.
+    void seedSystem()
+    {
+        db::Database& system = sim_->store().database();
+        for (int port = 0; port < 4; ++port) {
+            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
+                                          "VALUES (%1, 15, 0, 0, %1)").arg(port));
+            system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
+                                          "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
+        }
+        system.execute("INSERT INTO 707 (entry_no, tenant_no, name, number) VALUES (0, 0, 'Lobby', 2)");
+    }
+
+    frmChild* openFromTree(int mmc)
+    {
+        QTreeWidget& tree = *window_->tvTreeView;
+        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
+            emit tree.itemClicked(node, 0);
+            emit tree.itemDoubleClicked(node, 0);
+            return ActiveSheetWindow();
+        }
+        return nullptr;
+    }
+
+    // The cell edited as the grid's editor does it, then saved and uploaded.
+    void editAndSave(frmChild& sheet, int row, int col, const QString& text)
+    {
+        grid::GridModel& grid = sheet.grdForm();
+        grid.Select(row, col);
+        ASSERT_TRUE(grid.beginEdit(row, col));
+        grid.setEditText(text);
+        ASSERT_TRUE(grid.commitEdit());
+        EXPECT_EQ(grid.TextMatrix(row, col), text);
+        sheet.ExcutetbrChildFunction(kCmdSave);
+        EXPECT_EQ(gnLinkState, LINK_OK);
+        EXPECT_EQ(gbSheetUploaded, -1);
+        const int mmc = sheet.MmcNumber();
+        const Records uploaded = recordsOf(sim_->store().database(), mmc);
+        EXPECT_FALSE(uploaded.empty());
+        EXPECT_EQ(uploaded, recordsOf(*gdbWork, mmc));
+    }
+
+    static void closeSheet(frmChild& sheet)
+    {
+        gbSheetModified = 0;
+        sheet.parentWidget()->close();
+        QApplication::processEvents();
+    }
+};
+
+struct OnLineEdit {
+    int mmc;
+    int row;
+    int col;
+    QString text;
+};
+
+const OnLineEdit kEdits[] = {
+    {707, 2, 1, "Garage"}, {708, 1, 1, "Front"}, {710, 1, 1, "Desk"},
+    {711, 1, 1, "8"},      {712, 3, 2, "4"},     {713, 1, 2, "#9"},
+};
+
+TEST_F(OnLineTenantLists, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
+{
+    ASSERT_EQ(gbOnLine, -1);
+    dialogs::Script user;   // nothing queued: a message fails the sheet
+    for (const OnLineEdit& edit : kEdits) {
+        SCOPED_TRACE("MMC " + std::to_string(edit.mmc));
+        frmChild* sheet = openFromTree(edit.mmc);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->MmcNumber(), edit.mmc);
+        if (edit.mmc == 707)
+            EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "Lobby") << "downloaded before the sheet opened";
+        editAndSave(*sheet, edit.row, edit.col, edit.text);
+        closeSheet(*sheet);
+        EXPECT_TRUE(user.prompts().empty());
+    }
+}
+
+TEST_F(OnLineTenantLists, TheDialCodePagesRequestTheirMessageAsTheSelectorChanges)
+{
+    ASSERT_EQ(gbOnLine, -1);
+    dialogs::Script user;
+    frmChild* sheet = openFromTree(709);
+    ASSERT_NE(sheet, nullptr);
+    editAndSave(*sheet, 1, 1, "81");
+    const struct {
+        int page;
+        int mmc;
+        int msgId;
+        int rows;
+    } pages[] = {{1, 7091, 113, 11}, {2, 7092, 114, 10}, {0, 709, 112, 6}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE("MMC " + std::to_string(page.mmc));
+        const int before = sim_->receivedCount(page.msgId);
+        QComboBox* selector = sheet->cboGroupBox();
+        selector->setCurrentIndex(page.page);
+        emit selector->activated(page.page);
+        QApplication::processEvents();
+        EXPECT_GT(sim_->receivedCount(page.msgId), before);
+        ASSERT_EQ(sheet->MmcNumber(), page.mmc);
+        EXPECT_EQ(sheet->grdForm().Rows(), page.rows);
+        if (page.mmc != 709)
+            editAndSave(*sheet, 1, 1, "99");
+    }
+    EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "81");
+    closeSheet(*sheet);
+    EXPECT_TRUE(user.prompts().empty());
+}
+
+}  // namespace
