@@ -113,24 +113,24 @@ TEST_F(AccessAndCardJourney, ACardChosenForAnEmptySlotListsItsPortsAndIsStored)
     grid::GridModel& ports = sheet.grdToll();
     EXPECT_EQ(cell(sheet, 1, 1), "MCP");
     EXPECT_EQ(ports.Rows(), 19) << "the ports of slot 1 (the main board) first";
-    const int row = 7;   // the seventh slot (ports 80 to 87), empty on the fixture file
+    const int row = 8;   // the eighth slot, empty on the fixture file
     EXPECT_EQ(cell(sheet, row, 1), "");
     chooseInList(sheet, row, 1, 2);   // past "None" to a card of the slot
     const QString card = cell(sheet, row, 1);
     ASSERT_FALSE(card.isEmpty());
     ASSERT_NE(card, "None");
     press(Qt::Key_Up);   // the port grid follows the current row
-    EXPECT_EQ(ports.TextMatrix(1, 0), "64");
+    EXPECT_EQ(ports.TextMatrix(1, 0), "80");
     press(Qt::Key_Down);
     ASSERT_GT(ports.Rows(), 1) << "the chosen card's ports";
-    EXPECT_EQ(ports.TextMatrix(1, 0), "80");
+    EXPECT_EQ(ports.TextMatrix(1, 0), "88");
     screenshot(window_, "mmc806_offline");
     save();
     auto definition = gdbSheetInfo->openRecordset("SELECT * FROM card_define WHERE name = " + db::quote(card));
     ASSERT_FALSE(definition->eof());
-    EXPECT_EQ(stored("SELECT card_id FROM 806 WHERE cabinet_no = 0 AND slot_no = 6"), definition->field(0).toText());
+    EXPECT_EQ(stored("SELECT card_id FROM 806 WHERE cabinet_no = 0 AND slot_no = 7"), definition->field(0).toText());
     const int cardId = int(definition->field(0).toLong());
-    EXPECT_EQ(stored("SELECT device_id FROM 8061 WHERE port_no = 80"),
+    EXPECT_EQ(stored("SELECT device_id FROM 8061 WHERE port_no = 88"),
               QString::number(GetCardPortKind(std::uint8_t(cardId), 0)));
     EXPECT_TRUE(unexpected.prompts().empty());
 }
