@@ -12,6 +12,8 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <optional>
 
 std::vector<TKeyStation> gaKeyStations;
 std::vector<TKeysetInfo> gaKeysets;
@@ -238,18 +240,49 @@ void MoveSortedEntries(SheetHost& host)
         host.cboGroup().AddItem(host.cboSort().List(i));
 }
 
-TKeyStation KeyStationOf(db::Recordset& plan, db::Recordset& devices, std::int16_t tenant, const QString& station)
-{
-    plan.findFirst("tenant" + QString::number(tenant + 1) + "_no = " + db::quote(station));
-    if (plan.noMatch())
-        throw db::Error(db::kErrNoCurrentRecord, "station " + station + " left the dial number plan");
-    TKeyStation key;
-    key.PortNo = std::int16_t(plan.field(0).toLong());
-    key.DeviceType = std::uint8_t(plan.field(1).toLong());
-    if (FindFirstApplicable(devices, "device_id = " + QString::number(key.DeviceType)))
-        key.KeyCount = std::uint8_t(devices.field(3).toLong());
-    return key;
-}
+// The pages of MMC 722 from one read of the plan and of the device definitions: the first
+// record of each station number, as a search of the plan finds it, and each device's keys.
+class KeyStations {
+public:
+    explicit KeyStations(std::int16_t tenant)
+    {
+        gsSql = QStringLiteral("SELECT * FROM 724 ");
+        for (auto plan = gdbWork->openRecordset(gsSql); !plan->eof(); plan->moveNext()) {
+            TKeyStation key;
+            key.PortNo = std::int16_t(plan->field(0).toLong());
+            key.DeviceType = std::uint8_t(plan->field(1).toLong());
+            stations_.emplace(plan->field(tenant + 2).textOr().toUpper(), key);
+        }
+        gsSql = QStringLiteral("SELECT * FROM device_define");
+        devices_ = gdbSheetInfo->openRecordset(gsSql);
+    }
+
+    TKeyStation Of(const QString& station)
+    {
+        const auto found = stations_.find(station.toUpper());
+        if (found == stations_.end())
+            throw db::Error(db::kErrNoCurrentRecord, "station " + station + " left the dial number plan");
+        TKeyStation key = found->second;
+        key.KeyCount = KeysOf(key.DeviceType);
+        return key;
+    }
+
+private:
+    std::uint8_t KeysOf(std::uint8_t device)
+    {
+        const auto known = keys_.find(device);
+        if (known != keys_.end())
+            return known->second;
+        std::uint8_t keys = 255;
+        if (FindFirstApplicable(*devices_, "device_id = " + QString::number(device)))
+            keys = std::uint8_t(devices_->field(3).toLong());
+        return keys_[device] = keys;
+    }
+
+    std::map<QString, TKeyStation> stations_;
+    std::unique_ptr<db::Recordset> devices_;
+    std::map<std::uint8_t, std::uint8_t> keys_;
+};
 
 // MMC 105 and 722: the stations of the devices of the MMC's first LineType row (masks not
 // applied); 722 also describes each page's station in gaKeyStations.
@@ -273,18 +306,17 @@ void AddStationsOfLineTypes(const GroupListRequest& request)
         }
     }
 
-    gsSql = QStringLiteral("SELECT * FROM 724 ");
-    const auto plan = gdbWork->openRecordset(gsSql);
-    gsSql = QStringLiteral("SELECT * FROM device_define");
-    const auto deviceDefines = gdbSheetInfo->openRecordset(gsSql);
+    std::optional<KeyStations> keyStations;
+    if (request.mmc == 722)
+        keyStations.emplace(request.index1);
     HostCombo& sorted = request.host.cboSort();
     for (int i = 0; i < sorted.ListCount(); ++i) {
         request.host.cboGroup().AddItem(sorted.List(i));
-        if (request.mmc != 722)
+        if (!keyStations)
             continue;
         if (i == 0)
             gaKeyStations.clear();
-        gaKeyStations.push_back(KeyStationOf(*plan, *deviceDefines, request.index1, sorted.List(i)));
+        gaKeyStations.push_back(keyStations->Of(sorted.List(i)));
     }
 }
 
