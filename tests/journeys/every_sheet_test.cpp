@@ -38,8 +38,12 @@ const std::map<int, std::string> kNotEditable = {
     {856, "read-only: the port states come from the system"},
     {859, "read-only: the cards and versions come from the system"},
     {8601, "no record of its own: the sheet shows its layout only"},
-    {806, "the main board's card cell lists its own card only, and the walk does not get past that list; "
-          "the card journey chooses a card with the mouse"},
+};
+
+// Sheets whose edit the walk makes but does not save, with the reason.
+const std::map<int, std::string> kNotSaved = {
+    {806, "a card chosen for an empty slot makes the slot's stations its ports: later sheets would lose "
+          "their stations; the card journey saves a card"},
 };
 
 // Sheets whose first editable cell orders a one-time action that the save carries out; the
@@ -82,6 +86,7 @@ protected:
     }
 
     // The next cell in reading order, with the keys: Right, or Home and Down at a row's end.
+    // Home on an editable cell opens its editor, as any key but an arrow does: Escape closes it.
     static bool stepToNextCell(grid::GridModel& grid)
     {
         const int row = grid.Row();
@@ -90,6 +95,8 @@ protected:
         if (grid.Col() != col)
             return true;
         press(Qt::Key_Home);
+        if (grid.isEditing())
+            press(Qt::Key_Escape);
         press(Qt::Key_Down);
         return grid.Row() != row;
     }
@@ -242,6 +249,12 @@ TEST_F(EverySheetJourney, EachSheetOfTheTreeTakesAValueThatStandsAfterSaveAndReo
         if (kNotEditable.count(mmc)) {
             EXPECT_FALSE(edited) << "listed as not editable: " << kNotEditable.at(mmc);
             dialogs::Script discard; // an entry the walk chose again may have marked the sheet
+            discard.answer(dialogs::No);
+            closeSheet(sheet);
+            continue;
+        }
+        if (edited && kNotSaved.count(mmc)) {
+            dialogs::Script discard;
             discard.answer(dialogs::No);
             closeSheet(sheet);
             continue;
