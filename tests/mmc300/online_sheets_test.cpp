@@ -174,18 +174,6 @@ protected:
         ASSERT_EQ(gbOnLine, -1);
     }
 
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node :
-             tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
-    }
-
     QString systemAnswer(const QString& query) const
     {
         auto rows = sim_->store().database().openRecordset(query);

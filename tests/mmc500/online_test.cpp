@@ -35,18 +35,6 @@ const OnLineEdit kEdits[] = {
 
 using Records = std::vector<QStringList>;
 
-Records recordsOf(db::Database& database, int table)
-{
-    Records records;
-    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
-        QStringList fields;
-        for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("~");
-        records.push_back(fields);
-    }
-    return records;
-}
-
 class OnLineSheets : public OnLineTest {
 protected:
     void SetUp() override
@@ -69,17 +57,6 @@ protected:
                                           "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
         }
         system.execute("INSERT INTO 500 (tenant_no, value1) VALUES (0, 42)");
-    }
-
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
     }
 };
 

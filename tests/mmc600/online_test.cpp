@@ -34,18 +34,8 @@ const OnLineEdit kEdits[] = {
 
 using Records = std::vector<QStringList>;
 
-// Each field as text; the system keeps an empty text as no text at all, so Null reads empty too.
-Records recordsOf(db::Database& database, int table)
-{
-    Records records;
-    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
-        QStringList fields;
-        for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("");
-        records.push_back(fields);
-    }
-    return records;
-}
+// The system keeps an empty text as no text at all: a Null reads empty too.
+const QString kNullAsEmpty;
 
 class OnLineGroupSheets : public OnLineTest {
 protected:
@@ -72,17 +62,6 @@ protected:
         }
         system.execute("INSERT INTO 610 (tenant_no, entry_no, name, number) VALUES (0, 1, 'Desk', 9)");
         system.execute("INSERT INTO 615 (group_no, seq_no, mode, count, member0) VALUES (0, 0, 2, 1, 1)");
-    }
-
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
     }
 
     // The message ids the program requested, in order.
@@ -127,9 +106,9 @@ TEST_F(OnLineGroupSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
         sheet->ExcutetbrChildFunction(kCmdSave);
         EXPECT_EQ(gnLinkState, LINK_OK);
         EXPECT_EQ(gbSheetUploaded, -1);
-        const Records uploaded = recordsOf(sim_->store().database(), edit.mmc);
+        const Records uploaded = recordsOf(sim_->store().database(), edit.mmc, kNullAsEmpty);
         EXPECT_FALSE(uploaded.empty());
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, edit.mmc));
+        EXPECT_EQ(uploaded, recordsOf(*gdbWork, edit.mmc, kNullAsEmpty));
         gbSheetModified = 0;
         sheet->parentWidget()->close();
         QApplication::processEvents();

@@ -67,17 +67,6 @@ protected:
         system.execute("INSERT INTO 723 (keyset, key_no, value, kind) VALUES (0, 0, -32768, 2)");
     }
 
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
-    }
-
     // The requests for the sheet's tables, in the order the system received them.
     std::vector<int> requestsSince(std::size_t first) const
     {

@@ -23,18 +23,8 @@ namespace {
 
 using Records = std::vector<QStringList>;
 
-// An empty text and a text without a value travel alike (blanks), so both read as "".
-Records recordsOf(db::Database& database, int table)
-{
-    Records records;
-    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
-        QStringList fields;
-        for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("");
-        records.push_back(fields);
-    }
-    return records;
-}
+// The system keeps an empty text as no text at all: a Null reads empty too.
+const QString kNullAsEmpty;
 
 class OnLineTenantLists : public OnLineTest {
 protected:
@@ -62,17 +52,6 @@ protected:
         system.execute("INSERT INTO 707 (entry_no, tenant_no, name, number) VALUES (0, 0, 'Lobby', 2)");
     }
 
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
-    }
-
     // The cell edited as the grid's editor does it, then saved and uploaded.
     void editAndSave(frmChild& sheet, int row, int col, const QString& text)
     {
@@ -86,9 +65,9 @@ protected:
         EXPECT_EQ(gnLinkState, LINK_OK);
         EXPECT_EQ(gbSheetUploaded, -1);
         const int mmc = sheet.MmcNumber();
-        const Records uploaded = recordsOf(sim_->store().database(), mmc);
+        const Records uploaded = recordsOf(sim_->store().database(), mmc, kNullAsEmpty);
         EXPECT_FALSE(uploaded.empty());
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, mmc));
+        EXPECT_EQ(uploaded, recordsOf(*gdbWork, mmc, kNullAsEmpty));
     }
 
     static void closeSheet(frmChild& sheet)

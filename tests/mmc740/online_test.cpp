@@ -64,18 +64,6 @@ protected:
     }
     db::Database& system() { return sim_->store().database(); }
 
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node :
-             tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
-    }
-
     static void typeInto(grid::GridModel& grid, int row, int col, const QString& text)
     {
         ASSERT_TRUE(grid.beginEdit(row, col));

@@ -37,18 +37,6 @@ const OnLineEdit kEdits[] = {
 
 using Records = std::vector<QStringList>;
 
-Records recordsOf(db::Database& database, int table)
-{
-    Records records;
-    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
-        QStringList fields;
-        for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("~");
-        records.push_back(fields);
-    }
-    return records;
-}
-
 class OnLineIpSheets : public OnLineTest {
 protected:
     void SetUp() override
@@ -70,17 +58,6 @@ protected:
         system.execute("INSERT INTO 834 (gateway_name, value14, value15) VALUES ('GW', 6, 184)");
         system.execute("INSERT INTO 837 (item, value38, value39) VALUES (0, 1, 44)");
         system.execute("INSERT INTO 837 (item) VALUES (2)");
-    }
-
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
     }
 
     static void type(frmChild& sheet, int row, const QString& text)

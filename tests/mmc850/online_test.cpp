@@ -47,18 +47,6 @@ const OnLineSheet kSheets[] = {
 
 using Records = std::vector<QStringList>;
 
-Records recordsOf(db::Database& database, int table)
-{
-    Records records;
-    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
-        QStringList fields;
-        for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("~");
-        records.push_back(fields);
-    }
-    return records;
-}
-
 class OnLineSystemSheets : public OnLineTest {
 protected:
     void SetUp() override
@@ -93,17 +81,6 @@ protected:
                  "INSERT INTO 860 (option6, option39) VALUES (30, 1)",
              })
             system.execute(sql);
-    }
-
-    frmChild* openFromTree(int mmc)
-    {
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
-            emit tree.itemClicked(node, 0);
-            emit tree.itemDoubleClicked(node, 0);
-            return ActiveSheetWindow();
-        }
-        return nullptr;
     }
 };
 

@@ -1,11 +1,16 @@
 #include "online_fixture.h"
 
 #include "app/derEdevud.h"
+#include "db/db.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_globals.h"
 #include "core/settings.h"
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
+
+#include <QTreeWidget>
 
 void OnLineTest::SetUp()
 {
@@ -35,4 +40,27 @@ void OnLineTest::startAgainstSimulator(std::uint8_t linkKind)
     gtComm = TCommSetting{};
     gtComm.LinkKind = linkKind;
     gsIpAddress = "127.0.0.1";
+}
+
+frmChild* OnLineTest::openFromTree(int mmc)
+{
+    QTreeWidget& tree = *window_->tvTreeView;
+    for (QTreeWidgetItem* node : tree.findItems(QString::number(mmc) + " : ", Qt::MatchStartsWith | Qt::MatchRecursive)) {
+        emit tree.itemClicked(node, 0);
+        emit tree.itemDoubleClicked(node, 0);
+        return ActiveSheetWindow();
+    }
+    return nullptr;
+}
+
+std::vector<QStringList> recordsOf(db::Database& database, int table, const QString& nullText)
+{
+    std::vector<QStringList> records;
+    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
+        QStringList fields;
+        for (int f = 0; f < rows->fieldCount(); ++f)
+            fields << rows->field(f).textOr(nullText);
+        records.push_back(fields);
+    }
+    return records;
 }

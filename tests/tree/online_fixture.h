@@ -7,8 +7,17 @@
 
 #include "simulator.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class frmChild;
+namespace db {
+class Database;
+}
 
 class OnLineTest : public TreeTest {
 protected:
@@ -21,6 +30,12 @@ protected:
     // wired to the simulator over this link kind (kLinkLan or kLinkSerial).
     void startAgainstSimulator(std::uint8_t linkKind);
 
+    // Opens the sheet of an MMC as a person does: a click and a double click on its tree node.
+    frmChild* openFromTree(int mmc);
+
     std::unique_ptr<sim::Simulator> sim_;
     derEdevud* window_ = nullptr;
 };
+
+// Every record of a table, each field as text; a Null reads as nullText.
+std::vector<QStringList> recordsOf(db::Database& database, int table, const QString& nullText = QStringLiteral("~"));
