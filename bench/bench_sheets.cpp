@@ -22,6 +22,7 @@
 #include "fixture_file.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/fill_dispatch.h"
+#include "sheetdef/sheetdef_globals.h"
 #include "sheetdef/station_rows.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
@@ -294,6 +295,71 @@ void registerCardSheets()
     }
 }
 
+// ---- the slot port values (803) and the IP port types (822) ----------------------------------
+
+// Every slot of cabinet 0 holds a card and every port of the slots a device and a number on
+// MMC 803; each IP port 144-175 has a type.
+void addSlotSheetRecords(db::Database& work)
+{
+    work.beginTrans();
+    auto cards = work.openRecordset("SELECT * FROM 806");
+    auto ports = work.openRecordset("SELECT * FROM 8061");
+    auto values = work.openRecordset("SELECT * FROM 803");
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        cards->findFirst("cabinet_no = 0 and slot_no = " + QString::number(slot));
+        if (cards->noMatch()) {
+            cards->addNew();
+            cards->setField("cabinet_no", 0);
+            cards->setField("slot_no", slot);
+            cards->setField("card_id", slot == 0 ? 0 : 19);
+            cards->update();
+        }
+        const int first = kSlotFirstPorts[std::size_t(slot)];
+        const int end = slot + 1 < kSlotCount ? kSlotFirstPorts[std::size_t(slot) + 1] : gnLastSlotPort + 1;
+        for (int port = first; port < end; ++port) {
+            ports->findFirst("port_no = " + QString::number(port));
+            if (ports->noMatch()) {
+                ports->addNew();
+                ports->setField("port_no", port);
+                ports->setField("device_id", 15);
+                ports->setField("cabinet", 0);
+                ports->setField("slot", slot);
+                ports->setField("port", port - first);
+                ports->update();
+            }
+            values->addNew();
+            values->setField("cabinet_no", 0);
+            values->setField("slot_no", slot);
+            values->setField("port_no", port - first);
+            values->setField("value", port % 8);
+            values->update();
+        }
+    }
+    auto types = work.openRecordset("SELECT * FROM 822");
+    for (int port = gnPortBase822; port < gnPortBase822 + 32; ++port) {
+        types->addNew();
+        types->setField("port_no", port);
+        types->setField("type", port % 14);
+        types->update();
+    }
+    work.commitTrans();
+}
+
+void registerSlotSheets()
+{
+    std::set<int> registered;
+    for (const TMenuItem& item : gaMenuItems) {
+        if ((item.MmcNo != 803 && item.MmcNo != 822) || !registered.insert(item.MmcNo).second)
+            continue;
+        const std::string mmc = std::to_string(item.MmcNo);
+        benchmark::RegisterBenchmark(("LayoutAndFill/" + mmc).c_str(), LayoutAndFill, item)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("WindowOpen/" + mmc).c_str(), WindowOpen, item)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
+}
+
 // ---- the key sheets 722 and 723 ----------------------------------------------------------------
 
 constexpr int kConsolePort = 0;   // made an IP console: 48 keys
@@ -401,6 +467,8 @@ int main(int argc, char** argv)
     registerCardSheets();
     addKeySheetRecords(*gdbWork);
     registerKeySheets();
+    addSlotSheetRecords(*gdbWork);
+    registerSlotSheets();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     endProgram();

@@ -25,7 +25,9 @@ const QString kCheckedNumbers = QStringLiteral(
     "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR "
     "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
-    "(mmc_no >= 850 AND mmc_no <= 860))");
+    "(mmc_no >= 850 AND mmc_no <= 860) OR "
+    "mmc_no = 751 OR mmc_no = 752 OR mmc_no = 753 OR mmc_no = 803 OR mmc_no = 808 OR mmc_no = 809 OR "
+    "mmc_no = 810 OR mmc_no = 821 OR mmc_no = 822)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -36,7 +38,8 @@ const std::set<int> kSheetMmcs = {
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
     610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
     801, 802, 806, 830, 834, 837,
-    850, 851, 852, 853, 854, 856, 859, 860};
+    850, 851, 852, 853, 854, 856, 859, 860,
+    751, 752, 753, 803, 808, 809, 810, 821, 822};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 830, 834, 837, 860};

@@ -52,6 +52,8 @@ const std::map<int, std::string> kOneTimeActions = {
     {101, "Reset clears the station's passcode; the cell reads Keep again"},
     {407, "a trunk marked Yes is kept in the list, which shows every trunk unmarked again"},
     {424, "a slot marked to keep stays listed; every fill shows it unmarked"},
+    {752, "a slot set to Yes stays in the list, which every fill shows set to No"},
+    {753, "a slot set to Yes stays in the list, which every fill shows set to No"},
 };
 
 struct EditedCell {

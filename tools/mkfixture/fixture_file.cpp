@@ -18,6 +18,7 @@ constexpr int kExternalPaging = 12;
 constexpr int kDigitalKeyset = 20;
 constexpr int kInternalMusic = 34;
 constexpr int kIpStation = 65;
+constexpr int kIpPhone = 5;
 constexpr int kDidTrunk = 24;
 constexpr int kLcoTrunk = 32;
 constexpr int kEandMTrunk = 33;
@@ -300,6 +301,20 @@ std::vector<Record> alarmSheetRecords()
     };
 }
 
+// The slot sheets of MMC 751-753, 803 and 822: a voice mail card in cabinet 1, a slot in each
+// slot list, port records of the main board's first two stations and an IP phone on port 144.
+std::vector<Record> slotSheetRecords()
+{
+    return {
+        {"806", {{"cabinet_no", 1}, {"slot_no", 2}, {"card_id", 24}}},
+        {"752", {{"cabinet_no", 0}, {"slot_no", 4}}},
+        {"753", {{"cabinet_no", 0}, {"slot_no", 5}}},
+        {"8061", {{"port_no", 0}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 0}, {"port", 0}}},
+        {"8061", {{"port_no", 1}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 0}, {"port", 1}}},
+        {"724", {{"port_no", 144}, {"device", kIpPhone}, {"tenant1_no", "250"}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -315,7 +330,8 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords}) {
+                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
+                                   slotSheetRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }

@@ -1,0 +1,149 @@
+// The halt sheet (810), the IP port types (822) and the slot port values (803) as a technician
+// uses them on the fixture file: the card level lists the cards of slots 1-8 of each cabinet and
+// a halt chosen there stands; a phone type chosen for an IP port shows its device at once and
+// reaches the dial number plan; a number typed for a port is stored one lower.
+
+#include "journey.h"
+
+#include "app/derEdevud.h"
+#include "db/db.h"
+#include "grid/grid_model.h"
+#include "sheetwin/frmChild.h"
+#include "shellstate/shell_globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+namespace {
+
+class SlotSheetsJourney : public JourneyTest {
+protected:
+    void startOnScreen()
+    {
+        startOnFixture();
+        window_->showNormal();
+        window_->setGeometry(QRect(0, 0, 1280, 900));
+        QApplication::processEvents();
+    }
+
+    static std::vector<QStringList> stored(const QString& sql)
+    {
+        std::vector<QStringList> records;
+        for (auto rows = gdbWork->openRecordset(sql); !rows->eof(); rows->moveNext()) {
+            QStringList fields;
+            for (int f = 0; f < rows->fieldCount(); ++f)
+                fields << rows->field(f).textOr("~");
+            records.push_back(fields);
+        }
+        return records;
+    }
+
+    // The cell's list opened with Alt+Down, `downs` entries further, Return.
+    static void chooseInList(frmChild& sheet, int row, int col, int downs)
+    {
+        clickCell(sheet, row, col);
+        press(Qt::Key_Down, Qt::AltModifier);
+        for (int i = 0; i < downs; ++i)
+            press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        if (cellEditor(sheet))
+            press(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    static void chooseGroup(frmChild& sheet, int index)
+    {
+        QComboBox* groups = sheet.cboGroupBox();
+        click(groups, groups->rect().center());
+        press(Qt::Key_Down, Qt::AltModifier);
+        press(Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    static std::vector<QStringList> rowsOf(frmChild& sheet)
+    {
+        const grid::GridModel& grid = sheet.grdForm();
+        std::vector<QStringList> rows;
+        for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+            QStringList texts;
+            for (int c = 0; c < grid.Cols(); ++c)
+                texts << grid.TextMatrix(r, c);
+            rows.push_back(texts);
+        }
+        return rows;
+    }
+};
+
+TEST_F(SlotSheetsJourney, ACardHaltChosenAtTheCardLevelStandsAndClearsTheOtherLevels)
+{
+    startOnScreen();
+    dialogs::Script unexpected;
+    frmChild& sheet = openSheetByMouse(810);
+    EXPECT_EQ(cell(sheet, 0, 0), "System");
+    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"Halt", "", "", "No"}}));
+    chooseGroup(sheet, 2);
+    EXPECT_EQ(cell(sheet, 0, 0), "Cabinet No");
+    // Slot 9's 16SLI is not a card of the halt sheet; the unknown card of cabinet 2 has no name.
+    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "4", "AXIO3", "No"},
+                                                       {"1", "5", "8LCO", "No"},
+                                                       {"1", "6", "4DID", "No"},
+                                                       {"1", "7", "4E&M", "No"},
+                                                       {"2", "1", "", "No"},
+                                                       {"2", "2", "T1", "No"},
+                                                       {"2", "3", "4VMS", "No"}}));
+    chooseInList(sheet, 2, 3, 1);
+    EXPECT_EQ(cell(sheet, 2, 3), "Yes");
+    screenshot(window_, "mmc810_card_level");
+    save();
+    EXPECT_EQ(stored("SELECT * FROM 810 WHERE type <> 0"), (std::vector<QStringList>{{"3", "0", "4"}}));
+    EXPECT_EQ(stored("SELECT * FROM 810").size(), 7u);
+    chooseGroup(sheet, 1);
+    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "", "", "No"}, {"2", "", "", "No"}}));
+    chooseGroup(sheet, 2);
+    EXPECT_EQ(cell(sheet, 2, 3), "Yes");
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+TEST_F(SlotSheetsJourney, APhoneTypeChosenForAnIpPortShowsItsDeviceAndReachesThePlan)
+{
+    startOnScreen();
+    dialogs::Script unexpected;
+    frmChild& sheet = openSheetByMouse(822);
+    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"144", "5", "250", "IP Phone"}}));
+    chooseInList(sheet, 1, 3, 4);
+    EXPECT_EQ(cell(sheet, 1, 3), "IP Keyset 8");
+    save();
+    EXPECT_EQ(cell(sheet, 1, 1), "47") << "the save shows the new device";
+    screenshot(window_, "mmc822_saved");
+    EXPECT_EQ(stored("SELECT * FROM 822"), (std::vector<QStringList>{{"144", "4"}}));
+    EXPECT_EQ(stored("SELECT device FROM 724 WHERE port_no = 144"), (std::vector<QStringList>{{"47"}}));
+    closeSheet(sheet);
+    frmChild& again = openSheetByMouse(822);
+    EXPECT_EQ(rowsOf(again), (std::vector<QStringList>{{"144", "47", "250", "IP Keyset 8"}}));
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+TEST_F(SlotSheetsJourney, ANumberTypedForAPortOfTheMainBoardIsStoredOneLower)
+{
+    startOnScreen();
+    dialogs::Script unexpected;
+    frmChild& sheet = openSheetByMouse(803);
+    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"0", "SLT", "1"}, {"1", "SLT", "1"}}));
+    clickCell(sheet, 2, 2);
+    type("12");
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(sheet, 2, 2), "12");
+    screenshot(window_, "mmc803_typed");
+    save();
+    EXPECT_EQ(stored("SELECT * FROM 803 ORDER BY port_no"),
+              (std::vector<QStringList>{{"0", "0", "0", "0"}, {"0", "0", "1", "11"}}));
+    chooseGroup(sheet, 8);
+    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"0", "SLT", "1"}, {"1", "SLT", "1"}})) << "slot 9's ports";
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+}  // namespace
