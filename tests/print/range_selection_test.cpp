@@ -150,10 +150,10 @@ TEST_F(RangeSelectionTest, EntriesMoveInTheirOrders)
         EXPECT_THAT(entriesOf(right), ElementsAre("200"));
         press(range, kAddAll);
         EXPECT_EQ(left.count(), 0);
-        EXPECT_EQ(right.count(), 25);
+        EXPECT_EQ(right.count(), 26);
         press(range, kDeleteAll);
         EXPECT_EQ(right.count(), 0);
-        EXPECT_EQ(left.count(), 25);
+        EXPECT_EQ(left.count(), 26);
         EXPECT_TRUE(std::all_of(range.matKeys.begin(), range.matKeys.end(), [](const TRangeKey& key) { return key.Chosen == 0; }));
     });
 }
@@ -175,7 +175,7 @@ TEST_F(RangeSelectionTest, OkPrintsTheChosenRowsOnly)
     }
 
     selectRange([](frmSelect& range) {
-        EXPECT_EQ(range.lstInput->count(), 25) << "every showing starts with all keys on the left";
+        EXPECT_EQ(range.lstInput->count(), 26) << "every showing starts with all keys on the left";
         press(range, kSelectOk);
     });
     EXPECT_TRUE(paragraphs().isEmpty()) << "nothing chosen leaves no data row";

@@ -52,6 +52,7 @@ Port  Station  Forward Type  All Calls  Outside No.  Busy  Outside No.  No Answe
 21    221      Off
 96    240      Off
 97    241      Off
+144   250      Off
 176   230      Off
 177   231      Off
 Port  Station  Forward Type  All Calls  Outside No.  Busy  Outside No.  No Answer  Outside No.  Do Not Disturb  Outside No.  Follow Me
