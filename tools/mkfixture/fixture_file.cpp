@@ -6,6 +6,7 @@
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -300,6 +301,20 @@ std::vector<Record> alarmSheetRecords()
     };
 }
 
+// A LIM gateway card in the expansion cabinet (no ports of its own) and its IP settings
+// (MMC 831): address 10.0.1.20, mask 255.255.255.0, gateway 10.0.1.1, card version 2.5.
+std::vector<Record> gatewayCardRecords()
+{
+    Record settings{"831", {{"cabinet_no", 1}, {"slot_no", 2}}};
+    const int values[] = {10, 0, 1, 20, 255, 255, 255, 0, 10, 0, 1, 1, 0, 0x25, 2, 0, 10, 0, 1, 2, 0x13, 0x88};
+    for (int i = 0; i < int(std::size(values)); ++i)
+        settings.fields.push_back({QStringLiteral("value%1").arg(i + 2), values[i]});
+    return {
+        {"806", {{"cabinet_no", 1}, {"slot_no", 2}, {"card_id", 43}}},
+        settings,
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -315,7 +330,7 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords}) {
+                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords, gatewayCardRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
