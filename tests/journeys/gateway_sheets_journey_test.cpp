@@ -66,7 +66,13 @@ TEST_F(GatewaySheetsJourney, TheRtpPortOfTheLimCardIsTypedAndSaved)
     EXPECT_EQ(cell(sheet, 1, 0), "2");
     EXPECT_EQ(cell(sheet, 1, 6), "V2.5");
     EXPECT_EQ(cell(sheet, 1, 10), "5000");
-    typeInto(sheet, 1, 10, "5004");
+    // The port is beyond the window's right edge: there with the arrow keys, typed over.
+    clickCell(sheet, 1, 2);
+    for (int col = 2; col < 10; ++col)
+        press(Qt::Key_Right);
+    type("5004");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(sheet, 1, 10), "5004");
     screenshot(&sheet, "mmc831");
     save();
     closeSheet(sheet);
