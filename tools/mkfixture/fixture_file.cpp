@@ -302,8 +302,9 @@ std::vector<Record> alarmSheetRecords()
 }
 
 // A LIM gateway card in the expansion cabinet (no ports of its own) and its IP settings
-// (MMC 831): address 10.0.1.20, mask 255.255.255.0, gateway 10.0.1.1, card version 2.5.
-std::vector<Record> gatewayCardRecords()
+// (MMC 831): address 10.0.1.20, mask 255.255.255.0, gateway 10.0.1.1, card version 2.5; and a
+// complete first entry of IP table 0 (MMC 833), whose save drops incomplete rows.
+std::vector<Record> gatewayRecords()
 {
     Record settings{"831", {{"cabinet_no", 1}, {"slot_no", 2}}};
     const int values[] = {10, 0, 1, 20, 255, 255, 255, 0, 10, 0, 1, 1, 0, 0x25, 2, 0, 10, 0, 1, 2, 0x13, 0x88};
@@ -312,6 +313,8 @@ std::vector<Record> gatewayCardRecords()
     return {
         {"806", {{"cabinet_no", 1}, {"slot_no", 2}, {"card_id", 43}}},
         settings,
+        {"833", {{"table_no", 0}, {"entry_no", 0}, {"value2", 1}, {"value3", 2}, {"value4", 3}, {"value5", 4},
+                 {"value6", 5}, {"value7", 6}}},
     };
 }
 
@@ -330,7 +333,7 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords, gatewayCardRecords}) {
+                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords, gatewayRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
