@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(GatewaySheetsJourney, TheRtpPortOfTheLimCardIsTypedAndSaved)
+TEST_F(GatewaySheetsJourney, TheAddressOfTheLimCardIsTypedAndSaved)
 {
     startOnFixture();
     dialogs::Script unexpected;
@@ -66,18 +66,14 @@ TEST_F(GatewaySheetsJourney, TheRtpPortOfTheLimCardIsTypedAndSaved)
     EXPECT_EQ(cell(sheet, 1, 0), "2");
     EXPECT_EQ(cell(sheet, 1, 6), "V2.5");
     EXPECT_EQ(cell(sheet, 1, 10), "5000");
-    // The port is beyond the window's right edge: there with the arrow keys, typed over.
-    clickCell(sheet, 1, 2);
-    for (int col = 2; col < 10; ++col)
-        press(Qt::Key_Right);
-    type("5004");
-    press(Qt::Key_Return);
-    EXPECT_EQ(cell(sheet, 1, 10), "5004");
+    typeInto(sheet, 1, 2, "10.0.1.30");
+    EXPECT_EQ(cell(sheet, 1, 2), "10.0.1.30");
     screenshot(&sheet, "mmc831");
     save();
     closeSheet(sheet);
     EXPECT_EQ(fields("SELECT * FROM 831", 0, 2), "1 2");
-    EXPECT_EQ(fields("SELECT * FROM 831", 15, 9), "37 2 0 10 0 1 2 19 140");
+    EXPECT_EQ(fields("SELECT * FROM 831", 2, 4), "10 0 1 30");
+    EXPECT_EQ(fields("SELECT * FROM 831", 15, 9), "37 2 0 10 0 1 2 19 136");
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
