@@ -44,6 +44,11 @@ QString SavedCodeText(int code)
     return GetItemText(OpenList(grsSaveItemSelect, "grsSaveItemSelect"), std::int16_t(code));
 }
 
+QString SavedDefaultText(int id)
+{
+    return GetItemText(OpenList(grsSaveItemDefault, "grsSaveItemDefault"), std::int16_t(id));
+}
+
 QString StationOfPort(const db::Value& port, std::int16_t tenant)
 {
     if (IsEmptyPort(port))

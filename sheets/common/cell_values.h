@@ -30,6 +30,8 @@ QString TrimmedText(const db::Value& value);
 std::int16_t CodeOfText(const QString& text, int offset);
 // The text of a code in the save side's list.
 QString SavedCodeText(int code);
+// The default text of an id in the save side's list (grsSaveItemDefault), trimmed.
+QString SavedDefaultText(int id);
 
 // The tenant's station number of a stored port; the empty text for an empty port or a port
 // without a station number.

@@ -9,6 +9,9 @@
 #include "sheets/common/storage.h"
 #include "shellstate/shell_globals.h"
 
+#include <cmath>
+#include <stdexcept>
+
 namespace {
 
 constexpr int kValueColumn = 1;
@@ -38,30 +41,22 @@ int FieldsOf(const ItemRow& item)
 // A multi-byte number, most significant field first; nothing when a Null byte empties the cell.
 std::optional<double> BytesValue(const db::Recordset& record, const ItemRow& item)
 {
+    if (item.options.highUnsetEmpties && IsUnsetCode(record.field(item.field)))
+        return std::nullopt;
+    if (item.options.unsetByteEmpties) {
+        for (int f = 0; f < FieldsOf(item); ++f) {
+            if (IsUnsetCode(record.field(item.field + f)))
+                return std::nullopt;
+        }
+    }
     double value = 0;
     for (int f = 0; f < FieldsOf(item); ++f) {
         const db::Value& byte = record.field(item.field + f);
-        if (byte.isNull() && item.options.unset == UnsetShows::Empty)
+        if (byte.isNull() && item.options.unset == UnsetShows::Empty && !item.options.highUnsetEmpties)
             return std::nullopt;
         value = value * 256 + (byte.isNull() ? 0 : byte.toDouble());
     }
     return value;
-}
-
-QString BlockText(const db::Recordset& record, const ItemRow& item)
-{
-    QByteArray bytes;
-    for (int f = 0; f < item.options.width; ++f) {
-        const db::Value& code = record.field(item.field + f);
-        if (code.isNull())
-            continue;
-        const int byte = int(code.toLong());
-        const bool skipped = item.options.skip == SkipRule::NullZeroBlank ? (byte == 0 || byte == kBlank)
-                                                                          : byte == kUnsetCode;
-        if (!skipped)
-            bytes.append(char(byte));
-    }
-    return vb::Trim(ansi::decode(bytes));
 }
 
 // A Null byte shows as FF, as an unset one does.
@@ -89,6 +84,52 @@ QString ByteText(SheetCall& call, const ItemRow& item, int value)
     }
 }
 
+constexpr int kMaskBits = 8;
+
+QString MaskText(int value)
+{
+    QString text;
+    for (int bit = kMaskBits - 1; bit >= 0; --bit)
+        text += (value >> bit) & 1 ? u'1' : u'0';
+    return text;
+}
+
+// Each character's number times its bit's weight, the first character weighing 128; the sum is
+// rounded at every step, so characters after the eighth weigh a half, a quarter ...
+double MaskValue(const QString& text)
+{
+    double sum = 0;
+    for (int k = 1; k <= text.size(); ++k)
+        sum = vb::CLng(sum + vb::Val(text.mid(k - 1, 1)) * std::pow(2.0, kMaskBits - k));
+    return sum;
+}
+
+// A negative stored word stands for a number above 32767 (the sign rule read backwards).
+qint64 UnsignedWord(qint64 stored)
+{
+    return stored < 0 ? 32767 - stored : stored;
+}
+
+constexpr int kNibble = 16;
+
+QString NibbleVersionText(int value)
+{
+    return QStringLiteral("V%1.%2").arg(value / kNibble).arg(value % kNibble);
+}
+
+// "V1.10": what stands between the first character and the point is the major number, all
+// that follows the point the minor one. A text without a point or with a number that does not
+// fit its half byte cannot be stored: the save fails rather than store another version.
+int NibbleVersionValue(const QString& text)
+{
+    const int point = int(text.indexOf(u'.'));
+    const double major = point < 0 ? -1 : vb::Val(text.mid(1, point - 1));
+    const double minor = point < 0 ? -1 : vb::Val(text.mid(point + 1));
+    if (major < 0 || major >= kNibble || minor < 0 || minor >= kNibble)
+        throw std::runtime_error("not a card version: " + text.toStdString());
+    return int(major) * kNibble + int(minor);
+}
+
 int HexDigit(QChar c)
 {
     const ushort u = c.unicode();
@@ -106,14 +147,6 @@ void StoreMac(db::Recordset& record, int firstField, const QString& text)
     const auto digit = [&](int position) { return position < text.size() ? HexDigit(text[position]) : 0; };
     for (int f = 0; f < kMacBytes; ++f)
         record.setField(firstField + f, 16 * digit(2 * f) + digit(2 * f + 1));
-}
-
-// The characters' ANSI codes from the first field on, cut at the block, then blanks.
-void StoreTextBlock(db::Recordset& record, const ItemRow& item, const QString& text)
-{
-    const QByteArray bytes = ansi::encode(ansi::truncateToBytes(text, item.options.width));
-    for (int f = 0; f < item.options.width; ++f)
-        record.setField(item.field + f, f < bytes.size() ? int(std::uint8_t(bytes[f])) : kBlank);
 }
 
 void StoreBytes(db::Recordset& record, int firstField, const std::vector<int>& bytes)
@@ -140,13 +173,56 @@ void StoreFourBytes(db::Recordset& record, int firstField, double number)
 
 }  // namespace
 
-void ShowRowDefaults(SheetCall& call)
+QString BlockText(const db::Recordset& record, int firstField, int width, SkipRule skip)
 {
-    grid::GridModel& grid = call.grid;
+    QByteArray bytes;
+    for (int f = 0; f < width; ++f) {
+        const db::Value& code = record.field(firstField + f);
+        if (code.isNull()) {
+            if (skip == SkipRule::NoneSkipped)
+                bytes.append(char(kBlank));
+            continue;
+        }
+        const int byte = int(code.toLong());
+        switch (skip) {
+        case SkipRule::NullZeroBlank:
+            if (byte != 0 && byte != kBlank)
+                bytes.append(char(byte));
+            break;
+        case SkipRule::NullUnset:
+            if (byte != kUnsetCode)
+                bytes.append(char(byte));
+            break;
+        case SkipRule::NullOnly:
+            bytes.append(char(byte == kUnsetCode ? kBlank : byte));
+            break;
+        case SkipRule::NoneSkipped:
+            bytes.append(char(byte == 0 || byte == kUnsetCode ? kBlank : byte));
+            break;
+        }
+    }
+    return vb::Trim(ansi::decode(bytes));
+}
+
+void StoreTextBlock(db::Recordset& record, int firstField, int width, const QString& text)
+{
+    const QByteArray bytes = ansi::encode(ansi::truncateToBytes(text, width));
+    for (int f = 0; f < width; ++f)
+        record.setField(firstField + f, f < bytes.size() ? int(std::uint8_t(bytes[f])) : kBlank);
+}
+
+void AlignItemLabels(grid::GridModel& grid)
+{
     grid.Select(grid.FixedRows(), 0, grid.Rows() - 1, 0);
     grid.setFillStyle(grid::flexFillRepeat);
     grid.setCellAlignment(grid::flexAlignLeftCenter);
     grid.setFillStyle(grid::flexFillSingle);
+}
+
+void ShowRowDefaults(SheetCall& call)
+{
+    grid::GridModel& grid = call.grid;
+    AlignItemLabels(grid);
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
         grid.setTextMatrix(row, kValueColumn, call.DefaultText(row));
 }
@@ -163,13 +239,21 @@ QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& it
         return value ? QString::number(qint64(*value)) : QString();
     }
     case ItemKind::TextBlock:
-        return BlockText(record, item);
+        return BlockText(record, item.field, item.options.width, item.options.skip);
     case ItemKind::Text:
         return TrimmedText(first);
     case ItemKind::Mac:
         return MacText(record, item.field);
     case ItemKind::Fixed:
         return cell;
+    case ItemKind::Word:
+        return IsEmptyPort(first) ? cell : QString::number(first.toLong());
+    case ItemKind::BitMask:
+        return first.isNull() ? cell : MaskText(int(first.toLong()));
+    case ItemKind::SignedWord:
+        return IsUnsetCode(first) ? cell : QString::number(UnsignedWord(first.toLong()));
+    case ItemKind::NibbleVersion:
+        return IsUnsetCode(first) ? cell : NibbleVersionText(int(first.toLong()));
     default:
         if (IsUnsetCode(first))
             return item.options.unset == UnsetShows::Empty ? QString() : cell;
@@ -179,6 +263,11 @@ QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& it
 
 void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text)
 {
+    if (text.isEmpty() && item.options.emptyIsNull) {
+        for (int f = 0; f < FieldsOf(item); ++f)
+            record.setField(item.field + f, db::Value());
+        return;
+    }
     if (text.isEmpty() && item.options.emptyStores) {
         StoreBytes(record, item.field, std::vector<int>(std::size_t(FieldsOf(item)), *item.options.emptyStores));
         return;
@@ -191,7 +280,10 @@ void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text)
     }
     case ItemKind::Code: {
         const int id = CodeOfText(text, 0);
-        record.setField(item.field, item.options.store == CodeStore::LastDigit ? id % 10 : id - item.options.offset);
+        if (item.options.store == CodeStore::LastDigit)
+            record.setField(item.field, id % 10);
+        else
+            record.setField(item.field, id < item.options.offset ? kUnsetCode : id - item.options.offset);
         break;
     }
     case ItemKind::Flag:
@@ -209,8 +301,20 @@ void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text)
     case ItemKind::FourByte:
         StoreFourBytes(record, item.field, text.isEmpty() ? 0.0 : vb::Val(text));
         break;
+    case ItemKind::SignedWord:
+        record.setField(item.field, WireWordToSigned(vb::CLng(vb::Val(text))));
+        break;
+    case ItemKind::Word:
+        record.setField(item.field, vb::Val(text));
+        break;
+    case ItemKind::BitMask:
+        record.setField(item.field, MaskValue(text));
+        break;
+    case ItemKind::NibbleVersion:
+        record.setField(item.field, text.isEmpty() ? kUnsetCode : NibbleVersionValue(text));
+        break;
     case ItemKind::TextBlock:
-        StoreTextBlock(record, item, text);
+        StoreTextBlock(record, item.field, item.options.width, text);
         break;
     case ItemKind::Text:
         record.setField(item.field, ansi::truncateToBytes(text, item.options.width));
@@ -243,7 +347,10 @@ void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const Ite
     for (const ItemRow& item : rows) {
         if (item.row < grid.FixedRows() || item.row >= grid.Rows())
             continue;
-        StoreItem(record, item, TrimmedCell(grid, item.row, kValueColumn));
+        QString text = TrimmedCell(grid, item.row, kValueColumn);
+        if (text.isEmpty() && item.options.emptyTakesDefault)
+            text = SavedDefaultText(item.row);
+        StoreItem(record, item, text);
     }
 }
 

@@ -27,11 +27,16 @@ class GridModel;
 
 enum class ItemKind {
     Ip,            // four fields shown a.b.c.d; a Null octet shows an empty cell; empty stores 0.0.0.0
-    Code,          // the text of code + offset; stores the code of the text - offset (or mod 10)
+    Code,          // the text of code + offset; stores the code of the text - offset (or mod 10);
+                   // a code below the offset stores 255
     Flag,          // shown as Code; stores 0 for the text of code `offset`, 1 for any other
     Number,        // a byte in decimal; the number the text begins with
     NumberPlusOne, // a byte counted from 0, shown counted from 1
     TwoByte,       // a 16-bit number in two bytes, high byte first
+    SignedWord,    // a 16-bit field holding 0-65535 under the sign rule (40000 is stored as -7233)
+    Word,          // a 16-bit number; -32768 and Null keep the default
+    BitMask,       // a byte as eight characters "0" / "1", bit 7 first; 255 shows 11111111
+    NibbleVersion, // a byte shown "V" major "." minor, the major number in the high four bits
     FourByte,      // a 32-bit number in four bytes, most significant first; negative as two's complement
     TextBlock,     // one ANSI character code a field, padded with 32
     Text,          // a text field of `width` bytes
@@ -43,6 +48,8 @@ enum class ItemKind {
 enum class SkipRule {
     NullZeroBlank,  // Null, 0 and 32 anywhere (blanks inside the text go too)
     NullUnset,      // Null and 255; 0 and 32 are shown
+    NullOnly,       // Null; 255 shows a blank
+    NoneSkipped,    // nothing: Null, 0 and 255 show a blank
 };
 
 // How a coded cell's looked-up id becomes the stored code.
@@ -57,7 +64,12 @@ struct ItemOptions {
     CodeStore store = CodeStore::LessOffset;
     UnsetShows unset = UnsetShows::Default;
     std::optional<int> emptyStores;   // each field of an empty cell; the kind's conversion when not given
+    bool emptyIsNull = false;         // an empty cell leaves every field of the row without a value
+    bool emptyTakesDefault = false;   // an empty cell stores what the row's default text stands for
     SkipRule skip = SkipRule::NullZeroBlank;
+    bool highUnsetEmpties = false;    // TwoByte: a high byte of Null or 255 shows an empty cell,
+                                      // a Null low byte counts 0
+    bool unsetByteEmpties = false;    // TwoByte: either byte Null or 255 shows an empty cell
     std::vector<int> fixed;           // Fixed: the stored bytes
     bool hidden = false;              // never shown (still filled and saved)
 };
@@ -71,12 +83,14 @@ struct ItemRow {
 
 using ItemRows = std::vector<ItemRow>;
 
-// Column 0 of the data rows left-aligned; column 1 of each the default text of its row.
+// Column 0 of the data rows (the item labels) left-aligned.
+void AlignItemLabels(grid::GridModel& grid);
+// The labels aligned; column 1 of each data row the default text of its row.
 void ShowRowDefaults(SheetCall& call);
 // Column 1 of every row of the table that the grid has, from the current record of `record`.
 void ShowItemRows(SheetCall& call, const db::Recordset& record, const ItemRows& rows);
 // Writes the fields of every row of the table that the grid has into the record being edited
-// or added.
+// or added; the save side's code lists and defaults are open.
 void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const ItemRows& rows);
 // Hides the rows the table marks hidden.
 void HideItemRows(grid::GridModel& grid, const ItemRows& rows);
@@ -84,6 +98,10 @@ void HideItemRows(grid::GridModel& grid, const ItemRows& rows);
 // One row's value as a cell text, and back into the record.
 QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& item, const QString& cell);
 void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text);
+// A text block's shown text from its fields (Null, or the codes the rule skips or blanks).
+QString BlockText(const db::Recordset& record, int firstField, int width, SkipRule skip);
+// The trimmed text's ANSI codes from the first field on, cut at the block, then blanks.
+void StoreTextBlock(db::Recordset& record, int firstField, int width, const QString& text);
 
 // Replaces the table's one record: the old one (when there is one) is deleted and a new one,
 // starting from the old values so that fields no row writes keep them, is written by `store`.

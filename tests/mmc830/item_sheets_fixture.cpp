@@ -89,7 +89,7 @@ void ItemSheetsTest::runCase(const ItemSheetCase& c)
     gnCountry = std::uint8_t(c.country);
     gbOnLine = c.online ? -1 : 0;
     storeRecords(c.stored);
-    openSheet(c.mmc);
+    openSheet(c.mmc, 0, c.group);
     expectShown(c.shown);
     editThroughRules(c.edits);
     ASSERT_TRUE(save());

@@ -42,6 +42,7 @@ struct ItemSheetCase {
     int version = 175;
     int country = 1;
     bool online = false;
+    int group = 0;   // the entry of the group list the sheet is filled and saved for
 };
 
 inline void PrintTo(const ItemSheetCase& c, std::ostream* out)

@@ -8,12 +8,25 @@
 #include "shellstate/shell_globals.h"
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 namespace {
 
 constexpr int kRounds = 25;
 constexpr int kMostRecords = 3;
+
+// Key fields that the first records take, so that the sheets of keyed records show them: by
+// MMC, each field with its value in record 0, 1, 2. MMC 831 shows the records of the two
+// gateway cards of table 806 that every run adds.
+const std::map<int, std::vector<std::pair<int, std::vector<int>>>> kShownKeys = {
+    {831, {{0, {0, 1}}, {1, {3, 2}}}},
+    {832, {{0, {0, 1, 2}}, {1, {0, 0, 0}}}},
+    {833, {{0, {0, 0, 0}}, {1, {0, 1, 2}}}},
+    {836, {{0, {0, 1, 2}}}},
+    {838, {{0, {0, 1, 2}}}},
+    {8391, {{0, {0, 1, 2}}, {1, {2, 2, 2}}}},
+};
 
 std::vector<int> LaidOutSheets()
 {
@@ -65,8 +78,25 @@ protected:
                 } catch (const std::exception&) {
                 }
             }
+            setShownKeys(*rows, mmc, r);
             rows->update();
         }
+    }
+
+    static void setShownKeys(db::Recordset& record, int mmc, int index)
+    {
+        const auto keys = kShownKeys.find(mmc);
+        if (keys == kShownKeys.end())
+            return;
+        for (const auto& [field, values] : keys->second) {
+            if (index < int(values.size()))
+                record.setField(field, values[std::size_t(index)]);
+        }
+    }
+
+    static void addGatewayCards()
+    {
+        storeRecords({{"806", {{0, "0 3 44"}}}, {"806", {{0, "1 2 46"}}}});
     }
 
     std::mt19937 random_{830};
@@ -76,6 +106,7 @@ TEST_F(RandomFill, EverySheetFillsAndSavesWhatItShows)
 {
     const std::vector<int> sheets = LaidOutSheets();
     ASSERT_FALSE(sheets.empty());
+    addGatewayCards();
     for (int round = 0; round < kRounds; ++round) {
         for (const int mmc : sheets) {
             SCOPED_TRACE("MMC " + std::to_string(mmc) + ", round " + std::to_string(round));

@@ -6,6 +6,7 @@
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -315,6 +316,23 @@ std::vector<Record> slotSheetRecords()
     };
 }
 
+// A LIM gateway card in the expansion cabinet's last slot (no ports of its own) and its IP
+// settings (MMC 831): address 10.0.1.20, mask 255.255.255.0, gateway 10.0.1.1, card version 2.5;
+// and a complete first entry of IP table 0 (MMC 833), whose save drops incomplete rows.
+std::vector<Record> gatewayRecords()
+{
+    Record settings{"831", {{"cabinet_no", 1}, {"slot_no", 8}}};
+    const int values[] = {10, 0, 1, 20, 255, 255, 255, 0, 10, 0, 1, 1, 0, 0x25, 2, 0, 10, 0, 1, 2, 0x13, 0x88};
+    for (int i = 0; i < int(std::size(values)); ++i)
+        settings.fields.push_back({QStringLiteral("value%1").arg(i + 2), values[i]});
+    return {
+        {"806", {{"cabinet_no", 1}, {"slot_no", 8}, {"card_id", 43}}},
+        settings,
+        {"833", {{"table_no", 0}, {"entry_no", 0}, {"value2", 1}, {"value3", 2}, {"value4", 3}, {"value5", 4},
+                 {"value6", 5}, {"value7", 6}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -331,7 +349,7 @@ void fill(db::Database& file, const QString& passcode)
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
-                                   slotSheetRecords}) {
+                                   slotSheetRecords, gatewayRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
