@@ -28,7 +28,8 @@ const QString kCheckedNumbers = QStringLiteral(
     "(mmc_no >= 831 AND mmc_no <= 833) OR mmc_no = 835 OR mmc_no = 836 OR mmc_no = 838 OR mmc_no = 8391 OR "
     "(mmc_no >= 850 AND mmc_no <= 860) OR "
     "mmc_no = 751 OR mmc_no = 752 OR mmc_no = 753 OR mmc_no = 803 OR mmc_no = 808 OR mmc_no = 809 OR "
-    "mmc_no = 810 OR mmc_no = 821 OR mmc_no = 822)");
+    "mmc_no = 810 OR mmc_no = 821 OR mmc_no = 822 OR "
+    "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -41,11 +42,12 @@ const std::set<int> kSheetMmcs = {
     801, 802, 806, 830, 834, 837,
     831, 832, 833, 835, 836, 838, 8391,
     850, 851, 852, 853, 854, 856, 859, 860,
-    751, 752, 753, 803, 808, 809, 810, 821, 822};
+    751, 752, 753, 803, 808, 809, 810, 821, 822,
+    804, 805, 811, 812, 816, 820};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
-const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 830, 834, 837, 860,
-                                     835};
+const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
+                                      835};
 
 // Rule rows over the first rows only of a layout too tall for a digit per row: the list of
 // MMC 615's mode row; its member rows are judged by the member rule of the sheet window.
@@ -72,7 +74,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
-const std::set<int> kTablesGrowingWithVersion = {419, 830, 860,
+const std::set<int> kTablesGrowingWithVersion = {419, 820, 830, 860,
                                                  835, 8391};
 
 // MMC 119 and 837 store only a code's last digit: their lists may give one text to codes that

@@ -54,6 +54,7 @@ const std::map<int, std::string> kOneTimeActions = {
     {424, "a slot marked to keep stays listed; every fill shows it unmarked"},
     {752, "a slot set to Yes stays in the list, which every fill shows set to No"},
     {753, "a slot set to Yes stays in the list, which every fill shows set to No"},
+    {811, "the order chosen is given by the save; the cell opens on no action again"},
 };
 
 struct EditedCell {
