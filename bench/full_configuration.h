@@ -371,6 +371,28 @@ inline void addIoCard(db::Database& work)
     cards->update();
 }
 
+// MMC 759: every row of its sheet a named entry with six destinations, stations and station
+// groups by turns.
+inline void addNamedEntries(db::Database& work)
+{
+    constexpr int kEntries = 16;
+    work.execute("DELETE * FROM 759");
+    auto entries = work.openRecordset("SELECT * FROM 759");
+    for (int entry = 0; entry < kEntries; ++entry) {
+        entries->addNew();
+        entries->setField("entry_no", entry);
+        entries->setField("name", QStringLiteral("Entry %1").arg(entry));
+        for (int k = 0; k < 6; ++k) {
+            const bool group = k % 2 == 1;
+            entries->setField("dest" + QString::number(k + 2), group ? (entry + k) % 20 : nextPort(entry * 37, k));
+            entries->setField("kind" + QString::number(k + 8), group ? 2 : 1);
+        }
+        for (int c = 14; c <= 17; ++c)
+            entries->setField("code" + QString::number(c), c == 14 ? 1 : 0);
+        entries->update();
+    }
+}
+
 // Replaces the tables of the sheets, the plan and the station lists in one transaction.
 inline void write(db::Database& work)
 {
@@ -378,6 +400,7 @@ inline void write(db::Database& work)
     for (const TableRecords& table : records())
         add(work, table);
     addIoCard(work);
+    addNamedEntries(work);
     work.commitTrans();
 }
 

@@ -24,6 +24,7 @@ const QString kCheckedNumbers = QStringLiteral(
     "((mmc_no >= 100 AND mmc_no <= 422) OR mmc_no = 424 OR mmc_no = 428 OR mmc_no = 429 OR "
     "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR "
     "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
+    "mmc_no = 750 OR mmc_no = 754 OR mmc_no = 755 OR mmc_no = 756 OR mmc_no = 757 OR mmc_no = 759 OR mmc_no = 807 OR "
     "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
     "(mmc_no >= 831 AND mmc_no <= 833) OR mmc_no = 835 OR mmc_no = 836 OR mmc_no = 838 OR mmc_no = 8391 OR "
     "(mmc_no >= 850 AND mmc_no <= 860) OR "
@@ -43,7 +44,8 @@ const std::set<int> kSheetMmcs = {
     831, 832, 833, 835, 836, 838, 8391,
     850, 851, 852, 853, 854, 856, 859, 860,
     751, 752, 753, 803, 808, 809, 810, 821, 822,
-    804, 805, 811, 812, 816, 820};
+    804, 805, 811, 812, 816, 820,
+    750, 754, 755, 756, 757, 759, 807};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
@@ -70,8 +72,10 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
 // go to, key 315 the stations that MMC 315 may pair, key 514 the stations a tone of MMC 514 may
-// come from, keys 712 and 7092 the stations a route zone or the emergency codes may go to.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092};
+// come from, keys 712 and 7092 the stations a route zone or the emergency codes may go to,
+// key 759 the stations and station groups a named entry may go to.
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092,
+                                               759};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
 const std::set<int> kTablesGrowingWithVersion = {419, 820, 830, 860,

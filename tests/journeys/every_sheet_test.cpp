@@ -33,6 +33,8 @@ const std::map<int, std::string> kNotEditable = {
     {220, "the extra features of this list are not on system 39"},
     {409, "an overview: it shows the trunks as the system reports them"},
     {727, "read-only: the card versions come from the system"},
+    {754, "read-only: the code pairs come from the system"},
+    {755, "read-only: the flags come from the system"},
     {850, "read-only: the system information comes from the system"},
     {851, "read-only: the system entries come from the system"},
     {856, "read-only: the port states come from the system"},

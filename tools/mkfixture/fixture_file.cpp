@@ -333,6 +333,17 @@ std::vector<Record> gatewayRecords()
     };
 }
 
+// What the system reports for the display-only sheets of MMC 754 and 755: two code pairs
+// (the second with its second code not set) and the first and ninth flags set.
+std::vector<Record> displayOnlyRecords()
+{
+    return {
+        {"754", {{"code1", 1}, {"code2", 2}}},
+        {"754", {{"code1", 3}, {"code2", 255}}},
+        {"755", {{"flags", "1000000010000000"}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -349,7 +360,7 @@ void fill(db::Database& file, const QString& passcode)
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
-                                   slotSheetRecords, gatewayRecords}) {
+                                   slotSheetRecords, gatewayRecords, displayOnlyRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
