@@ -7,6 +7,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
