@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713 and 850-860 that the tree lists
+// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 823, 824 and 850-860 that the tree lists
 // and that has a layout, on a configuration file with the full 640-port configuration, opened
 // through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
@@ -45,7 +45,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {759, 759}, {850, 860}};
+const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {759, 759}, {823, 824}, {850, 860}};
 
 bool isBenched(int mmc)
 {

@@ -393,6 +393,32 @@ inline void addNamedEntries(db::Database& work)
     }
 }
 
+// Every class of service with every item set, and every waiting entry in use.
+inline void addClassesAndWaitingEntries(db::Database& work)
+{
+    work.execute("DELETE * FROM 823");
+    auto classes = work.openRecordset("SELECT * FROM 823");
+    for (int cls = 0; cls < 30; ++cls) {
+        classes->addNew();
+        classes->setField("cos_no", cls);
+        for (int item = 0; item < 54; ++item)
+            classes->setField(item + 1, (cls + item) % 2);
+        classes->update();
+    }
+    work.execute("DELETE * FROM 824");
+    auto entries = work.openRecordset("SELECT * FROM 824");
+    for (int entry = 0; entry < 16; ++entry) {
+        entries->addNew();
+        entries->setField("entry_no", entry);
+        entries->setField("entry_text", QStringLiteral("Queue %1").arg(entry));
+        entries->setField("entry_code", entry % 2);
+        entries->setField("wait_len", 8);
+        entries->setField("entry_len", 8);
+        entries->setField("stn_disp", 1);
+        entries->update();
+    }
+}
+
 // Replaces the tables of the sheets, the plan and the station lists in one transaction.
 inline void write(db::Database& work)
 {
@@ -401,6 +427,7 @@ inline void write(db::Database& work)
         add(work, table);
     addIoCard(work);
     addNamedEntries(work);
+    addClassesAndWaitingEntries(work);
     work.commitTrans();
 }
 

@@ -30,7 +30,8 @@ const QString kCheckedNumbers = QStringLiteral(
     "(mmc_no >= 850 AND mmc_no <= 860) OR "
     "mmc_no = 751 OR mmc_no = 752 OR mmc_no = 753 OR mmc_no = 803 OR mmc_no = 808 OR mmc_no = 809 OR "
     "mmc_no = 810 OR mmc_no = 821 OR mmc_no = 822 OR "
-    "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820)");
+    "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820 OR "
+    "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -45,11 +46,12 @@ const std::set<int> kSheetMmcs = {
     850, 851, 852, 853, 854, 856, 859, 860,
     751, 752, 753, 803, 808, 809, 810, 821, 822,
     804, 805, 811, 812, 816, 820,
-    750, 754, 755, 756, 757, 759, 807};
+    750, 754, 755, 756, 757, 759, 807,
+    823, 824, 825, 826, 829};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
-                                      835};
+                                      835, 825, 829};
 
 // Rule rows over the first rows only of a layout too tall for a digit per row: the list of
 // MMC 615's mode row; its member rows are judged by the member rule of the sheet window.

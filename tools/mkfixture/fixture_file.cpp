@@ -344,6 +344,19 @@ std::vector<Record> displayOnlyRecords()
     };
 }
 
+// Class 1 of service without directed pickup, a waiting entry of port 549 shown while waiting,
+// and the record of port 19 with its peer address.
+std::vector<Record> classAndPortRecords()
+{
+    return {
+        {"823", {{"cos_no", 0}, {"item8", 0}, {"item49", 2}}},
+        {"824", {{"entry_no", 0}, {"entry_text", "Queue"}, {"entry_code", 1}, {"wait_len", 5}, {"entry_len", 5},
+                 {"stn_disp", 1}}},
+        {"829", {{"prt_port", 19}, {"codec", 0}, {"ip4", 192}, {"ip5", 168}, {"ip6", 0}, {"ip7", 19},
+                 {"rtp_port", 10000}, {"signal_port", 5060}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -359,8 +372,7 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
-                                   slotSheetRecords, gatewayRecords, displayOnlyRecords}) {
+                                   slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
