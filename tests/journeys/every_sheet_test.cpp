@@ -52,6 +52,8 @@ const std::map<int, std::string> kOneTimeActions = {
     {101, "Reset clears the station's passcode; the cell reads Keep again"},
     {407, "a trunk marked Yes is kept in the list, which shows every trunk unmarked again"},
     {424, "a slot marked to keep stays listed; every fill shows it unmarked"},
+    {740, "a command is carried out by the upload; the sheet always opens on No Action"},
+    {746, "a command is carried out by the upload; the sheet always opens on No Action"},
 };
 
 struct EditedCell {

@@ -270,6 +270,22 @@ std::vector<Record> cardRecords()
     };
 }
 
+// The main board in slot 0 with its port records as the card sheet makes them (single-line
+// ports, port 17 the paging output), the number of its first port (MMC 748), and the two other
+// stations and ring mode of the reception keyset (MMC 743).
+std::vector<Record> mainBoardRecords()
+{
+    constexpr int kMainBoardPorts = 18;
+    constexpr int kPagingPort = 17;
+    std::vector<Record> records = {{"806", {{"cabinet_no", 0}, {"slot_no", 0}, {"card_id", 0}}}};
+    for (int port = 0; port < kMainBoardPorts; ++port)
+        records.push_back({"8061", {{"port_no", port}, {"device_id", port == kPagingPort ? kExternalPaging : kSlt},
+                                    {"cabinet", 0}, {"slot", 0}, {"port", port}}});
+    records.push_back({"748", {{"port_no", 0}, {"number", 12}}});
+    records.push_back({"743", {{"port_no", 18}, {"port1", 19}, {"port2", 20}, {"code", 1}}});
+    return records;
+}
+
 // The system sheets of MMC 850-859 as the system reports them: the system information, two
 // entries (the second unused), a pair of alarms, alarm groups of stations and of entries, the
 // five alarm contacts, the states of a station port and of a port above the stations, and the
@@ -315,7 +331,8 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords}) {
+                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
+                                   mainBoardRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
