@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 823, 824 and 850-860 that the tree lists
+// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 740-749, 759, 823, 824 and 850-860 that the tree lists
 // and that has a layout, on a configuration file with the full 640-port configuration, opened
 // through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
@@ -10,7 +10,8 @@
 // card versions added to the file, of the MMC access levels (802) and of the three pages of the
 // dial code sheet (709, 7091, 7092) as its page selector fills them; and of the key sheets: a
 // station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a station. The
-// alarm groups (853) hold a record of every port of the plan in their first, station group.
+// alarm groups (853) hold a record of every port of the plan in their first, station group; the
+// card port numbers (748) list the ports of three cards added to the file and 232-239.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -45,7 +46,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {759, 759}, {823, 824}, {850, 860}};
+const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {740, 749}, {759, 759}, {823, 824}, {850, 860}};
 
 bool isBenched(int mmc)
 {
@@ -204,6 +205,40 @@ void addCardSheetRecords(db::Database& work)
             versions->setField("major", 1);
             versions->setField("minor", position);
             versions->update();
+        }
+    }
+    work.commitTrans();
+}
+
+// The cards whose ports MMC 748 numbers: the main board in slot 0 (its port records come with
+// the fixture file), a 16DLI card in slot 3 (ports 32-47) and a 16MIX card in slot 9 (ports
+// 112-127), each port with the device the plan gives it.
+void addNumberedCardRecords(db::Database& work)
+{
+    const struct {
+        int slot;
+        int card;
+        int firstPort;
+        int ports;
+    } numbered[] = {{0, 0, 0, 0}, {3, 28, 32, 16}, {9, 29, 112, 16}};
+    work.beginTrans();
+    auto cards = work.openRecordset("SELECT * FROM 806");
+    auto ports = work.openRecordset("SELECT * FROM 8061");
+    for (const auto& card : numbered) {
+        cards->addNew();
+        cards->setField("cabinet_no", 0);
+        cards->setField("slot_no", card.slot);
+        cards->setField("card_id", card.card);
+        cards->update();
+        for (int position = 0; position < card.ports; ++position) {
+            const int port = card.firstPort + position;
+            ports->addNew();
+            ports->setField("port_no", port);
+            ports->setField("device_id", full_configuration::deviceOf(port));
+            ports->setField("cabinet", 0);
+            ports->setField("slot", card.slot);
+            ports->setField("port", position);
+            ports->update();
         }
     }
     work.commitTrans();
@@ -461,6 +496,7 @@ int main(int argc, char** argv)
     OpenConfiguration opened;
     configuration = &opened;
     addAlarmGroupRecords(*gdbWork);
+    addNumberedCardRecords(*gdbWork);
     registerSheets();
     registerOverviewViews();
     addCardSheetRecords(*gdbWork);

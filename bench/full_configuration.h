@@ -4,7 +4,8 @@
 // by turns), and in each sheet table of MMC 100-428 and 500-515 a record for every port (three
 // for the alarms, ten entries for the lists, one per class table), for both tenants or for every
 // class of service; the sheet tables of MMC 610-616 and 707-713 likewise, with 20 groups of 240
-// members each and full lists of entries and codes.
+// members each and full lists of entries and codes; those of MMC 740-749 a record for every port
+// or tenant.
 
 #include "bench_support.h"
 
@@ -340,6 +341,24 @@ inline std::vector<TableRecords> records()
              r.setField("digits", QStringLiteral("9#%1").arg(entry));
              r.setField("replace", QStringLiteral("P%1").arg(entry));
          }},
+        // MMC 740-749: the stations' settings (741 for both tenants), the tenants' records and
+        // a number for every port.
+        {"741", Port, kTenants, [](db::Recordset& r, int port, int tenant) {
+             r.setField("tenant_no", tenant);
+             r.setField("code", port % 2);
+         }},
+        {"743", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("port1", nextPort(port));
+             r.setField("port2", nextPort(port, 2));
+             r.setField("code", port % 2);
+         }},
+        {"744", Tenant, 1, [](db::Recordset& r, int tenant, int) {
+             for (int item = 1; item <= 8; ++item)
+                 r.setField(item, (tenant + item) % 2);
+         }},
+        {"747", Tenant, 1, code("number", 200)},
+        {"748", Port, 1, code("number", 255)},
+        {"749", Port, 1, code("code", 2)},
     };
 }
 

@@ -25,6 +25,7 @@ const QString kCheckedNumbers = QStringLiteral(
     "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR "
     "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 750 OR mmc_no = 754 OR mmc_no = 755 OR mmc_no = 756 OR mmc_no = 757 OR mmc_no = 759 OR mmc_no = 807 OR "
+    "(mmc_no >= 740 AND mmc_no <= 749) OR "
     "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
     "(mmc_no >= 831 AND mmc_no <= 833) OR mmc_no = 835 OR mmc_no = 836 OR mmc_no = 838 OR mmc_no = 8391 OR "
     "(mmc_no >= 850 AND mmc_no <= 860) OR "
@@ -41,6 +42,7 @@ const std::set<int> kSheetMmcs = {
     410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 428, 429,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
     610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
+    740, 741, 743, 744, 745, 746, 747, 748, 749,
     801, 802, 806, 830, 834, 837,
     831, 832, 833, 835, 836, 838, 8391,
     850, 851, 852, 853, 854, 856, 859, 860,
@@ -69,7 +71,8 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
                                       400, 401, 402, 403, 404, 405, 406, 408,
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 428,
-                                      502, 503, 611, 612, 616, 722};
+                                      502, 503, 611, 612, 616, 722,
+                                      741, 743, 749};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may

@@ -57,6 +57,8 @@ const std::map<int, std::string> kOneTimeActions = {
     {752, "a slot set to Yes stays in the list, which every fill shows set to No"},
     {753, "a slot set to Yes stays in the list, which every fill shows set to No"},
     {811, "the order chosen is given by the save; the cell opens on no action again"},
+    {740, "a command is carried out by the upload; the sheet always opens on No Action"},
+    {746, "a command is carried out by the upload; the sheet always opens on No Action"},
 };
 
 struct EditedCell {

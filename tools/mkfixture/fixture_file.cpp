@@ -272,6 +272,22 @@ std::vector<Record> cardRecords()
     };
 }
 
+// The main board in slot 0 with its port records as the card sheet makes them (single-line
+// ports, port 17 the paging output), the number of its first port (MMC 748), and the two other
+// stations and ring mode of the reception keyset (MMC 743).
+std::vector<Record> mainBoardRecords()
+{
+    constexpr int kMainBoardPorts = 18;
+    constexpr int kPagingPort = 17;
+    std::vector<Record> records = {{"806", {{"cabinet_no", 0}, {"slot_no", 0}, {"card_id", 0}}}};
+    for (int port = 0; port < kMainBoardPorts; ++port)
+        records.push_back({"8061", {{"port_no", port}, {"device_id", port == kPagingPort ? kExternalPaging : kSlt},
+                                    {"cabinet", 0}, {"slot", 0}, {"port", port}}});
+    records.push_back({"748", {{"port_no", 0}, {"number", 12}}});
+    records.push_back({"743", {{"port_no", 18}, {"port1", 19}, {"port2", 20}, {"code", 1}}});
+    return records;
+}
+
 // The system sheets of MMC 850-859 as the system reports them: the system information, two
 // entries (the second unused), a pair of alarms, alarm groups of stations and of entries, the
 // five alarm contacts, the states of a station port and of a port above the stations, and the
@@ -303,15 +319,13 @@ std::vector<Record> alarmSheetRecords()
 }
 
 // The slot sheets of MMC 751-753, 803 and 822: a voice mail card in cabinet 1, a slot in each
-// slot list, port records of the main board's first two stations and an IP phone on port 144.
+// slot list and an IP phone on port 144 (the main board's port records are mainBoardRecords').
 std::vector<Record> slotSheetRecords()
 {
     return {
         {"806", {{"cabinet_no", 1}, {"slot_no", 2}, {"card_id", 24}}},
         {"752", {{"cabinet_no", 0}, {"slot_no", 4}}},
         {"753", {{"cabinet_no", 0}, {"slot_no", 5}}},
-        {"8061", {{"port_no", 0}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 0}, {"port", 0}}},
-        {"8061", {{"port_no", 1}, {"device_id", kSlt}, {"cabinet", 0}, {"slot", 0}, {"port", 1}}},
         {"724", {{"port_no", 144}, {"device", kIpPhone}, {"tenant1_no", "250"}}},
     };
 }
@@ -372,7 +386,9 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords}) {
+                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
+                                   slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
+                                   mainBoardRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
