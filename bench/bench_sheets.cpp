@@ -1,6 +1,6 @@
-// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713 and 850-860 that the tree lists
-// and that has a layout, on a configuration file with the full 640-port configuration, opened
-// through File / Open:
+// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 760-765, 7511 and 850-860 that
+// the tree lists and that has a layout, on a configuration file with the full 640-port
+// configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
@@ -44,7 +44,8 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {850, 860}};
+const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {850, 860},
+                                 {760, 765}, {7511, 7511}};
 
 bool isBenched(int mmc)
 {

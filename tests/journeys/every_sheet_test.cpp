@@ -52,6 +52,7 @@ const std::map<int, std::string> kOneTimeActions = {
     {101, "Reset clears the station's passcode; the cell reads Keep again"},
     {407, "a trunk marked Yes is kept in the list, which shows every trunk unmarked again"},
     {424, "a slot marked to keep stays listed; every fill shows it unmarked"},
+    {7531, "the enable flag shows whether any flag is set: with its flags kept it reads Yes again"},
 };
 
 struct EditedCell {
