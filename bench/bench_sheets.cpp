@@ -1,6 +1,6 @@
-// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 740-749, 759, 823, 824 and 850-860 that the tree lists
-// and that has a layout, on a configuration file with the full 640-port configuration, opened
-// through File / Open:
+// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 740-749, 759, 760-765, 7511, 823,
+// 824 and 850-860 that the tree lists and that has a layout, on a configuration file with the
+// full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
@@ -46,7 +46,8 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {740, 749}, {759, 759}, {823, 824}, {850, 860}};
+const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {740, 749}, {759, 759},
+                                 {760, 765}, {823, 824}, {850, 860}, {7511, 7511}};
 
 bool isBenched(int mmc)
 {

@@ -5,7 +5,7 @@
 // for the alarms, ten entries for the lists, one per class table), for both tenants or for every
 // class of service; the sheet tables of MMC 610-616 and 707-713 likewise, with 20 groups of 240
 // members each and full lists of entries and codes; those of MMC 740-749 a record for every port
-// or tenant.
+// or tenant; and the entries and routes of 760-763 and the station options of 7511.
 
 #include "bench_support.h"
 
@@ -359,6 +359,30 @@ inline std::vector<TableRecords> records()
         {"747", Tenant, 1, code("number", 200)},
         {"748", Port, 1, code("number", 255)},
         {"749", Port, 1, code("code", 2)},
+        // MMC 760, 761 and 763: every entry and route of both tenants; 7511 every port.
+        {"760", Tenant, 32, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("name", QStringLiteral("Entry %1").arg(entry));
+             for (int c = 4; c <= 13; ++c)
+                 r.setField(c, (entry + c) % 2);
+         }},
+        {"761", Tenant, 32, [](db::Recordset& r, int, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("code_digit", entry % 4);
+             r.setField("amount", entry * 25);
+             r.setField("name", QStringLiteral("Charge %1").arg(entry));
+         }},
+        {"763", Tenant, 200, [](db::Recordset& r, int, int route) {
+             r.setField("entry_no", route);
+             r.setField("digits", QStringLiteral("9%1").arg(route));
+             r.setField("name", QStringLiteral("Route %1").arg(route));
+             r.setField("caller_port", nextPort(route));
+             r.setField("dest_port", nextPort(route, 7));
+         }},
+        {"7511", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("code1", port % 2);
+             r.setField("code2", port % 8);
+         }},
     };
 }
 

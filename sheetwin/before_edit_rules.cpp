@@ -15,6 +15,10 @@
 
 namespace {
 
+// The choices of a flag of MMC 7531.
+constexpr std::int16_t kTextFlagYes = 294;
+constexpr std::int16_t kTextFlagNo = 295;
+
 // A row list of MMC 805, 841 or 8411: items joined, or each preceded by the separator.
 struct RowList {
     std::vector<int> mmcs;
@@ -164,8 +168,9 @@ void chooseEditor(EditedSheet& sheet, int row, int col)
     const std::int16_t mmc = sheet.MmcNumber();
     switch (mmc) {
     case 7531:
-        if (CellText(grid, row, col) != QLatin1String("None"))
-            grid.setComboList(QStringLiteral("No|Yes"));
+        // The texts the fill writes: "None" for a flag the system keeps off, "Yes" for a set one.
+        if (CellText(grid, row, col) != LoadTitleString(kTextNoCard))
+            grid.setComboList(LoadTitleString(kTextFlagNo) + "|" + LoadTitleString(kTextFlagYes));
         break;
     case 722:
     case 723:

@@ -32,7 +32,8 @@ const QString kCheckedNumbers = QStringLiteral(
     "mmc_no = 751 OR mmc_no = 752 OR mmc_no = 753 OR mmc_no = 803 OR mmc_no = 808 OR mmc_no = 809 OR "
     "mmc_no = 810 OR mmc_no = 821 OR mmc_no = 822 OR "
     "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820 OR "
-    "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829)");
+    "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829 OR "
+    "(mmc_no >= 760 AND mmc_no <= 765) OR mmc_no = 7511 OR mmc_no = 7531)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -49,7 +50,8 @@ const std::set<int> kSheetMmcs = {
     751, 752, 753, 803, 808, 809, 810, 821, 822,
     804, 805, 811, 812, 816, 820,
     750, 754, 755, 756, 757, 759, 807,
-    823, 824, 825, 826, 829};
+    823, 824, 825, 826, 829,
+    760, 761, 762, 763, 764, 765, 7511, 7531};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
@@ -72,19 +74,20 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       400, 401, 402, 403, 404, 405, 406, 408,
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 428,
                                       502, 503, 611, 612, 616, 722,
-                                      741, 743, 749};
+                                      741, 743, 749, 7511};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
 // go to, key 315 the stations that MMC 315 may pair, key 514 the stations a tone of MMC 514 may
 // come from, keys 712 and 7092 the stations a route zone or the emergency codes may go to,
-// key 759 the stations and station groups a named entry may go to.
+// key 759 the stations and station groups a named entry may go to, key 763 the stations a
+// route may name.
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092,
-                                               759};
+                                               759, 763};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
 const std::set<int> kTablesGrowingWithVersion = {419, 820, 830, 860,
-                                                 835, 8391};
+                                                 835, 8391, 763, 764};
 
 // MMC 119 and 837 store only a code's last digit: their lists may give one text to codes that
 // end alike.

@@ -59,6 +59,7 @@ const std::map<int, std::string> kOneTimeActions = {
     {811, "the order chosen is given by the save; the cell opens on no action again"},
     {740, "a command is carried out by the upload; the sheet always opens on No Action"},
     {746, "a command is carried out by the upload; the sheet always opens on No Action"},
+    {7531, "the enable flag shows whether any flag is set: with its flags kept it reads Yes again"},
 };
 
 struct EditedCell {

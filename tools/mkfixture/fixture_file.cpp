@@ -371,6 +371,14 @@ std::vector<Record> classAndPortRecords()
     };
 }
 
+// The flag masks of MMC 7531 as the system keeps them: one enabled record with two flags set.
+std::vector<Record> flagMaskRecords()
+{
+    return {
+        {"7531", {{"first", 0}, {"second", 0}, {"mask", 3}, {"enabled", 1}, {"mask2", 3}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -388,7 +396,7 @@ void fill(db::Database& file, const QString& passcode)
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
-                                   mainBoardRecords}) {
+                                   mainBoardRecords, flagMaskRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
