@@ -25,7 +25,7 @@ const QString kCheckedNumbers = QStringLiteral(
     "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR "
     "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
-    "(mmc_no >= 850 AND mmc_no <= 860))");
+    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR (mmc_no >= 850 AND mmc_no <= 860))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -35,7 +35,7 @@ const std::set<int> kSheetMmcs = {
     410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 428, 429,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
     610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
-    801, 802, 806, 830, 834, 837,
+    801, 802, 806, 830, 834, 837, 840, 841, 8411,
     850, 851, 852, 853, 854, 856, 859, 860};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
@@ -57,7 +57,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
                                       400, 401, 402, 403, 404, 405, 406, 408,
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 428,
-                                      502, 503, 611, 612, 616, 722};
+                                      502, 503, 611, 612, 616, 722, 840};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
@@ -66,11 +66,11 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
-const std::set<int> kTablesGrowingWithVersion = {419, 830, 860};
+const std::set<int> kTablesGrowingWithVersion = {419, 830, 841, 860};
 
-// MMC 119 and 837 store only a code's last digit: their lists may give one text to codes that
-// end alike.
-const std::set<int> kCodesByLastDigit = {119, 837};
+// MMC 119, 837 and 840 store only a code's last digit, 841 and 8411 its remainder by 20: their
+// lists may give one text to codes that end alike.
+const std::set<int> kCodesByLastDigit = {119, 837, 840, 841, 8411};
 
 // Tables that hold more than their message carries: 830 keeps its MAC address as a text too
 // from version 1.02.
