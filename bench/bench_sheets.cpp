@@ -1,6 +1,6 @@
 // Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 740-749, 759, 760-765, 7511, 823,
-// 824 and 850-860 that the tree lists and that has a layout, on a configuration file with the
-// full 640-port configuration, opened through File / Open:
+// 824, 841, 850-860 and 8411 that the tree lists and that has a layout, on a configuration file
+// with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
 //   RawRead/<mmc>        every field of every record of the sheet's table straight through
 //                        SQLite, one prepared statement: the floor under any fill;
@@ -11,7 +11,9 @@
 // dial code sheet (709, 7091, 7092) as its page selector fills them; and of the key sheets: a
 // station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a station. The
 // alarm groups (853) hold a record of every port of the plan in their first, station group; the
-// card port numbers (748) list the ports of three cards added to the file and 232-239.
+// card port numbers (748) list the ports of three cards added to the file and 232-239. The IP
+// stations (840) are measured with the plan's single-line stations made IP stations, each with
+// its record.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -47,7 +49,7 @@ struct MmcSpan {
     int last;
 };
 const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {740, 749}, {759, 759},
-                                 {760, 765}, {823, 824}, {850, 860}, {7511, 7511}};
+                                 {760, 765}, {823, 824}, {841, 841}, {850, 860}, {7511, 7511}, {8411, 8411}};
 
 bool isBenched(int mmc)
 {
@@ -259,6 +261,40 @@ void addAlarmGroupRecords(db::Database& work)
         alarms->update();
     }
     work.commitTrans();
+}
+
+// ---- the IP station sheet 840 ----------------------------------------------------------------
+
+constexpr int kSingleLine = 15;
+constexpr int kIpStation = 65;
+constexpr std::int16_t kIpStationSheet = 840;
+
+// A record of table 840 for every single-line port, and the IP phone options of 841 and 8411.
+void addIpStationRecords(db::Database& work)
+{
+    work.beginTrans();
+    auto plan = work.openRecordset("SELECT * FROM 724 WHERE device = " + QString::number(kSingleLine));
+    auto stations = work.openRecordset("SELECT * FROM 840");
+    for (; !plan->eof(); plan->moveNext()) {
+        const int port = int(plan->field("port_no").toLong());
+        stations->addNew();
+        stations->setField("port_no", port);
+        for (const auto& [field, value] : {std::pair{"b1", 10}, {"b2", 0}, {"b3", port / 256}, {"b4", port % 256},
+                                           {"c14", 1}, {"c18", 129}, {"c23", 1}, {"c24", 0x23}})
+            stations->setField(field, value);
+        stations->setField("name", "IP " + QString::number(port));
+        stations->update();
+    }
+    work.execute("INSERT INTO 841 (w0, b10, b11, b12, b13) VALUES (261, 10, 0, 0, 1)");
+    work.execute("INSERT INTO 8411 (w0, z98, z99) VALUES (261, 12, 4)");
+    work.commitTrans();
+}
+
+void IpStations(benchmark::State& state)
+{
+    gdbWork->execute(QStringLiteral("UPDATE 724 SET device = %1 WHERE device = %2").arg(kIpStation).arg(kSingleLine));
+    state.counters["rows"] = drawSheetEachIteration(state, kIpStationSheet);
+    gdbWork->execute(QStringLiteral("UPDATE 724 SET device = %1 WHERE device = %2").arg(kSingleLine).arg(kIpStation));
 }
 
 constexpr std::int16_t kPlanSheet = 724;
@@ -498,7 +534,9 @@ int main(int argc, char** argv)
     configuration = &opened;
     addAlarmGroupRecords(*gdbWork);
     addNumberedCardRecords(*gdbWork);
+    addIpStationRecords(*gdbWork);
     registerSheets();
+    benchmark::RegisterBenchmark("LayoutAndFill/840", IpStations)->Unit(benchmark::kMillisecond);
     registerOverviewViews();
     addCardSheetRecords(*gdbWork);
     registerCardSheets();

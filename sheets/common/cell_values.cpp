@@ -39,6 +39,11 @@ std::int16_t CodeOfText(const QString& text, int offset)
     return std::int16_t(GetItemIdByText(OpenList(grsSaveItemSelect, "grsSaveItemSelect"), text, 0) - offset);
 }
 
+std::int16_t CodeOfTextOrEmpty(const QString& text)
+{
+    return GetItemIdByText(OpenList(grsSaveItemSelect, "grsSaveItemSelect"), text, 1);
+}
+
 QString SavedCodeText(int code)
 {
     return GetItemText(OpenList(grsSaveItemSelect, "grsSaveItemSelect"), std::int16_t(code));

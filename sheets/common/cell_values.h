@@ -28,6 +28,8 @@ QString TrimmedText(const db::Value& value);
 // Save side (grsSaveItemSelect): the code of a text less the column's offset. A text that is
 // not in the list gives 255 before the offset is taken.
 std::int16_t CodeOfText(const QString& text, int offset);
+// The code of a text; -32768 for a text that is not in the list.
+std::int16_t CodeOfTextOrEmpty(const QString& text);
 // The text of a code in the save side's list.
 QString SavedCodeText(int code);
 // The default text of an id in the save side's list (grsSaveItemDefault), trimmed.

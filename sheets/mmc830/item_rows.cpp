@@ -7,6 +7,8 @@
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
+#include "sheets/common/version_text.h"
+#include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 
 #include <cmath>
@@ -14,9 +16,12 @@
 
 namespace {
 
-constexpr int kValueColumn = 1;
 constexpr int kBlank = 32;
 constexpr int kMacBytes = 6;
+constexpr int kSignedVersionLimit = 0x7FFF;  // two version bytes are read as a signed number
+constexpr int kFirstCode = 10000;            // NumberOrCode: codes from here on
+constexpr int kCodeShownForLater = 10002;    // ... 10002 and every code from 10005 show as 10002
+constexpr int kFirstLaterCode = 10005;
 
 // How many fields a row's value takes.
 int FieldsOf(const ItemRow& item)
@@ -26,8 +31,11 @@ int FieldsOf(const ItemRow& item)
     case ItemKind::FourByte:
         return 4;
     case ItemKind::TwoByte:
+    case ItemKind::VersionBytes:
+    case ItemKind::HourMinute:
         return 2;
     case ItemKind::Mac:
+    case ItemKind::MacColons:
         return kMacBytes;
     case ItemKind::TextBlock:
         return item.options.width;
@@ -171,6 +179,117 @@ void StoreFourBytes(db::Recordset& record, int firstField, double number)
         record.setField(firstField + b, int((bits >> (24 - 8 * b)) & 0xFF));
 }
 
+
+// A text field: the trimmed text, or the cell's default where the row keeps it.
+QString FieldText(const db::Value& value, const ItemRow& item, const QString& cell)
+{
+    const bool keeps = item.options.textUnset == TextUnset::NullKeepsDefault ? value.isNull()
+                       : item.options.textUnset == TextUnset::BlankKeepsDefault
+                           ? value.isNull() || TrimmedText(value).isEmpty()
+                           : false;
+    return keeps ? cell : TrimmedText(value);
+}
+
+bool IsUnsetWord(const db::Value& value)
+{
+    return value.isNull() || value.toLong() == kEmptyPort;
+}
+
+QString VersionBytesText(const db::Recordset& record, const ItemRow& item, const QString& cell)
+{
+    const db::Value& high = record.field(item.field);
+    const db::Value& low = record.field(item.field + 1);
+    if (IsUnsetCode(high) || IsUnsetCode(low))
+        return cell;
+    return VersionText(std::uint32_t(high.toLong() * 256 + low.toLong()));
+}
+
+QString NumberOrCodeText(SheetCall& call, const db::Value& value, const QString& cell)
+{
+    if (IsUnsetWord(value))
+        return cell;
+    const int number = int(value.toLong());
+    if (number >= 0 && number < kFirstCode)
+        return QString::number(number);
+    const bool later = number == kCodeShownForLater || number >= kFirstLaterCode;
+    return call.CodeText(later ? kCodeShownForLater : number);
+}
+
+// Both bytes set show the hour; either unset empties the pair.
+QString HourText(const db::Recordset& record, const ItemRow& item)
+{
+    const db::Value& hour = record.field(item.field);
+    const db::Value& minute = record.field(item.field + 1);
+    return IsUnsetCode(hour) || IsUnsetCode(minute) ? QString() : QString::number(hour.toLong());
+}
+
+QString MinuteText(const db::Recordset& record, const ItemRow& item)
+{
+    return HourText(record, item).isEmpty() ? QString() : QString::number(record.field(item.field + 1).toLong());
+}
+
+// Empty, "Disconnect" or a text without a point stores 255 in both; a version from V80.00 on
+// does not fit the signed number the system reads.
+void StoreVersionBytes(db::Recordset& record, int firstField, const QString& text)
+{
+    const std::optional<std::int64_t> version = text.isEmpty() ? std::nullopt : ParseVersion(text);
+    if (!version) {
+        StoreBytes(record, firstField, {kUnsetCode, kUnsetCode});
+        return;
+    }
+    if (*version > kSignedVersionLimit)
+        throw vb::Error(vb::Error::Overflow, QStringLiteral("Version beyond V7F.FF: ") + text);
+    StoreBytes(record, firstField, {int(*version / 256), int(*version % 256)});
+}
+
+// Empty stores -32768; a text without a point cannot be a version and fails the save.
+void StoreVersion(db::Recordset& record, int field, const QString& text)
+{
+    if (text.isEmpty()) {
+        record.setField(field, kEmptyPort);
+        return;
+    }
+    const std::optional<std::int64_t> version = ParseVersion(text);
+    if (!version)
+        throw vb::Error(vb::Error::TypeMismatch, QStringLiteral("Not a version: ") + text);
+    record.setField(field, WireWordToSigned(std::int32_t(std::min<std::int64_t>(*version, 0x10000))));
+}
+
+void StoreNumberOrCode(db::Recordset& record, int field, const QString& text)
+{
+    if (text.isEmpty()) {
+        record.setField(field, 0);
+        return;
+    }
+    const int code = CodeOfTextOrEmpty(text);
+    record.setField(field, code >= kFirstCode ? double(code) : vb::Val(text));
+}
+
+void StoreHourMinute(db::Recordset& record, int firstField, const QString& hour, const QString& minute)
+{
+    if (hour.isEmpty() || minute.isEmpty())
+        StoreBytes(record, firstField, {kUnsetCode, kUnsetCode});
+    else
+        StoreBytes(record, firstField, {int(vb::Val(hour)), int(vb::Val(minute))});
+}
+
+bool FieldsPresent(const db::Recordset& record, const ItemRow& item)
+{
+    return item.field + FieldsOf(item) <= record.fieldCount();
+}
+
+int StoredCode(const ItemRow& item, int id)
+{
+    switch (item.options.store) {
+    case CodeStore::LastDigit:
+        return id % 10;
+    case CodeStore::Remainder20:
+        return id % 20;
+    default:
+        return id < item.options.offset ? kUnsetCode : id - item.options.offset;
+    }
+}
+
 }  // namespace
 
 QString BlockText(const db::Recordset& record, int firstField, int width, SkipRule skip)
@@ -211,20 +330,20 @@ void StoreTextBlock(db::Recordset& record, int firstField, int width, const QStr
         record.setField(firstField + f, f < bytes.size() ? int(std::uint8_t(bytes[f])) : kBlank);
 }
 
-void AlignItemLabels(grid::GridModel& grid)
+void AlignItemLabels(grid::GridModel& grid, int valueColumn)
 {
-    grid.Select(grid.FixedRows(), 0, grid.Rows() - 1, 0);
+    grid.Select(grid.FixedRows(), 0, grid.Rows() - 1, valueColumn - 1);
     grid.setFillStyle(grid::flexFillRepeat);
     grid.setCellAlignment(grid::flexAlignLeftCenter);
     grid.setFillStyle(grid::flexFillSingle);
 }
 
-void ShowRowDefaults(SheetCall& call)
+void ShowRowDefaults(SheetCall& call, int valueColumn)
 {
     grid::GridModel& grid = call.grid;
-    AlignItemLabels(grid);
+    AlignItemLabels(grid, valueColumn);
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
-        grid.setTextMatrix(row, kValueColumn, call.DefaultText(row));
+        grid.setTextMatrix(row, valueColumn, call.DefaultText(row));
 }
 
 QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& item, const QString& cell)
@@ -241,9 +360,11 @@ QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& it
     case ItemKind::TextBlock:
         return BlockText(record, item.field, item.options.width, item.options.skip);
     case ItemKind::Text:
-        return TrimmedText(first);
+        return FieldText(first, item, cell);
     case ItemKind::Mac:
         return MacText(record, item.field);
+    case ItemKind::MacColons:
+        return GetMacAddressText(record, std::int16_t(item.field));
     case ItemKind::Fixed:
         return cell;
     case ItemKind::Word:
@@ -254,6 +375,18 @@ QString ItemText(SheetCall& call, const db::Recordset& record, const ItemRow& it
         return IsUnsetCode(first) ? cell : QString::number(UnsignedWord(first.toLong()));
     case ItemKind::NibbleVersion:
         return IsUnsetCode(first) ? cell : NibbleVersionText(int(first.toLong()));
+    case ItemKind::Version:
+        return IsUnsetWord(first) ? cell : VersionText(std::uint32_t(UnsignedWord(first.toLong())));
+    case ItemKind::VersionBytes:
+        return VersionBytesText(record, item, cell);
+    case ItemKind::SignRuleWord:
+        return IsUnsetWord(first) ? cell : QString::number(UnsignedWord(first.toLong()));
+    case ItemKind::FlagBits:
+        return first.isNull() ? cell : FlagText(int(first.toLong()));
+    case ItemKind::NumberOrCode:
+        return NumberOrCodeText(call, first, cell);
+    case ItemKind::HourMinute:
+        return HourText(record, item);
     default:
         if (IsUnsetCode(first))
             return item.options.unset == UnsetShows::Empty ? QString() : cell;
@@ -278,14 +411,9 @@ void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text)
         SaveIpAddress(record, std::int16_t(item.field), address);
         break;
     }
-    case ItemKind::Code: {
-        const int id = CodeOfText(text, 0);
-        if (item.options.store == CodeStore::LastDigit)
-            record.setField(item.field, id % 10);
-        else
-            record.setField(item.field, id < item.options.offset ? kUnsetCode : id - item.options.offset);
+    case ItemKind::Code:
+        record.setField(item.field, StoredCode(item, CodeOfText(text, 0)));
         break;
-    }
     case ItemKind::Flag:
         record.setField(item.field, text == SavedCodeText(item.options.offset) ? 0 : 1);
         break;
@@ -325,32 +453,59 @@ void StoreItem(db::Recordset& record, const ItemRow& item, const QString& text)
         else
             StoreMac(record, item.field, text);
         break;
+    case ItemKind::MacColons:
+        SaveMacAddress(record, std::int16_t(item.field), text);
+        break;
     case ItemKind::Fixed:
         StoreBytes(record, item.field, item.options.fixed);
+        break;
+    case ItemKind::Version:
+        StoreVersion(record, item.field, text);
+        break;
+    case ItemKind::VersionBytes:
+        StoreVersionBytes(record, item.field, text);
+        break;
+    case ItemKind::SignRuleWord:
+        record.setField(item.field, text.isEmpty() ? 0 : WireWordToSigned(vb::CLng(vb::Val(text))));
+        break;
+    case ItemKind::FlagBits:
+        record.setField(item.field, FlagValue(text));
+        break;
+    case ItemKind::NumberOrCode:
+        StoreNumberOrCode(record, item.field, text);
+        break;
+    case ItemKind::HourMinute:
+        // The minute is on the next row: StoreItemRows stores the pair.
         break;
     }
 }
 
-void ShowItemRows(SheetCall& call, const db::Recordset& record, const ItemRows& rows)
+void ShowItemRows(SheetCall& call, const db::Recordset& record, const ItemRows& rows, int valueColumn)
 {
     grid::GridModel& grid = call.grid;
     for (const ItemRow& item : rows) {
-        if (item.row < grid.FixedRows() || item.row >= grid.Rows())
+        if (item.row < grid.FixedRows() || item.row >= grid.Rows() || !FieldsPresent(record, item))
             continue;
-        grid.setTextMatrix(item.row, kValueColumn,
-                           ItemText(call, record, item, grid.TextMatrix(item.row, kValueColumn)));
+        grid.setTextMatrix(item.row, valueColumn, ItemText(call, record, item, grid.TextMatrix(item.row, valueColumn)));
+        if (item.kind == ItemKind::HourMinute && item.row + 1 < grid.Rows())
+            grid.setTextMatrix(item.row + 1, valueColumn, MinuteText(record, item));
     }
 }
 
-void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const ItemRows& rows)
+void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const ItemRows& rows, int valueColumn)
 {
     for (const ItemRow& item : rows) {
-        if (item.row < grid.FixedRows() || item.row >= grid.Rows())
+        if (item.row < grid.FixedRows() || item.row >= grid.Rows() || !FieldsPresent(record, item)
+            || item.options.shownOnly)
             continue;
-        QString text = TrimmedCell(grid, item.row, kValueColumn);
+        QString text = TrimmedCell(grid, item.row, valueColumn);
         if (text.isEmpty() && item.options.emptyTakesDefault)
             text = SavedDefaultText(item.row);
-        StoreItem(record, item, text);
+        if (item.kind == ItemKind::HourMinute)
+            StoreHourMinute(record, item.field, text,
+                            item.row + 1 < grid.Rows() ? TrimmedCell(grid, item.row + 1, valueColumn) : QString());
+        else
+            StoreItem(record, item, text);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The sheets of MMC 830-839 that show one item per grid row, its value in column 1. A sheet
+// The sheets of MMC 830-849 that show one item per grid row, its value in column 1 (841 and
+// 8411: column 2), and the station sheet of 840, whose columns are such items. A sheet
 // states its rows as a table of ItemRow (which fields, what kind of value, what an unset field
 // shows and what an empty cell stores); one fill and one store routine serve every such table.
 //
@@ -41,7 +42,14 @@ enum class ItemKind {
     TextBlock,     // one ANSI character code a field, padded with 32
     Text,          // a text field of `width` bytes
     Mac,           // six bytes shown as twelve hexadecimal digits
+    MacColons,     // six bytes shown as six pairs joined by ":"; empty stores 255 in each
     Fixed,         // reserved bytes, never shown, stored as `fixed`
+    Version,       // a 16-bit field under the sign rule shown as a version text; empty stores -32768
+    VersionBytes,  // two bytes, high first, shown as a version text; 255 in both for none
+    SignRuleWord,  // as SignedWord, but Null and -32768 keep the default; empty stores 0
+    FlagBits,      // a byte shown as eight "1" / "0", bit 7 first
+    NumberOrCode,  // a 16-bit number below 10000, or a code of 10000 on shown by its text
+    HourMinute,    // two bytes on this row and the next, shown and stored as one
 };
 
 // Which codes a text block's fill leaves out.
@@ -52,8 +60,16 @@ enum class SkipRule {
     NoneSkipped,    // nothing: Null, 0 and 255 show a blank
 };
 
-// How a coded cell's looked-up id becomes the stored code.
-enum class CodeStore { LessOffset, LastDigit };
+// How a coded cell's looked-up id becomes the stored code: less the offset, or its remainder
+// by 10 or by 20 (the offsets of such a sheet are multiples of it).
+enum class CodeStore { LessOffset, LastDigit, Remainder20 };
+
+// What a text field without a value shows.
+enum class TextUnset {
+    Empty,               // Null shows the empty text
+    NullKeepsDefault,    // Null leaves the default text
+    BlankKeepsDefault,   // Null or a blank text leaves the default text
+};
 
 // What a field without a value (Null, or 255 where the kind tests it) shows.
 enum class UnsetShows { Default, Empty };
@@ -72,6 +88,8 @@ struct ItemOptions {
     bool unsetByteEmpties = false;    // TwoByte: either byte Null or 255 shows an empty cell
     std::vector<int> fixed;           // Fixed: the stored bytes
     bool hidden = false;              // never shown (still filled and saved)
+    TextUnset textUnset = TextUnset::Empty;
+    bool shownOnly = false;           // shows a field another row stores
 };
 
 struct ItemRow {
@@ -83,15 +101,21 @@ struct ItemRow {
 
 using ItemRows = std::vector<ItemRow>;
 
-// Column 0 of the data rows (the item labels) left-aligned.
-void AlignItemLabels(grid::GridModel& grid);
-// The labels aligned; column 1 of each data row the default text of its row.
-void ShowRowDefaults(SheetCall& call);
-// Column 1 of every row of the table that the grid has, from the current record of `record`.
-void ShowItemRows(SheetCall& call, const db::Recordset& record, const ItemRows& rows);
+constexpr int kItemValueColumn = 1;
+
+// The columns before the value column of the data rows (the item labels) left-aligned.
+void AlignItemLabels(grid::GridModel& grid, int valueColumn = kItemValueColumn);
+// The labels aligned; the value column of each data row the default text of its row.
+void ShowRowDefaults(SheetCall& call, int valueColumn = kItemValueColumn);
+// The value column of every row of the table that the grid has, from the current record of
+// `record`. A row whose fields the table's layout lacks (an older configuration version) keeps
+// its default text, and the save leaves those fields alone.
+void ShowItemRows(SheetCall& call, const db::Recordset& record, const ItemRows& rows,
+                  int valueColumn = kItemValueColumn);
 // Writes the fields of every row of the table that the grid has into the record being edited
 // or added; the save side's code lists and defaults are open.
-void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const ItemRows& rows);
+void StoreItemRows(const grid::GridModel& grid, db::Recordset& record, const ItemRows& rows,
+                   int valueColumn = kItemValueColumn);
 // Hides the rows the table marks hidden.
 void HideItemRows(grid::GridModel& grid, const ItemRows& rows);
 

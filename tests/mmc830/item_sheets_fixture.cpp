@@ -71,7 +71,7 @@ std::vector<int> ItemSheetsTest::hiddenRows()
 void ItemSheetsTest::expectShown(const std::vector<ShownCell>& shown)
 {
     for (const ShownCell& cell : shown)
-        EXPECT_EQ(grid().TextMatrix(cell.row, 1), cell.text) << "row " << cell.row;
+        EXPECT_EQ(grid().TextMatrix(cell.row, cell.col), cell.text) << "row " << cell.row;
 }
 
 void ItemSheetsTest::expectSaved(const std::vector<ExpectedRecord>& saved)

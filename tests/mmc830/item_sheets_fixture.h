@@ -1,5 +1,5 @@
 #pragma once
-// The sheets of MMC 830-839 that show one item per row, over the built definitions: records
+// The sheets of MMC 830-849 that show one item per row, over the built definitions: records
 // stored by field position, the cells and hidden rows a fill shows, edits through the editing
 // rules, and the fields a save stores, compared by position.
 
@@ -25,10 +25,11 @@ struct ExpectedRecord {
     std::vector<StoredFields> fields;
 };
 
-// Column 1 of a row after the fill.
+// The value column of a row after the fill (841 and 8411: column 2).
 struct ShownCell {
     int row;
     QString text;
+    int col = 1;
 };
 
 struct ItemSheetCase {

@@ -288,6 +288,23 @@ std::vector<Record> mainBoardRecords()
     return records;
 }
 
+// The first IP station's settings (MMC 840: address, MAC address, name, version 1.23, options)
+// and the IP phone options of MMC 841 and 8411 (the boot version 1.05, the server address, the
+// entries of 8411 shared out of 16).
+std::vector<Record> ipPhoneRecords()
+{
+    return {
+        {"840", {{"port_no", 176}, {"b1", 192}, {"b2", 168}, {"b3", 0}, {"b4", 41}, {"b5", 0}, {"b6", 0x1A},
+                 {"b7", 0x2B}, {"b8", 0x3C}, {"b9", 0x4D}, {"b10", 0x5E}, {"name", "Lobby"}, {"text12", "lobby1"},
+                 {"c13", 0}, {"c14", 1}, {"c15", 2}, {"c16", 1}, {"c17", 0}, {"c18", 129}, {"c19", 19},
+                 {"c20", 196}, {"c21", 117}, {"c22", 48}, {"c23", 1}, {"c24", 0x23}, {"c25", 1}}},
+        {"841", {{"w0", 0x105}, {"b10", 10}, {"b11", 0}, {"b12", 0}, {"b13", 1}, {"b14", 1}, {"c44", 3},
+                 {"c45", 30}, {"x73", 10002}}},
+        {"8411", {{"w0", 0x105}, {"b10", 10}, {"b11", 0}, {"b12", 0}, {"b13", 1}, {"z98", 10}, {"z99", 4},
+                  {"z100", 2}, {"f109", 7}}},
+    };
+}
+
 // The system sheets of MMC 850-859 as the system reports them: the system information, two
 // entries (the second unused), a pair of alarms, alarm groups of stations and of entries, the
 // five alarm contacts, the states of a station port and of a port above the stations, and the
@@ -394,9 +411,8 @@ void fill(db::Database& file, const QString& passcode)
     file.beginTrans();
     try {
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
-                                   groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
-                                   mainBoardRecords, flagMaskRecords}) {
+                                   mainBoardRecords, flagMaskRecords, ipPhoneRecords}) {
             for (const Record& record : records())
                 add(file, record);
         }
