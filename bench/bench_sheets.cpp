@@ -44,7 +44,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {850, 860}};
+const MmcSpan kBenchedSpans[] = {{100, 429}, {4251, 4251}, {500, 515}, {610, 616}, {707, 713}, {850, 860}};
 
 bool isBenched(int mmc)
 {

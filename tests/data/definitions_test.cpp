@@ -21,7 +21,7 @@ const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
 const QString kCheckedNumbers = QStringLiteral(
-    "((mmc_no >= 100 AND mmc_no <= 422) OR mmc_no = 424 OR mmc_no = 428 OR mmc_no = 429 OR "
+    "((mmc_no >= 100 AND mmc_no <= 422) OR (mmc_no >= 424 AND mmc_no <= 429) OR mmc_no = 4251 OR "
     "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR "
     "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
@@ -32,7 +32,7 @@ const std::set<int> kSheetMmcs = {
     213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225,
     300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
-    410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 428, 429,
+    410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 425, 426, 427, 428, 429, 4251,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
     610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
     801, 802, 806, 830, 834, 837,
@@ -49,14 +49,15 @@ const std::map<std::pair<int, QString>, int> kRulesOverFirstRows = {{{615, "Befo
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
 const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
 
-// Sheets whose rows are the stations (400-406 and 408: the trunks) of their own LineType row. 108, 117, 118 and 125 list
+// Sheets whose rows are the stations (400-406 and 408: the trunks; 425-427 and 4251: trunk port
+// pairs) of their own LineType row. 108, 117, 118 and 125 list
 // stations too but take their rows from tables of their own or of other sheets; the others keep
 // a record per tenant, per item or per row of the layout.
 const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
                                       204, 205, 207, 208, 209, 211, 212, 217, 221, 223, 225,
                                       300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
                                       400, 401, 402, 403, 404, 405, 406, 408,
-                                      410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 428,
+                                      410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
                                       502, 503, 611, 612, 616, 722};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
@@ -66,11 +67,15 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
-const std::set<int> kTablesGrowingWithVersion = {419, 830, 860};
+const std::set<int> kTablesGrowingWithVersion = {419, 425, 830, 860, 4251};
 
 // MMC 119 and 837 store only a code's last digit: their lists may give one text to codes that
 // end alike.
 const std::set<int> kCodesByLastDigit = {119, 837};
+
+// Words a save reads before it looks the code list up, so that several codes may show them:
+// the number type and the numbering plan of MMC 425 both read "UNKNOWN" (0) and "EXTEN" (6).
+const std::set<std::pair<int, QString>> kWordsKnownBeforeTheList = {{425, "UNKNOWN"}, {425, "EXTEN"}};
 
 // Tables that hold more than their message carries: 830 keeps its MAC address as a text too
 // from version 1.02.
@@ -174,7 +179,8 @@ TEST_F(DefinitionsTest, EveryCodeTextGivesBackItsOwnCode)
                 const QString text = vb::Trim(items->field(language).toText());
                 const int code = int(items->field("text_id").toLong());
                 const auto [it, added] = codes.emplace(text, code);
-                EXPECT_TRUE(added || (byLastDigit && it->second % 10 == code % 10))
+                const bool knownWord = kWordsKnownBeforeTheList.count({mmc, text});
+                EXPECT_TRUE(added || knownWord || (byLastDigit && it->second % 10 == code % 10))
                     << mmc << " " << language << " \"" << text.toStdString() << "\" codes " << it->second << " and "
                     << code;
             }
