@@ -8,6 +8,7 @@
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "sheetwin/frmChild.h"
+#include "app/derEdevud.h"
 #include "shellstate/shell_globals.h"
 
 namespace {
@@ -27,6 +28,14 @@ protected:
             press(Qt::Key_Return);
     }
 
+    // The main window wide enough for the columns the journeys click (the sheets are wide).
+    derEdevud& startWide()
+    {
+        derEdevud& window = startOnFixture();
+        window.resize(2800, 900);
+        return window;
+    }
+
     static std::vector<QStringList> records(const QString& sql)
     {
         std::vector<QStringList> result;
@@ -43,7 +52,7 @@ protected:
 
 TEST_F(TrunkPortPairsJourney, ANumberTypeChosenAndAGainTypedStoreBothPortsOfThePair)
 {
-    startOnFixture();
+    startWide();
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(425);
     ASSERT_EQ(cell(sheet, 1, 0), "48");
@@ -51,13 +60,13 @@ TEST_F(TrunkPortPairsJourney, ANumberTypeChosenAndAGainTypedStoreBothPortsOfTheP
     EXPECT_EQ(cell(sheet, 1, 2), "702");
     EXPECT_EQ(cell(sheet, 1, 25), "UNKNOWN") << "no record: the default of the column";
 
-    clickCell(sheet, 1, 25);
-    chooseEntry(sheet, -1);   // UNKNOWN ... EXTEN, the last
-    ASSERT_EQ(cell(sheet, 1, 25), "EXTEN");
     clickCell(sheet, 1, 7);
     type("12");
     press(Qt::Key_Return);
     ASSERT_EQ(cell(sheet, 1, 7), "12");
+    clickCell(sheet, 1, 25);
+    chooseEntry(sheet, -1);   // UNKNOWN ... EXTEN, the last
+    ASSERT_EQ(cell(sheet, 1, 25), "EXTEN");
     save();
     screenshot(&sheet, "mmc425");
     EXPECT_EQ(records("SELECT port_no, b5, b22 FROM 425 WHERE port_no = 48 OR port_no = 49 ORDER BY port_no"),
@@ -73,7 +82,7 @@ TEST_F(TrunkPortPairsJourney, ANumberTypeChosenAndAGainTypedStoreBothPortsOfTheP
 
 TEST_F(TrunkPortPairsJourney, ATypedStationTakesItsKindAndAKindWithoutNumberIsChosen)
 {
-    startOnFixture();
+    startWide();
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(426);
     ASSERT_EQ(cell(sheet, 1, 0), "48");
