@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-429, 500-515, 610-616, 707-713, 740-749, 759, 760-765, 7511, 823,
+// Opening each sheet of MMC 100-429, 4251, 500-515, 610-616, 707-713, 740-749, 759, 760-765, 7511, 823,
 // 824, 841, 850-860 and 8411 that the tree lists and that has a layout, on a configuration file
 // with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
@@ -48,8 +48,9 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 429}, {500, 515}, {610, 616}, {707, 713}, {740, 749}, {759, 759},
-                                 {760, 765}, {823, 824}, {841, 841}, {850, 860}, {7511, 7511}, {8411, 8411}};
+const MmcSpan kBenchedSpans[] = {{100, 429}, {4251, 4251}, {500, 515}, {610, 616}, {707, 713}, {740, 749},
+                                 {759, 759}, {760, 765}, {823, 824}, {841, 841}, {850, 860}, {7511, 7511},
+                                 {8411, 8411}};
 
 bool isBenched(int mmc)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A configuration as large as the system holds: a 640-port dial number plan, every port
 // numbered in both tenants, three of four a station and the fourth a trunk (loop, E1, E&M and DID
-// by turns), and in each sheet table of MMC 100-428 and 500-515 a record for every port (three
+// by turns), and in each sheet table of MMC 100-428, 4251 and 500-515 a record for every port (three
 // for the alarms, ten entries for the lists, one per class table), for both tenants or for every
 // class of service; the sheet tables of MMC 610-616 and 707-713 likewise, with 20 groups of 240
 // members each and full lists of entries and codes; those of MMC 740-749 a record for every port
@@ -209,6 +209,20 @@ inline std::vector<TableRecords> records()
          }},
         {"421", Port, 1, code("value1", 16)},
         {"422", Port, 1, code("code1", 2)},
+        {"425", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("b1", port % 5);
+             r.setField("b22", 0x61);
+             r.setField("b28", port % 3);
+         }},
+        {"4251", Port, 1, code("code1", 2)},
+        {"426", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("entry_no", 0);
+             r.setField("kind1", 1);
+             r.setField("dest1", nextPort(port));
+             r.setField("kind2", 6);
+             r.setField("dest2", port % 12);
+         }},
+        {"427", Port, 1, code("type", 3)},
         {"428", Port, 1, [](db::Recordset& r, int port, int) {
              r.setField("dest_port", nextPort(port));
              r.setField("tenant_no", 0);
