@@ -88,6 +88,9 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092,
                                                759, 763};
 
+// Tables that come with a later configuration version: the oldest template has none.
+const std::set<int> kTablesFromLaterVersions = {8411};
+
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
 const std::set<int> kTablesGrowingWithVersion = {419, 425, 820, 830, 841, 860, 4251,
                                                  835, 8391, 763, 764};
@@ -263,6 +266,8 @@ TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
     for (const int mmc : kSheetMmcs) {
         const QString table = QString::number(mmc);
         ASSERT_TRUE(newest->hasTable(table)) << mmc;
+        if (kTablesFromLaterVersions.count(mmc))
+            continue;
         ASSERT_TRUE(oldest->hasTable(table)) << mmc;
         if (kTablesGrowingWithVersion.count(mmc))
             continue;

@@ -19,6 +19,8 @@ constexpr int kMostRecords = 3;
 // Key fields that the first records take, so that the sheets of keyed records show them: by
 // MMC, each field with its value in record 0, 1, 2. MMC 831 shows the records of the two
 // gateway cards of table 806 that every run adds.
+constexpr int kIpStation = 65;
+
 const std::map<int, std::vector<std::pair<int, std::vector<int>>>> kShownKeys = {
     {831, {{0, {0, 1}}, {1, {3, 2}}}},
     {832, {{0, {0, 1, 2}}, {1, {0, 0, 0}}}},
@@ -26,6 +28,8 @@ const std::map<int, std::vector<std::pair<int, std::vector<int>>>> kShownKeys = 
     {836, {{0, {0, 1, 2}}}},
     {838, {{0, {0, 1, 2}}}},
     {8391, {{0, {0, 1, 2}}, {1, {2, 2, 2}}}},
+    // 840: the IP stations' ports; a version byte from 128 on cannot be saved (V80.00 and later).
+    {840, {{0, {176, 177, 178}}, {23, {1, 0x12, 0x7F}}}},
 };
 
 std::vector<int> LaidOutSheets()
@@ -99,6 +103,15 @@ protected:
         storeRecords({{"806", {{0, "0 3 44"}}}, {"806", {{0, "1 2 46"}}}});
     }
 
+    // Three IP stations, the rows of 840.
+    static void addIpStations()
+    {
+        std::vector<PlanRow> plan = kFixturePlan;
+        for (const int port : {176, 177, 178})
+            plan.push_back({port, kIpStation, QString::number(port + 54)});
+        setPlan(plan);
+    }
+
     std::mt19937 random_{830};
 };
 
@@ -107,6 +120,7 @@ TEST_F(RandomFill, EverySheetFillsAndSavesWhatItShows)
     const std::vector<int> sheets = LaidOutSheets();
     ASSERT_FALSE(sheets.empty());
     addGatewayCards();
+    addIpStations();
     for (int round = 0; round < kRounds; ++round) {
         for (const int mmc : sheets) {
             SCOPED_TRACE("MMC " + std::to_string(mmc) + ", round " + std::to_string(round));

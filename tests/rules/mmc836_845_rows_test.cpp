@@ -93,7 +93,7 @@ TEST_F(OptionRowsTest, ChoiceListsByRow)
         {836, 3, 175, "Manual|Auto"},
         {836, 13, 175, "|None|Primary|Secondary"},
         {836, 16, 175, "No|Yes"},
-        {836, 17, 108, "Off|On|Auto"},
+        {836, 17, 108, "Off|On|Automatic"},
         {836, 17, 107, "Disable|Enable"},
         {836, 5, 175, ""},
         {845, 3, 175, "Disable|Enable"},
