@@ -152,7 +152,7 @@ protected:
             if (old.size() > 1 && old.startsWith('0'))
                 values << QString::number(number + 1).rightJustified(old.size(), '0');
         }
-        values << "201" << "1" << "2" << "0" << "12" << "Ab1" << "4321" << "10.0.0.1";
+        values << "201" << "1" << "2" << "0" << "12" << "Ab1" << "4321" << "10.0.0.1" << "V1.23";
         values.removeAll(old.trimmed());
         return values;
     }
@@ -244,6 +244,9 @@ protected:
 TEST_F(EverySheetJourney, EachSheetOfTheTreeTakesAValueThatStandsAfterSaveAndReopen)
 {
     startOnFixture();
+    window_->showNormal();
+    window_->setGeometry(QRect(0, 0, 2800, 900));   // wide label columns (841) leave their values on screen
+    QApplication::processEvents();
     dialogs::Script unexpected; // a message nobody expects fails the journey instead of waiting
     const std::vector<int> mmcs = sheetsOfTheTree();
     ASSERT_FALSE(mmcs.empty());

@@ -6,11 +6,14 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "app/derEdevud.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
+
+#include <QApplication>
 
 #include <gmock/gmock.h>
 
@@ -21,6 +24,15 @@ constexpr std::int16_t kTextTotalExceeded = 9343;
 
 class IpPhoneJourney : public JourneyTest {
 protected:
+    // The main window wide enough for the columns the journeys type into.
+    void startWide()
+    {
+        startOnFixture();
+        window_->showNormal();
+        window_->setGeometry(QRect(0, 0, 2800, 900));
+        QApplication::processEvents();
+    }
+
     // Down from the first data row until the cell is current: the grid scrolls it into view.
     static void reach(frmChild& sheet, int row, int col)
     {
@@ -59,7 +71,7 @@ protected:
 
 TEST_F(IpPhoneJourney, APortTypedInto840IsStoredInItsTwoBytes)
 {
-    startOnFixture();
+    startWide();
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(840);
     screenshot(&sheet, "mmc840");
@@ -81,7 +93,7 @@ TEST_F(IpPhoneJourney, APortTypedInto840IsStoredInItsTwoBytes)
 
 TEST_F(IpPhoneJourney, AVersionAndAChoiceOf841StandAfterReopening)
 {
-    startOnFixture();
+    startWide();
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(841);
     screenshot(&sheet, "mmc841");
@@ -108,7 +120,7 @@ TEST_F(IpPhoneJourney, AVersionAndAChoiceOf841StandAfterReopening)
 
 TEST_F(IpPhoneJourney, EntriesOf8411BeyondTheirTotalAreRefusedAndTheRestIsSharedOut)
 {
-    startOnFixture();
+    startWide();
     frmChild& sheet = openSheetByMouse(8411);
     screenshot(&sheet, "mmc8411");
     ASSERT_EQ(cell(sheet, 121, kValue), "16");

@@ -77,6 +77,16 @@ protected:
     }
 };
 
+// The main board's ports: single-line stations, port 17 the paging output; each numbered 1.
+std::vector<QStringList> mainBoardRows()
+{
+    std::vector<QStringList> rows;
+    for (int port = 0; port < 17; ++port)
+        rows.push_back({QString::number(port), "SLT", "1"});
+    rows.push_back({"17", "External Paging", "1"});
+    return rows;
+}
+
 TEST_F(SlotSheetsJourney, ACardHaltChosenAtTheCardLevelStandsAndClearsTheOtherLevels)
 {
     startOnScreen();
@@ -87,23 +97,24 @@ TEST_F(SlotSheetsJourney, ACardHaltChosenAtTheCardLevelStandsAndClearsTheOtherLe
     chooseGroup(sheet, 2);
     EXPECT_EQ(cell(sheet, 0, 0), "Cabinet No");
     // Slot 9's 16SLI is not a card of the halt sheet; the unknown card of cabinet 2 has no name.
-    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "4", "AXIO3", "No"},
+    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "1", "MCP", "No"},
+                                                       {"1", "4", "AXIO3", "No"},
                                                        {"1", "5", "8LCO", "No"},
                                                        {"1", "6", "4DID", "No"},
                                                        {"1", "7", "4E&M", "No"},
                                                        {"2", "1", "", "No"},
                                                        {"2", "2", "T1", "No"},
                                                        {"2", "3", "4VMS", "No"}}));
-    chooseInList(sheet, 2, 3, 1);
-    EXPECT_EQ(cell(sheet, 2, 3), "Yes");
+    chooseInList(sheet, 3, 3, 1);
+    EXPECT_EQ(cell(sheet, 3, 3), "Yes");
     screenshot(window_, "mmc810_card_level");
     save();
     EXPECT_EQ(stored("SELECT * FROM 810 WHERE type <> 0"), (std::vector<QStringList>{{"3", "0", "4"}}));
-    EXPECT_EQ(stored("SELECT * FROM 810").size(), 7u);
+    EXPECT_EQ(stored("SELECT * FROM 810").size(), 8u);
     chooseGroup(sheet, 1);
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "", "", "No"}, {"2", "", "", "No"}}));
     chooseGroup(sheet, 2);
-    EXPECT_EQ(cell(sheet, 2, 3), "Yes");
+    EXPECT_EQ(cell(sheet, 3, 3), "Yes");
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
@@ -131,7 +142,7 @@ TEST_F(SlotSheetsJourney, ANumberTypedForAPortOfTheMainBoardIsStoredOneLower)
     startOnScreen();
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(803);
-    EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"0", "SLT", "1"}, {"1", "SLT", "1"}}));
+    EXPECT_EQ(rowsOf(sheet), mainBoardRows());
     clickCell(sheet, 2, 2);
     type("12");
     press(Qt::Key_Return);
@@ -139,8 +150,10 @@ TEST_F(SlotSheetsJourney, ANumberTypedForAPortOfTheMainBoardIsStoredOneLower)
     EXPECT_EQ(cell(sheet, 2, 2), "12");
     screenshot(window_, "mmc803_typed");
     save();
-    EXPECT_EQ(stored("SELECT * FROM 803 ORDER BY port_no"),
-              (std::vector<QStringList>{{"0", "0", "0", "0"}, {"0", "0", "1", "11"}}));
+    const std::vector<QStringList> ports = stored("SELECT * FROM 803 ORDER BY port_no");
+    ASSERT_EQ(ports.size(), 18u);
+    EXPECT_EQ(ports[0], (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(ports[1], (QStringList{"0", "0", "1", "11"}));
     chooseGroup(sheet, 8);
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"0", "SLT", "1"}, {"1", "SLT", "1"}})) << "slot 9's ports";
     EXPECT_TRUE(unexpected.prompts().empty());

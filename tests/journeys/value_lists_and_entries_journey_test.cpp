@@ -23,7 +23,7 @@ protected:
     {
         startOnFixture();
         window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
+        window_->setGeometry(QRect(0, 0, 2800, 900));   // wide enough for the last columns
         QApplication::processEvents();
     }
 

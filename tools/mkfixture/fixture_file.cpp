@@ -414,8 +414,10 @@ void fill(db::Database& file, const QString& passcode)
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
                                    mainBoardRecords, flagMaskRecords, ipPhoneRecords}) {
-            for (const Record& record : records())
-                add(file, record);
+            for (const Record& record : records()) {
+                if (file.hasTable(record.table))   // an older version's file lacks the later tables (8411)
+                    add(file, record);
+            }
         }
         StoreFilePasscode(file, passcode);
         file.commitTrans();
