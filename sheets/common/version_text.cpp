@@ -5,6 +5,8 @@ namespace {
 constexpr int kFlagBits = 8;
 constexpr int kMaxVersionDigits = 4;
 
+}  // namespace
+
 int HexDigitValue(QChar c)
 {
     const ushort u = c.unicode();
@@ -16,8 +18,6 @@ int HexDigitValue(QChar c)
         return u - 'a' + 10;
     return 0;
 }
-
-}  // namespace
 
 QString VersionText(std::uint32_t version)
 {

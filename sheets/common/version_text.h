@@ -15,6 +15,9 @@ QString VersionText(std::uint32_t version);
 // counts 0). Nothing for a text without a point after its first character.
 std::optional<std::int64_t> ParseVersion(const QString& text);
 
+// "0"-"9", "a"-"f" and "A"-"F" as 0-15; any other character 0.
+int HexDigitValue(QChar c);
+
 QString FlagText(int byte);
 // Character k (1-8) adds its digit value times 2^(8 - k); missing characters count 0, characters
 // after the eighth are ignored. The sum may pass 255: the byte field it goes into refuses it.

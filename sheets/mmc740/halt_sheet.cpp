@@ -6,6 +6,7 @@
 
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
+#include "sheets/common/first_names.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 #include "shellstate/shell_globals.h"
@@ -103,27 +104,13 @@ void FillCabinetLevel(SheetCall& call)
     }
 }
 
-// The name of each card id as its first row of card_define gives it; an id without a row shows
-// an empty name.
-std::map<long long, QString> FirstCardNames()
-{
-    gsSql = QStringLiteral("SELECT * FROM card_define ");
-    const auto rows = gdbSheetInfo->openRecordset(gsSql);
-    std::map<long long, QString> names;
-    for (; !rows->eof(); rows->moveNext()) {
-        const db::Value id = rows->field(0);
-        if (!id.isNull())
-            names.try_emplace(id.toLong(), rows->field(1).textOr());
-    }
-    return names;
-}
 
 void FillCardLevel(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
     ShowColumns(grid, kCabinetHeading, kSlotWidth, kCardWidth);
     grid.setRows(grid.FixedRows());
-    const std::map<long long, QString> names = FirstCardNames();
+    const std::map<long long, QString> names = FirstNamesById(QStringLiteral("card_define"));
     const RecordFinder stored(call.table, {kCabinetField, kSlotField});
     gsSql = QStringLiteral("SELECT * FROM 806 WHERE slot_no < 8 ORDER BY cabinet_no,slot_no");
     const auto slotRecords = gdbWork->openRecordset(gsSql);

@@ -4,6 +4,7 @@
 
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
+#include "sheets/common/first_names.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 #include "shellstate/shell_globals.h"
@@ -21,20 +22,6 @@ constexpr int kNumberField = 3;
 constexpr int kPortDeviceField = 1;
 constexpr int kPortPositionField = 4;
 
-// The name of every device id as its first row of device_define gives it, whatever the row's
-// masks: the sheet names the device the port table holds.
-std::map<long long, QString> FirstDeviceNames()
-{
-    gsSql = QStringLiteral("SELECT * FROM device_define");
-    const auto rows = gdbSheetInfo->openRecordset(gsSql);
-    std::map<long long, QString> names;
-    for (; !rows->eof(); rows->moveNext()) {
-        const db::Value id = rows->field(0);
-        if (!id.isNull())
-            names.try_emplace(id.toLong(), rows->field(1).textOr());
-    }
-    return names;
-}
 
 QString SlotPortCriteria(const SheetCall& call, const QString& position)
 {
@@ -52,7 +39,7 @@ QString ShownNumber(const RecordValues* record)
 void FillSlotPortValues(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const std::map<long long, QString> names = FirstDeviceNames();
+    const std::map<long long, QString> names = FirstNamesById(QStringLiteral("device_define"));
     const RecordFinder stored(call.table, {0, 1, 2});
     gsSql = "SELECT * FROM 8061 WHERE cabinet = " + QString::number(call.tenant) + " and slot = "
             + QString::number(call.group) + " ORDER BY port_no";

@@ -138,21 +138,10 @@ int NibbleVersionValue(const QString& text)
     return int(major) * kNibble + int(minor);
 }
 
-int HexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return 0;
-}
 
 void StoreMac(db::Recordset& record, int firstField, const QString& text)
 {
-    const auto digit = [&](int position) { return position < text.size() ? HexDigit(text[position]) : 0; };
+    const auto digit = [&](int position) { return position < text.size() ? HexDigitValue(text[position]) : 0; };
     for (int f = 0; f < kMacBytes; ++f)
         record.setField(firstField + f, 16 * digit(2 * f) + digit(2 * f + 1));
 }

@@ -1,0 +1,17 @@
+#include "sheets/common/first_names.h"
+
+#include "db/db.h"
+#include "shellstate/shell_globals.h"
+
+std::map<long long, QString> FirstNamesById(const QString& definitionTable)
+{
+    gsSql = QStringLiteral("SELECT * FROM ") + definitionTable;
+    const auto rows = gdbSheetInfo->openRecordset(gsSql);
+    std::map<long long, QString> names;
+    for (; !rows->eof(); rows->moveNext()) {
+        const db::Value id = rows->field(0);
+        if (!id.isNull())
+            names.try_emplace(id.toLong(), rows->field(1).textOr());
+    }
+    return names;
+}
