@@ -22,7 +22,7 @@ const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 // The MMC numbers checked, and every one of them that has a layout.
 const QString kCheckedNumbers = QStringLiteral(
     "((mmc_no >= 100 AND mmc_no <= 422) OR (mmc_no >= 424 AND mmc_no <= 429) OR mmc_no = 4251 OR "
-    "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 610 AND mmc_no <= 616) OR "
+    "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 600 AND mmc_no <= 616) OR "
     "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 750 OR mmc_no = 754 OR mmc_no = 755 OR mmc_no = 756 OR mmc_no = 757 OR mmc_no = 759 OR mmc_no = 807 OR "
     "(mmc_no >= 740 AND mmc_no <= 749) OR "
@@ -43,7 +43,7 @@ const std::set<int> kSheetMmcs = {
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
     410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 425, 426, 427, 428, 429, 4251,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
-    610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
+    600, 601, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
     740, 741, 743, 744, 745, 746, 747, 748, 749,
     801, 802, 806, 830, 834, 837,
     831, 832, 833, 835, 836, 838, 8391,
@@ -60,8 +60,11 @@ const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 8
                                       835, 825, 829};
 
 // Rule rows over the first rows only of a layout too tall for a digit per row: the list of
-// MMC 615's mode row; its member rows are judged by the member rule of the sheet window.
-const std::map<std::pair<int, QString>, int> kRulesOverFirstRows = {{{615, "BeforeEdit"}, 2}};
+// MMC 615's mode row, the settings of 601 and 603; their member rows are judged by the member
+// rule of the sheet window.
+const std::map<std::pair<int, QString>, int> kRulesOverFirstRows = {
+    {{615, "BeforeEdit"}, 2},   {{601, "BeforeEdit"}, 13}, {{601, "KeyPressEdit"}, 13},
+    {{601, "AfterEdit"}, 13},   {{603, "BeforeEdit"}, 3},  {{603, "KeyPressEdit"}, 3}};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
@@ -76,7 +79,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
                                       400, 401, 402, 403, 404, 405, 406, 408,
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
-                                      502, 503, 611, 612, 616, 722,
+                                      502, 503, 601, 603, 606, 608, 609, 611, 612, 616, 722,
                                       741, 743, 749, 7511, 840};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
@@ -85,7 +88,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // come from, keys 712 and 7092 the stations a route zone or the emergency codes may go to,
 // key 759 the stations and station groups a named entry may go to, key 763 the stations a
 // route may name.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 712, 7092,
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 600, 605, 607, 712, 7092,
                                                759, 763};
 
 // Tables that come with a later configuration version: the oldest template has none.
@@ -93,7 +96,7 @@ const std::set<int> kTablesFromLaterVersions = {8411};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
 const std::set<int> kTablesGrowingWithVersion = {419, 425, 820, 830, 841, 860, 4251,
-                                                 835, 8391, 763, 764};
+                                                 835, 8391, 763, 764, 601, 607};
 
 // MMC 119, 837 and 840 store only a code's last digit, 841 and 8411 its remainder by 20: their
 // lists may give one text to codes that end alike.

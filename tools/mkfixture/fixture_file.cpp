@@ -23,6 +23,8 @@ constexpr int kIpPhone = 5;
 constexpr int kDidTrunk = 24;
 constexpr int kLcoTrunk = 32;
 constexpr int kEandMTrunk = 33;
+constexpr int kStationGroup = 206;
+constexpr int kTrunkGroup = 207;
 
 // Consecutive ports of one device type numbered from `firstNumber` for tenant 1 and, where
 // `firstTenant2Number` is not 0, from it for tenant 2. Stations get the ten-entry speed-dial
@@ -288,6 +290,20 @@ std::vector<Record> mainBoardRecords()
     return records;
 }
 
+// Two station groups of tenant 1 on ports 348 and 349 (group 1 a UCD group with two members
+// and a name), and a trunk group on port 368 with the first two LCO trunks.
+std::vector<Record> groupRecords()
+{
+    return {
+        {"724", {{"port_no", 348}, {"device", kStationGroup}, {"tenant1_no", "500"}}},
+        {"724", {{"port_no", 349}, {"device", kStationGroup}, {"tenant1_no", "501"}}},
+        {"724", {{"port_no", 368}, {"device", kTrunkGroup}, {"tenant1_no", "550"}}},
+        {"601", {{"tenant_no", 0}, {"grp_no", 1}, {"type", 2}, {"w7", 0}, {"w8", 1}, {"w9", -32768},
+                 {"name", "Sales"}}},
+        {"603", {{"tenant_no", 0}, {"group_no", 0}, {"w2", 48}, {"w3", 49}, {"w4", -32768}}},
+    };
+}
+
 // The first IP station's settings (MMC 840: address, MAC address, name, version 1.23, options)
 // and the IP phone options of MMC 841 and 8411 (the boot version 1.05, the server address, the
 // entries of 8411 shared out of 16).
@@ -413,7 +429,7 @@ void fill(db::Database& file, const QString& passcode)
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
-                                   mainBoardRecords, flagMaskRecords, ipPhoneRecords}) {
+                                   mainBoardRecords, flagMaskRecords, ipPhoneRecords, groupRecords}) {
             for (const Record& record : records()) {
                 if (file.hasTable(record.table))   // an older version's file lacks the later tables (8411)
                     add(file, record);
