@@ -1,4 +1,4 @@
-// The sheets of MMC 610-616 on-line against the simulated system over the LAN: opening each
+// The sheets of MMC 600-616 on-line against the simulated system over the LAN: opening each
 // from the on-line tree downloads its table from the system (the groups of MMC 615 after the
 // table of message 229), and an edit saved is uploaded: the system's table then holds what the
 // work database holds.
@@ -28,8 +28,10 @@ struct OnLineEdit {
 };
 
 const OnLineEdit kEdits[] = {
-    {610, 1, 1, "Ops"}, {611, 1, 2, "Assigned"}, {612, 2, 2, "Assigned"},
-    {614, 1, 2, "7"},   {615, 30, 1, "203"},     {616, 1, 2, "202"},
+    {600, 1, 1, "202"}, {601, 5, 1, "7"},   {603, 2, 1, "Circular"}, {604, 30, 1, "201"},
+    {605, 2, 1, "201"}, {606, 1, 2, "2"},   {607, 2, 4, "5"},         {608, 1, 2, "10"},
+    {609, 1, 2, "20"},  {610, 1, 1, "Ops"}, {611, 1, 2, "Assigned"}, {612, 2, 2, "Assigned"},
+    {614, 1, 2, "7"},   {615, 30, 1, "203"}, {616, 1, 2, "202"},
 };
 
 using Records = std::vector<QStringList>;
@@ -48,8 +50,9 @@ protected:
         startAgainstSimulator(kLinkLan);
     }
 
-    // Keysets 201 and 202 on ports 0 and 1, single-line phones 203 and 204 on ports 2 and 3, and
-    // the system's own entry of MMC 610 and group of MMC 615.
+    // Keysets 201 and 202 on ports 0 and 1, single-line phones 203 and 204 on ports 2 and 3, a
+    // station group on port 348 (a UCD group of MMC 601) and a trunk group on port 368, and the
+    // system's own entry of MMC 610 and group of MMC 615.
     void seedSystem()
     {
         db::Database& system = sim_->store().database();
@@ -60,6 +63,9 @@ protected:
             system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
                                           "VALUES (%1, %2, '%3', '%3')").arg(port).arg(device).arg(201 + port));
         }
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (348, 206, '500', '500')");
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (368, 207, '550', '550')");
+        system.execute("INSERT INTO 601 (tenant_no, grp_no, type, name) VALUES (0, 0, 2, 'Sales')");
         system.execute("INSERT INTO 610 (tenant_no, entry_no, name, number) VALUES (0, 1, 'Desk', 9)");
         system.execute("INSERT INTO 615 (group_no, seq_no, mode, count, member0) VALUES (0, 0, 2, 1, 1)");
     }
@@ -89,6 +95,13 @@ TEST_F(OnLineGroupSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
         grid::GridModel& grid = sheet->grdForm();
         if (edit.mmc == 610)
             EXPECT_EQ(grid.TextMatrix(2, 1), "Desk") << "downloaded before the sheet opened";
+        if (edit.mmc == 601) {
+            EXPECT_EQ(grid.TextMatrix(2, 1), "Sales");
+            const std::vector<int> ids = requested();
+            EXPECT_EQ(std::vector<int>(ids.begin() + std::ptrdiff_t(before), ids.end()), (std::vector<int>{163, 15}));
+        }
+        if (edit.mmc == 607)
+            EXPECT_EQ(grid.TextMatrix(2, 1), "500") << "the UCD group of the downloaded groups";
         if (edit.mmc == 615) {
             EXPECT_EQ(grid.TextMatrix(1, 1), "Ring All");
             EXPECT_EQ(grid.TextMatrix(30, 1), "202");

@@ -291,10 +291,11 @@ std::vector<Record> mainBoardRecords()
 }
 
 // Two station groups of tenant 1 on ports 348 and 349 (group 1 a UCD group with two members
-// and a name), and a trunk group on port 368 with the first two LCO trunks.
+// and a name), a trunk group on port 368 with the first two LCO trunks, and entries of MMC 608
+// and 609.
 std::vector<Record> groupRecords()
 {
-    return {
+    std::vector<Record> records = {
         {"724", {{"port_no", 348}, {"device", kStationGroup}, {"tenant1_no", "500"}}},
         {"724", {{"port_no", 349}, {"device", kStationGroup}, {"tenant1_no", "501"}}},
         {"724", {{"port_no", 368}, {"device", kTrunkGroup}, {"tenant1_no", "550"}}},
@@ -302,6 +303,12 @@ std::vector<Record> groupRecords()
                  {"name", "Sales"}}},
         {"603", {{"tenant_no", 0}, {"group_no", 0}, {"w2", 48}, {"w3", 49}, {"w4", -32768}}},
     };
+    // Ten entries for the first stations of each device kind, in tens as the sheets count them.
+    for (const char* table : {"608", "609"}) {
+        for (const int port : {0, 18, 144, 176})
+            records.push_back({table, {{"port_no", port}, {"entries", 10}}});
+    }
+    return records;
 }
 
 // The first IP station's settings (MMC 840: address, MAC address, name, version 1.23, options)
