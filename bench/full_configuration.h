@@ -3,7 +3,7 @@
 // numbered in both tenants, three of four a station and the fourth a trunk (loop, E1, E&M and DID
 // by turns), and in each sheet table of MMC 100-428, 4251 and 500-515 a record for every port (three
 // for the alarms, ten entries for the lists, one per class table), for both tenants or for every
-// class of service; the sheet tables of MMC 610-616 and 707-713 likewise, with 20 groups of 240
+// class of service; the sheet tables of MMC 600-616 and 707-713 likewise, with 20 groups of 240
 // members each and full lists of entries and codes; those of MMC 740-749 a record for every port
 // or tenant; and the entries and routes of 760-763 and the station options of 7511.
 
@@ -476,6 +476,61 @@ inline void addClassesAndWaitingEntries(db::Database& work)
     }
 }
 
+// MMC 600-609: the ports of the station groups (348-367) and trunk groups (368-378) become
+// group ports; in each tenant every group holds its full shown list of members (the station
+// groups all UCD groups with their settings), every zone of 604 and 605 its members, and the
+// tenants' numbered stations and the stations' numbers of 606, 608 and 609 are set.
+inline void addStationGroups(db::Database& work)
+{
+    constexpr int kStationGroups = 20;
+    constexpr int kTrunkGroups = 11;
+    work.execute("UPDATE 724 SET device = 206 WHERE port_no >= 348 AND port_no <= 367");
+    work.execute("UPDATE 724 SET device = 207 WHERE port_no >= 368 AND port_no <= 378");
+    const auto addRecords = [&work](const char* table, int keys, int firstMember, int members,
+                                    const std::function<void(db::Recordset&, int tenant, int key)>& more) {
+        work.execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(table)));
+        auto rows = work.openRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        for (int tenant = 0; tenant < kTenants; ++tenant) {
+            for (int key = 0; key < keys; ++key) {
+                rows->addNew();
+                rows->setField(0, tenant);
+                rows->setField(1, key);
+                for (int k = 0; k < members; ++k)
+                    rows->setField(firstMember + k, nextPort(key * 40, k));
+                more(*rows, tenant, key);
+                rows->update();
+            }
+        }
+    };
+    addRecords("601", kStationGroups, 7, 32, [](db::Recordset& r, int, int group) {
+        r.setField("type", 2);
+        r.setField(6, nextPort(group));
+        r.setField("name", QStringLiteral("Group %1").arg(group));
+    });
+    addRecords("603", kTrunkGroups, 2, 99, [](db::Recordset& r, int, int) { r.setField(101, 1); });
+    addRecords("604", 5, 2, 99, [](db::Recordset&, int, int) {});
+    addRecords("605", 8, 2, 8, [](db::Recordset& r, int, int zone) { r.setField(1, zone + 5); });
+    addRecords("607", kStationGroups, 2, 0, [](db::Recordset& r, int, int group) {
+        r.setField(5, 10);
+        r.setField(7, 2);
+        r.setField(6, (group + 1) % kStationGroups);
+        r.setField(13, nextPort(group));
+        r.setField(22, 3);
+    });
+    work.execute("DELETE * FROM 600");
+    auto numbered = work.openRecordset("SELECT * FROM 600");
+    for (int tenant = 0; tenant < kTenants; ++tenant) {
+        numbered->addNew();
+        for (int k = 0; k < 6; ++k)
+            numbered->setField(k, k);
+        numbered->setField("tenant_no", tenant);
+        numbered->update();
+    }
+    for (const char* table : {"608", "609"}) {
+        add(work, {table, KeyedBy::Port, 1, [](db::Recordset& r, int port, int) { r.setField(1, port % 5 * 10); }});
+    }
+}
+
 // Replaces the tables of the sheets, the plan and the station lists in one transaction.
 inline void write(db::Database& work)
 {
@@ -485,6 +540,7 @@ inline void write(db::Database& work)
     addIoCard(work);
     addNamedEntries(work);
     addClassesAndWaitingEntries(work);
+    addStationGroups(work);
     work.commitTrans();
 }
 
