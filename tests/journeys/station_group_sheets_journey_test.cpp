@@ -1,7 +1,7 @@
 // The station group sheets on mkfixture's file as a technician uses them: MMC 601 with a column
 // per group port, a member typed below the UCD group's two and a type chosen from the list,
-// and MMC 607 with the UCD group's row, its exit destination made a program. Both sheets are
-// photographed.
+// MMC 607 with the UCD group's row, its exit destination made a program, and MMC 606 with the
+// system's speed-dial blocks chosen in its selector. 601 and 607 are photographed.
 
 #include "journey.h"
 
@@ -10,6 +10,8 @@
 #include "sheetdef/lookups.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -104,6 +106,31 @@ TEST_F(StationGroupSheetsJourney, TheUcdGroupsExitGoesToAProgram)
     frmChild& again = openSheetByMouse(607);
     EXPECT_EQ(cell(again, 2, 5), "#");
     EXPECT_EQ(cell(again, 2, 7), "P3");
+    closeSheet(again);
+}
+
+TEST_F(StationGroupSheetsJourney, TheSystemsSpeedDialBlocksAreChosenInTheSelector)
+{
+    startOnFixture();
+    dialogs::Script unexpected;
+    frmChild& sheet = openSheetByMouse(606);
+    ASSERT_EQ(sheet.cboGroup().Text(), "0") << "no blocks of the system yet";
+    QComboBox* selector = sheet.cboGroupBox();
+    click(selector, selector->rect().center());
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(sheet.cboGroup().Text(), "3");
+    typeInto(sheet, 1, 2, "4");
+    EXPECT_EQ(cell(sheet, 1, 2), "4");
+    const QString port = cell(sheet, 1, 0);
+    save();
+    EXPECT_EQ(stored("SELECT * FROM 606 WHERE port_no = 9999"), QStringList({"9999", "3"}));
+    EXPECT_EQ(stored("SELECT blocks FROM 606 WHERE port_no = " + port), QStringList({"4"}));
+    EXPECT_TRUE(unexpected.prompts().empty());
+    closeSheet(sheet);
+    frmChild& again = openSheetByMouse(606);
+    EXPECT_EQ(again.cboGroup().Text(), "3");
     closeSheet(again);
 }
 
