@@ -152,9 +152,6 @@ const OnLineCase kCases[] = {
      "SELECT digits FROM 434 WHERE port_no = 48", "10"},
     {435, "INSERT INTO 435 (port_no, pattern) VALUES (48, 255)", 1, 2, "Pattern 2", "Default",
      "SELECT pattern FROM 435 WHERE port_no = 48", "1"},
-    // The sheet's rows are the E&M and DID lines of MMC 411.
-    {437, "INSERT INTO 411 (port_no, line) VALUES (48, 2)", 1, 2, "Tie", "",
-     "SELECT name FROM 437 WHERE port_no = 48", "Tie"},
 };
 
 constexpr int kStations = 4;
@@ -289,6 +286,35 @@ TEST_P(OnLineSortedTrunks, OpeningDownloadsTheSortedTrunks)
 
 INSTANTIATE_TEST_SUITE_P(Mmc432, OnLineSortedTrunks,
                          ::testing::Values(OnLineCase{432, "INSERT INTO 432 (trunk_no, port_no, state) VALUES ('701', 48, 0)"}));
+
+// The line names list the E&M and DID lines of MMC 411: its sheet, opened first, downloads them.
+class OnLineLineNames : public OnLineStationClassSheets {};
+
+TEST_P(OnLineLineNames, OpeningDownloadsAndSavingUploadsTheEdit)
+{
+    const OnLineCase& c = GetParam();
+    goOnLine();
+    frmChild* lines = openFromTree(411);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->grdForm().TextMatrix(1, 2), "E&M");
+    frmChild* sheet = openFromTree(c.mmc);
+    ASSERT_NE(sheet, nullptr);
+    grid::GridModel& grid = sheet->grdForm();
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(c.row, c.col), c.shownBefore);
+    grid.Select(c.row, c.col);
+    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
+    grid.setEditText(c.typed);
+    ASSERT_TRUE(grid.commitEdit());
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(gbSheetUploaded, -1);
+    EXPECT_EQ(systemAnswer(c.query), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmc437, OnLineLineNames,
+                         ::testing::Values(OnLineCase{437, "INSERT INTO 411 (port_no, line) VALUES (48, 2)", 1, 2, "Tie",
+                                                      "", "SELECT name FROM 437 WHERE port_no = 48", "Tie"}));
 
 // The DID settings show while the system holds an 8DID card: a DID trunk on port 64 beside it.
 class OnLineDidSettings : public OnLineStationClassSheets {
