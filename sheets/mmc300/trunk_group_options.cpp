@@ -6,7 +6,8 @@
 #include "sheets/common/cell_values.h"
 #include "sheets/common/field_columns.h"
 #include "sheets/common/nibble_pair.h"
-#include "sheets/common/station_sheet.h"
+#include "sheets/common/sheet_frame.h"
+#include "sheets/common/storage.h"
 #include "sheetdef/station_rows.h"
 #include "shellstate/shell_globals.h"
 

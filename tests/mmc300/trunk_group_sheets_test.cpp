@@ -206,6 +206,19 @@ const StoredCells kStoredCells[] = {
 
 INSTANTIATE_TEST_SUITE_P(Mmc430, StoredCellsTest, ::testing::ValuesIn(kStoredCells));
 
+// A setting of a port of 112-141 goes to every port of that range the sheet shows.
+TEST_F(TrunkGroupSheetsTest, ASettingOfTheCopiedPortRangeReachesItsOtherPorts)
+{
+    setPlan({{40, kLcoTrunk, "701"}, {112, kLcoTrunk, "731"}, {141, kDidTrunk, "732"}});
+    openSheet(430);
+    editThroughRules({{2, 5, "Reverse"}});
+    EXPECT_EQ(cell(3, 5), "Reverse");
+    EXPECT_EQ(cell(1, 5), "Normal");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(records("SELECT port_no, b4 FROM 430 ORDER BY port_no"),
+              (std::vector<Texts>{{"40", "0"}, {"112", "1"}, {"141", "1"}}));
+}
+
 // A low half that does not fit a byte ends the save; nothing of it stands.
 TEST_F(TrunkGroupSheetsTest, ANumberTypeOutsideItsCodesFailsTheSaveAndChangesNothing)
 {
@@ -315,6 +328,14 @@ TEST_F(TrunkGroupSheetsTest, ACardSlotSheetWithoutSlotsEmptiesItsTable)
     openEmpty(431);
     ASSERT_TRUE(save());
     EXPECT_TRUE(records("SELECT * FROM 431").empty());
+}
+
+TEST_F(TrunkGroupSheetsTest, ASlotWhoseCardHasNoDefinitionShowsNoCardName)
+{
+    gdbSheetInfo->execute("DELETE * FROM card_define WHERE card_id = 47");
+    store({{"806", {{"cabinet_no", 0}, {"slot_no", 4}, {"card_id", 47}}}});
+    openSheet(431);
+    EXPECT_EQ(dataRows(), (std::vector<Texts>{{"1", "5", "", "Off"}}));
 }
 
 TEST_F(TrunkGroupSheetsTest, DidSettingsWithoutAnEightDidCardShowNothingAndSaveNothing)
