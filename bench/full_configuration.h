@@ -1,7 +1,7 @@
 #pragma once
 // A configuration as large as the system holds: a 640-port dial number plan, every port
 // numbered in both tenants, three of four a station and the fourth a trunk (loop, E1, E&M and DID
-// by turns), and in each sheet table of MMC 100-428, 4251 and 500-515 a record for every port (three
+// by turns), and in each sheet table of MMC 100-437, 4251 and 500-515 a record for every port (three
 // for the alarms, ten entries for the lists, one per class table), for both tenants or for every
 // class of service; the sheet tables of MMC 600-616 and 707-713 likewise, with 20 groups of 240
 // members each and full lists of entries and codes; those of MMC 740-749 a record for every port
@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace full_configuration {
@@ -23,6 +24,8 @@ constexpr int kDevices[] = {20, 15, 26};      // keysets and single-line station
 constexpr int kTrunkDevices[] = {32, 30, 33, 24};
 constexpr int kLineKinds = 5;                 // MMC 411: loop, ground start, E&M, DID, not used
 constexpr int kIoCard = 45;                   // gives MMC 218 its three fixed ports
+constexpr int kLcoTwoCard = 47;               // the slots of MMC 431
+constexpr int kDidCard = 38;                  // shows the DID ports of MMC 436
 
 using SetFields = std::function<void(db::Recordset&, int key, int index)>;
 
@@ -227,6 +230,24 @@ inline std::vector<TableRecords> records()
              r.setField("dest_port", nextPort(port));
              r.setField("tenant_no", 0);
          }},
+        {"430", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("b1", port % 5);
+             r.setField("b22", port % 8);
+             r.setField("b24", 0x61);
+             r.setField("b31", port % 3);
+         }},
+        {"432", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("trunk_no", QString::number(kPlanPorts - port));
+             r.setField("name", "Trunk");
+             r.setField("state", port % 2);
+         }},
+        {"434", Port, 1, code("digits", 16)},
+        {"435", Port, 1, code("pattern", 4)},
+        {"436", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("b1", port % 2);
+             r.setField("b8", port % 5);
+         }},
+        {"437", Port, 1, [](db::Recordset& r, int, int) { r.setField("name", "Line"); }},
         {"606", Port, 1, [](db::Recordset& r, int, int) { r.setField("blocks", 1); }},
         {"611", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},
         {"612", Port, 1, [](db::Recordset& r, int, int) { r.setField("status", 1); }},
@@ -417,15 +438,18 @@ inline void add(db::Database& work, const TableRecords& table)
     }
 }
 
-inline void addIoCard(db::Database& work)
+// The input/output card, and a 4LCO2 and an 8DID card for MMC 431 and 436.
+inline void addCards(db::Database& work)
 {
     work.execute("DELETE * FROM 806");
     auto cards = work.openRecordset("SELECT * FROM 806");
-    cards->addNew();
-    cards->setField("cabinet_no", 0);
-    cards->setField("slot_no", 2);
-    cards->setField("card_id", kIoCard);
-    cards->update();
+    for (const auto& [slot, card] : {std::pair{2, kIoCard}, std::pair{3, kLcoTwoCard}, std::pair{4, kDidCard}}) {
+        cards->addNew();
+        cards->setField("cabinet_no", 0);
+        cards->setField("slot_no", slot);
+        cards->setField("card_id", card);
+        cards->update();
+    }
 }
 
 // MMC 759: every row of its sheet a named entry with six destinations, stations and station
@@ -537,7 +561,7 @@ inline void write(db::Database& work)
     work.beginTrans();
     for (const TableRecords& table : records())
         add(work, table);
-    addIoCard(work);
+    addCards(work);
     addNamedEntries(work);
     addClassesAndWaitingEntries(work);
     addStationGroups(work);

@@ -21,7 +21,7 @@ const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 
 // The MMC numbers checked, and every one of them that has a layout.
 const QString kCheckedNumbers = QStringLiteral(
-    "((mmc_no >= 100 AND mmc_no <= 422) OR (mmc_no >= 424 AND mmc_no <= 429) OR mmc_no = 4251 OR "
+    "((mmc_no >= 100 AND mmc_no <= 422) OR (mmc_no >= 424 AND mmc_no <= 437) OR mmc_no = 4251 OR "
     "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 600 AND mmc_no <= 616) OR "
     "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 750 OR mmc_no = 754 OR mmc_no = 755 OR mmc_no = 756 OR mmc_no = 757 OR mmc_no = 759 OR mmc_no = 807 OR "
@@ -42,6 +42,7 @@ const std::set<int> kSheetMmcs = {
     300, 301, 302, 303, 304, 305, 306, 308, 309, 310, 312, 314, 315, 316, 317, 318, 319, 320, 321, 326,
     400, 401, 402, 403, 404, 405, 406, 407, 408, 409,
     410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 425, 426, 427, 428, 429, 4251,
+    430, 431, 432, 433, 434, 435, 436, 437,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
     600, 601, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
     740, 741, 743, 744, 745, 746, 747, 748, 749,
@@ -70,8 +71,8 @@ const std::map<std::pair<int, QString>, int> kRulesOverFirstRows = {
 // the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
 const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
 
-// Sheets whose rows are the stations (400-406 and 408: the trunks; 425-427 and 4251: trunk port
-// pairs) of their own LineType row. 108, 117, 118 and 125 list
+// Sheets whose rows are the stations (400-406, 408, 430 and 434-436: the trunks; 425-427 and 4251:
+// trunk port pairs) of their own LineType row. 108, 117, 118 and 125 list
 // stations too but take their rows from tables of their own or of other sheets; the others keep
 // a record per tenant, per item or per row of the layout.
 const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 111, 112, 114, 115, 119, 120, 121, 122,
@@ -79,6 +80,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       300, 301, 302, 303, 305, 306, 308, 309, 310, 312, 316, 317, 318, 319, 320, 321, 326,
                                       400, 401, 402, 403, 404, 405, 406, 408,
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
+                                      430, 434, 435, 436,
                                       502, 503, 601, 603, 606, 608, 609, 611, 612, 616, 722,
                                       741, 743, 749, 7511, 840};
 
@@ -95,7 +97,7 @@ const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 600, 605
 const std::set<int> kTablesFromLaterVersions = {8411};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
-const std::set<int> kTablesGrowingWithVersion = {419, 425, 820, 830, 841, 860, 4251,
+const std::set<int> kTablesGrowingWithVersion = {419, 425, 430, 436, 820, 830, 841, 860, 4251,
                                                  835, 8391, 763, 764, 601, 607};
 
 // MMC 119, 837 and 840 store only a code's last digit, 841 and 8411 its remainder by 20: their
@@ -103,8 +105,9 @@ const std::set<int> kTablesGrowingWithVersion = {419, 425, 820, 830, 841, 860, 4
 const std::set<int> kCodesByLastDigit = {119, 837, 840, 841, 8411};
 
 // Words a save reads before it looks the code list up, so that several codes may show them:
-// the number type and the numbering plan of MMC 425 both read "UNKNOWN" (0) and "EXTEN" (6).
-const std::set<std::pair<int, QString>> kWordsKnownBeforeTheList = {{425, "UNKNOWN"}, {425, "EXTEN"}};
+// the number type and the numbering plan of MMC 425 and 430 both read "UNKNOWN" (0) and "EXTEN" (6).
+const std::set<std::pair<int, QString>> kWordsKnownBeforeTheList = {{425, "UNKNOWN"}, {425, "EXTEN"},
+                                                                    {430, "UNKNOWN"}, {430, "EXTEN"}};
 
 // Tables that hold more than their message carries: 830 keeps its MAC address as a text too
 // from version 1.02.

@@ -32,6 +32,7 @@ const std::map<int, std::string> kNotEditable = {
     {216, "the extra features of this list are not on system 39"},
     {220, "the extra features of this list are not on system 39"},
     {409, "an overview: it shows the trunks as the system reports them"},
+    {432, "display only: the sorted trunks come from the system"},
     {727, "read-only: the card versions come from the system"},
     {754, "read-only: the code pairs come from the system"},
     {755, "read-only: the flags come from the system"},

@@ -3,10 +3,12 @@
 #include "fixture_file.h"
 
 #include "app/derEdevud.h"
+#include "db/db.h"
 #include "app/frmPW.h"
 #include "app/frmStart.h"
 #include "app/startup.h"
 #include "shellstate/command_line.h"
+#include "shellstate/shell_globals.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
@@ -254,6 +256,29 @@ QString JourneyTest::cell(frmChild& sheet, int row, int col)
 QWidget* JourneyTest::cellEditor(frmChild& sheet)
 {
     return sheet.grdFormView()->editor();
+}
+
+void JourneyTest::chooseListEntry(frmChild& sheet, int downs)
+{
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(downs < 0 ? Qt::Key_End : Qt::Key_Home);
+    for (int n = 0; n < downs; ++n)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
+}
+
+std::vector<QStringList> JourneyTest::recordsOfQuery(const QString& sql)
+{
+    std::vector<QStringList> result;
+    for (auto rows = gdbWork->openRecordset(sql); !rows->eof(); rows->moveNext()) {
+        QStringList fields;
+        for (int f = 0; f < rows->fieldCount(); ++f)
+            fields << rows->field(f).textOr("~");
+        result.push_back(fields);
+    }
+    return result;
 }
 
 void JourneyTest::screenshot(QWidget* widget, const QString& name)

@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include <ostream>
+#include <vector>
 
 // Failure messages show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -63,6 +65,12 @@ protected:
 
     static QString cell(frmChild& sheet, int row, int col);
     static QWidget* cellEditor(frmChild& sheet);
+    // On the current cell: Alt+Down opens its list; Home, then Down `downs` times (or End for
+    // a negative count) picks an entry, Return takes it.
+    static void chooseListEntry(frmChild& sheet, int downs);
+    // The records of a query on the open configuration file, each field as its text ("~" for
+    // Null).
+    static std::vector<QStringList> recordsOfQuery(const QString& sql);
 
     // Writes the top-level window that holds `widget` to CORV_SCREENSHOT_DIR, when it is set.
     static void screenshot(QWidget* widget, const QString& name);

@@ -104,13 +104,15 @@ TEST_F(SlotSheetsJourney, ACardHaltChosenAtTheCardLevelStandsAndClearsTheOtherLe
                                                        {"1", "7", "4E&M", "No"},
                                                        {"2", "1", "", "No"},
                                                        {"2", "2", "T1", "No"},
-                                                       {"2", "3", "4VMS", "No"}}));
+                                                       {"2", "3", "4VMS", "No"},
+                                                       {"2", "5", "4LCO2", "No"},
+                                                       {"2", "6", "8DID", "No"}}));
     chooseInList(sheet, 3, 3, 1);
     EXPECT_EQ(cell(sheet, 3, 3), "Yes");
     screenshot(window_, "mmc810_card_level");
     save();
     EXPECT_EQ(stored("SELECT * FROM 810 WHERE type <> 0"), (std::vector<QStringList>{{"3", "0", "4"}}));
-    EXPECT_EQ(stored("SELECT * FROM 810").size(), 8u);
+    EXPECT_EQ(stored("SELECT * FROM 810").size(), 10u);
     chooseGroup(sheet, 1);
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "", "", "No"}, {"2", "", "", "No"}}));
     chooseGroup(sheet, 2);

@@ -142,6 +142,16 @@ const OnLineCase kCases[] = {
      "SELECT dest_port FROM 428 WHERE port_no = 48", "2"},
     {429, "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, 20)", 1, 3, "Line", "Internal",
      "SELECT code FROM 429", "1"},
+    {430, "INSERT INTO 430 (port_no, b1) VALUES (48, 1)", 1, 2, "Wink", "Ground Start",
+     "SELECT b1 FROM 430 WHERE port_no = 48", "3"},
+    {431, "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, 47)", 1, 3, "DTMF", "Off",
+     "SELECT * FROM 431", "0 4 2"},
+    {433, "INSERT INTO 433 (port_no, flags1) VALUES (100, 255)", 1, 1, "No", "Yes",
+     "SELECT flags1 FROM 433 WHERE port_no = 100", "254"},
+    {434, "INSERT INTO 434 (port_no, digits) VALUES (48, 8)", 1, 2, "10", "8",
+     "SELECT digits FROM 434 WHERE port_no = 48", "10"},
+    {435, "INSERT INTO 435 (port_no, pattern) VALUES (48, 255)", 1, 2, "Pattern 2", "Default",
+     "SELECT pattern FROM 435 WHERE port_no = 48", "1"},
 };
 
 constexpr int kStations = 4;
@@ -258,6 +268,95 @@ TEST_P(OnLineTrunkOverview, OpeningDownloadsTheTrunks)
     EXPECT_EQ(grid.TextMatrix(1, 1), "LCO Trunk");
     EXPECT_EQ(grid.TextMatrix(1, 3), "4");
 }
+
+// The sorted trunk list is display only: opening it downloads the system's table.
+class OnLineSortedTrunks : public OnLineStationClassSheets {};
+
+TEST_P(OnLineSortedTrunks, OpeningDownloadsTheSortedTrunks)
+{
+    goOnLine();
+    frmChild* sheet = openFromTree(432);
+    ASSERT_NE(sheet, nullptr);
+    const grid::GridModel& grid = sheet->grdForm();
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 0), "701");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "48");
+    EXPECT_EQ(grid.TextMatrix(1, 5), "Out of Svc");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmc432, OnLineSortedTrunks,
+                         ::testing::Values(OnLineCase{432, "INSERT INTO 432 (trunk_no, port_no, state) VALUES ('701', 48, 0)"}));
+
+// The line names list the E&M and DID lines of MMC 411: its sheet, opened first, downloads them.
+class OnLineLineNames : public OnLineStationClassSheets {};
+
+TEST_P(OnLineLineNames, OpeningDownloadsAndSavingUploadsTheEdit)
+{
+    const OnLineCase& c = GetParam();
+    goOnLine();
+    frmChild* lines = openFromTree(411);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->grdForm().TextMatrix(1, 2), "E&M");
+    frmChild* sheet = openFromTree(c.mmc);
+    ASSERT_NE(sheet, nullptr);
+    grid::GridModel& grid = sheet->grdForm();
+    ASSERT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(c.row, c.col), c.shownBefore);
+    grid.Select(c.row, c.col);
+    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
+    grid.setEditText(c.typed);
+    ASSERT_TRUE(grid.commitEdit());
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(gbSheetUploaded, -1);
+    EXPECT_EQ(systemAnswer(c.query), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmc437, OnLineLineNames,
+                         ::testing::Values(OnLineCase{437, "INSERT INTO 411 (port_no, line) VALUES (48, 2)", 1, 2, "Tie",
+                                                      "", "SELECT name FROM 437 WHERE port_no = 48", "Tie"}));
+
+// The DID settings show while the system holds an 8DID card: a DID trunk on port 64 beside it.
+class OnLineDidSettings : public OnLineStationClassSheets {
+protected:
+    void SetUp() override
+    {
+        OnLineTest::SetUp();
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        seedPlan();
+        db::Database& system = sim_->store().database();
+        system.execute("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (64, 24, 0, 5, 0)");
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no) VALUES (64, 24, '711')");
+        system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 5, 38)");
+        system.execute(GetParam().seed);
+        startAgainstSimulator(kLinkLan);
+    }
+};
+
+TEST_P(OnLineDidSettings, OpeningDownloadsAndSavingUploadsTheEdit)
+{
+    const OnLineCase& c = GetParam();
+    goOnLine();
+    frmChild* sheet = openFromTree(c.mmc);
+    ASSERT_NE(sheet, nullptr);
+    grid::GridModel& grid = sheet->grdForm();
+    ASSERT_EQ(grid.TextMatrix(c.row, 0), "64");
+    EXPECT_EQ(grid.TextMatrix(c.row, c.col), c.shownBefore);
+    grid.Select(c.row, c.col);
+    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
+    grid.setEditText(c.typed);
+    ASSERT_TRUE(grid.commitEdit());
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(gbSheetUploaded, -1);
+    EXPECT_EQ(systemAnswer(c.query), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mmc436, OnLineDidSettings,
+                         ::testing::Values(OnLineCase{436, "INSERT INTO 436 (port_no, b8) VALUES (64, 1)", 1, 9,
+                                                      "Variable", "2 Digits", "SELECT b8 FROM 436 WHERE port_no = 64",
+                                                      "255"}));
 
 INSTANTIATE_TEST_SUITE_P(Mmc409, OnLineTrunkOverview,
                          ::testing::Values(OnLineCase{409, "INSERT INTO 409 (port_no, device, position2) VALUES (48, 32, 3)"}));

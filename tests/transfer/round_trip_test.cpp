@@ -185,8 +185,8 @@ TEST_F(RoundTrip, EveryMappedTableComesBackAsItWasSent)
         if (row.table == kLoginTable || row.table == kDumpTable)
             continue;
         const bool fixed = FixedLayoutOf(row.table, kDecode) || FixedLayoutOf(row.table, kEncode);
-        const bool sheetTable = (row.table >= 100 && row.table <= 299) || (row.table >= 500 && row.table <= 515)
-                                || (row.table >= 610 && row.table <= 616)
+        const bool sheetTable = (row.table >= 100 && row.table <= 299) || (row.table >= 430 && row.table <= 437)
+                                || (row.table >= 500 && row.table <= 515) || (row.table >= 610 && row.table <= 616)
                                 || (row.table >= 707 && row.table <= 713) || row.table == 7091 || row.table == 7092;
         if (!fixed && !sheetTable)
             continue;

@@ -419,6 +419,23 @@ std::vector<Record> flagMaskRecords()
     };
 }
 
+// MMC 430-437: a 4LCO2 card (47) and an 8DID card (38) in the expansion cabinet, the options of
+// the first loop trunk and the trunks as the system sorts them, kept out of order.
+std::vector<Record> trunkGroupRecords()
+{
+    return {
+        {"806", {{"cabinet_no", 1}, {"slot_no", 4}, {"card_id", 47}}},
+        {"806", {{"cabinet_no", 1}, {"slot_no", 5}, {"card_id", 38}}},
+        {"431", {{"cabinet_no", 1}, {"slot_no", 4}, {"code", 1}}},
+        {"430", {{"port_no", 48}, {"b1", 3}, {"b5", 2}, {"b22", 0}, {"b24", 97}}},
+        {"432", {{"trunk_no", "711"}, {"port_no", 64}, {"name", "DID 1"}, {"group_no", 2}, {"route_no", 1},
+                 {"state", 0}}},
+        {"432", {{"trunk_no", "701"}, {"port_no", 48}, {"name", "Main Line"}, {"group_no", 1}, {"route_no", 1},
+                 {"state", 1}}},
+        {"432", {{"trunk_no", "702"}, {"port_no", 49}, {"name", "Fax Line"}, {"group_no", 1}, {"route_no", 2}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -436,7 +453,8 @@ void fill(db::Database& file, const QString& passcode)
         for (const auto records : {planRecords, sheetRecords, trunkCardRecords, cardRecords, systemSheetRecords,
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
-                                   mainBoardRecords, flagMaskRecords, ipPhoneRecords, groupRecords}) {
+                                   mainBoardRecords, flagMaskRecords, ipPhoneRecords, groupRecords,
+                                   trunkGroupRecords}) {
             for (const Record& record : records()) {
                 if (file.hasTable(record.table))   // an older version's file lacks the later tables (8411)
                     add(file, record);
