@@ -50,7 +50,7 @@ struct MmcSpan {
 };
 const MmcSpan kBenchedSpans[] = {{100, 437}, {4251, 4251}, {500, 515}, {600, 616}, {707, 713}, {740, 749},
                                  {759, 759}, {760, 765}, {823, 824}, {841, 841}, {850, 860}, {7511, 7511},
-                                 {8411, 8411}};
+                                 {8411, 8411}, {890, 890}};
 
 bool isBenched(int mmc)
 {
@@ -264,13 +264,13 @@ void addAlarmGroupRecords(db::Database& work)
     work.commitTrans();
 }
 
-// ---- the IP station sheet 840 ----------------------------------------------------------------
+// ---- the IP station sheets 840 and 867 -------------------------------------------------------
 
 constexpr int kSingleLine = 15;
 constexpr int kIpStation = 65;
-constexpr std::int16_t kIpStationSheet = 840;
 
-// A record of table 840 for every single-line port, and the IP phone options of 841 and 8411.
+// A record of tables 840 and 867 for every single-line port, and the IP phone options of 841
+// and 8411.
 void addIpStationRecords(db::Database& work)
 {
     work.beginTrans();
@@ -285,16 +285,22 @@ void addIpStationRecords(db::Database& work)
             stations->setField(field, value);
         stations->setField("name", "IP " + QString::number(port));
         stations->update();
+        work.execute(QStringLiteral("INSERT INTO 867 (port_no, terminal, ip2, ip3, ip4, ip5, mac6, mac11, user_id, "
+                                    "auth_code, codec) VALUES (%1, 1, 10, 0, %2, %3, 0, %3, 'ip%1', '1234', 2)")
+                         .arg(port)
+                         .arg(port / 256)
+                         .arg(port % 256));
     }
     work.execute("INSERT INTO 841 (w0, b10, b11, b12, b13) VALUES (261, 10, 0, 0, 1)");
     work.execute("INSERT INTO 8411 (w0, z98, z99) VALUES (261, 12, 4)");
     work.commitTrans();
 }
 
-void IpStations(benchmark::State& state)
+// The single-line stations made IP stations while the sheet is benched.
+void IpStations(benchmark::State& state, std::int16_t mmc)
 {
     gdbWork->execute(QStringLiteral("UPDATE 724 SET device = %1 WHERE device = %2").arg(kIpStation).arg(kSingleLine));
-    state.counters["rows"] = drawSheetEachIteration(state, kIpStationSheet);
+    state.counters["rows"] = drawSheetEachIteration(state, mmc);
     gdbWork->execute(QStringLiteral("UPDATE 724 SET device = %1 WHERE device = %2").arg(kSingleLine).arg(kIpStation));
 }
 
@@ -537,7 +543,9 @@ int main(int argc, char** argv)
     addNumberedCardRecords(*gdbWork);
     addIpStationRecords(*gdbWork);
     registerSheets();
-    benchmark::RegisterBenchmark("LayoutAndFill/840", IpStations)->Unit(benchmark::kMillisecond);
+    for (const std::int16_t mmc : {840, 867})
+        benchmark::RegisterBenchmark(("LayoutAndFill/" + std::to_string(mmc)).c_str(), IpStations, mmc)
+            ->Unit(benchmark::kMillisecond);
     registerOverviewViews();
     addCardSheetRecords(*gdbWork);
     registerCardSheets();

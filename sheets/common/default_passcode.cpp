@@ -24,3 +24,8 @@ QString DefaultSystemPasscode()
 {
     return PasscodeSetting(QStringLiteral("SYSTEM_PASSCODE"), kFactorySystemPasscode);
 }
+
+QString DefaultIpStationCode()
+{
+    return PasscodeSetting(QStringLiteral("IP_STATION_CODE"), kFactoryIpStationCode);
+}

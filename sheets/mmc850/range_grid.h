@@ -8,6 +8,7 @@
 
 #include <memory>
 
+struct SheetCall;
 namespace grid {
 class GridModel;
 }
@@ -22,6 +23,11 @@ void AlignLeft(grid::GridModel& grid, int row1, int col1, int row2, int col2);
 int AddRowAtBottom(grid::GridModel& grid);
 // The records of a recordset (0 when empty); the first record is current afterwards.
 int CountRecords(db::Recordset& records);
+
+// The records of a station sheet that its save replaces: those of the ports the grid lists, and
+// those of ports that are no longer a station of the MMC's line types in either tenant. The
+// stations the grid does not list (the other tenant's) keep their records.
+void ClearStationRecords(const SheetCall& call);
 
 // The cards of the definitions ("SELECT * FROM card_define "), read once per fill.
 class CardList {

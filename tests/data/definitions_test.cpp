@@ -34,7 +34,9 @@ const QString kCheckedNumbers = QStringLiteral(
     "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820 OR "
     "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829 OR "
     "(mmc_no >= 760 AND mmc_no <= 765) OR mmc_no = 7511 OR mmc_no = 7531 OR "
-    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411)");
+    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR "
+    "mmc_no = 862 OR mmc_no = 863 OR mmc_no = 867 OR mmc_no = 889 OR mmc_no = 890 OR mmc_no = 8511 OR "
+    "mmc_no = 902 OR mmc_no = 997)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -54,11 +56,12 @@ const std::set<int> kSheetMmcs = {
     750, 754, 755, 756, 757, 759, 807,
     823, 824, 825, 826, 829,
     760, 761, 762, 763, 764, 765, 7511, 7531,
-    840, 841, 8411};
+    840, 841, 8411,
+    862, 863, 867, 889, 890, 8511, 902, 997};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
-                                      835, 825, 829};
+                                      835, 825, 829, 902};
 
 // Rule rows over the first rows only of a layout too tall for a digit per row: the list of
 // MMC 615's mode row, the settings of 601 and 603; their member rows are judged by the member
@@ -82,7 +85,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
                                       430, 434, 435, 436,
                                       502, 503, 601, 603, 606, 608, 609, 611, 612, 616, 722,
-                                      741, 743, 749, 7511, 840};
+                                      741, 743, 749, 7511, 840, 867, 890};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
@@ -94,11 +97,11 @@ const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 600, 605
                                                759, 763};
 
 // Tables that come with a later configuration version: the oldest template has none.
-const std::set<int> kTablesFromLaterVersions = {8411};
+const std::set<int> kTablesFromLaterVersions = {8411, 863, 890};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
 const std::set<int> kTablesGrowingWithVersion = {419, 425, 430, 436, 820, 830, 841, 860, 4251,
-                                                 835, 8391, 763, 764, 601, 607};
+                                                 835, 8391, 763, 764, 601, 607, 867, 889};
 
 // MMC 119, 837 and 840 store only a code's last digit, 841 and 8411 its remainder by 20: their
 // lists may give one text to codes that end alike.

@@ -41,12 +41,14 @@ const std::map<int, std::string> kNotEditable = {
     {856, "read-only: the port states come from the system"},
     {859, "read-only: the cards and versions come from the system"},
     {8601, "no record of its own: the sheet shows its layout only"},
+    {889, "the event list is the system's: only its selector's Clear All changes it"},
 };
 
 // Sheets whose edit the walk makes but does not save, with the reason.
 const std::map<int, std::string> kNotSaved = {
     {806, "a card chosen for an empty slot makes the slot's stations its ports: later sheets would lose "
           "their stations; the card journey saves a card"},
+    {997, "the fault log is the system's: its Save stays off"},
 };
 
 // Sheets whose first editable cell orders a one-time action that the save carries out; the
@@ -61,6 +63,9 @@ const std::map<int, std::string> kOneTimeActions = {
     {740, "a command is carried out by the upload; the sheet always opens on No Action"},
     {746, "a command is carried out by the upload; the sheet always opens on No Action"},
     {7531, "the enable flag shows whether any flag is set: with its flags kept it reads Yes again"},
+    {862, "the card's ring frequency is stored, and every fill shows the first frequency"},
+    {890, "a port clear is carried out by the upload; every station opens on No Action again"},
+    {8511, "both switches open on On whatever was saved"},
 };
 
 struct EditedCell {
@@ -252,8 +257,8 @@ TEST_F(EverySheetJourney, EachSheetOfTheTreeTakesAValueThatStandsAfterSaveAndReo
     const std::vector<int> mmcs = sheetsOfTheTree();
     ASSERT_FALSE(mmcs.empty());
     for (const int mmc : mmcs) {
-        if (!hasLayout(mmc))
-            continue; // a sheet still to be built: the tree lists it already
+        if (!hasLayout(mmc) || !treeOpens(mmc))
+            continue; // a sheet still to be built, or one past the tree's last openable item
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openSheetByMouse(mmc);
         ASSERT_EQ(sheet.MmcNumber(), mmc);

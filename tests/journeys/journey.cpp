@@ -10,10 +10,12 @@
 #include "shellstate/command_line.h"
 #include "shellstate/shell_globals.h"
 #include "grid/grid_view.h"
+#include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
 #include <QPushButton>
@@ -288,4 +290,21 @@ void JourneyTest::screenshot(QWidget* widget, const QString& name)
         return;
     QDir().mkpath(dir);
     widget->window()->grab().save(QStringLiteral("%1/%2.png").arg(dir, name));
+}
+
+void JourneyTest::chooseInSelector(QComboBox* selector, int downs)
+{
+    click(selector, selector->rect().center());
+    for (int i = 0; i < downs; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+}
+
+bool treeOpens(int mmc)
+{
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo == mmc)
+            return item.Index <= 254;
+    }
+    return false;
 }

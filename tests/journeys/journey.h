@@ -25,6 +25,7 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 class frmChild;
+class QComboBox;
 class QWidget;
 namespace grid { class GridView; class GridModel; }
 
@@ -58,6 +59,9 @@ protected:
     static void clickCell(frmChild& sheet, int row, int col);
     // Ctrl+S to the focused widget, answering nothing: the save raises no question off-line.
     static void save();
+    // An entry of a selector (the group or tenant list) chosen with a click that opens its
+    // list, `downs` presses of Down and Return.
+    static void chooseInSelector(QComboBox* selector, int downs);
     // A click on a button of the sheet's toolbar (a command index of frmChild).
     static void clickToolbarButton(frmChild& sheet, int command);
     // The toolbar's Close; a question it asks must be scripted by the caller.
@@ -83,5 +87,9 @@ protected:
 // The tree node of an MMC: its text begins with the number.
 class QTreeWidgetItem;
 QTreeWidgetItem* treeNodeOf(derEdevud& window, int mmc);
+// Whether a double click on the MMC's tree node opens it: the tree opens the items 0 to 254 of
+// gaMenuItems only.
+bool treeOpens(int mmc);
+
 // The active sheet window once one is active (null when none becomes active).
 frmChild* activeSheetShown();

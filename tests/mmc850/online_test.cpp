@@ -15,6 +15,7 @@
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTreeWidget>
 
 #include <optional>
@@ -27,11 +28,13 @@ struct Cell {
     QString text;
 };
 
-// A cell that shows what the system holds, and for the edited sheets a cell given a new value.
+// A cell that shows what the system holds, and for the edited sheets a cell given a new value
+// or an entry of the group selector chosen.
 struct OnLineSheet {
     int mmc;
     Cell downloaded;
     std::optional<Cell> edited;
+    int groupChosen = 0;
 };
 
 const OnLineSheet kSheets[] = {
@@ -43,6 +46,8 @@ const OnLineSheet kSheets[] = {
     {856, {1, 1, "TELLAR"}, std::nullopt},
     {859, {2, 3, "V12"}, std::nullopt},
     {860, {7, 1, "30"}, Cell{8, 1, "12"}},
+    {862, {1, 5, "Long Line"}, Cell{2, 6, "50 Hz"}},
+    {8511, {1, 1, "On"}, Cell{2, 1, "Off"}},
 };
 
 using Records = std::vector<QStringList>;
@@ -58,7 +63,8 @@ protected:
         startAgainstSimulator(kLinkLan);
     }
 
-    // Four single-line stations 201-204 on ports 0-3 and a record of each system sheet.
+    // Four single-line stations 201-204 on ports 0-3 of the main board, an IP station 205 on
+    // port 4 and a record of each system sheet.
     void seedSystem()
     {
         db::Database& system = sim_->store().database();
@@ -68,6 +74,7 @@ protected:
             system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
                                           "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
         }
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (4, 65, '205', '205')");
         for (const char* sql : {
                  "INSERT INTO 850 (value0, value1) VALUES (39, 1)",
                  "INSERT INTO 851 (entry_no, code, cabinet, slot, port) VALUES (0, 7, 0, 2, 1)",
@@ -79,6 +86,18 @@ protected:
                  "INSERT INTO 856 (port_no, entry_no, line, alarm) VALUES (1200, 0, 1, 0)",
                  "INSERT INTO 859 (value20) VALUES (12)",
                  "INSERT INTO 860 (option6, option39) VALUES (30, 1)",
+                 "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 0, 0)",
+                 "INSERT INTO 862 (lpno, slot, card_choice, spare3, entry0_first, entry0_second, entry0_word) "
+                 "VALUES (0, 0, 0, 255, 0, 1, 0)",
+                 "INSERT INTO 863 (entry, node_name, address2, address3, address4, address5, node_no, node_type) "
+                 "VALUES (0, 'Head', 10, 0, 0, 1, 1, 0)",
+                 "INSERT INTO 867 (port_no, terminal, user_id, auth_code, codec) VALUES (4, 1, 'u205', '1234', 1)",
+                 "INSERT INTO 889 (entry_no, b1, b2, b3, b7) VALUES (0, 1, 0, 0, 0)",
+                 "INSERT INTO 890 (port_no, kind) VALUES (1, 1)",
+                 "INSERT INTO 8511 (report, log) VALUES (0, 0)",
+                 "INSERT INTO 902 (value0) VALUES (3)",
+                 "INSERT INTO 997 (item, choice, clear, index, b4, b5, b6, b7, b8, b9) "
+                 "VALUES (0, 0, 1, 0, 5, 30, 7, 23, 1, 9)",
              })
             system.execute(sql);
     }
@@ -97,13 +116,17 @@ TEST_F(OnLineSystemSheets, EachSheetDownloadsItsTableAndTheEditedOnesUploadTheSa
         ASSERT_EQ(sheet->MmcNumber(), s.mmc);
         grid::GridModel& grid = sheet->grdForm();
         EXPECT_EQ(grid.TextMatrix(s.downloaded.row, s.downloaded.col), s.downloaded.text) << "downloaded";
-        if (s.edited) {
-            const Cell& edit = *s.edited;
-            grid.Select(edit.row, edit.col);
-            ASSERT_TRUE(grid.beginEdit(edit.row, edit.col));
-            grid.setEditText(edit.text);
-            ASSERT_TRUE(grid.commitEdit());
-            EXPECT_EQ(grid.TextMatrix(edit.row, edit.col), edit.text);
+        if (s.edited || s.groupChosen) {
+            if (s.groupChosen)
+                sheet->cboGroupBox()->setCurrentIndex(s.groupChosen);
+            if (s.edited) {
+                const Cell& edit = *s.edited;
+                grid.Select(edit.row, edit.col);
+                ASSERT_TRUE(grid.beginEdit(edit.row, edit.col));
+                grid.setEditText(edit.text);
+                ASSERT_TRUE(grid.commitEdit());
+                EXPECT_EQ(grid.TextMatrix(edit.row, edit.col), edit.text);
+            }
             sheet->ExcutetbrChildFunction(kCmdSave);
             EXPECT_EQ(gnLinkState, LINK_OK);
             EXPECT_EQ(gbSheetUploaded, -1);

@@ -15,36 +15,6 @@
 
 namespace {
 
-const db::Value kNull;
-constexpr int kNoPort = -32768;
-
-struct RangeCase {
-    const char* what;
-    int mmc;
-    int tenant;
-    int group;
-    std::vector<StoredRecord> stored;
-    std::vector<Texts> rows;                      // every data row, when no columns are given
-    std::vector<std::pair<int, Texts>> columns;   // or the texts of these columns
-    std::vector<int> hidden;
-    std::vector<CellEdit> edits;
-    QString query;
-    std::vector<Texts> saved;
-    int noDataMessages = 0;                       // fills that found nothing to show
-};
-
-void PrintTo(const RangeCase& c, std::ostream* out)
-{
-    *out << c.what;
-}
-
-std::vector<int> Rows(int first, int last, std::vector<int> before = {})
-{
-    for (int r = first; r <= last; ++r)
-        before.push_back(r);
-    return before;
-}
-
 // Column 2 of the 850 sheet: the texts of a record of unset fields, with the given rows changed.
 Texts SystemValues(const std::map<int, QString>& changed)
 {
@@ -216,35 +186,13 @@ const RangeCase kCases[] = {
      {{3, VersionColumn({}, "")}}, kHidden859, {}, "SELECT * FROM 859", {}},
 };
 
-class RangeRoundTripTest : public RangeSheetsTest, public ::testing::WithParamInterface<RangeCase> {};
-
 TEST_P(RangeRoundTripTest, FillEditSave)
 {
-    const RangeCase& c = GetParam();
-    for (int i = 0; i < c.noDataMessages; ++i)
-        script_->answer(dialogs::OK);
-    store(c.stored);
-    openSheet(c.mmc, c.tenant, c.group);
-    if (c.columns.empty()) {
-        EXPECT_EQ(dataRows(), c.rows);
-    }
-    for (const auto& [col, texts] : c.columns)
-        EXPECT_EQ(column(col), texts) << "column " << col;
-    EXPECT_EQ(hiddenRows(), c.hidden);
-    editThroughRules(c.edits);
-    ASSERT_TRUE(save());
-    EXPECT_EQ(records(c.query), c.saved);
-    EXPECT_EQ(int(script_->prompts().size()), c.noDataMessages);
-    for (const dialogs::Prompt& prompt : script_->prompts())
-        EXPECT_THAT(prompt, IsMessage({.text = LoadTitleString(2247)}));
+    runCase(GetParam());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<RangeCase>& info)
-{
-    return "Mmc" + std::to_string(info.param.mmc) + "Case" + std::to_string(info.index);
-}
 
-INSTANTIATE_TEST_SUITE_P(Mmc850To859, RangeRoundTripTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Mmc850To859, RangeRoundTripTest, ::testing::ValuesIn(kCases), RangeCaseName);
 
 // The heading of column 1 follows the group: stations for groups 1-4 and 9, entries otherwise.
 TEST_F(RangeSheetsTest, AlarmGroupHeadingFollowsTheGroup)

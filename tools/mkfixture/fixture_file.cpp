@@ -436,6 +436,20 @@ std::vector<Record> trunkGroupRecords()
     };
 }
 
+// The logs the system keeps: two events of the event list (MMC 889) and a restart and a
+// software exception in the fault log (MMC 997).
+std::vector<Record> logRecords()
+{
+    return {
+        {"889", {{"entry_no", 0}, {"b1", 1}, {"b2", 0}, {"b3", 0}, {"b4", 3}, {"b5", 255}, {"b6", 2}, {"b7", 0}}},
+        {"889", {{"entry_no", 1}, {"b1", 2}, {"b2", 1}, {"b3", 1}, {"b4", 8}, {"b5", 4}, {"b6", 1}, {"b7", 2}}},
+        {"997", {{"item", 0}, {"choice", 0}, {"clear", 1}, {"index", 0}, {"b4", 5}, {"b5", 30}, {"b6", 7},
+                 {"b7", 23}, {"b8", 1}, {"b9", 9}, {"code", 0}, {"value", 3}, {"data12", 0xA5}, {"data13", 0x0F}}},
+        {"997", {{"item", 1}, {"choice", 0}, {"clear", 1}, {"index", 0}, {"b4", 0}, {"b5", 15}, {"b6", 12},
+                 {"b7", 2}, {"b8", 2}, {"b9", 9}, {"code", 3}, {"value", 255}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -454,7 +468,7 @@ void fill(db::Database& file, const QString& passcode)
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
                                    mainBoardRecords, flagMaskRecords, ipPhoneRecords, groupRecords,
-                                   trunkGroupRecords}) {
+                                   trunkGroupRecords, logRecords}) {
             for (const Record& record : records()) {
                 if (file.hasTable(record.table))   // an older version's file lacks the later tables (8411)
                     add(file, record);
