@@ -62,6 +62,9 @@ const std::map<int, std::string> kOneTimeActions = {
     {7531, "the enable flag shows whether any flag is set: with its flags kept it reads Yes again"},
 };
 
+// The sheet on which no key opens a cell's editor.
+constexpr int kNoEditorOnKeys = 714;
+
 struct EditedCell {
     int row;
     int col;
@@ -183,6 +186,8 @@ protected:
             dialogs::Script user;
             for (int i = 0; i < 4; ++i)
                 user.answer(dialogs::OK);
+            if (sheet.MmcNumber() == kNoEditorOnKeys)
+                clickCell(sheet, row, col);   // a click on the current cell opens its editor
             type(value);
             press(Qt::Key_Return);
             if (cellEditor(sheet))
