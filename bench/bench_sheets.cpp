@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-429, 4251, 500-515, 610-616, 707-713, 740-749, 759, 760-765, 7511, 823,
+// Opening each sheet of MMC 100-429, 4251, 500-515, 610-616, 707-719, 740-749, 759, 760-765, 7511, 823,
 // 824, 841, 850-860 and 8411 that the tree lists and that has a layout, on a configuration file
 // with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
@@ -8,7 +8,8 @@
 // Besides, LayoutAndFill of the trunk overview (409) in its other five views, of the dial number
 // plan (724) page by page, of the card sheets 727, 736, 737 and 806, with a 16-port card and ten
 // card versions added to the file, of the MMC access levels (802) and of the three pages of the
-// dial code sheet (709, 7091, 7092) as its page selector fills them; and of the key sheets: a
+// dial code sheet (709, 7091, 7092) as its page selector fills them, and the three further pages
+// of the code and PIN sheet (716), the last a PIN for every port; and of the key sheets: a
 // station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a station. The
 // alarm groups (853) hold a record of every port of the plan in their first, station group; the
 // card port numbers (748) list the ports of three cards added to the file and 232-239. The IP
@@ -48,7 +49,7 @@ struct MmcSpan {
     int first;
     int last;
 };
-const MmcSpan kBenchedSpans[] = {{100, 437}, {4251, 4251}, {500, 515}, {600, 616}, {707, 713}, {740, 749},
+const MmcSpan kBenchedSpans[] = {{100, 437}, {4251, 4251}, {500, 515}, {600, 616}, {707, 719}, {740, 749},
                                  {759, 759}, {760, 765}, {823, 824}, {841, 841}, {850, 860}, {7511, 7511},
                                  {8411, 8411}, {890, 890}};
 
@@ -356,8 +357,27 @@ void DialCodePage(benchmark::State& state, int page)
     state.counters["rows"] = host.grdForm().Rows();
 }
 
+// The pages of the code and PIN sheet, each laid out by its fill; the last lists the stations.
+constexpr std::int16_t kCodePinSheet = 716;
+constexpr int kCodePinPages = 4;
+
+void CodePinPage(benchmark::State& state, int page)
+{
+    dialogs::Script noPrompts;
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    DrawSheet(kCodePinSheet, 0, 0);
+    for (auto _ : state)
+        FillSheet(kCodePinSheet, 0, std::int16_t(page));
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+}
+
 void registerCardSheets()
 {
+    for (int page = 1; page < kCodePinPages; ++page)
+        benchmark::RegisterBenchmark(("LayoutAndFill/716/page" + std::to_string(page)).c_str(), CodePinPage, page)
+            ->Unit(benchmark::kMillisecond);
     for (int page = 0; page < 3; ++page)
         benchmark::RegisterBenchmark(("LayoutAndFill/709/page" + std::to_string(page)).c_str(), DialCodePage, page)
             ->Unit(benchmark::kMillisecond);

@@ -376,6 +376,32 @@ inline std::vector<TableRecords> records()
              r.setField("digits", QStringLiteral("9#%1").arg(entry));
              r.setField("replace", QStringLiteral("P%1").arg(entry));
          }},
+        // MMC 714-719: a full entry table with six destinations an entry, every message, a PIN
+        // for every port and every text.
+        {"714", Tenant, 100, [](db::Recordset& r, int tenant, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("incom_digit", QStringLiteral("9%1").arg(entry));
+             for (int k = 1; k <= 6; ++k) {
+                 r.setField("kind" + QString::number(k), k % 2 == 1 ? 1 : 4);
+                 r.setField("dest" + QString::number(k), k % 2 == 1 ? nextPort(tenant + entry, k) : -32768);
+             }
+             r.setField("overflow", nextPort(entry));
+             r.setField("name", QStringLiteral("Entry %1").arg(entry));
+         }},
+        {"715", Tenant, 20, [](db::Recordset& r, int, int message) {
+             r.setField("msg_no", message);
+             r.setField("message", QStringLiteral("Message %1").arg(message));
+         }},
+        {"716", Port, 1, [](db::Recordset& r, int port, int) {
+             r.setField("tenant_no", 0);
+             r.setField("item_no", 3);
+             r.setField("entry_data", port % 4);
+         }},
+        {"718", Tenant, 20, [](db::Recordset& r, int tenant, int entry) {
+             r.setField("entry_no", entry);
+             r.setField("port", nextPort(tenant + entry));
+             r.setField("text", QStringLiteral("Text %1").arg(entry));
+         }},
         // MMC 740-749: the stations' settings (741 for both tenants), the tenants' records and
         // a number for every port.
         {"741", Port, kTenants, [](db::Recordset& r, int port, int tenant) {

@@ -23,7 +23,7 @@ const QString kDbDir = QStringLiteral(CORV_PROGRAM_DIR "/DB_100D/");
 const QString kCheckedNumbers = QStringLiteral(
     "((mmc_no >= 100 AND mmc_no <= 422) OR (mmc_no >= 424 AND mmc_no <= 437) OR mmc_no = 4251 OR "
     "(mmc_no >= 500 AND mmc_no <= 515) OR (mmc_no >= 600 AND mmc_no <= 616) OR "
-    "(mmc_no >= 707 AND mmc_no <= 713) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
+    "(mmc_no >= 707 AND mmc_no <= 719) OR mmc_no = 7091 OR mmc_no = 7092 OR mmc_no = 722 OR mmc_no = 723 OR "
     "mmc_no = 750 OR mmc_no = 754 OR mmc_no = 755 OR mmc_no = 756 OR mmc_no = 757 OR mmc_no = 759 OR mmc_no = 807 OR "
     "(mmc_no >= 740 AND mmc_no <= 749) OR "
     "mmc_no = 801 OR mmc_no = 802 OR mmc_no = 806 OR mmc_no = 8061 OR mmc_no = 830 OR mmc_no = 834 OR mmc_no = 837 OR "
@@ -46,7 +46,8 @@ const std::set<int> kSheetMmcs = {
     410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 424, 425, 426, 427, 428, 429, 4251,
     430, 431, 432, 433, 434, 435, 436, 437,
     500, 501, 502, 503, 504, 505, 506, 507, 508, 510, 511, 512, 513, 514, 515,
-    600, 601, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 614, 615, 616, 707, 708, 709, 7091, 7092, 710, 711, 712, 713, 722, 723,
+    600, 601, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 614, 615, 616,
+    707, 708, 709, 7091, 7092, 710, 711, 712, 713, 714, 715, 716, 717, 718, 719, 722, 723,
     740, 741, 743, 744, 745, 746, 747, 748, 749,
     801, 802, 806, 830, 834, 837,
     831, 832, 833, 835, 836, 838, 8391,
@@ -58,6 +59,10 @@ const std::set<int> kSheetMmcs = {
     760, 761, 762, 763, 764, 765, 7511, 7531,
     840, 841, 8411,
     862, 863, 867, 889, 890, 8511, 902, 997};
+
+// Sheets whose fill lays each page out itself, wider than the drawn layout: the columns of the
+// widest page, which the rule rows cover (716: its network code and PIN pages have three).
+const std::map<int, int> kColumnsOfTheWidestPage = {{716, 3}};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
@@ -71,8 +76,9 @@ const std::map<std::pair<int, QString>, int> kRulesOverFirstRows = {
     {{601, "AfterEdit"}, 13},   {{603, "BeforeEdit"}, 3},  {{603, "KeyPressEdit"}, 3}};
 
 // Station lists of a rule (MMC, key) whose entries are not checked against a LineType row:
-// the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222).
-const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}};
+// the secretaries of MMC 222 are checked against those of MMC 221 (plan kind 222), the
+// destinations of MMC 718 are the tenant's station groups of MMC 601 (plan kind 718).
+const std::set<std::pair<int, int>> kStationListsOfOtherTables = {{222, 222}, {718, 718}};
 
 // Sheets whose rows are the stations (400-406, 408, 430 and 434-436: the trunks; 425-427 and 4251:
 // trunk port pairs) of their own LineType row. 108, 117, 118 and 125 list
@@ -84,7 +90,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       400, 401, 402, 403, 404, 405, 406, 408,
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
                                       430, 434, 435, 436,
-                                      502, 503, 601, 603, 606, 608, 609, 611, 612, 616, 722,
+                                      502, 503, 601, 603, 606, 608, 609, 611, 612, 616, 716, 722,
                                       741, 743, 749, 7511, 840, 867, 890};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
@@ -93,14 +99,14 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // come from, keys 712 and 7092 the stations a route zone or the emergency codes may go to,
 // key 759 the stations and station groups a named entry may go to, key 763 the stations a
 // route may name.
-const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 600, 605, 607, 712, 7092,
+const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 600, 605, 607, 712, 714, 7092,
                                                759, 763};
 
 // Tables that come with a later configuration version: the oldest template has none.
 const std::set<int> kTablesFromLaterVersions = {8411, 863, 890};
 
 // Tables that gain fields with the configuration version: the oldest template holds fewer.
-const std::set<int> kTablesGrowingWithVersion = {419, 425, 430, 436, 820, 830, 841, 860, 4251,
+const std::set<int> kTablesGrowingWithVersion = {419, 425, 430, 436, 717, 820, 830, 841, 860, 4251,
                                                  835, 8391, 763, 764, 601, 607, 867, 889};
 
 // MMC 119, 837 and 840 store only a code's last digit, 841 and 8411 its remainder by 20: their
@@ -186,8 +192,10 @@ TEST_F(DefinitionsTest, TheSheetsCheckedAreEveryLayoutOfTheirNumbers)
 TEST_F(DefinitionsTest, RuleRowsHaveADigitForEveryColumnOrRowAndValidParameters)
 {
     for (const int mmc : kSheetMmcs) {
-        const auto [columns, rows] = layoutSize(mmc);
-        ASSERT_GT(columns, 0) << mmc;
+        const auto [drawnColumns, rows] = layoutSize(mmc);
+        ASSERT_GT(drawnColumns, 0) << mmc;
+        const auto widestPage = kColumnsOfTheWidestPage.find(mmc);
+        const int columns = widestPage == kColumnsOfTheWidestPage.end() ? drawnColumns : widestPage->second;
         const bool overRows = kRulesOverRows.count(mmc);
         for (const QString table : {"BeforeEdit", "KeyPressEdit", "AfterEdit"}) {
             for (auto rules = rowsOf(table, mmc); !rules->eof(); rules->moveNext()) {

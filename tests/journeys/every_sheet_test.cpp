@@ -68,6 +68,9 @@ const std::map<int, std::string> kOneTimeActions = {
     {8511, "both switches open on On whatever was saved"},
 };
 
+// The sheet on which no key opens a cell's editor.
+constexpr int kNoEditorOnKeys = 714;
+
 struct EditedCell {
     int row;
     int col;
@@ -189,6 +192,8 @@ protected:
             dialogs::Script user;
             for (int i = 0; i < 4; ++i)
                 user.answer(dialogs::OK);
+            if (sheet.MmcNumber() == kNoEditorOnKeys)
+                clickCell(sheet, row, col);   // a click on the current cell opens its editor
             type(value);
             press(Qt::Key_Return);
             if (cellEditor(sheet))

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -248,6 +249,42 @@ void JourneyTest::clickToolbarButton(frmChild& sheet, int command)
 void JourneyTest::closeSheet(frmChild& sheet)
 {
     clickToolbarButton(sheet, kCmdClose);
+}
+
+void JourneyTest::typeInCell(frmChild& sheet, int row, int col, const QString& text)
+{
+    clickCell(sheet, row, col);
+    if (!cellEditor(sheet))
+        clickCell(sheet, row, col);
+    type(text);
+    press(Qt::Key_Return);
+}
+
+QString JourneyTest::chooseInCellList(frmChild& sheet, int row, int col, int downs, bool fromTop)
+{
+    clickCell(sheet, row, col);
+    if (cellEditor(sheet))
+        press(Qt::Key_Escape);
+    press(Qt::Key_Down, Qt::AltModifier);
+    if (!qobject_cast<QComboBox*>(cellEditor(sheet)))
+        return {};
+    if (fromTop)
+        press(Qt::Key_Home);
+    for (int i = 0; i < std::abs(downs); ++i)
+        press(downs > 0 ? Qt::Key_Down : Qt::Key_Up);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
+    return cell(sheet, row, col);
+}
+
+void JourneyTest::chooseInSelector(QComboBox* selector, int downs)
+{
+    click(selector, selector->rect().center());
+    for (int i = 0; i < std::abs(downs); ++i)
+        press(downs > 0 ? Qt::Key_Down : Qt::Key_Up);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 QString JourneyTest::cell(frmChild& sheet, int row, int col)

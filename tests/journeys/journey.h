@@ -67,6 +67,16 @@ protected:
     // The toolbar's Close; a question it asks must be scripted by the caller.
     static void closeSheet(frmChild& sheet);
 
+    // Types text into a cell and ends with Return: the cell is clicked (a second click when the
+    // first opened no editor, as on MMC 714, where no key opens one).
+    static void typeInCell(frmChild& sheet, int row, int col, const QString& text);
+    // The entry `downs` below the cell's current list entry (above when negative, from the top
+    // of the list with fromTop), chosen with Alt+Down, the arrows and Return; the cell's text.
+    static QString chooseInCellList(frmChild& sheet, int row, int col, int downs, bool fromTop = false);
+    // The group or tenant selector's entry `downs` below the shown one (above when negative),
+    // chosen with a click, the arrows and Return.
+    static void chooseInSelector(QComboBox* selector, int downs);
+
     static QString cell(frmChild& sheet, int row, int col);
     static QWidget* cellEditor(frmChild& sheet);
     // On the current cell: Alt+Down opens its list; Home, then Down `downs` times (or End for

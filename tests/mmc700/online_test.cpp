@@ -1,4 +1,4 @@
-// The tenant lists and tables of MMC 707-713 on-line against the simulated system over the LAN:
+// The tenant lists and tables of MMC 707-719 on-line against the simulated system over the LAN:
 // opening each from the on-line tree downloads its table, an edit saved is uploaded, and the
 // system's table then holds what the work database holds. The dial code sheet requests the
 // message of each page as its selector changes.
@@ -88,6 +88,8 @@ struct OnLineEdit {
 const OnLineEdit kEdits[] = {
     {707, 2, 1, "Garage"}, {708, 1, 1, "Front"}, {710, 1, 1, "Desk"},
     {711, 1, 1, "8"},      {712, 3, 2, "4"},     {713, 1, 2, "#9"},
+    {714, 1, 1, "123"},    {715, 2, 1, "Lunch"}, {716, 1, 1, "On"},
+    {717, 1, 1, "Open"},   {718, 1, 2, "Note"},  {719, 3, 1, "Closed"},
 };
 
 TEST_F(OnLineTenantLists, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
