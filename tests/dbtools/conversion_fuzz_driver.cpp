@@ -55,6 +55,8 @@ QByteArray mutated(const QByteArray& fixture, std::mt19937& random, long run)
     return copy;
 }
 
+int accepted = 0;
+
 // One source through the window; true when it went through without an escaping exception.
 bool convertOnce(const QString& source, const QString& target)
 {
@@ -67,6 +69,7 @@ bool convertOnce(const QString& source, const QString& target)
     QTest::mouseClick(window.cmdSource, Qt::LeftButton);
     if (window.source().Path.isEmpty())
         return true;
+    ++accepted;
     if (!QFile::copy(QDir(dbDir()).filePath(QStringLiteral("D100pInit_org.mdb")), target))
         return false;
     try {
@@ -124,5 +127,6 @@ int main(int argc, char** argv)
         }
     }
     gdbSheetInfo.reset();
+    std::printf("%ld sources, %d of them accepted and converted\n", runs, accepted - 1);
     return 0;
 }
