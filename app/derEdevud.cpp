@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
+#include "dbtools/frmConvDb.h"
 #include "link/comm_log.h"
 #include "link/frmLink.h"
 #include "link/link.h"
@@ -653,7 +654,7 @@ void derEdevud::mnuOption_Click(int index)
         pending::ShowFileUploadOffline();
         break;
     case 3:
-        pending::ShowConversionWindow();
+        ShowConversionWindow();
         break;
     default:
         break;

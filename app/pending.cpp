@@ -18,6 +18,5 @@ void ShowTraceWindow() { tellNotAvailable(); }
 void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }
-void ShowConversionWindow() { tellNotAvailable(); }
 
 } // namespace pending

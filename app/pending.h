@@ -7,10 +7,9 @@ namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// Workbook import, program-file and conversion windows.
+// Workbook import and program-file windows.
 void ShowImportWindow();
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();
-void ShowConversionWindow();
 
 } // namespace pending

@@ -1,0 +1,203 @@
+#include "dbtools/database_conversion.h"
+
+#include "dbtools/upgrade.h"
+#include "sheetdef/workdb.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+constexpr std::int16_t kOldestVersion = 100;
+constexpr qint64 kCopyBlock = 1 << 20;
+constexpr std::int16_t kCardMmc = 806;
+constexpr std::int16_t kCardPortMmc = 8061;
+constexpr std::int64_t kOldCardTable = 999;
+constexpr std::int64_t kOldCardPortTable = 9991;
+
+// Old count, new count, old first port, new first port, device code.
+constexpr std::array<TPortBlock, kPortBlockRows> kSlotBlockRows = {{
+    {18, 18, 0, 0, 255}, {4, 4, 18, 18, 255}, {10, 10, 22, 22, 255}, {8, 16, 32, 32, 255},
+    {8, 16, 40, 48, 255}, {8, 16, 48, 64, 255}, {8, 8, 56, 80, 255}, {8, 8, 64, 88, 255},
+    {16, 16, 72, 96, 255}, {30, 30, 88, 112, 255},
+    {0, 0, 0, 0, 255}, {0, 0, 0, 0, 255}, {0, 0, 0, 0, 255}, {0, 0, 0, 0, 255}, {0, 0, 0, 0, 255},
+}};
+constexpr std::array<TPortBlock, kPortBlockRows> kNumberBlockRows = {{
+    {1, 1, 118, 142, 255}, {1, 1, 119, 143, 34}, {14, 32, 120, 144, 5}, {0, 64, 134, 176, 65},
+    {24, 24, 134, 240, 200}, {24, 24, 158, 264, 201}, {0, 16, 182, 288, 202}, {0, 16, 182, 304, 203},
+    {0, 16, 182, 320, 204}, {0, 12, 182, 336, 205}, {20, 20, 182, 348, 206}, {11, 11, 202, 368, 207},
+    {8, 8, 213, 379, 208}, {140, 162, 221, 387, 209}, {20, 96, 361, 549, 210},
+}};
+
+// The flag at a 1-based position of a mask; a Null or short mask has none.
+bool maskFlag(const db::Value& mask, int position)
+{
+    const QString flags = mask.textOr();
+    return position >= 1 && position <= flags.size() && flags.at(position - 1) == u'1';
+}
+
+void copyTemplate(const QString& target)
+{
+    QFile from(ConfigurationTemplatePath(0));
+    QFile to(target);
+    if (!from.open(QIODevice::ReadOnly))
+        throw db::Error(db::kErrFileNotFound, QStringLiteral("no template ") + from.fileName());
+    // Truncating: the copy holds exactly the template's bytes, whatever was there before.
+    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw db::Error(db::kErrEngine, QStringLiteral("cannot write ") + target);
+    for (qint64 left = from.size(); left > 0;) {
+        const QByteArray block = from.read(std::min(left, kCopyBlock));
+        if (block.isEmpty() || to.write(block) != block.size())
+            throw db::Error(db::kErrEngine, QStringLiteral("cannot copy the template into ") + target);
+        left -= block.size();
+    }
+    if (!to.flush())
+        throw db::Error(db::kErrEngine, QStringLiteral("cannot write ") + target);
+}
+
+// Closes the databases of a conversion on every way out.
+struct OpenDatabases {
+    TConversionState& state;
+    ~OpenDatabases()
+    {
+        for (auto* database : {&state.Source, &state.Target}) {
+            if (*database)
+                (*database)->close();
+            database->reset();
+        }
+    }
+};
+
+// The upgrade works on the file named by gsDbPath.
+bool upgradeTo(const QString& file, std::int16_t version)
+{
+    gsDbPath = file;
+    return UpgradeDatabaseVersion(kOldestVersion, version, false) && StoreDatabaseVersion();
+}
+
+} // namespace
+
+TPortBlockTable BuildPortBlockTable()
+{
+    TPortBlockTable table{};
+    table[kSlotBlocks] = kSlotBlockRows;
+    table[kNumberBlocks] = kNumberBlockRows;
+    return table;
+}
+
+std::vector<std::int16_t> BuildConversionList(db::Database& definitions)
+{
+    gsSql = QStringLiteral("SELECT * FROM TREE_TEXT ORDER BY mmc_no");
+    const auto rows = definitions.openRecordset(gsSql);
+    std::vector<std::int16_t> list;
+    std::set<std::int16_t> listed;
+    for (; !rows->eof(); rows->moveNext()) {
+        if (!maskFlag(rows->field(QStringLiteral("country")), gnCountry + 1)
+            || !maskFlag(rows->field(QStringLiteral("System")), gnSystemId + 1))
+            continue;
+        // A converted table would take the source's records twice.
+        const auto mmc = std::int16_t(rows->field(QStringLiteral("mmc_no")).toLong());
+        if (listed.insert(mmc).second)
+            list.push_back(mmc);
+    }
+    rows->close();
+    return list;
+}
+
+std::int64_t LeadingNumber(const QString& tableName)
+{
+    constexpr int kMostDigits = 9;
+    qsizetype digits = 0;
+    while (digits < tableName.size() && tableName.at(digits).isDigit() && tableName.at(digits).unicode() < 128)
+        ++digits;
+    if (digits == 0 || digits > kMostDigits)
+        return 0;
+    return tableName.left(digits).toLongLong();
+}
+
+QString SourceTableOf(const QStringList& tables, std::int16_t mmc)
+{
+    for (const QString& table : tables) {
+        const std::int64_t number = LeadingNumber(table);
+        if (number == mmc || (mmc == kCardMmc && number == kOldCardTable)
+            || (mmc == kCardPortMmc && number == kOldCardPortTable))
+            return table;
+    }
+    return {};
+}
+
+void CreateConversionTarget(const QString& target, const TConversionSource& source)
+{
+    copyTemplate(target);
+    const auto file = db::Database::open(target);
+    gsSql = QStringLiteral("SELECT * FROM file_info");
+    auto identity = file->openRecordset(gsSql);
+    file->execute(QStringLiteral("DELETE * FROM file_info"));
+    identity->addNew();
+    identity->setField(0, int(kOldestVersion));
+    identity->setField(1, int(gnCountry));
+    if (!source.CountryName.trimmed().isEmpty())
+        identity->setField(2, source.CountryName.trimmed());
+    identity->setField(3, int(kThisSystemId));
+    identity->setField(4, gsSystemName);
+    identity->update();
+    identity->close();
+    if (!source.Passcode.trimmed().isEmpty())
+        StoreFilePasscode(*file, source.Passcode.trimmed());
+    file->close();
+}
+
+std::vector<std::int16_t> ConvertDatabaseTables(const QString& target, const TConversionSource& source,
+                                                const TConversionProgress& progress, const TMmcConverter& convert)
+{
+    const std::vector<std::int16_t> list = BuildConversionList(*gdbSheetInfo);
+    TConversionState state;
+    OpenDatabases open{state};
+    state.Source = db::Database::open(source.Path, true);
+    state.Target = db::Database::open(target);
+    state.PortBlocks = BuildPortBlockTable();
+    state.SlotCards = source.SlotCards;
+    const QStringList tables = state.Source->tableNames();
+    std::vector<std::int16_t> failed;
+    for (int entry = 0; entry < int(list.size()); ++entry) {
+        if (!SourceTableOf(tables, list[entry]).isEmpty() && !convert(state, list[entry]))
+            failed.push_back(list[entry]);
+        if (progress)
+            progress(entry + 1, int(list.size()));
+    }
+    return failed;
+}
+
+bool ConvertOlderDatabase(const QString& target, const TConversionSource& source,
+                          const TConversionProgress& progress, std::vector<std::int16_t>& failed)
+{
+    QTemporaryFile temporary(QFileInfo(target).absoluteDir().filePath(QStringLiteral("conversion-XXXXXX.tmp")));
+    bool converted = false;
+    if (temporary.open()) {
+        const QString work = temporary.fileName();
+        temporary.close();
+        try {
+            CreateConversionTarget(work, source);
+            failed = ConvertDatabaseTables(work, source, progress);
+            converted = gnDbVersion <= kOldestVersion || upgradeTo(work, gnDbVersion);
+        } catch (const std::exception&) {
+            converted = false;
+        }
+        std::error_code error;
+        if (converted)
+            std::filesystem::rename(work.toStdString(), target.toStdString(), error);
+        converted = converted && !error;
+        if (converted)
+            temporary.setAutoRemove(false);
+    }
+    gsDbPath = target;
+    return converted;
+}

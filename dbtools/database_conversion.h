@@ -1,0 +1,61 @@
+#pragma once
+// The middle of the conversion of an older-system file: the target made from the version
+// 1.00 template with its identity record, the list of MMCs to convert, the source table of
+// each, and the port blocks. The whole run is made under a temporary name beside the
+// target, which takes the target's name only when every step has succeeded.
+
+#include "dbtools/table_conversion.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The constant map of old port numbers onto this system's, by blocks.
+TPortBlockTable BuildPortBlockTable();
+
+// The MMCs whose TREE_TEXT rows pass for a source of country gnCountry and system id
+// gnSystemId (the System mask read at gnSystemId + 1; no version test), in MMC order, each
+// once. Raises when TREE_TEXT cannot be read.
+std::vector<std::int16_t> BuildConversionList(db::Database& definitions);
+
+// The number a table name begins with; 0 when it begins with no digit (or one too large).
+std::int64_t LeadingNumber(const QString& tableName);
+// The first table of `tables` that serves `mmc` (999 also serves 806, 9991 also 8061);
+// empty when none does.
+QString SourceTableOf(const QStringList& tables, std::int16_t mmc);
+
+// The identity values taken from the source that the target keeps.
+struct TConversionSource {
+    QString Path;
+    QString CountryName;   // empty: the new record keeps its own
+    QString Passcode;      // empty: the new record keeps its own; kept as a salted hash
+    std::array<std::uint8_t, kSourceSlots> SlotCards{};
+};
+
+// Makes `target` an exact copy of the version 1.00 template and writes its one identity
+// record (version 100, gnCountry, this system). Raises on failure.
+void CreateConversionTarget(const QString& target, const TConversionSource& source);
+
+// Called after each MMC of the list with the count done and the list's length.
+using TConversionProgress = std::function<void(int done, int total)>;
+
+// Converts one MMC's table; false when it failed.
+using TMmcConverter = std::function<bool(const TConversionState&, std::int16_t mmc)>;
+
+// Converts the tables of every listed MMC that the source holds into `target`, each with
+// `convert`. Returns the MMCs whose conversion failed. Raises when the list, the source or
+// the target cannot be read; the databases are closed on every way out.
+std::vector<std::int16_t> ConvertDatabaseTables(const QString& target, const TConversionSource& source,
+                                                const TConversionProgress& progress,
+                                                const TMmcConverter& convert = ConvertMmcTable);
+
+// Start's steps from the target on, all or nothing: the target, its tables and, for a
+// version gnDbVersion above 1.00, the upgrade with its conversion log, made under a
+// temporary name in the target's folder and renamed over `target` at the end. True with
+// the MMCs that failed in `failed`; false leaves no temporary file and `target` as it was.
+// gsDbPath names `target` afterwards either way; the caller restores it on failure.
+bool ConvertOlderDatabase(const QString& target, const TConversionSource& source,
+                          const TConversionProgress& progress, std::vector<std::int16_t>& failed);

@@ -1,0 +1,367 @@
+#include "dbtools/frmConvDb.h"
+
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "dbtools/frmUpgrade.h"
+#include "shellstate/caption_tag.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
+#include "shellstate/text_lookup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+constexpr std::int16_t kOldestVersion = 100;
+constexpr int kCardChoiceSlot = 2;
+constexpr int kFirstOldSystemId = 9;
+constexpr int kLastOldSystemId = 16;
+constexpr int kTextSourceTitle = 9163;
+constexpr int kTextNoFile = 9151;
+constexpr int kTextNoSource = 9152;
+constexpr int kTextNoName = 9154;
+constexpr int kTextTargetExists = 9155;
+constexpr int kTextOverwrite = 9156;
+constexpr int kTextConverted = 9157;
+constexpr int kTextWrongSystem = 9149;
+constexpr int kTextWrongPasscode = 2226;
+constexpr int kTextNameRefused = 9650;
+constexpr int kTextNotConverted = 9651;
+constexpr int kTextUnreadable = 9652;
+constexpr int kTextSomeNotConverted = 9653;
+const QString kExtension = QStringLiteral("dpl");
+
+// The new card for slot 2 by the index of cboCard: None, AXIO3, AXIO4(AA).
+constexpr std::array<std::uint8_t, 3> kCardOfChoice = {kNoCard, 45, 254};
+
+QString text(int id)
+{
+    return LoadTitleString(std::int16_t(id));
+}
+
+QString withExtension(const QString& path)
+{
+    return QFileInfo(path).fileName().contains(u'.') ? path : path + u'.' + kExtension;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// The target lies in the source's folder: a name that reaches elsewhere is refused.
+bool isPlainFileName(const QString& name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral(".."));
+}
+
+// A card id read from the source; anything a byte cannot hold counts as no card.
+std::uint8_t cardOf(const db::Value& value)
+{
+    if (value.isNull())
+        return kNoCard;
+    const std::int64_t id = value.toLong();
+    return id >= 0 && id < kNoCard ? std::uint8_t(id) : kNoCard;
+}
+
+// The values Start changes, given back when the conversion fails.
+struct TStartValues {
+    std::int16_t DbVersion = gnDbVersion;
+    QString DbPath = gsDbPath;
+    std::uint8_t Country = gnCountry;
+    std::uint8_t SystemId = gnSystemId;
+    void restore() const
+    {
+        gnDbVersion = DbVersion;
+        gsDbPath = DbPath;
+        gnCountry = Country;
+        gnSystemId = SystemId;
+    }
+};
+
+QString failedMmcsMessage(const std::vector<std::int16_t>& failed)
+{
+    QStringList numbers;
+    for (const std::int16_t mmc : failed)
+        numbers << QString::number(mmc);
+    return text(kTextSomeNotConverted) + u'\n' + numbers.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+frmConvDb::frmConvDb(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmConvDb"));
+    setModal(true);
+    source_.SlotCards.fill(kNoCard);
+    buildWindow();
+    load();
+}
+
+frmConvDb::~frmConvDb() = default;
+
+void frmConvDb::buildWindow()
+{
+    cmdSource = Tagged(new QPushButton(this), 222);
+    cmdSource->setObjectName(QStringLiteral("cmdSource"));
+    cmdSource->setAutoDefault(false);
+    connect(cmdSource, &QPushButton::clicked, this, &frmConvDb::cmdSource_Click);
+    lblSource = new QLabel(this);
+    lblSource->setObjectName(QStringLiteral("lblSource"));
+    lblSource->setFrameShape(QFrame::Box);
+    lblSource->setMinimumWidth(360);
+    Label1[1] = Tagged(new QLabel(this), 223);
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    connect(txtName, &QLineEdit::returnPressed, this, &frmConvDb::cmdStart_Click);
+    Label1[0] = Tagged(new QLabel(this), 234);
+    QFont bold = font();
+    bold.setBold(true);
+    Label1[0]->setFont(bold);
+    lblCard = new QLabel(QStringLiteral("None"), this);
+    lblCard->setObjectName(QStringLiteral("lblCard"));
+    lblCard->setFrameShape(QFrame::Box);
+    lblCard->setAlignment(Qt::AlignCenter);
+    lblCard->setFont(bold);
+    Label2 = new QLabel(QStringLiteral("Change to "), this);
+    Label2->setFont(bold);
+    cboCard = new QComboBox(this);
+    cboCard->setObjectName(QStringLiteral("cboCard"));
+    cboCard->addItems({QStringLiteral("None"), QStringLiteral("AXIO3"), QStringLiteral("AXIO4(AA)")});
+    cboCard->setFont(bold);
+    cboCard->setEnabled(false);
+    connect(cboCard, &QComboBox::activated, this, &frmConvDb::cboCard_Click);
+    cmdStart = Tagged(new QPushButton(this), 224);
+    cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    cmdStart->setAutoDefault(false);
+    connect(cmdStart, &QPushButton::clicked, this, &frmConvDb::cmdStart_Click);
+    cmdClose = Tagged(new QPushButton(this), 102);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setAutoDefault(false);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    prgConv = new QProgressBar(this);
+    prgConv->setObjectName(QStringLiteral("prgConv"));
+    prgConv->setValue(0);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(cmdSource, 0, 0);
+    layout->addWidget(lblSource, 0, 1, 1, 3);
+    layout->addWidget(Label1[1], 1, 0);
+    layout->addWidget(txtName, 1, 1, 1, 3);
+    layout->addWidget(Label1[0], 2, 1, 1, 3);
+    layout->addWidget(lblCard, 3, 1);
+    layout->addWidget(Label2, 3, 2, Qt::AlignRight);
+    layout->addWidget(cboCard, 3, 3);
+    layout->addWidget(prgConv, 4, 0, 1, 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdStart);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons, 5, 0, 1, 4);
+}
+
+void frmConvDb::load()
+{
+    constexpr int kLeft = 3200 / 15;   // twips at 15 a pixel
+    constexpr int kTop = 1500 / 15;
+    move(kLeft, kTop);
+    setWindowTitle(text(220) + QStringLiteral(" ( ") + gsOldSystemName + QStringLiteral("-RKB3/RKB4 \u2192 ")
+                   + gsSystemName + QStringLiteral(" )"));
+    TranslateCaptions(this);
+    cboCard->setCurrentIndex(0);
+    cboCard_Click();
+    adjustSize();
+}
+
+void frmConvDb::cboCard_Click()
+{
+    const int choice = cboCard->currentIndex();
+    source_.SlotCards[kCardChoiceSlot] = choice >= 0 && choice < int(kCardOfChoice.size()) ? kCardOfChoice[choice] : kNoCard;
+}
+
+void frmConvDb::cmdSource_Click()
+{
+    setEnabled(false);
+    const QString filter = text(2143) + u'(' + QStringLiteral("*.") + kExtension + QStringLiteral(");;") + text(2141)
+        + QStringLiteral("(*.*)");
+    const QString chosen = dialogs::openFileName(text(kTextSourceTitle), userDbDir(), filter);
+    setEnabled(true);
+    if (!chosen.isEmpty())
+        chooseSource(withExtension(chosen));
+}
+
+// A path that names no file leaves no source, so Start never begins from it.
+void frmConvDb::chooseSource(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        dialogs::msgBox(text(kTextNoFile), dialogs::OKOnly | dialogs::Information);
+        source_.Path.clear();
+    } else {
+        source_.Path = path;
+        if (!CheckOpendFile())
+            source_.Path.clear();
+    }
+    lblSource->setText(source_.Path);
+    lblSource->setToolTip(source_.Path);
+}
+
+// One retry after any failure of the first run, with a second repair for a file the engine
+// did not recognise; a failure of the second run refuses the source.
+bool frmConvDb::CheckOpendFile()
+{
+    try {
+        db::Database::repair(source_.Path);
+        return readSource();
+    } catch (const std::exception& firstRun) {
+        try {
+            const auto* engineError = dynamic_cast<const db::Error*>(&firstRun);
+            if (engineError && engineError->number() == db::kErrUnrecognisedFormat)
+                db::Database::repair(source_.Path);
+            return readSource();
+        } catch (const std::exception&) {
+            dialogs::msgBox(text(kTextUnreadable) + u'\n' + source_.Path, dialogs::OKOnly | dialogs::Critical);
+            return false;
+        }
+    }
+}
+
+bool frmConvDb::readSource()
+{
+    source_.Passcode.clear();
+    source_.CountryName.clear();
+    const auto file = db::Database::open(source_.Path);
+    gsSql = QStringLiteral("SELECT * FROM file_info ");
+    const auto identity = file->openRecordset(gsSql);
+    identity->findFirst(QStringLiteral("use = true"));
+    if (identity->noMatch())
+        return false;
+    const QString passcode = identity->field(9).textOr().trimmed();
+    if (!passcodeGiven(passcode))
+        return false;
+    const db::Value systemId = identity->field(8);
+    if (systemId.isNull() || systemId.toLong() < kFirstOldSystemId || systemId.toLong() > kLastOldSystemId) {
+        dialogs::msgBox(text(kTextWrongSystem), dialogs::OKOnly | dialogs::Critical);
+        return false;
+    }
+    gnSystemId = std::uint8_t(systemId.toLong());
+    const db::Value country = identity->field(4);
+    if (!country.isNull() && country.toLong() >= 0 && country.toLong() < 255)
+        gnCountry = std::uint8_t(country.toLong());
+    source_.CountryName = identity->field(5).textOr().trimmed();
+    source_.Passcode = passcode;
+    identity->close();
+    readCards(*file);
+    file->close();
+    return true;
+}
+
+// Asked until the answer is right or empty (also Cancel); letter case counts.
+bool frmConvDb::passcodeGiven(const QString& stored)
+{
+    for (;;) {
+        const QString answer = dialogs::inputBox(QStringLiteral("Input the passcode.."));
+        if (answer.isEmpty())
+            return false;
+        if (answer.trimmed() == stored)
+            return true;
+        dialogs::msgBox(text(kTextWrongPasscode), dialogs::OKOnly | dialogs::Critical);
+    }
+}
+
+// The cards of slots 0 to 9 of cabinet 0. A card in slot 2 offers the choice of its new
+// card, which starts at "None" again for every source.
+void frmConvDb::readCards(db::Database& file)
+{
+    lblCard->setText(QStringLiteral("None"));
+    cboCard->setEnabled(false);
+    cboCard->setCurrentIndex(0);
+    gsSql = QStringLiteral("SELECT * FROM 999 ");
+    const auto cards = file.openRecordset(gsSql);
+    for (int slot = 0; slot < kSourceSlots; ++slot) {
+        source_.SlotCards[slot] = kNoCard;
+        cards->findFirst(QStringLiteral("cabinet_no = 0 and slot_no = ") + QString::number(slot));
+        if (cards->noMatch())
+            continue;
+        const std::uint8_t card = cardOf(cards->field(2));
+        if (card == kNoCard)
+            continue;
+        if (slot == kCardChoiceSlot) {
+            lblCard->setText(QStringLiteral("AXIO"));
+            cboCard->setEnabled(true);
+        } else {
+            source_.SlotCards[slot] = card;
+        }
+    }
+    cards->close();
+    cboCard_Click();
+}
+
+void frmConvDb::cmdStart_Click()
+{
+    setEnabled(false);
+    startConversion();
+    setEnabled(true);
+}
+
+void frmConvDb::startConversion()
+{
+    const QString name = txtName->text().trimmed();
+    if (source_.Path.isEmpty() || name.isEmpty()) {
+        dialogs::msgBox(text(source_.Path.isEmpty() ? kTextNoSource : kTextNoName),
+                        dialogs::OKOnly | dialogs::Information);
+        return;
+    }
+    const QString target = QFileInfo(source_.Path).absolutePath() + u'/' + withExtension(name);
+    if (!isPlainFileName(name) || samePath(target, source_.Path)) {
+        dialogs::msgBox(text(kTextNameRefused), dialogs::OKOnly | dialogs::Information);
+        return;
+    }
+    if (QFileInfo::exists(target)
+        && dialogs::msgBox(text(kTextTargetExists) + u'\n' + text(kTextOverwrite), dialogs::YesNo | dialogs::Question)
+               != dialogs::Yes)
+        return;
+    const TStartValues before;
+    gnDbVersion = kOldestVersion;
+    ShowUpgradeWindow();
+    gsDbPath = target;
+    std::vector<std::int16_t> failed;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool converted = ConvertOlderDatabase(target, source_, [this](int done, int total) { showProgress(done, total); },
+                                                failed);
+    QApplication::restoreOverrideCursor();
+    if (!converted) {
+        before.restore();
+        prgConv->setValue(0);
+        dialogs::msgBox(text(kTextNotConverted) + u'\n' + target, dialogs::OKOnly | dialogs::Critical);
+        return;
+    }
+    dialogs::msgBox(failed.empty() ? text(kTextConverted) : failedMmcsMessage(failed),
+                    dialogs::OKOnly | dialogs::Information);
+    accept();
+}
+
+void frmConvDb::showProgress(int done, int total)
+{
+    prgConv->setMaximum(total);
+    prgConv->setValue(done);
+    QCoreApplication::processEvents();
+}
+
+void ShowConversionWindow()
+{
+    frmConvDb window(Windows().mainWindow());
+    window.exec();
+}

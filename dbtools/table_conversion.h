@@ -1,0 +1,41 @@
+#pragma once
+// The conversion of one MMC's table from a file of the older system family into a new
+// configuration database, and the state it works with: both databases, the map of the old
+// port numbers onto this system's and the cards of the source's slots.
+
+#include "db/db.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// One block of ports: the old port old_first + k is the new port new_first + k for every k
+// below the old count; the new ports from the old count up to the new count are new.
+struct TPortBlock {
+    std::int16_t OldCount = 0;
+    std::int16_t NewCount = 0;
+    std::int16_t OldFirstPort = 0;
+    std::int16_t NewFirstPort = 0;
+    std::uint8_t DeviceCode = 255;   // given to a port row made for the block; 255 none
+};
+
+inline constexpr int kPortBlockRows = 15;
+inline constexpr int kSlotBlocks = 0;     // group 0: the station ports of slots 0 to 9
+inline constexpr int kNumberBlocks = 1;   // group 1: the further numbered port ranges
+using TPortBlockTable = std::array<std::array<TPortBlock, kPortBlockRows>, 2>;
+
+inline constexpr int kSourceSlots = 10;   // slots 0 to 9 of cabinet 0
+inline constexpr std::uint8_t kNoCard = 255;
+
+// What the table conversion of one MMC reads: the source (only read), the target, the port
+// blocks, and the card id of each source slot (255 none; slot 2 holds the chosen new card).
+struct TConversionState {
+    std::shared_ptr<db::Database> Source;
+    std::shared_ptr<db::Database> Target;
+    TPortBlockTable PortBlocks{};
+    std::array<std::uint8_t, kSourceSlots> SlotCards{};
+};
+
+// Converts the table of `mmc` from the source into the target. It traps its own failures;
+// false when the MMC's table could not be converted.
+bool ConvertMmcTable(const TConversionState& state, std::int16_t mmc);

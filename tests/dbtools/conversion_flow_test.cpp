@@ -1,0 +1,199 @@
+// Start of the conversion window: the target name, the version choice, the target's identity
+// record, and the failures that leave no target and an existing one as it was.
+
+#include "conversion_fixture.h"
+
+#include "../common/built_files.h"
+#include "../common/prompt_matchers.h"
+#include "../crash/failing_disk.h"
+
+#include "dbtools/conversion_log.h"
+#include "dbtools/frmConvDb.h"
+#include "shellstate/current_database.h"
+#include "shellstate/shell_globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::vector<db::Value>> identityRecords(const QString& path)
+{
+    std::vector<std::vector<db::Value>> rows;
+    const auto rs = db::Database::open(path)->openRecordset("SELECT * FROM file_info");
+    for (; !rs->eof(); rs->moveNext())
+        rows.push_back({rs->field(0), rs->field(1), rs->field(2), rs->field(3), rs->field(4), rs->field(5)});
+    return rows;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ConversionStartTest : public ConversionTest {
+protected:
+    QStringList userFiles() const { return QDir(pathOf("DB_USER")).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(ConversionStartTest, StartWithoutSourceOrNameSaysWhatIsMissing)
+{
+    dialogs::Script user;
+    user.answer(dialogs::OK).answer(dialogs::OK);
+    startWithName("site");
+    acceptFixtureSource();
+    startWithName("   ");
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9152), .style = dialogs::Information}),
+                                            IsMessage({.text = text(9154), .style = dialogs::Information})));
+    EXPECT_EQ(userFiles(), QStringList({"veltrix.dpl"}));
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_F(ConversionStartTest, NamesThatReachOutOfTheFolderOrNameTheSourceAreRefused)
+{
+    acceptFixtureSource();
+    const QByteArray sourceBytes = bytesOf(source_);
+    for (const char* name : {"../x", "a/b", "a\\b", "..", "veltrix", "veltrix.dpl", " veltrix.dpl "}) {
+        SCOPED_TRACE(name);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        startWithName(name);
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9650)})));
+        EXPECT_EQ(userFiles(), QStringList({"veltrix.dpl"}));
+        EXPECT_FALSE(QFile::exists(pathOf("x.dpl")));
+        EXPECT_EQ(bytesOf(source_), sourceBytes);
+    }
+    EXPECT_TRUE(gsDbPath.isEmpty());
+}
+
+TEST_F(ConversionStartTest, ACancelledVersionChoiceConvertsToVersionOneWithTheSourcesIdentity)
+{
+    acceptFixtureSource();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("site");
+    const QString target = pathOf("DB_USER/site.dpl");
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9157), .style = dialogs::Information})));
+    EXPECT_EQ(userFiles(), QStringList({"site.dpl", "veltrix.dpl"})) << "no temporary file is left";
+    EXPECT_EQ(identityRecords(target),
+              (std::vector<std::vector<db::Value>>{{100, 7, "Italy", 39, "Corvanta 100", db::Value()}}))
+        << "the passcode is never kept in clear";
+    EXPECT_TRUE(CheckFilePasscode(*db::Database::open(target), "Ab12"));
+    EXPECT_FALSE(CheckFilePasscode(*db::Database::open(target), "ab12"));
+    EXPECT_EQ(gsDbPath, target);
+    EXPECT_EQ(gnDbVersion, 100);
+    EXPECT_EQ(gnCountry, 7);
+    EXPECT_EQ(gnSystemId, 9);
+    EXPECT_EQ(window_->result(), QDialog::Accepted);
+    EXPECT_FALSE(QFile::exists(ConversionLogPath()));
+}
+
+TEST_F(ConversionStartTest, AChosenVersionUpgradesTheTargetWithItsLog)
+{
+    acceptFixtureSource();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("site.v1");
+    const QString target = pathOf("DB_USER/site.v1");
+    ASSERT_TRUE(QFile::exists(target)) << "a name with a dot keeps it";
+    EXPECT_EQ(identityRecords(target)[0][0], db::Value(100));
+
+    window_ = std::make_unique<frmConvDb>();
+    window_->show();
+    acceptFixtureSource();
+    dialogs::Script again;
+    again.answer(dialogs::Yes).answer(dialogs::OK);
+    startWithName("site.v1", "V1.50");
+    EXPECT_THAT(again.prompts(), ElementsAre(IsMessage({.text = text(9155) + "\n" + text(9156)}),
+                                             IsMessage({.text = text(9157)})));
+    EXPECT_EQ(identityRecords(target)[0][0], db::Value(150));
+    EXPECT_EQ(gnDbVersion, 150);
+    EXPECT_TRUE(db::Database::open(target)->hasTable("8411"));
+    EXPECT_TRUE(bytesOf(ConversionLogPath()).endsWith("[ Conversion to V1.50 ]\r\n"));
+    EXPECT_EQ(window_->prgConv->value(), window_->prgConv->maximum());
+    EXPECT_GT(window_->prgConv->maximum(), 100) << "one step per MMC of the older system";
+}
+
+TEST_F(ConversionStartTest, ASourceWithoutPasscodeAndCountryNameLeavesThoseOfTheNewRecord)
+{
+    change(source_, "UPDATE file_info SET passcode = Null, country_name = '   ' WHERE use = True");
+    dialogs::Script user;
+    user.input(" ").answer(dialogs::OK);
+    chooseSource(user, source_);
+    startWithName("site");
+    const QString target = pathOf("DB_USER/site.dpl");
+    EXPECT_EQ(identityRecords(target),
+              (std::vector<std::vector<db::Value>>{{100, 7, db::Value(), 39, "Corvanta 100", db::Value()}}));
+    const auto hash = db::Database::open(target)->openRecordset("SELECT * FROM file_info")->field("passcode_hash");
+    EXPECT_TRUE(hash.isNull());
+}
+
+TEST_F(ConversionStartTest, NoAnswerToTheOverwriteQuestionWritesNothing)
+{
+    acceptFixtureSource();
+    const QString target = pathOf("DB_USER/site.dpl");
+    ASSERT_TRUE(QFile::copy(pathOf("DB_100D/D100pInit.mdb"), target));
+    const QByteArray before = bytesOf(target);
+    dialogs::Script user;
+    user.answer(dialogs::No);
+    startWithName("site");
+    EXPECT_EQ(bytesOf(target), before);
+    EXPECT_EQ(userFiles(), QStringList({"site.dpl", "veltrix.dpl"}));
+    EXPECT_TRUE(window_->isVisible());
+}
+
+// The step that fails, made to fail before Start.
+struct FailureCase {
+    const char* name;
+    std::function<void()> arrange;
+};
+
+TEST_F(ConversionStartTest, AFailedConversionLeavesNoTargetAndTheOverwrittenFileAsItWas)
+{
+    const QString target = pathOf("DB_USER/site.dpl");
+    const FailureCase cases[] = {
+        {"template missing", [this] { QFile::remove(pathOf("DB_100D/D100pInit_org.mdb")); }},
+        {"source gone", [this] { QFile::remove(source_); }},
+        {"disk fails", [] {
+             failing_disk::install();
+             failing_disk::arm({failing_disk::Operation::Write, 1, SQLITE_IOERR_WRITE});
+         }},
+    };
+    for (const FailureCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        ASSERT_TRUE(copyWritable(builtDbFile("D100pInit_org.mdb"), pathOf("DB_100D/D100pInit_org.mdb")));
+        source_ = copySource();
+        window_ = std::make_unique<frmConvDb>();
+        window_->show();
+        acceptFixtureSource();
+        ASSERT_TRUE(copyWritable(pathOf("DB_100D/D100pInit.mdb"), target));
+        const QByteArray before = bytesOf(target);
+        gsDbPath.clear();
+        gnDbVersion = 175;
+        failure.arrange();
+        dialogs::Script user;
+        user.answer(dialogs::Yes).answer(dialogs::OK);
+        startWithName("site", "V1.50");
+        failing_disk::disarm();
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9155) + "\n" + text(9156)}),
+                                                IsMessage({.text = text(9651) + "\n" + target,
+                                                           .style = dialogs::Critical})));
+        EXPECT_EQ(bytesOf(target), before);
+        const QStringList left = QDir(pathOf("DB_USER")).entryList({"*.tmp"}, QDir::Files);
+        EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+        EXPECT_TRUE(gsDbPath.isEmpty()) << "the values before Start are back";
+        EXPECT_EQ(gnDbVersion, 175);
+        EXPECT_EQ(gnSystemId, 9);
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_TRUE(window_->isEnabled());
+    }
+}
+
+} // namespace

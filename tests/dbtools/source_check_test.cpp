@@ -1,0 +1,235 @@
+// The source check of the conversion window, driven by a click on Source with the file dialog
+// and the passcode boxes scripted: which files it refuses and what it takes from the one it
+// accepts.
+
+#include "conversion_fixture.h"
+
+#include "../common/prompt_matchers.h"
+
+#include "dbtools/frmConvDb.h"
+#include "shellstate/shell_globals.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::array<std::uint8_t, 10> kFixtureCards = {0, 12, 255, 45, 19, 24, 34, 255, 31, 32};
+
+bool isInput(const dialogs::Prompt& prompt)
+{
+    return prompt.kind == dialogs::PromptKind::Input && prompt.text == "Input the passcode..";
+}
+
+int inputsAsked(const dialogs::Script& user)
+{
+    return int(std::count_if(user.prompts().begin(), user.prompts().end(), isInput));
+}
+
+TEST_F(ConversionTest, TheFixtureSourceIsAcceptedWithWhatItHolds)
+{
+    EXPECT_EQ(window_->windowTitle(), text(220) + " ( Veltrix100-RKB3/RKB4 \u2192 Corvanta 100 )");
+    dialogs::Script user;
+    user.input("Ab12");
+    chooseSource(user, source_);
+    EXPECT_EQ(window_->source().Path, source_);
+    EXPECT_EQ(window_->lblSource->text(), source_);
+    EXPECT_EQ(window_->lblSource->toolTip(), source_);
+    EXPECT_EQ(gnSystemId, 9);
+    EXPECT_EQ(gnCountry, 7);
+    EXPECT_EQ(window_->source().CountryName, "Italy");
+    EXPECT_EQ(window_->source().Passcode, "Ab12") << "the in-use record, not the earlier one";
+    EXPECT_EQ(window_->source().SlotCards, kFixtureCards) << "cabinet 1 and slot 11 are ignored";
+    EXPECT_EQ(window_->lblCard->text(), "AXIO");
+    EXPECT_TRUE(window_->cboCard->isEnabled());
+    EXPECT_EQ(window_->cboCard->currentText(), "None");
+    ASSERT_EQ(user.prompts().size(), 2u);
+    EXPECT_EQ(user.prompts()[0].kind, dialogs::PromptKind::OpenFile);
+    EXPECT_EQ(user.prompts()[0].title, text(9163));
+    EXPECT_EQ(user.prompts()[0].defaultText, pathOf("DB_USER"));
+    EXPECT_EQ(user.prompts()[0].filter, text(2143) + "(*.dpl);;" + text(2141) + "(*.*)");
+    EXPECT_TRUE(isInput(user.prompts()[1]));
+}
+
+TEST_F(ConversionTest, ANameWithoutADotGetsTheExtensionBeforeTheExistenceTest)
+{
+    dialogs::Script user;
+    user.input("Ab12");
+    chooseSource(user, pathOf("DB_USER/veltrix"));
+    EXPECT_EQ(window_->source().Path, source_);
+}
+
+TEST_F(ConversionTest, AFileInUseByNoRecordIsRefusedSilently)
+{
+    change(source_, "UPDATE file_info SET use = False");
+    dialogs::Script user;
+    chooseSource(user, source_);
+    EXPECT_EQ(user.prompts().size(), 1u) << "the file dialog only";
+    EXPECT_TRUE(window_->source().Path.isEmpty());
+    EXPECT_TRUE(window_->lblSource->text().isEmpty());
+}
+
+TEST_F(ConversionTest, OnlySystemIdsNineToSixteenAreAcceptedAndOnlyAfterThePasscode)
+{
+    for (const auto& [systemId, accepted] : std::vector<std::pair<int, bool>>{{8, false}, {9, true}, {16, true}, {17, false}}) {
+        SCOPED_TRACE(systemId);
+        gnSystemId = 39;
+        change(source_, QString("UPDATE file_info SET System_id = %1 WHERE use = True").arg(systemId));
+        dialogs::Script user;
+        user.input("Ab12");
+        if (!accepted)
+            user.answer(dialogs::OK);
+        chooseSource(user, source_);
+        EXPECT_EQ(window_->source().Path.isEmpty(), !accepted);
+        EXPECT_EQ(gnSystemId, accepted ? systemId : 39);
+        if (!accepted) {
+            ASSERT_EQ(user.prompts().size(), 3u);
+            EXPECT_TRUE(isInput(user.prompts()[1]));
+            EXPECT_THAT(user.prompts()[2], IsMessage({.text = text(9149), .style = dialogs::Critical}));
+        }
+    }
+}
+
+TEST_F(ConversionTest, AWrongPasscodeIsAskedAgainUntilItIsRightOrEmpty)
+{
+    dialogs::Script user;
+    user.input("ab12").input("Zz99").input(" Ab12 ").answer(dialogs::OK).answer(dialogs::OK);
+    chooseSource(user, source_);
+    EXPECT_EQ(window_->source().Path, source_) << "letter case counts, blanks around do not";
+    EXPECT_EQ(inputsAsked(user), 3);
+    EXPECT_THAT(std::vector(user.prompts().begin() + 1, user.prompts().end()),
+                ElementsAre(testing::Truly(isInput), IsMessage({.text = text(2226), .style = dialogs::Critical}),
+                            testing::Truly(isInput), IsMessage({.text = text(2226)}), testing::Truly(isInput)));
+
+    dialogs::Script giveUp;
+    giveUp.input("1234").answer(dialogs::OK).cancelInput();
+    chooseSource(giveUp, source_);
+    EXPECT_TRUE(window_->source().Path.isEmpty());
+    EXPECT_EQ(giveUp.prompts().size(), 4u) << "no message after the empty answer";
+}
+
+TEST_F(ConversionTest, ABlankStoredPasscodeTakesAnAnswerOfBlanksButNotAnEmptyOne)
+{
+    change(source_, "UPDATE file_info SET passcode = '  ' WHERE use = True");
+    dialogs::Script user;
+    user.input("   ");
+    chooseSource(user, source_);
+    EXPECT_EQ(window_->source().Path, source_);
+    EXPECT_TRUE(window_->source().Passcode.isEmpty());
+
+    dialogs::Script empty;
+    empty.input("");
+    chooseSource(empty, source_);
+    EXPECT_TRUE(window_->source().Path.isEmpty());
+}
+
+TEST_F(ConversionTest, NoCardInSlotTwoLeavesTheChoiceOff)
+{
+    for (const char* card : {"255", "Null"}) {
+        SCOPED_TRACE(card);
+        change(source_, QString("UPDATE 999 SET card_id = %1 WHERE cabinet_no = 0 AND slot_no = 2").arg(card));
+        dialogs::Script user;
+        user.input("Ab12");
+        chooseSource(user, source_);
+        EXPECT_EQ(window_->lblCard->text(), "None");
+        EXPECT_FALSE(window_->cboCard->isEnabled());
+        EXPECT_EQ(window_->source().SlotCards[2], 255);
+    }
+}
+
+TEST_F(ConversionTest, TheCardChoiceStoresItsCodeAndANewSourceSetsItBackToNone)
+{
+    acceptFixtureSource();
+    window_->cboCard->setFocus();
+    const std::pair<Qt::Key, int> steps[] = {{Qt::Key_Down, 45}, {Qt::Key_Down, 254}, {Qt::Key_Up, 45}, {Qt::Key_Home, 255}};
+    for (const auto& [key, code] : steps) {
+        QTest::keyClick(window_->cboCard, key);
+        EXPECT_EQ(window_->source().SlotCards[2], code) << window_->cboCard->currentText().toStdString();
+    }
+    QTest::keyClick(window_->cboCard, Qt::Key_End);
+    ASSERT_EQ(window_->source().SlotCards[2], 254);
+    acceptFixtureSource();
+    EXPECT_EQ(window_->cboCard->currentText(), "None");
+    EXPECT_EQ(window_->source().SlotCards[2], 255);
+}
+
+TEST_F(ConversionTest, CountryTwoHundredFiftyFiveKeepsTheCountryInForce)
+{
+    change(source_, "UPDATE file_info SET country_id = 255 WHERE use = True");
+    gnCountry = 4;
+    acceptFixtureSource();
+    EXPECT_EQ(gnCountry, 4);
+    EXPECT_EQ(gnSystemId, 9);
+}
+
+TEST_F(ConversionTest, ASecondSourceReplacesEveryValueOfTheFirst)
+{
+    acceptFixtureSource();
+    const QString second = copySource("second.dpl");
+    change(second, "UPDATE file_info SET country_id = 3, country_name = Null, System_id = 12, passcode = 'Qq77' "
+                   "WHERE use = True");
+    change(second, "UPDATE 999 SET card_id = 255 WHERE slot_no = 2 OR slot_no = 4");
+    dialogs::Script user;
+    user.input("Qq77");
+    chooseSource(user, second);
+    EXPECT_EQ(window_->source().Path, second);
+    EXPECT_EQ(gnCountry, 3);
+    EXPECT_EQ(gnSystemId, 12);
+    EXPECT_TRUE(window_->source().CountryName.isEmpty());
+    EXPECT_EQ(window_->source().Passcode, "Qq77");
+    EXPECT_EQ(window_->source().SlotCards[4], 255);
+    EXPECT_EQ(window_->source().SlotCards[1], 12);
+    EXPECT_EQ(window_->lblCard->text(), "None");
+    EXPECT_FALSE(window_->cboCard->isEnabled());
+}
+
+TEST_F(ConversionTest, AFileThatIsNoDatabaseIsRefusedWithAMessageAfterTheRetry)
+{
+    const QString noise = pathOf("DB_USER/noise.dpl");
+    QFile file(noise);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    std::mt19937 random(60);
+    QByteArray bytes(8192, '\0');
+    for (char& byte : bytes)
+        byte = char(random());
+    file.write(bytes);
+    file.close();
+    acceptFixtureSource();
+
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    chooseSource(user, noise);
+    EXPECT_TRUE(window_->source().Path.isEmpty());
+    EXPECT_THAT(std::vector(user.prompts().begin() + 1, user.prompts().end()),
+                ElementsAre(IsMessage({.text = text(9652) + "\n" + noise, .style = dialogs::Critical})));
+}
+
+TEST_F(ConversionTest, AChosenFileThatDoesNotExistLeavesNoSource)
+{
+    acceptFixtureSource();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    chooseSource(user, pathOf("DB_USER/missing.dpl"));
+    EXPECT_THAT(std::vector(user.prompts().begin() + 1, user.prompts().end()),
+                ElementsAre(IsMessage({.text = text(9151), .style = dialogs::Information})));
+    EXPECT_TRUE(window_->source().Path.isEmpty());
+    EXPECT_TRUE(window_->lblSource->text().isEmpty());
+}
+
+TEST_F(ConversionTest, CancellingTheFileDialogChangesNothing)
+{
+    acceptFixtureSource();
+    dialogs::Script user;
+    chooseSource(user, QString());
+    EXPECT_EQ(window_->source().Path, source_);
+    EXPECT_THAT(user.prompts(), testing::SizeIs(1));
+}
+
+} // namespace
