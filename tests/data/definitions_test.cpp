@@ -34,7 +34,8 @@ const QString kCheckedNumbers = QStringLiteral(
     "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820 OR "
     "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829 OR "
     "(mmc_no >= 760 AND mmc_no <= 765) OR mmc_no = 7511 OR mmc_no = 7531 OR "
-    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411)");
+    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR "
+    "mmc_no = 842 OR mmc_no = 844 OR mmc_no = 846 OR mmc_no = 848 OR mmc_no = 849)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -53,7 +54,8 @@ const std::set<int> kSheetMmcs = {
     750, 754, 755, 756, 757, 759, 807,
     823, 824, 825, 826, 829,
     760, 761, 762, 763, 764, 765, 7511, 7531,
-    840, 841, 8411};
+    840, 841, 8411,
+    842, 844, 846, 848, 849};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
@@ -77,7 +79,8 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       400, 401, 402, 403, 404, 405, 406, 408,
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
                                       502, 503, 611, 612, 616, 722,
-                                      741, 743, 749, 7511, 840};
+                                      741, 743, 749, 7511, 840,
+                                      842, 846, 849};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may

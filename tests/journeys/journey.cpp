@@ -7,6 +7,7 @@
 #include "app/frmStart.h"
 #include "app/startup.h"
 #include "shellstate/command_line.h"
+#include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
@@ -225,6 +226,33 @@ void JourneyTest::clickCell(frmChild& sheet, int row, int col)
     if (rect.isEmpty() || !view.viewport()->rect().contains(rect.center()))
         throw std::runtime_error("the cell is not on the screen");
     click(view.viewport(), rect.center());
+}
+
+void JourneyTest::reachCell(frmChild& sheet, int row, int col)
+{
+    clickCell(sheet, sheet.grdForm().FixedRows(), col);
+    for (int guard = 0; sheet.grdForm().Row() < row && guard < 200; ++guard)
+        press(Qt::Key_Down);
+}
+
+void JourneyTest::typeIntoCell(frmChild& sheet, int row, int col, const QString& text)
+{
+    reachCell(sheet, row, col);
+    clickCell(sheet, row, col);
+    press(Qt::Key_End);
+    for (int typed = cell(sheet, row, col).size(); typed > 0; --typed)
+        press(Qt::Key_Backspace);
+    type(text);
+    press(Qt::Key_Return);
+}
+
+void JourneyTest::chooseNextEntry(frmChild& sheet)
+{
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
 }
 
 void JourneyTest::save()
