@@ -13,6 +13,7 @@
 #include "sheetwin/window_controls.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
 #include <QPushButton>
@@ -253,6 +254,18 @@ void JourneyTest::chooseNextEntry(frmChild& sheet)
     press(Qt::Key_Return);
     if (cellEditor(sheet))
         press(Qt::Key_Return);
+}
+
+void JourneyTest::chooseGroupEntry(frmChild& sheet, int index)
+{
+    QComboBox* groups = sheet.cboGroupBox();
+    click(groups, groups->rect().center());
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
 }
 
 void JourneyTest::save()

@@ -61,6 +61,8 @@ protected:
     static void typeIntoCell(frmChild& sheet, int row, int col, const QString& text);
     // Alt+Down opens the current cell's list; Down moves to the next entry and Return takes it.
     static void chooseNextEntry(frmChild& sheet);
+    // The group selector's entry at `index`: a click into its box, Alt+Down, Home, Downs, Return.
+    static void chooseGroupEntry(frmChild& sheet, int index);
     // Ctrl+S to the focused widget, answering nothing: the save raises no question off-line.
     static void save();
     // A click on a button of the sheet's toolbar (a command index of frmChild).

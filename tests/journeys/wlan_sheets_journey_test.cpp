@@ -1,7 +1,8 @@
-// The IP port type and WLAN station sheets as a technician uses them on mkfixture's file,
+// The station IP, IP port type and WLAN sheets as a technician uses them on mkfixture's file,
 // off-line: a type chosen from the list of MMC 844 gives the port the device of its type in
 // the dial number plan; a MAC address and hot line digits typed into MMC 846 are stored and
-// shown again after reopening.
+// shown again after reopening; a user typed into 842, an address typed into an entry of 848
+// and the system switch chosen in the selector of 849 are stored.
 
 #include "journey.h"
 
@@ -87,6 +88,44 @@ TEST_F(WlanSheetsJourney, AMacAddressAndHotLineDigitsTypedInto846StandAfterReope
     EXPECT_EQ(cell(again, 1, 14), "G.711 A-law");   // None saves the first codec
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(again);
+}
+
+TEST_F(WlanSheetsJourney, AUserOf842AnAddressOf848AndTheSystemSwitchOf849AreStored)
+{
+    startWide();
+    dialogs::Script unexpected;
+    frmChild& settings = openSheetByMouse(842);
+    EXPECT_EQ(cell(settings, 1, 2), "DHCP");
+    EXPECT_EQ(cell(settings, 1, 4), "230");   // no record yet: the station number
+    typeIntoCell(settings, 1, 4, "Desk");
+    screenshot(&settings, "mmc842");
+    save();
+    EXPECT_EQ(field("SELECT * FROM 842 WHERE port_no = 176", 6), "Desk");
+    EXPECT_EQ(field("SELECT * FROM 842 WHERE port_no = 177", 6), "231");
+    closeSheet(settings);
+
+    frmChild& entries = openSheetByMouse(848);
+    EXPECT_EQ(cell(entries, 1, 2), "No Port");
+    typeIntoCell(entries, 1, 3, "10.0.0.9");
+    screenshot(&entries, "mmc848");
+    save();
+    const QString first = QStringLiteral("SELECT * FROM 848 WHERE item = 0 AND index = 0");
+    EXPECT_EQ(field(first, 4), "10");
+    EXPECT_EQ(field(first, 7), "9");
+    EXPECT_EQ(field(first, 2), "255");
+    closeSheet(entries);
+
+    frmChild& switches = openSheetByMouse(849);
+    EXPECT_EQ(switches.cboGroup().Text(), "Off");
+    EXPECT_EQ(cell(switches, 1, 2), "Off");
+    chooseGroupEntry(switches, 1);
+    EXPECT_EQ(switches.cboGroup().Text(), "On");
+    screenshot(&switches, "mmc849");
+    clickToolbarButton(switches, kCmdSave);   // the selector keeps the keys: the toolbar saves
+    EXPECT_EQ(field("SELECT * FROM 849 WHERE port_no = 0", 2), "1");
+    EXPECT_EQ(field("SELECT * FROM 849 WHERE port_no = 176", 2), "0");
+    EXPECT_TRUE(unexpected.prompts().empty());
+    closeSheet(switches);
 }
 
 }  // namespace
