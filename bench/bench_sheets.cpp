@@ -13,8 +13,8 @@
 // station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a station. The
 // alarm groups (853) hold a record of every port of the plan in their first, station group; the
 // card port numbers (748) list the ports of three cards added to the file and 232-239. The IP
-// stations (840) are measured with the plan's single-line stations made IP stations, each with
-// its record.
+// station sheets (840, 842, 846, 849) are measured with the plan's single-line stations made IP
+// stations, each with its records.
 // Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
 // 50 ms. Each reports the rows of its grid or table.
 
@@ -265,13 +265,32 @@ void addAlarmGroupRecords(db::Database& work)
     work.commitTrans();
 }
 
-// ---- the IP station sheets 840 and 867 -------------------------------------------------------
+// ---- the IP station sheets 840, 842, 846, 849 and 867 ------------------------------------------
 
 constexpr int kSingleLine = 15;
 constexpr int kIpStation = 65;
+constexpr std::int16_t kIpStationSheets[] = {840, 842, 846, 849, 867};
 
-// A record of tables 840 and 867 for every single-line port, and the IP phone options of 841
-// and 8411.
+// A record of table 842, 846, 849 and 867 for the port: an address, texts, codes and dial digits.
+void addStationIpRecords(db::Database& work, int port)
+{
+    const QString number = QString::number(port);
+    work.execute("INSERT INTO 842 (port_no, ip_mode, ip2, ip3, ip4, ip5, text6, text7, text8, code9, code10, code11) "
+                 "VALUES (" + number + ", 0, 10, 0, 1, 7, 'u" + number + "', 'a" + number + "', 'IP " + number +
+                 "', 1, 2, 1)");
+    work.execute("INSERT INTO 846 (port_no, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15, b16, "
+                 "text17, c20, c21, c22, c23, c24, digits) VALUES (" + number +
+                 ", 1, 1, 2, 3, 0, 6, 10, 0, 2, 9, 0, 26, 171, 255, 9, 16, 'W" + number + "', 0, 0, 1, 2, 1, 4660)");
+    work.execute("INSERT INTO 849 (port_no, code, switch) VALUES (" + number + ", 1, 1)");
+    work.execute(QStringLiteral("INSERT INTO 867 (port_no, terminal, ip2, ip3, ip4, ip5, mac6, mac11, user_id, "
+                                "auth_code, codec) VALUES (%1, 1, 10, 0, %2, %3, 0, %3, 'ip%1', '1234', 2)")
+                     .arg(port)
+                     .arg(port / 256)
+                     .arg(port % 256));
+}
+
+// A record of tables 840, 842, 846, 849 and 867 for every single-line port, and the IP phone
+// options of 841 and 8411.
 void addIpStationRecords(db::Database& work)
 {
     work.beginTrans();
@@ -286,11 +305,7 @@ void addIpStationRecords(db::Database& work)
             stations->setField(field, value);
         stations->setField("name", "IP " + QString::number(port));
         stations->update();
-        work.execute(QStringLiteral("INSERT INTO 867 (port_no, terminal, ip2, ip3, ip4, ip5, mac6, mac11, user_id, "
-                                    "auth_code, codec) VALUES (%1, 1, 10, 0, %2, %3, 0, %3, 'ip%1', '1234', 2)")
-                         .arg(port)
-                         .arg(port / 256)
-                         .arg(port % 256));
+        addStationIpRecords(work, port);
     }
     work.execute("INSERT INTO 841 (w0, b10, b11, b12, b13) VALUES (261, 10, 0, 0, 1)");
     work.execute("INSERT INTO 8411 (w0, z98, z99) VALUES (261, 12, 4)");
@@ -563,7 +578,7 @@ int main(int argc, char** argv)
     addNumberedCardRecords(*gdbWork);
     addIpStationRecords(*gdbWork);
     registerSheets();
-    for (const std::int16_t mmc : {840, 867})
+    for (const std::int16_t mmc : kIpStationSheets)
         benchmark::RegisterBenchmark(("LayoutAndFill/" + std::to_string(mmc)).c_str(), IpStations, mmc)
             ->Unit(benchmark::kMillisecond);
     registerOverviewViews();

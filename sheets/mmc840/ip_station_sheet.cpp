@@ -8,8 +8,7 @@
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 #include "sheets/mmc830/item_rows.h"
-
-#include <map>
+#include "sheets/mmc840/port_records.h"
 
 namespace {
 
@@ -47,20 +46,6 @@ const ItemRows kColumns = {
     {22, ItemKind::Code, 35, Option(90)},
 };
 
-// The position of each port's first record, read in one pass.
-std::map<std::int16_t, int> RecordPositions(db::Recordset& table)
-{
-    std::map<std::int16_t, int> positions;
-    if (table.eof())
-        return positions;
-    for (table.moveFirst(); !table.eof(); table.moveNext()) {
-        const db::Value port = table.field(kPortField);
-        if (!port.isNull())
-            positions.try_emplace(std::int16_t(port.toLong()), table.absolutePosition());
-    }
-    return positions;
-}
-
 void ShowDefaults(SheetCall& call, int row)
 {
     for (int col = call.grid.FixedCols(); col < call.grid.Cols(); ++col)
@@ -79,15 +64,12 @@ void ShowRecord(SheetCall& call, int row)
 void Fill(SheetCall& call)
 {
     FillStationRows(kMmc, call.tenant);
-    const std::map<std::int16_t, int> positions = RecordPositions(call.table);
+    PortRecords records(call.table);
     grid::GridModel& grid = call.grid;
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
         ShowDefaults(call, row);
-        const auto found = positions.find(PortOfRow(grid, row));
-        if (found == positions.end())
-            continue;
-        call.table.setAbsolutePosition(found->second);
-        ShowRecord(call, row);
+        if (records.MoveTo(PortOfRow(grid, row)))
+            ShowRecord(call, row);
     }
 }
 

@@ -35,6 +35,7 @@ const QString kCheckedNumbers = QStringLiteral(
     "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829 OR "
     "(mmc_no >= 760 AND mmc_no <= 765) OR mmc_no = 7511 OR mmc_no = 7531 OR "
     "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR "
+    "mmc_no = 842 OR mmc_no = 844 OR mmc_no = 846 OR mmc_no = 848 OR mmc_no = 849 OR "
     "mmc_no = 862 OR mmc_no = 863 OR mmc_no = 867 OR mmc_no = 889 OR mmc_no = 890 OR mmc_no = 8511 OR "
     "mmc_no = 902 OR mmc_no = 997)");
 const std::set<int> kSheetMmcs = {
@@ -58,6 +59,7 @@ const std::set<int> kSheetMmcs = {
     823, 824, 825, 826, 829,
     760, 761, 762, 763, 764, 765, 7511, 7531,
     840, 841, 8411,
+    842, 844, 846, 848, 849,
     862, 863, 867, 889, 890, 8511, 902, 997};
 
 // Sheets whose fill lays each page out itself, wider than the drawn layout: the columns of the
@@ -91,7 +93,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
                                       430, 434, 435, 436,
                                       502, 503, 601, 603, 606, 608, 609, 611, 612, 616, 716, 722,
-                                      741, 743, 749, 7511, 840, 867, 890};
+                                      741, 743, 749, 7511, 840, 842, 846, 849, 867, 890};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may

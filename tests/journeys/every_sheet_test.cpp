@@ -42,6 +42,7 @@ const std::map<int, std::string> kNotEditable = {
     {859, "read-only: the cards and versions come from the system"},
     {8601, "no record of its own: the sheet shows its layout only"},
     {889, "the event list is the system's: only its selector's Clear All changes it"},
+    {849, "every station of the file is switched off: only a switched-on station takes a profile"},
 };
 
 // Sheets whose edit the walk makes but does not save, with the reason.

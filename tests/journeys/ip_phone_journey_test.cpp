@@ -33,35 +33,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // Down from the first data row until the cell is current: the grid scrolls it into view.
-    static void reach(frmChild& sheet, int row, int col)
-    {
-        clickCell(sheet, sheet.grdForm().FixedRows(), col);
-        for (int guard = 0; sheet.grdForm().Row() < row && guard < 200; ++guard)
-            press(Qt::Key_Down);
-    }
-
-    static void typeInto(frmChild& sheet, int row, int col, const QString& text)
-    {
-        reach(sheet, row, col);
-        clickCell(sheet, row, col);   // a click on the current cell edits it
-        press(Qt::Key_End);
-        for (int typed = cell(sheet, row, col).size(); typed > 0; --typed)
-            press(Qt::Key_Backspace);
-        type(text);
-        press(Qt::Key_Return);
-    }
-
-    // Alt+Down opens the cell's list; Down moves to the next entry and Return takes it.
-    static void chooseNextEntry(frmChild& sheet)
-    {
-        press(Qt::Key_Down, Qt::AltModifier);
-        press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        if (cellEditor(sheet))
-            press(Qt::Key_Return);
-    }
-
     static QString field(const QString& sql, int position)
     {
         auto rows = gdbWork->openRecordset(sql);
@@ -81,7 +52,7 @@ TEST_F(IpPhoneJourney, APortTypedInto840IsStoredInItsTwoBytes)
     EXPECT_EQ(cell(sheet, 2, 2), "192.168.0.41");
     EXPECT_EQ(cell(sheet, 2, 6), "V1.23");
     EXPECT_EQ(cell(sheet, 3, 6), "Disconnect");
-    typeInto(sheet, 2, 12, "5070");
+    typeIntoCell(sheet, 2, 12, "5070");
     EXPECT_EQ(cell(sheet, 2, 12), "5070");
     save();
     EXPECT_EQ(field("SELECT * FROM 840 WHERE port_no = 176", 19), "19");   // 5070 = 19 * 256 + 206
@@ -98,9 +69,9 @@ TEST_F(IpPhoneJourney, AVersionAndAChoiceOf841StandAfterReopening)
     frmChild& sheet = openSheetByMouse(841);
     screenshot(&sheet, "mmc841");
     EXPECT_EQ(cell(sheet, 1, kValue), "V1.05");
-    typeInto(sheet, 2, kValue, "235");
+    typeIntoCell(sheet, 2, kValue, "235");
     EXPECT_EQ(cell(sheet, 2, kValue), "V2.35");
-    reach(sheet, 32, kValue);
+    reachCell(sheet, 32, kValue);
     const QString before = cell(sheet, 32, kValue);
     chooseNextEntry(sheet);
     const QString chosen = cell(sheet, 32, kValue);
@@ -124,7 +95,7 @@ TEST_F(IpPhoneJourney, EntriesOf8411BeyondTheirTotalAreRefusedAndTheRestIsShared
     frmChild& sheet = openSheetByMouse(8411);
     screenshot(&sheet, "mmc8411");
     ASSERT_EQ(cell(sheet, 121, kValue), "16");
-    typeInto(sheet, 111, kValue, "15");
+    typeIntoCell(sheet, 111, kValue, "15");
     {
         dialogs::Script script;
         script.answer(dialogs::OK);
@@ -136,7 +107,7 @@ TEST_F(IpPhoneJourney, EntriesOf8411BeyondTheirTotalAreRefusedAndTheRestIsShared
     EXPECT_EQ(field("SELECT * FROM 8411", 99), "4");
 
     dialogs::Script unexpected;
-    typeInto(sheet, 111, kValue, "5");
+    typeIntoCell(sheet, 111, kValue, "5");
     save();
     EXPECT_EQ(field("SELECT * FROM 8411", 98), "9");   // 16 - 5 - 2
     EXPECT_EQ(field("SELECT * FROM 8411", 99), "5");

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "shellstate/command_line.h"
 #include "shellstate/shell_globals.h"
+#include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
@@ -232,6 +233,45 @@ void JourneyTest::clickCell(frmChild& sheet, int row, int col)
     click(view.viewport(), rect.center());
 }
 
+void JourneyTest::reachCell(frmChild& sheet, int row, int col)
+{
+    clickCell(sheet, sheet.grdForm().FixedRows(), col);
+    for (int guard = 0; sheet.grdForm().Row() < row && guard < 200; ++guard)
+        press(Qt::Key_Down);
+}
+
+void JourneyTest::typeIntoCell(frmChild& sheet, int row, int col, const QString& text)
+{
+    reachCell(sheet, row, col);
+    clickCell(sheet, row, col);
+    press(Qt::Key_End);
+    for (int typed = cell(sheet, row, col).size(); typed > 0; --typed)
+        press(Qt::Key_Backspace);
+    type(text);
+    press(Qt::Key_Return);
+}
+
+void JourneyTest::chooseNextEntry(frmChild& sheet)
+{
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
+}
+
+void JourneyTest::chooseGroupEntry(frmChild& sheet, int index)
+{
+    QComboBox* groups = sheet.cboGroupBox();
+    click(groups, groups->rect().center());
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 void JourneyTest::save()
 {
     press(Qt::Key_S, Qt::ControlModifier);
@@ -327,14 +367,6 @@ void JourneyTest::screenshot(QWidget* widget, const QString& name)
         return;
     QDir().mkpath(dir);
     widget->window()->grab().save(QStringLiteral("%1/%2.png").arg(dir, name));
-}
-
-void JourneyTest::chooseInSelector(QComboBox* selector, int downs)
-{
-    click(selector, selector->rect().center());
-    for (int i = 0; i < downs; ++i)
-        press(Qt::Key_Down);
-    press(Qt::Key_Return);
 }
 
 bool treeOpens(int mmc)

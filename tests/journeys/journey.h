@@ -57,11 +57,17 @@ protected:
     frmChild& openSheetByMouse(int mmc);
     // A click on a cell of the sheet's main grid (a second click on the current cell edits it).
     static void clickCell(frmChild& sheet, int row, int col);
+    // Down from the first data row of the column until the cell is current: the grid scrolls it
+    // into view.
+    static void reachCell(frmChild& sheet, int row, int col);
+    // The cell reached and clicked again to edit it, its text erased, the text typed and Return.
+    static void typeIntoCell(frmChild& sheet, int row, int col, const QString& text);
+    // Alt+Down opens the current cell's list; Down moves to the next entry and Return takes it.
+    static void chooseNextEntry(frmChild& sheet);
+    // The group selector's entry at `index`: a click into its box, Alt+Down, Home, Downs, Return.
+    static void chooseGroupEntry(frmChild& sheet, int index);
     // Ctrl+S to the focused widget, answering nothing: the save raises no question off-line.
     static void save();
-    // An entry of a selector (the group or tenant list) chosen with a click that opens its
-    // list, `downs` presses of Down and Return.
-    static void chooseInSelector(QComboBox* selector, int downs);
     // A click on a button of the sheet's toolbar (a command index of frmChild).
     static void clickToolbarButton(frmChild& sheet, int command);
     // The toolbar's Close; a question it asks must be scripted by the caller.

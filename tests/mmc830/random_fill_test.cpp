@@ -30,6 +30,12 @@ const std::map<int, std::vector<std::pair<int, std::vector<int>>>> kShownKeys = 
     {8391, {{0, {0, 1, 2}}, {1, {2, 2, 2}}}},
     // 840: the IP stations' ports; a version byte from 128 on cannot be saved (V80.00 and later).
     {840, {{0, {176, 177, 178}}, {23, {1, 0x12, 0x7F}}}},
+    // 842-849: the same ports; 849's third record is the system switch, 848 the first entries.
+    {842, {{0, {176, 177, 178}}}},
+    {844, {{0, {176, 177, 178}}}},
+    {846, {{0, {176, 177, 178}}}},
+    {848, {{0, {0, 0, 0}}, {1, {0, 1, 2}}}},
+    {849, {{0, {176, 177, 0}}}},
 };
 
 std::vector<int> LaidOutSheets()
