@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
+#include "import/frmImport.h"
 #include "link/comm_log.h"
 #include "link/frmLink.h"
 #include "link/link.h"
@@ -644,7 +645,7 @@ void derEdevud::mnuOption_Click(int index)
         CloseAllSheets();
     switch (index) {
     case 0:
-        pending::ShowImportWindow();
+        ShowImportWindow(this);
         break;
     case 1:
         pending::ConnectToSystemForUpload();

@@ -7,8 +7,7 @@ namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// Workbook import, program-file and conversion windows.
-void ShowImportWindow();
+// Program-file and conversion windows.
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();
 void ShowConversionWindow();
