@@ -12,6 +12,7 @@
 #include "workbook/workbook.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +28,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +84,8 @@ constexpr int kFileRowHeight = 350;
 constexpr int kFieldRowHeight = 300;
 constexpr int kFieldNameWidth = 1700;
 constexpr int kFieldColumnWidth = 1100;
+constexpr int kFieldFrameWidth = 4500;
+constexpr int kWidestFileColumn = 3600;
 constexpr int kFileGridRows = 20;
 constexpr int kFileGridCols = 6;
 constexpr int kMaxGridCount = 32767;
@@ -195,6 +200,7 @@ QWidget* frmImport::buildFileFrame()
 QWidget* frmImport::buildFieldFrame()
 {
     auto* frame = Tagged(new QGroupBox(this), kTextFieldFrame);
+    frame->setFixedWidth(pixels(kFieldFrameWidth));
     auto* column = new QVBoxLayout(frame);
     auto* mmcRow = new QHBoxLayout;
     cboMmc = new QComboBox(frame);
@@ -436,6 +442,7 @@ void frmImport::importRange()
             for (int c = 1; c <= columns; ++c)
                 g.setTextMatrix(r, c - 1, range.text(r, c));
         }
+        fitFileColumns();
         cmdButton[1]->setEnabled(true);
         book->close();
     } catch (const workbook::Error& error) {
@@ -446,6 +453,22 @@ void frmImport::importRange()
         return;
     }
     RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + kRegSection, kRegPathValue, msWorkbookPath);
+}
+
+// Each column as wide as its widest text, within bounds, so that names read whole.
+void frmImport::fitFileColumns()
+{
+    grid::GridModel& g = *grdFile;
+    const QFontMetrics metrics = grdFileView->fontMetrics();
+    const int twipsPerInch = 1440;
+    const int pixelsPerInch = std::max(1, grdFileView->twipsToPixelsX(twipsPerInch));
+    for (int col = 0; col < g.Cols(); ++col) {
+        int widest = 0;
+        for (int row = 0; row < g.Rows(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(g.TextMatrix(row, col)));
+        const int twips = (widest + metrics.averageCharWidth() * 2) * twipsPerInch / pixelsPerInch;
+        g.setColWidth(col, std::clamp(twips, grid::kDefaultColWidth, kWidestFileColumn));
+    }
 }
 
 void frmImport::createRows()

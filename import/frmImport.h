@@ -89,6 +89,7 @@ private:
     void fillSheetList();
     void applyEnabling();
     void importRange();
+    void fitFileColumns();
     void createRows();
     void refuseCell(int index, int textId);
     bool checkRange(int row, int columns);
