@@ -14,6 +14,7 @@
 #include "core/ui_language.h"
 #include "core/vb.h"
 #include "dbtools/frmConvDb.h"
+#include "import/frmImport.h"
 #include "link/comm_log.h"
 #include "link/frmLink.h"
 #include "link/link.h"
@@ -645,7 +646,7 @@ void derEdevud::mnuOption_Click(int index)
         CloseAllSheets();
     switch (index) {
     case 0:
-        pending::ShowImportWindow();
+        ShowImportWindow(this);
         break;
     case 1:
         pending::ConnectToSystemForUpload();

@@ -15,7 +15,6 @@ void tellNotAvailable()
 } // namespace
 
 void ShowTraceWindow() { tellNotAvailable(); }
-void ShowImportWindow() { tellNotAvailable(); }
 void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }
 

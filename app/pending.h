@@ -7,8 +7,7 @@ namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// Workbook import and program-file windows.
-void ShowImportWindow();
+// Program-file windows.
 void ConnectToSystemForUpload();
 void ShowFileUploadOffline();
 

@@ -6,7 +6,7 @@ pkgs=(build-essential cmake pkg-config
       libsqlite3-dev libfreexl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-nanum fonts-liberation qt6-translations-l10n
-      poppler-utils)
+      poppler-utils gnumeric)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -45,6 +45,7 @@ QTreeWidgetItem* groupOf(QTreeWidgetItem* node)
 void JourneyTest::TearDown()
 {
     poll_.reset();
+    nestedPolls_.clear();
     TreeTest::TearDown();
 }
 
@@ -102,6 +103,22 @@ void JourneyTest::whenWindowActive(std::function<QWidget*()> window, std::functi
         drive();
     });
     poll_->start();
+}
+
+void JourneyTest::alsoWhenShown(std::function<QWidget*()> widget, std::function<void()> drive)
+{
+    auto poll = std::make_unique<QTimer>();
+    QTimer* timer = poll.get();
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, [timer, widget = std::move(widget), drive = std::move(drive)] {
+        QWidget* shown = widget();
+        if (!shown || !shown->isVisible() || !shown->isActiveWindow())
+            return;
+        timer->stop();
+        drive();
+    });
+    timer->start();
+    nestedPolls_.push_back(std::move(poll));
 }
 
 QWidget* JourneyTest::focused()

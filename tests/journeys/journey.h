@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <ostream>
 #include <vector>
@@ -42,6 +43,9 @@ protected:
     // Runs `drive` once the window that `window` names shows and is the active one (modal
     // windows show from inside the event that opens them).
     void whenWindowActive(std::function<QWidget*()> window, std::function<void()> drive);
+    // The same for a widget that shows while a drive of whenWindowActive is still running (a
+    // panel or a second window that a command of the first shows and waits on).
+    void alsoWhenShown(std::function<QWidget*()> widget, std::function<void()> drive);
 
     // The widget that has the keyboard focus (or the active popup, modal or main window).
     static QWidget* focused();
@@ -97,6 +101,7 @@ protected:
 
     derEdevud* window_ = nullptr;
     std::unique_ptr<QTimer> poll_;
+    std::vector<std::unique_ptr<QTimer>> nestedPolls_;
     QString fixturePath_;
 };
 
