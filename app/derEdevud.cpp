@@ -518,7 +518,8 @@ void derEdevud::tvTreeView_DblClick()
     if (gsSelectedItem.isEmpty() || gsSelectedItem.size() > 3)
         return;
     const double index = vb::Val(gsSelectedItem);
-    if (index < 0 || index > 254 || index >= double(gaMenuItems.size()))
+    // Every item of the list opens: a file of the latest version lists more than 255 sheets.
+    if (index < 0 || index >= double(gaMenuItems.size()))
         return;
     if (gaMenuItems[std::size_t(index)].MmcNo == 990)
         pending::ShowTraceWindow();

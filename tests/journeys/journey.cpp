@@ -386,11 +386,3 @@ void JourneyTest::screenshot(QWidget* widget, const QString& name)
     widget->window()->grab().save(QStringLiteral("%1/%2.png").arg(dir, name));
 }
 
-bool treeOpens(int mmc)
-{
-    for (const TMenuItem& item : gaMenuItems) {
-        if (item.MmcNo == mmc)
-            return item.Index <= 254;
-    }
-    return false;
-}

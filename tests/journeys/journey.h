@@ -108,9 +108,6 @@ protected:
 // The tree node of an MMC: its text begins with the number.
 class QTreeWidgetItem;
 QTreeWidgetItem* treeNodeOf(derEdevud& window, int mmc);
-// Whether a double click on the MMC's tree node opens it: the tree opens the items 0 to 254 of
-// gaMenuItems only.
-bool treeOpens(int mmc);
 
 // The active sheet window once one is active (null when none becomes active).
 frmChild* activeSheetShown();

@@ -8,15 +8,12 @@
 #include "app/derEdevud.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "sheetwin/adjacent_mmc.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_commands.h"
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QComboBox>
-
-#include <stdexcept>
 
 namespace {
 
@@ -41,17 +38,6 @@ protected:
         press(Qt::Key_Return);
         if (cellEditor(sheet))
             press(Qt::Key_Return);
-    }
-    // The sheet after `mmc` in the list, reached with the sheet window's Next button: the tree
-    // opens its items 0 to 254 only, and the list's last sheets lie beyond.
-    frmChild& openAfter(int mmc)
-    {
-        frmChild& before = openSheetByMouse(mmc);
-        clickToolbarButton(before, kCmdNext);
-        frmChild* sheet = activeSheetShown();
-        if (!sheet || sheet == &before)
-            throw std::runtime_error("Next opened no sheet");
-        return *sheet;
     }
     static std::vector<QStringList> records(const QString& sql)
     {
@@ -96,7 +82,7 @@ TEST_F(PortAndLogSheetsJourney, ClearAllChosenAndSavedEmptiesTheEventList)
 {
     startOnScreen();
     dialogs::Script unexpected;
-    frmChild& sheet = openAfter(867);
+    frmChild& sheet = openSheetByMouse(889);
     ASSERT_EQ(sheet.MmcNumber(), 889);
     EXPECT_EQ(sheet.grdForm().Rows(), 3);
     EXPECT_EQ(cell(sheet, 1, 1), "Card Fault");
@@ -110,7 +96,7 @@ TEST_F(PortAndLogSheetsJourney, ClearAllChosenAndSavedEmptiesTheEventList)
     EXPECT_TRUE(unexpected.prompts().empty());
     dialogs::Script user;
     user.answer(dialogs::OK);   // the empty list is reported
-    frmChild& again = openAfter(867);
+    frmChild& again = openSheetByMouse(889);
     EXPECT_EQ(again.grdForm().Rows(), again.grdForm().FixedRows());
     EXPECT_EQ(user.prompts().size(), 1u);
 }
@@ -121,10 +107,7 @@ TEST_F(PortAndLogSheetsJourney, TheFaultLogShowsEachLogOfItsSelector)
     window_->setGeometry(QRect(0, 0, 2800, 900));
     QApplication::processEvents();
     dialogs::Script unexpected;
-    GoToAdjacentMmc(kCmdNext, 990);   // past the tree's last openable item: no node opens it
-    frmChild* log = activeSheetShown();
-    ASSERT_NE(log, nullptr);
-    frmChild& sheet = *log;
+    frmChild& sheet = openSheetByKeys(997);   // the last item of the tree, past its 255th
     ASSERT_EQ(sheet.MmcNumber(), 997);
     ASSERT_EQ(sheet.grdForm().Rows(), 3);
     EXPECT_EQ(cell(sheet, 1, 6), "00 ~ 0F");

@@ -54,8 +54,8 @@ TEST_F(SystemSheetsJourney, EverySheetOfTheRangeOpensFromTheTreeWithoutAMessage)
     const std::vector<int> mmcs = rangeSheetsOfTheTree();
     ASSERT_FALSE(mmcs.empty());
     for (const int mmc : mmcs) {
-        if (!hasLayout(mmc) || !treeOpens(mmc))
-            continue; // a sheet still to be built, or one past the tree's last openable item
+        if (!hasLayout(mmc))
+            continue; // a sheet still to be built
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openSheetByMouse(mmc);
         ASSERT_EQ(sheet.MmcNumber(), mmc);
