@@ -34,7 +34,7 @@ const QString kCheckedNumbers = QStringLiteral(
     "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820 OR "
     "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829 OR "
     "(mmc_no >= 760 AND mmc_no <= 765) OR mmc_no = 7511 OR mmc_no = 7531 OR "
-    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411)");
+    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR mmc_no = 845 OR mmc_no = 847)");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -53,7 +53,7 @@ const std::set<int> kSheetMmcs = {
     750, 754, 755, 756, 757, 759, 807,
     823, 824, 825, 826, 829,
     760, 761, 762, 763, 764, 765, 7511, 7531,
-    840, 841, 8411};
+    840, 841, 8411, 845, 847};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,

@@ -60,6 +60,7 @@ const std::map<int, std::string> kOneTimeActions = {
     {740, "a command is carried out by the upload; the sheet always opens on No Action"},
     {746, "a command is carried out by the upload; the sheet always opens on No Action"},
     {7531, "the enable flag shows whether any flag is set: with its flags kept it reads Yes again"},
+    {847, "the code chosen is stored; every fill shows it in the column beside and code 0 here again"},
 };
 
 struct EditedCell {

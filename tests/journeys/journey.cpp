@@ -7,11 +7,13 @@
 #include "app/frmStart.h"
 #include "app/startup.h"
 #include "shellstate/command_line.h"
+#include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
 #include <QPushButton>
@@ -244,6 +246,55 @@ void JourneyTest::clickToolbarButton(frmChild& sheet, int command)
 void JourneyTest::closeSheet(frmChild& sheet)
 {
     clickToolbarButton(sheet, kCmdClose);
+}
+
+void JourneyTest::chooseGroup(frmChild& sheet, int index)
+{
+    QComboBox* groups = sheet.cboGroupBox();
+    click(groups, groups->rect().center());
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void JourneyTest::reachCell(frmChild& sheet, int row, int col)
+{
+    const grid::GridModel& grid = sheet.grdForm();
+    int first = grid.FixedRows();
+    while (first < row && grid.shownRowHeight(first) == 0)
+        ++first;
+    clickCell(sheet, first, col);
+    if (cellEditor(sheet))   // a list cell opens its editor on the click
+        press(Qt::Key_Escape);
+    for (int guard = 0; sheet.grdForm().Row() < row && guard < 400; ++guard)
+        press(Qt::Key_Down);
+}
+
+void JourneyTest::typeIntoCell(frmChild& sheet, int row, int col, const QString& text)
+{
+    reachCell(sheet, row, col);
+    clickCell(sheet, row, col);   // a click on the current cell edits it
+    press(Qt::Key_End);
+    for (int typed = cell(sheet, row, col).size(); typed > 0; --typed)
+        press(Qt::Key_Backspace);
+    type(text);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
+}
+
+void JourneyTest::chooseInCell(frmChild& sheet, int row, int col, int downs)
+{
+    reachCell(sheet, row, col);
+    press(Qt::Key_Down, Qt::AltModifier);
+    for (int i = 0; i < downs; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
 }
 
 QString JourneyTest::cell(frmChild& sheet, int row, int col)

@@ -60,6 +60,15 @@ protected:
     static void clickToolbarButton(frmChild& sheet, int command);
     // The toolbar's Close; a question it asks must be scripted by the caller.
     static void closeSheet(frmChild& sheet);
+    // The group list's entry at `index`: a click into its box, Alt+Down, Home, Downs, Return.
+    static void chooseGroup(frmChild& sheet, int index);
+    // Down from the first data row of the column until the cell is current: the grid scrolls it
+    // into view.
+    static void reachCell(frmChild& sheet, int row, int col);
+    // The cell reached, then a click on it edits it: its text erased, the text typed, Return.
+    static void typeIntoCell(frmChild& sheet, int row, int col, const QString& text);
+    // The cell's list opened with Alt+Down, `downs` entries on from its current one, Return.
+    static void chooseInCell(frmChild& sheet, int row, int col, int downs);
 
     static QString cell(frmChild& sheet, int row, int col);
     static QWidget* cellEditor(frmChild& sheet);

@@ -30,6 +30,8 @@ const std::map<int, std::vector<std::pair<int, std::vector<int>>>> kShownKeys = 
     {8391, {{0, {0, 1, 2}}, {1, {2, 2, 2}}}},
     // 840: the IP stations' ports; a version byte from 128 on cannot be saved (V80.00 and later).
     {840, {{0, {176, 177, 178}}, {23, {1, 0x12, 0x7F}}}},
+    // 845: the two records of the page WLAN and the one of the page SIP.
+    {845, {{0, {0, 0, 0}}, {1, {0, 1, 2}}}},
 };
 
 std::vector<int> LaidOutSheets()
@@ -130,6 +132,7 @@ TEST_F(RandomFill, EverySheetFillsAndSavesWhatItShows)
             ASSERT_TRUE(save()) << "what the fill showed could not be saved";
         }
     }
+    gnWbsType = 0;   // the saves of 845 take the type its random records show
 }
 
 }  // namespace
