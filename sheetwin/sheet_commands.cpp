@@ -252,9 +252,15 @@ void save(frmChild& sheet)
     // The card sheet's save brings the slot table up to date; a save that does not stand
     // (rolled back, or refused by the system) leaves it as it was.
     const std::array<TSlotInfo, kSlotCount> slotTable = gaSlots;
+    // Likewise the WBS type and the reset request that a save of 845 or 830 sets.
+    const std::uint8_t wbsType = gnWbsType;
+    const std::int16_t resetRequired = gbResetRequired;
     saveSheetOf(sheet);
-    if (lastSaveFailed)
+    if (lastSaveFailed) {
         gaSlots = slotTable;
+        gnWbsType = wbsType;
+        gbResetRequired = resetRequired;
+    }
     if (window && !window->IsUnloading())
         returnToCell(*window, row, col);
 }

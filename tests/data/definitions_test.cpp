@@ -34,7 +34,7 @@ const QString kCheckedNumbers = QStringLiteral(
     "mmc_no = 804 OR mmc_no = 805 OR mmc_no = 811 OR mmc_no = 812 OR mmc_no = 816 OR mmc_no = 820 OR "
     "(mmc_no >= 823 AND mmc_no <= 826) OR mmc_no = 829 OR "
     "(mmc_no >= 760 AND mmc_no <= 765) OR mmc_no = 7511 OR mmc_no = 7531 OR "
-    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR "
+    "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR mmc_no = 845 OR mmc_no = 847 OR "
     "mmc_no = 842 OR mmc_no = 844 OR mmc_no = 846 OR mmc_no = 848 OR mmc_no = 849 OR "
     "mmc_no = 862 OR mmc_no = 863 OR mmc_no = 867 OR mmc_no = 889 OR mmc_no = 890 OR mmc_no = 8511 OR "
     "mmc_no = 902 OR mmc_no = 997)");
@@ -58,7 +58,7 @@ const std::set<int> kSheetMmcs = {
     750, 754, 755, 756, 757, 759, 807,
     823, 824, 825, 826, 829,
     760, 761, 762, 763, 764, 765, 7511, 7531,
-    840, 841, 8411,
+    840, 841, 8411, 845, 847,
     842, 844, 846, 848, 849,
     862, 863, 867, 889, 890, 8511, 902, 997};
 

@@ -67,6 +67,7 @@ const std::map<int, std::string> kOneTimeActions = {
     {862, "the card's ring frequency is stored, and every fill shows the first frequency"},
     {890, "a port clear is carried out by the upload; every station opens on No Action again"},
     {8511, "both switches open on On whatever was saved"},
+    {847, "the code chosen is stored; every fill shows it in the column beside and code 0 here again"},
 };
 
 // The sheet on which no key opens a cell's editor.

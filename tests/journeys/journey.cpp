@@ -250,24 +250,6 @@ void JourneyTest::clickCell(frmChild& sheet, int row, int col)
     click(view.viewport(), rect.center());
 }
 
-void JourneyTest::reachCell(frmChild& sheet, int row, int col)
-{
-    clickCell(sheet, sheet.grdForm().FixedRows(), col);
-    for (int guard = 0; sheet.grdForm().Row() < row && guard < 200; ++guard)
-        press(Qt::Key_Down);
-}
-
-void JourneyTest::typeIntoCell(frmChild& sheet, int row, int col, const QString& text)
-{
-    reachCell(sheet, row, col);
-    clickCell(sheet, row, col);
-    press(Qt::Key_End);
-    for (int typed = cell(sheet, row, col).size(); typed > 0; --typed)
-        press(Qt::Key_Backspace);
-    type(text);
-    press(Qt::Key_Return);
-}
-
 void JourneyTest::chooseNextEntry(frmChild& sheet)
 {
     press(Qt::Key_Down, Qt::AltModifier);
@@ -342,6 +324,43 @@ void JourneyTest::chooseInSelector(QComboBox* selector, int downs)
         press(downs > 0 ? Qt::Key_Down : Qt::Key_Up);
     press(Qt::Key_Return);
     QApplication::processEvents();
+}
+
+void JourneyTest::reachCell(frmChild& sheet, int row, int col)
+{
+    const grid::GridModel& grid = sheet.grdForm();
+    int first = grid.FixedRows();
+    while (first < row && grid.shownRowHeight(first) == 0)
+        ++first;
+    clickCell(sheet, first, col);
+    if (cellEditor(sheet))   // a list cell opens its editor on the click
+        press(Qt::Key_Escape);
+    for (int guard = 0; sheet.grdForm().Row() < row && guard < 400; ++guard)
+        press(Qt::Key_Down);
+}
+
+void JourneyTest::typeIntoCell(frmChild& sheet, int row, int col, const QString& text)
+{
+    reachCell(sheet, row, col);
+    clickCell(sheet, row, col);   // a click on the current cell edits it
+    press(Qt::Key_End);
+    for (int typed = cell(sheet, row, col).size(); typed > 0; --typed)
+        press(Qt::Key_Backspace);
+    type(text);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
+}
+
+void JourneyTest::chooseInCell(frmChild& sheet, int row, int col, int downs)
+{
+    reachCell(sheet, row, col);
+    press(Qt::Key_Down, Qt::AltModifier);
+    for (int i = 0; i < downs; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
 }
 
 QString JourneyTest::cell(frmChild& sheet, int row, int col)

@@ -61,8 +61,8 @@ protected:
     frmChild& openSheetByMouse(int mmc);
     // A click on a cell of the sheet's main grid (a second click on the current cell edits it).
     static void clickCell(frmChild& sheet, int row, int col);
-    // Down from the first data row of the column until the cell is current: the grid scrolls it
-    // into view.
+    // Down from the first shown data row of the column until the cell is current: the grid
+    // scrolls it into view.
     static void reachCell(frmChild& sheet, int row, int col);
     // The cell reached and clicked again to edit it, its text erased, the text typed and Return.
     static void typeIntoCell(frmChild& sheet, int row, int col, const QString& text);
@@ -76,6 +76,8 @@ protected:
     static void clickToolbarButton(frmChild& sheet, int command);
     // The toolbar's Close; a question it asks must be scripted by the caller.
     static void closeSheet(frmChild& sheet);
+    // The cell's list opened with Alt+Down, `downs` entries on from its current one, Return.
+    static void chooseInCell(frmChild& sheet, int row, int col, int downs);
 
     // Types text into a cell and ends with Return: the cell is clicked (a second click when the
     // first opened no editor, as on MMC 714, where no key opens one).

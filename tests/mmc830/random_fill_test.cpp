@@ -36,6 +36,8 @@ const std::map<int, std::vector<std::pair<int, std::vector<int>>>> kShownKeys = 
     {846, {{0, {176, 177, 178}}}},
     {848, {{0, {0, 0, 0}}, {1, {0, 1, 2}}}},
     {849, {{0, {176, 177, 0}}}},
+    // 845: the two records of the page WLAN and the one of the page SIP.
+    {845, {{0, {0, 0, 0}}, {1, {0, 1, 2}}}},
 };
 
 std::vector<int> LaidOutSheets()
@@ -136,6 +138,7 @@ TEST_F(RandomFill, EverySheetFillsAndSavesWhatItShows)
             ASSERT_TRUE(save()) << "what the fill showed could not be saved";
         }
     }
+    gnWbsType = 0;   // the saves of 845 take the type its random records show
 }
 
 }  // namespace

@@ -450,6 +450,53 @@ std::vector<Record> logRecords()
     };
 }
 
+// Byte fields named `prefix` and their position, from `first` on.
+void addBytes(Fields& fields, const char* prefix, int first, const std::vector<int>& bytes)
+{
+    for (int i = 0; i < int(bytes.size()); ++i)
+        fields.push_back({QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(first + i), bytes[std::size_t(i)]});
+}
+
+// A text as one character code a field, padded with blanks.
+std::vector<int> textBytes(const char* text, int width)
+{
+    std::vector<int> bytes(std::size_t(width), 32);
+    for (int i = 0; i < width && text[i]; ++i)
+        bytes[std::size_t(i)] = text[i];
+    return bytes;
+}
+
+// The WLAN options of MMC 845 for basic WBS (the type of a file without the record): the WLAN
+// record with channels 1, 6 and 11 and profile 2, the second WLAN record with its ports and the
+// module's firmware text, and the first basic WBS; the WBS list of MMC 847 with the first basic
+// WBS on and a value of the system's own in field 9.
+std::vector<Record> wlanRecords()
+{
+    Record first{"845", {{"item_no", 0}, {"wbs_no", 0}}};
+    addBytes(first.fields, "value", 2, textBytes("*80", 6));
+    addBytes(first.fields, "value", 8, textBytes("", 5));
+    addBytes(first.fields, "value", 13, {1});
+    addBytes(first.fields, "value", 14, textBytes("Corvanta", 16));
+    addBytes(first.fields, "value", 30, {10, 0, 2, 1, 10, 0, 2, 254});
+    addBytes(first.fields, "value", 38, textBytes("V2.10", 8));
+    addBytes(first.fields, "value", 46, {0x42, 0x10, 18, 18, 18, 18, 255, 255, 255, 0, 0, 1, 0, 3});
+    Record second{"845", {{"item_no", 0}, {"wbs_no", 1}}};
+    addBytes(second.fields, "value", 2, {10, 0, 2, 5});
+    addBytes(second.fields, "value", 6, textBytes("corvanta.lan", 12));
+    addBytes(second.fields, "value", 18, {19, 196, 117, 48, 117, 148, 31, 64, 31, 65, 20, 20, 31, 66, 31, 67});
+    addBytes(second.fields, "value", 34, {1, 0, 2, 0, 0, 0, 0, 0});
+    addBytes(second.fields, "value", 42, textBytes("WLM 2.1.04", 16));
+    Record wbs{"845", {{"item_no", 2}, {"wbs_no", 0}}};
+    addBytes(wbs.fields, "value", 2, {10, 0, 2, 11, 10, 0, 2, 1, 255, 255, 255, 0, 0x00, 0x16, 0x3E, 0x0A, 0x1B, 0x2C});
+    addBytes(wbs.fields, "value", 20, textBytes("Lobby", 20));
+    addBytes(wbs.fields, "value", 40, {6, 1});
+    addBytes(wbs.fields, "value", 44, textBytes("Floor 1", 11));
+    Record list{"847", {}};
+    addBytes(list.fields, "value", 0, {10, 255, 255, 20, 255, 255, 1, 0, 0, 77});
+    addBytes(list.fields, "value", 34, {1});
+    return {first, second, wbs, list};
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -468,7 +515,7 @@ void fill(db::Database& file, const QString& passcode)
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
                                    mainBoardRecords, flagMaskRecords, ipPhoneRecords, groupRecords,
-                                   trunkGroupRecords, logRecords}) {
+                                   trunkGroupRecords, logRecords, wlanRecords}) {
             for (const Record& record : records()) {
                 if (file.hasTable(record.table))   // an older version's file lacks the later tables (8411)
                     add(file, record);
