@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, ADoubleClickOpensOnlyValidSelections)
 {
     derEdevud& window = startProgram();
     gaMenuItems.assign(300, TMenuItem{});
-    for (const char* selection : {"", "1000", "255", "299"}) {
+    for (const char* selection : {"", "1000", "300", "-1"}) {
         gsSelectedItem = selection;
         dialogs::Script user;   // nothing may be asked
         window.tvTreeView_DblClick();

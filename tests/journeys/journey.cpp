@@ -75,6 +75,15 @@ derEdevud& JourneyTest::startOnFixture()
     return *window_;
 }
 
+derEdevud& JourneyTest::startOnFixtureWide()
+{
+    startOnFixture();
+    window_->showNormal();
+    window_->setGeometry(QRect(0, 0, 2800, 900));
+    QApplication::processEvents();
+    return *window_;
+}
+
 void JourneyTest::openByMenu(const QString& path, const QString& passcode)
 {
     dialogs::Script user;

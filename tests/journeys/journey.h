@@ -38,6 +38,8 @@ protected:
     derEdevud& start();
     // mkfixture's file in DB_USER, opened with File / Open (Ctrl+O) and the passcode typed.
     derEdevud& startOnFixture();
+    // The same on a main window wide enough to show a sheet's far columns.
+    derEdevud& startOnFixtureWide();
     void openByMenu(const QString& path, const QString& passcode);
 
     // Runs `drive` once the window that `window` names shows and is the active one (modal

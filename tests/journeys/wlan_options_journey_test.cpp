@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kValue = 2;
 
-class WlanSheetsJourney : public JourneyTest {
+class WlanOptionsJourney : public JourneyTest {
 protected:
     void TearDown() override
     {
@@ -51,7 +51,7 @@ const QString kFirstWlan = QStringLiteral("SELECT * FROM 845 WHERE item_no = 0 A
 const QString kSecondWlan = QStringLiteral("SELECT * FROM 845 WHERE item_no = 0 AND wbs_no = 1");
 const QString kFirstBasicWbs = QStringLiteral("SELECT * FROM 845 WHERE item_no = 2 AND wbs_no = 0");
 
-TEST_F(WlanSheetsJourney, TheWlanPageIsTypedIntoChosenInAndSaved)
+TEST_F(WlanOptionsJourney, TheWlanPageIsTypedIntoChosenInAndSaved)
 {
     startOnFixture();
     dialogs::Script unexpected;
@@ -82,7 +82,7 @@ TEST_F(WlanSheetsJourney, TheWlanPageIsTypedIntoChosenInAndSaved)
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
-TEST_F(WlanSheetsJourney, ABasicWbsPageIsChosenEditedAndSaved)
+TEST_F(WlanOptionsJourney, ABasicWbsPageIsChosenEditedAndSaved)
 {
     startOnFixture();
     dialogs::Script unexpected;
@@ -111,7 +111,7 @@ TEST_F(WlanSheetsJourney, ABasicWbsPageIsChosenEditedAndSaved)
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
-TEST_F(WlanSheetsJourney, AChangedWbsTypeOpensTheSheetAgainOnItsPages)
+TEST_F(WlanOptionsJourney, AChangedWbsTypeOpensTheSheetAgainOnItsPages)
 {
     startOnFixture();
     dialogs::Script unexpected;
@@ -132,9 +132,9 @@ TEST_F(WlanSheetsJourney, AChangedWbsTypeOpensTheSheetAgainOnItsPages)
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
-TEST_F(WlanSheetsJourney, TheWbsListShowsTheStoredCodeAndStoresTheChosenOne)
+TEST_F(WlanOptionsJourney, TheWbsListShowsTheStoredCodeAndStoresTheChosenOne)
 {
-    startOnFixture();
+    startOnFixtureWide();
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(847);
     EXPECT_EQ(cell(sheet, 1, 3), "10");

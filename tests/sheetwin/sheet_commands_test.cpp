@@ -92,13 +92,13 @@ TEST_F(SheetCommandTest, CtrlSOnTheGridSaves)
 
 TEST_F(SheetCommandTest, Mmc844SavesAtMostThirtyTwoOfItsItem)
 {
-    addDefinitionRow("item_select", {{"mmc_no", 844}, {"text_id", 1}, {"english", "Wide"}});
+    const QString item = "IP Keyset";   // the item of code 1 in the definitions
 
     for (int count : {32, 33}) {
         SheetData data;
         data.rows = 40;
         for (int row = 1; row <= count; ++row)
-            data.cells[{row, 2}] = "Wide";
+            data.cells[{row, 2}] = item;
         recording().data[844] = data;
         recording().saves.clear();
         recording().fills.clear();
@@ -113,7 +113,7 @@ TEST_F(SheetCommandTest, Mmc844SavesAtMostThirtyTwoOfItsItem)
         }
         EXPECT_TRUE(recording().saves.empty());
         ASSERT_EQ(user.prompts().size(), 1u);
-        EXPECT_EQ(user.prompts()[0].text, text(9341) + " Wide" + text(9342) + " 32.");
+        EXPECT_EQ(user.prompts()[0].text, text(9341) + " " + item + text(9342) + " 32.");
         EXPECT_EQ(recording().fills.size(), 2u);   // laid out and filled again
     }
 }

@@ -97,12 +97,12 @@ TEST_F(BulkCompare, AQueryThatFailsComparesAsDifferent)
 
 TEST_F(BulkCompare, ATableTheFileLacksHasNoData)
 {
-    addMapRow(252, 9103, 1, 1, {1});
-    EXPECT_FALSE(TableHasData(252));
+    addMapRow(9997, 9103, 1, 1, {1});
+    EXPECT_FALSE(TableHasData(9997));
     createWorkTable(QStringLiteral("9103"), {byteField(QStringLiteral("b"))});
-    EXPECT_FALSE(TableHasData(252));
+    EXPECT_FALSE(TableHasData(9997));
     addWorkRow(QStringLiteral("9103"), {7});
-    EXPECT_TRUE(TableHasData(252));
+    EXPECT_TRUE(TableHasData(9997));
     EXPECT_FALSE(TableHasData(9998)) << "no map row";
 }
 
