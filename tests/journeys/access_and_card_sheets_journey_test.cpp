@@ -19,14 +19,6 @@ namespace {
 
 class AccessAndCardJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
-
     static QString stored(const QString& sql)
     {
         auto rows = gdbWork->openRecordset(sql);

@@ -24,14 +24,6 @@ constexpr int kValueCol = 2;
 
 class ClassAndPortJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
-
     // The selector's popup opened with a click, `downs` entries further down, Return.
     static void chooseInSelector(QComboBox* selector, int downs)
     {

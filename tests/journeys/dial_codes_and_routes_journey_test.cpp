@@ -19,13 +19,6 @@ namespace {
 
 class DialCodesJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
     // The selector's popup opened with a click, `downs` entries further down (up when
     // negative), Return.
     static void chooseInSelector(QComboBox* selector, int downs)

@@ -20,13 +20,6 @@ constexpr int kNameCol = 4;
 
 class DialPlanJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
     static int rowOfPort(frmChild& sheet, int port)
     {
         const grid::GridModel& grid = sheet.grdForm();

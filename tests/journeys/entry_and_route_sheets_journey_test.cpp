@@ -17,14 +17,6 @@ namespace {
 
 class EntryAndRouteJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
-
     static std::vector<QStringList> stored(const QString& sql)
     {
         std::vector<QStringList> rows;

@@ -17,13 +17,6 @@ namespace {
 
 class EntryAndTextJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 2400, 900));   // 714's far columns on the screen
-        QApplication::processEvents();
-    }
     std::vector<QStringList> stored(const QString& sql)
     {
         auto file = db::Database::open(fixturePath_);
@@ -45,7 +38,7 @@ protected:
 
 TEST_F(EntryAndTextJourney, TheEntryTableTakesDigitsLettersAndAStationFromItsList)
 {
-    startOnScreen();
+    startOnScreen(2400);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(714);
     ASSERT_EQ(sheet.grdForm().Rows(), 101);
@@ -79,7 +72,7 @@ TEST_F(EntryAndTextJourney, TheEntryTableTakesDigitsLettersAndAStationFromItsLis
 
 TEST_F(EntryAndTextJourney, EachCodeAndPinPageSavesItsOwnRows)
 {
-    startOnScreen();
+    startOnScreen(2400);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(716);
     EXPECT_EQ(cell(sheet, 1, 0), "CCC Option");
@@ -136,7 +129,7 @@ const TextEdit kTextEdits[] = {
 
 TEST_F(EntryAndTextJourney, EachTextSheetSavesATypedTextThatShowsAgain)
 {
-    startOnScreen();
+    startOnScreen(2400);
     dialogs::Script unexpected;
     for (const TextEdit& edit : kTextEdits) {
         SCOPED_TRACE("MMC " + std::to_string(edit.mmc));

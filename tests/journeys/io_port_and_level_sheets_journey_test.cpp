@@ -17,14 +17,6 @@ namespace {
 
 class IoPortAndLevelJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
-
     static QStringList stored(const QString& sql)
     {
         auto rows = gdbWork->openRecordset(sql);

@@ -24,15 +24,6 @@ constexpr std::int16_t kTextTotalExceeded = 9343;
 
 class IpPhoneJourney : public JourneyTest {
 protected:
-    // The main window wide enough for the columns the journeys type into.
-    void startWide()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 2800, 900));
-        QApplication::processEvents();
-    }
-
     static QString field(const QString& sql, int position)
     {
         auto rows = gdbWork->openRecordset(sql);
@@ -42,7 +33,7 @@ protected:
 
 TEST_F(IpPhoneJourney, APortTypedInto840IsStoredInItsTwoBytes)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(840);
     screenshot(&sheet, "mmc840");
@@ -64,7 +55,7 @@ TEST_F(IpPhoneJourney, APortTypedInto840IsStoredInItsTwoBytes)
 
 TEST_F(IpPhoneJourney, AVersionAndAChoiceOf841StandAfterReopening)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(841);
     screenshot(&sheet, "mmc841");
@@ -91,7 +82,7 @@ TEST_F(IpPhoneJourney, AVersionAndAChoiceOf841StandAfterReopening)
 
 TEST_F(IpPhoneJourney, EntriesOf8411BeyondTheirTotalAreRefusedAndTheRestIsSharedOut)
 {
-    startWide();
+    startOnScreen(2800);
     frmChild& sheet = openSheetByMouse(8411);
     screenshot(&sheet, "mmc8411");
     ASSERT_EQ(cell(sheet, 121, kValue), "16");

@@ -75,11 +75,11 @@ derEdevud& JourneyTest::startOnFixture()
     return *window_;
 }
 
-derEdevud& JourneyTest::startOnFixtureWide()
+derEdevud& JourneyTest::startOnScreen(int width)
 {
     startOnFixture();
     window_->showNormal();
-    window_->setGeometry(QRect(0, 0, 2800, 900));
+    window_->setGeometry(QRect(0, 0, width, 900));
     QApplication::processEvents();
     return *window_;
 }

@@ -19,13 +19,6 @@ constexpr int kValueCol = 2;
 
 class KeySheetsJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
     static void typeInto(frmChild& sheet, int row, int col, const QString& text)
     {
         clickCell(sheet, row, col);

@@ -22,13 +22,6 @@ constexpr int kRingColumn = 6;
 
 class PortAndLogSheetsJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
     // The next entry of a cell's list: Alt+Down opens it, Down and Return choose.
     static void chooseNextEntry(frmChild& sheet, int row, int col)
     {

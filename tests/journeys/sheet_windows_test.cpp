@@ -91,15 +91,6 @@ bool currentCellInView(frmChild& sheet)
 
 class SheetWindowsJourney : public JourneyTest {
 protected:
-    // The program on a technician's screen of 1280 x 900 (the test platform's own is smaller).
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
-
     QMdiArea& area() { return *window_->mdiArea; }
 
     // The Window menu opened with a click on its title.

@@ -84,7 +84,7 @@ TEST_F(StationGroupSheetsJourney, AGroupTakesAMemberBelowItsOwnAndANewType)
 
 TEST_F(StationGroupSheetsJourney, TheUcdGroupsExitGoesToAProgram)
 {
-    startOnFixtureWide();
+    startOnScreen(2800);
     frmChild& sheet = openSheetByMouse(607);
     ASSERT_EQ(sheet.grdForm().Rows(), 3) << "one UCD group of the tenant";
     EXPECT_EQ(cell(sheet, 2, 0), "1");

@@ -17,14 +17,6 @@ namespace {
 
 class StationValuesJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
-
     static int rowOfPort(frmChild& sheet, const QString& port)
     {
         const grid::GridModel& grid = sheet.grdForm();

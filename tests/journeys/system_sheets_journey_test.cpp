@@ -19,13 +19,6 @@ constexpr int kVoiceMailLinkRow = 6;
 
 class SystemSheetsJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 1280, 900));
-        QApplication::processEvents();
-    }
     // The MMC numbers 850-899, 8511, 8601 and from 900 up that the tree lists.
     std::vector<int> rangeSheetsOfTheTree()
     {

@@ -11,19 +11,11 @@
 
 namespace {
 
-class TrunkGroupSheetsJourney : public JourneyTest {
-protected:
-    // The main window wide enough for the far columns of 430.
-    void startWide()
-    {
-        derEdevud& window = startOnFixture();
-        window.resize(2800, 900);
-    }
-};
+class TrunkGroupSheetsJourney : public JourneyTest {};
 
 TEST_F(TrunkGroupSheetsJourney, ANumberTypeChosenAndAGainTypedStoreTheTrunkOptions)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(430);
     ASSERT_EQ(cell(sheet, 1, 0), "48");
@@ -58,7 +50,7 @@ TEST_F(TrunkGroupSheetsJourney, ANumberTypeChosenAndAGainTypedStoreTheTrunkOptio
 
 TEST_F(TrunkGroupSheetsJourney, TheSortedTrunkListIsGreyAndTakesNoEntry)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(432);
     grid::GridModel& grid = sheet.grdForm();
@@ -81,7 +73,7 @@ TEST_F(TrunkGroupSheetsJourney, TheSortedTrunkListIsGreyAndTakesNoEntry)
 
 TEST_F(TrunkGroupSheetsJourney, TheCliModeOfACardSlotIsChosen)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(431);
     ASSERT_EQ(sheet.grdForm().Rows(), 2);
@@ -101,7 +93,7 @@ TEST_F(TrunkGroupSheetsJourney, TheCliModeOfACardSlotIsChosen)
 
 TEST_F(TrunkGroupSheetsJourney, AnOverflowGroupUntickedIsStoredUnderTheChosenGroup)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(433);
     ASSERT_EQ(cell(sheet, 1, 0), "101");
@@ -126,7 +118,7 @@ TEST_F(TrunkGroupSheetsJourney, AnOverflowGroupUntickedIsStoredUnderTheChosenGro
 
 TEST_F(TrunkGroupSheetsJourney, TheDigitsOfADidPortAndTheNameOfADidLineAreKept)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& settings = openSheetByMouse(436);
     ASSERT_EQ(cell(settings, 1, 0), "64");

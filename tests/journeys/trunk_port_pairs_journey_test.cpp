@@ -28,14 +28,6 @@ protected:
             press(Qt::Key_Return);
     }
 
-    // The main window wide enough for the columns the journeys click (the sheets are wide).
-    derEdevud& startWide()
-    {
-        derEdevud& window = startOnFixture();
-        window.resize(2800, 900);
-        return window;
-    }
-
     static std::vector<QStringList> records(const QString& sql)
     {
         std::vector<QStringList> result;
@@ -52,7 +44,7 @@ protected:
 
 TEST_F(TrunkPortPairsJourney, ANumberTypeChosenAndAGainTypedStoreBothPortsOfThePair)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(425);
     ASSERT_EQ(cell(sheet, 1, 0), "48");
@@ -82,7 +74,7 @@ TEST_F(TrunkPortPairsJourney, ANumberTypeChosenAndAGainTypedStoreBothPortsOfTheP
 
 TEST_F(TrunkPortPairsJourney, ATypedStationTakesItsKindAndAKindWithoutNumberIsChosen)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(426);
     ASSERT_EQ(cell(sheet, 1, 0), "48");

@@ -19,14 +19,6 @@ namespace {
 
 class ValueListsAndEntriesJourney : public JourneyTest {
 protected:
-    void startOnScreen()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 2800, 900));   // wide enough for the last columns
-        QApplication::processEvents();
-    }
-
     static std::vector<QString> stored(const QString& sql)
     {
         std::vector<QString> fields;
@@ -83,7 +75,7 @@ protected:
 
 TEST_F(ValueListsAndEntriesJourney, ANamedEntryWithATypedStationIsStored)
 {
-    startOnScreen();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(759);
     EXPECT_EQ(cell(sheet, 1, 0), "1");
@@ -107,7 +99,7 @@ TEST_F(ValueListsAndEntriesJourney, ANamedEntryWithATypedStationIsStored)
 
 TEST_F(ValueListsAndEntriesJourney, BothPagesOfTheValueListsTakeTheirValues)
 {
-    startOnScreen();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(807);
     const grid::GridModel& all = sheet.grdForm();

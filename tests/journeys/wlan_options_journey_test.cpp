@@ -134,7 +134,7 @@ TEST_F(WlanOptionsJourney, AChangedWbsTypeOpensTheSheetAgainOnItsPages)
 
 TEST_F(WlanOptionsJourney, TheWbsListShowsTheStoredCodeAndStoresTheChosenOne)
 {
-    startOnFixtureWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(847);
     EXPECT_EQ(cell(sheet, 1, 3), "10");

@@ -23,15 +23,6 @@ constexpr int kHotLineCol = 15;
 
 class WlanSheetsJourney : public JourneyTest {
 protected:
-    // The main window wide enough for the far columns of 846.
-    void startWide()
-    {
-        startOnFixture();
-        window_->showNormal();
-        window_->setGeometry(QRect(0, 0, 2800, 900));
-        QApplication::processEvents();
-    }
-
     static QString field(const QString& sql, int position)
     {
         auto rows = gdbWork->openRecordset(sql);
@@ -41,7 +32,7 @@ protected:
 
 TEST_F(WlanSheetsJourney, ATypeChosenIn844GivesThePortTheDeviceOfTheType)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(844);
     screenshot(&sheet, "mmc844");
@@ -65,7 +56,7 @@ TEST_F(WlanSheetsJourney, ATypeChosenIn844GivesThePortTheDeviceOfTheType)
 
 TEST_F(WlanSheetsJourney, AMacAddressAndHotLineDigitsTypedInto846StandAfterReopening)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(846);
     ASSERT_EQ(cell(sheet, 1, 0), "176");
@@ -92,7 +83,7 @@ TEST_F(WlanSheetsJourney, AMacAddressAndHotLineDigitsTypedInto846StandAfterReope
 
 TEST_F(WlanSheetsJourney, AUserOf842AnAddressOf848AndTheSystemSwitchOf849AreStored)
 {
-    startWide();
+    startOnScreen(2800);
     dialogs::Script unexpected;
     frmChild& settings = openSheetByMouse(842);
     EXPECT_EQ(cell(settings, 1, 2), "DHCP");
