@@ -1,6 +1,6 @@
-// Printing MMC 102 on a configuration of 640 ports: from the print window's copy of the sheet's
-// grid, through its document and preview, to a finished PDF file. Target: under 1 s. Reports
-// the pages written.
+// Printing a sheet on a configuration of 640 ports: from the print window's copy of the sheet's
+// grid, through its document and preview, to a finished PDF file. Target: under 1 s for each of
+// MMC 102, 110, 112, 125 and 300. Reports the pages written.
 
 #include "bench_support.h"
 #include "full_configuration.h"
@@ -20,12 +20,13 @@ void GridCopyToPdf(benchmark::State& state)
     dialogs::Script noPrompts;   // a message would mean the sheet failed: it throws
     HeadlessHost host;
     gobjSheetHost = &host;
-    DrawSheet(102, 0, 0);
+    std::int16_t mmc = std::int16_t(state.range(0));
+    DrawSheet(mmc, 0, 0);
     PrintedSheet sheet;
-    sheet.mmc = 102;
-    sheet.caption = QStringLiteral("Station -> 102 : Call Forward");
+    sheet.mmc = mmc;
+    sheet.caption = QStringLiteral("Station -> %1").arg(mmc);
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("102.pdf");
+    const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(mmc));
     int pages = 0;
     for (auto _ : state) {
         frmPrint window(sheet, host.grdForm(), host.grdToll());
@@ -40,7 +41,7 @@ void GridCopyToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(GridCopyToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridCopyToPdf)->Arg(102)->Arg(110)->Arg(112)->Arg(125)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/vb.h"
 #include "print/frmSelect.h"
+#include "print/label_source.h"
 #include "print/layouts.h"
 #include "print/print_text_ids.h"
 #include "print/text_layout.h"
@@ -188,11 +189,30 @@ void frmPrint::PrintDataOfMmc_100(std::int16_t& mmc)
     PrintLayoutsOf100(*layout_, mmc);
 }
 
+void frmPrint::PrintDataOfMmc_110(std::int16_t& mmc)
+{
+    LabelSource headings(LabelSource::HeadingTexts, mmc);
+    LabelSource codes(LabelSource::CodeTexts, mmc);
+    layout_->Begin();
+    PrintLayoutsOf110(*layout_, mmc, headings, codes);
+}
+
+void frmPrint::PrintDataOfMmc_200(std::int16_t& mmc)
+{
+    LabelSource codes(LabelSource::CodeTexts, mmc);
+    layout_->Begin();
+    PrintLayoutsOf200(*layout_, mmc, codes);
+}
+
+void frmPrint::PrintDataOfMmc_300(std::int16_t& mmc)
+{
+    LabelSource headings(LabelSource::HeadingTexts, mmc);
+    layout_->Begin();
+    PrintLayoutsOf300(*layout_, mmc, headings);
+}
+
 // The layouts of these ranges come with their sheets; until then the document of such a sheet
 // holds only its page header and footer.
-void frmPrint::PrintDataOfMmc_110(std::int16_t&) {}
-void frmPrint::PrintDataOfMmc_200(std::int16_t&) {}
-void frmPrint::PrintDataOfMmc_300(std::int16_t&) {}
 void frmPrint::PrintDataOfMmc_400(std::int16_t&) {}
 void frmPrint::PrintDataOfMmc_500(std::int16_t&) {}
 void frmPrint::PrintDataOfMmc_600(std::int16_t&) {}

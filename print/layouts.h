@@ -8,3 +8,12 @@ class TextLayout;
 
 // MMC 100-109.
 void PrintLayoutsOf100(TextLayout& layout, std::int16_t mmc);
+
+class LabelSource;
+
+// MMC 110-199; headings: mmc_text of the MMC, codes: its item_select.
+void PrintLayoutsOf110(TextLayout& layout, std::int16_t mmc, LabelSource& headings, LabelSource& codes);
+// MMC 200-299; codes: item_select of the MMC.
+void PrintLayoutsOf200(TextLayout& layout, std::int16_t mmc, LabelSource& codes);
+// MMC 300-399 and 433; headings: mmc_text of the MMC.
+void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headings);

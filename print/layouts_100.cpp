@@ -11,14 +11,6 @@
 
 namespace {
 
-// Two cells as one value: "a-b" when both are filled, else the filled one.
-QString RangeText(const QString& first, const QString& second)
-{
-    if (!first.isEmpty() && !second.isEmpty())
-        return first + QLatin1Char('-') + second;
-    return first.isEmpty() ? second : first;
-}
-
 // Labels of MMC 100 end two characters after the longest visible heading.
 int labelWidth(TextLayout& layout)
 {
@@ -56,7 +48,7 @@ void printForwards(TextLayout& layout)
                 continue;
             layout.msField = Pad(layout.HeaderText(col), layout.mnCount % 2 == 1 ? 17 : 12) + QStringLiteral(": ");
             layout.msLine += layout.msField;
-            layout.msField = Pad(RangeText(layout.CellText(row, col), layout.CellText(row, col + 1)), 26);
+            layout.msField = Pad(SpanText(layout.CellText(row, col), layout.CellText(row, col + 1)), 26);
             layout.msLine += layout.msField;
             layout.FlushEvery(2, QStringLiteral(" "));
         }
@@ -72,7 +64,7 @@ void printSpeedDials(TextLayout& layout)
         layout.Emit(QStringLiteral("(") + PadLeft(layout.CellText(row, 0), 2) + QStringLiteral(") ")
                     + layout.HeaderText(1) + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 18)
                     + layout.HeaderText(3) + QStringLiteral(": ")
-                    + RangeText(layout.CellText(row, 2), layout.CellText(row, 3)));
+                    + SpanText(layout.CellText(row, 2), layout.CellText(row, 3)));
     });
 }
 

@@ -162,3 +162,15 @@ void TextLayout::ItemsAcrossColumns(int row, const ColumnItems& shape)
     else
         EmitLine();
 }
+
+QString ClockText(std::int16_t hour, std::int16_t minute)
+{
+    return TwoDigitText(hour) + QLatin1Char(':') + TwoDigitText(minute);
+}
+
+QString SpanText(const QString& first, const QString& second)
+{
+    if (!first.isEmpty() && !second.isEmpty())
+        return first + QLatin1Char('-') + second;
+    return first.isEmpty() ? second : first;
+}

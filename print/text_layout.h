@@ -115,3 +115,8 @@ private:
     const PrintedSheet& sheet_;
     printdoc::PrintControl& printer_;
 };
+
+// A clock of two numbers, two digits each: "08:05".
+QString ClockText(std::int16_t hour, std::int16_t minute);
+// Two cell texts as one value: "a-b" when both are filled, else the filled one.
+QString SpanText(const QString& first, const QString& second);

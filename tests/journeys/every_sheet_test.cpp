@@ -83,20 +83,7 @@ struct EditedCell {
 class EverySheetJourney : public JourneyTest {
 protected:
     // The MMC numbers of the tree's sheet nodes, in the tree's order.
-    std::vector<int> sheetsOfTheTree()
-    {
-        std::vector<int> mmcs;
-        QTreeWidget& tree = *window_->tvTreeView;
-        for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-            QTreeWidgetItem* group = tree.topLevelItem(i);
-            for (int j = 0; j < group->childCount(); ++j) {
-                const int mmc = group->child(j)->text(0).section(' ', 0, 0).toInt();
-                if (mmc > 0)
-                    mmcs.push_back(mmc);
-            }
-        }
-        return mmcs;
-    }
+    std::vector<int> sheetsOfTheTree() { return mmcsOfTheTree(*window_); }
 
     bool hasLayout(int mmc)
     {

@@ -414,3 +414,18 @@ void JourneyTest::screenshot(QWidget* widget, const QString& name)
     widget->window()->grab().save(QStringLiteral("%1/%2.png").arg(dir, name));
 }
 
+
+std::vector<int> mmcsOfTheTree(derEdevud& window)
+{
+    std::vector<int> mmcs;
+    QTreeWidget& tree = *window.tvTreeView;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = tree.topLevelItem(i);
+        for (int j = 0; j < group->childCount(); ++j) {
+            const int mmc = group->child(j)->text(0).section(' ', 0, 0).toInt();
+            if (mmc > 0)
+                mmcs.push_back(mmc);
+        }
+    }
+    return mmcs;
+}

@@ -116,3 +116,6 @@ QTreeWidgetItem* treeNodeOf(derEdevud& window, int mmc);
 
 // The active sheet window once one is active (null when none becomes active).
 frmChild* activeSheetShown();
+
+// The MMC numbers of the tree's nodes, in the tree's order.
+std::vector<int> mmcsOfTheTree(derEdevud& window);
