@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -90,7 +91,8 @@ protected:
         clickToolbarButton(sheet, kCmdPrint);
         frmPrint* window = PrintWindow();
         if (!window)
-            throw std::runtime_error("the Print button showed no print window");
+            throw std::runtime_error("the Print button of MMC " + std::to_string(sheet.MmcNumber())
+                                     + " showed no print window");
         if (!QTest::qWaitForWindowActive(window, 2000))
             throw std::runtime_error("the print window did not become active");
         return *window;
@@ -185,21 +187,40 @@ TEST_F(PrintJourney, TheRangeChosenIsAllThatPrints)
     EXPECT_EQ(window.vpPrint->paragraphs(), printed);
 }
 
-// The lines of a printed sheet, one after the other among the page's lines.
+// The lines of a printed sheet, one after the other among the page's lines, behind the page's
+// left margin.
 bool holdsLinesInOrder(const QStringList& page, const QStringList& lines)
 {
     for (qsizetype first = 0; first + lines.size() <= page.size(); ++first) {
-        if (page.mid(first, lines.size()) == lines)
+        const QString margin = page[first].chopped(std::min(page[first].size(), lines[0].size()));
+        if (!margin.trimmed().isEmpty())
+            continue;
+        bool all = true;
+        for (qsizetype i = 0; i < lines.size() && all; ++i)
+            all = page[first + i] == margin + lines[i];
+        if (all)
             return true;
     }
     return false;
 }
 
+// Sheets that do not open on the file as written, with the reason.
+const std::map<int, std::string> kNotOpenedUnchanged = {
+    {222, "no station of the file is an executive yet: the fill stops with a message before 221 sets one"},
+};
+
 // The lines pdftotext reads back from three of the printed sheets.
 const std::map<int, QStringList> kPrintedLines = {
-    {112, {}},
-    {219, {}},
-    {304, {}},
+    {112,
+     {"( 218) Alarm 1: Type(Once )     Time(07:30)     Message(Wake up         )",
+      "       Alarm 2: Type(Not Used)     Time(  :  )     Message(                )",
+      "       Alarm 3: Type(Not Used)     Time(  :  )     Message(                )"}},
+    {219,
+     {"Auto Night       : Off", "Daily            :", "After Idle       :",
+      "Timetable        : 1(  :   -   :  )    2(  :   -   :  )    3(  :   -   :  )"}},
+    {304,
+     {"( Class: 1 )", "(101) Day: AllowedNight: Denied      (102) Day: Denied Night: Denied",
+      "(103) Day: AllowedNight: Denied      (104) Day: Denied Night: Denied"}},
 };
 
 TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
@@ -209,10 +230,14 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
     const QString pdf = printToPdf();
     std::set<int> compared;
     for (const int mmc : mmcsOfTheTree(*window_)) {
-        if (!((mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433))
+        if (!((mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433) || kNotOpenedUnchanged.count(mmc))
             continue;
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openSheetByMouse(mmc);
+        if (!sheet.tbrChild().Button(kCmdPrint)->isEnabled()) {   // a passcode sheet does not print
+            closeSheet(sheet);
+            continue;
+        }
         printFromToolbar(sheet);
         QFile::remove(pdf);
         chooseFromPrintMenu(Qt::Key_P);
