@@ -26,7 +26,7 @@ QString listKey(const TextLayout& layout)
     return KeyPrefix(vb::Trim(layout.sheet().groupText));
 }
 
-// MMC 111, 121, 122: one item per station across the rows.
+// MMC 121, 122: one item per station across the rows.
 void printStationValues(TextLayout& layout, int width, int perLine)
 {
     layout.ItemsAcrossRows({.keyCol = 1, .fields = {{2, width}}, .perLine = perLine, .restart = QString(),

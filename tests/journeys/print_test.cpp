@@ -238,7 +238,7 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
             closeSheet(sheet);
             continue;
         }
-        printFromToolbar(sheet);
+        frmPrint& window = printFromToolbar(sheet);
         QFile::remove(pdf);
         chooseFromPrintMenu(Qt::Key_P);
         ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
@@ -246,6 +246,7 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
             const QStringList lines = pdfLines(pdf);
             EXPECT_TRUE(holdsLinesInOrder(lines, expected->second)) << lines.join('\n').toStdString();
             keepPagePicture(pdf, QStringLiteral("print_%1_page1").arg(mmc));
+            screenshot(&window, QStringLiteral("print_window_%1").arg(mmc));
             compared.insert(mmc);
         }
         chooseFromPrintMenu(Qt::Key_C);
