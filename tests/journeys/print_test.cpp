@@ -204,9 +204,9 @@ bool holdsLinesInOrder(const QStringList& page, const QStringList& lines)
     return false;
 }
 
-// Sheets that do not open on the file as written, with the reason.
+// Sheets that open with a message on the file as written, with the reason.
 const std::map<int, std::string> kNotOpenedUnchanged = {
-    {222, "no station of the file is an executive yet: the fill stops with a message before 221 sets one"},
+    {222, "no station of the file is an executive: the sheet opens with \"No data.\""},
 };
 
 // The lines pdftotext reads back from three of the printed sheets.
