@@ -1,4 +1,4 @@
-// Opening each sheet of MMC 100-429, 4251, 500-515, 610-616, 707-719, 740-749, 759, 760-765, 7511, 823,
+// Opening each sheet of MMC 100-429, 4251, 500-515, 610-616, 701-705, 707-719, 740-749, 759, 760-765, 7511, 823,
 // 824, 841, 850-860 and 8411 that the tree lists and that has a layout, on a configuration file
 // with the full 640-port configuration, opened through File / Open:
 //   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
@@ -51,7 +51,8 @@ struct MmcSpan {
 };
 const MmcSpan kBenchedSpans[] = {{100, 437}, {4251, 4251}, {500, 515}, {600, 616}, {707, 719}, {740, 749},
                                  {759, 759}, {760, 765}, {823, 824}, {841, 841}, {845, 845}, {850, 860},
-                                 {7511, 7511}, {8411, 8411}, {890, 890}};
+                                 {7511, 7511}, {8411, 8411}, {890, 890},
+                                 {701, 705}};
 
 bool isBenched(int mmc)
 {
@@ -564,6 +565,93 @@ void registerSheets()
     }
 }
 
+// ---- the class-of-service features (701) page by page, and the lists of 702-705 ------------
+
+// Every feature of every class set, 50 entry codes in 702 and 703, five presses of every key,
+// and the system speed-dial list at its unset size of 200 entries, each going to a station.
+void addCosAndSpeedDialRecords(db::Database& work)
+{
+    work.beginTrans();
+    work.execute("DELETE * FROM 701");
+    auto settings = work.openRecordset("SELECT * FROM 701");
+    auto features = gdbSheetInfo->openRecordset("SELECT * FROM item_info WHERE mmc_no = 701");
+    for (int cos = 0; cos < 30; ++cos) {
+        for (features->moveFirst(); !features->eof(); features->moveNext()) {
+            settings->addNew();
+            settings->setField("tenant_no", 0);
+            settings->setField("cos_no", cos);
+            settings->setField("feat_no", features->field("id"));
+            settings->setField("setting", cos % 2);
+            settings->update();
+        }
+    }
+    for (const char* table : {"702", "703"}) {
+        work.execute(QStringLiteral("DELETE * FROM %1").arg(QLatin1String(table)));
+        auto entries = work.openRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        for (int entry = 0; entry < 50; ++entry) {
+            entries->addNew();
+            entries->setField("entry_no", entry);
+            entries->setField("code", QString::number(100 + entry));
+            for (int field = 2; field < 10; ++field)
+                entries->setField(field, (entry + field) % 2);
+            entries->update();
+        }
+    }
+    work.execute("DELETE * FROM 704");
+    auto presses = work.openRecordset("SELECT * FROM 704");
+    for (int press = 0; press < 5; ++press) {
+        presses->addNew();
+        presses->setField("char_no", press);
+        for (int key = 1; key <= 12; ++key)
+            presses->setField(key, (key * 3 + press) % 42);
+        presses->update();
+    }
+    work.execute("DELETE * FROM 606 WHERE port_no = 9999");
+    auto system = work.openRecordset("SELECT * FROM 606");
+    system->addNew();
+    system->setField("port_no", 9999);   // blocks unset: the list's 200 entries
+    system->update();
+    work.execute("DELETE * FROM 705");
+    auto dials = work.openRecordset("SELECT * FROM 705");
+    for (int entry = 0; entry < 200; ++entry) {
+        dials->addNew();
+        dials->setField("list_size", 200);
+        dials->setField("spd_no", 500 + entry);
+        dials->setField("port", full_configuration::nextPort(entry));
+        dials->setField("digits", QString::number(9000000 + entry));
+        dials->setField("name", QStringLiteral("Dial %1").arg(entry));
+        dials->update();
+    }
+    work.commitTrans();
+}
+
+constexpr std::int16_t kCosFeatureSheet = 701;
+constexpr int kCosFeaturePages = 5;
+
+// A page of one class, or of all classes (index 30).
+void CosFeaturePage(benchmark::State& state, int page, int cos)
+{
+    dialogs::Script noPrompts;
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    DrawSheet(kCosFeatureSheet, 0, 0);
+    for (auto _ : state)
+        FillSheet(kCosFeatureSheet, std::int16_t(cos), std::int16_t(page));
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+}
+
+void registerCosFeaturePages()
+{
+    for (int page = 0; page < kCosFeaturePages; ++page) {
+        for (const int cos : {1, 30})
+            benchmark::RegisterBenchmark(
+                ("LayoutAndFill/701/page" + std::to_string(page) + "/class" + std::to_string(cos)).c_str(),
+                CosFeaturePage, page, cos)
+                ->Unit(benchmark::kMillisecond);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -588,6 +676,8 @@ int main(int argc, char** argv)
     registerKeySheets();
     addSlotSheetRecords(*gdbWork);
     registerSlotSheets();
+    addCosAndSpeedDialRecords(*gdbWork);
+    registerCosFeaturePages();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     endProgram();

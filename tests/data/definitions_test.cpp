@@ -37,7 +37,8 @@ const QString kCheckedNumbers = QStringLiteral(
     "mmc_no = 840 OR mmc_no = 841 OR mmc_no = 8411 OR mmc_no = 845 OR mmc_no = 847 OR "
     "mmc_no = 842 OR mmc_no = 844 OR mmc_no = 846 OR mmc_no = 848 OR mmc_no = 849 OR "
     "mmc_no = 862 OR mmc_no = 863 OR mmc_no = 867 OR mmc_no = 889 OR mmc_no = 890 OR mmc_no = 8511 OR "
-    "mmc_no = 902 OR mmc_no = 997)");
+    "mmc_no = 902 OR mmc_no = 997 OR "
+    "(mmc_no >= 701 AND mmc_no <= 705))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -60,7 +61,8 @@ const std::set<int> kSheetMmcs = {
     760, 761, 762, 763, 764, 765, 7511, 7531,
     840, 841, 8411, 845, 847,
     842, 844, 846, 848, 849,
-    862, 863, 867, 889, 890, 8511, 902, 997};
+    862, 863, 867, 889, 890, 8511, 902, 997,
+    701, 702, 703, 704, 705};
 
 // Sheets whose fill lays each page out itself, wider than the drawn layout: the columns of the
 // widest page, which the rule rows cover (716: its network code and PIN pages have three).
@@ -102,7 +104,8 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // key 759 the stations and station groups a named entry may go to, key 763 the stations a
 // route may name.
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 600, 605, 607, 712, 714, 7092,
-                                               759, 763};
+                                               759, 763,
+                                               705};
 
 // Tables that come with a later configuration version: the oldest template has none.
 const std::set<int> kTablesFromLaterVersions = {8411, 863, 890};

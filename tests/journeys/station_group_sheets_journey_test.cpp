@@ -114,11 +114,11 @@ TEST_F(StationGroupSheetsJourney, TheSystemsSpeedDialBlocksAreChosenInTheSelecto
     startOnFixture();
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(606);
-    ASSERT_EQ(sheet.cboGroup().Text(), "0") << "no blocks of the system yet";
+    ASSERT_EQ(sheet.cboGroup().Text(), "5") << "the fixture's blocks of the system";
     QComboBox* selector = sheet.cboGroupBox();
     click(selector, selector->rect().center());
-    for (int i = 0; i < 3; ++i)
-        press(Qt::Key_Down);
+    for (int i = 0; i < 2; ++i)
+        press(Qt::Key_Up);
     press(Qt::Key_Return);
     ASSERT_EQ(sheet.cboGroup().Text(), "3");
     typeInto(sheet, 1, 2, "4");

@@ -1,7 +1,7 @@
 // Every message the map knows travels both ways unchanged: generated records encoded for
 // upload and decoded back give the same table, for every fixed layout at every form of its
-// configuration version and for every table of MMC 100-299, 500-515, 610-616 and 707-719 (with
-// 7091 and 7092). And the map's widths spell the same bytes as the fixed layouts, so a peer that
+// configuration version and for every table of MMC 100-299, 500-515, 610-616, 701-705 and 707-719
+// (with 7091 and 7092). And the map's widths spell the same bytes as the fixed layouts, so a peer that
 // reads the widths alone agrees with them.
 
 #include "transfer_fixture.h"
@@ -187,7 +187,8 @@ TEST_F(RoundTrip, EveryMappedTableComesBackAsItWasSent)
         const bool fixed = FixedLayoutOf(row.table, kDecode) || FixedLayoutOf(row.table, kEncode);
         const bool sheetTable = (row.table >= 100 && row.table <= 299) || (row.table >= 430 && row.table <= 437)
                                 || (row.table >= 500 && row.table <= 515) || (row.table >= 610 && row.table <= 616)
-                                || (row.table >= 707 && row.table <= 719) || row.table == 7091 || row.table == 7092;
+                                || (row.table >= 707 && row.table <= 719) || row.table == 7091 || row.table == 7092
+                                || (row.table >= 701 && row.table <= 705);
         if (!fixed && !sheetTable)
             continue;
         atEachVersionOf(row, [&](std::int16_t version, const MessageMap& map) {

@@ -497,6 +497,21 @@ std::vector<Record> wlanRecords()
     return {first, second, wbs, list};
 }
 
+// The system's speed-dial blocks (the 606 record of port 9999: five blocks, entries 500-549)
+// and its first entries, one going to the keyset 218; a feature of the first class of service
+// set on, and one entry code of the toll classes.
+std::vector<Record> speedDialAndCosRecords()
+{
+    return {
+        {"606", {{"port_no", 9999}, {"blocks", 5}}},
+        {"705", {{"list_size", 50}, {"spd_no", 500}, {"port", 18}, {"digits", ""}, {"name", "Reception"}}},
+        {"705", {{"list_size", 50}, {"spd_no", 501}, {"port", -32768}, {"digits", "0123456789"}, {"name", "Service"}}},
+        {"701", {{"tenant_no", 0}, {"cos_no", 0}, {"feat_no", 1}, {"setting", 1}}},
+        {"702", {{"entry_no", 0}, {"code", "00"}, {"class_a", 1}, {"class_b", 1}, {"class_c", 0}, {"class_d", 0},
+                 {"class_e", 0}, {"class_f", 0}, {"class_g", 0}, {"class_h", 0}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -515,7 +530,8 @@ void fill(db::Database& file, const QString& passcode)
                                    groupSheetRecords, trunkSheetRecords, alarmSheetRecords,
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
                                    mainBoardRecords, flagMaskRecords, ipPhoneRecords, groupRecords,
-                                   trunkGroupRecords, logRecords, wlanRecords}) {
+                                   trunkGroupRecords, logRecords, wlanRecords,
+                                   speedDialAndCosRecords}) {
             for (const Record& record : records()) {
                 if (file.hasTable(record.table))   // an older version's file lacks the later tables (8411)
                     add(file, record);
