@@ -1,5 +1,5 @@
-// The layouts of the sheets MMC 850-999. Every other number that no range takes (855, 857,
-// 858, 861, 862, 864-901 but 867, 903-996, below 100, 7511, 7531, 8391, 8511, 8601 ...) prints
+// The layouts of the sheets MMC 850-999. Every other number that reaches them (855, 857, 858,
+// 861, 862, 864-866, 868-901, 903-996, below 100, 7511, 7531, 8391, 8511, 8601 ...) prints
 // nothing: its document holds only the page header and footer.
 
 #include "print/layouts.h"
