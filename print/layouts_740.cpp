@@ -18,9 +18,12 @@ QString zeroLedKey(const TextLayout& layout, int row)
     return (CellNumber(key) < 10 ? QStringLiteral("0") + key : key) + QStringLiteral(": ");
 }
 
+const RowItems kSixKeyedValues = {.keyCol = 1, .fields = {{2, 6}}, .perLine = 6, .restart = {},
+                                  .finalFlush = FinalFlush::LongerThan0};
+
 const std::pair<int, RowItems> kItemLayouts[] = {
-    {741, {.keyCol = 1, .fields = {{2, 6}}, .perLine = 6, .restart = {}, .finalFlush = FinalFlush::LongerThan0}},
-    {748, {.keyCol = 1, .fields = {{2, 6}}, .perLine = 6, .restart = {}, .finalFlush = FinalFlush::LongerThan0}},
+    {741, kSixKeyedValues},
+    {748, kSixKeyedValues},
     {749, {.keyCol = 1, .fields = {{2, 9}}, .perLine = 5, .restart = {}, .finalFlush = FinalFlush::LongerThan0}},
     {757, {.keyCol = 0, .fields = {{1, 10}}, .perLine = 5, .restart = {}, .finalFlush = FinalFlush::LongerThan0,
            .key = zeroLedKey}},
