@@ -71,4 +71,8 @@ medians "$results/bench_print.json" | awk '
   $1 ~ /^GridCopyToPdf\// {
     mmc = $1; sub(/^GridCopyToPdf\//, "", mmc)
     printf "%-46s %7.1f ms  %-18s target %d ms\n", "MMC " mmc " on 640 ports, grid copy to PDF", $2, "(cpu " $4 ")", 1000
+  }
+  $1 ~ /^SheetToPdf\// {
+    mmc = $1; sub(/^SheetToPdf\//, "", mmc); sub(/_.*/, "", mmc)
+    printf "%-46s %7.1f ms  %-18s target %d ms\n", "MMC " mmc " full sheet, grid copy to PDF", $2, "(cpu " $4 ")", 1000
   }'

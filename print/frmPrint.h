@@ -77,6 +77,7 @@ private:
     void Form_Resize();
     QString headerText() const;
     void showRangeSelection();
+    void printWithHeadingLabels(std::int16_t mmc);
 
     const PrintedSheet sheet_;
     grid::GridModel grdPrint_;

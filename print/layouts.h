@@ -17,3 +17,7 @@ void PrintLayoutsOf110(TextLayout& layout, std::int16_t mmc, LabelSource& headin
 void PrintLayoutsOf200(TextLayout& layout, std::int16_t mmc, LabelSource& codes);
 // MMC 300-399 and 433; headings: mmc_text of the MMC.
 void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headings);
+// MMC 740-799.
+void PrintLayoutsOf740(TextLayout& layout, std::int16_t mmc);
+// MMC 850-999 and every number no other range takes.
+void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);

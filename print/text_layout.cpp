@@ -2,6 +2,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "print/label_source.h"
 #include "printdoc/print_control.h"
 
 #include <QRegularExpression>
@@ -19,9 +20,22 @@ QString PadLeft(const QString& text, int width)
     return QString(std::max(0, width - int(text.size())), QLatin1Char(' ')) + text;
 }
 
-QString KeyPrefix(const QString& key)
+QString KeyPrefix(const QString& key, int width)
 {
-    return QStringLiteral("(") + PadLeft(key, 4) + QStringLiteral(") ");
+    return QStringLiteral("(") + PadLeft(key, width) + QStringLiteral(") ");
+}
+
+int LabelWidth(const QStringList& labels, int margin)
+{
+    int longest = 0;
+    for (const QString& label : labels)
+        longest = std::max(longest, int(label.size()));
+    return longest + margin;
+}
+
+QString IndentedLabel(const QString& label, int width)
+{
+    return Pad(QStringLiteral("  ") + label, width);
 }
 
 QString NumberText(std::int16_t number)
@@ -85,6 +99,19 @@ void TextLayout::ForEachVisibleCol(const std::function<void(int)>& each)
     }
 }
 
+void TextLayout::ForEachRow(const std::function<void(int)>& each)
+{
+    for (mnRow = std::int16_t(grid_.FixedRows()); mnRow < grid_.Rows(); ++mnRow)
+        each(mnRow);
+}
+
+int TextLayout::ShownHeadingWidth(int margin)
+{
+    QStringList headings;
+    ForEachVisibleCol([&](int col) { headings << HeaderText(col); });
+    return LabelWidth(headings, margin);
+}
+
 QString TextLayout::CellText(int row, int col) const
 {
     if (row < 0 || col < 0 || row >= grid_.Rows() || col >= grid_.Cols())
@@ -103,9 +130,9 @@ void TextLayout::Emit(const QString& line)
     EmitLine();
 }
 
-void TextLayout::FlushEvery(int items, const QString& restart)
+void TextLayout::FlushEvery(int items, const QString& restart, int from)
 {
-    if (mnCount % items == 0) {
+    if (mnCount % items == from) {
         EmitLine();
         msLine = restart;
     }
@@ -114,15 +141,49 @@ void TextLayout::FlushEvery(int items, const QString& restart)
 
 void TextLayout::Flush(FinalFlush rule, const QString& lineEnd)
 {
-    bool due = false;
     switch (rule) {
-    case FinalFlush::LongerThan0: due = msLine.size() > 0; break;
-    case FinalFlush::LongerThan1: due = msLine.size() > 1; break;
-    case FinalFlush::LongerThan7: due = msLine.size() > 7; break;
-    case FinalFlush::NotBlank: due = !vb::Trim(msLine).isEmpty(); break;
+    case FinalFlush::LongerThan0: FlushLongerThan(0, lineEnd); break;
+    case FinalFlush::LongerThan1: FlushLongerThan(1, lineEnd); break;
+    case FinalFlush::LongerThan7: FlushLongerThan(7, lineEnd); break;
+    case FinalFlush::NotBlank:
+        if (!vb::Trim(msLine).isEmpty())
+            Emit(msLine + lineEnd);
+        break;
     }
-    if (due)
+}
+
+void TextLayout::FlushLongerThan(int prefix, const QString& lineEnd)
+{
+    if (msLine.size() > prefix)
         Emit(msLine + lineEnd);
+}
+
+void TextLayout::FlushPairs(const QString& run, const QString& restart)
+{
+    if (mnCount % 2 == 0) {
+        EmitLine();
+        msLine = restart;
+    } else {
+        msLine += run;
+    }
+    ++mnCount;
+}
+
+void TextLayout::EmitGroupHeading()
+{
+    Emit(QStringLiteral("( ") + sheet_.groupLabel + QStringLiteral(": ") + vb::Trim(sheet_.groupText)
+         + QStringLiteral(" )"));
+    msLine.clear();
+}
+
+QString TextLayout::LabelText(std::int16_t textId) const
+{
+    return labels_ ? labels_->Text(textId) : QString();
+}
+
+QString TextLayout::PairLabel(std::int16_t first, std::int16_t second) const
+{
+    return LabelText(first) + QLatin1Char(' ') + LabelText(second);
 }
 
 void TextLayout::ItemsAcrossRows(const RowItems& shape)
@@ -130,9 +191,13 @@ void TextLayout::ItemsAcrossRows(const RowItems& shape)
     msLine = shape.restart;
     mnCount = 1;
     ForEachVisibleRow([&](int row) {
-        msField = KeyPrefix(CellText(row, shape.keyCol));
-        for (const auto& [col, width] : shape.fields)
-            msField += Pad(CellText(row, col), width);
+        if (shape.filledCol >= 0 && CellText(row, shape.filledCol).isEmpty())
+            return;
+        msField = shape.key ? shape.key(*this, row) : KeyPrefix(CellText(row, shape.keyCol), shape.keyWidth);
+        for (const auto& [col, width] : shape.fields) {
+            const QString heading = shape.headedFields ? HeaderText(col) + QStringLiteral(": ") : QString();
+            msField += Pad(heading + CellText(row, col), width);
+        }
         msLine += msField;
         FlushEvery(shape.perLine, shape.restart);
     });
@@ -161,6 +226,72 @@ void TextLayout::ItemsAcrossColumns(int row, const ColumnItems& shape)
         Flush(FinalFlush::LongerThan7);
     else
         EmitLine();
+}
+
+QString TextLayout::LineOf(int row, const LineParts& parts)
+{
+    QString line;
+    for (const LinePart& part : parts) {
+        const int partRow = part.row < 0 ? row : part.row;
+        switch (part.kind) {
+        case LinePart::Text: msField = part.text; break;
+        case LinePart::Cell: msField = Pad(CellText(partRow, part.col), part.width); break;
+        case LinePart::Key: msField = KeyPrefix(CellText(partRow, part.col), part.width); break;
+        case LinePart::RightAligned: msField = PadLeft(CellText(partRow, part.col), part.width); break;
+        case LinePart::Heading: msField = Pad(HeadingText(part.row, part.col), part.width); break;
+        case LinePart::RowNumber: msField = QString::number(row); break;
+        case LinePart::HeadedCells:
+            msField.clear();
+            for (int col = part.col < 0 ? grid_.FixedCols() : part.col; col < grid_.Cols(); ++col)
+                msField += HeadingText(part.row, col) + QStringLiteral(": ") + Pad(CellText(row, col), part.width);
+            break;
+        }
+        line += msField;
+    }
+    return line;
+}
+
+void TextLayout::PrintRowLines(const RowLines& shape)
+{
+    const auto printRow = [&](int row) {
+        for (const LineParts& parts : shape.lines)
+            Emit(LineOf(row, parts));
+    };
+    switch (shape.walk) {
+    case RowWalk::Shown: ForEachVisibleRow(printRow); break;
+    case RowWalk::Every: ForEachRow(printRow); break;
+    case RowWalk::Once: printRow(-1); break;
+    }
+}
+
+void TextLayout::PrintColumnRecords(const ColumnRecords& shape)
+{
+    const int width = ShownHeadingWidth(2);
+    const int lastRow = grid_.Rows() - 1;
+    ForEachRow([&](int row) {
+        const bool filled = !CellText(row, 1).isEmpty();
+        if ((shape.rows == ColumnRecords::FilledRows && !filled)
+            || (shape.rows == ColumnRecords::FilledRowsAndTheLast && !filled && row != lastRow))
+            return;
+        Emit(QStringLiteral("( ") + HeaderText(shape.titleCol) + QStringLiteral(" : ") + CellText(row, shape.titleCol)
+             + QStringLiteral(" )"));
+        ForEachVisibleCol([&](int col) {
+            const QString label = shape.indentedLabels ? IndentedLabel(HeaderText(col), width) : Pad(HeaderText(col), width);
+            Emit(label + QStringLiteral(" : ") + CellText(row, col));
+        });
+    });
+}
+
+HeadingLabels::HeadingLabels(TextLayout& layout, std::int16_t mmc)
+    : layout_(layout)
+    , labels_(std::make_unique<LabelSource>(LabelSource::HeadingTexts, mmc))
+{
+    layout_.labels_ = labels_.get();
+}
+
+HeadingLabels::~HeadingLabels()
+{
+    layout_.labels_ = nullptr;
 }
 
 QString ClockText(std::int16_t hour, std::int16_t minute)

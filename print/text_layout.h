@@ -10,11 +10,16 @@
 #include "print/printed_sheet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
+
+class LabelSource;
+class TextLayout;
 
 namespace grid {
 class GridModel;
@@ -27,10 +32,20 @@ class PrintControl;
 QString Pad(const QString& text, int width);
 // Blanks up to `width` characters followed by `text` (keys).
 QString PadLeft(const QString& text, int width);
-// The row key right-aligned in brackets: "(", PadLeft(key, 4), ") ".
-QString KeyPrefix(const QString& key);
+// The row key right-aligned in brackets: "(", PadLeft(key, width), ") ".
+QString KeyPrefix(const QString& key, int width = 4);
+// `count` blanks: continuation indents and fixed runs between fields.
+inline QString Space(int count)
+{
+    return QString(count, QLatin1Char(' '));
+}
 // The continuation indent: the width of a key prefix.
 inline const QString kIndent = QStringLiteral("       ");
+
+// The width labels are padded to: the longest of them plus `margin` (0 or 2).
+int LabelWidth(const QStringList& labels, int margin);
+// The indented form of a label: two blanks before it, the whole padded to `width`.
+QString IndentedLabel(const QString& label, int width);
 
 // Decimal digits, with a minus sign when negative.
 QString NumberText(std::int16_t number);
@@ -56,6 +71,76 @@ struct RowItems {
     QString restart;
     FinalFlush finalFlush;
     QString lastLineEnd;   // appended to a last line that is emitted
+    int keyWidth = 4;
+    // Each field is its column's heading, ": " and the cell, padded together.
+    bool headedFields = false;
+    // Rows whose cell in this column is empty give no item and are not counted.
+    int filledCol = -1;
+    // An item that starts otherwise than with the key prefix.
+    QString (*key)(const TextLayout& layout, int row) = nullptr;
+};
+
+// One piece of a printed line. Cells and headings are trimmed; row -1 is the walked row.
+struct LinePart {
+    enum Kind {
+        Text,          // `text` as it stands
+        Cell,          // the cell, padded to `width` (0: as it stands)
+        Key,           // KeyPrefix of the cell, `width` wide
+        RightAligned,  // the cell right-aligned in `width`, without brackets
+        Heading,       // the text of heading row `row` in the column, padded to `width`
+        RowNumber,     // the grid index of the walked row
+        HeadedCells,   // every column from `col` (FixedCols when -1) to the last, hidden ones too:
+                       // its heading of row `row`, ": " and the cell padded to `width`
+    };
+    Kind kind;
+    int col = 0;
+    int width = 0;
+    int row = -1;
+    QString text;
+};
+
+namespace part {
+inline LinePart text(const QString& literal) { return {.kind = LinePart::Text, .text = literal}; }
+inline LinePart cell(int col, int width = 0) { return {.kind = LinePart::Cell, .col = col, .width = width}; }
+inline LinePart fixedCell(int row, int col, int width = 0)
+{
+    return {.kind = LinePart::Cell, .col = col, .width = width, .row = row};
+}
+inline LinePart key(int col, int width) { return {.kind = LinePart::Key, .col = col, .width = width}; }
+inline LinePart rightAligned(int col, int width) { return {.kind = LinePart::RightAligned, .col = col, .width = width}; }
+inline LinePart heading(int col, int width = 0, int headingRow = 0)
+{
+    return {.kind = LinePart::Heading, .col = col, .width = width, .row = headingRow};
+}
+inline LinePart rowNumber() { return {.kind = LinePart::RowNumber}; }
+inline LinePart headedCells(int fromCol, int width, int headingRow = 0)
+{
+    return {.kind = LinePart::HeadedCells, .col = fromCol, .width = width, .row = headingRow};
+}
+} // namespace part
+
+using LineParts = std::vector<LinePart>;
+
+// The rows a line layout prints.
+enum class RowWalk {
+    Shown,   // the shown rows
+    Every,   // every data row, hidden ones too
+    Once,    // no walk: the lines read fixed cells
+};
+
+// Lines per row, each emitted when complete.
+struct RowLines {
+    RowWalk walk;
+    std::vector<LineParts> lines;
+};
+
+// A title line per row and then one line per shown column: its heading, padded to the longest
+// shown heading plus 2, " : " and the cell. Every data row is walked, hidden ones too.
+struct ColumnRecords {
+    enum Rows { FilledRows, FilledRowsAndTheLast, EveryRow };
+    int titleCol;          // the title is "( " + its heading + " : " + its cell + " )"
+    Rows rows;             // filled: the cell of column 1 is not empty
+    bool indentedLabels;
 };
 
 // Items across the columns of one row, every column from FixedCols on (hidden ones too): the
@@ -93,27 +178,69 @@ public:
     // The cell's text without leading and trailing blanks.
     QString CellText(int row, int col) const;
     QString HeaderText(int col) const { return CellText(0, col); }
+    // The padded field of LinePart::Heading: the text of the given heading row.
+    QString HeadingText(int headingRow, int col) const { return CellText(headingRow, col); }
+    // The width labels of the shown columns' headings are padded to.
+    int ShownHeadingWidth(int margin);
     // Walks the visible rows (columns) in order, with mnRow (mnCol) at each.
     void ForEachVisibleRow(const std::function<void(int row)>& each);
     void ForEachVisibleCol(const std::function<void(int col)>& each);
+    // Walks every data row, hidden ones too.
+    void ForEachRow(const std::function<void(int row)>& each);
 
     // Hands msLine to the print control as one paragraph.
     void EmitLine();
     // msLine = line, emitted.
     void Emit(const QString& line);
-    // After an item: every `items`-th item emits the line, which then starts as `restart`.
-    void FlushEvery(int items, const QString& restart);
+    // After an item: every `items`-th item emits the line, which then starts as `restart`. With
+    // `from` 1 the line is emitted after item 1 and then after every `items` more.
+    void FlushEvery(int items, const QString& restart, int from = 0);
+    // After an item of a two-a-line block: the first of a pair is followed by `run`, the second
+    // emits the line, which then starts as `restart`.
+    void FlushPairs(const QString& run, const QString& restart);
     // After a walk: emits what is left when the rule holds, with `lineEnd` appended.
     void Flush(FinalFlush rule, const QString& lineEnd = QString());
+    // After a walk of blocks that start with a prefix of `prefix` characters: emits the line only
+    // when something follows the prefix.
+    void FlushLongerThan(int prefix, const QString& lineEnd = QString());
+
+    // "( " + the group selector's label + ": " + its chosen group + " )" as a line of its own.
+    void EmitGroupHeading();
+
+    // The heading texts of the MMC while a HeadingLabels is open; empty texts otherwise.
+    QString LabelText(std::int16_t textId) const;
+    // Two heading texts as one label, a blank between them.
+    QString PairLabel(std::int16_t first, std::int16_t second) const;
 
     // The shared shapes.
     void ItemsAcrossRows(const RowItems& shape);
     void ItemsAcrossColumns(int row, const ColumnItems& shape);
+    // The line of `parts` on `row`.
+    QString LineOf(int row, const LineParts& parts);
+    void PrintRowLines(const RowLines& shape);
+    void PrintColumnRecords(const ColumnRecords& shape);
 
 private:
+    friend class HeadingLabels;
+
     const grid::GridModel& grid_;
     const PrintedSheet& sheet_;
     printdoc::PrintControl& printer_;
+    LabelSource* labels_ = nullptr;
+};
+
+// The label recordset of a layout: the MMC's rows of mmc_text, open from the start of the layout
+// to its end, on every path.
+class HeadingLabels {
+public:
+    HeadingLabels(TextLayout& layout, std::int16_t mmc);
+    ~HeadingLabels();
+    HeadingLabels(const HeadingLabels&) = delete;
+    HeadingLabels& operator=(const HeadingLabels&) = delete;
+
+private:
+    TextLayout& layout_;
+    std::unique_ptr<LabelSource> labels_;
 };
 
 // A clock of two numbers, two digits each: "08:05".

@@ -52,11 +52,11 @@ protected:
         JourneyTest::TearDown();
     }
 
-    // A click on a station number (a fixed cell: no editor opens), then Ctrl+P: the print
-    // window, shown and active.
-    frmPrint& printByKeys(frmChild& sheet)
+    // A click on a key cell (a fixed cell, in column 1 unless told: no editor opens), then
+    // Ctrl+P: the print window, shown and active.
+    frmPrint& printByKeys(frmChild& sheet, int keyCol = 1)
     {
-        clickCell(sheet, 2, 1);
+        clickCell(sheet, 2, keyCol);
         press(Qt::Key_P, Qt::ControlModifier);
         frmPrint* window = PrintWindow();
         if (!window)
@@ -254,6 +254,22 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
         closeSheet(sheet);
     }
     EXPECT_EQ(compared.size(), kPrintedLines.size()) << "the tree lists 112, 219 and 304";
+}
+
+TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)
+{
+    startOnFixture();
+    frmChild& options = openSheetByKeys(860);
+    const grid::GridModel& grid = options.grdForm();
+    QStringList shown;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (grid.RowHeight(row) != 0)
+            shown << grid.TextMatrix(row, 0).trimmed().leftJustified(50) + ": " + grid.TextMatrix(row, 1).trimmed();
+    }
+    ASSERT_LT(shown.size(), grid.Rows() - grid.FixedRows()) << "the sheet hides its reserved options";
+    frmPrint& window = printByKeys(options, 0);
+    EXPECT_EQ(window.vpPrint->paragraphs(), shown);
+    screenshot(&window, "print_860");
 }
 
 } // namespace
