@@ -178,6 +178,13 @@ void JourneyTest::click(QWidget* widget, QPoint at)
     settle();
 }
 
+void JourneyTest::rightClick(QWidget* widget, QPoint at)
+{
+    focused();
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
+    settle();
+}
+
 void JourneyTest::doubleClick(QWidget* widget, QPoint at)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
