@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace progfile;
 
 namespace {
@@ -286,13 +288,20 @@ void frmProgram::placeBesideTree()
 
 void frmProgram::showPage(int page)
 {
+    // The window takes the size of the page it shows, not of the larger one.
+    for (int i = 0; i < sstProgram->count(); ++i) {
+        const QSizePolicy::Policy policy = i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        sstProgram->widget(i)->setSizePolicy(policy, policy);
+    }
     sstProgram->setCurrentIndex(page);
     if (page == kListPage) {
         setWindowTitle(QString::fromLatin1(kListCaption));
         resize(pixels(kListPageWidth), pixels(kListPageHeight));
     } else {
         setWindowTitle(text(kTextPasscode));
-        resize(pixels(kPasscodeWidth), pixels(kPasscodeHeight));
+        setMinimumSize(0, 0);
+        adjustSize();
+        resize(std::max(width(), pixels(kPasscodeWidth)), pixels(kPasscodeHeight));
     }
     show();
     raise();

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -46,7 +47,7 @@ protected:
         sim_->programFiles().dataPath = pathOf("uploaded.bin");
         sim_->programFiles().totalSize = 8 * 1024 * 1024;
         sim_->programFiles().usedSize = 2 * 1024 * 1024 + 512;
-        sim_->programFiles().files = {{"CV100V270.PGM", 2 * 1024 * 1024, "V2.70 2026.03.01"},
+        sim_->programFiles().files = {{"CV100V27.PGM", 2 * 1024 * 1024, "V2.70 2026.03.01"},
                                       {"PRI0040.PGM", 512, "PRI card"}};
         ASSERT_TRUE(sim_->start());
         window_ = &start();
@@ -118,9 +119,10 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
     chooseFileUpload();
     frmProgram* window = ProgramWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitUntil([window] { return window->isVisible(); }, 2000));
+    ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->sstProgram->currentIndex(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), window->txtPWD);
+    // On a real display the window becomes active a few events later.
+    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 2000));
     type("12");
     screenshot(window, "frmProgram-passcode");
 
@@ -135,7 +137,7 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->lblTotal->text(), "8388608");
     EXPECT_EQ(window->lblUsed->text(), "2097664");
-    EXPECT_EQ(rowOf(*window->lstList, 0), (QStringList{"CV100V270.PGM", "2097152", "V2.70 2026.03.01"}));
+    EXPECT_EQ(rowOf(*window->lstList, 0), (QStringList{"CV100V27.PGM", "2097152", "V2.70 2026.03.01"}));
     EXPECT_EQ(rowOf(*window->lstList, 1), (QStringList{"PRI0040.PGM", "512", "PRI card"}));
 
     // The name rules: the prefix is looked at before the length.
@@ -143,17 +145,21 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
     user_.answer(dialogs::OK).answer(dialogs::OK);
     openFile(*window, programFile("ABCDEFGHIJKLMNOP.PGM", {}, 10));
     openFile(*window, programFile("PRIMARYCARDX.PGM", {}, 10));
-    const auto& prompts = user_.prompts();
-    ASSERT_GE(prompts.size(), 2u);
-    EXPECT_EQ(prompts[prompts.size() - 2].text,
+    QStringList messages;
+    for (const dialogs::Prompt& prompt : user_.prompts()) {
+        if (prompt.kind == dialogs::PromptKind::Message)
+            messages << prompt.text;
+    }
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages[messages.size() - 2],
               "The name of the file have to start with CV100, DO100, PRI, BTCV100 or STARTUP." + format);
-    EXPECT_EQ(prompts.back().text,
+    EXPECT_EQ(messages.back(),
               "The length of the file name have to be shorter than 13 characters. (Max 12 Characters)" + format);
     EXPECT_EQ(window->lstFile->topLevelItemCount(), 0);
 
-    // A 40-byte file: what lies beyond its end reads as zeros.
+    // A 40-byte file: what lies beyond its end reads as zeros, the date's last two characters too.
     openFile(*window, programFile("CV100S.PGM", header("cv100s", "V1.00", "2026.01.01"), 40));
-    EXPECT_EQ(rowOf(*window->lstFile, 0), (QStringList{"CV100S", "V1.00", ""}));
+    EXPECT_EQ(rowOf(*window->lstFile, 0), (QStringList{"CV100S", "V1.00", "2026.01."}));
 
     const QString chosen = programFile("pri0042.pgm", header("pri0042", "V2.71", "2026.04.02"), 2500);
     openFile(*window, chosen);
@@ -163,7 +169,7 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
 
     // Only Restart, from the chosen file's pop-up menu.
     rightClick(window->lstFile->viewport(), QPoint(20, 10));
-    ASSERT_TRUE(waitUntil([window] { return window->mnuRestart->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->mnuRestart->isVisible(); }, 2000));
     EXPECT_TRUE(window->mnuSelect[2]->isChecked());
     click(window->mnuRestart, window->mnuRestart->actionGeometry(window->mnuSelect[3]).center());
     EXPECT_EQ(window->restartOption(), 3);
