@@ -58,7 +58,6 @@ void BM_ProgramFileUploadLan(benchmark::State& state)
         }
         state.SetIterationTime(elapsed / 1000.0);
         overhead = (elapsed - pauses) / pauses * 100.0;
-        exchange.SetInitialValue(progfile::MSG_FILE_DATA);
         exchange.waitLan();
     }
     state.counters["pauses_ms"] = pauses;

@@ -603,7 +603,6 @@ bool frmProgram::UploadToSystemForProgFile()
     if (!sent)
         return false;
     setBarShare(1, 1);
-    exchange.SetInitialValue(MSG_FILE_DATA);
     if (lanLink())
         exchange.waitLan();
     else

@@ -229,6 +229,8 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
             return false;
         }
         const auto* data = reinterpret_cast<const std::uint8_t*>(piece.constData());
+        if (sent + count == size)
+            SetInitialValue(MSG_FILE_DATA);
         if (lan) {
             if (!connected()) {
                 ExchangeOk = false;
@@ -244,5 +246,7 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
         ++sequence;
         pause(PIECE_PAUSE_MS);
     }
+    if (size == 0)
+        SetInitialValue(MSG_FILE_DATA);
     return true;
 }

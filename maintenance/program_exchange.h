@@ -49,8 +49,10 @@ public:
     void clearReply();
 
     // Sends a file's bytes in pieces (plain data on the LAN, chunk frames on a serial link),
-    // pausing after each; `progress(sent)` after every piece. False when a piece could not be
-    // read or sent; ExchangeOk is then clear.
+    // pausing after each; `progress(sent)` after every piece. The wait for the acknowledgement
+    // of the whole file starts before the last piece goes, so an answer that comes during the
+    // pause after it is not lost. False when a piece could not be read or sent; ExchangeOk is
+    // then clear.
     bool sendFilePieces(const QString& path, std::uint64_t size, bool lan, std::uint8_t fileKind,
                         const std::function<void(std::uint64_t sent)>& progress);
 

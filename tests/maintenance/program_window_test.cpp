@@ -367,6 +367,26 @@ TEST_F(ProgramFileLan, OffLineNoLogoutIsSent)
     EXPECT_EQ(sim_->receivedCount(254, 0), 0);
 }
 
+// A system that acknowledges the whole file at once, within the pause after the last piece.
+class ProgramFileQuickAck : public ProgramFileLan {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        sim_->store().setSetting("program_ack_gap_ms", "0");
+        ASSERT_NO_FATAL_FAILURE(start(kLinkLan));
+        timing::setScale(0.5);   // the pause after a piece: 25 ms
+    }
+};
+
+TEST_F(ProgramFileQuickAck, AnAcknowledgementDuringThePauseAfterTheLastPieceCounts)
+{
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100NEW.PGM", 100, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+}
+
 class ProgramFileSerial : public ProgramWindowTest {
 protected:
     void SetUp() override

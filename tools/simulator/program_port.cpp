@@ -88,7 +88,7 @@ void ProgramPort::writeLater(Connection& connection, const std::vector<QByteArra
 {
     QPointer<QTcpSocket> socket = connection.socket;
     for (std::size_t i = 0; i < replies.size(); ++i) {
-        QTimer::singleShot(replyGapMs_ * int(i + 1), this, [socket, reply = replies[i]] {
+        QTimer::singleShot(ackGapMs_ + replyGapMs_ * int(i), this, [socket, reply = replies[i]] {
             if (socket && socket->state() == QAbstractSocket::ConnectedState) {
                 socket->write(reply);
                 socket->flush();

@@ -23,6 +23,8 @@ public:
     // Replies that come after the file data wait this long each (real milliseconds).
     void setReplyGap(int ms) { replyGapMs_ = ms; }
     int replyGap() const { return replyGapMs_; }
+    // The acknowledgement of the whole file comes this long after its last byte.
+    void setAckGap(int ms) { ackGapMs_ = ms; }
 
 private:
     struct Connection;
@@ -36,6 +38,7 @@ private:
     QTcpServer server_;
     std::uint16_t port_ = 0;
     int replyGapMs_ = 30;
+    int ackGapMs_ = 30;
     std::vector<std::unique_ptr<Connection>> connections_;
 };
 

@@ -143,6 +143,7 @@ bool Simulator::start()
     if (!lan_->listen(port("session_port", 5000), port("takeover_port", 5200)) || !serial_->open())
         return false;
     programPort_->setReplyGap(programReplyGap());
+    programPort_->setAckGap(store_->intSetting(QStringLiteral("program_ack_gap_ms"), programReplyGap()));
     programPort_->listen(port("program_port", 5003));
     return true;
 }
