@@ -19,6 +19,7 @@
 #include "link/frmLink.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "maintenance/frmProgram.h"
 #include "print/frmPrintFile.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
@@ -650,7 +651,7 @@ void derEdevud::mnuOption_Click(int index)
         ShowImportWindow(this);
         break;
     case 1:
-        pending::ConnectToSystemForUpload();
+        ConnectToSystemForUpload();
         break;
     case 2:
         pending::ShowFileUploadOffline();

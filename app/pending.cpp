@@ -15,7 +15,6 @@ void tellNotAvailable()
 } // namespace
 
 void ShowTraceWindow() { tellNotAvailable(); }
-void ConnectToSystemForUpload() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }
 
 } // namespace pending

@@ -7,8 +7,7 @@ namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// Program-file windows.
-void ConnectToSystemForUpload();
+// Upload without a configuration connection.
 void ShowFileUploadOffline();
 
 } // namespace pending

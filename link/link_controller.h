@@ -55,9 +55,12 @@ public:
 
     LinkShell shell;
 
-    // TCP ports of the configuration link and of the take-over (a simulator may use others).
+    // TCP ports of the configuration link, the take-over and the program files (a simulator may
+    // use others).
     std::uint16_t sessionPort = PORT_SESSION;
     std::uint16_t takeoverPort = PORT_TAKEOVER;
+    // TCP port of the program-file exchange.
+    std::uint16_t programFilePort = PORT_PROGRAM_FILE;
 
     // Receive events of the serial port: 1 while dialling, 0 otherwise.
     int receiveThreshold = 0;

@@ -24,6 +24,7 @@ constexpr int LINK_TRIES = 10;
 constexpr int ACK_INTERVAL = 24;
 constexpr std::uint16_t PORT_SESSION = 5000;
 constexpr std::uint16_t PORT_TAKEOVER = 5200;
+constexpr std::uint16_t PORT_PROGRAM_FILE = 5003;
 
 extern std::uint8_t gnLinkState;
 extern bool gbWaitOver;                      // the awaited LAN event happened or timed out

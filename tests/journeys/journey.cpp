@@ -16,6 +16,7 @@
 #include "sheetwin/window_controls.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
@@ -175,6 +176,18 @@ void JourneyTest::click(QWidget* widget, QPoint at)
 {
     focused();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+
+void JourneyTest::rightClick(QWidget* widget, QPoint at)
+{
+    focused();
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
+    // Where the platform does not turn the right click into a context-menu request itself.
+    if (!QApplication::activePopupWidget()) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &request);
+    }
     settle();
 }
 

@@ -103,6 +103,8 @@ protected:
 
     // Writes the top-level window that holds `widget` to CORV_SCREENSHOT_DIR, when it is set.
     static void screenshot(QWidget* widget, const QString& name);
+    // A right click, as opens a widget's pop-up menu.
+    static void rightClick(QWidget* widget, QPoint at);
 
     derEdevud* window_ = nullptr;
     std::unique_ptr<QTimer> poll_;

@@ -23,6 +23,7 @@ constexpr std::uint8_t kEnq = 0x05;
 constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kNak = 0x15;
 constexpr int kAckInterval = 24;
+constexpr std::uint8_t kProgramClass = 0xFA;
 constexpr int kMaxResends = 12;
 constexpr int kLargestFrame = 4096;
 constexpr int kOverlongLength = 512;
@@ -306,6 +307,10 @@ void SerialPeer::frameByte(std::uint8_t byte)
 
 void SerialPeer::frameReceived(const QByteArray& payload)
 {
+    if (!payload.isEmpty() && std::uint8_t(payload[0]) == kProgramClass) {
+        programFrame(payload);
+        return;
+    }
     if (payload.size() < int(std::tuple_size_v<Message>))
         return;
     const auto received = parseMessage(fromBytes(reinterpret_cast<const std::uint8_t*>(payload.constData())));
@@ -318,6 +323,31 @@ void SerialPeer::frameReceived(const QByteArray& payload)
         return;
     }
     startAnswer(simulator_.answer(*received, Transport::Serial, false));
+}
+
+void SerialPeer::programFrame(const QByteArray& payload)
+{
+    ProgramFiles& files = simulator_.programFiles();
+    queueProgramReplies(files.onMessage(payload));
+    const auto later = files.takeLaterReplies();
+    if (!later)
+        return;
+    const int gap = simulator_.programReplyGap();
+    for (std::size_t i = 0; i < later->size(); ++i) {
+        QTimer::singleShot(gap * int(i + 1), this, [this, reply = (*later)[i]] { queueProgramReplies({reply}); });
+    }
+}
+
+void SerialPeer::queueProgramReplies(const std::vector<QByteArray>& replies)
+{
+    const bool idle = outgoing_.empty() && (state_ == State::Idle || state_ == State::AwaitingManagerAck);
+    for (const QByteArray& reply : replies)
+        outgoing_.push_back(Outgoing{Message{}, false, reply});
+    if (idle && !outgoing_.empty()) {
+        outcome_ = Outcome::Accept;
+        resends_ = 0;
+        sendEnq();
+    }
 }
 
 void SerialPeer::startAnswer(const Answer& answer)
@@ -366,7 +396,9 @@ void SerialPeer::sendFrame()
     if (outcome_ == Outcome::OverlongFrame) {
         send(frameBytes(QByteArray(kOverlongLength, char(0xFF)), false));
     } else {
-        send(frameBytes(payloadOf(outgoing_.front().message), outcome_ == Outcome::BadChecksum || corruptNext_));
+        const Outgoing& frame = outgoing_.front();
+        const QByteArray payload = frame.payload.isEmpty() ? payloadOf(frame.message) : frame.payload;
+        send(frameBytes(payload, outcome_ == Outcome::BadChecksum || corruptNext_));
         corruptNext_ = false;
     }
     state_ = State::AwaitingFrameAck;

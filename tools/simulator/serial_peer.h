@@ -40,6 +40,7 @@ private:
     struct Outgoing {
         Message message;
         bool managerAcks = false;   // the program acknowledges this frame with a message
+        QByteArray payload;         // a program-file reply: sent in place of the message
     };
 
     void onReadable();
@@ -56,6 +57,8 @@ private:
     void frameByte(std::uint8_t byte);
     void frameReceived(const QByteArray& payload);
     void startAnswer(const Answer& answer);
+    void programFrame(const QByteArray& payload);
+    void queueProgramReplies(const std::vector<QByteArray>& replies);
     void sendEnq();
     void sendFrame();
     void frameDelivered();

@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "lan_peer.h"
+#include "program_port.h"
 #include "serial_peer.h"
 
 #include <QHostAddress>
@@ -58,6 +59,7 @@ Simulator::Simulator(const QString& dbPath, QObject* parent)
     , store_(Store::openOrCreate(dbPath))
     , lan_(std::make_unique<LanPeer>(*this))
     , serial_(std::make_unique<SerialPeer>(*this))
+    , programPort_(std::make_unique<ProgramPort>(programFiles_))
 {
     serial_->setModem(store_->intSetting(QStringLiteral("modem"), 0) != 0);
     serial_->setGuardMs(store_->intSetting(QStringLiteral("guard_ms"), 1000));
@@ -138,7 +140,22 @@ bool Simulator::start()
     const auto port = [this](const char* name, int fallback) {
         return std::uint16_t(store_->intSetting(QString::fromLatin1(name), fallback));
     };
-    return lan_->listen(port("session_port", 5000), port("takeover_port", 5200)) && serial_->open();
+    if (!lan_->listen(port("session_port", 5000), port("takeover_port", 5200)) || !serial_->open())
+        return false;
+    programPort_->setReplyGap(programReplyGap());
+    programPort_->setAckGap(store_->intSetting(QStringLiteral("program_ack_gap_ms"), programReplyGap()));
+    programPort_->listen(port("program_port", 5003));
+    return true;
+}
+
+std::uint16_t Simulator::programPort() const
+{
+    return programPort_->port();
+}
+
+int Simulator::programReplyGap() const
+{
+    return store_->intSetting(QStringLiteral("program_reply_gap_ms"), 30);
 }
 
 std::uint16_t Simulator::sessionPort() const

@@ -5,6 +5,7 @@
 // speaks the message protocol from the system's side, and keeps its configuration in a
 // database of its own. A Script makes it answer with any outcome of the link.
 
+#include "program_files.h"
 #include "sim_protocol.h"
 #include "sim_store.h"
 #include "sim_tables.h"
@@ -23,6 +24,7 @@
 namespace sim {
 
 class LanPeer;
+class ProgramPort;
 class SerialPeer;
 
 enum class Transport { Lan, Serial };
@@ -39,9 +41,17 @@ public:
 
     std::uint16_t sessionPort() const;
     std::uint16_t takeoverPort() const;
+    // The program-file port (setting "program_port", 5003 by default); 0 when it could not be
+    // opened, which leaves the configuration link working.
+    std::uint16_t programPort() const;
     QString serialDevice() const;   // the terminal the program opens as its serial port
 
     Store& store() { return *store_; }
+    // The program memory: its stored files, the scripted answers and what the PC sent.
+    ProgramFiles& programFiles() { return programFiles_; }
+    // Replies after an upload's data come this long apart (real milliseconds, setting
+    // "program_reply_gap_ms").
+    int programReplyGap() const;
     Script& script() { return script_; }
 
     // The definitions database whose message map says which table a message carries; kept in
@@ -101,6 +111,8 @@ private:
     std::map<int, std::map<int, QByteArray>> uploadParts_;   // message id -> sequence -> data
     Script script_;
     std::unique_ptr<LanPeer> lan_;
+    ProgramFiles programFiles_;
+    std::unique_ptr<ProgramPort> programPort_;
     std::unique_ptr<SerialPeer> serial_;
     QString otherUser_;
     bool serialShortCodes_ = false;

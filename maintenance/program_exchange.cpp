@@ -1,0 +1,252 @@
+#include "maintenance/program_exchange.h"
+
+#include "link/link.h"
+#include "link/serial_frame.h"
+
+#include <QFile>
+
+#include <climits>
+
+using namespace progfile;
+
+namespace {
+
+// The timers end every wait; the bound only keeps a wait from running for ever.
+void waitFor(const std::function<bool()>& done)
+{
+    while (!waitUntil(done, INT_MAX)) {
+    }
+}
+
+} // namespace
+
+ProgramExchange::ProgramExchange(QObject* parent)
+    : QObject(parent)
+{
+    tmrConnect.setInterval(CONNECT_TIMEOUT_MS);
+    tmrWait.setInterval(REPLY_TIMEOUT_MS);
+    tmrConnect.setOnTimeout([this] {
+        tmrConnect.setEnabled(false);
+        finish(false);
+    });
+    tmrWait.setOnTimeout([this] { onWaitTick(); });
+    connect(&sckProgram, &QTcpSocket::connected, this, [this] {
+        tmrConnect.setEnabled(false);
+        finish(true);
+    });
+    connect(&sckProgram, &QTcpSocket::readyRead, this, [this] { onArrival(); });
+}
+
+bool ProgramExchange::connectTo(const QString& address, std::uint16_t port)
+{
+    close();
+    pause(CONNECT_PAUSE_MS);
+    ExchangeOk = true;
+    ExchangeDone = false;
+    tmrConnect.setEnabled(false);
+    tmrConnect.setEnabled(true);
+    sckProgram.connectToHost(address, port);
+    waitFor([this] { return ExchangeDone; });
+    if (!ExchangeOk)
+        sckProgram.abort();
+    return ExchangeOk;
+}
+
+bool ProgramExchange::connected() const
+{
+    return sckProgram.state() == QAbstractSocket::ConnectedState;
+}
+
+void ProgramExchange::close()
+{
+    if (sckProgram.state() == QAbstractSocket::UnconnectedState)
+        return;
+    sckProgram.disconnectFromHost();
+    if (sckProgram.state() != QAbstractSocket::UnconnectedState)
+        sckProgram.abort();
+}
+
+void ProgramExchange::SetInitialValue(std::uint8_t msgId)
+{
+    ReplyBuffer.clear();
+    AwaitedMsgId = msgId;
+    ReplyPending = false;
+    tmrWait.setEnabled(false);
+    tmrWait.setEnabled(true);
+    ExchangeOk = true;
+    ExchangeDone = false;
+    WaitTicks = 0;
+}
+
+void ProgramExchange::awaitLoginReply()
+{
+    AwaitedMsgId = MSG_LOGIN_REPLY;
+    ReplyBuffer.clear();
+    ReplyPending = false;
+    ExchangeOk = true;
+    ExchangeDone = false;
+    tmrConnect.setEnabled(false);
+    tmrConnect.setEnabled(true);
+}
+
+bool ProgramExchange::sendLanAndWait(const Bytes& message)
+{
+    if (!connected()) {
+        tmrWait.setEnabled(false);
+        tmrConnect.setEnabled(false);
+        finish(false);
+        return false;
+    }
+    sckProgram.write(reinterpret_cast<const char*>(message.data()), qint64(message.size()));
+    sckProgram.flush();
+    waitLan();
+    return ExchangeOk;
+}
+
+void ProgramExchange::waitLan()
+{
+    waitFor([this] { return ExchangeDone; });
+}
+
+bool ProgramExchange::sendSerialAndReceive(const Bytes& message)
+{
+    if (!SendSerialFrame(message)) {
+        tmrWait.setEnabled(false);
+        finish(false);
+        return false;
+    }
+    RecvDataFromSystemForProgram();
+    return ExchangeOk;
+}
+
+void ProgramExchange::RecvDataFromSystemForProgram()
+{
+    while (!ExchangeDone) {
+        yieldOnce();
+        if (ExchangeDone || !WaitEnqSendAck())
+            continue;
+        std::vector<std::uint8_t> frame;
+        if (!ReceiveSerialFrame(frame))
+            continue;
+        frame.resize(frame.size() - FRAME_OVERHEAD);
+        takeSerialReply(frame);
+    }
+}
+
+void ProgramExchange::takeSerialReply(const Bytes& payload)
+{
+    switch (AwaitedMsgId) {
+    case MSG_FILE_LIST: {
+        const Bytes record = ListRecordOfFrame(payload.data(), payload.size());
+        ReplyBuffer.insert(ReplyBuffer.end(), record.begin(), record.end());
+        if (record[7] == progfile::CODE_LAST) {
+            tmrWait.setEnabled(false);
+            finish(true);
+        }
+        return;
+    }
+    case MSG_WRITE_STATUS:
+        if (payload.size() < WRITE_STATUS_SIZE)
+            return;
+        ReplyBuffer = payload;
+        tmrWait.setEnabled(false);
+        finish(true);
+        return;
+    case MSG_FILE_DATA:
+    case MSG_FILE_DELETE:
+        // A refusal is not an answer on the serial link: the wait ends at its time-out.
+        if (ReadAcknowledgement(payload.data(), payload.size()).value_or(false)) {
+            ReplyBuffer = payload;
+            tmrWait.setEnabled(false);
+            finish(true);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void ProgramExchange::onArrival()
+{
+    const QByteArray bytes = sckProgram.readAll();
+    if (!ReplyAwaited(AwaitedMsgId))
+        return;
+    if (!ReplyPending)
+        ReplyBuffer.clear();
+    ReplyBuffer.insert(ReplyBuffer.end(), bytes.begin(), bytes.end());
+    ReplyPending = true;
+    if (!ReplyComplete(AwaitedMsgId, ReplyBuffer.data(), ReplyBuffer.size()))
+        return;
+    ReplyPending = false;
+    if (AwaitedMsgId == MSG_LOGIN_REPLY) {
+        tmrConnect.setEnabled(false);
+        finish(true);
+        return;
+    }
+    tmrWait.setEnabled(false);
+    if (AwaitedMsgId == MSG_FILE_DATA || AwaitedMsgId == MSG_FILE_DELETE)
+        finish(ReadAcknowledgement(ReplyBuffer.data(), ReplyBuffer.size()).value_or(false));
+    else
+        finish(true);
+}
+
+void ProgramExchange::onWaitTick()
+{
+    if (AwaitedMsgId == MSG_WRITE_STATUS && ++WaitTicks < WRITE_STATUS_TICKS)
+        return;
+    tmrWait.setEnabled(false);
+    finish(false);
+}
+
+void ProgramExchange::finish(bool ok)
+{
+    ExchangeOk = ok;
+    ExchangeDone = true;
+}
+
+void ProgramExchange::clearReply()
+{
+    std::fill(ReplyBuffer.begin(), ReplyBuffer.end(), 0);
+    ReplyBuffer.clear();
+}
+
+bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bool lan, std::uint8_t fileKind,
+                                     const std::function<void(std::uint64_t sent)>& progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ExchangeOk = false;
+        return false;
+    }
+    const std::size_t chunkSize = lan ? PF_CHUNK_LAN : PF_CHUNK_SERIAL;
+    std::uint64_t sent = 0;
+    std::uint16_t sequence = 1;
+    while (sent < size) {
+        const std::size_t count = std::size_t(std::min<std::uint64_t>(chunkSize, size - sent));
+        const QByteArray piece = file.read(qint64(count));
+        if (piece.size() != qsizetype(count)) {
+            ExchangeOk = false;
+            return false;
+        }
+        const auto* data = reinterpret_cast<const std::uint8_t*>(piece.constData());
+        if (sent + count == size)
+            SetInitialValue(MSG_FILE_DATA);
+        if (lan) {
+            if (!connected()) {
+                ExchangeOk = false;
+                return false;
+            }
+            sckProgram.write(piece);
+        } else if (!SendSerialFrame(SerialDataChunk(fileKind, sequence, data, count))) {
+            ExchangeOk = false;
+            return false;
+        }
+        sent += count;
+        progress(sent);
+        ++sequence;
+        pause(PIECE_PAUSE_MS);
+    }
+    if (size == 0)
+        SetInitialValue(MSG_FILE_DATA);
+    return true;
+}

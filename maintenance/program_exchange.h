@@ -1,0 +1,71 @@
+#pragma once
+// One exchange at a time of the program-file window with the switching system: its own TCP
+// connection (login port, then the program-file port) or the open serial configuration
+// link, the reply wait with its two timers, and the sending of a file piece by piece.
+
+#include "core/wait.h"
+#include "maintenance/program_messages.h"
+
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+
+#include <cstdint>
+#include <functional>
+
+class ProgramExchange : public QObject {
+public:
+    explicit ProgramExchange(QObject* parent = nullptr);
+
+    QTcpSocket sckProgram;
+    Timer tmrConnect;   // connection and login reply
+    Timer tmrWait;      // every other reply; five ticks for a writing-status report
+
+    // The window's own TCP connection to the system's address: closes what was open, pauses,
+    // connects and waits. False when no connection came within the time limit.
+    bool connectTo(const QString& address, std::uint16_t port);
+    bool connected() const;
+    void close();
+
+    // Starts the wait for the reply to msgId (SetInitialValue).
+    void SetInitialValue(std::uint8_t msgId);
+    // Awaits the login reply on the session port, within the connection time limit.
+    void awaitLoginReply();
+
+    // Sends on the window's connection and waits for the awaited reply. False when the
+    // connection is not up (nothing sent, ExchangeOk cleared).
+    bool sendLanAndWait(const progfile::Bytes& message);
+    // Sends one frame on the serial link and, when it was delivered, runs the serial receive.
+    bool sendSerialAndReceive(const progfile::Bytes& message);
+    // The serial receive of the awaited reply (RecvDataFromSystemForProgram).
+    void RecvDataFromSystemForProgram();
+    void waitLan();
+
+    bool exchangeOk() const { return ExchangeOk; }
+    void fail() { ExchangeOk = false; }
+    std::uint8_t awaited() const { return AwaitedMsgId; }
+    const progfile::Bytes& reply() const { return ReplyBuffer; }
+    // Forgets the reply (the login reply's passcode once it has been compared).
+    void clearReply();
+
+    // Sends a file's bytes in pieces (plain data on the LAN, chunk frames on a serial link),
+    // pausing after each; `progress(sent)` after every piece. The wait for the acknowledgement
+    // of the whole file starts before the last piece goes, so an answer that comes during the
+    // pause after it is not lost. False when a piece could not be read or sent; ExchangeOk is
+    // then clear.
+    bool sendFilePieces(const QString& path, std::uint64_t size, bool lan, std::uint8_t fileKind,
+                        const std::function<void(std::uint64_t sent)>& progress);
+
+private:
+    void onArrival();
+    void onWaitTick();
+    void finish(bool ok);
+    void takeSerialReply(const progfile::Bytes& payload);
+
+    std::uint8_t AwaitedMsgId = progfile::MSG_NONE;
+    bool ExchangeDone = true;
+    bool ExchangeOk = false;
+    progfile::Bytes ReplyBuffer;
+    bool ReplyPending = false;
+    std::uint8_t WaitTicks = 0;
+};

@@ -1,0 +1,190 @@
+// File Upload from the Option menu, as a technician uses it off-line over the LAN: the
+// passcode page, the list of the system's files, the choice of a program file with its
+// name rules, the restart option from the file's pop-up menu, and the upload.
+
+#include "journey.h"
+
+#include "../common/prompt_matchers.h"
+
+#include "app/derEdevud.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/wait.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "maintenance/frmProgram.h"
+#include "shellstate/shell_globals.h"
+#include "simulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class ProgramFileJourney : public JourneyTest {
+protected:
+    void SetUp() override
+    {
+        JourneyTest::SetUp();
+        timing::setScale(0.01);
+        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
+        for (const char* port : {"session_port", "takeover_port", "program_port"})
+            sim_->store().setSetting(port, "0");
+        sim_->programFiles().dataPath = pathOf("uploaded.bin");
+        sim_->programFiles().totalSize = 8 * 1024 * 1024;
+        sim_->programFiles().usedSize = 2 * 1024 * 1024 + 512;
+        sim_->programFiles().files = {{"CV100V27.PGM", 2 * 1024 * 1024, "V2.70 2026.03.01"},
+                                      {"PRI0040.PGM", 512, "PRI card"}};
+        ASSERT_TRUE(sim_->start());
+        window_ = &start();
+        window_->lnkController->sessionPort = sim_->sessionPort();
+        window_->lnkController->programFilePort = sim_->programPort();
+        gtComm = TCommSetting{};
+        gtComm.LinkKind = kLinkLan;
+        gsIpAddress = "127.0.0.1";
+    }
+
+    void TearDown() override
+    {
+        delete ProgramWindow();
+        CloseLink();
+        JourneyTest::TearDown();
+        sim_.reset();
+    }
+
+    // Option / File Upload by the mouse.
+    void chooseFileUpload()
+    {
+        QMenuBar& bar = *window_->menuBar();
+        QMenu& option = *window_->mnuMain[2];
+        click(&bar, bar.actionGeometry(option.menuAction()).center());
+        ASSERT_TRUE(option.isVisible()) << "the Option menu did not open";
+        click(&option, option.actionGeometry(window_->mnuOption[1]).center());
+    }
+
+    QString programFile(const QString& name, const QByteArray& head, qint64 size)
+    {
+        QDir(programDir()).mkpath("Program");
+        const QString path = programDir() + "/Program/" + name;
+        QByteArray bytes = head.left(size);
+        bytes.append(QByteArray(size - bytes.size(), char(0x55)));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+        return path;
+    }
+
+    // A header: the name in bytes 0-13, the version in 16-25, the date in 32-41.
+    static QByteArray header(const QByteArray& name, const QByteArray& version, const QByteArray& date)
+    {
+        QByteArray head(64, '\0');
+        head.replace(0, name.size(), name);
+        head.replace(16, version.size(), version);
+        head.replace(32, date.size(), date);
+        return head;
+    }
+
+    void openFile(frmProgram& window, const QString& path)
+    {
+        user_.file(path);
+        click(window.cmdOpen, window.cmdOpen->rect().center());
+    }
+
+    static QStringList rowOf(const QTreeWidget& list, int index)
+    {
+        const QTreeWidgetItem* row = list.topLevelItem(index);
+        return row ? QStringList{row->text(0), row->text(1), row->text(2).trimmed()} : QStringList{};
+    }
+
+    dialogs::Script user_;
+    std::unique_ptr<sim::Simulator> sim_;
+};
+
+TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
+{
+    chooseFileUpload();
+    frmProgram* window = ProgramWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->sstProgram->currentIndex(), 1);
+    // On a real display the window becomes active a few events later.
+    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 2000));
+    type("12");
+    screenshot(window, "frmProgram-passcode");
+
+    user_.answer(dialogs::OK);
+    type("34");
+    press(Qt::Key_Return);
+    EXPECT_EQ(user_.prompts().back().text, text(2226));
+    EXPECT_EQ(window->sstProgram->currentIndex(), 1);
+    type("4321");
+    press(Qt::Key_Return);
+    ASSERT_EQ(window->sstProgram->currentIndex(), 0);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->lblTotal->text(), "8388608");
+    EXPECT_EQ(window->lblUsed->text(), "2097664");
+    EXPECT_EQ(rowOf(*window->lstList, 0), (QStringList{"CV100V27.PGM", "2097152", "V2.70 2026.03.01"}));
+    EXPECT_EQ(rowOf(*window->lstList, 1), (QStringList{"PRI0040.PGM", "512", "PRI card"}));
+
+    // The name rules: the prefix is looked at before the length.
+    const QString format = "\nFile name format : CV100xxx.PGM, DO100xxx.PGM, PRIxxxxx.PGM, BTCV100.PGM, STARTUP.100, STARTUP.INI";
+    user_.answer(dialogs::OK).answer(dialogs::OK);
+    openFile(*window, programFile("ABCDEFGHIJKLMNOP.PGM", {}, 10));
+    openFile(*window, programFile("PRIMARYCARDX.PGM", {}, 10));
+    QStringList messages;
+    for (const dialogs::Prompt& prompt : user_.prompts()) {
+        if (prompt.kind == dialogs::PromptKind::Message)
+            messages << prompt.text;
+    }
+    ASSERT_GE(messages.size(), 2);
+    EXPECT_EQ(messages[messages.size() - 2],
+              "The name of the file have to start with CV100, DO100, PRI, BTCV100 or STARTUP." + format);
+    EXPECT_EQ(messages.back(),
+              "The length of the file name have to be shorter than 13 characters. (Max 12 Characters)" + format);
+    EXPECT_EQ(window->lstFile->topLevelItemCount(), 0);
+
+    // A 40-byte file: what lies beyond its end reads as zeros, the date's last two characters too.
+    openFile(*window, programFile("CV100S.PGM", header("cv100s", "V1.00", "2026.01.01"), 40));
+    EXPECT_EQ(rowOf(*window->lstFile, 0), (QStringList{"CV100S", "V1.00", "2026.01."}));
+
+    const QString chosen = programFile("pri0042.pgm", header("pri0042", "V2.71", "2026.04.02"), 2500);
+    openFile(*window, chosen);
+    EXPECT_EQ(window->lblPath->text(), chosen);
+    EXPECT_EQ(rowOf(*window->lstFile, 0), (QStringList{"PRI0042", "V2.71", "2026.04.02"}));
+    screenshot(window, "frmProgram-list");
+
+    // Only Restart, from the chosen file's pop-up menu.
+    rightClick(window->lstFile->viewport(), QPoint(20, 10));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->mnuRestart->isVisible(); }, 2000));
+    EXPECT_TRUE(window->mnuSelect[2]->isChecked());
+    click(window->mnuRestart, window->mnuRestart->actionGeometry(window->mnuSelect[3]).center());
+    EXPECT_EQ(window->restartOption(), 3);
+
+    user_.answer(dialogs::OK);
+    click(window->cmdUpload, window->cmdUpload->rect().center());
+    EXPECT_EQ(user_.prompts().back().text, text(2159));
+    EXPECT_TRUE(user_.finished());
+    const QByteArray start = sim_->programFiles().startMessage;
+    ASSERT_EQ(start.size(), 48);
+    EXPECT_EQ(std::uint8_t(start[3]), 3);
+    EXPECT_EQ(start.mid(10, 14), "pri0042.pgm   ");
+    EXPECT_EQ(sim_->programFiles().dataReceived, 2500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ProgramWindow(), nullptr) << "the window closes after the upload";
+}
+
+} // namespace

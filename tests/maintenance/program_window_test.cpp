@@ -1,0 +1,435 @@
+// The program-file window against the simulated system: the login and passcode off-line,
+// the file list, deleting a stored file, and the upload with the system's writing reports,
+// over the LAN and over a serial configuration link.
+
+#include "program_window_fixture.h"
+
+#include "../common/prompt_matchers.h"
+
+#include "app/derEdevud.h"
+#include "core/paths.h"
+#include "core/wait.h"
+#include "link/link.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
+#include "simulator.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using sim::ProgramAnswer;
+using sim::StoredProgramFile;
+using sim::WriteReport;
+
+QString t(int id)
+{
+    return LoadTitleString(std::int16_t(id));
+}
+
+std::vector<QString> messageTexts(const dialogs::Script& user)
+{
+    std::vector<QString> texts;
+    for (const dialogs::Prompt& prompt : user.prompts()) {
+        if (prompt.kind == dialogs::PromptKind::Message)
+            texts.push_back(prompt.text);
+    }
+    return texts;
+}
+
+QStringList rowsOf(const QTreeWidget& list)
+{
+    QStringList rows;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = list.topLevelItem(i);
+        rows << row->text(0) + "|" + row->text(1) + "|" + row->text(2).trimmed();
+    }
+    return rows;
+}
+
+class ProgramFileLan : public ProgramWindowTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start(kLinkLan));
+    }
+
+    // Off-line to the list page with these stored files.
+    frmProgram* listed(std::vector<StoredProgramFile> files, std::uint32_t total = 1 << 20, std::uint32_t used = 0)
+    {
+        sim_->programFiles().files = std::move(files);
+        sim_->programFiles().totalSize = total;
+        sim_->programFiles().usedSize = used;
+        return openOffLine();
+    }
+
+    // Chooses and uploads a file of this size, all messages answered with OK.
+    void uploadFile(frmProgram& window, const QString& name, qint64 size, int messages)
+    {
+        choose(window, programFile(name, size));
+        for (int i = 0; i < messages; ++i)
+            user_->answer(dialogs::OK);
+        upload(window);
+    }
+};
+
+TEST_F(ProgramFileLan, OffLineLoginAsksThePasscodeUntilItIsRight)
+{
+    user_->answer(dialogs::OK);
+    frmProgram* window = openOffLine("9999");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->sstProgram->currentIndex(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_THAT(user_->prompts(), ElementsAre(IsMessage({.text = t(2226), .title = t(2024)})));
+    EXPECT_TRUE(window->txtPWD->text().isEmpty());
+    EXPECT_EQ(sim_->receivedCount(254, 1), 1);
+
+    window->txtPWD->setText("4321");
+    window->cmdPWD[0]->click();
+    EXPECT_EQ(window->sstProgram->currentIndex(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_THAT(sim_->programFiles().received, ElementsAre(QByteArray::fromHex("fa12ffff0001ffef")));
+    EXPECT_TRUE(user_->finished());
+}
+
+TEST_F(ProgramFileLan, AnotherSystemTypeClosesTheWindowEvenWithTheRightPasscode)
+{
+    sim::SystemInfo info = sim_->store().systemInfo();
+    info.systemCode = 0x50;
+    sim_->store().setSystemInfo(info);
+    user_->answer(dialogs::OK);
+    openOffLine("4321");
+    EXPECT_THAT(user_->prompts(), ElementsAre(IsMessage({.text = t(2397), .title = t(2398)})));
+    EXPECT_TRUE(windowClosed());
+    EXPECT_THAT(sim_->programFiles().received, IsEmpty());
+}
+
+TEST_F(ProgramFileLan, OffLineNeedsALanLinkAndAnAddress)
+{
+    gtComm.LinkKind = kLinkSerial;
+    user_->answer(dialogs::OK);
+    window_->mnuOption_Click(1);
+    gtComm.LinkKind = kLinkLan;
+    gsIpAddress.clear();
+    user_->answer(dialogs::OK);
+    window_->mnuOption_Click(1);
+    EXPECT_THAT(user_->prompts(), ElementsAre(IsMessage({.text = t(2281)}),
+                                              IsMessage({.text = "None selected destination.."})));
+    EXPECT_EQ(sim_->receivedCount(254), 0);
+    ASSERT_NE(ProgramWindow(), nullptr);
+    EXPECT_FALSE(ProgramWindow()->isVisible());
+}
+
+TEST_F(ProgramFileLan, ListOfARecordWithoutFilesShowsTheSizesOnly)
+{
+    frmProgram* window = listed({}, 4000000, 123);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lblTotal->text(), "4000000");
+    EXPECT_EQ(window->lblUsed->text(), "123");
+    EXPECT_EQ(window->lstList->topLevelItemCount(), 0);
+}
+
+TEST_F(ProgramFileLan, ListOfSeveralRecords)
+{
+    std::vector<StoredProgramFile> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back({"CV100V" + QByteArray::number(i) + ".PGM", std::uint32_t(1000 + i), "text " + QByteArray::number(i)});
+    frmProgram* window = listed(files, 9000, 6015);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lstList->topLevelItemCount(), 6);
+    EXPECT_EQ(rowsOf(*window->lstList).front(), "CV100V0.PGM|1000|text 0");
+    EXPECT_EQ(rowsOf(*window->lstList).back(), "CV100V5.PGM|1005|text 5");
+}
+
+TEST_F(ProgramFileLan, NoListMeansText2309AndAHiddenWindow)
+{
+    sim_->programFiles().listAnswer = ProgramAnswer::Silence;
+    user_->answer(dialogs::OK);
+    frmProgram* window = openOffLine();
+    ASSERT_NE(window, nullptr);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2309)));
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ProgramFileLan, TheLastMainFileCannotBeDeleted)
+{
+    frmProgram* window = listed({{"CV100A.PGM", 500, ""}, {"PRI01.PGM", 200, ""}}, 10000, 700);
+    ASSERT_NE(window, nullptr);
+    user_->answer(dialogs::OK);
+    window->lstList->setCurrentItem(window->lstList->topLevelItem(0));
+    window->mnuDelete->trigger();
+    EXPECT_THAT(messageTexts(*user_), ElementsAre("[CV100A.PGM] is a last MCP file. So you can't delete the file."));
+    EXPECT_EQ(sim_->programFiles().received.size(), 1u);   // the list request alone
+    EXPECT_EQ(window->lstList->topLevelItemCount(), 2);
+}
+
+TEST_F(ProgramFileLan, DeletingOneOfTwoMainFiles)
+{
+    frmProgram* window = listed({{"CV100A.PGM", 500, ""}, {"CV100B.PGM", 300, ""}}, 10000, 800);
+    ASSERT_NE(window, nullptr);
+    user_->answer(dialogs::Yes).answer(dialogs::OK);
+    window->lstList->setCurrentItem(window->lstList->topLevelItem(1));
+    window->mnuDelete->trigger();
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2162) + ": CV100B.PGM\nDo you want to delete the file ?",
+                                                  "Succeed file is [CV100B.PGM] deleted."));
+    ASSERT_EQ(sim_->programFiles().received.size(), 2u);
+    EXPECT_EQ(sim_->programFiles().received[1], QByteArray::fromHex("fa1500ff0001ffef") + "CV100B.PGM  ");
+    EXPECT_EQ(window->lblUsed->text(), "500");
+    EXPECT_THAT(rowsOf(*window->lstList), ElementsAre("CV100A.PGM|500|"));
+}
+
+TEST_F(ProgramFileLan, ARefusedDeleteKeepsTheRow)
+{
+    sim_->programFiles().deleteAnswer = ProgramAnswer::Refuse;
+    frmProgram* window = listed({{"CV100A.PGM", 500, ""}, {"PRI01.PGM", 200, ""}}, 10000, 700);
+    ASSERT_NE(window, nullptr);
+    user_->answer(dialogs::Yes).answer(dialogs::OK);
+    window->lstList->setCurrentItem(window->lstList->topLevelItem(1));
+    window->mnuDelete->trigger();
+    EXPECT_EQ(messageTexts(*user_).back(), "Failed file [PRI01.PGM] delete.");
+    EXPECT_EQ(window->lblUsed->text(), "700");
+    EXPECT_EQ(window->lstList->topLevelItemCount(), 2);
+}
+
+TEST_F(ProgramFileLan, UploadInPiecesOfAKilobyte)
+{
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "pri0042.pgm", 3 * 1024, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    const QString sent = t(9184) + "    [%1/3072]";
+    EXPECT_TRUE(progressLines_.contains(sent.arg(0)));
+    EXPECT_TRUE(progressLines_.contains(sent.arg(1024)));
+    EXPECT_TRUE(progressLines_.contains(sent.arg(2048)));
+    EXPECT_TRUE(progressLines_.contains(sent.arg(3072)));
+    QFile file(programDir() + "/Program/pri0042.pgm");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uploadedData(), file.readAll());
+    const QByteArray start = sim_->programFiles().startMessage;
+    EXPECT_EQ(start.left(8), QByteArray::fromHex("fa130002" "0000ffff"));
+    EXPECT_EQ(start.mid(10, 14), "pri0042.pgm   ");
+    EXPECT_EQ(start.mid(24, 4), QByteArray::fromHex("00000c00"));
+    EXPECT_EQ(start.mid(28, 20), "V2.70     2026.03.01");
+    EXPECT_TRUE(windowClosed());
+}
+
+// How an upload ends by the system's answers: the messages the user sees.
+struct UploadEnding {
+    const char* name;
+    std::function<void(sim::ProgramFiles&)> script;
+    std::function<std::vector<QString>()> messages;
+};
+
+TEST_F(ProgramFileLan, EndingsOfAnUpload)
+{
+    const UploadEnding endings[] = {
+        {"start refused", [](sim::ProgramFiles& f) { f.startAnswer = ProgramAnswer::Refuse; },
+         [] { return std::vector<QString>{t(2300)}; }},
+        {"start unanswered", [](sim::ProgramFiles& f) { f.startAnswer = ProgramAnswer::Silence; },
+         [] { return std::vector<QString>{t(2300)}; }},
+        {"file refused", [](sim::ProgramFiles& f) { f.fileAnswer = ProgramAnswer::Refuse; },
+         [] { return std::vector<QString>{t(2300)}; }},
+        {"reports then finished below the size",
+         [](sim::ProgramFiles& f) { f.reports = {{0x20, 100}, {0x20, 900}, {0xEF, 1000}}; },
+         [] { return std::vector<QString>{t(2159)}; }},
+        {"failure code 3", [](sim::ProgramFiles& f) { f.reports = {{0x20, 100}, {3, 200}}; },
+         [] { return std::vector<QString>{t(9174) + " 3"}; }},
+        {"silence while writing", [](sim::ProgramFiles& f) { f.reports = {}; },
+         [] { return std::vector<QString>{t(2155), t(2300)}; }},
+    };
+    for (const UploadEnding& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        sim::ProgramFiles& files = sim_->programFiles();
+        files = sim::ProgramFiles{};
+        files.dataPath = pathOf("uploaded.bin");
+        ending.script(files);
+        user_.reset();   // scripts nest: the old one goes first
+        user_ = std::make_unique<dialogs::Script>();
+        frmProgram* window = listed({});
+        ASSERT_NE(window, nullptr);
+        const std::vector<QString> expected = ending.messages();
+        uploadFile(*window, "CV100NEW.PGM", 2000, int(expected.size()));
+        EXPECT_EQ(messageTexts(*user_), expected);
+        EXPECT_TRUE(windowClosed());
+    }
+}
+
+TEST_F(ProgramFileLan, ProgressOfTheWriting)
+{
+    sim_->programFiles().reports = {{0x20, 500}, {0xEF, 2000}};
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100NEW.PGM", 2000, 1);
+    EXPECT_TRUE(progressLines_.contains(t(9172) + "     [0/2000]"));
+    EXPECT_TRUE(progressLines_.contains(t(9172) + "    [500/2000]"));
+    EXPECT_TRUE(progressLines_.contains(t(9172) + "    [2000/2000]"));
+}
+
+TEST_F(ProgramFileLan, RestartOptionGoesInByteThree)
+{
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->restartOption(), 2);
+    window->mnuSelect[3]->trigger();
+    EXPECT_TRUE(window->mnuSelect[3]->isChecked());
+    EXPECT_FALSE(window->mnuSelect[2]->isChecked());
+    uploadFile(*window, "CV100NEW.PGM", 1500, 1);
+    EXPECT_EQ(std::uint8_t(sim_->programFiles().startMessage[3]), 3);
+    EXPECT_EQ(uploadedData().size(), 1500);
+}
+
+TEST_F(ProgramFileLan, AFileOfExactlyTheFreeSizeIsSent)
+{
+    frmProgram* window = listed({{"CV100A.PGM", 1000, ""}}, 3000, 1000);
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100NEW.PGM", 2000, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    EXPECT_EQ(uploadedData().size(), 2000);
+}
+
+TEST_F(ProgramFileLan, RefusedBeforeAnythingIsSent)
+{
+    frmProgram* window = listed({{"CV100A.PGM", 1000, ""}}, 3000, 1000);
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100A.PGM", 10, 1);            // stored under this name
+    uploadFile(*window, "CV100NEW.PGM", 2001, 1);        // one byte more than free
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(9335), t(9336)));
+    EXPECT_TRUE(sim_->programFiles().startMessage.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ProgramFileLan, TheSameNameInAnotherCaseIsNotRefused)
+{
+    frmProgram* window = listed({{"CV100A.PGM", 1000, ""}, {"CV100B.PGM", 1000, ""}}, 30000, 2000);
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "cv100a.pgm", 100, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    EXPECT_EQ(sim_->programFiles().startMessage.mid(10, 14), "cv100a.pgm    ");
+}
+
+TEST_F(ProgramFileLan, AnEmptyFileSendsTheStartMessageAlone)
+{
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100E.PGM", 0, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    EXPECT_EQ(sim_->programFiles().startMessage.mid(24, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(sim_->programFiles().dataPieces, 0);
+}
+
+TEST_F(ProgramFileLan, AFileOfMoreThan32767PiecesIsRefusedBeforeTheStart)
+{
+    frmProgram* window = listed({}, 0xFFFFFFFF, 0);
+    ASSERT_NE(window, nullptr);
+    const QString path = programFile("CV100BIG.PGM", 64);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(qint64(32767) * 1024 + 1));
+    }
+    choose(*window, path);
+    user_->answer(dialogs::OK);
+    upload(*window);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(9780)));
+    EXPECT_TRUE(sim_->programFiles().startMessage.isEmpty());
+}
+
+TEST_F(ProgramFileLan, OnLineTheConfigurationLinkIsLoggedOutAndTheOnLineModeEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(goOnLine());
+    frmProgram* window = openOnLine();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(sim_->receivedCount(254, 1), 1);   // the configuration login alone, no login of its own
+    uploadFile(*window, "CV100NEW.PGM", 1024, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    EXPECT_EQ(sim_->receivedCount(254, 0), 1);
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(uploadedData().size(), 1024);
+}
+
+TEST_F(ProgramFileLan, OffLineNoLogoutIsSent)
+{
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100NEW.PGM", 100, 1);
+    EXPECT_EQ(sim_->receivedCount(254, 0), 0);
+}
+
+// A system that acknowledges the whole file at once, within the pause after the last piece.
+class ProgramFileQuickAck : public ProgramFileLan {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        sim_->store().setSetting("program_ack_gap_ms", "0");
+        ASSERT_NO_FATAL_FAILURE(start(kLinkLan));
+        timing::setScale(0.5);   // the pause after a piece: 25 ms
+    }
+};
+
+TEST_F(ProgramFileQuickAck, AnAcknowledgementDuringThePauseAfterTheLastPieceCounts)
+{
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100NEW.PGM", 100, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+}
+
+class ProgramFileSerial : public ProgramWindowTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start(kLinkSerial));
+    }
+};
+
+TEST_F(ProgramFileSerial, ListAndUploadOverTheConfigurationLink)
+{
+    sim_->programFiles().files = {{"CV100A.PGM", 700, "serial"}};
+    sim_->programFiles().totalSize = 100000;
+    sim_->programFiles().usedSize = 700;
+    ASSERT_NO_FATAL_FAILURE(goOnLine());
+    frmProgram* window = openOnLine();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_THAT(rowsOf(*window->lstList), ElementsAre("CV100A.PGM|700|serial"));
+    EXPECT_EQ(window->lblTotal->text(), "100000");
+
+    choose(*window, programFile("CV100NEW.PGM", 480));
+    user_->answer(dialogs::OK);
+    upload(*window);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    EXPECT_THAT(sim_->programFiles().chunkCodes, ElementsAre(0xFF, 0xFF));
+    EXPECT_EQ(uploadedData().size(), 480);
+    EXPECT_EQ(sim_->receivedCount(254, 0), 1);
+    EXPECT_EQ(gbOnLine, 0);
+}
+
+TEST_F(ProgramFileSerial, DeleteOverTheConfigurationLink)
+{
+    sim_->programFiles().files = {{"CV100A.PGM", 700, ""}, {"DO100.PGM", 300, ""}};
+    sim_->programFiles().usedSize = 1000;
+    ASSERT_NO_FATAL_FAILURE(goOnLine());
+    frmProgram* window = openOnLine();
+    ASSERT_NE(window, nullptr);
+    user_->answer(dialogs::Yes).answer(dialogs::OK);
+    window->lstList->setCurrentItem(window->lstList->topLevelItem(1));
+    window->mnuDelete->trigger();
+    EXPECT_EQ(messageTexts(*user_).back(), "Succeed file is [DO100.PGM] deleted.");
+    EXPECT_EQ(window->lblUsed->text(), "700");
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// The system's program memory as the program-file exchange sees it: the stored files with
+// the memory's total and used sizes, the answers to the list, delete and start messages,
+// the uploaded data kept in a file, its acknowledgement and the writing-status reports.
+// The same logic serves the program-file TCP port and the serial line.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sim {
+
+struct StoredProgramFile {
+    QByteArray name;   // up to 12 bytes
+    std::uint32_t size = 0;
+    QByteArray text;   // up to 20 bytes
+};
+
+// One writing-status report: its code (0xEF finished, 0-7 failed, else in progress) and the
+// bytes written.
+struct WriteReport {
+    std::uint8_t code = 0;
+    std::uint32_t bytesWritten = 0;
+};
+
+enum class ProgramAnswer { Accept, Refuse, Silence };
+
+class ProgramFiles {
+public:
+    std::uint32_t totalSize = 4 * 1024 * 1024;
+    std::uint32_t usedSize = 0;
+    std::vector<StoredProgramFile> files;
+
+    ProgramAnswer listAnswer = ProgramAnswer::Accept;
+    ProgramAnswer deleteAnswer = ProgramAnswer::Accept;
+    ProgramAnswer startAnswer = ProgramAnswer::Accept;
+    ProgramAnswer fileAnswer = ProgramAnswer::Accept;
+    // Sent one by one after the whole file is acknowledged; none: the system stays silent.
+    std::vector<WriteReport> reports = {{0x10, 0}, {CODE_FINISHED, 0}};
+    // Where the data of an upload is written (nothing kept when empty).
+    QString dataPath;
+
+    static constexpr std::uint8_t CODE_FINISHED = 0xEF;
+
+    // What the PC sent: every message but the file data, in order.
+    std::vector<QByteArray> received;
+    QByteArray startMessage;        // the last start message
+    std::int64_t dataReceived = 0;  // bytes of the current upload's data
+    int dataPieces = 0;             // LAN writes or serial chunks of it
+    std::vector<std::uint8_t> chunkCodes;   // byte 7 of each serial chunk
+
+    // The size of the message whose first bytes are `head` (8 at least); 0 for an unknown one.
+    static int messageSize(const QByteArray& head);
+
+    // A whole message from the PC (on a serial line a data chunk too); the replies to send at once.
+    std::vector<QByteArray> onMessage(const QByteArray& message);
+    // Plain data bytes of an upload over the LAN.
+    void onData(const QByteArray& bytes);
+    // Whether the current upload expects more file data.
+    bool awaitingData() const { return uploading_ && expected_ > dataReceived; }
+    std::int64_t dataRemaining() const { return expected_ - dataReceived; }
+    // Once, when an upload's data is complete: its acknowledgement, then the reports, each to
+    // be sent a little after the one before.
+    std::optional<std::vector<QByteArray>> takeLaterReplies();
+
+    // The list records of the stored files.
+    std::vector<QByteArray> listRecords() const;
+
+private:
+    std::vector<QByteArray> acknowledge(const QByteArray& message, ProgramAnswer answer) const;
+    std::vector<QByteArray> deleteFile(const QByteArray& message);
+    std::vector<QByteArray> startUpload(const QByteArray& message);
+
+    std::int64_t expected_ = 0;
+    bool uploading_ = false;
+};
+
+} // namespace sim
