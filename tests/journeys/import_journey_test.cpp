@@ -9,6 +9,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "import/frmImport.h"
+#include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
@@ -46,6 +47,7 @@ protected:
         JourneyTest::SetUp();
         stations_ = copyWorkbook("stations");
         lists_ = copyWorkbook("lists");
+        entries_ = copyWorkbook("entries");
     }
 
     QString copyWorkbook(const QString& name)
@@ -152,6 +154,7 @@ protected:
 
     QString stations_;
     QString lists_;
+    QString entries_;
 };
 
 TEST_F(ImportJourney, ARangeIsImportedAndItsStationNamesCreatedAfterTheQuestion)
@@ -340,6 +343,47 @@ TEST_F(ImportJourney, AFailingRowLeavesEveryStationNameAsItWas)
     });
     EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9670), .title = text(2024)})));
     EXPECT_EQ(stationNames(), before) << "station 202 of the row before the failure is not kept";
+}
+
+TEST_F(ImportJourney, EntriesOfTheDigitTableReplaceTheTenantsListAndShowInDigitOrder)
+{
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    inImportWindow(entries_, [&](frmImport& window) {
+        gdbWork->execute("INSERT INTO 714 (entry_no, tenant_no, incom_digit) VALUES (0, 0, '777')");
+        importRange(window, "A2", "D6");
+        chooseMmc(window, "714");
+        typeFieldColumn(window, 1, "1");
+        typeFieldColumn(window, 2, "2");
+        typeFieldColumn(window, 8, "3");
+        typeFieldColumn(window, 11, "4");
+        screenshot(&window, "frmImport-714-mapped");
+        bool asked = false;
+        alsoWhenShown([&] { return window.fraMsg->isVisible() ? window.fraMsg : nullptr; }, [&] {
+            asked = true;
+            EXPECT_EQ(window.lblMsg->text(), "") << "the question is about the whole list";
+            EXPECT_FALSE(window.chkAll->isEnabled());
+            screenshot(&window, "frmImport-714-clear");
+            clickButton(window.cmdYes);
+        });
+        clickButton(window.cmdButton[1]);
+        EXPECT_TRUE(asked);
+    });
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(2181), .title = text(2160)})));
+    const auto station = recordsOfQuery("SELECT port_no FROM 724 WHERE tenant1_no = '201'");
+    ASSERT_EQ(station.size(), 1u);
+    EXPECT_EQ(recordsOfQuery("SELECT entry_no, incom_digit, kind1, dest1, name, camp_on FROM 714 WHERE tenant_no = 0 "
+                             "ORDER BY entry_no"),
+              (std::vector<QStringList>{{"0", "0101", "1", station[0][0], "Reception", "1"},
+                                        {"1", "101", "3", "0", "Trunks", "1"},
+                                        {"2", "55", "4", "-32768", "Busy line", "0"},
+                                        {"3", "9*1#", "2", "0", "Night", "0"}}));
+
+    frmChild& sheet = openSheetByKeys(714);
+    const QStringList digits = {"0101", "101", "55", "9*1#", ""};
+    for (int row = 1; row <= digits.size(); ++row)
+        EXPECT_EQ(cell(sheet, row, 1), digits[row - 1]) << "row " << row;
+    screenshot(&sheet, "mmc714-imported");
 }
 
 } // namespace
