@@ -61,8 +61,13 @@ protected:
     // opened from the Option menu by its keys; `drive` runs in the window, which it closes.
     void inImportWindow(const QString& remembered, const std::function<void(frmImport&)>& drive)
     {
-        // APPRUN: a program that ran before, whose settings are not set to their defaults.
-        writeSettings(QStringLiteral("[FORMDEF]\nAPPRUN=1\nIMPORT_FILE_PATH=%1\n").arg(remembered));
+        // APPRUN: a program that ran before, whose settings are not set to their defaults; its
+        // sheets keep the usual colours.
+        const QString colours = QStringLiteral("[OPTION]\nFIXEDBACK=%1\nFIXEDFONT=%2\nFIELDBACK=%3\nFIELDFONT=%4\nALTERCOLOR=%3\n")
+                                    .arg(QString::number(grid::kColorButtonFace), QString::number(grid::kColorButtonText),
+                                         QString::number(grid::kColorWindowBackground),
+                                         QString::number(grid::kColorWindowText));
+        writeSettings(QStringLiteral("[FORMDEF]\nAPPRUN=1\nIMPORT_FILE_PATH=%1\n").arg(remembered) + colours);
         startOnFixture();
         bool driven = false;
         whenWindowActive([] { return static_cast<QWidget*>(activeImportWindow()); }, [&] {
@@ -383,7 +388,8 @@ TEST_F(ImportJourney, EntriesOfTheDigitTableReplaceTheTenantsListAndShowInDigitO
     const QStringList digits = {"0101", "101", "55", "9*1#", ""};
     for (int row = 1; row <= digits.size(); ++row)
         EXPECT_EQ(cell(sheet, row, 1), digits[row - 1]) << "row " << row;
-    screenshot(&sheet, "mmc714-imported");
+    clickCell(sheet, 1, 1);
+    screenshot(window_, "mmc714-imported");
 }
 
 } // namespace
