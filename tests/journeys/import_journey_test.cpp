@@ -392,4 +392,28 @@ TEST_F(ImportJourney, EntriesOfTheDigitTableReplaceTheTenantsListAndShowInDigitO
     screenshot(window_, "mmc714-imported");
 }
 
+TEST_F(ImportJourney, ARowThatAFullListCannotTakeIsLeftOutAndCounted)
+{
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    inImportWindow(lists_, [&](frmImport& window) {
+        gdbWork->beginTrans();
+        for (int entry = 0; entry < 1500; ++entry)
+            gdbWork->execute(QStringLiteral("INSERT INTO 728 (entry_no, number, name) VALUES (%1, '%2', 'Stored')")
+                                 .arg(entry)
+                                 .arg(20000 + entry));
+        gdbWork->commitTrans();
+        importRange(window, "A1", "B1");
+        chooseMmc(window, "728");
+        typeFieldColumn(window, 1, "1");
+        typeFieldColumn(window, 2, "2");
+        alsoWhenShown([&] { return window.fraMsg->isVisible() ? window.fraMsg : nullptr; },
+                      [&] { clickButton(window.cmdNo); });
+        clickButton(window.cmdButton[1]);
+    });
+    EXPECT_THAT(user.prompts(),
+                ElementsAre(IsMessage({.text = text(2181) + "\r\n" + text(9770) + " 1", .title = text(2160)})));
+    EXPECT_TRUE(recordsOfQuery("SELECT * FROM 728 WHERE number = '1'").empty());
+}
+
 } // namespace
