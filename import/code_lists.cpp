@@ -52,11 +52,13 @@ void WriteCodeList(ImportRun& run)
         if (kind.mmc != run.mmc)
             continue;
         auto write = [kind](ImportRun& rowRun, int row, const QString& key, db::Recordset& entry) {
-            entry.setField(kCodeField, key.size() < kind.shortest ? db::Value() : db::Value(vb::Left(key, kind.longest)));
+            const bool tooShort = key.size() < kind.shortest;
+            entry.setField(kCodeField, tooShort ? db::Value() : db::Value(vb::Left(key, kind.longest)));
             if (kind.indexColumn)
                 entry.setField(kIndexField, indexOf(TrimmedCell(rowRun, row, 2)));
         };
-        WriteEntryList(run, {QString::number(kind.mmc), QString::fromLatin1(kind.keyField), true, kind.size, numericKey, write});
+        const QString table = QString::number(kind.mmc);
+        WriteEntryList(run, {table, QString::fromLatin1(kind.keyField), true, kind.size, numericKey, write});
     }
 }
 

@@ -29,7 +29,14 @@ constexpr int kVoiceMailText = 10001;
 constexpr int kVoiceMailPort = 2000;
 constexpr int kOverflowDevice = 15;
 
-enum DestinationKind : int { kKindNone = 0, kKindStation = 1, kKindStationGroup = 2, kKindTrunkGroup = 3, kKindBusy = 4, kKindVoiceMail = 9 };
+enum DestinationKind : int {
+    kKindNone = 0,
+    kKindStation = 1,
+    kKindStationGroup = 2,
+    kKindTrunkGroup = 3,
+    kKindBusy = 4,
+    kKindVoiceMail = 9,
+};
 
 struct Destination {
     int kind = kKindNone;

@@ -506,7 +506,8 @@ void frmImport::createRows()
     }
     QString completed = text(kTextImported);
     if (rowsOfFullLists > 0)
-        completed += QStringLiteral("\r\n") + text(kTextRowsOfFullLists) + QStringLiteral(" ") + QString::number(rowsOfFullLists);
+        completed += QStringLiteral("\r\n") + text(kTextRowsOfFullLists) + QStringLiteral(" ") +
+                     QString::number(rowsOfFullLists);
     dialogs::msgBox(completed, dialogs::OKOnly | dialogs::Information, text(kTextCompletedTitle));
 }
 

@@ -124,7 +124,8 @@ void WriteStationSpeedDials(ImportRun& run)
             run.target.setField(1, entries);
             run.target.setField(2, *number);
         } else {
-            if (!MayOverwrite(run, replacedWithoutQuestion(run, row, kStationLayout), namedCell(run, row, 1) + namedCell(run, row, 2)))
+            const QString question = namedCell(run, row, 1) + namedCell(run, row, 2);
+            if (!MayOverwrite(run, replacedWithoutQuestion(run, row, kStationLayout), question))
                 continue;
             run.target.edit();
         }
@@ -134,7 +135,8 @@ void WriteStationSpeedDials(ImportRun& run)
 
 void WriteSystemSpeedDials(ImportRun& run)
 {
-    const int entries = listEntries(run.sizes, QStringLiteral("port_no = 9999"), kSystemSizeUnset, kSystemEntriesWithoutSize);
+    const int entries =
+        listEntries(run.sizes, QStringLiteral("port_no = 9999"), kSystemSizeUnset, kSystemEntriesWithoutSize);
     const int rowCount = run.rows.importedRowCount();
     for (int row = 1; row < rowCount; ++row) {
         const QString cell = run.rows.fieldCell(row, 1);
