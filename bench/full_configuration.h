@@ -340,12 +340,12 @@ inline std::vector<TableRecords> records()
         // MMC 707-713: full lists of entries and codes, every week slot and every route zone.
         {"707", Tenant, 50, [](db::Recordset& r, int, int entry) {
              r.setField("entry_no", entry);
-             r.setField("name", QStringLiteral("Name %1").arg(entry));
+             r.setField("auth_code", QStringLiteral("Name %1").arg(entry));
              r.setField("number", entry % 10);
          }},
         {"708", Tenant, 50, [](db::Recordset& r, int, int entry) {
              r.setField("entry_no", entry);
-             r.setField("name", QStringLiteral("Entry %1").arg(entry));
+             r.setField("code", QStringLiteral("Entry %1").arg(entry));
          }},
         {"709", Tenant, 5, dialCode(4)},
         {"7091", Tenant, 10, dialCode(4)},

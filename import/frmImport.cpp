@@ -72,6 +72,7 @@ enum TextId : int {
     kTextWorkbooks = 9187,
     kTextRunFailed = 9670,
     kTextNotImportMmc = 9671,
+    kTextRowsOfFullLists = 9770,
 };
 
 const QString kRegSection = QStringLiteral("FORMDEF");
@@ -487,10 +488,11 @@ void frmImport::createRows()
         return;
     mbRunning = true;
     int failure = 0;
+    int rowsOfFullLists = 0;
     {
         BusyPointer busy;
         try {
-            WriteImportedRows(std::int16_t(mmc));
+            rowsOfFullLists = WriteImportedRows(std::int16_t(mmc));
         } catch (const workbook::Error& error) {
             failure = error.number() == workbook::kErrRangeRefused ? kTextWorkbookRefused : kTextRunFailed;
         } catch (const std::exception&) {
@@ -498,10 +500,15 @@ void frmImport::createRows()
         }
     }
     mbRunning = false;
-    if (failure != 0)
+    if (failure != 0) {
         dialogs::msgBox(text(failure), dialogs::OKOnly | dialogs::Critical, text(kTextWarningTitle));
-    else
-        dialogs::msgBox(text(kTextImported), dialogs::OKOnly | dialogs::Information, text(kTextCompletedTitle));
+        return;
+    }
+    QString completed = text(kTextImported);
+    if (rowsOfFullLists > 0)
+        completed += QStringLiteral("\r\n") + text(kTextRowsOfFullLists) + QStringLiteral(" ") +
+                     QString::number(rowsOfFullLists);
+    dialogs::msgBox(completed, dialogs::OKOnly | dialogs::Information, text(kTextCompletedTitle));
 }
 
 void frmImport::cboMmc_Click()
@@ -607,11 +614,11 @@ void frmImport::grdDatabase_KeyPressEdit(int& keyAscii)
         keyAscii = 0;
 }
 
-void frmImport::WriteImportedRows(std::int16_t mmc)
+int frmImport::WriteImportedRows(std::int16_t mmc)
 {
     chkAll->setEnabled(true);
     mnOverwriteAnswer = kAnswerNo;
-    ::WriteImportedRows(mmc, *this);
+    return ::WriteImportedRows(mmc, *this);
 }
 
 int frmImport::importedRowCount() const

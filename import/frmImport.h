@@ -62,7 +62,7 @@ public:
 
     void LoadImportFieldList(std::int16_t mmc);
     bool CheckFieldMap();
-    void WriteImportedRows(std::int16_t mmc);
+    int WriteImportedRows(std::int16_t mmc);   // rows left out of full lists
     std::uint8_t AskOverwrite(const QString& subject, bool allRowsOffered = true);
 
     // What the row writer reads and asks.

@@ -1,108 +1,15 @@
 #include "import/row_writer.h"
 
 #include "core/vb.h"
+#include "import/import_run.h"
 #include "shellstate/shell_globals.h"
 
 #include <algorithm>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
 
 namespace {
 
 constexpr int kStationTextLength = 11;
-
-// The recordsets and the answer of one run.
-struct ImportRun {
-    std::int16_t mmc;
-    ImportRows& rows;
-    db::Recordset& target;
-    db::Recordset& plan;
-    db::Recordset& sizes;
-    std::uint8_t answer = kAnswerNo;
-};
-
-std::unique_ptr<db::Recordset> openQuery(db::Database& database, const QString& sql)
-{
-    gsSql = sql;
-    return database.openRecordset(gsSql);
-}
-
-// The device types of the MMC's first LineType record; a query without a record fails.
-std::vector<int> lineTypesOf(int mmc)
-{
-    const auto types = openQuery(*gdbSheetInfo, QStringLiteral("SELECT * FROM LineType WHERE mmc_no = %1").arg(mmc));
-    const int count = int(types->field(1).toLong());
-    const int listed = std::max(0, std::min(count, types->fieldCount() - 2));
-    std::vector<int> devices;
-    for (int i = 0; i < listed; ++i) {
-        const db::Value device = types->field(2 + i);
-        if (!device.isNull())
-            devices.push_back(int(device.toLong()));
-    }
-    return devices;
-}
-
-// The port of the row's station: a numeric key cell that the plan knows for the chosen tenant,
-// on a device the MMC takes. Nothing when the row is to be skipped.
-std::optional<int> stationPort(ImportRun& run, int row, const std::vector<int>& devices)
-{
-    const QString cell = run.rows.fieldCell(row, 1);
-    const QString key = vb::Trim(cell);
-    if (!vb::IsNumeric(cell) || key.isEmpty())
-        return std::nullopt;
-    run.plan.findFirst(QStringLiteral("tenant%1_no = %2").arg(run.rows.tenantIndex() + 1).arg(db::quote(key)));
-    if (run.plan.noMatch())
-        return std::nullopt;
-    const int device = int(run.plan.field(1).toLong());
-    if (std::find(devices.begin(), devices.end(), device) == devices.end())
-        return std::nullopt;
-    return int(run.plan.field(0).toLong());
-}
-
-// Whether a stored record may be replaced: by an answer for all rows, because the values are
-// equal, or by the user's answer to the question.
-bool mayOverwrite(ImportRun& run, bool storedEqual, const QString& question)
-{
-    if (run.answer == kAnswerYesToAll)
-        return true;
-    if (run.answer == kAnswerNoToAll)
-        return false;
-    if (storedEqual)
-        return true;
-    run.answer = run.rows.askOverwrite(question);
-    return run.answer == kAnswerYes || run.answer == kAnswerYesToAll;
-}
-
-// 104, 404, 405: one text per station (field row 1 the station, field row 2 its text).
-void writeStationTexts(ImportRun& run)
-{
-    const std::vector<int> devices = lineTypesOf(run.mmc);
-    const int rowCount = run.rows.importedRowCount();
-    for (int row = 1; row < rowCount; ++row) {
-        const std::optional<int> port = stationPort(run, row, devices);
-        if (!port)
-            continue;
-        const QString text = vb::Trim(run.rows.fieldCell(row, 2));
-        run.target.findFirst(QStringLiteral("port_no =%1").arg(*port));
-        if (run.target.noMatch()) {
-            run.target.addNew();
-            run.target.setField(0, *port);
-        } else {
-            const db::Value stored = run.target.field(1);
-            if (!stored.isNull() && !stored.toText().isEmpty()) {
-                const QString question =
-                    vb::Trim(run.rows.fieldName(1)) + QStringLiteral(" : ") + vb::Trim(run.rows.fieldCell(row, 1));
-                if (!mayOverwrite(run, vb::Trim(stored.toText()) == text, question))
-                    continue;
-            }
-            run.target.edit();
-        }
-        run.target.setField(1, text.isEmpty() ? db::Value() : db::Value(vb::Left(text, kStationTextLength)));
-        run.target.update();
-    }
-}
 
 struct ImportRule {
     std::int16_t mmc;
@@ -112,9 +19,15 @@ struct ImportRule {
 const std::vector<ImportRule>& importRules()
 {
     static const std::vector<ImportRule> rules = {
-        {104, writeStationTexts},
-        {404, writeStationTexts},
-        {405, writeStationTexts},
+        {104, WriteStationTexts},
+        {105, WriteStationSpeedDials},
+        {404, WriteStationTexts},
+        {405, WriteStationTexts},
+        {705, WriteSystemSpeedDials},
+        {707, WriteCodeList},
+        {708, WriteCodeList},
+        {714, WriteEntryTable},
+        {728, WriteNumberList},
     };
     return rules;
 }
@@ -130,20 +43,118 @@ const ImportRule* ruleOf(std::int16_t mmc)
 
 } // namespace
 
-void WriteImportedRows(std::int16_t mmc, ImportRows& rows)
+std::unique_ptr<db::Recordset> OpenImportQuery(db::Database& database, const QString& sql)
+{
+    gsSql = sql;
+    return database.openRecordset(gsSql);
+}
+
+std::vector<int> ImportLineTypes(int mmc)
+{
+    const auto types = OpenImportQuery(*gdbSheetInfo, QStringLiteral("SELECT * FROM LineType WHERE mmc_no = %1").arg(mmc));
+    const int count = int(types->field(1).toLong());
+    const int listed = std::max(0, std::min(count, types->fieldCount() - 2));
+    std::vector<int> devices;
+    for (int i = 0; i < listed; ++i) {
+        const db::Value device = types->field(2 + i);
+        if (!device.isNull())
+            devices.push_back(int(device.toLong()));
+    }
+    return devices;
+}
+
+QString TrimmedCell(const ImportRun& run, int row, int field)
+{
+    return vb::Trim(run.rows.fieldCell(row, field));
+}
+
+db::Value TextOrNull(const QString& trimmed, int length)
+{
+    return trimmed.isEmpty() ? db::Value() : db::Value(vb::Left(trimmed, length));
+}
+
+std::optional<QString> NumericKey(const QString& cell)
+{
+    const QString key = vb::Trim(cell);
+    if (!vb::IsNumeric(cell) || key.isEmpty())
+        return std::nullopt;
+    return key;
+}
+
+bool FindTenantStation(ImportRun& run, const QString& station)
+{
+    if (station.isEmpty())
+        return false;
+    run.plan.findFirst(QStringLiteral("tenant%1_no = %2").arg(run.rows.tenantIndex() + 1).arg(db::quote(station)));
+    return !run.plan.noMatch();
+}
+
+std::optional<int> ImportStationPort(ImportRun& run, int row, const std::vector<int>& devices)
+{
+    const std::optional<QString> key = NumericKey(run.rows.fieldCell(row, 1));
+    if (!key || !FindTenantStation(run, *key))
+        return std::nullopt;
+    const int device = int(run.plan.field(1).toLong());
+    if (std::find(devices.begin(), devices.end(), device) == devices.end())
+        return std::nullopt;
+    return int(run.plan.field(0).toLong());
+}
+
+bool MayOverwrite(ImportRun& run, bool withoutQuestion, const QString& question)
+{
+    if (run.answer == kAnswerYesToAll)
+        return true;
+    if (run.answer == kAnswerNoToAll)
+        return false;
+    if (withoutQuestion)
+        return true;
+    run.answer = run.rows.askOverwrite(question);
+    return run.answer == kAnswerYes || run.answer == kAnswerYesToAll;
+}
+
+// 104, 404, 405: one text per station (field row 1 the station, field row 2 its text).
+void WriteStationTexts(ImportRun& run)
+{
+    const std::vector<int> devices = ImportLineTypes(run.mmc);
+    const int rowCount = run.rows.importedRowCount();
+    for (int row = 1; row < rowCount; ++row) {
+        const std::optional<int> port = ImportStationPort(run, row, devices);
+        if (!port)
+            continue;
+        const QString text = TrimmedCell(run, row, 2);
+        run.target.findFirst(QStringLiteral("port_no =%1").arg(*port));
+        if (run.target.noMatch()) {
+            run.target.addNew();
+            run.target.setField(0, *port);
+        } else {
+            const db::Value stored = run.target.field(1);
+            if (!stored.isNull() && !stored.toText().isEmpty()) {
+                const QString question = vb::Trim(run.rows.fieldName(1)) + QStringLiteral(" : ") + TrimmedCell(run, row, 1);
+                if (!MayOverwrite(run, vb::Trim(stored.toText()) == text, question))
+                    continue;
+            }
+            run.target.edit();
+        }
+        run.target.setField(1, TextOrNull(text, kStationTextLength));
+        run.target.update();
+    }
+}
+
+int WriteImportedRows(std::int16_t mmc, ImportRows& rows)
 {
     const ImportRule* rule = ruleOf(mmc);
     if (!rule)
-        return;
+        return 0;
     db::Database& work = *gdbWork;
     work.beginTrans();
     try {
-        const auto target = openQuery(work, QStringLiteral("SELECT * FROM %1").arg(mmc));
-        const auto plan = openQuery(work, QStringLiteral("SELECT * FROM 724"));
-        const auto sizes = openQuery(work, QStringLiteral("SELECT * FROM 606"));
+        const auto target = OpenImportQuery(work, QStringLiteral("SELECT * FROM %1").arg(mmc));
+        const auto plan = OpenImportQuery(work, QStringLiteral("SELECT * FROM 724"));
+        const auto sizes = OpenImportQuery(work, QStringLiteral("SELECT * FROM 606"));
         ImportRun run{mmc, rows, *target, *plan, *sizes};
         rule->write(run);
         work.commitTrans();
+        return run.rowsOfFullLists;
     } catch (...) {
         work.rollback();
         throw;

@@ -30,5 +30,6 @@ public:
 
 enum OverwriteAnswer : std::uint8_t { kAnswerNo = 0, kAnswerYes = 1, kAnswerNoToAll = 2, kAnswerYesToAll = 3 };
 
-// Writes the rows into the table of `mmc`. An MMC without a rule writes nothing.
-void WriteImportedRows(std::int16_t mmc, ImportRows& rows);
+// Writes the rows into the table of `mmc`. An MMC without a rule writes nothing. Result: the
+// rows left out because they would have added an entry to a list that is full.
+int WriteImportedRows(std::int16_t mmc, ImportRows& rows);

@@ -2,43 +2,12 @@
 // question and its answers for a run, the cut to 11 characters and a run that fails as a whole.
 
 #include "../mmc100/sheets_fixture.h"
+#include "imported_rows.h"
 
 #include "import/row_writer.h"
 #include "shellstate/shell_globals.h"
 
-#include <deque>
-
 namespace {
-
-// The import window as the writer sees it: data rows of (key, text), the field names of the
-// map, the tenant and the user's answers to the questions, in order.
-class ImportedRows : public ImportRows {
-public:
-    std::vector<QStringList> cells;
-    int tenant = 0;
-    std::deque<std::uint8_t> answers;
-    QStringList asked;
-
-    int importedRowCount() const override { return int(cells.size()) + 1; }
-    QString fieldCell(int row, int field) const override
-    {
-        const QStringList& cellsOfRow = cells.at(std::size_t(row - 1));
-        return field <= cellsOfRow.size() ? cellsOfRow[field - 1] : QString();
-    }
-    QString fieldName(int field) const override { return field == 1 ? QStringLiteral(" Station ") : QStringLiteral("Name"); }
-    int tenantIndex() const override { return tenant; }
-    std::uint8_t askOverwrite(const QString& subject, bool) override
-    {
-        asked << subject;
-        if (answers.empty()) {
-            ADD_FAILURE() << "an unexpected question: " << subject.toStdString();
-            return kAnswerNo;
-        }
-        const std::uint8_t answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 const db::Value kNull;
 
@@ -185,7 +154,7 @@ TEST_F(RowWriterTest, AFailingRowUndoesTheWholeRun)
 
 TEST_F(RowWriterTest, AnMmcWithoutRowsOfItsOwnWritesNothing)
 {
-    for (const std::int16_t mmc : {std::int16_t(707), std::int16_t(999)}) {
+    for (const std::int16_t mmc : {std::int16_t(706), std::int16_t(999)}) {
         ImportedRows rows;
         rows.cells = {{"201", "Front"}};
         EXPECT_NO_THROW(WriteImportedRows(mmc, rows));

@@ -9,6 +9,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "import/frmImport.h"
+#include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
@@ -46,6 +47,7 @@ protected:
         JourneyTest::SetUp();
         stations_ = copyWorkbook("stations");
         lists_ = copyWorkbook("lists");
+        entries_ = copyWorkbook("entries");
     }
 
     QString copyWorkbook(const QString& name)
@@ -59,8 +61,13 @@ protected:
     // opened from the Option menu by its keys; `drive` runs in the window, which it closes.
     void inImportWindow(const QString& remembered, const std::function<void(frmImport&)>& drive)
     {
-        // APPRUN: a program that ran before, whose settings are not set to their defaults.
-        writeSettings(QStringLiteral("[FORMDEF]\nAPPRUN=1\nIMPORT_FILE_PATH=%1\n").arg(remembered));
+        // APPRUN: a program that ran before, whose settings are not set to their defaults; its
+        // sheets keep the usual colours.
+        const QString colours = QStringLiteral("[OPTION]\nFIXEDBACK=%1\nFIXEDFONT=%2\nFIELDBACK=%3\nFIELDFONT=%4\nALTERCOLOR=%3\n")
+                                    .arg(QString::number(grid::kColorButtonFace), QString::number(grid::kColorButtonText),
+                                         QString::number(grid::kColorWindowBackground),
+                                         QString::number(grid::kColorWindowText));
+        writeSettings(QStringLiteral("[FORMDEF]\nAPPRUN=1\nIMPORT_FILE_PATH=%1\n").arg(remembered) + colours);
         startOnFixture();
         bool driven = false;
         whenWindowActive([] { return static_cast<QWidget*>(activeImportWindow()); }, [&] {
@@ -152,6 +159,7 @@ protected:
 
     QString stations_;
     QString lists_;
+    QString entries_;
 };
 
 TEST_F(ImportJourney, ARangeIsImportedAndItsStationNamesCreatedAfterTheQuestion)
@@ -340,6 +348,72 @@ TEST_F(ImportJourney, AFailingRowLeavesEveryStationNameAsItWas)
     });
     EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9670), .title = text(2024)})));
     EXPECT_EQ(stationNames(), before) << "station 202 of the row before the failure is not kept";
+}
+
+TEST_F(ImportJourney, EntriesOfTheDigitTableReplaceTheTenantsListAndShowInDigitOrder)
+{
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    inImportWindow(entries_, [&](frmImport& window) {
+        gdbWork->execute("INSERT INTO 714 (entry_no, tenant_no, incom_digit) VALUES (0, 0, '777')");
+        importRange(window, "A2", "D6");
+        chooseMmc(window, "714");
+        typeFieldColumn(window, 1, "1");
+        typeFieldColumn(window, 2, "2");
+        typeFieldColumn(window, 8, "3");
+        typeFieldColumn(window, 11, "4");
+        screenshot(&window, "frmImport-714-mapped");
+        bool asked = false;
+        alsoWhenShown([&] { return window.fraMsg->isVisible() ? window.fraMsg : nullptr; }, [&] {
+            asked = true;
+            EXPECT_EQ(window.lblMsg->text(), "") << "the question is about the whole list";
+            EXPECT_FALSE(window.chkAll->isEnabled());
+            screenshot(&window, "frmImport-714-clear");
+            clickButton(window.cmdYes);
+        });
+        clickButton(window.cmdButton[1]);
+        EXPECT_TRUE(asked);
+    });
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(2181), .title = text(2160)})));
+    const auto station = recordsOfQuery("SELECT port_no FROM 724 WHERE tenant1_no = '201'");
+    ASSERT_EQ(station.size(), 1u);
+    EXPECT_EQ(recordsOfQuery("SELECT entry_no, incom_digit, kind1, dest1, name, camp_on FROM 714 WHERE tenant_no = 0 "
+                             "ORDER BY entry_no"),
+              (std::vector<QStringList>{{"0", "0101", "1", station[0][0], "Reception", "1"},
+                                        {"1", "101", "3", "0", "Trunks", "1"},
+                                        {"2", "55", "4", "-32768", "Busy line", "0"},
+                                        {"3", "9*1#", "2", "0", "Night", "0"}}));
+
+    frmChild& sheet = openSheetByKeys(714);
+    const QStringList digits = {"0101", "101", "55", "9*1#", ""};
+    for (int row = 1; row <= digits.size(); ++row)
+        EXPECT_EQ(cell(sheet, row, 1), digits[row - 1]) << "row " << row;
+    clickCell(sheet, 1, 1);
+    screenshot(window_, "mmc714-imported");
+}
+
+TEST_F(ImportJourney, ARowThatAFullListCannotTakeIsLeftOutAndCounted)
+{
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    inImportWindow(lists_, [&](frmImport& window) {
+        gdbWork->beginTrans();
+        for (int entry = 0; entry < 1500; ++entry)
+            gdbWork->execute(QStringLiteral("INSERT INTO 728 (entry_no, number, name) VALUES (%1, '%2', 'Stored')")
+                                 .arg(entry)
+                                 .arg(20000 + entry));
+        gdbWork->commitTrans();
+        importRange(window, "A1", "B1");
+        chooseMmc(window, "728");
+        typeFieldColumn(window, 1, "1");
+        typeFieldColumn(window, 2, "2");
+        alsoWhenShown([&] { return window.fraMsg->isVisible() ? window.fraMsg : nullptr; },
+                      [&] { clickButton(window.cmdNo); });
+        clickButton(window.cmdButton[1]);
+    });
+    EXPECT_THAT(user.prompts(),
+                ElementsAre(IsMessage({.text = text(2181) + "\r\n" + text(9770) + " 1", .title = text(2160)})));
+    EXPECT_TRUE(recordsOfQuery("SELECT * FROM 728 WHERE number = '1'").empty());
 }
 
 } // namespace

@@ -43,8 +43,8 @@ StoredRecord Entry(const char* table, int tenant, int entry, FieldValues values)
 
 const ListCase kCases[] = {
     {"707: a blank middle row closes up, a blank number stores 0 and 5 stores 4; tenant 2 stays", 707, 0, 0,
-     {Entry("707", 0, 0, {{"name", "Alpha"}, {"number", 4}}), Entry("707", 0, 1, {{"name", "Bravo"}, {"number", 255}}),
-      Entry("707", 0, 2, {{"name", "Charlie"}, {"number", kNull}}), Entry("707", 1, 0, {{"name", "Other"}, {"number", 7}})},
+     {Entry("707", 0, 0, {{"auth_code", "Alpha"}, {"number", 4}}), Entry("707", 0, 1, {{"auth_code", "Bravo"}, {"number", 255}}),
+      Entry("707", 0, 2, {{"auth_code", "Charlie"}, {"number", kNull}}), Entry("707", 1, 0, {{"auth_code", "Other"}, {"number", 7}})},
      {{"1", "Alpha", "5"}, {"2", "Bravo", "1"}, {"3", "Charlie", "1"}, {"4", "", ""}},
      {{2, 1, ""}, {3, 2, ""}, {4, 1, "Delta"}, {4, 2, "5"}},
      "SELECT * FROM 707 ORDER BY tenant_no, entry_no",
@@ -52,7 +52,7 @@ const ListCase kCases[] = {
      {{"1", "Alpha", "5"}, {"2", "Charlie", "1"}, {"3", "Delta", "5"}, {"4", "", ""}}},
 
     {"707: every name emptied leaves the placeholder; entries beyond the rows stay", 707, 1, 0,
-     {Entry("707", 1, 0, {{"name", "Only"}, {"number", 2}}), Entry("707", 1, 70, {{"name", "Far"}, {"number", 1}})},
+     {Entry("707", 1, 0, {{"auth_code", "Only"}, {"number", 2}}), Entry("707", 1, 70, {{"auth_code", "Far"}, {"number", 1}})},
      {{"1", "Only", "3"}, {"2", "", ""}},
      {{1, 1, ""}},
      "SELECT * FROM 707 ORDER BY entry_no",
@@ -60,8 +60,8 @@ const ListCase kCases[] = {
      {{"1", "", ""}, {"2", "", ""}}},
 
     {"708: a blank row stores an empty text in its place; an entry beyond the rows stays", 708, 0, 0,
-     {Entry("708", 0, 0, {{"name", "Sales"}}), Entry("708", 0, 1, {{"name", "Support"}}),
-      Entry("708", 0, 60, {{"name", "Hidden"}})},
+     {Entry("708", 0, 0, {{"code", "Sales"}}), Entry("708", 0, 1, {{"code", "Support"}}),
+      Entry("708", 0, 60, {{"code", "Hidden"}})},
      {{"1", "Sales"}, {"2", "Support"}, {"3", ""}},
      {{1, 1, ""}, {3, 1, "Store"}},
      "SELECT * FROM 708 WHERE entry_no < 3 or entry_no > 49 ORDER BY entry_no",
