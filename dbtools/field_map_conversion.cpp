@@ -19,7 +19,7 @@ constexpr int kCardChoiceSlot = 2;
 enum class Rule {
     Copy,          // t target <- s source
     ForwardType,   // 102: the forward type renumbered
-    SplitWord,     // 834: high byte into t target, low byte into t target + 1
+    SplitWord,     // 834: a 16-bit word's high byte into t target, its low byte into t target + 1
     GroupKind,     // 835: the kind of s 7 combined with the group of s 0
     TimesTen,      // 835: the value times 10 under the sign rule
 };
@@ -140,8 +140,10 @@ void write(const Move& move, const db::Recordset& source, db::Recordset& target)
         target.setField(move.target, forwardType(value.toLong()));
         return;
     case Rule::SplitWord: {
+        // The high byte of a negative word is kept as the byte it is on the wire (-256 gives
+        // 255 and 0): the fields are bytes, and the sheet reads the pair as one 16-bit number.
         const int word = fitted<std::int16_t>(value.toLong());
-        target.setField(move.target, (word & -256) / 256);
+        target.setField(move.target, ((word & -256) / 256) & 255);
         target.setField(move.target + 1, word & 255);
         return;
     }

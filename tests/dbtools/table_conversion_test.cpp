@@ -275,7 +275,7 @@ TEST_F(TableConversionTest, TheFieldMapsPutEachValueInItsNewPlace)
         {300, {withNulls("0 1 0 1 0 1 0 1 0 1 0 1 0", 28), withNulls("48 0 1 0 1 0 1 0 1 0 1 0 1", 28)}},
         {831, {withNulls("0 4 1 2 3 4 5 6 7 8 9 10 11 12 ~ 16", 24)}},
         {832, {"1 ~ Route A 0123 3 4 6 7 8 9"}},
-        {834, {withNulls("GW1 1 4 6 7 8 25 GK1 19 20 21 ~ ~ 23 10 1 -1 0", 24)}},
+        {834, {withNulls("GW1 1 4 6 7 8 25 GK1 19 20 21 ~ ~ 23 10 1 255 0", 24)}},
         {835, {withNulls("2 1 2 3 4 5 6 33 ~ 8 300 -7233 10 11 12 13 16 19 ~ 17 ~ ~ ~ ~ 18", 41)}},
         {836, {withNulls("5 ~ 3 20 4 5 6 7 8 12 13 14 15 9 10 11 17 21", 130)}},
     };
@@ -321,10 +321,10 @@ TEST_F(TableConversionTest, TheGatewayKindJoinsItsGroupAndItsTimesFollowTheSignR
     }
 }
 
-TEST_F(TableConversionTest, TheIpSettingsSplitTheirWordsIntoSignedHighAndLowBytes)
+TEST_F(TableConversionTest, TheIpSettingsSplitTheirWordsIntoHighAndLowBytes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"2561", "10 1"}, {"-256", "-1 0"}, {"-1", "-1 255"}, {"255", "0 255"}, {"32767", "127 255"}, {"-32768", "-128 0"}};
+        {"2561", "10 1"}, {"-256", "255 0"}, {"-1", "255 255"}, {"255", "0 255"}, {"32767", "127 255"}, {"-32768", "128 0"}};
     for (const auto& [word, bytes] : cases) {
         SCOPED_TRACE(word);
         freshTarget();
