@@ -17,10 +17,10 @@ constexpr int kCardChoiceSlot = 2;
 
 // How a walked source value reaches the target.
 enum class Rule {
-    Copy,          // t target <- s source
-    ForwardType,   // 102: the forward type renumbered
-    SplitWord,     // 834: a 16-bit word's high byte into t target, its low byte into t target + 1
-    GroupKind,     // 835: the kind of s 7 combined with the group of s 0
+    Copy,          // the value as it is
+    ForwardType,   // 102: the forward type recoded
+    SplitWord,     // 834: a 16-bit word's high byte, and its low byte into the next field
+    GroupKind,     // 835: the gateway kind combined with the group in field 0
     TimesTen,      // 835: the value times 10 under the sign rule
 };
 
@@ -32,7 +32,8 @@ struct Move {
 
 // The source positions walked in ascending order (the last kAllFields: up to the source's
 // last field) and what each one writes; a position without a move is read and dropped.
-// Tables of the same positions write t n <- s n wherever the target has field n.
+// Tables of the same positions copy each field into the target's field of that position,
+// where the target has one.
 struct FieldMap {
     std::int16_t mmc;
     int firstWalked;
@@ -101,7 +102,7 @@ int forwardType(std::int64_t kind)
     return kind == 7 ? 5 : 0;
 }
 
-// The kind of s 7 (1 to 8, else 1) under the group that s 0 names.
+// The gateway kind (1 to 8, anything else 1) under the group that field 0 names.
 int groupKind(std::int64_t kind, const db::Value& group)
 {
     const int base = kind < 1 || kind > 8 ? 1 : int(kind);
