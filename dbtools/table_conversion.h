@@ -36,6 +36,20 @@ struct TConversionState {
     std::array<std::uint8_t, kSourceSlots> SlotCards{};
 };
 
-// Converts the table of `mmc` from the source into the target. It traps its own failures;
-// false when the MMC's table could not be converted.
+// Converts the table of `mmc` from the source into the target: a copy by position or a
+// field map, the completion of the port tables and the renumbering of the ports, all in one
+// transaction. It traps its own failures: false when the MMC could not be converted, and
+// the target table then holds what it held before.
 bool ConvertMmcTable(const TConversionState& state, std::int16_t mmc);
+
+// The MMCs whose record layout changed: the source's records mapped field by field into the
+// target (822 built from the converted dial number plan), then the ports renumbered.
+// Raises on the first failing operation.
+void ConvertMmcData(const TConversionState& state, std::int16_t mmc);
+bool IsFieldMappedMmc(std::int16_t mmc);
+
+// Rewrites the port numbers of the target table of `mmc` into this system's numbering by
+// the first applicable conv_db row, removes the ports whose card is gone and turns 32767
+// into -32768. Without an applicable row the table stays as it is. Raises on the first
+// failing operation.
+void RenumberPortFields(const TConversionState& state, std::int16_t mmc);

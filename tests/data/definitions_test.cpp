@@ -6,6 +6,8 @@
 #include "core/vb.h"
 #include "db/db.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -297,6 +299,60 @@ TEST_F(DefinitionsTest, BothTemplatesHoldTheTableOfEverySheet)
                   oldest->openRecordset("SELECT * FROM " + table)->fieldCount())
             << mmc;
     }
+}
+
+// The systems a conversion runs for (the older family's ids 9 to 16) and this one.
+bool holdsConvertedSystems(const QString& mask)
+{
+    for (int id = 9; id <= 16; ++id) {
+        if (mask.mid(id - 1, 1) != "1")
+            return false;
+    }
+    return mask.mid(38, 1) == "1";
+}
+
+TEST_F(DefinitionsTest, ConversionRowsCoverOnlyPortFieldsOfTheOldestTemplate)
+{
+    const auto oldest = openBuilt("D100pInit_org.mdb");
+    const std::set<int> groupTables = {601, 603, 604, 615};
+    const std::set<int> neverRenumbered = {304, 314, 433, 806, 822};
+    std::set<int> seen;
+    auto rows = definitions_->openRecordset("SELECT * FROM conv_db");
+    for (; !rows->eof(); rows->moveNext()) {
+        const int mmc = int(rows->field("mmc_no").toLong());
+        SCOPED_TRACE(mmc);
+        EXPECT_TRUE(seen.insert(mmc).second) << "only the first row of an MMC is read";
+        EXPECT_FALSE(neverRenumbered.count(mmc));
+        EXPECT_TRUE(holdsConvertedSystems(rows->field("System").toText()));
+        ASSERT_TRUE(oldest->hasTable(QString::number(mmc)));
+        const auto table = oldest->openRecordset("SELECT * FROM " + QString::number(mmc));
+        const int first = int(rows->field("first_field").toLong());
+        const int last = int(rows->field("last_field").toLong());
+        const QString modes = rows->field("modes").toText();
+        ASSERT_LE(0, first);
+        ASSERT_LE(first, last);
+        ASSERT_LT(last, table->fieldCount());
+        EXPECT_TRUE(QRegularExpression("^[0-9]*$").match(modes).hasMatch()) << modes.toStdString();
+        for (int field = first; field <= last; ++field) {
+            if (groupTables.count(mmc) || modes.mid(field, 1).toInt() != 0)
+                EXPECT_EQ(table->fieldType(field), db::FieldType::Integer) << "field " << field << " holds ports";
+        }
+    }
+    for (const int mmc : {102, 108, 724, 736, 8061, 601, 615})
+        EXPECT_TRUE(seen.count(mmc)) << mmc;
+}
+
+TEST_F(DefinitionsTest, TheNamedPortsFitTheirBlockAndApplyDuringAConversion)
+{
+    auto named = rowsOf("item_info", 724);
+    int count = 0;
+    for (; !named->eof(); named->moveNext(), ++count) {
+        const int id = int(named->field("id").toLong());
+        EXPECT_GE(id, 0);
+        EXPECT_LT(id, 162) << "ports 387 to 548";
+        EXPECT_TRUE(holdsConvertedSystems(named->field("System").toText())) << id;
+    }
+    EXPECT_EQ(count, 162);
 }
 
 }  // namespace

@@ -149,6 +149,24 @@ TEST_F(ConversionStartTest, NoAnswerToTheOverwriteQuestionWritesNothing)
     EXPECT_TRUE(window_->isVisible());
 }
 
+TEST_F(ConversionStartTest, AnMmcThatFailsKeepsTheTemplatesTableAndIsNamedInTheClosingMessage)
+{
+    // The second gateway record's time is more than a 16-bit field holds once times ten.
+    change(source_, "INSERT INTO 835 (grp, kind, time14) VALUES (1, 1, 7000)");
+    acceptFixtureSource();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("site");
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9653) + "\n835", .style = dialogs::Information})));
+    const auto file = db::Database::open(pathOf("DB_USER/site.dpl"));
+    const auto gateways = file->openRecordset("SELECT * FROM 835");
+    EXPECT_TRUE(gateways->eof()) << "no half-converted gateway records";
+    gateways->close();
+    const auto plan = file->openRecordset("SELECT * FROM 724");
+    plan->moveLast();
+    EXPECT_EQ(plan->recordCount(), 645) << "the other MMCs are converted";
+}
+
 // The step that fails, made to fail before Start.
 struct FailureCase {
     const char* name;

@@ -7,6 +7,8 @@
 #include "app/derEdevud.h"
 #include "dbtools/frmConvDb.h"
 #include "dbtools/frmUpgrade.h"
+#include "grid/grid_model.h"
+#include "sheetwin/frmChild.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 
@@ -29,52 +31,67 @@ W* activeModal()
     return window && window->isVisible() && window->isActiveWindow() ? window : nullptr;
 }
 
-TEST_F(JourneyTest, OptionDatabaseConversionMakesAFileOfThisSystemFromAnOlderOne)
+class ConversionJourney : public JourneyTest {
+protected:
+    struct Conversion {
+        QString shownSource;
+        std::uint8_t chosenCard = 0;
+    };
+
+    // Option / Database Conversion on the older-system fixture file in DB_USER: the source
+    // chosen with its passcode, AXIO3 for slot 2, the name "site", and the version
+    // `versionDowns` entries below the newest in the target window.
+    Conversion convertByMenu(dialogs::Script& user, int versionDowns)
+    {
+        const QString source = pathOf("DB_USER/veltrix.dpl");
+        EXPECT_TRUE(copyWritable(QStringLiteral(CORV_OLD_SYSTEM_FILE), source));
+        QTimer target;
+        target.setInterval(1);
+        QObject::connect(&target, &QTimer::timeout, [&] {
+            frmUpgrade* window = activeModal<frmUpgrade>();
+            if (!window)
+                return;
+            target.stop();
+            for (int step = 0; step < versionDowns; ++step)
+                press(Qt::Key_Down);
+            click(window->cmdButtons[0], window->cmdButtons[0]->rect().center());
+        });
+        target.start();
+
+        user.file(source).input("Ab12").answer(dialogs::OK);
+        Conversion done;
+        whenWindowActive([] { return static_cast<QWidget*>(activeModal<frmConvDb>()); }, [&] {
+            frmConvDb* window = activeModal<frmConvDb>();
+            click(window->cmdSource, window->cmdSource->rect().center());
+            done.shownSource = window->lblSource->text();
+            click(window->cboCard, window->cboCard->rect().center());
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+            done.chosenCard = window->source().SlotCards[2];
+            click(window->txtName, window->txtName->rect().center());
+            type("site");
+            screenshot(window, "frmConvDb");
+            press(Qt::Key_Return);
+        });
+        QMenuBar& bar = *window_->menuBar();
+        QMenu& option = *window_->mnuMain[2];
+        click(&bar, bar.actionGeometry(option.menuAction()).center());
+        EXPECT_TRUE(option.isVisible()) << "the Option menu did not open";
+        EXPECT_TRUE(window_->mnuOption[3]->isEnabled());
+        click(&option, option.actionGeometry(window_->mnuOption[3]).center());
+        return done;
+    }
+};
+
+TEST_F(ConversionJourney, OptionDatabaseConversionMakesAFileOfThisSystemFromAnOlderOne)
 {
     start();
-    const QString source = pathOf("DB_USER/veltrix.dpl");
-    ASSERT_TRUE(copyWritable(QStringLiteral(CORV_OLD_SYSTEM_FILE), source));
     ASSERT_FALSE(gdbWork);
-
-    QTimer target;
-    target.setInterval(1);
-    QObject::connect(&target, &QTimer::timeout, [&] {
-        frmUpgrade* window = activeModal<frmUpgrade>();
-        if (!window)
-            return;
-        target.stop();
-        for (int step = 0; step < 3; ++step)   // 1.75, 1.70, 1.60, 1.50
-            press(Qt::Key_Down);
-        click(window->cmdButtons[0], window->cmdButtons[0]->rect().center());
-    });
-    target.start();
-
     dialogs::Script user;
-    user.file(source).input("Ab12").answer(dialogs::OK);
-    QString shownSource;
-    std::uint8_t chosenCard = 0;
-    whenWindowActive([] { return static_cast<QWidget*>(activeModal<frmConvDb>()); }, [&] {
-        frmConvDb* window = activeModal<frmConvDb>();
-        click(window->cmdSource, window->cmdSource->rect().center());
-        shownSource = window->lblSource->text();
-        click(window->cboCard, window->cboCard->rect().center());
-        press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        chosenCard = window->source().SlotCards[2];
-        click(window->txtName, window->txtName->rect().center());
-        type("site");
-        screenshot(window, "frmConvDb");
-        press(Qt::Key_Return);
-    });
-    QMenuBar& bar = *window_->menuBar();
-    QMenu& option = *window_->mnuMain[2];
-    click(&bar, bar.actionGeometry(option.menuAction()).center());
-    ASSERT_TRUE(option.isVisible()) << "the Option menu did not open";
-    ASSERT_TRUE(window_->mnuOption[3]->isEnabled());
-    click(&option, option.actionGeometry(window_->mnuOption[3]).center());
+    const Conversion done = convertByMenu(user, 3);   // 1.75, 1.70, 1.60, 1.50
 
-    EXPECT_EQ(shownSource, source);
-    EXPECT_EQ(chosenCard, 45) << "AXIO3";
+    EXPECT_EQ(done.shownSource, pathOf("DB_USER/veltrix.dpl"));
+    EXPECT_EQ(done.chosenCard, 45) << "AXIO3";
     ASSERT_TRUE(user.finished());
     EXPECT_EQ(user.prompts().back().text, text(9157));
     const QString converted = pathOf("DB_USER/site.dpl");
@@ -87,6 +104,46 @@ TEST_F(JourneyTest, OptionDatabaseConversionMakesAFileOfThisSystemFromAnOlderOne
     EXPECT_EQ(ReadFileIdentity(*file).SystemId, 39);
     EXPECT_TRUE(CheckFilePasscode(*file, "Ab12"));
     EXPECT_EQ(activeModal<frmConvDb>(), nullptr) << "the window closed after its message";
+}
+
+TEST_F(ConversionJourney, TheConvertedFileOpensWithTheSourcesPasscodeAndItsStationsOnTheirNewPorts)
+{
+    start();
+    window_->showNormal();
+    window_->setGeometry(QRect(0, 0, 1280, 900));
+    dialogs::Script user;
+    convertByMenu(user, 0);
+    ASSERT_TRUE(user.finished());
+    ASSERT_EQ(user.prompts().back().text, text(9157));
+
+    openByMenu(pathOf("DB_USER/site.dpl"), "Ab12");
+    ASSERT_TRUE(gdbWork) << "the converted file opens with the source's passcode";
+    EXPECT_EQ(gnDbVersion, 175);
+    const std::vector<QStringList> plan = recordsOfQuery("SELECT port_no, tenant1_no FROM 724 ORDER BY port_no");
+    ASSERT_EQ(plan.size(), 645u);
+    EXPECT_EQ(plan.back()[0], "644");
+    const std::vector<QStringList> stations = recordsOfQuery(
+        "SELECT port_no, tenant1_no FROM 724 WHERE tenant1_no <> '' ORDER BY port_no");
+    EXPECT_EQ(stations, (std::vector<QStringList>{{"0", "200"}, {"1", "201"}, {"48", "240"}, {"144", "290"},
+                                                  {"240", "300"}, {"387", "500"}, {"549", "600"}}));
+    EXPECT_EQ(recordsOfQuery("SELECT card_id FROM 806 WHERE cabinet_no = 0 and slot_no = 2"),
+              (std::vector<QStringList>{{"45"}}));
+    EXPECT_EQ(recordsOfQuery("SELECT port_no, slot FROM 8061 WHERE port_no = 22 or port_no = 143"),
+              (std::vector<QStringList>{{"22", "2"}, {"143", "20"}}));
+
+    frmChild& sheet = openSheetByMouse(724);
+    const grid::GridModel& grid = sheet.grdForm();
+    QString station48;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (grid.TextMatrix(row, 0) == "48")
+            station48 = grid.TextMatrix(row, 5);
+    }
+    EXPECT_EQ(station48, "240") << "the sheet shows the station of old port 40 on port 48";
+    screenshot(window_, "converted_mmc724");
+    closeSheet(sheet);
+    frmChild& cards = openSheetByMouse(806);
+    screenshot(window_, "converted_mmc806");
+    closeSheet(cards);
 }
 
 } // namespace
