@@ -86,13 +86,13 @@ TEST_F(TenantOptionsAndPlansJourney, AKeptSlotAndANumberedGroupAreSaved)
 {
     startOnScreen();
     dialogs::Script unexpected;
-    frmChild& slots = openSheetByMouse(731);
-    EXPECT_EQ(cell(slots, 1, 0), "1");
-    EXPECT_EQ(cell(slots, 1, 1), "4");
-    EXPECT_EQ(chooseInCellList(slots, 1, 3, 1, true), "Yes");
+    frmChild& slotTable = openSheetByMouse(731);
+    EXPECT_EQ(cell(slotTable, 1, 0), "1");
+    EXPECT_EQ(cell(slotTable, 1, 1), "4");
+    EXPECT_EQ(chooseInCellList(slotTable, 1, 3, 1, true), "Yes");
     save();
     EXPECT_EQ(recordsOfQuery("SELECT * FROM 731"), (Records{{"0", "3"}}));
-    closeSheet(slots);
+    closeSheet(slotTable);
     QApplication::processEvents();
 
     frmChild& numbers = openSheetByMouse(735);

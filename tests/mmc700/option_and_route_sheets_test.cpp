@@ -172,14 +172,14 @@ const RouteCase kCases[] = {
       {"4", "15", "Code D", "D"}, {"5", "", "", ""}}},
 
     {"732: a kind at the text of no selection stores kind 0 without a value; kind 255 shows both "
-     "cells empty; a typed station sets its kind", 732, 0, 0,
+     "cells empty and saves back as kind 0; a typed station sets its kind", 732, 0, 0,
      {Entry732(0, 0, 0, "21", 255, 10), Entry732(0, 0, 1, "22", 1, 11)},
      {{"1", "21", "", ""}, {"2", "22", "Station", "202"}},
      {{2, 2, "None"}, {3, 1, "23"}, {3, 3, "203"}},
      "SELECT * FROM 732 ORDER BY entry_no",
-     {{"0", "0", "0", "21", "255", "-32768"}, {"0", "0", "1", "22", "0", "-32768"},
+     {{"0", "0", "0", "21", "0", "-32768"}, {"0", "0", "1", "22", "0", "-32768"},
       {"0", "0", "2", "23", "1", "12"}},
-     {{"1", "21", "", ""}, {"2", "22", "None", ""}, {"3", "23", "Station", "203"}}},
+     {{"1", "21", "None", ""}, {"2", "22", "None", ""}, {"3", "23", "Station", "203"}}},
 
     {"732: every digit emptied leaves the placeholder, shown with code 0", 732, 1, 3,
      {Entry732(1, 3, 0, "31", 1, 10)},
