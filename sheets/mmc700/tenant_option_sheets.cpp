@@ -50,8 +50,8 @@ TenantRecord TenantOptions(const grid::GridModel& grid)
 // The rows a country or system option 5 leaves unused.
 std::set<int> HiddenOptionRows()
 {
-    constexpr int kKorea = 1;
-    constexpr int kCountryWithAllRows = 13;
+    constexpr int kCountryOfRow19 = 1;        // also keeps row 19 with option 5, and has no row 23
+    constexpr int kCountryWithAllRows = 13;   // keeps rows 18-21 with option 5
     std::set<int> hidden;
     if (gnCountry != 0)
         hidden.insert({13, 22});
@@ -59,10 +59,10 @@ std::set<int> HiddenOptionRows()
         hidden.insert({18, 19, 20, 21});
     } else if (gnCountry != kCountryWithAllRows) {
         hidden.insert(18);
-        if (gnCountry != kKorea)
+        if (gnCountry != kCountryOfRow19)
             hidden.insert(19);
     }
-    if (gnCountry == kKorea)
+    if (gnCountry == kCountryOfRow19)
         hidden.insert(23);
     return hidden;
 }
