@@ -40,7 +40,7 @@ const QString kCheckedNumbers = QStringLiteral(
     "mmc_no = 842 OR mmc_no = 844 OR mmc_no = 846 OR mmc_no = 848 OR mmc_no = 849 OR "
     "mmc_no = 862 OR mmc_no = 863 OR mmc_no = 867 OR mmc_no = 889 OR mmc_no = 890 OR mmc_no = 8511 OR "
     "mmc_no = 902 OR mmc_no = 997 OR "
-    "(mmc_no >= 701 AND mmc_no <= 705))");
+    "(mmc_no >= 701 AND mmc_no <= 705) OR mmc_no = 725 OR mmc_no = 726 OR (mmc_no >= 728 AND mmc_no <= 735))");
 const std::set<int> kSheetMmcs = {
     100, 101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 114, 115, 117, 118, 119, 120, 121, 122, 125,
     200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
@@ -64,7 +64,7 @@ const std::set<int> kSheetMmcs = {
     840, 841, 8411, 845, 847,
     842, 844, 846, 848, 849,
     862, 863, 867, 889, 890, 8511, 902, 997,
-    701, 702, 703, 704, 705};
+    701, 702, 703, 704, 705, 725, 726, 728, 729, 730, 731, 732, 733, 734, 735};
 
 // Sheets whose fill lays each page out itself, wider than the drawn layout: the columns of the
 // widest page, which the rule rows cover (716: its network code and PIN pages have three).
@@ -72,7 +72,8 @@ const std::map<int, int> kColumnsOfTheWidestPage = {{716, 3}};
 
 // Sheets whose rules run over the rows of the layout instead of its columns.
 const std::set<int> kRulesOverRows = {224, 420, 504, 505, 508, 511, 7092, 805, 830, 834, 837, 860,
-                                      835, 825, 829, 902};
+                                      835, 825, 829, 902,
+                                      725, 726};
 
 // Rule rows over the first rows only of a layout too tall for a digit per row: the list of
 // MMC 615's mode row, the settings of 601 and 603; their member rows are judged by the member
@@ -97,7 +98,8 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
                                       410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 421, 422, 425, 426, 427, 428, 4251,
                                       430, 434, 435, 436,
                                       502, 503, 601, 603, 606, 608, 609, 611, 612, 616, 716, 722,
-                                      741, 743, 749, 7511, 840, 842, 846, 849, 867, 890};
+                                      741, 743, 749, 7511, 840, 842, 846, 849, 867, 890,
+                                      735};
 
 // LineType rows under an MMC's number that are not its sheet's rows: keys 200 and 420 are the
 // plan kinds of trunk access and park orbits, key 224 the stations that MMC 224's overflow may
@@ -107,7 +109,7 @@ const std::set<int> kStationSheets = {100, 101, 102, 103, 104, 105, 109, 110, 11
 // route may name.
 const std::set<int> kLineTypeKeysOfOtherUse = {200, 224, 315, 420, 514, 600, 605, 607, 712, 714, 7092,
                                                759, 763,
-                                               705};
+                                               705, 732, 733};
 
 // Tables that come with a later configuration version: the oldest template has none.
 const std::set<int> kTablesFromLaterVersions = {8411, 863, 890};

@@ -68,6 +68,7 @@ const std::map<int, std::string> kOneTimeActions = {
     {890, "a port clear is carried out by the upload; every station opens on No Action again"},
     {8511, "both switches open on On whatever was saved"},
     {847, "the code chosen is stored; every fill shows it in the column beside and code 0 here again"},
+    {731, "a slot set to Yes stays in the list, which every fill shows set to No"},
 };
 
 // The sheet on which no key opens a cell's editor.

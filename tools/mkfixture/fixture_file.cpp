@@ -512,6 +512,20 @@ std::vector<Record> speedDialAndCosRecords()
     };
 }
 
+// The tenant routes and tables of MMC 730-735: a slot position the system keeps (cabinet 1,
+// slot 4), a station group of type 3 of tenant 1 (group 2, port 350, no station number), an
+// entry of the first entry table (digits 9 to program P2) and the first numbering plan.
+std::vector<Record> tenantRouteRecords()
+{
+    return {
+        {"731", {{"cabinet_no", 0}, {"slot_no", 3}}},
+        {"601", {{"tenant_no", 0}, {"grp_no", 2}, {"type", 3}}},
+        {"732", {{"tenant_no", 0}, {"table_no", 0}, {"entry_no", 0}, {"digits", "9"}, {"kind", 6}, {"destination", 1}}},
+        {"733", {{"tenant_no", 0}, {"plan_no", 0}, {"value2", 0}, {"value3", 15}, {"kind1", 14},
+                 {"dest1", -32768}, {"dial_mode", 1}}},
+    };
+}
+
 void add(db::Database& file, const Record& record)
 {
     auto rows = file.openRecordset("SELECT * FROM " + record.table);
@@ -531,7 +545,7 @@ void fill(db::Database& file, const QString& passcode)
                                    slotSheetRecords, gatewayRecords, displayOnlyRecords, classAndPortRecords,
                                    mainBoardRecords, flagMaskRecords, ipPhoneRecords, groupRecords,
                                    trunkGroupRecords, logRecords, wlanRecords,
-                                   speedDialAndCosRecords}) {
+                                   speedDialAndCosRecords, tenantRouteRecords}) {
             for (const Record& record : records()) {
                 if (file.hasTable(record.table))   // an older version's file lacks the later tables (8411)
                     add(file, record);
