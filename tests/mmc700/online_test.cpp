@@ -49,7 +49,7 @@ protected:
             system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
                                           "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
         }
-        system.execute("INSERT INTO 707 (entry_no, tenant_no, name, number) VALUES (0, 0, 'Lobby', 2)");
+        system.execute("INSERT INTO 707 (entry_no, tenant_no, auth_code, number) VALUES (0, 0, 'Lobby', 2)");
     }
 
     // The cell edited as the grid's editor does it, then saved and uploaded.
