@@ -1,5 +1,6 @@
 // Printing sheets to PDF: MMC 102, 110, 112, 125 and 300 on a configuration of 640 ports, and the
-// full sheets of MMC 860 (every system option) and 997 (a log of 256 entries with their dumps):
+// full sheets of MMC 606 (a speed-dial block per station), 607 (the UCD groups), 860 (every system
+// option) and 997 (a log of 256 entries with their dumps):
 // from the print window's copy of the sheet's grid, through its document and preview, to a
 // finished PDF file. Target: under 1 s each. Reports the pages written.
 
@@ -91,7 +92,7 @@ void SheetToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(SheetToPdf)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
+BENCHMARK(SheetToPdf)->Arg(606)->Arg(607)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -211,6 +211,13 @@ void frmPrint::PrintDataOfMmc_300(std::int16_t& mmc)
     PrintLayoutsOf300(*layout_, mmc, headings);
 }
 
+void frmPrint::PrintDataOfMmc_600(std::int16_t& mmc)
+{
+    layout_->Begin();
+    const HeadingLabels labels(*layout_, mmc);
+    PrintLayoutsOf600(*layout_, mmc);
+}
+
 void frmPrint::PrintDataOfMmc_740(std::int16_t& mmc)
 {
     layout_->Begin();
@@ -223,9 +230,11 @@ void frmPrint::PrintDataOfMmc_850(std::int16_t& mmc)
     PrintLayoutsOf850(*layout_, mmc);
 }
 
-// The layouts of this range come with its sheets; until then the document of such a sheet
-// holds only its page header and footer.
-void frmPrint::PrintDataOfMmc_700(std::int16_t&) {}
+void frmPrint::PrintDataOfMmc_700(std::int16_t& mmc)
+{
+    layout_->Begin();
+    PrintLayoutsOf700(*layout_, mmc);
+}
 
 // The layouts of these ranges label their lines with the MMC's heading texts: the recordset is
 // open from the start of the method to its end, also for a number without a layout.
@@ -237,7 +246,6 @@ void frmPrint::printWithHeadingLabels(std::int16_t mmc)
 
 void frmPrint::PrintDataOfMmc_400(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 void frmPrint::PrintDataOfMmc_500(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
-void frmPrint::PrintDataOfMmc_600(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 void frmPrint::PrintDataOfMmc_720(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 void frmPrint::PrintDataOfMmc_800(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 void frmPrint::PrintDataOfMmc_830(std::int16_t& mmc) { printWithHeadingLabels(mmc); }

@@ -21,3 +21,7 @@ void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headin
 void PrintLayoutsOf740(TextLayout& layout, std::int16_t mmc);
 // MMC 850-999 and every number no other range takes.
 void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);
+// MMC 600-699; the heading texts of 615 come from the label recordset the caller holds open.
+void PrintLayoutsOf600(TextLayout& layout, std::int16_t mmc);
+// MMC 700-719, 7091 and 7092.
+void PrintLayoutsOf700(TextLayout& layout, std::int16_t mmc);
