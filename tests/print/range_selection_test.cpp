@@ -181,6 +181,28 @@ TEST_F(RangeSelectionTest, OkPrintsTheChosenRowsOnly)
     EXPECT_TRUE(paragraphs().isEmpty()) << "nothing chosen leaves no data row";
 }
 
+TEST_F(RangeSelectionTest, LayoutsOfShownRowsPrintTheChosenOnesAndTheOthersEveryRow)
+{
+    const QStringList rows[] = {{"Ext", "Name"}, {"1", "a"}, {"2", "b"}, {"3", "c"}};
+    struct Case {
+        int mmc;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {713, {KeyPrefix("2") + "Name: b"}},
+        {7091, {"( Ext :    1 ) a", "( Ext :    2 ) b", "( Ext :    3 ) c"}},
+    };
+    for (const Case& c : cases) {
+        buildCopy(c.mmc, 4, 2, [&](int row, int col) { return rows[row][col]; });
+        selectRange([](frmSelect& range) {
+            clickEntry(*range.lstInput, 1);
+            press(range, kAdd);
+            press(range, kSelectOk);
+        });
+        EXPECT_EQ(paragraphs(), c.lines) << c.mmc;
+    }
+}
+
 TEST_F(RangeSelectionTest, TwoRowsWithOneKeyBothPrint)
 {
     buildCopy(104, 4, 3, [](int row, int col) { return col == 1 && row > 0 ? QString(row < 3 ? "201" : "202") : QString(); });
