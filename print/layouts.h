@@ -21,3 +21,5 @@ void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headin
 void PrintLayoutsOf740(TextLayout& layout, std::int16_t mmc);
 // MMC 850-999 and every number no other range takes.
 void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);
+// MMC 400-499 (433 excepted) and 4251; the label recordset of the MMC is open while it runs.
+void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc);
