@@ -151,6 +151,56 @@ void printThreeRowsALine(TextLayout& layout)
     });
 }
 
+// 436: three columns a line under the row's key, the count starting again on each row.
+void printThreeColumnsALine(TextLayout& layout)
+{
+    layout.ForEachVisibleRow([&](int row) {
+        layout.msLine = StationKey(layout, row);
+        layout.mnCount = 1;
+        layout.ForEachVisibleCol([&](int col) {
+            layout.msLine += Pad(layout.HeaderText(col), 15) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 9);
+            layout.FlushEvery(3, kIndent);
+        });
+        layout.FlushLongerThan(7);
+    });
+}
+
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// A two-line heading on one line, a blank for its first break.
+QString oneLineHeading(const QString& heading)
+{
+    QString line = heading;
+    const qsizetype at = line.indexOf(kLineBreak);
+    return at < 0 ? line : line.replace(at, kLineBreak.size(), QStringLiteral(" "));
+}
+
+// 400, 419: a title line per row, then a line per shown column under labels of one width.
+void printLinePerColumn(TextLayout& layout, bool twoLineHeadings)
+{
+    const auto label = [&](int col) {
+        return twoLineHeadings ? oneLineHeading(layout.HeaderText(col)) : layout.HeaderText(col);
+    };
+    QStringList labels;
+    layout.ForEachVisibleCol([&](int col) { labels << label(col); });
+    const int width = LabelWidth(labels, 0);
+    const QString separator = twoLineHeadings ? QStringLiteral(": ") : QStringLiteral(" : ");
+    layout.ForEachVisibleRow([&](int row) {
+        if (twoLineHeadings) {
+            const QString title = layout.HeaderText(1);
+            const qsizetype at = title.indexOf(kLineBreak);
+            layout.Emit(QStringLiteral("(") + (at < 0 ? title : title.mid(at + kLineBreak.size())) + QStringLiteral(" : ")
+                        + layout.CellText(row, 1) + QStringLiteral(") "));
+        } else {
+            layout.Emit(QStringLiteral("(") + layout.HeaderText(1) + QStringLiteral(" : ") + layout.CellText(row, 1)
+                        + QStringLiteral(")"));
+        }
+        layout.ForEachVisibleCol([&](int col) {
+            layout.Emit(QStringLiteral("  ") + Pad(label(col), width) + separator + layout.CellText(row, col));
+        });
+    });
+}
+
 } // namespace
 
 void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc)
@@ -167,6 +217,9 @@ void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc)
     case 417:
     case 418: printRowPairs(layout); break;
     case 420: printThreeRowsALine(layout); break;
+    case 436: printThreeColumnsALine(layout); break;
+    case 400: printLinePerColumn(layout, true); break;
+    case 419: printLinePerColumn(layout, false); break;
     default: break;
     }
 }

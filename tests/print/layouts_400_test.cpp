@@ -175,6 +175,36 @@ TEST_F(Layouts400Test, Mmc420PutsThreeRowsOnALine)
                                         padded("Lunch       : 4", 25)));
 }
 
+TEST_F(Layouts400Test, Mmc436PutsThreeColumnsALineUnderEachKey)
+{
+    setGrid({{"No", "Key", "A", "B", "C", "D"}, {"1", "201", "a", "b", "c", "d"}, {"2", "202", "e", "f", "g", "h"}},
+            1, 2);
+    const auto item = [](const QString& heading, const QString& value) {
+        return padded(heading, 15) + ": " + padded(value, 9);
+    };
+    const QStringList printed = print(436);
+    EXPECT_THAT(printed, ElementsAre("( 201) " + item("A", "a") + item("B", "b") + item("C", "c"),
+                                     "       " + item("D", "d"),
+                                     "( 202) " + item("A", "e") + item("B", "f") + item("C", "g"),
+                                     "       " + item("D", "h")));
+    EXPECT_EQ(printed.first().size(), 85);
+    hideCol(5);
+    EXPECT_THAT(print(436), ElementsAre("( 201) " + item("A", "a") + item("B", "b") + item("C", "c"),
+                                        "( 202) " + item("A", "e") + item("B", "f") + item("C", "g")))
+        << "an indent alone is not printed";
+}
+
+TEST_F(Layouts400Test, OneLinePerColumnUnderLabelsOfOneWidth)
+{
+    setGrid({{"No", "Trunk\r\nGroup", "Mode", "Long heading"}, {"1", "7", "On", "x"}, {"2", "8", "Off", "y"}}, 1, 2);
+    hideRow(2);
+    EXPECT_THAT(print(419), ElementsAre("(Trunk\r\nGroup : 7)", "  Mode         : On", "  Long heading : x"));
+    setGrid({{"No", "Trunk\r\nGroup", "Line\r\nMode", "Type"}, {"1", "7", "On", "x"}}, 1, 1);
+    EXPECT_THAT(print(400), ElementsAre("(Group : 7) ", "  Trunk Group: 7", "  Line Mode  : On", "  Type       : x"));
+    hideCol(1);
+    EXPECT_THAT(print(400), ElementsAre("(Group : 7) ", "  Line Mode: On", "  Type     : x"));
+}
+
 class Layouts400FrameTest : public PrintTest {};
 
 TEST_F(Layouts400FrameTest, NumbersWithoutALayoutStillOpenTheirTexts)
