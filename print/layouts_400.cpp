@@ -7,6 +7,8 @@
 #include "print/layout_walks.h"
 #include "print/text_layout.h"
 
+#include "core/vb.h"
+
 #include <utility>
 
 namespace {
@@ -201,6 +203,93 @@ void printLinePerColumn(TextLayout& layout, bool twoLineHeadings)
     });
 }
 
+// 426: per row the key range with the chosen entry, then its shown columns two a line; the
+// count runs on over all rows, so a row may start with the partner of the last row's odd item.
+void printRangeEntryAndColumns(TextLayout& layout)
+{
+    const QString entry = layout.LabelText(301) + QStringLiteral("  : ") + layout.sheet().groupText;
+    const QString indent = Space(12);
+    layout.ForEachVisibleRow([&](int row) {
+        layout.Emit(keyRange(layout, row) + entry);
+        layout.msLine = indent;
+        layout.ForEachVisibleCol([&](int col) {
+            layout.msLine += Pad(Pad(layout.HeaderText(col), 10) + QStringLiteral(": ") + layout.CellText(row, col), 36);
+            layout.FlushPairs(QString(), indent);
+        });
+        layout.FlushLongerThan(indent.size());
+    });
+}
+
+// 430, 425, 4251: a title line per row, then a line per shown column labelled by the two heading
+// texts of its position (from `firstText` on, two a column), so a hidden column skips its pair.
+void printLabelledColumns(TextLayout& layout, std::int16_t firstText, QString (*title)(TextLayout&, int))
+{
+    layout.ForEachVisibleRow([&](int row) {
+        layout.Emit(title(layout, row));
+        layout.mnStep = firstText;
+        for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col) {
+            if (layout.VisibleCol(col)) {
+                layout.Emit(QStringLiteral("  ") + Pad(layout.PairLabel(layout.mnStep, std::int16_t(layout.mnStep + 1)), 18)
+                            + QStringLiteral(": ") + layout.CellText(row, col));
+            }
+            layout.mnStep = std::int16_t(layout.mnStep + 2);
+        }
+    });
+}
+
+QString trunkTitle(TextLayout& layout, int row)
+{
+    return QStringLiteral("(") + PadLeft(layout.CellText(row, 1), 4) + QStringLiteral(")");
+}
+
+// Both trunk numbers of the row's port pair, left-aligned.
+QString trunkPairTitle(TextLayout& layout, int row)
+{
+    return QStringLiteral("( ") + layout.LabelText(4) + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 4)
+           + QStringLiteral("-") + Pad(layout.CellText(row, 2), 4) + QStringLiteral(" ) ");
+}
+
+// 409, view 0: the device on the key line, the place of the trunk on the next.
+void printPlaceView(TextLayout& layout, int row)
+{
+    layout.Emit(layout.msLine + layout.HeaderText(1) + QStringLiteral(": ") + layout.CellText(row, 1));
+    layout.msLine = kIndent;
+    for (int col = 2; col <= 5; ++col)
+        layout.msLine += Pad(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 16);
+    layout.EmitLine();
+}
+
+// 409, view 1: three labelled columns a line.
+void printFeatureView(TextLayout& layout, int row)
+{
+    layout.mnCount = 1;
+    for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col) {
+        layout.msLine += Pad(layout.HeaderText(col), 10) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 16);
+        layout.FlushEvery(3, kIndent);
+    }
+    layout.FlushLongerThan(kIndent.size());
+}
+
+// 409: the chosen view under the group line; a view the sheet does not know prints no rows.
+void printTrunkViews(TextLayout& layout)
+{
+    const PrintedSheet& sheet = layout.sheet();
+    layout.Emit(QStringLiteral("( ") + sheet.groupLabel + QStringLiteral(": ") + sheet.groupText + QStringLiteral(" )"));
+    layout.msLine.clear();
+    const double view = vb::Val(sheet.groupView);
+    layout.ForEachVisibleRow([&](int row) {
+        layout.msLine = KeyPrefix(layout.CellText(row, 0));
+        if (view == 0)
+            printPlaceView(layout, row);
+        else if (view == 1)
+            printFeatureView(layout, row);
+        else if (view >= 2 && view <= 4)
+            layout.ItemsAcrossColumns(row, {.keyCol = 0, .width = 14});
+        else if (view == 5)
+            layout.ItemsAcrossColumns(row, {.keyCol = 0, .width = 12, .zeroLedHeading = true, .perLine = 7});
+    });
+}
+
 } // namespace
 
 void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc)
@@ -220,6 +309,11 @@ void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc)
     case 436: printThreeColumnsALine(layout); break;
     case 400: printLinePerColumn(layout, true); break;
     case 419: printLinePerColumn(layout, false); break;
+    case 426: printRangeEntryAndColumns(layout); break;
+    case 430: printLabelledColumns(layout, 4, trunkTitle); break;
+    case 425:
+    case 4251: printLabelledColumns(layout, 6, trunkPairTitle); break;
+    case 409: printTrunkViews(layout); break;
     default: break;
     }
 }
