@@ -94,6 +94,51 @@ void SheetToPdf(benchmark::State& state)
 
 BENCHMARK(SheetToPdf)->Arg(606)->Arg(607)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
 
+// MMC 401 on a grid copy of 640 trunks, every port of the largest system: the key and value
+// list at five trunks a line.
+void TrunkListToPdf(benchmark::State& state)
+{
+    constexpr int kTrunks = 640;
+    BuiltDatabases databases;   // the layout opens the sheet's heading texts
+    dialogs::Script noPrompts;
+    grid::GridModel grid;
+    grid.setRows(kTrunks + 1);
+    grid.setCols(3);
+    grid.setFixedRows(1);
+    grid.setFixedCols(2);
+    const QString headings[] = {QStringLiteral("Port"), QStringLiteral("Trunk"), QStringLiteral("Ring Mode")};
+    const int widths[] = {800, 1400, 2000};
+    for (int col = 0; col < 3; ++col) {
+        grid.setColWidth(col, widths[col]);
+        grid.setTextMatrix(0, col, headings[col]);
+    }
+    const QString modes[] = {QStringLiteral("Normal"), QStringLiteral("Delayed"), QStringLiteral("Night Only")};
+    for (int row = 1; row <= kTrunks; ++row) {
+        grid.setRowHeight(row, 400);
+        grid.setTextMatrix(row, 0, QString::number(row - 1));
+        grid.setTextMatrix(row, 1, QString::number(7000 + row));
+        grid.setTextMatrix(row, 2, modes[row % 3]);
+    }
+    PrintedSheet sheet;
+    sheet.mmc = 401;
+    sheet.caption = QStringLiteral("MMC 401");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("401.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        frmPrint window(sheet, grid, grid);
+        if (!window.vpPrint->writePdf(pdf)) {
+            state.SkipWithError("the PDF file was not written");
+            break;
+        }
+        pages = window.vpPrint->PageCount();
+    }
+    state.counters["rows"] = kTrunks;
+    state.counters["pages"] = pages;
+}
+
+BENCHMARK(TrunkListToPdf)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

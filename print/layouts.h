@@ -25,3 +25,5 @@ void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);
 void PrintLayoutsOf600(TextLayout& layout, std::int16_t mmc);
 // MMC 700-719, 7091 and 7092.
 void PrintLayoutsOf700(TextLayout& layout, std::int16_t mmc);
+// MMC 400-499 (433 excepted) and 4251; the label recordset of the MMC is open while it runs.
+void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc);

@@ -73,6 +73,8 @@ protected:
         press(key);
     }
 
+    void printTreeSheets(bool (*taken)(int mmc), std::set<int>& compared);
+
     // The printer dialog's choice: a PDF file in the test's folder.
     QString printToPdf()
     {
@@ -209,7 +211,7 @@ const std::map<int, std::string> kNotOpenedUnchanged = {
     {222, "no station of the file is an executive: the sheet opens with \"No data.\""},
 };
 
-// The lines pdftotext reads back from three of the printed sheets.
+// The lines pdftotext reads back from some of the printed sheets.
 const std::map<int, QStringList> kPrintedLines = {
     {112,
      {"( 218) Alarm 1: Type(Once )     Time(07:30)     Message(Wake up         )",
@@ -221,16 +223,20 @@ const std::map<int, QStringList> kPrintedLines = {
     {304,
      {"( Class: 1 )", "(101) Day: AllowedNight: Denied      (102) Day: Denied Night: Denied",
       "(103) Day: AllowedNight: Denied      (104) Day: Denied Night: Denied"}},
+    {401, {"( 701) Delayed    ( 702) Normal     ( 703) Normal     ( 704) Normal     ( 705) Normal"}},
+    {426,
+     {"( 701- 702) Entry  : 1", "            Name      :                         Digits    :",
+      "            Ring Mode : Sequential              Night Mode: Auto"}},
 };
 
-TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
+// Prints each sheet of the tree that `taken` names from its toolbar to the PDF file, without a
+// message; where the lines it should hold are known, compares them and adds the sheet to `compared`.
+void PrintJourney::printTreeSheets(bool (*taken)(int mmc), std::set<int>& compared)
 {
-    startOnFixture();
     dialogs::Script unexpected;   // a message nobody expects fails the journey
     const QString pdf = printToPdf();
-    std::set<int> compared;
     for (const int mmc : mmcsOfTheTree(*window_)) {
-        if (!((mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433) || kNotOpenedUnchanged.count(mmc))
+        if (!taken(mmc) || kNotOpenedUnchanged.count(mmc))
             continue;
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openSheetByMouse(mmc);
@@ -253,7 +259,15 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
         ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
         closeSheet(sheet);
     }
-    EXPECT_EQ(compared.size(), kPrintedLines.size()) << "the tree lists 112, 219 and 304";
+}
+
+TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
+{
+    startOnFixture();
+    std::set<int> compared;
+    printTreeSheets([](int mmc) { return (mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433; },
+                    compared);
+    EXPECT_EQ(compared, (std::set<int>{112, 219, 304}));
 }
 
 TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)
@@ -270,6 +284,14 @@ TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)
     frmPrint& window = printByKeys(options, 0);
     EXPECT_EQ(window.vpPrint->paragraphs(), shown);
     screenshot(&window, "print_860");
+}
+
+TEST_F(PrintJourney, EverySheetOfMmc400To499And4251PrintsToPdfWithoutAMessage)
+{
+    startOnFixture();
+    std::set<int> compared;
+    printTreeSheets([](int mmc) { return (mmc >= 400 && mmc <= 499 && mmc != 433) || mmc == 4251; }, compared);
+    EXPECT_EQ(compared, (std::set<int>{401, 426}));
 }
 
 } // namespace

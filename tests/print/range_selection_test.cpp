@@ -283,4 +283,24 @@ TEST_F(RangeSelectionTest, EveryButtonShowsItsTextInTheFiveLanguages)
     }
 }
 
+TEST_F(RangeSelectionTest, ATrunkListPrintsTheTrunksKeptOnly)
+{
+    open(401);
+    print();
+    QString kept;
+    selectRange([&kept](frmSelect& range) {
+        kept = range.lstInput->item(1)->text();
+        clickEntry(*range.lstInput, 1);
+        press(range, kAdd);
+        press(range, kSelectOk);
+    });
+    QStringList items;
+    for (int row = copy().FixedRows(); row < copy().Rows(); ++row) {
+        if (copy().TextMatrix(row, 1).trimmed() == kept)
+            items << KeyPrefix(kept) + copy().TextMatrix(row, 2).trimmed().leftJustified(11);
+    }
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_THAT(paragraphs(), ElementsAre(items.first()));
+}
+
 } // namespace
