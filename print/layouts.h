@@ -2,7 +2,11 @@
 // The text layouts of the sheets by MMC range, over the print window's layout state; the print
 // window's PrintDataOfMmc_ methods call them between the document's start and end.
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class TextLayout;
 
@@ -21,3 +25,6 @@ void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headin
 void PrintLayoutsOf740(TextLayout& layout, std::int16_t mmc);
 // MMC 850-999 and every number no other range takes.
 void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);
+// MMC 720-739; kindOf: the kind value of a system's port_info row, none when no row names it.
+using KindOf = std::function<std::optional<std::int16_t>(const QString& system)>;
+void PrintLayoutsOf720(TextLayout& layout, std::int16_t mmc, const KindOf& kindOf);
