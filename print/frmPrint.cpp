@@ -224,7 +224,14 @@ void frmPrint::PrintDataOfMmc_720(std::int16_t& mmc)
     layout_->Begin();
     const HeadingLabels labels(*layout_, mmc);
     PortKinds ports;
-    PrintLayoutsOf720(*layout_, mmc, [&](const QString& system) { return ports.KindOf(system); });
+    PrintLayoutsOf720(*layout_, mmc, [&](const QString& group) { return ports.KindOf(group); });
+}
+
+void frmPrint::PrintDataOfMmc_830(std::int16_t& mmc)
+{
+    layout_->Begin();
+    const HeadingLabels labels(*layout_, mmc);
+    PrintLayoutsOf830(*layout_, mmc);
 }
 
 void frmPrint::PrintDataOfMmc_850(std::int16_t& mmc)
@@ -249,7 +256,6 @@ void frmPrint::PrintDataOfMmc_400(std::int16_t& mmc) { printWithHeadingLabels(mm
 void frmPrint::PrintDataOfMmc_500(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 void frmPrint::PrintDataOfMmc_600(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 void frmPrint::PrintDataOfMmc_800(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
-void frmPrint::PrintDataOfMmc_830(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 
 void frmPrint::mnuPrint1_Click(int index)
 {

@@ -25,6 +25,8 @@ void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headin
 void PrintLayoutsOf740(TextLayout& layout, std::int16_t mmc);
 // MMC 850-999 and every number no other range takes.
 void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);
-// MMC 720-739; kindOf: the kind value of a system's port_info row, none when no row names it.
-using KindOf = std::function<std::optional<std::int16_t>(const QString& system)>;
+// MMC 720-739; kindOf: the kind value of a port group's port_info row, none when no row names it.
+using KindOf = std::function<std::optional<std::int16_t>(const QString& group)>;
 void PrintLayoutsOf720(TextLayout& layout, std::int16_t mmc, const KindOf& kindOf);
+// MMC 830-849 and 8411; the heading texts of the MMC are open while it runs.
+void PrintLayoutsOf830(TextLayout& layout, std::int16_t mmc);

@@ -157,7 +157,7 @@ void printColumnPairs729(TextLayout& layout)
     });
 }
 
-// 724: the field widths by the kind value of the sheet's system.
+// 724: the field widths by the kind value of the sheet's port group.
 struct KindWidths {
     int kindCol;    // the kind's own column; "Feature: " labels it for kind 104
     int portCols;   // columns 2 and 3
@@ -176,7 +176,7 @@ KindWidths widthsOfKind(std::int16_t kind)
 constexpr int kKindCol724 = 4;
 constexpr std::int16_t kFeatureKind = 104;
 
-// A system no row names takes the widths of the kinds below 200.
+// A group no row names takes the widths of the kinds below 200.
 void printDialPlan724(TextLayout& layout, const KindOf& kindOf)
 {
     layout.EmitGroupHeading();

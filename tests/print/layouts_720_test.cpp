@@ -239,27 +239,50 @@ TEST_F(Layouts720SheetTest, Mmc733PrintsAPlansSettingsAndItsShownColumnsThreeALi
 
 class Layouts720FrameTest : public PrintTest {
 protected:
-    void addPortRow(int cabinet, int device, const QString& system)
+    void addPortRow(int cabinet, int device, const QString& group)
     {
-        gdbSheetInfo->execute(QStringLiteral("INSERT INTO port_info (syskind, cabinet, slot, device, start, [end], System) "
+        gdbSheetInfo->execute(QStringLiteral("INSERT INTO port_info (syskind, cabinet, slot, device, start, [end], grp_name) "
                                              "VALUES (1, %1, 255, %2, 900, 901, %3)")
                                   .arg(cabinet)
                                   .arg(device)
-                                  .arg(db::quote(system)));
+                                  .arg(db::quote(group)));
     }
 };
 
 TEST_F(Layouts720FrameTest, KindsComeFromTheRowsOfCabinet200On)
 {
-    addPortRow(200, 104, "Bob's system");
+    addPortRow(200, 104, "Bob's ports");
     addPortRow(200, 230, "Annex");
     addPortRow(0, 120, "Main");
     PortKinds kinds;
     EXPECT_EQ(gsSql, "SELECT * FROM port_info WHERE (syskind = 1 and cabinet >= 200) ");
-    EXPECT_EQ(kinds.KindOf("Bob's system"), std::int16_t(104)) << "an apostrophe in the name is quoted";
+    EXPECT_EQ(kinds.KindOf("Bob's ports"), std::int16_t(104)) << "an apostrophe in the name is quoted";
     EXPECT_EQ(kinds.KindOf("Annex"), std::int16_t(230));
     EXPECT_EQ(kinds.KindOf("Main"), std::nullopt) << "cabinet 0 is not read";
     EXPECT_EQ(kinds.KindOf("Nowhere"), std::nullopt);
+}
+
+// The pages of the dial plan are the port groups of port_info, shown in the user's language.
+TEST_F(Layouts720FrameTest, ThePagesOfThePlanFindTheirKindInEveryLanguage)
+{
+    struct Case {
+        std::uint8_t language;
+        QString page;
+        std::optional<std::int16_t> kind;
+    };
+    const Case cases[] = {
+        {0, "Conference Rooms", 200},
+        {0, "Named Ports", 209},
+        {1, "회의실", 200},
+        {10, "Именованные порты", 209},
+        {0, "Card Slots", std::nullopt},   // cabinet 0
+    };
+    for (const Case& c : cases) {
+        gnLanguage = c.language;
+        PortKinds kinds;
+        EXPECT_EQ(kinds.KindOf(c.page), c.kind) << c.page.toStdString();
+    }
+    gnLanguage = 0;
 }
 
 TEST_F(Layouts720FrameTest, NoRowsOfCabinet200OnGiveNoKind)
