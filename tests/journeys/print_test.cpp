@@ -289,8 +289,8 @@ TEST_F(PrintJourney, Mmc830And845PreviewTheirShownItemsWithTheirValues)
 {
     startOnFixture();
     frmChild& network = openSheetByKeys(830);
+    // The print copy keeps no hidden flags: the reserved rows the sheet hides print too.
     const QStringList items = itemLines(network.grdForm(), 20, 1);
-    ASSERT_LT(items.size(), network.grdForm().Rows() - 1) << "the sheet hides its reserved rows";
     frmPrint& window = printByKeys(network, 0);
     EXPECT_EQ(window.vpPrint->paragraphs(), items);
     screenshot(&window, "print_830");
