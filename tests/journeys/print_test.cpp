@@ -301,7 +301,7 @@ TEST_F(PrintJourney, Mmc830And845PreviewTheirShownItemsWithTheirValues)
     frmChild& options = openSheetByKeys(845);
     QStringList page = {"( " + options.lblGroup().Caption() + " : " + options.cboGroup().Text().trimmed() + " )"};
     page << itemLines(options.grdForm(), 30, 2);
-    frmPrint& optionsPrint = printByKeys(options, 0);
+    frmPrint& optionsPrint = printFromToolbar(options);
     EXPECT_EQ(optionsPrint.vpPrint->paragraphs(), page);
     screenshot(&optionsPrint, "print_845");
 }
