@@ -2,7 +2,8 @@
 // full sheets of MMC 606 (a speed-dial block per station), 607 (the UCD groups), 860 (every system
 // option) and 997 (a log of 256 entries with their dumps):
 // from the print window's copy of the sheet's grid, through its document and preview, to a
-// finished PDF file. Target: under 1 s each. Reports the pages written.
+// finished PDF file; and the dial number plan of MMC 724 with the rows of every port shown.
+// Target: under 1 s each. Reports the pages written.
 
 #include "bench_support.h"
 #include "full_configuration.h"
@@ -138,6 +139,43 @@ void TrunkListToPdf(benchmark::State& state)
 }
 
 BENCHMARK(TrunkListToPdf)->Unit(benchmark::kMillisecond);
+
+// The dial number plan of every port of the configuration, every page's rows shown: one line
+// per port, its fields by the kind of the page's port group.
+void DialPlanToPdf(benchmark::State& state)
+{
+    constexpr std::int16_t kMmc = 724;
+    BuiltDatabases databases;
+    full_configuration::write(*gdbWork);
+    dialogs::Script noPrompts;
+    HeadlessHost host;
+    gobjSheetHost = &host;
+    DrawSheet(kMmc, 0, 0);
+    grid::GridModel& grid = host.grdForm();
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
+        grid.setRowHeight(row, 350);
+    PrintedSheet sheet;
+    sheet.mmc = kMmc;
+    sheet.caption = QStringLiteral("MMC 724");
+    sheet.groupLabel = host.lblGroup().Caption();
+    sheet.groupText = host.cboGroup().Text();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("724.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        frmPrint window(sheet, grid, host.grdToll());
+        if (!window.vpPrint->writePdf(pdf)) {
+            state.SkipWithError("the PDF file was not written");
+            break;
+        }
+        pages = window.vpPrint->PageCount();
+    }
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = grid.Rows() - grid.FixedRows();
+    state.counters["pages"] = pages;
+}
+
+BENCHMARK(DialPlanToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "print/frmSelect.h"
 #include "print/label_source.h"
 #include "print/layouts.h"
+#include "print/port_kinds.h"
 #include "print/print_text_ids.h"
 #include "print/text_layout.h"
 #include "printdoc/print_clock.h"
@@ -224,6 +225,22 @@ void frmPrint::PrintDataOfMmc_740(std::int16_t& mmc)
     PrintLayoutsOf740(*layout_, mmc);
 }
 
+// Both recordsets are open for every number of the range, also one without a layout.
+void frmPrint::PrintDataOfMmc_720(std::int16_t& mmc)
+{
+    layout_->Begin();
+    const HeadingLabels labels(*layout_, mmc);
+    PortKinds ports;
+    PrintLayoutsOf720(*layout_, mmc, [&](const QString& group) { return ports.KindOf(group); });
+}
+
+void frmPrint::PrintDataOfMmc_830(std::int16_t& mmc)
+{
+    layout_->Begin();
+    const HeadingLabels labels(*layout_, mmc);
+    PrintLayoutsOf830(*layout_, mmc);
+}
+
 void frmPrint::PrintDataOfMmc_850(std::int16_t& mmc)
 {
     layout_->Begin();
@@ -252,9 +269,7 @@ void frmPrint::PrintDataOfMmc_400(std::int16_t& mmc)
 }
 
 void frmPrint::PrintDataOfMmc_500(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
-void frmPrint::PrintDataOfMmc_720(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 void frmPrint::PrintDataOfMmc_800(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
-void frmPrint::PrintDataOfMmc_830(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 
 void frmPrint::mnuPrint1_Click(int index)
 {

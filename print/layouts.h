@@ -2,7 +2,11 @@
 // The text layouts of the sheets by MMC range, over the print window's layout state; the print
 // window's PrintDataOfMmc_ methods call them between the document's start and end.
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class TextLayout;
 
@@ -27,3 +31,8 @@ void PrintLayoutsOf600(TextLayout& layout, std::int16_t mmc);
 void PrintLayoutsOf700(TextLayout& layout, std::int16_t mmc);
 // MMC 400-499 (433 excepted) and 4251; the label recordset of the MMC is open while it runs.
 void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc);
+// MMC 720-739; kindOf: the kind value of a port group's port_info row, none when no row names it.
+using KindOf = std::function<std::optional<std::int16_t>(const QString& group)>;
+void PrintLayoutsOf720(TextLayout& layout, std::int16_t mmc, const KindOf& kindOf);
+// MMC 830-849 and 8411; the heading texts of the MMC are open while it runs.
+void PrintLayoutsOf830(TextLayout& layout, std::int16_t mmc);

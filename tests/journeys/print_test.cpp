@@ -294,4 +294,38 @@ TEST_F(PrintJourney, EverySheetOfMmc400To499And4251PrintsToPdfWithoutAMessage)
     EXPECT_EQ(compared, (std::set<int>{401, 426}));
 }
 
+// The shown rows of an item sheet as its print lays them out: the item padded to `width`, ": "
+// and the value of column `valueCol`.
+QStringList itemLines(const grid::GridModel& grid, int width, int valueCol)
+{
+    QStringList lines;
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (grid.RowHeight(row) != 0)
+            lines << grid.TextMatrix(row, 0).trimmed().leftJustified(width) + ": "
+                         + grid.TextMatrix(row, valueCol).trimmed();
+    }
+    return lines;
+}
+
+TEST_F(PrintJourney, Mmc830And845PreviewTheirShownItemsWithTheirValues)
+{
+    startOnFixture();
+    frmChild& network = openSheetByKeys(830);
+    // The print copy keeps no hidden flags: the reserved rows the sheet hides print too.
+    const QStringList items = itemLines(network.grdForm(), 20, 1);
+    frmPrint& window = printByKeys(network, 0);
+    EXPECT_EQ(window.vpPrint->paragraphs(), items);
+    screenshot(&window, "print_830");
+    chooseFromPrintMenu(Qt::Key_C);
+    ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+    closeSheet(network);
+
+    frmChild& options = openSheetByKeys(845);
+    QStringList page = {"( " + options.lblGroup().Caption() + " : " + options.cboGroup().Text().trimmed() + " )"};
+    page << itemLines(options.grdForm(), 30, 2);
+    frmPrint& optionsPrint = printFromToolbar(options);
+    EXPECT_EQ(optionsPrint.vpPrint->paragraphs(), page);
+    screenshot(&optionsPrint, "print_845");
+}
+
 } // namespace
