@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TextLayout;
 
@@ -28,3 +29,7 @@ void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);
 // MMC 720-739; kindOf: the kind value of a system's port_info row, none when no row names it.
 using KindOf = std::function<std::optional<std::int16_t>(const QString& system)>;
 void PrintLayoutsOf720(TextLayout& layout, std::int16_t mmc, const KindOf& kindOf);
+// MMC 800-829; portsOf: the ports of a card slot that have a device, with the device's name.
+struct PortDevice;
+using PortsOfSlot = std::function<std::vector<PortDevice>(int cabinet, int slot)>;
+void PrintLayoutsOf800(TextLayout& layout, std::int16_t mmc, const PortsOfSlot& portsOf);
