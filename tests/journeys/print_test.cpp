@@ -297,4 +297,26 @@ TEST_F(PrintJourney, Mmc806PrintsTheCardOfEachSlotWithThePortsOfTheSlot)
         << lines.join('\n').toStdString();
 }
 
+TEST_F(PrintJourney, EverySheetOfMmc800To829PreviewsItsLayout)
+{
+    startOnFixture();
+    dialogs::Script unexpected;   // a message nobody expects fails the journey
+    for (const int mmc : mmcsOfTheTree(*window_)) {
+        if (mmc < 800 || mmc > 829)
+            continue;
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByMouse(mmc);
+        if (!sheet.tbrChild().Button(kCmdPrint)->isEnabled()) {
+            closeSheet(sheet);
+            continue;
+        }
+        frmPrint& window = printFromToolbar(sheet);
+        EXPECT_FALSE(window.vpPrint->paragraphs().isEmpty()) << "every sheet of the tree in this range has a layout";
+        screenshot(&window, QStringLiteral("print_window_%1").arg(mmc));
+        chooseFromPrintMenu(Qt::Key_C);
+        ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        closeSheet(sheet);
+    }
+}
+
 } // namespace
