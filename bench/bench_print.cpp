@@ -11,8 +11,11 @@
 #include "grid/grid_model.h"
 #include "print/frmPrint.h"
 #include "printdoc/print_control.h"
+#include "sheetdef/sheetdef_globals.h"
 
 #include <QApplication>
+
+#include <utility>
 
 namespace {
 
@@ -176,6 +179,72 @@ void DialPlanToPdf(benchmark::State& state)
 }
 
 BENCHMARK(DialPlanToPdf)->Unit(benchmark::kMillisecond);
+
+// MMC 806 with a card in each of the ten slots of cabinet 0 and every port of each slot in
+// table 8061 with a device: the slot lines and every slot's port lines.
+void writeFullSlots(db::Database& work)
+{
+    // A card of each slot's port count, and the device of its ports.
+    constexpr std::pair<int, int> kCards[kSlotCount] = {{0, 15},  {3, 32},  {45, 15}, {19, 15}, {28, 20},
+                                                        {29, 15}, {4, 15},  {23, 20}, {19, 15}, {33, 30}};
+    constexpr int kLastPort = 141;
+    work.execute("DELETE * FROM 806");
+    work.execute("DELETE * FROM 8061");
+    auto slotRecords = work.openRecordset("SELECT * FROM 806");
+    auto ports = work.openRecordset("SELECT * FROM 8061");
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const auto [card, device] = kCards[slot];
+        slotRecords->addNew();
+        slotRecords->setField("cabinet_no", 0);
+        slotRecords->setField("slot_no", slot);
+        slotRecords->setField("card_id", card);
+        slotRecords->update();
+        const int first = kSlotFirstPorts[std::size_t(slot)];
+        const int end = slot + 1 < kSlotCount ? kSlotFirstPorts[std::size_t(slot) + 1] : kLastPort + 1;
+        for (int port = first; port < end; ++port) {
+            ports->addNew();
+            ports->setField("port_no", port);
+            ports->setField("device_id", device);
+            ports->setField("cabinet", 0);
+            ports->setField("slot", slot);
+            ports->setField("port", port - first);
+            ports->update();
+        }
+    }
+}
+
+void CardSlotsToPdf(benchmark::State& state)
+{
+    BuiltDatabases databases;
+    writeFullSlots(*gdbWork);
+    dialogs::Script noPrompts;
+    HeadlessHost host;
+    gobjSheetHost = &host;
+    std::int16_t mmc = 806;
+    DrawSheet(mmc, 0, 0);
+    PrintedSheet sheet;
+    sheet.mmc = mmc;
+    sheet.caption = QStringLiteral("MMC 806");
+    sheet.groupLabel = host.lblGroup().Caption();
+    sheet.groupText = host.cboGroup().Text();
+    sheet.groupIndex = host.cboGroup().ListIndex();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("slots.pdf");
+    int lines = 0;
+    for (auto _ : state) {
+        frmPrint window(sheet, host.grdForm(), host.grdToll());
+        if (!window.vpPrint->writePdf(pdf)) {
+            state.SkipWithError("the PDF file was not written");
+            break;
+        }
+        lines = int(window.vpPrint->paragraphs().size());
+    }
+    gobjSheetHost = nullptr;
+    state.counters["rows"] = host.grdForm().Rows();
+    state.counters["lines"] = lines;
+}
+
+BENCHMARK(CardSlotsToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

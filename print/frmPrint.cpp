@@ -1,6 +1,7 @@
 #include "print/frmPrint.h"
 
 #include "core/vb.h"
+#include "print/card_ports.h"
 #include "print/frmSelect.h"
 #include "print/label_source.h"
 #include "print/layouts.h"
@@ -241,6 +242,16 @@ void frmPrint::PrintDataOfMmc_830(std::int16_t& mmc)
     PrintLayoutsOf830(*layout_, mmc);
 }
 
+// The device names and then the labels are open for every number of the range, also one
+// without a layout; they close in the reverse order.
+void frmPrint::PrintDataOfMmc_800(std::int16_t& mmc)
+{
+    layout_->Begin();
+    CardPorts ports;
+    const HeadingLabels labels(*layout_, mmc);
+    PrintLayoutsOf800(*layout_, mmc, [&](int cabinet, int slot) { return ports.OfSlot(cabinet, slot); });
+}
+
 void frmPrint::PrintDataOfMmc_850(std::int16_t& mmc)
 {
     layout_->Begin();
@@ -269,7 +280,6 @@ void frmPrint::PrintDataOfMmc_400(std::int16_t& mmc)
 }
 
 void frmPrint::PrintDataOfMmc_500(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
-void frmPrint::PrintDataOfMmc_800(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
 
 void frmPrint::mnuPrint1_Click(int index)
 {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TextLayout;
 
@@ -36,3 +37,7 @@ using KindOf = std::function<std::optional<std::int16_t>(const QString& group)>;
 void PrintLayoutsOf720(TextLayout& layout, std::int16_t mmc, const KindOf& kindOf);
 // MMC 830-849 and 8411; the heading texts of the MMC are open while it runs.
 void PrintLayoutsOf830(TextLayout& layout, std::int16_t mmc);
+// MMC 800-829; portsOf: the ports of a card slot that have a device, with the device's name.
+struct PortDevice;
+using PortsOfSlot = std::function<std::vector<PortDevice>(int cabinet, int slot)>;
+void PrintLayoutsOf800(TextLayout& layout, std::int16_t mmc, const PortsOfSlot& portsOf);

@@ -328,4 +328,51 @@ TEST_F(PrintJourney, Mmc830And845PreviewTheirShownItemsWithTheirValues)
     screenshot(&optionsPrint, "print_845");
 }
 
+TEST_F(PrintJourney, Mmc806PrintsTheCardOfEachSlotWithThePortsOfTheSlot)
+{
+    startOnFixture();
+    frmChild& cards = openSheetByMouse(806);
+    frmPrint& window = printFromToolbar(cards);
+    screenshot(&window, "print_806");
+    const QString pdf = printToPdf();
+    chooseFromPrintMenu(Qt::Key_P);
+    ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
+    const QStringList lines = pdfLines(pdf);
+    keepPagePicture(pdf, "print_806_page1");
+    // The first slot of cabinet 0 (the first group) holds the main board's 18 ports, the last
+    // a paging port; slot 8 holds the file's two station ports; a slot without a card prints
+    // its line alone.
+    EXPECT_TRUE(holdsLinesInOrder(lines, {"( Cabinet: 1 )", "Slot: Slot 1        Card: MCP",
+                                          " (0 ) SLT               (1 ) SLT               (2 ) SLT"}))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(holdsLinesInOrder(lines, {" (15) SLT               (16) SLT               (17) External Paging",
+                                          "Slot: Slot 2        Card:"}))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(holdsLinesInOrder(lines, {"Slot: Slot 9        Card: 16SLI", " (0 ) SLT               (1 ) SLT",
+                                          "Slot: Slot 10       Card:"}))
+        << lines.join('\n').toStdString();
+}
+
+TEST_F(PrintJourney, EverySheetOfMmc800To829PreviewsItsLayout)
+{
+    startOnFixture();
+    dialogs::Script unexpected;   // a message nobody expects fails the journey
+    for (const int mmc : mmcsOfTheTree(*window_)) {
+        if (mmc < 800 || mmc > 829)
+            continue;
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByMouse(mmc);
+        if (!sheet.tbrChild().Button(kCmdPrint)->isEnabled()) {
+            closeSheet(sheet);
+            continue;
+        }
+        frmPrint& window = printFromToolbar(sheet);
+        EXPECT_FALSE(window.vpPrint->paragraphs().isEmpty()) << "every sheet of the tree in this range has a layout";
+        screenshot(&window, QStringLiteral("print_window_%1").arg(mmc));
+        chooseFromPrintMenu(Qt::Key_C);
+        ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        closeSheet(sheet);
+    }
+}
+
 } // namespace
