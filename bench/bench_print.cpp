@@ -92,6 +92,8 @@ void SheetToPdf(benchmark::State& state)
 }
 
 BENCHMARK(SheetToPdf)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
+// MMC 502: the timers of every station of the 640 ports, each labelled by its column's heading texts.
+BENCHMARK(SheetToPdf)->Arg(502)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

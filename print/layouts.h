@@ -23,3 +23,5 @@ void PrintLayoutsOf740(TextLayout& layout, std::int16_t mmc);
 void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc);
 // MMC 400-499 (433 excepted) and 4251; the label recordset of the MMC is open while it runs.
 void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc);
+// MMC 500-599; the label recordset of the MMC is open while it runs.
+void PrintLayoutsOf500(TextLayout& layout, std::int16_t mmc);

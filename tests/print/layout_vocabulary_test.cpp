@@ -158,7 +158,7 @@ TEST_F(HeadingLabelsTest, TheRangesThatLabelOpenTheirTextsAlsoWithoutALayout)
 {
     open(104);
     PrintedSheet sheet = shownSheet();
-    for (const int mmc : {407, 4251, 500, 600, 720, 800, 830, 8411}) {
+    for (const int mmc : {407, 4251, 509, 600, 720, 800, 830, 8411}) {
         sheet.mmc = std::int16_t(mmc);
         gsSql.clear();
         print(sheet);
