@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -125,6 +126,11 @@ protected:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, keys, list.visualItemRect(list.item(index)).center());
         QApplication::processEvents();
     }
+
+    // Every sheet of the tree that `taken` takes, printed from its toolbar to a PDF file without
+    // a message; the sheets that `expected` gives lines for are read back from the PDF and
+    // returned.
+    std::set<int> printEverySheet(const std::function<bool(int)>& taken, const std::map<int, QStringList>& expected);
 };
 
 TEST_F(PrintJourney, Mmc102IsPreviewedAndPrintedWithItsHeaderAndFooter)
@@ -223,14 +229,14 @@ const std::map<int, QStringList> kPrintedLines = {
       "(103) Day: AllowedNight: Denied      (104) Day: Denied Night: Denied"}},
 };
 
-TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
+std::set<int> PrintJourney::printEverySheet(const std::function<bool(int)>& taken,
+                                           const std::map<int, QStringList>& expected)
 {
-    startOnFixture();
     dialogs::Script unexpected;   // a message nobody expects fails the journey
     const QString pdf = printToPdf();
     std::set<int> compared;
     for (const int mmc : mmcsOfTheTree(*window_)) {
-        if (!((mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433) || kNotOpenedUnchanged.count(mmc))
+        if (!taken(mmc) || kNotOpenedUnchanged.count(mmc))
             continue;
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openSheetByMouse(mmc);
@@ -241,19 +247,45 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
         frmPrint& window = printFromToolbar(sheet);
         QFile::remove(pdf);
         chooseFromPrintMenu(Qt::Key_P);
-        ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
-        if (const auto expected = kPrintedLines.find(mmc); expected != kPrintedLines.end()) {
-            const QStringList lines = pdfLines(pdf);
-            EXPECT_TRUE(holdsLinesInOrder(lines, expected->second)) << lines.join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
+        if (const auto lines = expected.find(mmc); lines != expected.end()) {
+            const QStringList page = pdfLines(pdf);
+            EXPECT_TRUE(holdsLinesInOrder(page, lines->second)) << page.join('\n').toStdString();
             keepPagePicture(pdf, QStringLiteral("print_%1_page1").arg(mmc));
             screenshot(&window, QStringLiteral("print_window_%1").arg(mmc));
             compared.insert(mmc);
         }
         chooseFromPrintMenu(Qt::Key_C);
-        ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
         closeSheet(sheet);
     }
-    EXPECT_EQ(compared.size(), kPrintedLines.size()) << "the tree lists 112, 219 and 304";
+    return compared;
+}
+
+TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
+{
+    startOnFixture();
+    const auto taken = [](int mmc) { return (mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433; };
+    EXPECT_EQ(printEverySheet(taken, kPrintedLines).size(), kPrintedLines.size()) << "the tree lists 112, 219 and 304";
+}
+
+// The lines pdftotext reads back from three of the printed sheets of MMC 500-515.
+const std::map<int, QStringList> kPrintedLinesOf500 = {
+    {502,
+     // A station's second line, then the next station; the blanks that end a full line run over
+     // the page's width into a line of their own.
+     {"       Off-Hook Alarm (s)              : 30",
+      "( 201) No Answer (s)                   : 15      Hold Recall (s)                 : 60"}},
+    {507, {"( Day: Sunday )", " Period 0: 1(08: 00-12: 30)", " Period 1: 1(  :   -  :   )"}},
+    {512, {"Default: 2", "(  1)09-04     (  2)00-11"}},
+};
+
+TEST_F(PrintJourney, EverySheetOfMmc500To599PrintsToPdfWithoutAMessage)
+{
+    startOnFixture();
+    const auto taken = [](int mmc) { return mmc >= 500 && mmc <= 599; };
+    EXPECT_EQ(printEverySheet(taken, kPrintedLinesOf500).size(), kPrintedLinesOf500.size())
+        << "the tree lists 502, 507 and 512";
 }
 
 TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)
