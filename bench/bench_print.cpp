@@ -96,7 +96,7 @@ void SheetToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(SheetToPdf)->Arg(606)->Arg(607)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
+BENCHMARK(SheetToPdf)->Arg(502)->Arg(606)->Arg(607)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
 
 // MMC 401 on a grid copy of 640 trunks, every port of the largest system: the key and value
 // list at five trunks a line.

@@ -279,7 +279,12 @@ void frmPrint::PrintDataOfMmc_400(std::int16_t& mmc)
     PrintLayoutsOf400(*layout_, mmc);
 }
 
-void frmPrint::PrintDataOfMmc_500(std::int16_t& mmc) { printWithHeadingLabels(mmc); }
+void frmPrint::PrintDataOfMmc_500(std::int16_t& mmc)
+{
+    layout_->Begin();
+    const HeadingLabels labels(*layout_, mmc);
+    PrintLayoutsOf500(*layout_, mmc);
+}
 
 void frmPrint::mnuPrint1_Click(int index)
 {

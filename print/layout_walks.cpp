@@ -38,6 +38,15 @@ void PrintRowItems(TextLayout& layout, int perLine, const std::function<QString(
 
 void PrintHeadingLabelledItems(TextLayout& layout, LabelSource& headings, int labelWidth, int itemWidth)
 {
+    const auto pairLabel = [&](std::int16_t textId) {
+        return headings.Text(textId) + QLatin1Char(' ') + headings.Text(std::int16_t(textId + 1));
+    };
+    PrintPairLabelledItems(layout, pairLabel, labelWidth, itemWidth, 3);
+}
+
+void PrintPairLabelledItems(TextLayout& layout, const std::function<QString(std::int16_t textId)>& label,
+                            int labelWidth, int itemWidth, int perLine)
+{
     layout.ForEachVisibleRow([&](int row) {
         layout.msLine = StationKey(layout, row);
         layout.mnCount = 1;
@@ -45,10 +54,9 @@ void PrintHeadingLabelledItems(TextLayout& layout, LabelSource& headings, int la
         for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col, textId += 2) {
             if (!layout.VisibleCol(col))
                 continue;
-            const QString label = headings.Text(textId) + QLatin1Char(' ') + headings.Text(std::int16_t(textId + 1));
-            layout.msField = Pad(Pad(label, labelWidth) + QStringLiteral(": ") + layout.CellText(row, col), itemWidth);
+            layout.msField = Pad(Pad(label(textId), labelWidth) + QStringLiteral(": ") + layout.CellText(row, col), itemWidth);
             layout.msLine += layout.msField;
-            layout.FlushEvery(3, kIndent);
+            layout.FlushEvery(perLine, kIndent);
         }
         layout.Flush(FinalFlush::LongerThan7);
     });

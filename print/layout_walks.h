@@ -22,3 +22,6 @@ void PrintRowItems(TextLayout& layout, int perLine, const std::function<QString(
 // A station per row, its shown columns three a line, each labelled by the two heading texts of
 // its column (ids 4 + 2k and 5 + 2k for the k-th data column, shown or not).
 void PrintHeadingLabelledItems(TextLayout& layout, LabelSource& headings, int labelWidth, int itemWidth);
+// The same with `perLine` items a line, the label of a column given by its first text id.
+void PrintPairLabelledItems(TextLayout& layout, const std::function<QString(std::int16_t textId)>& label,
+                            int labelWidth, int itemWidth, int perLine);

@@ -41,3 +41,5 @@ void PrintLayoutsOf830(TextLayout& layout, std::int16_t mmc);
 struct PortDevice;
 using PortsOfSlot = std::function<std::vector<PortDevice>(int cabinet, int slot)>;
 void PrintLayoutsOf800(TextLayout& layout, std::int16_t mmc, const PortsOfSlot& portsOf);
+// MMC 500-599; the label recordset of the MMC is open while it runs.
+void PrintLayoutsOf500(TextLayout& layout, std::int16_t mmc);

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -72,8 +73,6 @@ protected:
         press(Qt::Key_P, Qt::AltModifier);
         press(key);
     }
-
-    void printTreeSheets(bool (*taken)(int mmc), std::set<int>& compared);
 
     // The printer dialog's choice: a PDF file in the test's folder.
     QString printToPdf()
@@ -127,6 +126,11 @@ protected:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, keys, list.visualItemRect(list.item(index)).center());
         QApplication::processEvents();
     }
+
+    // Every sheet of the tree that `taken` takes, printed from its toolbar to a PDF file without
+    // a message; the sheets that `expected` gives lines for are read back from the PDF and
+    // returned.
+    std::set<int> printEverySheet(const std::function<bool(int)>& taken, const std::map<int, QStringList>& expected);
 };
 
 TEST_F(PrintJourney, Mmc102IsPreviewedAndPrintedWithItsHeaderAndFooter)
@@ -223,18 +227,14 @@ const std::map<int, QStringList> kPrintedLines = {
     {304,
      {"( Class: 1 )", "(101) Day: AllowedNight: Denied      (102) Day: Denied Night: Denied",
       "(103) Day: AllowedNight: Denied      (104) Day: Denied Night: Denied"}},
-    {401, {"( 701) Delayed    ( 702) Normal     ( 703) Normal     ( 704) Normal     ( 705) Normal"}},
-    {426,
-     {"( 701- 702) Entry  : 1", "            Name      :                         Digits    :",
-      "            Ring Mode : Sequential              Night Mode: Auto"}},
 };
 
-// Prints each sheet of the tree that `taken` names from its toolbar to the PDF file, without a
-// message; where the lines it should hold are known, compares them and adds the sheet to `compared`.
-void PrintJourney::printTreeSheets(bool (*taken)(int mmc), std::set<int>& compared)
+std::set<int> PrintJourney::printEverySheet(const std::function<bool(int)>& taken,
+                                           const std::map<int, QStringList>& expected)
 {
     dialogs::Script unexpected;   // a message nobody expects fails the journey
     const QString pdf = printToPdf();
+    std::set<int> compared;
     for (const int mmc : mmcsOfTheTree(*window_)) {
         if (!taken(mmc) || kNotOpenedUnchanged.count(mmc))
             continue;
@@ -247,27 +247,45 @@ void PrintJourney::printTreeSheets(bool (*taken)(int mmc), std::set<int>& compar
         frmPrint& window = printFromToolbar(sheet);
         QFile::remove(pdf);
         chooseFromPrintMenu(Qt::Key_P);
-        ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
-        if (const auto expected = kPrintedLines.find(mmc); expected != kPrintedLines.end()) {
-            const QStringList lines = pdfLines(pdf);
-            EXPECT_TRUE(holdsLinesInOrder(lines, expected->second)) << lines.join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
+        if (const auto lines = expected.find(mmc); lines != expected.end()) {
+            const QStringList page = pdfLines(pdf);
+            EXPECT_TRUE(holdsLinesInOrder(page, lines->second)) << page.join('\n').toStdString();
             keepPagePicture(pdf, QStringLiteral("print_%1_page1").arg(mmc));
             screenshot(&window, QStringLiteral("print_window_%1").arg(mmc));
             compared.insert(mmc);
         }
         chooseFromPrintMenu(Qt::Key_C);
-        ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
         closeSheet(sheet);
     }
+    return compared;
 }
 
 TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
 {
     startOnFixture();
-    std::set<int> compared;
-    printTreeSheets([](int mmc) { return (mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433; },
-                    compared);
-    EXPECT_EQ(compared, (std::set<int>{112, 219, 304}));
+    const auto taken = [](int mmc) { return (mmc >= 110 && mmc <= 225) || (mmc >= 300 && mmc <= 399) || mmc == 433; };
+    EXPECT_EQ(printEverySheet(taken, kPrintedLines).size(), kPrintedLines.size()) << "the tree lists 112, 219 and 304";
+}
+
+// The lines pdftotext reads back from three of the printed sheets of MMC 500-515.
+const std::map<int, QStringList> kPrintedLinesOf500 = {
+    {502,
+     // A station's second line, then the next station; the blanks that end a full line run over
+     // the page's width into a line of their own.
+     {"       Off-Hook Alarm (s)              : 30",
+      "( 201) No Answer (s)                   : 15      Hold Recall (s)                 : 60"}},
+    {507, {"( Day: Sunday )", " Period 0: 1(08: 00-12: 30)", " Period 1: 1(  :   -  :   )"}},
+    {512, {"Default: 2", "(  1)09-04     (  2)00-11"}},
+};
+
+TEST_F(PrintJourney, EverySheetOfMmc500To599PrintsToPdfWithoutAMessage)
+{
+    startOnFixture();
+    const auto taken = [](int mmc) { return mmc >= 500 && mmc <= 599; };
+    EXPECT_EQ(printEverySheet(taken, kPrintedLinesOf500).size(), kPrintedLinesOf500.size())
+        << "the tree lists 502, 507 and 512";
 }
 
 TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)
@@ -286,12 +304,20 @@ TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)
     screenshot(&window, "print_860");
 }
 
+// The lines pdftotext reads back from two of the printed sheets of MMC 400-499.
+const std::map<int, QStringList> kPrintedLinesOf400 = {
+    {401, {"( 701) Delayed    ( 702) Normal     ( 703) Normal     ( 704) Normal     ( 705) Normal"}},
+    {426,
+     {"( 701- 702) Entry  : 1", "            Name      :                         Digits    :",
+      "            Ring Mode : Sequential              Night Mode: Auto"}},
+};
+
 TEST_F(PrintJourney, EverySheetOfMmc400To499And4251PrintsToPdfWithoutAMessage)
 {
     startOnFixture();
-    std::set<int> compared;
-    printTreeSheets([](int mmc) { return (mmc >= 400 && mmc <= 499 && mmc != 433) || mmc == 4251; }, compared);
-    EXPECT_EQ(compared, (std::set<int>{401, 426}));
+    const auto taken = [](int mmc) { return (mmc >= 400 && mmc <= 499 && mmc != 433) || mmc == 4251; };
+    EXPECT_EQ(printEverySheet(taken, kPrintedLinesOf400).size(), kPrintedLinesOf400.size())
+        << "the tree lists 401 and 426";
 }
 
 // The shown rows of an item sheet as its print lays them out: the item padded to `width`, ": "

@@ -158,7 +158,7 @@ TEST_F(HeadingLabelsTest, TheRangesThatLabelOpenTheirTextsAlsoWithoutALayout)
 {
     open(104);
     PrintedSheet sheet = shownSheet();
-    for (const int mmc : {407, 423, 500, 650, 800, 839, 843}) {
+    for (const int mmc : {407, 423, 509, 650, 800, 839, 843}) {
         sheet.mmc = std::int16_t(mmc);
         gsSql.clear();
         print(sheet);

@@ -304,3 +304,29 @@ TEST_F(RangeSelectionTest, ATrunkListPrintsTheTrunksKeptOnly)
 }
 
 } // namespace
+
+TEST_F(RangeSelectionTest, ANewRunPrintsTheKeptRowsUnlessTheLayoutWalksEveryRow)
+{
+    const QStringList names = {"Item", "Ring", "Pause", "Count"};
+    const auto namedValue = [&](int row, int col) { return col == 0 ? names[row] : QString::number(row * 2); };
+    const auto line = [](const QString& name, int width, int value) {
+        return name.leftJustified(width, QLatin1Char(' ')) + ": " + QString::number(value);
+    };
+    struct Case {
+        int mmc;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {500, {line("Pause", 14, 4)}},
+        {511, {line("Ring", 19, 2), line("Pause", 19, 4), line("Count", 19, 6)}},
+    };
+    for (const Case& c : cases) {
+        buildCopy(c.mmc, 4, 2, namedValue);
+        selectRange([](frmSelect& range) {
+            clickEntry(*range.lstInput, 1);
+            press(range, kAdd);
+            press(range, kSelectOk);
+        });
+        EXPECT_EQ(paragraphs(), c.lines) << c.mmc;
+    }
+}
