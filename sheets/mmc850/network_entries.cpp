@@ -39,17 +39,22 @@ bool HasLaterNumber()
     return gnDbVersion >= kLaterNumberVersion;
 }
 
-// The four fields joined with "."; empty when any of them is Null. Built afresh, so a second
-// fill onto the same grid shows each address once.
+// The four fields joined with "."; empty when any of them is Null, or when all four hold 255:
+// the system keeps an address stored without a value that way (its bytes have no Null), so a
+// download brings it back as 255.255.255.255. Built afresh, so a second fill onto the same
+// grid shows each address once.
 QString AddressText(const db::Recordset& record, int firstField)
 {
     QStringList parts;
+    bool allUnset = true;
     for (int field = firstField; field < firstField + 4; ++field) {
-        if (record.field(field).isNull())
+        const db::Value part = record.field(field);
+        if (part.isNull())
             return {};
-        parts << record.field(field).toText();
+        allUnset = allUnset && IsUnsetCode(part);
+        parts << part.toText();
     }
-    return parts.join(u'.');
+    return allUnset ? QString() : parts.join(u'.');
 }
 
 QString NumberOrZero(const db::Value& value, bool unsetIsZero)

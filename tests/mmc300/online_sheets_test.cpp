@@ -4,18 +4,10 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-#include "simulator.h"
-
-#include <QTreeWidget>
 
 #include <ostream>
 
@@ -158,22 +150,17 @@ constexpr int kStations = 4;
 constexpr int kFirstTrunkPort = 48;
 constexpr int kTrunks = 2;
 
-class OnLineStationClassSheets : public OnLineTest, public ::testing::WithParamInterface<OnLineCase> {
+class OnLineStationClassSheets : public OnLineSheetTest, public ::testing::WithParamInterface<OnLineCase> {
 protected:
-    void SetUp() override
+    void seedSystem(db::Database& system) override
     {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedPlan();
-        sim_->store().database().execute(GetParam().seed);
-        startAgainstSimulator(kLinkLan);
+        seedPlan(system);
+        system.execute(GetParam().seed);
     }
 
     // Single-line stations 201-204 on ports 0-3 and two loop trunks 701-702 on ports 48-49.
-    void seedPlan()
+    static void seedPlan(db::Database& system)
     {
-        db::Database& system = sim_->store().database();
         const auto addPort = [&system](int port, int device, int number) {
             system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
                                           "VALUES (%1, %2, 0, 0, %1)").arg(port).arg(device));
@@ -184,13 +171,6 @@ protected:
             addPort(port, 15, 201 + port);
         for (int trunk = 0; trunk < kTrunks; ++trunk)
             addPort(kFirstTrunkPort + trunk, 32, 701 + trunk);
-    }
-
-    void goOnLine()
-    {
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-        ASSERT_EQ(gbOnLine, -1);
     }
 
     QString systemAnswer(const QString& query) const
@@ -207,20 +187,15 @@ protected:
 TEST_P(OnLineStationClassSheets, OpeningDownloadsAndSavingUploadsTheEdit)
 {
     const OnLineCase& c = GetParam();
-    goOnLine();
+    ASSERT_EQ(gbOnLine, -1);
     frmChild* sheet = openFromTree(c.mmc);
     ASSERT_NE(sheet, nullptr);
     grid::GridModel& grid = sheet->grdForm();
     EXPECT_EQ(grid.TextMatrix(c.row, c.col), c.shownBefore) << "downloaded before the sheet opened";
 
-    grid.Select(c.row, c.col);
-    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
-    grid.setEditText(c.typed);
-    ASSERT_TRUE(grid.commitEdit());
-    ASSERT_EQ(grid.TextMatrix(c.row, c.col), c.typed);
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
-    EXPECT_EQ(gbSheetUploaded, -1);
+    editCell(*sheet, c.row, c.col, c.typed);
+    ASSERT_FALSE(HasFatalFailure());
+    saveAndUpload(*sheet);
     EXPECT_EQ(systemAnswer(c.query), c.stored);
 }
 
@@ -236,17 +211,13 @@ class OnLineLineClassPair : public OnLineStationClassSheets {};
 TEST_P(OnLineLineClassPair, SavingReadsTheDialPlanBack)
 {
     const OnLineCase& c = GetParam();
-    goOnLine();
+    ASSERT_EQ(gbOnLine, -1);
     frmChild* sheet = openFromTree(c.mmc);
     ASSERT_NE(sheet, nullptr);
     sim_->store().database().execute("UPDATE 724 SET tenant1_no = '299' WHERE port_no = 3");
-    grid::GridModel& grid = sheet->grdForm();
-    grid.Select(c.row, c.col);
-    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
-    grid.setEditText(c.typed);
-    ASSERT_TRUE(grid.commitEdit());
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    ASSERT_EQ(gnLinkState, LINK_OK);
+    editCell(*sheet, c.row, c.col, c.typed);
+    saveAndUpload(*sheet);
+    ASSERT_FALSE(HasFailure());
     auto plan = gdbWork->openRecordset("SELECT tenant1_no FROM 724 WHERE port_no = 3");
     ASSERT_FALSE(plan->eof());
     EXPECT_EQ(plan->field(0).toText().trimmed(), "299");
@@ -259,7 +230,7 @@ class OnLineTrunkOverview : public OnLineStationClassSheets {};
 
 TEST_P(OnLineTrunkOverview, OpeningDownloadsTheTrunks)
 {
-    goOnLine();
+    ASSERT_EQ(gbOnLine, -1);
     frmChild* sheet = openFromTree(409);
     ASSERT_NE(sheet, nullptr);
     const grid::GridModel& grid = sheet->grdForm();
@@ -274,7 +245,7 @@ class OnLineSortedTrunks : public OnLineStationClassSheets {};
 
 TEST_P(OnLineSortedTrunks, OpeningDownloadsTheSortedTrunks)
 {
-    goOnLine();
+    ASSERT_EQ(gbOnLine, -1);
     frmChild* sheet = openFromTree(432);
     ASSERT_NE(sheet, nullptr);
     const grid::GridModel& grid = sheet->grdForm();
@@ -293,7 +264,7 @@ class OnLineLineNames : public OnLineStationClassSheets {};
 TEST_P(OnLineLineNames, OpeningDownloadsAndSavingUploadsTheEdit)
 {
     const OnLineCase& c = GetParam();
-    goOnLine();
+    ASSERT_EQ(gbOnLine, -1);
     frmChild* lines = openFromTree(411);
     ASSERT_NE(lines, nullptr);
     ASSERT_EQ(lines->grdForm().TextMatrix(1, 2), "E&M");
@@ -302,13 +273,8 @@ TEST_P(OnLineLineNames, OpeningDownloadsAndSavingUploadsTheEdit)
     grid::GridModel& grid = sheet->grdForm();
     ASSERT_EQ(grid.Rows(), 2);
     EXPECT_EQ(grid.TextMatrix(c.row, c.col), c.shownBefore);
-    grid.Select(c.row, c.col);
-    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
-    grid.setEditText(c.typed);
-    ASSERT_TRUE(grid.commitEdit());
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
-    EXPECT_EQ(gbSheetUploaded, -1);
+    editCell(*sheet, c.row, c.col, c.typed);
+    saveAndUpload(*sheet);
     EXPECT_EQ(systemAnswer(c.query), c.stored);
 }
 
@@ -319,37 +285,27 @@ INSTANTIATE_TEST_SUITE_P(Mmc437, OnLineLineNames,
 // The DID settings show while the system holds an 8DID card: a DID trunk on port 64 beside it.
 class OnLineDidSettings : public OnLineStationClassSheets {
 protected:
-    void SetUp() override
+    void seedSystem(db::Database& system) override
     {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedPlan();
-        db::Database& system = sim_->store().database();
+        seedPlan(system);
         system.execute("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (64, 24, 0, 5, 0)");
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no) VALUES (64, 24, '711')");
         system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 5, 38)");
         system.execute(GetParam().seed);
-        startAgainstSimulator(kLinkLan);
     }
 };
 
 TEST_P(OnLineDidSettings, OpeningDownloadsAndSavingUploadsTheEdit)
 {
     const OnLineCase& c = GetParam();
-    goOnLine();
+    ASSERT_EQ(gbOnLine, -1);
     frmChild* sheet = openFromTree(c.mmc);
     ASSERT_NE(sheet, nullptr);
     grid::GridModel& grid = sheet->grdForm();
     ASSERT_EQ(grid.TextMatrix(c.row, 0), "64");
     EXPECT_EQ(grid.TextMatrix(c.row, c.col), c.shownBefore);
-    grid.Select(c.row, c.col);
-    ASSERT_TRUE(grid.beginEdit(c.row, c.col));
-    grid.setEditText(c.typed);
-    ASSERT_TRUE(grid.commitEdit());
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
-    EXPECT_EQ(gbSheetUploaded, -1);
+    editCell(*sheet, c.row, c.col, c.typed);
+    saveAndUpload(*sheet);
     EXPECT_EQ(systemAnswer(c.query), c.stored);
 }
 

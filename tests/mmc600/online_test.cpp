@@ -5,18 +5,10 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-
-#include <QApplication>
-#include <QTreeWidget>
 
 namespace {
 
@@ -34,28 +26,13 @@ const OnLineEdit kEdits[] = {
     {614, 1, 2, "7"},   {615, 30, 1, "203"}, {616, 1, 2, "202"},
 };
 
-using Records = std::vector<QStringList>;
-
-// The system keeps an empty text as no text at all: a Null reads empty too.
-const QString kNullAsEmpty;
-
-class OnLineGroupSheets : public OnLineTest {
+class OnLineGroupSheets : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-    }
-
     // Keysets 201 and 202 on ports 0 and 1, single-line phones 203 and 204 on ports 2 and 3, a
     // station group on port 348 (a UCD group of MMC 601) and a trunk group on port 368, and the
     // system's own entry of MMC 610 and group of MMC 615.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        db::Database& system = sim_->store().database();
         for (int port = 0; port < 4; ++port) {
             const int device = port < 2 ? 20 : 15;
             system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
@@ -82,8 +59,6 @@ protected:
 
 TEST_F(OnLineGroupSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
 {
-    whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-    window_->mnuLink_Click(0);
     ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;   // nothing queued: a message fails the sheet
     for (const OnLineEdit& edit : kEdits) {
@@ -111,20 +86,8 @@ TEST_F(OnLineGroupSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
             EXPECT_EQ(opening[0], 229);
             EXPECT_EQ(opening[1], 47);
         }
-        grid.Select(edit.row, edit.col);
-        ASSERT_TRUE(grid.beginEdit(edit.row, edit.col));
-        grid.setEditText(edit.text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(edit.row, edit.col), edit.text);
-        sheet->ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        const Records uploaded = recordsOf(sim_->store().database(), edit.mmc, kNullAsEmpty);
-        EXPECT_FALSE(uploaded.empty());
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, edit.mmc, kNullAsEmpty));
-        gbSheetModified = 0;
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        editAndSave(*sheet, edit.row, edit.col, edit.text);
+        closeSheet(*sheet);
         EXPECT_TRUE(user.prompts().empty());
     }
 }

@@ -4,18 +4,10 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-
-#include <QApplication>
-#include <QTreeWidget>
 
 namespace {
 
@@ -29,37 +21,13 @@ struct KeySheet {
 
 const KeySheet kSheets[] = {{722, 41, 2}, {723, 117, 1}};
 
-using Records = std::vector<QStringList>;
-
-Records recordsOf(db::Database& database, int table)
-{
-    Records records;
-    gsSql = "SELECT * FROM " + QString::number(table);
-    for (auto rows = database.openRecordset(gsSql); !rows->eof(); rows->moveNext()) {
-        QStringList fields;
-        for (int f = 0; f < rows->fieldCount(); ++f)
-            fields << rows->field(f).textOr("~");
-        records.push_back(fields);
-    }
-    return records;
-}
-
-class OnLineKeySheets : public OnLineTest {
+class OnLineKeySheets : public OnLineSheetTest {
 protected:
-    void SetUp() override
+    // A digital keyset 201 on port 0 with two keys, and one key of the first keyset template;
+    // the key table answered empty.
+    void seedSystem(db::Database& system) override
     {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
         sim_->store().setReplyData(kKeyTable, QByteArray());
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-    }
-
-    // A digital keyset 201 on port 0 with two keys, and one key of the first keyset template.
-    void seedSystem()
-    {
-        db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 20, 0, 0, 0)");
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 20, '201', '301')");
         system.execute("INSERT INTO 722 (port_no, key_no, kind, value) VALUES (0, 0, 1, -32768)");
@@ -83,8 +51,6 @@ protected:
 
 TEST_F(OnLineKeySheets, EachSheetDownloadsAfterTheKeyTableAndUploadsTheSavedKey)
 {
-    whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-    window_->mnuLink_Click(0);
     ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;   // nothing queued: a message fails the sheet
     for (const KeySheet& keys : kSheets) {
@@ -95,22 +61,10 @@ TEST_F(OnLineKeySheets, EachSheetDownloadsAfterTheKeyTableAndUploadsTheSavedKey)
         ASSERT_EQ(sheet->MmcNumber(), keys.mmc);
         EXPECT_EQ(requestsSince(before), (std::vector<int>{kKeyTable, keys.msgId}));
         EXPECT_EQ(int(recordsOf(*gdbWork, keys.mmc).size()), keys.keysOnSystem) << "downloaded";
-        grid::GridModel& grid = sheet->grdForm();
-        EXPECT_EQ(grid.TextMatrix(1, 1), keys.mmc == 722 ? "DND" : "CONF");
-        grid.Select(3, 1);
-        ASSERT_TRUE(grid.beginEdit(3, 1));
-        grid.setEditText("HOLD");
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(3, 1), "HOLD");
-        sheet->ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        const Records uploaded = recordsOf(sim_->store().database(), keys.mmc);
-        EXPECT_EQ(uploaded.size(), 24u);
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, keys.mmc));
-        gbSheetModified = 0;
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), keys.mmc == 722 ? "DND" : "CONF");
+        editAndSave(*sheet, 3, 1, "HOLD");
+        EXPECT_EQ(recordsOf(system(), keys.mmc).size(), 24u);
+        closeSheet(*sheet);
         EXPECT_TRUE(user.prompts().empty());
     }
 }

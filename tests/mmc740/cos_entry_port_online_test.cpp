@@ -5,18 +5,11 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/number_plan.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -41,20 +34,9 @@ const OnLineSheet kSheets[] = {
     {829, {4, 1, "10.0.0.9"}, {8, 1, "30"}},
 };
 
-class OnLineClassEntryAndPortSheets : public OnLineTest {
+class OnLineClassEntryAndPortSheets : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-    }
-
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
         for (const char* sql : {
                  "INSERT INTO 823 (cos_no, item8) VALUES (0, 0)",
@@ -66,23 +48,7 @@ protected:
                  "INSERT INTO 826 (entry_no, first_no, second_no) VALUES (0, 255, 255)",
                  "INSERT INTO 829 (prt_port, ip4, ip5, ip6, ip7, rtp_port) VALUES (19, 10, 0, 0, 9, -7233)",
              })
-            system().execute(sql);
-    }
-    db::Database& system() { return sim_->store().database(); }
-
-    frmChild* openAndEdit(const OnLineSheet& s)
-    {
-        frmChild* sheet = openFromTree(s.mmc);
-        if (!sheet)
-            return nullptr;
-        grid::GridModel& grid = sheet->grdForm();
-        EXPECT_EQ(grid.TextMatrix(s.downloaded.row, s.downloaded.col), s.downloaded.text) << "downloaded";
-        grid.Select(s.edited.row, s.edited.col);
-        EXPECT_TRUE(grid.beginEdit(s.edited.row, s.edited.col));
-        grid.setEditText(s.edited.text);
-        EXPECT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(s.edited.row, s.edited.col), s.edited.text);
-        return sheet;
+            system.execute(sql);
     }
 };
 
@@ -92,18 +58,11 @@ TEST_F(OnLineClassEntryAndPortSheets, EachSheetDownloadsItsTableAndUploadsTheSav
     dialogs::Script user;   // nothing queued: a message fails the sheet
     for (const OnLineSheet& s : kSheets) {
         SCOPED_TRACE("MMC " + std::to_string(s.mmc));
-        frmChild* sheet = openAndEdit(s);
+        frmChild* sheet = openFromTree(s.mmc);
         ASSERT_NE(sheet, nullptr);
-        sheet->ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        // The wire carries a blank text for Null and "" alike.
-        const auto uploaded = recordsOf(system(), s.mmc, QString());
-        EXPECT_FALSE(uploaded.empty());
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, s.mmc, QString()));
-        gbSheetModified = 0;
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        EXPECT_EQ(sheet->grdForm().TextMatrix(s.downloaded.row, s.downloaded.col), s.downloaded.text) << "downloaded";
+        editAndSave(*sheet, s.edited.row, s.edited.col, s.edited.text);
+        closeSheet(*sheet);
         EXPECT_TRUE(user.prompts().empty());
     }
 }

@@ -29,40 +29,23 @@ namespace {
 constexpr int kCardMessage = 144;   // table 806
 constexpr int k16Dli = 28;
 
-class CardAndAccessOnLine : public OnLineTest {
+class CardAndAccessOnLine : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-    }
-
-    void logIn(std::uint8_t linkKind)
-    {
-        startAgainstSimulator(linkKind);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-        ASSERT_EQ(gbOnLine, -1);
-    }
-
     // An AXIO3 card in slot 3 whose second card is an 8DLI, a 16DLI card in slot 4 whose ports
     // 32-47 are stations 332-347, the system passcode and one access level.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        system().execute("INSERT INTO 806 (cabinet_no, slot_no, card_id, card2_id) VALUES (0, 2, 45, 23)");
-        system().execute("INSERT INTO 806 (cabinet_no, slot_no, card_id, card2_id) VALUES (0, 3, 28, 255)");
+        system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id, card2_id) VALUES (0, 2, 45, 23)");
+        system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id, card2_id) VALUES (0, 3, 28, 255)");
         for (int port = 32; port <= 47; ++port) {
-            system().execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
-                                            "VALUES (%1, 20, 0, 3, %2)").arg(port).arg(port - 32));
-            system().execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
-                                            "VALUES (%1, 20, '%2', '')").arg(port).arg(300 + port));
+            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
+                                          "VALUES (%1, 20, 0, 3, %2)").arg(port).arg(port - 32));
+            system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
+                                          "VALUES (%1, 20, '%2', '')").arg(port).arg(300 + port));
         }
-        system().execute("INSERT INTO 801 (passcode) VALUES ('1111')");
-        system().execute("INSERT INTO 802 (mmc_no, tenant1, tenant2) VALUES ('100', 0, 0)");
+        system.execute("INSERT INTO 801 (passcode) VALUES ('1111')");
+        system.execute("INSERT INTO 802 (mmc_no, tenant1, tenant2) VALUES ('100', 0, 0)");
     }
-    db::Database& system() { return sim_->store().database(); }
 
     static void typeInto(grid::GridModel& grid, int row, int col, const QString& text)
     {
@@ -97,7 +80,7 @@ const QString kSlot3 = QStringLiteral("SELECT * FROM 806 WHERE cabinet_no = 0 AN
 
 TEST_F(CardAndAccessOnLine, TheCardsDownloadAndANewCardReachesTheSystemWithItsPorts)
 {
-    logIn(kLinkLan);
+    ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;
     frmChild* sheet = openFromTree(806);
     ASSERT_NE(sheet, nullptr);
@@ -123,7 +106,7 @@ TEST_F(CardAndAccessOnLine, TheCardsDownloadAndANewCardReachesTheSystemWithItsPo
 
 TEST_F(CardAndAccessOnLine, ARefusedUploadLeavesTheSlotTableSoTheNextSaveStillEmptiesTheNumbers)
 {
-    logIn(kLinkLan);
+    ASSERT_EQ(gbOnLine, -1);
     frmChild* sheet = openFromTree(806);
     ASSERT_NE(sheet, nullptr);
     typeInto(sheet->grdForm(), 4, 1, "16SLI");
@@ -150,7 +133,7 @@ TEST_F(CardAndAccessOnLine, ARefusedUploadLeavesTheSlotTableSoTheNextSaveStillEm
 
 TEST_F(CardAndAccessOnLine, ThePasscodeAndTheAccessLevelsDownloadAndUpload)
 {
-    logIn(kLinkLan);
+    ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;
     frmChild* passcode = openFromTree(801);
     ASSERT_NE(passcode, nullptr);
@@ -174,9 +157,15 @@ TEST_F(CardAndAccessOnLine, ThePasscodeAndTheAccessLevelsDownloadAndUpload)
     EXPECT_TRUE(user.prompts().empty());
 }
 
-TEST_F(CardAndAccessOnLine, TheCommunicationLogMasksTheUploadedPasscode)
+// The same on the serial link, whose communication log shows every byte.
+class CardAndAccessOnSerialLine : public CardAndAccessOnLine {
+protected:
+    std::uint8_t linkKind() const override { return kLinkSerial; }
+};
+
+TEST_F(CardAndAccessOnSerialLine, TheCommunicationLogMasksTheUploadedPasscode)
 {
-    logIn(kLinkSerial);
+    ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;
     frmChild* passcode = openFromTree(801);
     ASSERT_NE(passcode, nullptr);

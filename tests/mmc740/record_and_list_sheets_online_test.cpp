@@ -4,68 +4,36 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheet_commands.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-#include "simulator.h"
-
-#include <QApplication>
 
 namespace {
 
-class RecordAndListSheetsOnLine : public OnLineTest {
+class RecordAndListSheetsOnLine : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-        ASSERT_EQ(gbOnLine, -1);
-    }
-
     // A record for each sheet; station 218 on port 18 for the named entry's destination.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        system().execute("INSERT INTO 899 (value0, value1) VALUES (9, 8)");
-        system().execute("INSERT INTO 750 (text1, text2, set2, set20) VALUES ('Main', 'Lobby', 3, 7)");
-        system().execute("INSERT INTO 754 (code1, code2) VALUES (2, 1)");
-        system().execute("INSERT INTO 755 (flags) VALUES ('01000000')");
-        system().execute("INSERT INTO 756 (code) VALUES (1)");
-        system().execute("INSERT INTO 757 (code0, code1, code2, code3, code4, code5, code6, code7) "
-                         "VALUES (0, 1, 0, 1, 0, 1, 0, 1)");
-        system().execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (18, 20, '218', '318')");
-        system().execute("INSERT INTO 759 (entry_no, name, dest2, dest3, dest4, dest5, dest6, dest7, kind8, kind9, "
-                         "kind10, kind11, kind12, kind13, code14, code15, code16, code17) "
-                         "VALUES (0, 'Desk', 18, -32768, -32768, -32768, -32768, -32768, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0)");
-        system().execute("INSERT INTO 807 (type, value1, value2) VALUES (0, 3, 255)");
-        system().execute("INSERT INTO 807 (type, value1, value2) VALUES (14, 5, 9)");
-    }
-    db::Database& system() { return sim_->store().database(); }
-
-    static void typeInto(grid::GridModel& grid, int row, int col, const QString& text)
-    {
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        QApplication::processEvents();
+        system.execute("INSERT INTO 899 (value0, value1) VALUES (9, 8)");
+        system.execute("INSERT INTO 750 (text1, text2, set2, set20) VALUES ('Main', 'Lobby', 3, 7)");
+        system.execute("INSERT INTO 754 (code1, code2) VALUES (2, 1)");
+        system.execute("INSERT INTO 755 (flags) VALUES ('01000000')");
+        system.execute("INSERT INTO 756 (code) VALUES (1)");
+        system.execute("INSERT INTO 757 (code0, code1, code2, code3, code4, code5, code6, code7) "
+                       "VALUES (0, 1, 0, 1, 0, 1, 0, 1)");
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (18, 20, '218', '318')");
+        system.execute("INSERT INTO 759 (entry_no, name, dest2, dest3, dest4, dest5, dest6, dest7, kind8, kind9, "
+                       "kind10, kind11, kind12, kind13, code14, code15, code16, code17) "
+                       "VALUES (0, 'Desk', 18, -32768, -32768, -32768, -32768, -32768, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0)");
+        system.execute("INSERT INTO 807 (type, value1, value2) VALUES (0, 3, 255)");
+        system.execute("INSERT INTO 807 (type, value1, value2) VALUES (14, 5, 9)");
     }
 
-    void saveAndClose(frmChild& sheet)
+    static void saveAndClose(frmChild& sheet)
     {
-        sheet.ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
+        saveAndUpload(sheet);
         sheet.ExcutetbrChildFunction(kCmdClose);
     }
 };
@@ -86,6 +54,7 @@ std::vector<QStringList> Rows(db::Database& database, const QString& sql)
 
 TEST_F(RecordAndListSheetsOnLine, EachSheetShowsTheSystemsRecordsOnOpening)
 {
+    ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;
     struct Shown {
         int mmc;
@@ -111,10 +80,11 @@ TEST_F(RecordAndListSheetsOnLine, EachSheetShowsTheSystemsRecordsOnOpening)
 
 TEST_F(RecordAndListSheetsOnLine, EachSavedSheetReachesTheSystem)
 {
+    ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;
     frmChild* options = openFromTree(750);
     ASSERT_NE(options, nullptr);
-    typeInto(options->grdForm(), 1, 1, "Night");
+    editCell(*options, 1, 1, "Night");
     saveAndClose(*options);
     EXPECT_EQ(Rows(system(), "SELECT text1, text2, set2, set3, set20 FROM 750"),
               std::vector<QStringList>({{"Night", "Lobby", "3", "255", "7"}}));
@@ -122,26 +92,26 @@ TEST_F(RecordAndListSheetsOnLine, EachSavedSheetReachesTheSystem)
 
     frmChild* single = openFromTree(756);
     ASSERT_NE(single, nullptr);
-    typeInto(single->grdForm(), 1, 0, "Off");
+    editCell(*single, 1, 0, "Off");
     saveAndClose(*single);
     EXPECT_EQ(Rows(system(), "SELECT * FROM 756"), std::vector<QStringList>({{"0"}}));
 
     frmChild* list = openFromTree(757);
     ASSERT_NE(list, nullptr);
-    typeInto(list->grdForm(), 1, 1, "On");
+    editCell(*list, 1, 1, "On");
     saveAndClose(*list);
     EXPECT_EQ(Rows(system(), "SELECT * FROM 757"), std::vector<QStringList>({{"1", "1", "0", "1", "0", "1", "0", "1"}}));
 
     frmChild* entries = openFromTree(759);
     ASSERT_NE(entries, nullptr);
-    typeInto(entries->grdForm(), 2, 1, "Hall");
+    editCell(*entries, 2, 1, "Hall");
     saveAndClose(*entries);
     EXPECT_EQ(Rows(system(), "SELECT entry_no, name, dest2, kind8, code14 FROM 759 ORDER BY entry_no"),
               std::vector<QStringList>({{"0", "Desk", "18", "1", "1"}, {"1", "Hall", "-32768", "0", "10"}}));
 
     frmChild* values = openFromTree(807);
     ASSERT_NE(values, nullptr);
-    typeInto(values->grdForm(), 3, 1, "6");
+    editCell(*values, 3, 1, "6");
     saveAndClose(*values);
     EXPECT_EQ(Rows(system(), "SELECT type, value1, value2 FROM 807 WHERE type = 0 OR type = 14 ORDER BY type"),
               std::vector<QStringList>({{"0", "3", "5"}, {"14", "5", "9"}}));

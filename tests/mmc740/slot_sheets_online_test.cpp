@@ -4,17 +4,10 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -55,22 +48,12 @@ const OnLineSheet kSheets[] = {
     {822, {1, 3, "SIP Phone"}, {1, 3, "IP Keyset 8"}, {{"144", "4"}}},
 };
 
-class OnLineSlotSheets : public OnLineTest {
+class OnLineSlotSheets : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-    }
-
     // A voice mail card in slot 3 and an E1 card in slot 4, two station ports of slot 0, an IP
     // phone on port 144, and a record of each sheet's table.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        db::Database& system = sim_->store().database();
         for (const char* sql : {
                  "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 3, 24)",
                  "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, 33)",
@@ -94,36 +77,20 @@ protected:
 
 TEST_F(OnLineSlotSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
 {
-    whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-    window_->mnuLink_Click(0);
     ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;   // nothing queued: a message fails the sheet
     frmChild* cards = openFromTree(806);   // the cards and their ports, which the sheets list
     ASSERT_NE(cards, nullptr);
-    cards->parentWidget()->close();
-    QApplication::processEvents();
+    closeSheet(*cards);
     for (const OnLineSheet& s : kSheets) {
         SCOPED_TRACE("MMC " + std::to_string(s.mmc));
         frmChild* sheet = openFromTree(s.mmc);
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->MmcNumber(), s.mmc);
-        grid::GridModel& grid = sheet->grdForm();
-        EXPECT_EQ(grid.TextMatrix(s.downloaded.row, s.downloaded.col), s.downloaded.text) << "downloaded";
-        const Cell& edit = s.edited;
-        grid.Select(edit.row, edit.col);
-        ASSERT_TRUE(grid.beginEdit(edit.row, edit.col));
-        grid.setEditText(edit.text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(edit.row, edit.col), edit.text);
-        sheet->ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        const Records uploaded = recordsOf(sim_->store().database(), s.mmc);
-        EXPECT_EQ(uploaded, s.uploaded);
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, s.mmc));
-        gbSheetModified = 0;
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        EXPECT_EQ(sheet->grdForm().TextMatrix(s.downloaded.row, s.downloaded.col), s.downloaded.text) << "downloaded";
+        editAndSave(*sheet, s.edited.row, s.edited.col, s.edited.text);
+        EXPECT_EQ(recordsOf(system(), s.mmc), s.uploaded);
+        closeSheet(*sheet);
         EXPECT_TRUE(user.prompts().empty());
     }
 }

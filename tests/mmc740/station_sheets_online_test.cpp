@@ -5,17 +5,10 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -46,30 +39,13 @@ const OnLineSheet kSheets[] = {
     {749, {2, 2, "High"}, {1, 2, "High"}},
 };
 
-using Records = std::vector<QStringList>;
-
-class StationSheetsOnLine : public OnLineTest {
+class StationSheetsOnLine : public OnLineSheetTest {
 protected:
-    void SetUp() override
+    void seedSystem(db::Database& system) override
     {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-    }
-
-    void seedSystem()
-    {
-        db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 0, 0)");
         system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 1, 23)");
-        for (int port = 0; port < 4; ++port) {
-            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
-                                          "VALUES (%1, 15, 0, 0, %1)").arg(port));
-            system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
-                                          "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
-        }
+        addSingleLineStations(system, 4);
         system.execute("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (18, 20, 0, 1, 0)");
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (18, 20, '218', '')");
         for (const char* sql : {
@@ -91,15 +67,12 @@ protected:
     {
         frmChild* sheet = openFromTree(mmc);
         ASSERT_NE(sheet, nullptr);
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        closeSheet(*sheet);
     }
 };
 
 TEST_F(StationSheetsOnLine, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
 {
-    whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-    window_->mnuLink_Click(0);
     ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;   // nothing queued: a message fails the sheet
     download(806);
@@ -109,23 +82,9 @@ TEST_F(StationSheetsOnLine, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
         frmChild* sheet = openFromTree(s.mmc);
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->MmcNumber(), s.mmc);
-        grid::GridModel& grid = sheet->grdForm();
-        EXPECT_EQ(grid.TextMatrix(s.downloaded.row, s.downloaded.col), s.downloaded.text) << "downloaded";
-        const Cell& edit = s.edited;
-        grid.Select(edit.row, edit.col);
-        ASSERT_TRUE(grid.beginEdit(edit.row, edit.col));
-        grid.setEditText(edit.text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(edit.row, edit.col), edit.text);
-        sheet->ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        const Records uploaded = recordsOf(sim_->store().database(), s.mmc);
-        EXPECT_FALSE(uploaded.empty());
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, s.mmc));
-        gbSheetModified = 0;
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        EXPECT_EQ(sheet->grdForm().TextMatrix(s.downloaded.row, s.downloaded.col), s.downloaded.text) << "downloaded";
+        editAndSave(*sheet, s.edited.row, s.edited.col, s.edited.text);
+        closeSheet(*sheet);
         EXPECT_TRUE(user.prompts().empty());
     }
 }

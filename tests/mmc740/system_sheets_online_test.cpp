@@ -5,49 +5,14 @@
 
 #include "../tree/online_fixture.h"
 
-#include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
-#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheet_commands.h"
-#include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
-#include "simulator.h"
 
 #include <QApplication>
 
 namespace {
-
-class SystemSheetsOnLine : public OnLineTest {
-protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-    }
-
-    void logIn()
-    {
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-        ASSERT_EQ(gbOnLine, -1);
-    }
-
-    db::Database& system() { return sim_->store().database(); }
-
-    static void typeInto(grid::GridModel& grid, int row, int col, const QString& text)
-    {
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        QApplication::processEvents();
-    }
-};
 
 struct CellText {
     int row;
@@ -71,7 +36,14 @@ void PrintTo(const OnLineTrip& c, std::ostream* out)
     *out << "MMC " << c.mmc;
 }
 
-class OnLineTripTest : public SystemSheetsOnLine, public ::testing::WithParamInterface<OnLineTrip> {};
+class OnLineTripTest : public OnLineSheetTest, public ::testing::WithParamInterface<OnLineTrip> {
+protected:
+    void seedSystem(db::Database& system) override
+    {
+        for (const QString& statement : GetParam().systemRecords)
+            system.execute(statement);
+    }
+};
 
 const OnLineTrip kTrips[] = {
     {804,
@@ -94,18 +66,14 @@ const OnLineTrip kTrips[] = {
 TEST_P(OnLineTripTest, TheTableDownloadsAndTheSavedSheetUploads)
 {
     const OnLineTrip& c = GetParam();
-    for (const QString& statement : c.systemRecords)
-        system().execute(statement);
-    logIn();
+    ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;
     frmChild* sheet = openFromTree(c.mmc);
     ASSERT_NE(sheet, nullptr);
     grid::GridModel& grid = sheet->grdForm();
     EXPECT_EQ(grid.TextMatrix(c.downloaded.row, c.downloaded.col), c.downloaded.text) << "downloaded before the sheet opened";
-    typeInto(grid, c.typed.row, c.typed.col, c.typed.text);
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
-    EXPECT_EQ(gbSheetUploaded, -1);
+    editCell(*sheet, c.typed.row, c.typed.col, c.typed.text);
+    saveAndUpload(*sheet);
     EXPECT_EQ(gbOnLine, -1);
     auto rows = system().openRecordset(c.query);
     std::vector<QStringList> uploaded;
@@ -136,7 +104,10 @@ void PrintTo(const RestartingSave& c, std::ostream* out)
     *out << "MMC " << c.mmc;
 }
 
-class RestartingSaveTest : public SystemSheetsOnLine, public ::testing::WithParamInterface<RestartingSave> {};
+class RestartingSaveTest : public OnLineSheetTest, public ::testing::WithParamInterface<RestartingSave> {
+protected:
+    void seedSystem(db::Database& system) override { system.execute(GetParam().systemRecord); }
+};
 
 const RestartingSave kRestartingSaves[] = {
     {811, "INSERT INTO 811 (command) VALUES (2)", "No Action", "System Restart", "1"},
@@ -146,13 +117,12 @@ const RestartingSave kRestartingSaves[] = {
 TEST_P(RestartingSaveTest, TheAcceptedUploadEndsTheConnection)
 {
     const RestartingSave& c = GetParam();
-    system().execute(c.systemRecord);
-    logIn();
+    ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;
     frmChild* sheet = openFromTree(c.mmc);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->grdForm().TextMatrix(1, 0), c.shown);
-    typeInto(sheet->grdForm(), 1, 0, c.chosen);
+    editCell(*sheet, 1, 0, c.chosen);
     sheet->ExcutetbrChildFunction(kCmdSave);
     QApplication::processEvents();
     EXPECT_EQ(gbOnLine, 0) << "the connection ends after the upload";

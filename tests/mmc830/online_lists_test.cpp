@@ -45,25 +45,14 @@ const OnLineEdit kEdits[] = {
 
 using Records = std::vector<QStringList>;
 
-class OnLineListSheets : public OnLineTest {
+class OnLineListSheets : public OnLineSheetTest {
 protected:
-    // Logs in on a system of configuration version 1.xx (xx = minor).
-    void connect(int minor)
+    // A system of configuration version 1.xx, xx = minor().
+    void seedSystem(db::Database& system) override
     {
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
         sim::SystemInfo info = sim_->store().systemInfo();
-        info.configMinor = std::uint8_t(minor);
+        info.configMinor = std::uint8_t(minor());
         sim_->store().setSystemInfo(info);
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-    }
-
-    void seedSystem()
-    {
-        db::Database& system = sim_->store().database();
         for (const char* sql : {
                  "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 3, 44)",
                  "INSERT INTO 831 (cabinet_no, slot_no, value2, value3, value4, value5) VALUES (0, 3, 10, 0, 1, 20)",
@@ -77,16 +66,7 @@ protected:
              })
             system.execute(sql);
     }
-
-    static void type(frmChild& sheet, int row, int col, const QString& text)
-    {
-        grid::GridModel& grid = sheet.grdForm();
-        grid.Select(row, col);
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(row, col), text);
-    }
+    virtual int minor() const { return 75; }
 
     // The system's record whose leading fields are the key.
     QStringList systemRecord(int mmc, const QStringList& key)
@@ -104,21 +84,14 @@ protected:
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->MmcNumber(), edit.mmc);
         EXPECT_EQ(sheet->grdForm().TextMatrix(edit.row, edit.col), edit.downloaded);
-        type(*sheet, edit.row, edit.col, edit.text);
-        sheet->ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        EXPECT_EQ(recordsOf(sim_->store().database(), edit.mmc).size(), recordsOf(*gdbWork, edit.mmc).size());
+        editAndSave(*sheet, edit.row, edit.col, edit.text);
         EXPECT_EQ(systemRecord(edit.mmc, edit.key).mid(edit.field, edit.uploaded.size()), edit.uploaded);
-        gbSheetModified = 0;
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        closeSheet(*sheet);
     }
 };
 
 TEST_F(OnLineListSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
 {
-    connect(75);
     ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;   // nothing queued: a message fails the sheet
     for (const OnLineEdit& edit : kEdits)
@@ -126,11 +99,13 @@ TEST_F(OnLineListSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
     EXPECT_TRUE(user.prompts().empty());
 }
 
-class OnLineGatewayVersions : public OnLineListSheets, public ::testing::WithParamInterface<int> {};
+class OnLineGatewayVersions : public OnLineListSheets, public ::testing::WithParamInterface<int> {
+protected:
+    int minor() const override { return GetParam(); }
+};
 
 TEST_P(OnLineGatewayVersions, TheMediaGatewaySheetTravelsInTheVersionsLayout)
 {
-    connect(GetParam());
     ASSERT_EQ(gbOnLine, -1);
     ASSERT_EQ(gnDbVersion, 100 + GetParam());
     dialogs::Script user;

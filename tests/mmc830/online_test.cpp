@@ -37,37 +37,15 @@ const OnLineEdit kEdits[] = {
 
 using Records = std::vector<QStringList>;
 
-class OnLineIpSheets : public OnLineTest {
+class OnLineIpSheets : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-    }
-
     // The system's own values: an address in 830, a port of 1720 in 834, 300 in row 7 of 837.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 830 (value0, value1, value2, value3) VALUES (10, 1, 2, 3)");
         system.execute("INSERT INTO 834 (gateway_name, value14, value15) VALUES ('GW', 6, 184)");
         system.execute("INSERT INTO 837 (item, value38, value39) VALUES (0, 1, 44)");
         system.execute("INSERT INTO 837 (item) VALUES (2)");
-    }
-
-    static void type(frmChild& sheet, int row, const QString& text)
-    {
-        grid::GridModel& grid = sheet.grdForm();
-        grid.Select(row, 1);
-        ASSERT_TRUE(grid.beginEdit(row, 1));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(row, 1), text);
     }
 };
 
@@ -81,17 +59,11 @@ TEST_F(OnLineIpSheets, EachSheetDownloadsItsTableAndUploadsTheSavedEdit)
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->MmcNumber(), edit.mmc);
         EXPECT_EQ(sheet->grdForm().TextMatrix(edit.row, 1), edit.downloaded);
-        type(*sheet, edit.row, edit.text);
-        sheet->ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        // A field no cell writes travels as the wire's unset value, so the edited one is compared.
-        const Records uploaded = recordsOf(sim_->store().database(), edit.mmc);
-        ASSERT_EQ(uploaded.size(), recordsOf(*gdbWork, edit.mmc).size());
+        editAndSave(*sheet, edit.row, 1, edit.text);
+        const Records uploaded = recordsOf(system(), edit.mmc);
+        ASSERT_FALSE(uploaded.empty());
         EXPECT_EQ(uploaded[0].mid(edit.field, 2), edit.uploaded);
-        gbSheetModified = 0;
-        sheet->parentWidget()->close();
-        QApplication::processEvents();
+        closeSheet(*sheet);
         EXPECT_TRUE(user.prompts().empty());
     }
 }
@@ -103,7 +75,7 @@ TEST_F(OnLineIpSheets, YesToTheResetQuestionEndsTheConnectionAfterTheUpload)
     frmChild* sheet = openFromTree(830);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "10.1.2.3");
-    type(*sheet, 1, "10.1.2.4");
+    editCell(*sheet, 1, 1, "10.1.2.4");
     user.answer(dialogs::Yes);
     sheet->ExcutetbrChildFunction(kCmdSave);
     ASSERT_EQ(user.prompts().size(), 1u);

@@ -40,41 +40,20 @@ const OnLineEdit kEdits[] = {
 
 using Records = std::vector<QStringList>;
 
-class OnLineIpPhoneSheets : public OnLineTest, public ::testing::WithParamInterface<OnLineEdit> {
+class OnLineIpPhoneSheets : public OnLineSheetTest, public ::testing::WithParamInterface<OnLineEdit> {
 protected:
-    void SetUp() override
+    // A system of the case's configuration version; an IP station on port 176 with its port of
+    // 5060; the IP phone options.
+    void seedSystem(db::Database& system) override
     {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
         sim::SystemInfo info;
         info.configMinor = std::uint8_t(GetParam().version % 100);
         info.softwareMinor = info.configMinor;
         sim_->store().setSystemInfo(info);
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-    }
-
-    // An IP station on port 176 with its port of 5060; the IP phone options.
-    void seedSystem()
-    {
-        db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no) VALUES (176, 65, '230')");
         system.execute("INSERT INTO 840 (port_no, c19, c20) VALUES (176, 19, 196)");
         system.execute("INSERT INTO 841 (w0, y78, e85) VALUES (261, 272, 7)");
         system.execute("INSERT INTO 8411 (w0, z98, z99) VALUES (261, 12, 4)");
-    }
-
-    static void type(frmChild& sheet, int row, int col, const QString& text)
-    {
-        grid::GridModel& grid = sheet.grdForm();
-        grid.Select(row, col);
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(row, col), text);
     }
 };
 
@@ -88,16 +67,13 @@ TEST_P(OnLineIpPhoneSheets, TheSheetDownloadsItsTableAndUploadsTheSavedEdit)
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->MmcNumber(), edit.mmc);
     EXPECT_EQ(sheet->grdForm().TextMatrix(edit.row, edit.col), edit.downloaded);
-    type(*sheet, edit.row, edit.col, edit.text);
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
-    EXPECT_EQ(gbSheetUploaded, -1);
-    const Records uploaded = recordsOf(sim_->store().database(), edit.mmc);
+    // Older layouts leave fields off the wire, so only the edited fields are compared.
+    editCell(*sheet, edit.row, edit.col, edit.text);
+    saveAndUpload(*sheet);
+    const Records uploaded = recordsOf(system(), edit.mmc);
     ASSERT_FALSE(uploaded.empty());
     EXPECT_EQ(uploaded[0].mid(edit.field, edit.uploaded.size()), edit.uploaded);
-    gbSheetModified = 0;
-    sheet->parentWidget()->close();
-    QApplication::processEvents();
+    closeSheet(*sheet);
     EXPECT_TRUE(user.prompts().empty());
 }
 

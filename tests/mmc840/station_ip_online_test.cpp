@@ -38,39 +38,17 @@ const OnLineEdit kEdits[] = {
     {849, 1, 3, "Default", "Profile 2", "port_no = 176", 1, {"2"}},
 };
 
-class OnLineStationIpSheets : public OnLineTest, public ::testing::WithParamInterface<OnLineEdit> {
+class OnLineStationIpSheets : public OnLineSheetTest, public ::testing::WithParamInterface<OnLineEdit> {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-    }
-
     // An IP station on port 176 with a record in each table; the first WLAN entry.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no) VALUES (176, 65, '230')");
         system.execute("INSERT INTO 842 (port_no, ip_mode, text6) VALUES (176, 1, 'Desk 230')");
         system.execute("INSERT INTO 844 (port_no, itp_type) VALUES (176, 0)");
         system.execute("INSERT INTO 846 (port_no, b6) VALUES (176, 9)");
         system.execute("INSERT INTO 848 (item, index, port_offset, spare) VALUES (0, 0, 0, 0)");
         system.execute("INSERT INTO 849 (port_no, code, switch) VALUES (176, 0, 1)");
-    }
-
-    static void type(frmChild& sheet, int row, int col, const QString& text)
-    {
-        grid::GridModel& grid = sheet.grdForm();
-        grid.Select(row, col);
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(row, col), text);
     }
 
     QStringList systemFields(const OnLineEdit& edit)
@@ -93,14 +71,9 @@ TEST_P(OnLineStationIpSheets, TheSheetDownloadsItsTableAndUploadsTheSavedEdit)
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->MmcNumber(), edit.mmc);
     EXPECT_EQ(sheet->grdForm().TextMatrix(edit.row, edit.col), edit.downloaded);
-    type(*sheet, edit.row, edit.col, edit.text);
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
-    EXPECT_EQ(gbSheetUploaded, -1);
+    editAndSave(*sheet, edit.row, edit.col, edit.text);
     EXPECT_EQ(systemFields(edit), edit.uploaded);
-    gbSheetModified = 0;
-    sheet->parentWidget()->close();
-    QApplication::processEvents();
+    closeSheet(*sheet);
     EXPECT_TRUE(user.prompts().empty());
 }
 

@@ -25,36 +25,19 @@ namespace {
 
 constexpr int kValue = 2;
 
-class OnLineWlanSheets : public OnLineTest {
+class OnLineWlanSheets : public OnLineSheetTest {
 protected:
-    void SetUp() override
+    void seedSystem(db::Database& system) override
     {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 845 (item_no, wbs_no, value14, value15, value56, value57) VALUES (0, 0, 65, 80, 0, 1)");
         system.execute("INSERT INTO 845 (item_no, wbs_no, value18, value19) VALUES (0, 1, 19, 196)");
         system.execute("INSERT INTO 847 (value0, value9, value34) VALUES (10, 77, 1)");
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
     }
     void TearDown() override
     {
         gnWbsType = 0;
         gbResetRequired = 0;
-        OnLineTest::TearDown();
-    }
-
-    static void type(frmChild& sheet, int row, int col, const QString& text)
-    {
-        grid::GridModel& grid = sheet.grdForm();
-        grid.Select(row, col);
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(row, col), text);
+        OnLineSheetTest::TearDown();
     }
 
     // The system's record of the table whose first fields match the key.
@@ -65,13 +48,6 @@ protected:
                 return record;
         }
         return {};
-    }
-
-    static void closeUnmodified(frmChild& sheet)
-    {
-        gbSheetModified = 0;
-        sheet.parentWidget()->close();
-        QApplication::processEvents();
     }
 };
 
@@ -84,14 +60,12 @@ TEST_F(OnLineWlanSheets, The845PageDownloadsAndUploadsTheSavedEdit)
     EXPECT_EQ(sheet->grdForm().TextMatrix(4, kValue), "AP");
     EXPECT_EQ(sheet->grdForm().TextMatrix(30, kValue), "Profile 2");
     EXPECT_EQ(sheet->grdForm().TextMatrix(43, kValue), "5060");
-    type(*sheet, 4, kValue, "APX");
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    editCell(*sheet, 4, kValue, "APX");
+    saveAndUpload(*sheet);
     EXPECT_EQ(gbOnLine, -1);
-    EXPECT_EQ(gbSheetUploaded, -1);
     EXPECT_EQ(systemRecord(845, {"0", "0"}).mid(14, 4), QStringList({"65", "80", "88", "32"}));
     EXPECT_EQ(systemRecord(845, {"0", "1"}).mid(18, 2), QStringList({"19", "196"}));
-    closeUnmodified(*sheet);
+    closeSheet(*sheet);
     EXPECT_TRUE(user.prompts().empty());
 }
 
@@ -100,7 +74,7 @@ TEST_F(OnLineWlanSheets, AConfirmedTypeChangeEndsTheConnectionAfterTheUpload)
     dialogs::Script user;
     frmChild* sheet = openFromTree(845);
     ASSERT_NE(sheet, nullptr);
-    type(*sheet, 29, kValue, "Combo WBS");
+    editCell(*sheet, 29, kValue, "Combo WBS");
     user.answer(dialogs::Yes);
     sheet->ExcutetbrChildFunction(kCmdSave);
     EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage({.text = LoadTitleString(9620)})));
@@ -117,16 +91,14 @@ TEST_F(OnLineWlanSheets, The847ListDownloadsAndUploadsWithItsField9)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->grdForm().TextMatrix(1, 3), "10");
     EXPECT_EQ(sheet->grdForm().TextMatrix(28, 1), "Enable");
-    type(*sheet, 1, 3, "12");
-    sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
-    EXPECT_EQ(gbSheetUploaded, -1);
+    editCell(*sheet, 1, 3, "12");
+    saveAndUpload(*sheet);
     const QStringList record = systemRecord(847, {});
     ASSERT_FALSE(record.isEmpty());
     EXPECT_EQ(record.mid(0, 1), QStringList({"12"}));
     EXPECT_EQ(record.value(9), "77");
     EXPECT_EQ(record.value(34), "0");
-    closeUnmodified(*sheet);
+    closeSheet(*sheet);
     EXPECT_TRUE(user.prompts().empty());
 }
 

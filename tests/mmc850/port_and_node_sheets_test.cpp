@@ -208,6 +208,19 @@ TEST_F(NodeEntrySheet, FillingTwiceShowsEachAddressOnce)
     EXPECT_EQ(row(1)[2], "10.0.0.1");
 }
 
+// An address the system returns for one stored without a value (all four bytes 255) shows
+// empty and is saved again as no address; one 255 among other numbers is a real address.
+TEST_F(NodeEntrySheet, AnAddressOfFourUnsetBytesShowsEmpty)
+{
+    store({NodeEntry(0, "Head", {255, 255, 255, 255, 255, 255, 255, 0})});
+    openSheet(863);
+    EXPECT_EQ(row(1)[2], "");
+    EXPECT_EQ(row(1)[3], "255.255.255.0");
+    ASSERT_TRUE(save());
+    EXPECT_EQ(records("SELECT address2, address3, address4, address5, address6 FROM 863"),
+              (std::vector<Texts>{{"~", "~", "~", "~", "255"}}));
+}
+
 // A malformed address fails the whole save: no entry before it is stored either.
 TEST_F(NodeEntrySheet, AMalformedAddressFailsTheWholeSave)
 {

@@ -15,6 +15,7 @@
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 void OnLineTest::SetUp()
@@ -24,6 +25,19 @@ void OnLineTest::SetUp()
     sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
     sim_->store().setSetting("session_port", "0");
     sim_->store().setSetting("takeover_port", "0");
+    messageGuard_ = std::make_unique<QTimer>();
+    messageGuard_->setInterval(50);
+    QObject::connect(messageGuard_.get(), &QTimer::timeout, [this] { closeUnansweredMessages(); });
+    messageGuard_->start();
+}
+
+void OnLineTest::closeUnansweredMessages()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box)
+        return;
+    ADD_FAILURE() << "unanswered message: " << box->text().toStdString();
+    box->reject();
 }
 
 void OnLineTest::TearDown()
@@ -31,6 +45,7 @@ void OnLineTest::TearDown()
     if (gbOnLine == -1)
         Disconnect();
     CloseLink();
+    messageGuard_.reset();
     sim_.reset();
     TreeTest::TearDown();
 }
@@ -70,15 +85,48 @@ std::vector<QStringList> recordsOf(db::Database& database, int table, const QStr
     return records;
 }
 
+namespace {
+
+QString asTheSystemKeeps(const db::Recordset& rows, int field)
+{
+    const db::Value value = rows.field(field);
+    if (!value.isNull())
+        return value.toText();
+    switch (rows.fieldType(field)) {
+    case db::FieldType::Byte: return QStringLiteral("255");
+    case db::FieldType::Integer: return QStringLiteral("-32768");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+std::vector<QStringList> recordsAsTheSystemKeeps(db::Database& database, int table)
+{
+    std::vector<QStringList> records;
+    for (auto rows = database.openRecordset("SELECT * FROM " + QString::number(table)); !rows->eof(); rows->moveNext()) {
+        QStringList fields;
+        for (int f = 0; f < rows->fieldCount(); ++f)
+            fields << asTheSystemKeeps(*rows, f);
+        records.push_back(fields);
+    }
+    return records;
+}
+
 void OnLineSheetTest::SetUp()
 {
     OnLineTest::SetUp();
     sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
     sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-    seedSystem(sim_->store().database());
-    startAgainstSimulator(kLinkLan);
+    seedSystem(system());
+    startAgainstSimulator(linkKind());
     whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
     window_->mnuLink_Click(0);
+}
+
+std::uint8_t OnLineSheetTest::linkKind() const
+{
+    return kLinkLan;
 }
 
 void OnLineSheetTest::addSingleLineStations(db::Database& system, int count)
@@ -91,7 +139,7 @@ void OnLineSheetTest::addSingleLineStations(db::Database& system, int count)
     }
 }
 
-void OnLineSheetTest::editAndSave(frmChild& sheet, int row, int col, const QString& text)
+void OnLineSheetTest::editCell(frmChild& sheet, int row, int col, const QString& text)
 {
     grid::GridModel& grid = sheet.grdForm();
     grid.Select(row, col);
@@ -99,14 +147,25 @@ void OnLineSheetTest::editAndSave(frmChild& sheet, int row, int col, const QStri
     grid.setEditText(text);
     ASSERT_TRUE(grid.commitEdit());
     EXPECT_EQ(grid.TextMatrix(row, col), text);
+}
+
+void OnLineSheetTest::saveAndUpload(frmChild& sheet)
+{
     sheet.ExcutetbrChildFunction(kCmdSave);
     EXPECT_EQ(gnLinkState, LINK_OK);
     EXPECT_EQ(gbSheetUploaded, -1);
-    const QString nullAsEmpty;
+}
+
+void OnLineSheetTest::editAndSave(frmChild& sheet, int row, int col, const QString& text)
+{
+    editCell(sheet, row, col, text);
+    if (HasFatalFailure())
+        return;
+    saveAndUpload(sheet);
     const int mmc = sheet.MmcNumber();
-    const std::vector<QStringList> uploaded = recordsOf(sim_->store().database(), mmc, nullAsEmpty);
+    const std::vector<QStringList> uploaded = recordsAsTheSystemKeeps(system(), mmc);
     EXPECT_FALSE(uploaded.empty());
-    EXPECT_EQ(uploaded, recordsOf(*gdbWork, mmc, nullAsEmpty));
+    EXPECT_EQ(uploaded, recordsAsTheSystemKeeps(*gdbWork, mmc));
 }
 
 void OnLineSheetTest::closeSheet(frmChild& sheet)

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -35,26 +36,42 @@ protected:
 
     std::unique_ptr<sim::Simulator> sim_;
     derEdevud* window_ = nullptr;
+
+private:
+    // A message box shown where no dialog script answers (the set-up's login, the tear-down)
+    // waits for a click no one gives: it fails the test with its text and is closed instead.
+    void closeUnansweredMessages();
+    std::unique_ptr<QTimer> messageGuard_;
 };
 
 // Every record of a table, each field as text; a Null reads as nullText.
 std::vector<QStringList> recordsOf(db::Database& database, int table, const QString& nullText = QStringLiteral("~"));
+// Every record of a table as the system keeps it: the wire carries no Null, so a Null byte
+// reads 255, a Null 16-bit number -32768 and a Null text the empty text.
+std::vector<QStringList> recordsAsTheSystemKeeps(db::Database& database, int table);
 
-// A sheet on-line over the LAN: the simulator loads the template and the test's records, the
-// program logs in with passcode 4321 and goes on-line before the test body runs.
+// A sheet on-line (over the LAN unless linkKind says otherwise): the simulator loads the
+// template and the test's records, the program logs in with passcode 4321 and goes on-line
+// before the test body runs.
 class OnLineSheetTest : public OnLineTest {
 protected:
     void SetUp() override;
 
     // The system's records before the program goes on-line.
     virtual void seedSystem(db::Database& system) = 0;
+    // The link the program goes on-line over: kLinkLan or kLinkSerial.
+    virtual std::uint8_t linkKind() const;
     // Single-line stations 201, 202 ... on ports 0, 1 ...
     static void addSingleLineStations(db::Database& system, int count);
 
-    // The cell edited as the grid's editor does it, then saved: the upload must leave the
-    // system's table as the work database holds it (a Null reads as the empty text, as the
-    // system keeps an empty text as no text at all).
+    // The cell edited as the grid's editor does it.
+    static void editCell(frmChild& sheet, int row, int col, const QString& text);
+    // Saved on-line: the link stays sound and the system takes the upload.
+    static void saveAndUpload(frmChild& sheet);
+    // The cell edited, then saved: the upload must leave the system's table as the work
+    // database holds it, read as the system keeps it.
     void editAndSave(frmChild& sheet, int row, int col, const QString& text);
+    db::Database& system() { return sim_->store().database(); }
     // Closes a sheet without the question about unsaved changes.
     static void closeSheet(frmChild& sheet);
 };
