@@ -5,8 +5,6 @@
 #include "../tree/online_fixture.h"
 
 #include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
@@ -14,35 +12,16 @@
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
 
-#include <QApplication>
-
 namespace {
-
-using Records = std::vector<QStringList>;
-
-// The system keeps an empty text as no text at all: a Null reads empty too.
-const QString kNullAsEmpty;
 
 constexpr int kSpeedDialBlocksMessage = 111;
 
-class OnLineCosAndSpeedDial : public OnLineTest {
+class OnLineCosAndSpeedDial : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-    }
-
     // Station 201 on port 0, two blocks of system speed dials with an entry going to 201, a
     // class-of-service setting and an entry code of the system's own.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)");
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
         system.execute("INSERT INTO 606 (port_no, blocks) VALUES (9999, 2)");
@@ -50,30 +29,6 @@ protected:
         system.execute("INSERT INTO 701 (tenant_no, cos_no, feat_no, setting) VALUES (0, 0, 0, 1)");
         system.execute("INSERT INTO 702 (entry_no, code, class_a, class_b, class_c, class_d, class_e, class_f, "
                        "class_g, class_h) VALUES (0, '001', 1, 0, 0, 0, 0, 0, 0, 0)");
-    }
-
-    void editAndSave(frmChild& sheet, int row, int col, const QString& text)
-    {
-        grid::GridModel& grid = sheet.grdForm();
-        grid.Select(row, col);
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(row, col), text);
-        sheet.ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        const int mmc = sheet.MmcNumber();
-        const Records uploaded = recordsOf(sim_->store().database(), mmc, kNullAsEmpty);
-        EXPECT_FALSE(uploaded.empty());
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, mmc, kNullAsEmpty));
-    }
-
-    static void closeSheet(frmChild& sheet)
-    {
-        gbSheetModified = 0;
-        sheet.parentWidget()->close();
-        QApplication::processEvents();
     }
 };
 

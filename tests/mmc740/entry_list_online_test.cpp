@@ -5,8 +5,6 @@
 #include "../tree/online_fixture.h"
 
 #include "app/derEdevud.h"
-#include "app/frmPW.h"
-#include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
@@ -14,38 +12,16 @@
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
 
-#include <QApplication>
-
 namespace {
 
 using Records = std::vector<QStringList>;
 
-// The system keeps an empty text as no text at all: a Null reads empty too.
-const QString kNullAsEmpty;
-
-class OnLineEntryLists : public OnLineTest {
+class OnLineEntryLists : public OnLineSheetTest {
 protected:
-    void SetUp() override
-    {
-        OnLineTest::SetUp();
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
-        seedSystem();
-        startAgainstSimulator(kLinkLan);
-        whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
-        window_->mnuLink_Click(0);
-    }
-
     // Single-line stations 201-204 on ports 0-3 and one record of each table.
-    void seedSystem()
+    void seedSystem(db::Database& system) override
     {
-        db::Database& system = sim_->store().database();
-        for (int port = 0; port < 4; ++port) {
-            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
-                                          "VALUES (%1, 15, 0, 0, %1)").arg(port));
-            system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
-                                          "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
-        }
+        addSingleLineStations(system, 4);
         const char* const records[] = {
             "INSERT INTO 760 (tenant_no, spare, entry_no, name, code4) VALUES (0, 3, 0, 'Front', 1)",
             "INSERT INTO 761 (tenant_no, code_digit, entry_no, amount, name) VALUES (0, 0, 0, 1205, 'Day')",
@@ -59,31 +35,6 @@ protected:
         };
         for (const char* record : records)
             system.execute(QString::fromLatin1(record));
-    }
-
-    // The cell edited as the grid's editor does it, then saved and uploaded.
-    void editAndSave(frmChild& sheet, int row, int col, const QString& text)
-    {
-        grid::GridModel& grid = sheet.grdForm();
-        grid.Select(row, col);
-        ASSERT_TRUE(grid.beginEdit(row, col));
-        grid.setEditText(text);
-        ASSERT_TRUE(grid.commitEdit());
-        EXPECT_EQ(grid.TextMatrix(row, col), text);
-        sheet.ExcutetbrChildFunction(kCmdSave);
-        EXPECT_EQ(gnLinkState, LINK_OK);
-        EXPECT_EQ(gbSheetUploaded, -1);
-        const int mmc = sheet.MmcNumber();
-        const Records uploaded = recordsOf(sim_->store().database(), mmc, kNullAsEmpty);
-        EXPECT_FALSE(uploaded.empty());
-        EXPECT_EQ(uploaded, recordsOf(*gdbWork, mmc, kNullAsEmpty));
-    }
-
-    static void closeSheet(frmChild& sheet)
-    {
-        gbSheetModified = 0;
-        sheet.parentWidget()->close();
-        QApplication::processEvents();
     }
 };
 

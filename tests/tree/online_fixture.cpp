@@ -1,7 +1,11 @@
 #include "online_fixture.h"
 
 #include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "core/paths.h"
 #include "db/db.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "core/settings.h"
@@ -10,6 +14,7 @@
 #include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 
 void OnLineTest::SetUp()
@@ -63,4 +68,50 @@ std::vector<QStringList> recordsOf(db::Database& database, int table, const QStr
         records.push_back(fields);
     }
     return records;
+}
+
+void OnLineSheetTest::SetUp()
+{
+    OnLineTest::SetUp();
+    sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+    sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+    seedSystem(sim_->store().database());
+    startAgainstSimulator(kLinkLan);
+    whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
+    window_->mnuLink_Click(0);
+}
+
+void OnLineSheetTest::addSingleLineStations(db::Database& system, int count)
+{
+    for (int port = 0; port < count; ++port) {
+        system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) "
+                                      "VALUES (%1, 15, 0, 0, %1)").arg(port));
+        system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) "
+                                      "VALUES (%1, 15, '%2', '%2')").arg(port).arg(201 + port));
+    }
+}
+
+void OnLineSheetTest::editAndSave(frmChild& sheet, int row, int col, const QString& text)
+{
+    grid::GridModel& grid = sheet.grdForm();
+    grid.Select(row, col);
+    ASSERT_TRUE(grid.beginEdit(row, col));
+    grid.setEditText(text);
+    ASSERT_TRUE(grid.commitEdit());
+    EXPECT_EQ(grid.TextMatrix(row, col), text);
+    sheet.ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(gbSheetUploaded, -1);
+    const QString nullAsEmpty;
+    const int mmc = sheet.MmcNumber();
+    const std::vector<QStringList> uploaded = recordsOf(sim_->store().database(), mmc, nullAsEmpty);
+    EXPECT_FALSE(uploaded.empty());
+    EXPECT_EQ(uploaded, recordsOf(*gdbWork, mmc, nullAsEmpty));
+}
+
+void OnLineSheetTest::closeSheet(frmChild& sheet)
+{
+    gbSheetModified = 0;
+    sheet.parentWidget()->close();
+    QApplication::processEvents();
 }

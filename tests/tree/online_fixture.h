@@ -39,3 +39,22 @@ protected:
 
 // Every record of a table, each field as text; a Null reads as nullText.
 std::vector<QStringList> recordsOf(db::Database& database, int table, const QString& nullText = QStringLiteral("~"));
+
+// A sheet on-line over the LAN: the simulator loads the template and the test's records, the
+// program logs in with passcode 4321 and goes on-line before the test body runs.
+class OnLineSheetTest : public OnLineTest {
+protected:
+    void SetUp() override;
+
+    // The system's records before the program goes on-line.
+    virtual void seedSystem(db::Database& system) = 0;
+    // Single-line stations 201, 202 ... on ports 0, 1 ...
+    static void addSingleLineStations(db::Database& system, int count);
+
+    // The cell edited as the grid's editor does it, then saved: the upload must leave the
+    // system's table as the work database holds it (a Null reads as the empty text, as the
+    // system keeps an empty text as no text at all).
+    void editAndSave(frmChild& sheet, int row, int col, const QString& text);
+    // Closes a sheet without the question about unsaved changes.
+    static void closeSheet(frmChild& sheet);
+};
