@@ -209,6 +209,12 @@ void Simulator::dropLanConnections()
     lan_->dropAll();
 }
 
+void Simulator::dropProgramConnections()
+{
+    if (programPort_)
+        programPort_->dropAll();
+}
+
 int Simulator::receivedCount(int msgId, int subIndex) const
 {
     int count = 0;
