@@ -349,6 +349,24 @@ TEST_F(OfflineUploadJourney, AFailureBeforeTheTransferKeepsTheWindowWithItsFile)
     EXPECT_TRUE(unloaded());
 }
 
+TEST_F(OfflineUploadJourney, AFileBeyondThePieceCounterIsRefusedBeforeTheStart)
+{
+    const QString path = programFile("CV100BIG.PGM", 64);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(qint64(32766) * 1024 + 1));
+    }
+    openByMenu([&](frmFileUploadOffline& window) {
+        choose(window, path);
+        user_.answer(dialogs::OK);
+        click(window.cmdUpload, window.cmdUpload->rect().center());
+        click(window.cmdClose, window.cmdClose->rect().center());
+    });
+    EXPECT_THAT(messages(), ElementsAre(IsMessage({.text = text(9780)})));
+    EXPECT_TRUE(sim_->programFiles().startMessage.isEmpty());
+}
+
 TEST_F(OfflineUploadJourney, AConnectionLostDuringTheTransferStopsIt)
 {
     const QString path = programFile("CV100A.PGM", 3000);
