@@ -19,6 +19,7 @@
 #include "link/frmLink.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "maintenance/frmFileUploadOffline.h"
 #include "maintenance/frmProgram.h"
 #include "print/frmPrintFile.h"
 #include "sheetdef/lookups.h"
@@ -231,6 +232,10 @@ void derEdevud::wireLink()
         [](double value) {
             if (frmDispMsg* progress = ProgressWindow())
                 progress->prgLoad->setValue(int(value));
+        },
+        [](double maximum) {
+            if (frmDispMsg* progress = ProgressWindow())
+                progress->prgLoad->setMaximum(int(maximum));
         },
     };
     shell.setMainMode = SetMainMode;
@@ -654,7 +659,7 @@ void derEdevud::mnuOption_Click(int index)
         ConnectToSystemForUpload();
         break;
     case 2:
-        pending::ShowFileUploadOffline();
+        ShowFileUploadOffline();
         break;
     case 3:
         ShowConversionWindow();

@@ -15,6 +15,5 @@ void tellNotAvailable()
 } // namespace
 
 void ShowTraceWindow() { tellNotAvailable(); }
-void ShowFileUploadOffline() { tellNotAvailable(); }
 
 } // namespace pending

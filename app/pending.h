@@ -7,7 +7,5 @@ namespace pending {
 
 // Memory and trace dump window (the tree entry of MMC 990).
 void ShowTraceWindow();
-// Upload without a configuration connection.
-void ShowFileUploadOffline();
 
 } // namespace pending

@@ -17,11 +17,13 @@ namespace {
 
 LinkController* gCurrent = nullptr;
 
-// The bar a shell without a progress window moves: a value and a maximum of 100.
+// The bar a shell without a progress window moves: a value and a maximum of 100 at first.
 LinkProgressBar memoryBar()
 {
     auto value = std::make_shared<double>(0.0);
-    return {[] { return 100.0; }, [value] { return *value; }, [value](double v) { *value = v; }};
+    auto maximum = std::make_shared<double>(100.0);
+    return {[maximum] { return *maximum; }, [value] { return *value; }, [value](double v) { *value = v; },
+            [maximum](double m) { *maximum = m; }};
 }
 
 } // namespace

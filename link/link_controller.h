@@ -19,6 +19,8 @@ struct LinkProgressBar {
     std::function<double()> maximum;
     std::function<double()> value;
     std::function<void(double)> setValue;
+    // Callers that count in steps of their own set the bar's maximum; by default it stays.
+    std::function<void(double)> setMaximum = [](double) {};
 };
 
 // Shell services the link calls. Every hook has a minimal default, so the link runs

@@ -3,7 +3,6 @@
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
-#include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "shellstate/caption_tag.h"
@@ -560,7 +559,7 @@ void frmProgram::cmdUpload_Click()
     if (!exchange.exchangeOk())
         tell(text(kTextUploadFailed), dialogs::Critical);
     if (loggedOutConfiguration_)
-        leaveOnLineMode();
+        LeaveOnLineMode();
     closeWindow();
 }
 
@@ -578,17 +577,6 @@ void frmProgram::logOutConfiguration()
         return;
     }
     SendSerialFrame(logout);
-}
-
-// The system has ended the configuration connection: the main window leaves its on-line mode
-// instead of working on over a connection that is gone.
-void frmProgram::leaveOnLineMode()
-{
-    CloseLink();
-    EnableIdleTimers(false);
-    link().shell.setMainMode(3);
-    gsSelectedItem.clear();
-    CloseCommLog();
 }
 
 bool frmProgram::UploadToSystemForProgFile()

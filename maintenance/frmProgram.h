@@ -70,7 +70,6 @@ private:
     bool requestFileList();
     bool sendStartMessage();
     void logOutConfiguration();
-    void leaveOnLineMode();
     bool refuseUpload(const QString& name);
     bool sendAndAwait(const progfile::Bytes& message);
     void closeWindow();

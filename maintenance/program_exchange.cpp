@@ -1,6 +1,9 @@
 #include "maintenance/program_exchange.h"
 
+#include "link/comm_log.h"
 #include "link/link.h"
+#include "link/link_controller.h"
+#include "shellstate/shell_globals.h"
 #include "link/serial_frame.h"
 
 #include <QFile>
@@ -249,4 +252,13 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
     if (size == 0)
         SetInitialValue(MSG_FILE_DATA);
     return true;
+}
+
+void LeaveOnLineMode()
+{
+    CloseLink();
+    EnableIdleTimers(false);
+    LinkController::current()->shell.setMainMode(3);
+    gsSelectedItem.clear();
+    CloseCommLog();
 }

@@ -69,3 +69,7 @@ private:
     bool ReplyPending = false;
     std::uint8_t WaitTicks = 0;
 };
+
+// The system ends the configuration connection once it was logged out for an upload: the
+// main window leaves its on-line mode instead of working on over a connection that is gone.
+void LeaveOnLineMode();

@@ -132,6 +132,7 @@ std::vector<QByteArray> ProgramFiles::startUpload(const QByteArray& message)
     dataReceived = 0;
     dataPieces = 0;
     chunkCodes.clear();
+    dataArrivals.clear();
     expected_ = bigEndian(message, 24);
     uploading_ = startAnswer == ProgramAnswer::Accept;
     if (uploading_ && !dataPath.isEmpty()) {
@@ -170,6 +171,7 @@ void ProgramFiles::onData(const QByteArray& bytes)
         return;
     dataReceived += bytes.size();
     ++dataPieces;
+    dataArrivals.push_back(std::chrono::steady_clock::now());
     if (dataPath.isEmpty())
         return;
     QFile data(dataPath);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     std::int64_t dataReceived = 0;  // bytes of the current upload's data
     int dataPieces = 0;             // LAN writes or serial chunks of it
     std::vector<std::uint8_t> chunkCodes;   // byte 7 of each serial chunk
+    // When each part of the current upload's data arrived: the pauses a PC keeps between pieces.
+    std::vector<std::chrono::steady_clock::time_point> dataArrivals;
 
     // The size of the message whose first bytes are `head` (8 at least); 0 for an unknown one.
     static int messageSize(const QByteArray& head);

@@ -46,6 +46,14 @@ void ProgramPort::accept()
     }
 }
 
+void ProgramPort::dropAll()
+{
+    for (const std::unique_ptr<Connection>& connection : connections_) {
+        if (connection->socket)
+            connection->socket->abort();
+    }
+}
+
 void ProgramPort::onReadable(Connection& connection)
 {
     connection.inbox.append(connection.socket->readAll());

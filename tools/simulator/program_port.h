@@ -25,6 +25,8 @@ public:
     int replyGap() const { return replyGapMs_; }
     // The acknowledgement of the whole file comes this long after its last byte.
     void setAckGap(int ms) { ackGapMs_ = ms; }
+    // Ends every connection at once, as a system that restarts does.
+    void dropAll();
 
 private:
     struct Connection;

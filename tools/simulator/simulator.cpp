@@ -1,5 +1,6 @@
 #include "simulator.h"
 
+#include "dump_memory.h"
 #include "lan_peer.h"
 #include "program_port.h"
 #include "serial_peer.h"
@@ -208,6 +209,12 @@ void Simulator::dropLanConnections()
     lan_->dropAll();
 }
 
+void Simulator::dropProgramConnections()
+{
+    if (programPort_)
+        programPort_->dropAll();
+}
+
 int Simulator::receivedCount(int msgId, int subIndex) const
 {
     int count = 0;
@@ -305,7 +312,10 @@ Answer Simulator::answerRequest(const Received& message, Outcome outcome)
         return single(outcome, makeMessage(kSessionId, 0, 1, kCodeLast));
     if (isResultOutcome(outcome))
         return single(outcome, makeMessage(message.msgId, 0xFF, 1, resultCode(outcome)));
-    const auto data = replyData(message.msgId);
+    auto data = replyData(message.msgId);
+    // Memory pages come from the address asked for, unless a raw reply was set for the id.
+    if (message.msgId == kDumpMessageId && !store_->replyData(kDumpMessageId))
+        data = DumpPage(message.data);
     if (!data)
         return single(Outcome::NoSuchMmc, makeMessage(message.msgId, 0xFF, 1, kCodeNoSuchMmc));
     Answer answer;

@@ -79,6 +79,8 @@ public:
     void sendForcedLogout();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
     void dropLanConnections();
+    // Ends every connection of the program-file port at once.
+    void dropProgramConnections();
 
     // What the program sent, in order, but for its acknowledgements of reply frames.
     const std::vector<Received>& received() const { return received_; }
