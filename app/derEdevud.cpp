@@ -20,6 +20,7 @@
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "maintenance/frmProgram.h"
+#include "maintenance/frmTrace.h"
 #include "print/frmPrintFile.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
@@ -523,7 +524,7 @@ void derEdevud::tvTreeView_DblClick()
     if (index < 0 || index >= double(gaMenuItems.size()))
         return;
     if (gaMenuItems[std::size_t(index)].MmcNo == 990)
-        pending::ShowTraceWindow();
+        ShowTraceWindow();
     else
         OpenMmcSheet();
 }

@@ -14,7 +14,6 @@ void tellNotAvailable()
 
 } // namespace
 
-void ShowTraceWindow() { tellNotAvailable(); }
 void ShowFileUploadOffline() { tellNotAvailable(); }
 
 } // namespace pending

@@ -5,8 +5,6 @@
 
 namespace pending {
 
-// Memory and trace dump window (the tree entry of MMC 990).
-void ShowTraceWindow();
 // Upload without a configuration connection.
 void ShowFileUploadOffline();
 
