@@ -38,6 +38,7 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kWindowWidth = 9870, kWindowHeight = 8175;
 constexpr int kAddressColumnWidth = 1500, kByteColumnWidth = 500;
 constexpr int kAddressLength = 8;
+constexpr int kRowPadding = 4;   // pixels above and below a row's text
 constexpr int kGridColumns = 1 + int(dump::GRID_ROW_BYTES);
 
 const char* const kCaption = "Memory or Trace Dump";
@@ -166,6 +167,8 @@ void frmTrace::buildWindow()
 
     grdTrace = new QTableWidget(0, kGridColumns);
     auto* layout = new QVBoxLayout(this);
+    // Narrow margins: the grid's columns and its scroll bar just fit the window's width.
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
     layout->addWidget(grdTrace, 1);
 }
@@ -174,6 +177,8 @@ void frmTrace::layOutGrid()
 {
     grdTrace->setHorizontalHeaderLabels(gridHeadings());
     grdTrace->verticalHeader()->hide();
+    grdTrace->verticalHeader()->setMinimumSectionSize(0);
+    grdTrace->verticalHeader()->setDefaultSectionSize(grdTrace->fontMetrics().height() + kRowPadding);
     grdTrace->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTrace->setColumnWidth(0, pixels(kAddressColumnWidth));
     for (int col = 1; col < kGridColumns; ++col)
