@@ -274,12 +274,14 @@ void frmTrace::GetAddressFromReference(std::string& address, std::int16_t flag)
     if (flag != 0) {
         const dump::TPageMove move = dump::NextPage(address);
         address = move.address;
-        Command1[kNext]->setEnabled(!move.boundReached);
+        if (move.boundReached)
+            Command1[kNext]->setEnabled(false);
         return;
     }
     const dump::TPageMove move = dump::PreviousPage(address, traceMode());
     address = move.address;
-    Command1[kPrevious]->setEnabled(!move.boundReached);
+    if (move.boundReached)
+        Command1[kPrevious]->setEnabled(false);
 }
 
 void frmTrace::ShowDumpTable()
