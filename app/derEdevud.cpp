@@ -7,7 +7,6 @@
 #include "app/help.h"
 #include "app/main_modes.h"
 #include "app/main_window_services.h"
-#include "app/pending.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -21,6 +20,7 @@
 #include "link/link_controller.h"
 #include "maintenance/frmFileUploadOffline.h"
 #include "maintenance/frmProgram.h"
+#include "maintenance/frmTrace.h"
 #include "print/frmPrintFile.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
@@ -528,7 +528,7 @@ void derEdevud::tvTreeView_DblClick()
     if (index < 0 || index >= double(gaMenuItems.size()))
         return;
     if (gaMenuItems[std::size_t(index)].MmcNo == 990)
-        pending::ShowTraceWindow();
+        ShowTraceWindow();
     else
         OpenMmcSheet();
 }

@@ -5,7 +5,6 @@
 #include "app/frmDispMsg.h"
 #include "app/frmSelectItem.h"
 #include "app/main_modes.h"
-#include "app/pending.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "dbtools/frmUpgrade.h"

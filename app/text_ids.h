@@ -4,7 +4,6 @@
 #include <cstdint>
 
 inline constexpr std::int16_t kTextHelpFileMissing = 9500;   // followed by the file's path
-inline constexpr std::int16_t kTextNotAvailableYet = 9501;
 inline constexpr std::int16_t kTextHelpCaption = 9502;
 inline constexpr std::int16_t kTextDamagedFile = 9700;       // File / Open of a file that is no sound database
 inline constexpr std::int16_t kTextReadOnlyFile = 9851;

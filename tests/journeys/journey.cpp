@@ -19,6 +19,8 @@
 #include <QContextMenuEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
@@ -249,14 +251,7 @@ frmChild& JourneyTest::openSheetByKeys(int mmc)
 
 frmChild& JourneyTest::openSheetByMouse(int mmc)
 {
-    QTreeWidget& tree = *window_->tvTreeView;
-    QTreeWidgetItem* node = treeNodeOf(*window_, mmc);
-    if (!node)
-        throw std::runtime_error("the tree has no node of MMC " + std::to_string(mmc));
-    if (QTreeWidgetItem* group = groupOf(node); group && !group->isExpanded())
-        doubleClick(tree.viewport(), tree.visualItemRect(group).center());
-    tree.scrollToItem(node);
-    doubleClick(tree.viewport(), tree.visualItemRect(node).center());
+    doubleClickTreeNode(mmc);
     frmChild* sheet = activeSheetShown();
     if (!sheet)
         throw std::runtime_error("a double click on MMC " + std::to_string(mmc) + " opened no sheet");
@@ -441,4 +436,33 @@ std::vector<int> mmcsOfTheTree(derEdevud& window)
         }
     }
     return mmcs;
+}
+
+void JourneyTest::doubleClickTreeNode(int mmc)
+{
+    QTreeWidget& tree = *window_->tvTreeView;
+    QTreeWidgetItem* node = treeNodeOf(*window_, mmc);
+    if (!node)
+        throw std::runtime_error("the tree has no node of MMC " + std::to_string(mmc));
+    if (QTreeWidgetItem* group = groupOf(node); group && !group->isExpanded())
+        doubleClick(tree.viewport(), tree.visualItemRect(group).center());
+    tree.scrollToItem(node);
+    doubleClick(tree.viewport(), tree.visualItemRect(node).center());
+}
+
+void JourneyTest::goOnLineByMenu(const QString& passcode)
+{
+    whenWindowActive(
+        [] { return static_cast<QWidget*>(PasscodeWindow()); },
+        [passcode] {
+            type(passcode);
+            press(Qt::Key_Return);
+        });
+    QMenuBar& bar = *window_->menuBar();
+    QMenu& link = *window_->mnuMain[1];
+    window_->activateWindow();
+    click(&bar, bar.actionGeometry(link.menuAction()).center());
+    if (!link.isVisible())
+        throw std::runtime_error("the Link menu did not open");
+    click(&link, link.actionGeometry(window_->mnuLink[0]).center());
 }

@@ -105,6 +105,11 @@ protected:
     static void screenshot(QWidget* widget, const QString& name);
     // A right click, as opens a widget's pop-up menu.
     static void rightClick(QWidget* widget, QPoint at);
+    // A double click on the tree node of `mmc`, its group opened first by a double click;
+    // whatever the node opens is left to the caller.
+    void doubleClickTreeNode(int mmc);
+    // Link / Mode : On-Line by the mouse, the passcode typed into the passcode window.
+    void goOnLineByMenu(const QString& passcode);
 
     derEdevud* window_ = nullptr;
     std::unique_ptr<QTimer> poll_;
