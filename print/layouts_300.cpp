@@ -3,7 +3,6 @@
 
 #include "print/layouts.h"
 
-#include "core/vb.h"
 #include "grid/grid_model.h"
 #include "print/label_source.h"
 #include "print/layout_walks.h"
@@ -13,14 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// The group the sheet shows, on a line of its own.
-QString groupLine(const TextLayout& layout)
-{
-    const PrintedSheet& sheet = layout.sheet();
-    return QStringLiteral("( ") + sheet.groupLabel + QStringLiteral(": ") + vb::Trim(sheet.groupText)
-           + QStringLiteral(" )");
-}
 
 // The station sheets of one value: key and value across the rows, `perLine` a line. The last
 // line is flushed when the walk ends.
@@ -78,8 +69,7 @@ void printFilledRows(TextLayout& layout)
 // MMC 304: the group, then its entries two a line.
 void printGroupEntries(TextLayout& layout)
 {
-    layout.Emit(groupLine(layout));
-    layout.msLine.clear();
+    layout.EmitGroupHeading();
     PrintRowItems(layout, 2, [&](int row) {
         return QStringLiteral("(") + PadLeft(layout.CellText(row, 0), 3) + QStringLiteral(") ") + layout.HeaderText(1)
                + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 7) + layout.HeaderText(2) + QStringLiteral(": ")
@@ -90,8 +80,7 @@ void printGroupEntries(TextLayout& layout)
 // MMC 314, 433: the group, then its members six a line.
 void printGroupMembers(TextLayout& layout)
 {
-    layout.Emit(groupLine(layout));
-    layout.msLine.clear();
+    layout.EmitGroupHeading();
     PrintRowItems(layout, 6, [&](int row) { return KeyPrefix(layout.CellText(row, 0)) + Pad(layout.CellText(row, 1), 7); });
 }
 
