@@ -1,7 +1,6 @@
 #include "print/layout_walks.h"
 
 #include "grid/grid_model.h"
-#include "print/label_source.h"
 #include "print/text_layout.h"
 
 QString StationKey(const TextLayout& layout, int row)
@@ -36,7 +35,7 @@ void PrintRowItems(TextLayout& layout, int perLine, const std::function<QString(
     layout.Flush(FinalFlush::LongerThan0);
 }
 
-void PrintHeadingLabelledItems(TextLayout& layout, LabelSource& headings, int labelWidth, int itemWidth)
+void PrintHeadingLabelledItems(TextLayout& layout, int labelWidth, int itemWidth)
 {
     layout.ForEachVisibleRow([&](int row) {
         layout.msLine = StationKey(layout, row);
@@ -45,7 +44,7 @@ void PrintHeadingLabelledItems(TextLayout& layout, LabelSource& headings, int la
         for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col, textId += 2) {
             if (!layout.VisibleCol(col))
                 continue;
-            const QString label = headings.Text(textId) + QLatin1Char(' ') + headings.Text(std::int16_t(textId + 1));
+            const QString label = layout.PairLabel(textId, std::int16_t(textId + 1));
             layout.msField = Pad(Pad(label, labelWidth) + QStringLiteral(": ") + layout.CellText(row, col), itemWidth);
             layout.msLine += layout.msField;
             layout.FlushEvery(3, kIndent);

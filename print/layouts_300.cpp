@@ -4,7 +4,6 @@
 #include "print/layouts.h"
 
 #include "grid/grid_model.h"
-#include "print/label_source.h"
 #include "print/layout_walks.h"
 #include "print/text_layout.h"
 #include "shellstate/shell_globals.h"
@@ -112,12 +111,12 @@ void printStationPairs(TextLayout& layout)
 
 } // namespace
 
-void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headings)
+void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc)
 {
     if (printStationValues(layout, mmc))
         return;
     switch (mmc) {
-    case 300: PrintHeadingLabelledItems(layout, headings, 20, 28); break;
+    case 300: PrintHeadingLabelledItems(layout, 20, 28); break;
     case 301: {
         const int labels = layout.grid().FixedRows() - 1;
         printStationLines(layout, [&](int row, int col) {
