@@ -193,10 +193,10 @@ void frmPrint::PrintDataOfMmc_100(std::int16_t& mmc)
 
 void frmPrint::PrintDataOfMmc_110(std::int16_t& mmc)
 {
-    LabelSource headings(LabelSource::HeadingTexts, mmc);
+    const HeadingLabels labels(*layout_, mmc);
     LabelSource codes(LabelSource::CodeTexts, mmc);
     layout_->Begin();
-    PrintLayoutsOf110(*layout_, mmc, headings, codes);
+    PrintLayoutsOf110(*layout_, mmc, codes);
 }
 
 void frmPrint::PrintDataOfMmc_200(std::int16_t& mmc)
@@ -208,9 +208,9 @@ void frmPrint::PrintDataOfMmc_200(std::int16_t& mmc)
 
 void frmPrint::PrintDataOfMmc_300(std::int16_t& mmc)
 {
-    LabelSource headings(LabelSource::HeadingTexts, mmc);
+    const HeadingLabels labels(*layout_, mmc);
     layout_->Begin();
-    PrintLayoutsOf300(*layout_, mmc, headings);
+    PrintLayoutsOf300(*layout_, mmc);
 }
 
 void frmPrint::PrintDataOfMmc_600(std::int16_t& mmc)

@@ -1,6 +1,7 @@
 #pragma once
 // The label sources of a layout on the definitions database: the code texts (item_select) or
 // the heading texts (mmc_text) of an MMC, opened when the layout starts and closed when it ends.
+// Layouts reach the heading texts through their HeadingLabels (print/text_layout.h) only.
 
 #include "db/db.h"
 

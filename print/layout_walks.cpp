@@ -1,7 +1,6 @@
 #include "print/layout_walks.h"
 
 #include "grid/grid_model.h"
-#include "print/label_source.h"
 #include "print/text_layout.h"
 
 QString StationKey(const TextLayout& layout, int row)
@@ -36,16 +35,7 @@ void PrintRowItems(TextLayout& layout, int perLine, const std::function<QString(
     layout.Flush(FinalFlush::LongerThan0);
 }
 
-void PrintHeadingLabelledItems(TextLayout& layout, LabelSource& headings, int labelWidth, int itemWidth)
-{
-    const auto pairLabel = [&](std::int16_t textId) {
-        return headings.Text(textId) + QLatin1Char(' ') + headings.Text(std::int16_t(textId + 1));
-    };
-    PrintPairLabelledItems(layout, pairLabel, labelWidth, itemWidth, 3);
-}
-
-void PrintPairLabelledItems(TextLayout& layout, const std::function<QString(std::int16_t textId)>& label,
-                            int labelWidth, int itemWidth, int perLine)
+void PrintHeadingLabelledItems(TextLayout& layout, int labelWidth, int itemWidth, int perLine)
 {
     layout.ForEachVisibleRow([&](int row) {
         layout.msLine = StationKey(layout, row);
@@ -54,7 +44,8 @@ void PrintPairLabelledItems(TextLayout& layout, const std::function<QString(std:
         for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col, textId += 2) {
             if (!layout.VisibleCol(col))
                 continue;
-            layout.msField = Pad(Pad(label(textId), labelWidth) + QStringLiteral(": ") + layout.CellText(row, col), itemWidth);
+            const QString label = layout.PairLabel(textId, std::int16_t(textId + 1));
+            layout.msField = Pad(Pad(label, labelWidth) + QStringLiteral(": ") + layout.CellText(row, col), itemWidth);
             layout.msLine += layout.msField;
             layout.FlushEvery(perLine, kIndent);
         }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 
-class LabelSource;
 class TextLayout;
 
 // The station number of a station sheet's row (column 1) as its key prefix.
@@ -20,8 +19,6 @@ QString ClockOfCells(const TextLayout& layout, int row, int hourCol);
 // emitted when it holds anything.
 void PrintRowItems(TextLayout& layout, int perLine, const std::function<QString(int row)>& item);
 // A station per row, its shown columns three a line, each labelled by the two heading texts of
-// its column (ids 4 + 2k and 5 + 2k for the k-th data column, shown or not).
-void PrintHeadingLabelledItems(TextLayout& layout, LabelSource& headings, int labelWidth, int itemWidth);
-// The same with `perLine` items a line, the label of a column given by its first text id.
-void PrintPairLabelledItems(TextLayout& layout, const std::function<QString(std::int16_t textId)>& label,
-                            int labelWidth, int itemWidth, int perLine);
+// its column (ids 4 + 2k and 5 + 2k for the k-th data column, shown or not), `perLine` items a
+// line; the layout's HeadingLabels are open.
+void PrintHeadingLabelledItems(TextLayout& layout, int labelWidth, int itemWidth, int perLine);

@@ -16,12 +16,12 @@ void PrintLayoutsOf100(TextLayout& layout, std::int16_t mmc);
 
 class LabelSource;
 
-// MMC 110-199; headings: mmc_text of the MMC, codes: its item_select.
-void PrintLayoutsOf110(TextLayout& layout, std::int16_t mmc, LabelSource& headings, LabelSource& codes);
+// MMC 110-199, with the layout's HeadingLabels open; codes: item_select of the MMC.
+void PrintLayoutsOf110(TextLayout& layout, std::int16_t mmc, LabelSource& codes);
 // MMC 200-299; codes: item_select of the MMC.
 void PrintLayoutsOf200(TextLayout& layout, std::int16_t mmc, LabelSource& codes);
-// MMC 300-399 and 433; headings: mmc_text of the MMC.
-void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headings);
+// MMC 300-399 and 433, with the layout's HeadingLabels open.
+void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc);
 // MMC 740-799.
 void PrintLayoutsOf740(TextLayout& layout, std::int16_t mmc);
 // MMC 850-999 and every number no other range takes.

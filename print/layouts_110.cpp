@@ -198,10 +198,10 @@ void printAllColumns(TextLayout& layout)
 
 } // namespace
 
-void PrintLayoutsOf110(TextLayout& layout, std::int16_t mmc, LabelSource& headings, LabelSource& codes)
+void PrintLayoutsOf110(TextLayout& layout, std::int16_t mmc, LabelSource& codes)
 {
     switch (mmc) {
-    case 110: PrintHeadingLabelledItems(layout, headings, 17, 27); break;
+    case 110: PrintHeadingLabelledItems(layout, 17, 27, 3); break;
     case 111: printShortValues(layout); break;
     case 112: printAlarms(layout); break;
     case 114: printStationLines(layout, 5); break;

@@ -3,9 +3,7 @@
 
 #include "print/layouts.h"
 
-#include "core/vb.h"
 #include "grid/grid_model.h"
-#include "print/label_source.h"
 #include "print/layout_walks.h"
 #include "print/text_layout.h"
 #include "shellstate/shell_globals.h"
@@ -13,14 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// The group the sheet shows, on a line of its own.
-QString groupLine(const TextLayout& layout)
-{
-    const PrintedSheet& sheet = layout.sheet();
-    return QStringLiteral("( ") + sheet.groupLabel + QStringLiteral(": ") + vb::Trim(sheet.groupText)
-           + QStringLiteral(" )");
-}
 
 // The station sheets of one value: key and value across the rows, `perLine` a line. The last
 // line is flushed when the walk ends.
@@ -78,8 +68,7 @@ void printFilledRows(TextLayout& layout)
 // MMC 304: the group, then its entries two a line.
 void printGroupEntries(TextLayout& layout)
 {
-    layout.Emit(groupLine(layout));
-    layout.msLine.clear();
+    layout.EmitGroupHeading();
     PrintRowItems(layout, 2, [&](int row) {
         return QStringLiteral("(") + PadLeft(layout.CellText(row, 0), 3) + QStringLiteral(") ") + layout.HeaderText(1)
                + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 7) + layout.HeaderText(2) + QStringLiteral(": ")
@@ -90,8 +79,7 @@ void printGroupEntries(TextLayout& layout)
 // MMC 314, 433: the group, then its members six a line.
 void printGroupMembers(TextLayout& layout)
 {
-    layout.Emit(groupLine(layout));
-    layout.msLine.clear();
+    layout.EmitGroupHeading();
     PrintRowItems(layout, 6, [&](int row) { return KeyPrefix(layout.CellText(row, 0)) + Pad(layout.CellText(row, 1), 7); });
 }
 
@@ -123,12 +111,12 @@ void printStationPairs(TextLayout& layout)
 
 } // namespace
 
-void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc, LabelSource& headings)
+void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc)
 {
     if (printStationValues(layout, mmc))
         return;
     switch (mmc) {
-    case 300: PrintHeadingLabelledItems(layout, headings, 20, 28); break;
+    case 300: PrintHeadingLabelledItems(layout, 20, 28, 3); break;
     case 301: {
         const int labels = layout.grid().FixedRows() - 1;
         printStationLines(layout, [&](int row, int col) {

@@ -102,14 +102,6 @@ void printKeyedPairs(TextLayout& layout)
     });
 }
 
-// 502, 503: each station's shown columns two a line, labelled by the two heading texts of
-// their column.
-void printLabelledTimers(TextLayout& layout, int labelWidth, int itemWidth)
-{
-    const auto pairLabel = [&](std::int16_t textId) { return layout.PairLabel(textId, std::int16_t(textId + 1)); };
-    PrintPairLabelledItems(layout, pairLabel, labelWidth, itemWidth, 2);
-}
-
 // "Second On  (50msec) : 40" and its Off half, the On half in 30 characters.
 QString onOffPair(const TextLayout& layout, int row, const QString& which, const QString& unit, int onCol)
 {
@@ -206,8 +198,8 @@ void PrintLayoutsOf500(TextLayout& layout, std::int16_t mmc)
     case 514:
         PrintRowItems(layout, 3, [&](int row) { return Pad(cell(row, 0), 14) + QStringLiteral(": ") + Pad(cell(row, 1), 11); });
         break;
-    case 502: printLabelledTimers(layout, 32, 42); break;
-    case 503: printLabelledTimers(layout, 25, 40); break;
+    case 502: PrintHeadingLabelledItems(layout, 32, 42, 2); break;
+    case 503: PrintHeadingLabelledItems(layout, 25, 40, 2); break;
     case 505:
         layout.Emit(cell(1, 1) + QStringLiteral("-") + cell(2, 1) + QStringLiteral("-") + cell(3, 1) + Space(2) + cell(4, 1)
                     + Space(2) + cell(5, 1) + QStringLiteral(": ") + cell(6, 1));

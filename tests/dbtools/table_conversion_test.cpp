@@ -541,4 +541,33 @@ TEST_F(PortRenumberingTest, GroupMembersAreRenumberedAndClearedWhateverTheModes)
     }
 }
 
+// The delivered rows, with slot 2 left empty (ports 22 to 31 gone): old 40 is the new 48.
+TEST_F(PortRenumberingTest, TheDeliveredRowsMoveEveryPortFieldOfTheirTable)
+{
+    struct Case {
+        std::int16_t mmc;
+        const char* records;   // VALUES of an INSERT
+        const char* select;
+        QStringList result;
+    };
+    const Case cases[] = {
+        {203, "(22, 0), (40, 1)", "SELECT operator_port, tenant_no FROM 203", {"-32768 0", "48 1"}},
+        {211, "(40, 22, 47, 0, 0, 0, 88), (22, 40, 0, 0, 0, 0, 0)", "SELECT * FROM 211",
+         {"48 -32768 55 0 0 0 112"}},
+        {217, "(40, 88), (41, 22), (22, 40)", "SELECT port_no, partner FROM 217", {"48 112", "49 -32768"}},
+        {303, "(22, 40, 32767, 88, -32768)", "SELECT * FROM 303", {"-32768 48 -32768 112 -32768"}},
+        {315, "(22, 47)", "SELECT port1, port2 FROM 315", {"-32768 55"}},
+        {420, "(22, 0, '', 255, 255, '', 255, 255, ''), (40, 1, '', 255, 255, '', 255, 255, '')",
+         "SELECT port, tenant_no FROM 420", {"-32768 0", "48 1"}},
+        {616, "(40, 88), (41, 22), (22, 40)", "SELECT port_no, partner FROM 616", {"48 112", "49 -32768"}},
+    };
+    for (const Case& table : cases) {
+        SCOPED_TRACE(table.mmc);
+        freshTarget();
+        db::Database::open(target_)->execute(QStringLiteral("INSERT INTO %1 VALUES %2").arg(table.mmc).arg(table.records));
+        renumber(table.mmc);
+        EXPECT_EQ(target(table.select), table.result);
+    }
+}
+
 } // namespace

@@ -104,6 +104,42 @@ protected:
         click(window.cmdOpen, window.cmdOpen->rect().center());
     }
 
+    // Option / File Upload and the passcode the simulated system accepts: the list page.
+    frmProgram* logIn()
+    {
+        chooseFileUpload();
+        frmProgram* window = ProgramWindow();
+        if (!window || !QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 2000))
+            return nullptr;
+        type("4321");
+        press(Qt::Key_Return);
+        return window->sstProgram->currentIndex() == 0 ? window : nullptr;
+    }
+
+    // The row of the system's list that names `file`, right-clicked; its pop-up menu opened.
+    void openFileMenu(frmProgram& window, const QString& file)
+    {
+        const QList<QTreeWidgetItem*> rows = window.lstList->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << file.toStdString();
+        rightClick(window.lstList->viewport(), window.lstList->visualItemRect(rows.front()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.mnuOption->isVisible(); }, 2000));
+    }
+
+    void chooseDelete(frmProgram& window)
+    {
+        click(window.mnuOption, window.mnuOption->actionGeometry(window.mnuDelete).center());
+    }
+
+    std::vector<QByteArray> deleteMessages() const
+    {
+        std::vector<QByteArray> deletes;
+        for (const QByteArray& message : sim_->programFiles().received) {
+            if (message.startsWith(QByteArray::fromHex("fa15")))
+                deletes.push_back(message);
+        }
+        return deletes;
+    }
+
     static QStringList rowOf(const QTreeWidget& list, int index)
     {
         const QTreeWidgetItem* row = list.topLevelItem(index);
@@ -185,6 +221,35 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
     EXPECT_EQ(sim_->programFiles().dataReceived, 2500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ProgramWindow(), nullptr) << "the window closes after the upload";
+}
+
+TEST_F(ProgramFileJourney, DeletingAFileFromItsPopUpMenu)
+{
+    frmProgram* window = logIn();
+    ASSERT_NE(window, nullptr) << "the list page did not open";
+
+    // The question answered No: nothing goes to the system.
+    openFileMenu(*window, "PRI0040.PGM");
+    screenshot(window->mnuOption, "frmProgram-file-menu");
+    user_.answer(dialogs::No);
+    chooseDelete(*window);
+    EXPECT_EQ(user_.prompts().back().text, text(2162) + ": PRI0040.PGM\nDo you want to delete the file ?");
+    EXPECT_TRUE(deleteMessages().empty());
+    EXPECT_EQ(window->lstList->topLevelItemCount(), 2);
+
+    openFileMenu(*window, "PRI0040.PGM");
+    user_.answer(dialogs::Yes).answer(dialogs::OK);
+    chooseDelete(*window);
+    EXPECT_TRUE(user_.finished());
+    EXPECT_EQ(user_.prompts().back().text, "Succeed file is [PRI0040.PGM] deleted.");
+    ASSERT_EQ(deleteMessages().size(), 1u);
+    EXPECT_EQ(deleteMessages().front(), QByteArray::fromHex("fa1500ff0001ffef") + "PRI0040.PGM ");
+    ASSERT_EQ(sim_->programFiles().files.size(), 1u);
+    EXPECT_EQ(sim_->programFiles().files.front().name, "CV100V27.PGM");
+    EXPECT_EQ(window->lstList->topLevelItemCount(), 1);
+    EXPECT_EQ(rowOf(*window->lstList, 0), (QStringList{"CV100V27.PGM", "2097152", "V2.70 2026.03.01"}));
+    EXPECT_EQ(window->lblUsed->text(), "2097152");
+    screenshot(window, "frmProgram-after-delete");
 }
 
 } // namespace

@@ -168,9 +168,13 @@ TEST_F(LayoutsOf100Test, LabelSourcesReadTheTextsOfTheMmc)
         EXPECT_EQ(codes.Text(0), "Обычный");
         EXPECT_EQ(codes.Text(999), "");
     }
-    LabelSource headings(LabelSource::HeadingTexts, 100);
+    grid::GridModel grid;
+    PrintedSheet sheet;
+    printdoc::PrintControl control;
+    TextLayout layout(grid, sheet, control);
+    const HeadingLabels headings(layout, 100);
     EXPECT_EQ(gsSql, "SELECT * FROM mmc_text WHERE mmc_no =100");
-    EXPECT_EQ(headings.Text(0), "Порт");
+    EXPECT_EQ(layout.LabelText(0), "Порт");
 }
 
 } // namespace

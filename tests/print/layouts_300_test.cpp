@@ -3,7 +3,6 @@
 
 #include "range_layout_test.h"
 
-#include "print/label_source.h"
 #include "shellstate/shell_globals.h"
 
 #include <gmock/gmock.h>
@@ -53,8 +52,12 @@ TEST_F(LayoutsOf300Test, Mmc300LabelsColumnsByItsHeadingTextsThreeALine)
     hideCols(3, copy().Cols() - 1);
     const int row = firstRow();
     setCells(row, {{2, "Yes"}});
-    LabelSource headings(LabelSource::HeadingTexts, 300);
-    const QString label = headings.Text(4) + " " + headings.Text(5);
+    grid::GridModel grid;
+    PrintedSheet sheet;
+    printdoc::PrintControl control;
+    TextLayout labelled(grid, sheet, control);
+    const HeadingLabels labels(labelled, 300);
+    const QString label = labelled.PairLabel(4, 5);
     EXPECT_THAT(rebuild(), ElementsAre(stationKey(row) + Pad(Pad(label, 20) + ": Yes", 28)));
     copy().setColWidth(5, 1000);
     copy().setColWidth(9, 1000);
@@ -62,8 +65,8 @@ TEST_F(LayoutsOf300Test, Mmc300LabelsColumnsByItsHeadingTextsThreeALine)
     const QStringList lines = rebuild();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].size(), 7 + 3 * 28);
-    EXPECT_TRUE(lines[0].contains(Pad(headings.Text(10) + " " + headings.Text(11), 20) + ": ")) << lines[0];
-    EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(headings.Text(44) + " " + headings.Text(45), 20) + ": "))
+    EXPECT_TRUE(lines[0].contains(Pad(labelled.PairLabel(10, 11), 20) + ": ")) << lines[0];
+    EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(labelled.PairLabel(44, 45), 20) + ": "))
         << lines[1];
 }
 
