@@ -1,6 +1,6 @@
 // Printing sheets to PDF: MMC 102, 110, 112, 125 and 300 on a configuration of 640 ports, and the
-// full sheets of MMC 502 (the timers of every station), 606 (a speed-dial block per station), 607 (the UCD groups), 860 (every system
-// option) and 997 (a log of 256 entries with their dumps):
+// full sheets of MMC 502 (the timers of every station), 606 (a speed-dial block per station),
+// 607 (the UCD groups), 860 (every system option) and 997 (a log of 256 entries with their dumps):
 // from the print window's copy of the sheet's grid, through its document and preview, to a
 // finished PDF file; and the dial number plan of MMC 724 with the rows of every port shown.
 // Target: under 1 s each. Reports the pages written.
