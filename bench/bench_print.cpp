@@ -19,6 +19,24 @@
 
 namespace {
 
+// Prints `sheet` from its grid copies to a PDF file on every iteration; the pages of the last.
+int printEachIterationToPdf(benchmark::State& state, const PrintedSheet& sheet, const grid::GridModel& form,
+                            const grid::GridModel& toll)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        frmPrint window(sheet, form, toll);
+        if (!window.vpPrint->writePdf(pdf)) {
+            state.SkipWithError("the PDF file was not written");
+            break;
+        }
+        pages = window.vpPrint->PageCount();
+    }
+    return pages;
+}
+
 void GridCopyToPdf(benchmark::State& state)
 {
     BuiltDatabases databases;
@@ -31,17 +49,7 @@ void GridCopyToPdf(benchmark::State& state)
     PrintedSheet sheet;
     sheet.mmc = mmc;
     sheet.caption = QStringLiteral("Station -> %1").arg(mmc);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(mmc));
-    int pages = 0;
-    for (auto _ : state) {
-        frmPrint window(sheet, host.grdForm(), host.grdToll());
-        if (!window.vpPrint->writePdf(pdf)) {
-            state.SkipWithError("the PDF file was not written");
-            break;
-        }
-        pages = window.vpPrint->PageCount();
-    }
+    const int pages = printEachIterationToPdf(state, sheet, host.grdForm(), host.grdToll());
     gobjSheetHost = nullptr;
     state.counters["rows"] = host.grdForm().Rows();
     state.counters["pages"] = pages;
@@ -80,17 +88,7 @@ void SheetToPdf(benchmark::State& state)
     sheet.caption = QStringLiteral("MMC %1").arg(mmc);
     sheet.groupLabel = host.lblGroup().Caption();
     sheet.groupText = host.cboGroup().Text();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("sheet.pdf");
-    int pages = 0;
-    for (auto _ : state) {
-        frmPrint window(sheet, host.grdForm(), host.grdToll());
-        if (!window.vpPrint->writePdf(pdf)) {
-            state.SkipWithError("the PDF file was not written");
-            break;
-        }
-        pages = window.vpPrint->PageCount();
-    }
+    const int pages = printEachIterationToPdf(state, sheet, host.grdForm(), host.grdToll());
     gobjSheetHost = nullptr;
     state.counters["rows"] = host.grdForm().Rows();
     state.counters["pages"] = pages;
@@ -126,17 +124,7 @@ void TrunkListToPdf(benchmark::State& state)
     PrintedSheet sheet;
     sheet.mmc = 401;
     sheet.caption = QStringLiteral("MMC 401");
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("401.pdf");
-    int pages = 0;
-    for (auto _ : state) {
-        frmPrint window(sheet, grid, grid);
-        if (!window.vpPrint->writePdf(pdf)) {
-            state.SkipWithError("the PDF file was not written");
-            break;
-        }
-        pages = window.vpPrint->PageCount();
-    }
+    const int pages = printEachIterationToPdf(state, sheet, grid, grid);
     state.counters["rows"] = kTrunks;
     state.counters["pages"] = pages;
 }
@@ -162,17 +150,7 @@ void DialPlanToPdf(benchmark::State& state)
     sheet.caption = QStringLiteral("MMC 724");
     sheet.groupLabel = host.lblGroup().Caption();
     sheet.groupText = host.cboGroup().Text();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("724.pdf");
-    int pages = 0;
-    for (auto _ : state) {
-        frmPrint window(sheet, grid, host.grdToll());
-        if (!window.vpPrint->writePdf(pdf)) {
-            state.SkipWithError("the PDF file was not written");
-            break;
-        }
-        pages = window.vpPrint->PageCount();
-    }
+    const int pages = printEachIterationToPdf(state, sheet, grid, host.grdToll());
     gobjSheetHost = nullptr;
     state.counters["rows"] = grid.Rows() - grid.FixedRows();
     state.counters["pages"] = pages;
@@ -228,20 +206,10 @@ void CardSlotsToPdf(benchmark::State& state)
     sheet.groupLabel = host.lblGroup().Caption();
     sheet.groupText = host.cboGroup().Text();
     sheet.groupIndex = host.cboGroup().ListIndex();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("slots.pdf");
-    int lines = 0;
-    for (auto _ : state) {
-        frmPrint window(sheet, host.grdForm(), host.grdToll());
-        if (!window.vpPrint->writePdf(pdf)) {
-            state.SkipWithError("the PDF file was not written");
-            break;
-        }
-        lines = int(window.vpPrint->paragraphs().size());
-    }
+    const int pages = printEachIterationToPdf(state, sheet, host.grdForm(), host.grdToll());
     gobjSheetHost = nullptr;
     state.counters["rows"] = host.grdForm().Rows();
-    state.counters["lines"] = lines;
+    state.counters["pages"] = pages;
 }
 
 BENCHMARK(CardSlotsToPdf)->Unit(benchmark::kMillisecond);

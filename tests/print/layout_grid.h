@@ -41,6 +41,21 @@ protected:
         for (int col = 0; col < cols; ++col)
             grid_.setColWidth(col, 1400);
     }
+    // Rows of a key and `cols` values ("a1", "b1" ... on row 1) under headings No, A, B ...
+    void setLetteredRows(int count, int cols)
+    {
+        QStringList headings = {"No"};
+        for (int col = 0; col < cols; ++col)
+            headings.append(QString(QChar('A' + col)));
+        std::vector<QStringList> rows = {headings};
+        for (int i = 1; i <= count; ++i) {
+            QStringList row = {QString::number(i)};
+            for (int col = 0; col < cols; ++col)
+                row.append(QString(QChar('a' + col)) + QString::number(i));
+            rows.push_back(row);
+        }
+        setGrid(rows);
+    }
     void hideRow(int row) { grid_.setRowHeight(row, 0); }
     void hideCol(int col) { grid_.setColWidth(col, 0); }
 

@@ -38,22 +38,6 @@ protected:
                    mmc);
     }
 
-    // Rows of a key and `cols` values ("a1", "b1" ... on row 1) under headings No, A, B ...
-    void setLetteredRows(int count, int cols)
-    {
-        QStringList headings = {"No"};
-        for (int col = 0; col < cols; ++col)
-            headings.append(QString(QChar('A' + col)));
-        std::vector<QStringList> rows = {headings};
-        for (int i = 1; i <= count; ++i) {
-            QStringList row = {QString::number(i)};
-            for (int col = 0; col < cols; ++col)
-                row.append(QString(QChar('a' + col)) + QString::number(i));
-            rows.push_back(row);
-        }
-        setGrid(rows);
-    }
-
     std::map<std::pair<int, int>, std::vector<PortDevice>> ports_;   // by cabinet and slot
     std::vector<std::pair<int, int>> asked_;
     PortsOfSlot portsOf_ = [this](int cabinet, int slot) {
