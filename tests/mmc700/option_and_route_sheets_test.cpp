@@ -4,7 +4,7 @@
 // (tenant 1: 201-203 keysets on ports 10-12, 204 a single-line station on port 13, 299 music on
 // port 14; tenant 2: 301, 303, 404 on ports 10, 12, 13 and 305 on port 15).
 
-#include "../mmc500/edited_sheets.h"
+#include "edited_round_trip.h"
 
 #include "grid/grid_model.h"
 #include "shellstate/shell_globals.h"
@@ -17,24 +17,6 @@ namespace {
 
 const db::Value kNull;
 constexpr int kNone = -32768;
-
-struct RouteCase {
-    const char* what;
-    int mmc;
-    int tenant;
-    int group;
-    std::vector<StoredRecord> stored;
-    std::vector<Texts> shown;      // the first data rows after the fill
-    std::vector<CellEdit> edits;
-    QString query;                 // the records after the save
-    std::vector<Texts> saved;
-    std::vector<Texts> refilled;   // the first data rows when the sheet is filled again
-};
-
-void PrintTo(const RouteCase& c, std::ostream* out)
-{
-    *out << c.what;
-}
 
 StoredRecord Options(int tenant, FieldValues values)
 {
@@ -58,7 +40,7 @@ StoredRecord Plan(int tenant, int plan, FieldValues values)
 const Texts kPlanDefaults = {"1", "1", "16", "1", "5", "10", "3", "5", "4", "8", "None", "", "1", "None", "", "1",
                              "None", "", "1", "None", "", "0", "Tone", "1", "0", "1"};
 
-const RouteCase kCases[] = {
+const EditedRoundTrip kCases[] = {
     {"725: a tenant without a record shows the defaults and a save adds its record", 725, 1, 0, {},
      {{"Night Service", "Off"}, {"Operator Group", "1"}},
      {},
@@ -198,36 +180,7 @@ const RouteCase kCases[] = {
      {kPlanDefaults}},
 };
 
-class RouteSheetsTest : public EditedSheetsTest, public ::testing::WithParamInterface<RouteCase> {
-protected:
-    std::vector<Texts> firstRows(std::size_t count)
-    {
-        std::vector<Texts> rows = dataRows();
-        rows.resize(std::min(rows.size(), count));
-        return rows;
-    }
-};
-
-TEST_P(RouteSheetsTest, FillEditSaveFillAgain)
-{
-    const RouteCase& c = GetParam();
-    store(c.stored);
-    openSheet(c.mmc, c.tenant, c.group);
-    EXPECT_EQ(firstRows(c.shown.size()), c.shown);
-    editThroughRules(c.edits);
-    ASSERT_TRUE(save());
-    EXPECT_EQ(records(c.query), c.saved);
-    openSheet(c.mmc, c.tenant, c.group);
-    EXPECT_EQ(firstRows(c.refilled.size()), c.refilled);
-    EXPECT_TRUE(script_->prompts().empty());
-}
-
-std::string CaseName(const ::testing::TestParamInfo<RouteCase>& info)
-{
-    return "Mmc" + std::to_string(info.param.mmc) + "Case" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Mmc725To735, RouteSheetsTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Mmc725To735, EditedRoundTripTest, ::testing::ValuesIn(kCases), EditedRoundTripName);
 
 // ---- MMC 725: the rows a country and system option 5 hide ------------------------------------
 

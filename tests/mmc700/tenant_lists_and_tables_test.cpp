@@ -3,37 +3,18 @@
 // definitions and the fixture plan (tenant 1: 201-204 on ports 10-13; tenant 2: 301, 303, 404,
 // 305 on ports 10, 12, 13, 15).
 
-#include "../mmc500/edited_sheets.h"
+#include "edited_round_trip.h"
 
 #include "core/ansi.h"
 #include "grid/grid_model.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 namespace {
 
 const db::Value kNull;
 constexpr int kNone = -32768;
-
-struct ListCase {
-    const char* what;
-    int mmc;
-    int tenant;
-    int group;
-    std::vector<StoredRecord> stored;
-    std::vector<Texts> shown;   // the first data rows after the fill
-    std::vector<CellEdit> edits;
-    QString query;              // the records after the save
-    std::vector<Texts> saved;
-    std::vector<Texts> refilled;   // the first data rows when the sheet is filled again
-};
-
-void PrintTo(const ListCase& c, std::ostream* out)
-{
-    *out << c.what;
-}
 
 StoredRecord Entry(const char* table, int tenant, int entry, FieldValues values)
 {
@@ -41,7 +22,7 @@ StoredRecord Entry(const char* table, int tenant, int entry, FieldValues values)
     return {table, values};
 }
 
-const ListCase kCases[] = {
+const EditedRoundTrip kCases[] = {
     {"707: a blank middle row closes up, a blank number stores 0 and 5 stores 4; tenant 2 stays", 707, 0, 0,
      {Entry("707", 0, 0, {{"auth_code", "Alpha"}, {"number", 4}}), Entry("707", 0, 1, {{"auth_code", "Bravo"}, {"number", 255}}),
       Entry("707", 0, 2, {{"auth_code", "Charlie"}, {"number", kNull}}), Entry("707", 1, 0, {{"auth_code", "Other"}, {"number", 7}})},
@@ -155,36 +136,7 @@ const ListCase kCases[] = {
      {{"1", "3", "#12*", "P1"}, {"2", "", "", ""}}},
 };
 
-class TenantListsTest : public EditedSheetsTest, public ::testing::WithParamInterface<ListCase> {
-protected:
-    std::vector<Texts> firstRows(std::size_t count)
-    {
-        std::vector<Texts> rows = dataRows();
-        rows.resize(std::min(rows.size(), count));
-        return rows;
-    }
-};
-
-TEST_P(TenantListsTest, FillEditSaveFillAgain)
-{
-    const ListCase& c = GetParam();
-    store(c.stored);
-    openSheet(c.mmc, c.tenant, c.group);
-    EXPECT_EQ(firstRows(c.shown.size()), c.shown);
-    editThroughRules(c.edits);
-    ASSERT_TRUE(save());
-    EXPECT_EQ(records(c.query), c.saved);
-    openSheet(c.mmc, c.tenant, c.group);
-    EXPECT_EQ(firstRows(c.refilled.size()), c.refilled);
-    EXPECT_TRUE(script_->prompts().empty());
-}
-
-std::string CaseName(const ::testing::TestParamInfo<ListCase>& info)
-{
-    return "Mmc" + std::to_string(info.param.mmc) + "Case" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Mmc707To713, TenantListsTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Mmc707To713, EditedRoundTripTest, ::testing::ValuesIn(kCases), EditedRoundTripName);
 
 using DialCodePagesTest = EditedSheetsTest;
 
