@@ -1,18 +1,88 @@
 include(GoogleTest)
 
-# corv_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable; its cases are registered with ctest one by one.
+# Headers nearly every source parses, compiled once per library: the program's library and the
+# test programs that link it (these share one precompiled header).
+set(CORV_PRECOMPILED_HEADERS
+  <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QObject> <QPointer> <QTimer>
+  <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QApplication> <QFile>
+  <QFileInfo> <QDir>
+  <algorithm> <array> <cstdint> <functional> <map> <memory> <optional> <set> <stdexcept> <string>
+  <utility> <variant> <vector>)
+
+# Fixture sources that several test programs list are compiled once, into an object library of
+# their own, instead of once per program.
+set(CORV_SHARED_TEST_SOURCES
+  app/shell_fixture.cpp core/qt_environment.cpp layout/layout_fixture.cpp
+  mmc100/sheet_cases.cpp mmc100/sheets_fixture.cpp mmc500/edited_sheets.cpp
+  sheetdef/sheetdef_fixture.cpp sheetwin/sheetwin_fixture.cpp tree/online_fixture.cpp
+  tree/tree_fixture.cpp journeys/journey.cpp)
+
+function(corv_shared_test_source_target source out_target)
+  string(MAKE_C_IDENTIFIER "corv_tfx_${source}" target)
+  if(NOT TARGET ${target})
+    add_library(${target} OBJECT ${CMAKE_SOURCE_DIR}/tests/${source})
+    target_link_libraries(${target} PUBLIC corv_system corv_simulator Qt6::Test
+      GTest::gtest GTest::gmock PRIVATE corv_fixture)
+    target_compile_definitions(${target} PRIVATE CORV_PROGRAM_DIR="${CORV_PROGRAM_DIR}")
+    target_precompile_headers(${target} REUSE_FROM corv_test_pch)
+  endif()
+  set(${out_target} ${target} PARENT_SCOPE)
+endfunction()
+
+# corv_register_tests(TARGET [OWN_PROCESS] [SHARDS n])
+# A test program's cases go to ctest as a few shards of one process each, so that no case pays a
+# process start of its own; OWN_PROCESS keeps one process per case (journeys, crash and kill
+# tests, whose windows and children must not meet another case's).
+function(corv_register_tests name)
+  cmake_parse_arguments(T "OWN_PROCESS" "SHARDS" "" ${ARGN})
+  if(T_OWN_PROCESS)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS 2)
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name})
+    set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
+# corv_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [OWN_PROCESS] [SHARDS n])
+# One GoogleTest executable, registered with ctest as above.
 # Tests find the built definitions and templates under CORV_PROGRAM_DIR.
 function(corv_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  cmake_parse_arguments(T "OWN_PROCESS" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  set(sources)
+  set(fixtures)
+  foreach(source ${T_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${path})
+    if(relative IN_LIST CORV_SHARED_TEST_SOURCES)
+      corv_shared_test_source_target(${relative} fixture)
+      list(APPEND fixtures ${fixture})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${fixtures} ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CORV_PROGRAM_DIR="${CORV_PROGRAM_DIR}")
+  if(fixtures OR "corv_system" IN_LIST T_LIBS)
+    target_link_libraries(${name} PRIVATE corv_system Qt6::Test)
+    target_precompile_headers(${name} REUSE_FROM corv_test_pch)
+  endif()
   if(TARGET corv_data)
     add_dependencies(${name} corv_data)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  set(own_process)
+  if(T_OWN_PROCESS)
+    set(own_process OWN_PROCESS)
+  endif()
+  corv_register_tests(${name} ${own_process} SHARDS ${T_SHARDS})
 endfunction()

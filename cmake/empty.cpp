@@ -1,0 +1,1 @@
+// Anchors the test programs' precompiled header.
