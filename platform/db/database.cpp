@@ -1,4 +1,5 @@
 #include "database_impl.h"
+#include "read_transaction.h"
 
 #include "criteria.h"
 #include "fields.h"
@@ -168,9 +169,16 @@ void Database::Impl::requireOpen() const
         throw Error(kErrObjectClosed, QStringLiteral("Object invalid or no longer set (database closed)."));
 }
 
+// Selections made with ever new conditions must not pile up statements: past a few hundred,
+// those not in use are let go.
 Statement& Database::Impl::cached(const QString& sql)
 {
+    constexpr size_t kKeptStatements = 512;
     requireOpen();
+    if (statements.size() >= kKeptStatements && !statements.count(sql)) {
+        for (auto it = statements.begin(); it != statements.end();)
+            it = it->second->busy() ? std::next(it) : statements.erase(it);
+    }
     auto& slot = statements[sql];
     if (!slot)
         slot = std::make_unique<Statement>(conn, sql);
@@ -287,6 +295,17 @@ void Database::Impl::rowsRemoved(const QString& table, std::optional<std::int64_
     }
 }
 
+void Database::Impl::beforeWrite()
+{
+    for (Database::Impl* handle : HandleRegistry::instance().on(canonicalPath)) {
+        if (!handle->readTransactionOpen)
+            continue;
+        handle->readTransactionOpen = false;
+        if (!sqlite3_get_autocommit(handle->conn))
+            handle->exec(QStringLiteral("COMMIT"));
+    }
+}
+
 void Database::Impl::rolledBack(std::uint64_t transaction)
 {
     noteWrite(QString());
@@ -332,6 +351,35 @@ void Database::Impl::rollbackSavepoint() noexcept
     }
     noteWrite(QString());
     tableCaches.clear();
+}
+
+// ---------------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(const std::shared_ptr<Database>& db) : db_(db)
+{
+    if (!db || !db->isOpen())
+        return;
+    Database::Impl& d = *db->impl();
+    if (d.readTransactionOpen || !d.transactions.empty() || !sqlite3_get_autocommit(d.conn))
+        return;
+    d.exec(QStringLiteral("BEGIN"));
+    d.readTransactionOpen = true;
+    began_ = true;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    const std::shared_ptr<Database> db = db_.lock();
+    if (!began_ || !db || !db->isOpen() || !db->impl()->readTransactionOpen)
+        return;
+    Database::Impl& d = *db->impl();
+    d.readTransactionOpen = false;
+    try {
+        if (!sqlite3_get_autocommit(d.conn))
+            d.exec(QStringLiteral("COMMIT"));
+    } catch (const Error&) {
+        // Nothing was written in it: ending it cannot lose anything.
+    }
 }
 
 // ---------------------------------------------------------------- Database
@@ -384,6 +432,7 @@ std::shared_ptr<Database> Database::create(const QString& path)
 void Database::repair(const QString& path)
 {
     const auto db = open(path);
+    db->d_->beforeWrite();
     try {
         db->d_->exec(QStringLiteral("VACUUM"));
     } catch (const Error&) {
@@ -427,6 +476,8 @@ int Database::execute(const QString& text)
 {
     d_->requireOpen();
     const sql::ActionQuery q = sql::parseAction(text);
+    if (q.kind != sql::ActionQuery::Select)
+        d_->beforeWrite();
     switch (q.kind) {
     case sql::ActionQuery::Select:
         throw Error(kErrCannotExecuteSelect, QStringLiteral("Cannot execute a select query: '%1'.").arg(text));
@@ -454,6 +505,7 @@ int Database::execute(const QString& text)
 
 void Database::createTable(const TableDef& def)
 {
+    d_->beforeWrite();
     schema::createTable(*d_, def);
 }
 
@@ -474,11 +526,13 @@ bool Database::hasTable(const QString& table) const
 
 void Database::renameTable(const QString& from, const QString& to)
 {
+    d_->beforeWrite();
     schema::renameTable(*d_, from, to);
 }
 
 void Database::setFieldDefault(const QString& table, const QString& field, const Value& value)
 {
+    d_->beforeWrite();
     schema::setFieldDefault(*d_, table, field, value);
 }
 
@@ -486,6 +540,7 @@ void Database::setFieldDefault(const QString& table, const QString& field, const
 void Database::beginTrans()
 {
     d_->requireOpen();
+    d_->beforeWrite();
     const std::uint64_t serial = ++d_->lastTransaction;
     if (d_->transactions.empty())
         d_->exec(sqlite3_db_readonly(d_->conn, "main") == 1 ? QStringLiteral("BEGIN")

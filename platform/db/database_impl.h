@@ -67,6 +67,9 @@ struct Database::Impl {
     // Undoes one BeginTrans level in the engine (the whole transaction when it is the last).
     void undoLevel(std::uint64_t serial, bool outermost);
     std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
+    bool readTransactionOpen = false;   // a ReadTransaction began one that is still open
+    // Ends the read transactions of every handle on the file, before a write through this one.
+    void beforeWrite();
 
     // Runs fn inside a transaction of its own (a savepoint when one is open).
     template <typename Fn>
