@@ -83,6 +83,7 @@ void Recordset::Impl::openDynaset(const sql::SelectQuery& q)
     for (std::int64_t rowid : cache_->select(q.where, q.orderBy))
         rows_.push_back(Row{rowid, false, 0});
     rowidOrder_ = q.orderBy.isEmpty();
+    where_ = q.where;
 }
 
 void Recordset::Impl::openSnapshot(const sql::SelectQuery& q)
@@ -199,7 +200,7 @@ void Recordset::Impl::refreshAll()
     sync();
     if (!cache_)
         return;
-    cache_->loadAll();
+    cache_->loadSelected(where_);
     for (size_t i = rows_.size(); i-- > 0;)
         refreshRow(i);
 }
@@ -382,11 +383,13 @@ criteria::Criteria Recordset::Impl::compiled(const QString& text)
 }
 
 // The position of the first row from `from` on, in the direction, that the criteria match;
-// -1 when none does. `field = number` is looked up in the table's map instead of testing
-// every row, so a find per key stays linear in the rows.
+// -1 when none does. Over a whole table `field = number` is looked up in the table's map
+// instead of testing every row, so a find per key stays linear in the rows.
 std::int64_t Recordset::Impl::firstMatch(const criteria::Criteria& c, std::int64_t from, Direction dir)
 {
-    if (const auto key = rowidOrder_ ? c.keyEquality() : std::nullopt) {
+    constexpr size_t kScannedRows = 32;
+    const bool mapped = rowidOrder_ && cache_->complete() && rows_.size() > kScannedRows;
+    if (const auto key = mapped ? c.keyEquality() : std::nullopt) {
         if (const auto rowids = cache_->rowidsHolding(key->column, key->value))
             return firstPositionOf(*rowids, from, dir);
     }

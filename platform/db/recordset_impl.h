@@ -94,6 +94,7 @@ private:
     std::vector<int> columns_;                   // field k is column columns_[k] of the row values
     std::vector<Row> rows_;
     bool rowidOrder_ = false;                    // rows_ ascending by rowid: a dynaset without ORDER BY
+    QString where_;                              // a dynaset's condition, as SQLite reads it
     std::unordered_map<QString, criteria::Criteria> criteria_;   // find texts, compiled once
     At at_ = At::Bof;
     size_t cur_ = 0;

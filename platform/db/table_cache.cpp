@@ -59,6 +59,7 @@ void TableCache::syncTo(const Stamp& now)
     clearSelections();
     keyIndexes_.clear();
     keyedLookups_.clear();
+    loadedSelections_.clear();
 }
 
 void TableCache::clearSelections()
@@ -116,9 +117,10 @@ std::vector<std::int64_t> TableCache::select(const QString& where, const QString
     // new conditions must not pile up, so what is kept is bounded (a condition counts as 16).
     constexpr size_t kKeptSize = size_t(1) << 18;
     constexpr size_t kConditionSize = 16;
-    // A second lookup by the same field builds the map that answers the rest.
+    // A second lookup by the same field builds the map that answers the rest, unless SQLite
+    // finds the rows through an index of its own.
     if (const auto equality = orderBy.isEmpty() ? integerEquality(where) : std::nullopt) {
-        if (++keyedLookups_[equality->field] > 1) {
+        if (!leadsAnIndex(equality->field) && ++keyedLookups_[equality->field] > 1) {
             if (auto rowids = rowidsHolding(equality->field, equality->value))
                 return *rowids;
         }
@@ -155,7 +157,24 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
     }
     if (where.isEmpty())
         complete_ = true;
+    loadedSelections_.insert(where);
     return rowids;
+}
+
+void TableCache::loadSelected(const QString& where)
+{
+    if (!complete_ && !loadedSelections_.count(where))
+        readSelection(where, QString());
+}
+
+bool TableCache::leadsAnIndex(size_t field) const
+{
+    const QString& name = def_.fields[field].name;
+    for (const IndexDef& index : def_.indexes) {
+        if (!index.fields.isEmpty() && index.fields.front().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // `"field" = 12` on a Byte, Integer or Long field: the values SQLite finds equal are the

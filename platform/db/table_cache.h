@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace db {
 
@@ -27,6 +28,10 @@ public:
     const std::vector<Value>* row(std::int64_t rowid);
     // Reads every row in one query when any may have changed.
     void loadAll();
+    // Reads the rows the condition selects in one query, unless they were read since the
+    // table last changed.
+    void loadSelected(const QString& where);
+    bool complete() const { return complete_; }   // every row read since the table last changed
     // The rowids SQLite selects with the condition (SQLite text) in the order (empty: the
     // order rows were added in), kept until the table changes.
     std::vector<std::int64_t> select(const QString& where, const QString& orderBy);
@@ -60,6 +65,7 @@ private:
     void clearSelections();
     std::vector<std::int64_t> readSelection(const QString& where, const QString& orderBy);
     std::optional<Equality> integerEquality(const QString& where) const;
+    bool leadsAnIndex(size_t field) const;
     const KeyIndex& keyIndex(size_t field);
     static void addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid);
     void indexRow(std::int64_t rowid, const std::vector<Value>& values);
@@ -74,6 +80,7 @@ private:
     size_t selectionsSize_ = 0;   // what selections_ holds, in rowids
     std::unordered_map<size_t, KeyIndex> keyIndexes_;   // by field, as of epoch_
     std::unordered_map<size_t, int> keyedLookups_;      // by field, since epoch_ began
+    std::unordered_set<QString> loadedSelections_;      // conditions whose rows were read in epoch_
     Stamp stamp_;
     std::uint64_t epoch_ = 1;
     bool complete_ = false;   // rows_ holds every row of the table as of epoch_

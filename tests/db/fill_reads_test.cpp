@@ -13,14 +13,15 @@ namespace {
 
 class DbKeyedLookupTest : public dbtest::DbFixture {
 protected:
-    // Ports 0..9 twice over (devices 1 and 2), so each key has two rows.
+    // Ports 0..39 twice over (devices 1 and 2), so each key has two rows; enough rows that
+    // finds go through the map.
     void SetUp() override
     {
         db_ = createDb();
         db_->createTable(dialPlanDef());
         auto rs = plan();
         for (int device = 1; device <= 2; ++device) {
-            for (int port = 0; port < 10; ++port)
+            for (int port = 0; port < 40; ++port)
                 addDialPlanRow(*rs, port, device, QStringLiteral("%1%2").arg(device).arg(port));
         }
     }
@@ -52,7 +53,7 @@ protected:
 
     void expectLookupsAsSqlite()
     {
-        for (int port = -1; port <= 12; ++port)
+        for (int port = -1; port <= 46; ++port)
             EXPECT_EQ(numbersOfPort(port), numbersBySql(port)) << "port " << port;
     }
 
@@ -64,10 +65,11 @@ TEST_F(DbKeyedLookupTest, LookupsFollowEveryKindOfChange)
     expectLookupsAsSqlite();
     auto rs = plan();
     addDialPlanRow(*rs, 11, 3, "311");   // added through a dynaset
+    addDialPlanRow(*rs, 45, 3, "345");
     expectLookupsAsSqlite();
     rs->findFirst("port_no = 3");
     rs->edit();
-    rs->setField("port_no", 12);        // the key itself changes
+    rs->setField("port_no", 46);        // the key itself changes
     rs->update();
     expectLookupsAsSqlite();
     rs->findFirst("port_no = 4");
@@ -112,22 +114,22 @@ TEST_F(DbKeyedLookupTest, FindsRowsAddedAndSkipsRowsDeleted)
 {
     auto rs = plan();
     auto other = plan();
-    addDialPlanRow(*rs, 20, 5, "520");      // joins rs only
-    addDialPlanRow(*other, 20, 6, "620");   // not rs's own row
-    rs->findFirst("port_no = 20");
-    EXPECT_EQ(rs->field("tenant1_no"), Value("520"));
-    rs->findNext("port_no = 20");
+    addDialPlanRow(*rs, 60, 5, "560");      // joins rs only
+    addDialPlanRow(*other, 60, 6, "660");   // not rs's own row
+    rs->findFirst("port_no = 60");
+    EXPECT_EQ(rs->field("tenant1_no"), Value("560"));
+    rs->findNext("port_no = 60");
     EXPECT_TRUE(rs->noMatch());
     db_->execute("DELETE FROM 724 WHERE tenant1_no = '12'");
     rs->findFirst("port_no = 2");
     EXPECT_EQ(rs->field("tenant1_no"), Value("22"));
     rs->findFirst("port_no = 2");
     rs->edit();
-    rs->setField("port_no", 30);
+    rs->setField("port_no", 70);
     rs->update();
     rs->findFirst("port_no = 2");
     EXPECT_TRUE(rs->noMatch());
-    rs->findFirst("port_no = 30");
+    rs->findFirst("port_no = 70");
     EXPECT_EQ(rs->field("tenant1_no"), Value("22"));
 }
 
