@@ -243,6 +243,8 @@ std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
 FileVersion Database::Impl::fileVersion()
 {
     requireOpen();
+    if (versionHeld)
+        return *versionHeld;
     FileVersion v;
     if (const auto bytes = readCommitBytes(file)) {
         v.header = *bytes;
@@ -257,6 +259,14 @@ FileVersion Database::Impl::fileVersion()
 Stamp Database::Impl::stamp(const QString& table)
 {
     return stamp(table, fileVersion());
+}
+
+Stamp Database::Impl::stamp(const std::uint64_t& tableCounter)
+{
+    const FileVersion file = fileVersion();
+    if (sqlite3_total_changes(conn) != accountedTotalChanges)   // a write that did not go through noteWrite
+        noteWrite(QString());
+    return Stamp{tableCounter, unknownChanges, file};
 }
 
 Stamp Database::Impl::stamp(const QString& table, const FileVersion& file)
@@ -301,6 +311,7 @@ void Database::Impl::beforeWrite()
         if (!handle->readTransactionOpen)
             continue;
         handle->readTransactionOpen = false;
+        handle->versionHeld.reset();
         if (!sqlite3_get_autocommit(handle->conn))
             handle->exec(QStringLiteral("COMMIT"));
     }
@@ -362,9 +373,21 @@ ReadTransaction::ReadTransaction(const std::shared_ptr<Database>& db) : db_(db)
     Database::Impl& d = *db->impl();
     if (d.readTransactionOpen || !d.transactions.empty() || !sqlite3_get_autocommit(d.conn))
         return;
-    d.exec(QStringLiteral("BEGIN"));
-    d.readTransactionOpen = true;
-    began_ = true;
+    try {
+        d.exec(QStringLiteral("BEGIN"));
+        d.readTransactionOpen = true;
+        {
+            CachedUse lock(d.cached(QStringLiteral("PRAGMA schema_version")));   // a read takes the lock
+            lock->step();
+        }
+        d.versionHeld = d.fileVersion();
+        began_ = true;
+    } catch (const Error&) {
+        // The file is busy: the reads go on without a transaction of their own.
+        d.readTransactionOpen = false;
+        if (!sqlite3_get_autocommit(d.conn))
+            sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 ReadTransaction::~ReadTransaction()
@@ -374,6 +397,7 @@ ReadTransaction::~ReadTransaction()
         return;
     Database::Impl& d = *db->impl();
     d.readTransactionOpen = false;
+    d.versionHeld.reset();
     try {
         if (!sqlite3_get_autocommit(d.conn))
             d.exec(QStringLiteral("COMMIT"));

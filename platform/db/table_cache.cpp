@@ -11,7 +11,7 @@ namespace db {
 using fields::quoteIdent;
 
 TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
-    : db_(db), def_(std::move(def)), stamp_(now)
+    : db_(db), def_(std::move(def)), changes_(db.changesOf(def_.name)), stamp_(now)
 {
     QStringList columns;
     for (const FieldDef& f : def_.fields)
@@ -46,7 +46,7 @@ bool TableCache::sameShape(const TableDef& other) const
 
 void TableCache::sync()
 {
-    syncTo(db_.stamp(def_.name));
+    syncTo(db_.stamp(changes_));
 }
 
 void TableCache::syncTo(const Stamp& now)

@@ -73,6 +73,7 @@ private:
 
     Database::Impl& db_;
     TableDef def_;
+    const std::uint64_t& changes_;   // the handle's count of changes to the table
     QString rowSql_;
     QString allSql_;
     std::unordered_map<std::int64_t, Entry> rows_;
@@ -90,12 +91,12 @@ template <typename Write>
 void TableCache::write(Write w)
 {
     db_.beforeWrite();
-    const Stamp before = db_.stamp(def_.name);
+    const Stamp before = db_.stamp(changes_);
     w(db_);
     db_.noteWrite(def_.name);
     clearSelections();
     if (before == stamp_)
-        stamp_ = db_.stamp(def_.name);
+        stamp_ = db_.stamp(changes_);
 }
 
 }  // namespace db
