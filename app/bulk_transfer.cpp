@@ -70,9 +70,9 @@ std::uint8_t uploadKindOf(std::size_t position, std::size_t count)
 enum class StopCause { None, Canceled, LinkLost, NoReply, LoggedOut, OtherUser };
 
 // What an exchange (or a notice between two) left for the run.
-StopCause stopCause()
+StopCause stopCause(const frmLoad& window)
 {
-    if (gbCancelRequested == -1)
+    if (gbCancelRequested == -1 || window.cancelPressed())
         return StopCause::Canceled;
     switch (gnLinkState) {
     case LINK_LOST: return StopCause::LinkLost;
@@ -160,6 +160,15 @@ void appendLists(QString& message, const Direction& direction, const RunTally& t
 {
     appendList(message, direction.refused, tally.refused);
     appendList(message, kTextNotInSystem, tally.notInSystem);
+}
+
+// Counts the exchange just over; false when the run stops here. A Cancel stops the run after
+// the exchange under way, which went through or was refused like any other.
+bool countsAndGoesOn(StopCause cause, RunTally& tally, const QString& title)
+{
+    if (cause == StopCause::None || cause == StopCause::Canceled)
+        tally.count(title);
+    return cause == StopCause::None;
 }
 
 // The run stopped at `title`: why, and what went through.
@@ -283,12 +292,11 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
         if (hasData[p] != -1)
             continue;
         EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count));
-        if (const StopCause cause = stopCause(); cause != StopCause::None)
+        if (const StopCause cause = stopCause(window); !countsAndGoesOn(cause, tally, positionTitle(window, p)))
             return stopUpload(window, cause, p, tally);
-        tally.count(positionTitle(window, p));
         pause(TRANSFER_PAUSE);
         // A Cancel or a notice during the pause is not lost to the next upload's fresh state.
-        if (const StopCause cause = stopCause(); cause != StopCause::None)
+        if (const StopCause cause = stopCause(window); cause != StopCause::None)
             return stopUpload(window, cause, p, tally);
     }
     const std::int64_t elapsed = TransferClockMs() - start;
@@ -326,11 +334,10 @@ RunEnd runDownload(const std::vector<TMenuItem>& entries)
     for (std::size_t p = 0; p < gaTransferList.size(); ++p) {
         window.showPosition(int(p), window.lstLoad->count());
         RequestMessage(gaTransferList[p], SUB_NONE, QString());
-        if (const StopCause cause = stopCause(); cause != StopCause::None)
+        if (const StopCause cause = stopCause(window); !countsAndGoesOn(cause, tally, positionTitle(window, p)))
             return stopDownload(window, cause, p, tally);
-        tally.count(positionTitle(window, p));
         pause(TRANSFER_PAUSE);
-        if (const StopCause cause = stopCause(); cause != StopCause::None)
+        if (const StopCause cause = stopCause(window); cause != StopCause::None)
             return stopDownload(window, cause, p, tally);
     }
     CloseTransferWindow();
@@ -413,7 +420,7 @@ bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::
         if (hasData[p] != -1)
             continue;
         RequestMessage(gaTransferList[p], SUB_NONE, QString());
-        if (const StopCause cause = stopCause(); cause != StopCause::None) {
+        if (const StopCause cause = stopCause(window); cause != StopCause::None) {
             endSessionAfter(cause);
             dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + reasonOf(cause) + QStringLiteral("\n\n")
                                 + text(kTextStoppedAt).arg(positionTitle(window, p)),

@@ -263,6 +263,7 @@ void frmLoad::cmdCancel_Click()
         return;
     }
     gbCancelRequested = -1;
+    cancelPressed_ = true;
     cmdCancel->setEnabled(false);
 }
 

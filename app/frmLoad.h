@@ -44,6 +44,8 @@ public:
     grid::GridView* grdStatusView = nullptr;
 
     void cmdCancel_Click();
+    // Whether Cancel was pressed: kept here, as every exchange's fresh state clears the flag.
+    bool cancelPressed() const { return cancelPressed_; }
     void grdMMC_DblClick();
 
     // The run's view of the window: the current position of n, and the step's status.
@@ -67,6 +69,7 @@ private:
 
     LinkProgressBar previousTransferBar_;
     bool closingByButton_ = false;
+    bool cancelPressed_ = false;
 };
 
 // The progress window of the running (or last) bulk transfer, while it is open.

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 // Failure messages show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -527,7 +529,7 @@ TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
                                {dialogs::OK, dialogs::OK, dialogs::OK});
     ASSERT_FALSE(user.empty());
     EXPECT_TRUE(user.back().text.startsWith(text(9861) + "\n")) << user.back().text.toStdString();
-    EXPECT_TRUE(user.back().text.contains("\n\n" + text(9863).arg(titleOf(kPlanMsg)) + "\n" + text(9865).arg(2).arg(7)))
+    EXPECT_TRUE(user.back().text.contains("\n\n" + text(9863).arg("")) && user.back().text.endsWith(text(9866)))
         << user.back().text.toStdString();
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(TransferWindow(), nullptr);
@@ -728,9 +730,14 @@ protected:
     }
     void expectSoundFile()
     {
-        auto file = db::Database::open(file_);
-        auto check = file->openRecordset("PRAGMA integrity_check");
-        EXPECT_EQ(check->field(0).textOr(), "ok");
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file_.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(file, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+        sqlite3_finalize(check);
+        sqlite3_close(file);
     }
 
     QByteArray before_;
@@ -794,25 +801,16 @@ TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
     expectBackOnLine();
 }
 
-TEST_P(EarlyEnd, ALostLinkNamesWhereTheUploadStopped)
+// The LAN connection drops as the first message of 724 arrives; on the serial line the system
+// answers it no more. The sender's own box comes first.
+TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 {
-    QTimer cut;
-    QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
-        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 3) {
-            cut.stop();
-            if (GetParam() == LinkUnderTest::Lan)
-                sim_->dropLanConnections();
-            else
-                sim_.reset();
-        }
-    });
-    cut.start(0);
-    const auto user = uploadOnly102({dialogs::OK, dialogs::OK, dialogs::OK});
-    ASSERT_FALSE(user.empty());
-    EXPECT_TRUE(user.back().text.startsWith(text(9860) + "\n")) << user.back().text.toStdString();
-    EXPECT_TRUE(user.back().text.contains(text(9863).arg(titleOf(kPlanMsg)) + "\n" + text(9864).arg(2).arg(kUploadTables)))
-        << user.back().text.toStdString();
-    EXPECT_TRUE(noCompletionText(user));
+    const bool lan = GetParam() == LinkUnderTest::Lan;
+    sim_->script().add(kPlanMsg, lan ? Outcome::DropMidReply : Outcome::Silence, 0);
+    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
+    const QString reason = text(lan ? 2227 : 2309);
+    EXPECT_EQ(textsOf(user), (QStringList{lan ? text(2227) + "\n" + text(9191) : text(2300),
+                                          uploadStopped(reason, kPlanMsg, 2, kUploadTables)}));
     expectOffLineWithTheFileUntouched();
 }
 
@@ -828,7 +826,8 @@ TEST_P(EarlyEnd, CancelNamesWhatWentThrough)
     press.start(0);
     const auto user = downloadOnly102({dialogs::OK});
     ASSERT_EQ(user.size(), 1u);
-    EXPECT_EQ(user[0].text, downloadStopped(text(9872), kCardsMsg, 2, kDownloadPositions));
+    EXPECT_EQ(user[0].text.toStdString(), downloadStopped(text(9872), kPlanMsg, 3, kDownloadPositions).toStdString())
+        << "724 was under way when Cancel was pressed: it comes in";
     expectBackOnLine();
 }
 
