@@ -29,6 +29,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +132,17 @@ std::vector<dialogs::Prompt> runMessages(const std::vector<dialogs::Prompt>& pro
             first = it + 1;
     }
     return {first, prompts.end()};
+}
+
+// A message box as the user saw it, drawn for the screenshot folder.
+void saveMessageShot(const dialogs::Prompt& prompt, const QString& name)
+{
+    if (qEnvironmentVariable("CORV_SCREENSHOT_DIR").isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, prompt.title, prompt.text, QMessageBox::Ok);
+    box.show();
+    QApplication::processEvents();
+    saveScreenshot(&box, name);
 }
 
 int tick(frmSelectItem& select, int mmc)
@@ -755,6 +767,7 @@ TEST_P(EarlyEnd, ALogoutInPlaceOfAnAcknowledgementEndsTheUpload)
     ASSERT_NE(TransferWindow(), nullptr);
     EXPECT_EQ(TransferWindow()->lblLoad->text(), "The database upload was failed.");
     saveScreenshot(TransferWindow(), "frmLoad-logged-out");
+    saveMessageShot(user.back(), "message-upload-logged-out");
 }
 
 TEST_P(EarlyEnd, ALogoutInPlaceOfTheReplyEndsTheDownload)
@@ -784,6 +797,7 @@ TEST_P(EarlyEnd, RefusedUploadsAreNamedWhenTheListEnds)
     EXPECT_EQ(TransferWindow()->lblLoad->text(), text(9870));
     EXPECT_EQ(uploadTries(kPlanMsg), LINK_TRIES);
     saveScreenshot(TransferWindow(), "frmLoad-refused");
+    saveMessageShot(user.back(), "message-upload-refused");
     expectBackOnLine();
 }
 
@@ -874,6 +888,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserEndsTheDownload)
     const auto user = downloadOnly102({dialogs::OK});
     ASSERT_EQ(user.size(), 1u);
     EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + text(9873) + "\n\n" + text(9863).arg(titleOf(kForwardMsg))));
+    saveMessageShot(user[0], "message-download-other-user");
     EXPECT_EQ(gbOnLine, 0);
     expectSoundFile();
 }
