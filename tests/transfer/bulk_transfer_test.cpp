@@ -139,9 +139,10 @@ void saveMessageShot(const dialogs::Prompt& prompt, const QString& name)
 {
     if (qEnvironmentVariable("CORV_SCREENSHOT_DIR").isEmpty())
         return;
+    // Drawn without showing: a shown box would count as one nobody answered.
     QMessageBox box(QMessageBox::Warning, prompt.title, prompt.text, QMessageBox::Ok);
-    box.show();
-    QApplication::processEvents();
+    box.ensurePolished();
+    box.adjustSize();
     saveScreenshot(&box, name);
 }
 
@@ -947,6 +948,7 @@ TEST_P(BulkTransfer, CloseClosesTheWindowAndASecondRunShowsOne)
 TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
 {
     const std::uint8_t before = gnLanguage;
+    gnTransferMode = 2;
     for (std::uint8_t language : {0, 1, 7, 8, 10}) {
         gnLanguage = language;
         frmLoad& load = LoadTransferWindow();
@@ -968,6 +970,7 @@ TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
         }
         CloseTransferWindow();
     }
+    gnTransferMode = 0;
     gnLanguage = before;
 }
 
