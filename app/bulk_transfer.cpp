@@ -29,9 +29,8 @@
 
 namespace {
 
-// How a run ends: the closing steps with or without the final status line, or none at all
-// (a download whose link failed).
-enum class RunEnd { Completed, Stopped, LinkDropped };
+// How a run ends: the closing steps with or without the final status line.
+enum class RunEnd { Completed, Stopped };
 
 constexpr int kStepUpload = 1;
 constexpr int kStepDownload = 2;
@@ -67,9 +66,36 @@ std::uint8_t uploadKindOf(std::size_t position, std::size_t count)
     return position + 1 == count ? KIND_UPLOAD_LAST : KIND_UPLOAD_MIDDLE;
 }
 
-bool linkDropped()
+// Why a run ends before the end of its list.
+enum class StopCause { None, Canceled, LinkLost, NoReply, LoggedOut, OtherUser };
+
+// What an exchange (or a notice between two) left for the run.
+StopCause stopCause(const frmLoad& window)
 {
-    return gnLinkState == LINK_FAILED || gnLinkState == LINK_LOST;
+    if (gbCancelRequested == -1 || window.cancelPressed())
+        return StopCause::Canceled;
+    switch (gnLinkState) {
+    case LINK_LOST: return StopCause::LinkLost;
+    case LINK_FAILED: return StopCause::NoReply;
+    case LINK_LOGGED_OUT: return StopCause::LoggedOut;
+    case LINK_OTHER_USER: return StopCause::OtherUser;
+    default: break;
+    }
+    // A logout notice between two exchanges has ended the on-line mode already.
+    return gbOnLine == -1 ? StopCause::None : StopCause::LoggedOut;
+}
+
+QString reasonOf(StopCause cause)
+{
+    switch (cause) {
+    case StopCause::Canceled: return text(kTextRunCanceled);
+    case StopCause::LinkLost: return text(2227);
+    case StopCause::NoReply: return text(2309);
+    case StopCause::LoggedOut: return text(2279);
+    case StopCause::OtherUser: return text(kTextOtherUserHoldsSystem);
+    case StopCause::None: break;
+    }
+    return {};
 }
 
 // "text [ m : s ]" of the completion boxes.
@@ -78,16 +104,109 @@ QString elapsedLine(std::int64_t milliseconds)
     return text(2310) + QStringLiteral(" [ ") + ElapsedText(milliseconds) + QStringLiteral(" ]");
 }
 
-void tellCompleted(int textId, std::int64_t milliseconds)
-{
-    dialogs::msgBox(text(textId) + QLatin1Char('\n') + elapsedLine(milliseconds), dialogs::Information, text(2261));
-}
-
 // Ends the on-line mode after a link failure: no logout can reach the system.
 void dropLink()
 {
     gbOnLine = 0;
     Disconnect();
+}
+
+// The tables of a run that went through and those the system refused or does not have.
+struct RunTally {
+    int done = 0;
+    int total = 0;
+    QStringList refused;
+    QStringList notInSystem;
+
+    // The outcome of one table's exchange that did not stop the run.
+    void count(const QString& title)
+    {
+        if (gnLinkState == LINK_OK)
+            ++done;
+        else if (gnLinkState == LINK_NO_SUCH_MMC && gnTransferMode == 2)
+            notInSystem << title;
+        else
+            refused << title;
+    }
+};
+
+struct Direction {
+    std::int16_t stopped;     // "... stopped before the end of the list."
+    std::int16_t completed;   // the completion text
+    std::int16_t partly;      // the end of the list reached with tables refused
+    std::int16_t counted;     // "Tables sent / received: %1 of %2."
+    std::int16_t refused;     // the heading of the refused tables
+};
+
+constexpr Direction kUpload = {kTextUploadStopped, 2260, kTextUploadPartly, kTextTablesSent, kTextUploadRefused};
+constexpr Direction kDownload = {kTextDownloadStopped, 2262, kTextDownloadPartly, kTextTablesReceived,
+                                 kTextDownloadRefused};
+
+void appendList(QString& message, std::int16_t heading, const QStringList& titles)
+{
+    if (titles.isEmpty())
+        return;
+    message += QStringLiteral("\n\n") + text(heading);
+    for (const QString& title : titles)
+        message += QStringLiteral("\n    ") + title;
+}
+
+QString countLine(const Direction& direction, const RunTally& tally)
+{
+    return text(direction.counted).arg(tally.done).arg(tally.total);
+}
+
+void appendLists(QString& message, const Direction& direction, const RunTally& tally)
+{
+    appendList(message, direction.refused, tally.refused);
+    appendList(message, kTextNotInSystem, tally.notInSystem);
+}
+
+// Counts the exchange just over; false when the run stops here. A Cancel stops the run after
+// the exchange under way, which went through or was refused like any other.
+bool countsAndGoesOn(StopCause cause, RunTally& tally, const QString& title)
+{
+    if (cause == StopCause::None || cause == StopCause::Canceled)
+        tally.count(title);
+    return cause == StopCause::None;
+}
+
+// The run stopped at `title`: why, and what went through.
+void tellStopped(const Direction& direction, StopCause cause, const QString& title, const RunTally& tally)
+{
+    QString message = text(direction.stopped) + QLatin1Char('\n') + reasonOf(cause) + QStringLiteral("\n\n")
+                      + text(kTextStoppedAt).arg(title) + QLatin1Char('\n') + countLine(direction, tally);
+    if (&direction == &kDownload)
+        message += QLatin1Char('\n') + text(kTextOthersKeptTheirRows);
+    appendLists(message, direction, tally);
+    const int icon = cause == StopCause::Canceled ? dialogs::Information : dialogs::Exclamation;
+    dialogs::msgBox(message, icon, text(2261));
+}
+
+// The end of the list: completed, or reached with tables the system refused.
+void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds)
+{
+    const bool complete = tally.refused.isEmpty();
+    QString message = text(complete ? direction.completed : direction.partly) + QLatin1Char('\n')
+                      + elapsedLine(milliseconds);
+    if (!complete || !tally.notInSystem.isEmpty())
+        message += QLatin1Char('\n') + countLine(direction, tally);
+    appendLists(message, direction, tally);
+    dialogs::msgBox(message, complete ? dialogs::Information : dialogs::Exclamation, text(2261));
+}
+
+// The run's own title of a position: its tree text, or its message id where the tree has none.
+QString positionTitle(frmLoad& window, std::size_t position)
+{
+    const QString title = window.lstLoad->item(int(position))->text();
+    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(gaTransferList[position]) : title;
+}
+
+// After a stop: a dead link or a system that ended the session leaves the program off-line.
+void endSessionAfter(StopCause cause)
+{
+    if (cause != StopCause::Canceled && gbOnLine == -1)
+        dropLink();
 }
 
 void listTitles(frmLoad& window)
@@ -123,6 +242,30 @@ void closingSteps(bool finalLine)
     enableMainWindow(true);
 }
 
+// Per position whether the file's table holds records: read before anything is sent, as a
+// logout ends the on-line mode and closes the file.
+std::vector<std::int16_t> hasDataFlags(RunTally& tally)
+{
+    std::vector<std::int16_t> hasData(gaTransferList.size(), 0);
+    for (std::size_t p = 0; p < hasData.size(); ++p) {
+        if (TableHasData(gaTransferList[p])) {
+            hasData[p] = -1;
+            ++tally.total;
+        }
+    }
+    return hasData;
+}
+
+RunEnd stopUpload(frmLoad& window, StopCause cause, std::size_t position, const RunTally& tally)
+{
+    const bool canceled = cause == StopCause::Canceled;
+    window.lblLoad->setText(canceled ? QStringLiteral("The database upload was canceled.")
+                                     : QStringLiteral("The database upload was failed."));
+    endSessionAfter(cause);
+    tellStopped(kUpload, cause, positionTitle(window, position), tally);
+    return RunEnd::Stopped;
+}
+
 RunEnd runUpload(const std::vector<TMenuItem>& entries)
 {
     frmLoad& window = LoadTransferWindow();
@@ -142,39 +285,41 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     window.activateWindow();
     const std::int64_t start = TransferClockMs();
     const std::size_t count = gaTransferList.size();
-    std::vector<std::int16_t> hasData(count, 0);
+    RunTally tally;
+    const std::vector<std::int16_t> hasData = hasDataFlags(tally);
     for (std::size_t p = 0; p < count; ++p) {
         window.showPosition(int(p), window.lstLoad->count());
-        if (!TableHasData(gaTransferList[p]))
+        if (hasData[p] != -1)
             continue;
-        hasData[p] = -1;
         EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count));
-        if (gbCancelRequested == -1) {
-            window.lblLoad->setText(QStringLiteral("The database upload was canceled."));
-            return RunEnd::Stopped;
-        }
-        if (linkDropped()) {
-            dialogs::msgBox(window.lstLoad->item(int(p))->text() + QStringLiteral("\n\n") + text(2300),
-                            dialogs::Critical, text(2301));
-            dropLink();
-            window.lblLoad->setText(QStringLiteral("The database upload was failed."));
-            return RunEnd::Stopped;
-        }
+        if (const StopCause cause = stopCause(window); !countsAndGoesOn(cause, tally, positionTitle(window, p)))
+            return stopUpload(window, cause, p, tally);
         pause(TRANSFER_PAUSE);
-        // A Cancel pressed during the pause is not lost to the next upload's fresh state.
-        if (gbCancelRequested == -1) {
-            window.lblLoad->setText(QStringLiteral("The database upload was canceled."));
-            return RunEnd::Stopped;
-        }
+        // A Cancel or a notice during the pause is not lost to the next upload's fresh state.
+        if (const StopCause cause = stopCause(window); cause != StopCause::None)
+            return stopUpload(window, cause, p, tally);
     }
     const std::int64_t elapsed = TransferClockMs() - start;
-    if (verify) {
+    if (verify)
         window.setStepStatus(kStepUpload, ElapsedText(elapsed));
-        DownloadAndVerify(hasData);
-    } else {
-        tellCompleted(2260, elapsed);
-    }
-    return RunEnd::Completed;
+    // Refused tables are told before the verification, which shows them as not the same.
+    if (!verify || !tally.refused.isEmpty())
+        tellEnd(kUpload, tally, elapsed);
+    if (verify && !DownloadAndVerify(hasData))
+        return RunEnd::Stopped;
+    if (tally.refused.isEmpty())
+        return RunEnd::Completed;
+    window.lblLoad->setText(text(kTextUploadPartly));
+    return RunEnd::Stopped;
+}
+
+RunEnd stopDownload(frmLoad& window, StopCause cause, std::size_t position, const RunTally& tally)
+{
+    const QString title = positionTitle(window, position);
+    CloseTransferWindow();
+    endSessionAfter(cause);
+    tellStopped(kDownload, cause, title, tally);
+    return RunEnd::Stopped;
 }
 
 RunEnd runDownload(const std::vector<TMenuItem>& entries)
@@ -184,26 +329,20 @@ RunEnd runDownload(const std::vector<TMenuItem>& entries)
     listTitles(window);
     window.show();
     const std::int64_t start = TransferClockMs();
+    RunTally tally;
+    tally.total = int(gaTransferList.size());
     for (std::size_t p = 0; p < gaTransferList.size(); ++p) {
         window.showPosition(int(p), window.lstLoad->count());
         RequestMessage(gaTransferList[p], SUB_NONE, QString());
-        if (gbCancelRequested == -1) {
-            CloseTransferWindow();
-            return RunEnd::Stopped;
-        }
-        if (linkDropped()) {
-            const QString title = window.lstLoad->item(int(p))->text();
-            dialogs::msgBox(title + QStringLiteral("\n\n") + text(2309), dialogs::Critical, text(2308));
-            CloseTransferWindow();
-            dropLink();
-            enableMainWindow(true);
-            return RunEnd::LinkDropped;
-        }
+        if (const StopCause cause = stopCause(window); !countsAndGoesOn(cause, tally, positionTitle(window, p)))
+            return stopDownload(window, cause, p, tally);
         pause(TRANSFER_PAUSE);
+        if (const StopCause cause = stopCause(window); cause != StopCause::None)
+            return stopDownload(window, cause, p, tally);
     }
     CloseTransferWindow();
-    tellCompleted(2262, TransferClockMs() - start);
-    return RunEnd::Completed;
+    tellEnd(kDownload, tally, TransferClockMs() - start);
+    return tally.refused.isEmpty() ? RunEnd::Completed : RunEnd::Stopped;
 }
 
 // Verification ------------------------------------------------------------------------------
@@ -260,6 +399,7 @@ public:
     }
 
     void line(const QString& text = {}) { file_.write(ansi::encode(text) + "\r\n"); }
+    void close() { file_.close(); }
 
 private:
     QFile file_;
@@ -280,11 +420,11 @@ bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::
         if (hasData[p] != -1)
             continue;
         RequestMessage(gaTransferList[p], SUB_NONE, QString());
-        if (gbCancelRequested == -1)
-            return false;
-        if (linkDropped()) {
-            dropLink();
-            enableMainWindow(true);
+        if (const StopCause cause = stopCause(window); cause != StopCause::None) {
+            endSessionAfter(cause);
+            dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + reasonOf(cause) + QStringLiteral("\n\n")
+                                + text(kTextStoppedAt).arg(positionTitle(window, p)),
+                            cause == StopCause::Canceled ? dialogs::Information : dialogs::Exclamation, text(2261));
             return false;
         }
         accepted[p] = gnLinkState == LINK_OK;
@@ -370,6 +510,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     report.line(verify_report::Labelled(QStringLiteral("End Time"), now()));
     report.line();
     report.line();
+    report.close();   // complete on disk while the summary is read
     file->close();
     dialogs::msgBox(QStringLiteral("Verifying the database was completed.\n( Same : %1, Not Same : %2, No Data : %3 )")
                         .arg(counters.same)
@@ -395,8 +536,7 @@ void RunBulkTransfer(const std::vector<TMenuItem>& entries)
         dialogs::msgBox(text(kTextTransferError), dialogs::Critical);
         end = RunEnd::Stopped;
     }
-    if (end != RunEnd::LinkDropped)
-        closingSteps(end == RunEnd::Completed);
+    closingSteps(end == RunEnd::Completed);
 }
 
 void CancelBulkTransfer()

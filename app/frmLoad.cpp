@@ -3,6 +3,7 @@
 #include "app/derEdevud.h"
 #include "app/frmData.h"
 #include "app/paint_pacer.h"
+#include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -10,6 +11,7 @@
 #include "shellstate/shell_globals.h"
 #include "transfer/transfer_lists.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -39,9 +41,30 @@ constexpr int kPaintIntervalMs = 100;
 const QString kResultSame = QStringLiteral("Same");
 const QString kResultNoData = QStringLiteral("No Data");
 
+constexpr int kMostPositions = 255;   // the selection window lists at most 255 entries
+constexpr int kButtonPadding = 8;
+constexpr double kSmallestPointSize = 6.0;
+
 struct Place {
     int left, top, width, height;
 };
+
+// The largest font, at most the widget's own, in which each text is at most `room` pixels wide.
+void fitFont(QWidget& widget, const QStringList& texts, int room)
+{
+    QFont font = widget.font();
+    const auto fits = [&texts, room](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        for (const QString& text : texts) {
+            if (metrics.horizontalAdvance(text) > room)
+                return false;
+        }
+        return true;
+    };
+    while (!fits(font) && font.pointSizeF() > kSmallestPointSize)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    widget.setFont(font);
+}
 
 void configureGrid(grid::GridModel& model, int rows, const std::vector<int>& widths, const QStringList& headers)
 {
@@ -71,6 +94,7 @@ frmLoad::frmLoad(QWidget* parent)
     new PaintPacer(this, kPaintIntervalMs);
     lblLoad->setText(LoadTitleString(std::int16_t(340 + gnTransferMode)));
     TranslateCaptions(this);
+    fitTexts();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -203,19 +227,46 @@ void frmLoad::setResult(int position, const QString& result, std::int32_t color)
     grdMMC->Select(row, 0);
 }
 
+QStringList frmLoad::statusTexts()
+{
+    return {LoadTitleString(341),
+            LoadTitleString(342),
+            LoadTitleString(kTextUploadPartly),
+            QStringLiteral("The database upload was canceled."),
+            QStringLiteral("The database upload was failed."),
+            QStringLiteral("Verifying the database..."),
+            QStringLiteral("Verifying the database was completed."),
+            QStringLiteral("Loading the database was completed.")};
+}
+
+// Every text a control can show fits it: where the window's font is too wide for a language,
+// that control's font is made smaller.
+void frmLoad::fitTexts()
+{
+    const QString widestCount = QStringLiteral("%1/%1").arg(kMostPositions);
+    fitFont(*lblCount, {widestCount}, lblCount->contentsRect().width());
+    fitFont(*lblLoad, statusTexts(), lblLoad->contentsRect().width());
+    fitFont(*Label1, {Label1->text()}, Label1->contentsRect().width());
+    fitFont(*cmdCancel, {LoadTitleString(340), QStringLiteral("Close")}, cmdCancel->width() - kButtonPadding);
+}
+
 void frmLoad::reject()
 {
     // Closed only through its own button.
+    if (closingByButton_)
+        QDialog::reject();
 }
 
 void frmLoad::cmdCancel_Click()
 {
     if (cmdCancel->text() == QLatin1String("Close")) {
-        windowSlot() = nullptr;   // closed now, deleted once the click is over
-        close();
+        closingByButton_ = true;
+        if (close())
+            windowSlot() = nullptr;   // closed now, deleted once the click is over
         return;
     }
     gbCancelRequested = -1;
+    cancelPressed_ = true;
     cmdCancel->setEnabled(false);
 }
 

@@ -8,6 +8,7 @@
 #include "link/link_controller.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -43,6 +44,8 @@ public:
     grid::GridView* grdStatusView = nullptr;
 
     void cmdCancel_Click();
+    // Whether Cancel was pressed: kept here, as every exchange's fresh state clears the flag.
+    bool cancelPressed() const { return cancelPressed_; }
     void grdMMC_DblClick();
 
     // The run's view of the window: the current position of n, and the step's status.
@@ -51,16 +54,22 @@ public:
     // The result of a position in the result grid, with its row's colour (0: unchanged).
     void setResult(int position, const QString& result, std::int32_t color);
 
+    // The texts the status line can show, in the language in force.
+    static QStringList statusTexts();
+
 protected:
     void reject() override;   // no control box: only the button closes it
 
 private:
     void buildWindow(bool tall);
+    void fitTexts();
     void setUpResultGrid();
     void setUpStatusGrid();
     int px(int twips) const;
 
     LinkProgressBar previousTransferBar_;
+    bool closingByButton_ = false;
+    bool cancelPressed_ = false;
 };
 
 // The progress window of the running (or last) bulk transfer, while it is open.

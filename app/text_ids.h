@@ -9,3 +9,19 @@ inline constexpr std::int16_t kTextDamagedFile = 9700;       // File / Open of a
 inline constexpr std::int16_t kTextReadOnlyFile = 9851;
 inline constexpr std::int16_t kTextTransferError = 9540;     // a bulk transfer stopped by an error
 inline constexpr std::int16_t kTextTableNotRead = 9580;     // followed by the path of the file
+
+// How a bulk run that did not go through ends.
+inline constexpr std::int16_t kTextUploadStopped = 9860;
+inline constexpr std::int16_t kTextDownloadStopped = 9861;
+inline constexpr std::int16_t kTextVerifyStopped = 9862;
+inline constexpr std::int16_t kTextStoppedAt = 9863;           // %1: the title of the position
+inline constexpr std::int16_t kTextTablesSent = 9864;          // %1 of %2
+inline constexpr std::int16_t kTextTablesReceived = 9865;      // %1 of %2
+inline constexpr std::int16_t kTextOthersKeptTheirRows = 9866;
+inline constexpr std::int16_t kTextUploadRefused = 9867;       // followed by the tables, one a line
+inline constexpr std::int16_t kTextDownloadRefused = 9868;
+inline constexpr std::int16_t kTextNotInSystem = 9869;
+inline constexpr std::int16_t kTextUploadPartly = 9870;
+inline constexpr std::int16_t kTextDownloadPartly = 9871;
+inline constexpr std::int16_t kTextRunCanceled = 9872;
+inline constexpr std::int16_t kTextOtherUserHoldsSystem = 9873;

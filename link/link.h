@@ -37,6 +37,9 @@ bool LanSocketOpen();
 // Waits for the LAN event a send awaits (reply, acknowledgement, time-out); a socket that
 // closes meanwhile ends the wait with LINK_LOST. Used after every LAN send that expects an answer.
 void WaitLanAnswer();
+// True, with the state LINK_OTHER_USER, when another user's notice came between two LAN
+// exchanges; the exchange about to start then sends nothing.
+bool TakeOtherUserNotice();
 // Adds received LAN bytes to the reassembly buffer; returns the messages of a completed batch.
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count);
 

@@ -18,6 +18,10 @@ constexpr int kKeyLength = 6;
 // behind the last one can never reach the decoder a second time.
 constexpr std::int16_t kReplyComplete = -1;
 
+// Another user's notice that arrived while no exchange waited: the next exchange ends with it
+// rather than the reset of its transfer state dropping it.
+bool gbOtherUserNoticed = false;
+
 void writeToSocket(const TLinkMessage& message)
 {
     QTcpSocket& socket = Link().cltSocket;
@@ -73,9 +77,10 @@ bool handleLanMessage(const TLinkMessage& message)
         return true;
     if (frame->msgId == MSG_SESSION) {
         gaSessionNotice = message;
-        if (frame->code == CODE_OTHER_USER)
+        if (frame->code == CODE_OTHER_USER) {
             gnLinkState = LINK_OTHER_USER;
-        else
+            gbOtherUserNoticed = true;
+        } else
             HandleLoginReply(message);
         link.tmrMsgWait.setEnabled(false);
         gbWaitOver = true;
@@ -117,6 +122,8 @@ void reportFailure()
 
 void requestOverLan(const TLinkMessage& request, bool isLogout)
 {
+    if (TakeOtherUserNotice())
+        return;
     if (!LanSocketOpen()) {
         gnLinkState = LINK_LOST;
         return;
@@ -133,7 +140,8 @@ void requestOverSerial(const TLinkMessage& request, std::int16_t msgId)
 {
     for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
         if (!SendSerialFrame(toBytes(request))) {
-            gnLinkState = LINK_FAILED;
+            if (gnLinkState != LINK_LOGGED_OUT)
+                gnLinkState = LINK_FAILED;
             return;
         }
         ReceiveReplyFrames(msgId);
@@ -210,6 +218,17 @@ void WaitLanAnswer()
         gnLinkState = LINK_LOST;
         return true;
     });
+    // A notice that ended this wait is told by its state.
+    gbOtherUserNoticed = false;
+}
+
+bool TakeOtherUserNotice()
+{
+    if (!gbOtherUserNoticed)
+        return false;
+    gbOtherUserNoticed = false;
+    gnLinkState = LINK_OTHER_USER;
+    return true;
 }
 
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count)
@@ -277,6 +296,8 @@ namespace linkimpl {
 
 void onLanConnect()
 {
+    // A notice of the last connection says nothing about this one.
+    gbOtherUserNoticed = false;
     // Small messages each awaiting an answer: no waiting to batch them.
     Link().cltSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Link().tmrMsgWait.setEnabled(false);

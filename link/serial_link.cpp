@@ -72,6 +72,19 @@ int waitLoggedByte()
     return byte;
 }
 
+// Both sides announced a frame at once: the system's goes first. Its logout notice ends the
+// session (the link closes); any other frame it sends unasked is dropped.
+void takeSystemFrame()
+{
+    sendControl(ACK);
+    std::vector<std::uint8_t> received;
+    if (!ReceiveSerialFrame(received, MSG_SIZE))
+        return;
+    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
+    if (frame && frame->msgId == MSG_SESSION && frame->subIndex == SUB_LOGOUT)
+        HandleLoginReply(toMessage(received));
+}
+
 } // namespace
 
 bool SendEnqWaitAck()
@@ -83,10 +96,14 @@ bool SendEnqWaitAck()
             const int byte = waitLoggedByte();
             if (byte == ACK)
                 return true;
+            if (byte == ENQ)
+                takeSystemFrame();
             if (byte == kTimedOut || byte == NAK || byte == ENQ)
                 break;
             startStepTimer();
         }
+        if (!port().isOpen())
+            return false;
         yieldOnce();
     }
     return false;

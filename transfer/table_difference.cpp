@@ -226,7 +226,7 @@ std::optional<TGridCell> FindMarkedCell(const std::vector<std::uint8_t>& marks, 
     case SearchDirection::Right: break;
     case SearchDirection::Left: from = here - 1; step = -1; break;
     }
-    for (int x = std::min(from, last); x >= 0 && x <= last; x += step) {
+    for (int x = from; x >= 0 && x <= last; x += step) {
         const std::uint8_t mark = marks[std::size_t(x)];
         if ((added && mark == MARK_ADDED) || (modified && mark == MARK_MODIFIED))
             return TGridCell{x / cols + 1, x % cols + 1};

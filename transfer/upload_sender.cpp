@@ -54,6 +54,8 @@ LinkProgressBar& uploadBar()
 
 bool sendOverLan(const TLinkMessage& message)
 {
+    if (TakeOtherUserNotice())
+        return false;
     if (!LanSocketOpen()) {
         gnLinkState = LINK_LOST;
         return false;
@@ -65,6 +67,13 @@ bool sendOverLan(const TLinkMessage& message)
     return gnLinkState == LINK_OK;
 }
 
+TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
+{
+    TLinkMessage message{};
+    std::copy_n(payload.begin(), std::min(payload.size(), message.size()), message.begin());
+    return message;
+}
+
 // The system acknowledges with the id and the sub-index of the message (the part counter).
 bool acknowledgedOverSerial(const TLinkMessage& message)
 {
@@ -74,6 +83,12 @@ bool acknowledgedOverSerial(const TLinkMessage& message)
         return false;
     }
     const std::uint8_t code = reply[7];
+    // The system's logout notice in place of the acknowledgement ends the session.
+    if (reply[1] == MSG_SESSION && reply[2] == SUB_LOGOUT) {
+        HandleLoginReply(linkMessageOf(reply));
+        if (gnLinkState == LINK_LOGGED_OUT)
+            return false;
+    }
     if (reply[1] != message[1] || reply[2] != message[2]) {
         gnLinkState = LINK_FAILED;
         return false;
@@ -86,10 +101,25 @@ bool acknowledgedOverSerial(const TLinkMessage& message)
     return true;
 }
 
-// The system ended the session itself: trying again cannot help.
-bool sessionEnded()
+// The system logged the program out: the link is closed, trying again cannot help.
+bool loggedOut()
 {
-    return gnLinkState == LINK_LOGGED_OUT || gnLinkState == LINK_OTHER_USER;
+    return gnLinkState == LINK_LOGGED_OUT;
+}
+
+// The link is closed and the program off-line: the system's logout notice ended the session
+// between two messages.
+bool closedByLogout()
+{
+    LinkController& link = *LinkController::current();
+    const bool open = gtComm.LinkKind == kLinkLan ? LanSocketOpen() : link.sioSocket.isOpen();
+    return !open && !gbOnLine;
+}
+
+// A bulk upload goes on past a table the system refused and names it when it ends.
+bool refusalToldByTheRun()
+{
+    return gnTransferMode == 1 && gnLinkState != LINK_FAILED;
 }
 
 void reportFailure()
@@ -99,7 +129,7 @@ void reportFailure()
         return;
     }
     LinkController::current()->shell.hideProgress();
-    if (!sessionEnded()) {
+    if (!loggedOut() && gnLinkState != LINK_OTHER_USER && !refusalToldByTheRun()) {
         dialogs::msgBox(LoadTitleString(kTextUploadFailed), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
     }
 }
@@ -136,14 +166,20 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
 
 bool SendMessageAndWaitAck(const TLinkMessage& message)
 {
-    for (int attempt = 0; attempt < LINK_TRIES && !sessionEnded(); ++attempt) {
+    // Another user's notice in place of the acknowledgement is one more try.
+    for (int attempt = 0; attempt < LINK_TRIES && !loggedOut(); ++attempt) {
+        if (closedByLogout()) {
+            gnLinkState = LINK_LOGGED_OUT;
+            break;
+        }
         if (gtComm.LinkKind == kLinkLan) {
             if (sendOverLan(message))
                 return true;
             continue;
         }
         if (!SendSerialFrame({message.begin(), message.end()})) {
-            gnLinkState = LINK_FAILED;
+            if (!loggedOut())
+                gnLinkState = LINK_FAILED;
             break;
         }
         if (acknowledgedOverSerial(message))

@@ -18,6 +18,7 @@
 #include "link/link_message.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
+#include "sheetdef/lookups.h"
 #include "transfer/bulk_compare.h"
 #include "transfer/transfer_lists.h"
 
@@ -25,11 +26,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <sqlite3.h>
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -101,6 +112,38 @@ void saveScreenshot(QWidget* widget, const QString& name)
     const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         widget->window()->grab().save(dir + "/" + name + ".png");
+}
+
+// The title a run gives a position: its tree text.
+QString titleOf(int msgId)
+{
+    std::int16_t mmc = 0;
+    QString title;
+    GetTreeText(std::int16_t(msgId), mmc, title);
+    return title;
+}
+
+// The message boxes of the run: those after the file dialog that chose its file.
+std::vector<dialogs::Prompt> runMessages(const std::vector<dialogs::Prompt>& prompts)
+{
+    auto first = prompts.begin();
+    for (auto it = prompts.begin(); it != prompts.end(); ++it) {
+        if (it->kind != dialogs::PromptKind::Message)
+            first = it + 1;
+    }
+    return {first, prompts.end()};
+}
+
+// A message box as the user saw it, drawn for the screenshot folder.
+void saveMessageShot(const dialogs::Prompt& prompt, const QString& name)
+{
+    if (qEnvironmentVariable("CORV_SCREENSHOT_DIR").isEmpty())
+        return;
+    // Drawn without showing: a shown box would count as one nobody answered.
+    QMessageBox box(QMessageBox::Warning, prompt.title, prompt.text, QMessageBox::Ok);
+    box.ensurePolished();
+    box.adjustSize();
+    saveScreenshot(&box, name);
 }
 
 int tick(frmSelectItem& select, int mmc)
@@ -440,7 +483,9 @@ TEST_P(BulkTransfer, CancelInTheUploadLeavesTheWindowWithClose)
         }
     });
     press.start(0);
-    upload([](frmSelectItem& select) { chooseOnly(select, {}); });
+    const auto user = runMessages(upload([](frmSelectItem& select) { chooseOnly(select, {}); }, {dialogs::OK}));
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_TRUE(user[0].text.startsWith(text(9860) + "\n" + text(9872) + "\n\n")) << user[0].text.toStdString();
     EXPECT_EQ(uploadStarts().size(), 1u) << "the run stops after the entry under way";
     frmLoad* load = TransferWindow();
     ASSERT_NE(load, nullptr);
@@ -460,7 +505,7 @@ TEST_P(BulkTransfer, CancelInTheDownloadKeepsWhatArrived)
         }
     });
     press.start(0);
-    download([](frmSelectItem& select) { chooseOnly(select, {102}); });
+    download([](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
     EXPECT_EQ(TransferWindow(), nullptr);
     EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
     auto file = db::Database::open(file_);
@@ -495,10 +540,10 @@ TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
     const std::size_t logins = sim_->receivedCount(MSG_SESSION);
     const auto user = download([](frmSelectItem& select) { chooseOnly(select, {102}); },
                                {dialogs::OK, dialogs::OK, dialogs::OK});
-    bool told = false;
-    for (const dialogs::Prompt& prompt : user)
-        told = told || (prompt.text.endsWith("\n\n" + text(2309)) && prompt.title == text(2308));
-    EXPECT_TRUE(told);
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(user.back().text.startsWith(text(9861) + "\n")) << user.back().text.toStdString();
+    EXPECT_TRUE(user.back().text.contains("\n\n" + text(9863).arg("")) && user.back().text.endsWith(text(9866)))
+        << user.back().text.toStdString();
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(TransferWindow(), nullptr);
     EXPECT_TRUE(window_->isEnabled());
@@ -617,6 +662,316 @@ TEST_P(BulkTransfer, AnErrorInTheRunIsToldAndTheClosingStepsRun)
     if (frmLoad* load = TransferWindow())
         EXPECT_NE(load->lblLoad->text(), "Loading the database was completed.");
     expectBackOnLine();
+}
+
+// Runs that end early, or reach the end with tables the system refused ------------------------
+
+QString stoppedText(int header, const QString& reason, int msgId, int countText, int done, int total)
+{
+    return text(header) + "\n" + reason + "\n\n" + text(9863).arg(titleOf(msgId)) + "\n"
+           + text(countText).arg(done).arg(total);
+}
+QString uploadStopped(const QString& reason, int msgId, int sent, int total)
+{
+    return stoppedText(9860, reason, msgId, 9864, sent, total);
+}
+QString downloadStopped(const QString& reason, int msgId, int received, int total)
+{
+    return stoppedText(9861, reason, msgId, 9865, received, total) + "\n" + text(9866);
+}
+
+QStringList textsOf(const std::vector<dialogs::Prompt>& prompts)
+{
+    QStringList texts;
+    for (const dialogs::Prompt& prompt : prompts)
+        texts << prompt.text;
+    return texts;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool noCompletionText(const std::vector<dialogs::Prompt>& prompts)
+{
+    for (const dialogs::Prompt& prompt : prompts) {
+        for (int completed : {2260, 2262}) {
+            if (prompt.text.startsWith(text(completed)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The upload of the file with 724 and 102 sends four tables: 8061, 806, 724, 102.
+class EarlyEnd : public BulkTransfer {
+protected:
+    void SetUp() override
+    {
+        BulkTransfer::SetUp();
+        executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
+        executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '111', 0)");
+        before_ = bytesOf(file_);
+    }
+
+    // The boxes of the run.
+    std::vector<dialogs::Prompt> uploadOnly102(std::initializer_list<int> answers)
+    {
+        return runMessages(upload([](frmSelectItem& select) { chooseOnly(select, {102}); }, answers));
+    }
+    // Downloads 8061, 806, 724, 130, 141, 217, 102 in that order.
+    std::vector<dialogs::Prompt> downloadOnly102(std::initializer_list<int> answers)
+    {
+        return runMessages(download([](frmSelectItem& select) { chooseOnly(select, {102}); }, answers));
+    }
+    // The first messages of the uploads of msgId: one per try.
+    int uploadTries(int msgId) const
+    {
+        int tries = 0;
+        for (const sim::Received& message : sim_->received())
+            tries += message.msgId == msgId && message.kind >= KIND_UPLOAD_FIRST && message.sequence == 1;
+        return tries;
+    }
+
+    void expectOffLineWithTheFileUntouched()
+    {
+        EXPECT_EQ(gbOnLine, 0);
+        EXPECT_TRUE(window_->isEnabled());
+        EXPECT_EQ(bytesOf(file_), before_) << "an upload only reads the file";
+    }
+    void expectSoundFile()
+    {
+        sqlite3* file = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file_.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(file, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+        sqlite3_finalize(check);
+        sqlite3_close(file);
+    }
+
+    QByteArray before_;
+    static constexpr int kUploadTables = 4;
+    static constexpr int kDownloadPositions = 7;
+};
+
+TEST_P(EarlyEnd, ALogoutInPlaceOfAnAcknowledgementEndsTheUpload)
+{
+    sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
+    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{text(2279), uploadStopped(text(2279), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
+    expectOffLineWithTheFileUntouched();
+    ASSERT_NE(TransferWindow(), nullptr);
+    EXPECT_EQ(TransferWindow()->lblLoad->text(), "The database upload was failed.");
+    saveScreenshot(TransferWindow(), "frmLoad-logged-out");
+    saveMessageShot(user.back(), "message-upload-logged-out");
+}
+
+TEST_P(EarlyEnd, ALogoutInPlaceOfTheReplyEndsTheDownload)
+{
+    sim_->script().add(kForwardMsg, Outcome::ForcedLogout);
+    const auto user = downloadOnly102({dialogs::OK, dialogs::OK});
+    ASSERT_EQ(user.size(), 2u);
+    EXPECT_EQ(user[0].text, text(2279));
+    EXPECT_TRUE(user[1].text.startsWith(text(9861) + "\n" + text(2279) + "\n\n" + text(9863).arg(titleOf(kForwardMsg))))
+        << user[1].text.toStdString();
+    EXPECT_TRUE(user[1].text.contains(text(9866)));
+    EXPECT_EQ(fileDigitsOfPort0(), "111") << "kept";
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(TransferWindow(), nullptr);
+    expectSoundFile();
+}
+
+TEST_P(EarlyEnd, RefusedUploadsAreNamedWhenTheListEnds)
+{
+    sim_->script().add(kPlanMsg, Outcome::NotAccepted, LINK_TRIES);
+    sim_->script().add(kForwardMsg, Outcome::Retry, LINK_TRIES);
+    const auto user = uploadOnly102({dialogs::OK});
+    ASSERT_EQ(user.size(), 1u) << "no box of the sender's own";
+    EXPECT_EQ(user[0].text, text(9870) + "\n" + text(2310) + " [ 0 : 0 ]\n" + text(9864).arg(2).arg(kUploadTables)
+                                + "\n\n" + text(9867) + "\n    " + titleOf(kPlanMsg) + "\n    " + titleOf(kForwardMsg));
+    ASSERT_NE(TransferWindow(), nullptr);
+    EXPECT_EQ(TransferWindow()->lblLoad->text(), text(9870));
+    EXPECT_EQ(uploadTries(kPlanMsg), LINK_TRIES);
+    saveScreenshot(TransferWindow(), "frmLoad-refused");
+    saveMessageShot(user.back(), "message-upload-refused");
+    expectBackOnLine();
+}
+
+TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
+{
+    sim_->script().add(kForwardMsg, Outcome::NotAccepted, LINK_TRIES);
+    sim_->script().add(kPlanMsg, Outcome::Retry, LINK_TRIES);
+    const auto user = downloadOnly102({dialogs::OK});
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_TRUE(user[0].text.startsWith(text(9871) + "\n" + text(2310))) << user[0].text.toStdString();
+    EXPECT_TRUE(user[0].text.contains("\n\n" + text(9868) + "\n    " + titleOf(kPlanMsg) + "\n    " + titleOf(kForwardMsg)))
+        << user[0].text.toStdString();
+    EXPECT_EQ(fileDigitsOfPort0(), "111");
+    expectSoundFile();
+    expectBackOnLine();
+}
+
+// The LAN connection drops as the first message of 724 arrives; on the serial line the system
+// answers it no more. The sender's own box comes first.
+TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
+{
+    const bool lan = GetParam() == LinkUnderTest::Lan;
+    sim_->script().add(kPlanMsg, lan ? Outcome::DropMidReply : Outcome::Silence, 0);
+    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
+    const QString reason = text(lan ? 2227 : 2309);
+    EXPECT_EQ(textsOf(user), (QStringList{lan ? text(2227) + "\n" + text(9191) : text(2300),
+                                          uploadStopped(reason, kPlanMsg, 2, kUploadTables)}));
+    expectOffLineWithTheFileUntouched();
+}
+
+TEST_P(EarlyEnd, CancelNamesWhatWentThrough)
+{
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&press] {
+        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
+            press.stop();
+            click(load->cmdCancel);
+        }
+    });
+    press.start(0);
+    const auto user = downloadOnly102({dialogs::OK});
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_EQ(user[0].text.toStdString(), downloadStopped(text(9872), kPlanMsg, 3, kDownloadPositions).toStdString())
+        << "724 was under way when Cancel was pressed: it comes in";
+    expectBackOnLine();
+}
+
+// The system's logout, announced while the program announces its next message, is read.
+TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
+{
+    sim_->script().add(kCardsMsg, Outcome::LogoutAfter);
+    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
+    ASSERT_EQ(user.size(), 2u);
+    EXPECT_EQ(user[0].text, text(2279));
+    EXPECT_TRUE(user[1].text.startsWith(text(9860) + "\n" + text(2279) + "\n\n")) << user[1].text.toStdString();
+    EXPECT_TRUE(noCompletionText(user));
+    expectOffLineWithTheFileUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EarlyEnd, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
+                         [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+
+// Another PC's notice exists on the LAN only.
+class EarlyEndOnTheLan : public EarlyEnd {};
+
+TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTry)
+{
+    sim_->script().add(kPlanMsg, Outcome::OtherUser);
+    const auto user = uploadOnly102({dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"}));
+    EXPECT_EQ(uploadTries(kPlanMsg), 2) << "the same message again";
+    EXPECT_EQ(recordsOf(sim_->store().database(), 724).size(), 1u);
+    expectBackOnLine();
+}
+
+TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUpload)
+{
+    sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
+    const auto user = uploadOnly102({dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(uploadTries(kPlanMsg), LINK_TRIES);
+    expectOffLineWithTheFileUntouched();
+}
+
+TEST_P(EarlyEndOnTheLan, AnotherUserEndsTheDownload)
+{
+    sim_->script().add(kForwardMsg, Outcome::OtherUser);
+    const auto user = downloadOnly102({dialogs::OK});
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + text(9873) + "\n\n" + text(9863).arg(titleOf(kForwardMsg))));
+    saveMessageShot(user[0], "message-download-other-user");
+    EXPECT_EQ(gbOnLine, 0);
+    expectSoundFile();
+}
+
+// The notice comes unasked after the answer to 724: it is not lost to the next request.
+TEST_P(EarlyEndOnTheLan, AnotherUsersNoticeBetweenTwoRequestsEndsTheDownload)
+{
+    sim_->script().add(kPlanMsg, Outcome::OtherUserAfter);
+    const auto user = downloadOnly102({dialogs::OK});
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + text(9873) + "\n\n")) << user[0].text.toStdString();
+    EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
+    EXPECT_EQ(gbOnLine, 0);
+    expectSoundFile();
+}
+
+TEST_P(EarlyEndOnTheLan, AnAnswerThatNeverComesNamesWhereTheDownloadStopped)
+{
+    sim_->script().add(kPlanMsg, Outcome::Silence);
+    const auto user = downloadOnly102({dialogs::OK, dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{text(2309), downloadStopped(text(2309), kPlanMsg, 2, kDownloadPositions)}));
+    EXPECT_EQ(gbOnLine, 0);
+    expectSoundFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EarlyEndOnTheLan, ::testing::Values(LinkUnderTest::Lan),
+                         [](const auto&) { return std::string("Lan"); });
+
+// The Close button closes the window; a second run leaves no first window behind.
+TEST_P(BulkTransfer, CloseClosesTheWindowAndASecondRunShowsOne)
+{
+    executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
+    const auto visibleWindows = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<frmLoad*>(widget) && widget->isVisible();
+        return count;
+    };
+    for (int run = 0; run < 2; ++run) {
+        upload([](frmSelectItem& select) { chooseOnly(select, {}); }, {dialogs::OK});
+        EXPECT_EQ(visibleWindows(), 1) << run;
+    }
+    QPointer<frmLoad> load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    QTest::keyClick(load, Qt::Key_Escape);
+    EXPECT_TRUE(load->isVisible()) << "only its button closes it";
+    click(load->cmdCancel);
+    EXPECT_FALSE(load && load->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(load.isNull());
+    EXPECT_EQ(visibleWindows(), 0);
+    expectBackOnLine();
+}
+
+// The window's texts fit their controls in every language.
+TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
+{
+    const std::uint8_t before = gnLanguage;
+    gnTransferMode = 2;
+    for (std::uint8_t language : {0, 1, 7, 8, 10}) {
+        gnLanguage = language;
+        frmLoad& load = LoadTransferWindow();
+        const auto fits = [](QWidget* widget, const QString& shown, int room) {
+            return QFontMetrics(widget->font()).horizontalAdvance(shown) <= room;
+        };
+        EXPECT_TRUE(fits(load.lblCount, "255/255", load.lblCount->contentsRect().width())) << int(language);
+        for (const QString& status : frmLoad::statusTexts())
+            EXPECT_TRUE(fits(load.lblLoad, status, load.lblLoad->contentsRect().width()))
+                << int(language) << " " << status.toStdString();
+        EXPECT_TRUE(fits(load.Label1, load.Label1->text(), load.Label1->contentsRect().width())) << int(language);
+        EXPECT_TRUE(fits(load.cmdCancel, load.cmdCancel->text(), load.cmdCancel->width() - 8)) << int(language);
+        EXPECT_GE(load.lblCount->font().pointSizeF(), 6.0);
+        if (language == 10) {
+            load.lstLoad->addItems({titleOf(kForwardMsg), titleOf(kPlanMsg)});
+            load.showPosition(248, 249);
+            load.show();
+            saveScreenshot(&load, "frmLoad-russian");
+        }
+        CloseTransferWindow();
+    }
+    gnTransferMode = 0;
+    gnLanguage = before;
 }
 
 // The tree of these definitions has no row for message 18 (MMC 217).

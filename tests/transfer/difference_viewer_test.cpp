@@ -291,6 +291,20 @@ TEST_F(ViewerSearch, TheArrowsWalkFromMarkToMark)
     EXPECT_EQ(arrow(viewer, viewer.picDown[0], 0), std::make_pair(TGridCell{3, 1}, QString()));
 }
 
+// Down on the last row and Right on the last cell have nowhere to go, even when the cell
+// they start from is a wanted one.
+TEST_F(ViewerSearch, NothingLiesBeyondTheLastRowOrCell)
+{
+    frmData& viewer = openMixed();
+    const QString none = "Can't Find the Result";
+    for (QToolButton* beyond : {viewer.picDown[1], viewer.picRight[1]}) {
+        viewer.gridData[1]->Select(3, 4);
+        EXPECT_EQ(arrow(viewer, beyond, 1), std::make_pair(TGridCell{3, 4}, none));
+    }
+    viewer.gridData[1]->Select(3, 1);
+    EXPECT_EQ(arrow(viewer, viewer.picDown[1], 1), std::make_pair(TGridCell{3, 1}, none));
+}
+
 TEST_F(ViewerSearch, EqualTablesHaveNothingToFind)
 {
     const Records records = {{0, 15, "201", "201"}, {1, 15, "202", "202"}};

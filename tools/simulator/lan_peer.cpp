@@ -6,11 +6,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace sim {
 namespace {
 
 constexpr int kPieceGapMs = 5;
+constexpr int kNoticeGapMs = 1;
 constexpr int kAckInterval = 24;
 constexpr std::uint8_t kOverlongDataLength = 200;
 
@@ -51,6 +53,7 @@ struct LanPeer::Connection {
     QByteArray outbox;
     bool pieceTimerActive = false;
     bool closeWhenSent = false;
+    std::optional<Message> noticeAfter;
 };
 
 LanPeer::LanPeer(Simulator& simulator)
@@ -152,6 +155,7 @@ void LanPeer::startAnswer(Connection& connection, const Answer& answer)
     connection.framesSent = 0;
     connection.waitingAck = false;
     connection.dropAfter = -1;
+    connection.noticeAfter = answer.noticeAfter;
     switch (answer.outcome) {
     case Outcome::Garbage:
         write(connection, bytesOf(noiseMessage()));
@@ -196,6 +200,21 @@ void LanPeer::pump(Connection& connection)
         if (connection.dataReply && sequence % kAckInterval == 0 && frame[7] != kCodeLast)
             connection.waitingAck = true;
     }
+    if (connection.outgoing.empty() && connection.noticeAfter)
+        sendNoticeLater(connection);
+}
+
+// The notice goes out on its own, after the answer, as the system's own event.
+void LanPeer::sendNoticeLater(Connection& connection)
+{
+    const Message notice = *connection.noticeAfter;
+    connection.noticeAfter.reset();
+    QPointer<QTcpSocket> socket = connection.socket;
+    Connection* raw = &connection;
+    QTimer::singleShot(kNoticeGapMs, this, [this, socket, raw, notice] {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            write(*raw, bytesOf(notice));
+    });
 }
 
 void LanPeer::write(Connection& connection, const QByteArray& bytes)

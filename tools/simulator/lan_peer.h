@@ -42,6 +42,7 @@ private:
     void pump(Connection& connection);
     void write(Connection& connection, const QByteArray& bytes);
     void writeNextPiece(Connection& connection);
+    void sendNoticeLater(Connection& connection);
 
     Simulator& simulator_;
     QTcpServer sessionServer_;

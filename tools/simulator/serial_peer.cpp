@@ -250,7 +250,10 @@ void SerialPeer::linkByte(std::uint8_t byte)
         return;
     case State::AwaitingEnqAck:
     case State::AwaitingFrameAck:
-        if (byte == kEnq) {
+        if (byte == kEnq && state_ == State::AwaitingEnqAck && !outgoing_.empty() && outgoing_.front().unasked) {
+            // Both sides announce a frame: the system's own notice goes first.
+            send(QByteArray(1, char(kEnq)));
+        } else if (byte == kEnq) {
             // The program has given up on our frame and announces one of its own.
             outgoing_.clear();
             send(QByteArray(1, char(kAck)));
@@ -320,6 +323,8 @@ void SerialPeer::frameReceived(const QByteArray& payload)
         simulator_.noteAcknowledgement(*received, framesSent_);
         if (!outgoing_.empty())
             sendEnq();
+        else
+            answerOver();
         return;
     }
     startAnswer(simulator_.answer(*received, Transport::Serial, false));
@@ -358,6 +363,7 @@ void SerialPeer::startAnswer(const Answer& answer)
     outcome_ = answer.outcome;
     corruptNext_ = answer.outcome == Outcome::BadChecksumOnce;
     dropPending_ = answer.outcome == Outcome::DropMidReply;
+    noticeAfter_ = answer.noticeAfter;
     std::size_t count = answer.frames.size();
     if (answer.outcome == Outcome::DropMidReply && count == 0) {
         dropCall();
@@ -418,10 +424,25 @@ void SerialPeer::frameDelivered()
         state_ = State::AwaitingManagerAck;
         return;
     }
-    if (outgoing_.empty())
+    if (outgoing_.empty()) {
         state_ = State::Idle;
-    else
+        answerOver();
+    } else {
         sendEnq();
+    }
+}
+
+void SerialPeer::answerOver()
+{
+    if (!noticeAfter_)
+        return;
+    Outgoing notice{*noticeAfter_, false};
+    notice.unasked = true;
+    noticeAfter_.reset();
+    outgoing_.push_back(notice);
+    outcome_ = Outcome::Accept;
+    resends_ = 0;
+    sendEnq();
 }
 
 } // namespace sim

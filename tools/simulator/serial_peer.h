@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -41,6 +42,7 @@ private:
         Message message;
         bool managerAcks = false;   // the program acknowledges this frame with a message
         QByteArray payload;         // a program-file reply: sent in place of the message
+        bool unasked = false;       // a notice of the system's own: it insists on sending it
     };
 
     void onReadable();
@@ -62,6 +64,8 @@ private:
     void sendEnq();
     void sendFrame();
     void frameDelivered();
+    // The answer is over: a notice held for this moment is announced now.
+    void answerOver();
     void dropCall();
 
     Simulator& simulator_;
@@ -92,6 +96,7 @@ private:
     int resends_ = 0;
     bool corruptNext_ = false;
     bool dropPending_ = false;
+    std::optional<Message> noticeAfter_;
 };
 
 } // namespace sim

@@ -26,9 +26,12 @@ enum class Outcome {
     NotAccepted,      // 0xE2
     NoSuchMmc,        // 0xE0
     Retry,            // 0xE3
-    OtherUser,        // 0xEA with the other PC's address
+    OtherUser,        // 0xEA with the other PC's address (in place of any answer)
     NoData,           // a login reply without system information
-    ForcedLogout,     // the logout notice in place of the answer
+    ForcedLogout,     // the logout notice in place of the answer (an upload is not stored)
+    OtherUserAfter,   // the normal answer, then the other-user notice unasked
+    LogoutAfter,      // the normal answer, then the logout notice unasked (serial: announced
+                      // while the program announces its next message)
     Silence,          // no answer at all
     Garbage,          // noise bytes around the normal answer
     BadChecksum,      // serial: every frame of the answer with a wrong check byte
@@ -91,6 +94,7 @@ struct Answer {
     Outcome outcome = Outcome::Accept;
     std::vector<Message> frames;   // empty: nothing to send
     bool isDataReply = false;      // frames the manager acknowledges (every 24th and the last)
+    std::optional<Message> noticeAfter;   // sent unasked once the answer is over
 };
 
 } // namespace sim

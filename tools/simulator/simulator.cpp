@@ -36,6 +36,12 @@ bool isResultOutcome(Outcome outcome)
            || outcome == Outcome::Retry;
 }
 
+// Outcomes answered with a notice of message 254 in place of the answer.
+bool outcomeIsNotice(Outcome outcome)
+{
+    return outcome == Outcome::OtherUser || outcome == Outcome::ForcedLogout;
+}
+
 Answer single(Outcome outcome, const Message& message)
 {
     Answer answer;
@@ -255,11 +261,31 @@ std::vector<int> Simulator::ackPoints(int msgId) const
     return points;
 }
 
-Answer Simulator::answer(const Received& message, Transport, bool onTakeoverPort)
+Message Simulator::otherUserNotice() const
+{
+    const QString address = otherUser_.isEmpty() ? QStringLiteral("192.168.0.15") : otherUser_;
+    return makeMessage(kSessionId, 1, 1, kCodeOtherUser, addressBytes(address));
+}
+
+Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
+    const Outcome outcome = message.msgId == kSessionId || message.msgId == kKeepAliveId ? Outcome::Accept
+                                                                                            : script_.take(message.msgId);
+    if (outcome == Outcome::OtherUserAfter || outcome == Outcome::LogoutAfter) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        answer.noticeAfter = outcome == Outcome::LogoutAfter ? makeMessage(kSessionId, 0, 1, kCodeLast) : otherUserNotice();
+        return answer;
+    }
+    return answerScripted(message, outcome, transport, onTakeoverPort);
+}
+
+Answer Simulator::answerScripted(const Received& message, Outcome scripted, Transport, bool onTakeoverPort)
+{
+    if (outcomeIsNotice(scripted) && message.msgId != kSessionId)
+        return single(scripted, scripted == Outcome::OtherUser ? otherUserNotice() : makeMessage(kSessionId, 0, 1, kCodeLast));
     if (isUpload(message))
-        return answerUpload(message, script_.take(message.msgId));
+        return answerUpload(message, scripted);
     if (message.msgId == kSessionId && message.subIndex == 0) {
         if (onTakeoverPort && !otherUser_.isEmpty()) {
             otherUser_.clear();
@@ -269,7 +295,7 @@ Answer Simulator::answer(const Received& message, Transport, bool onTakeoverPort
     }
     if (message.msgId == kKeepAliveId)
         return single(Outcome::Accept, makeMessage(kKeepAliveId, 0xFF, 1, kCodeAck));
-    const Outcome outcome = script_.take(message.msgId);
+    const Outcome outcome = message.msgId == kSessionId ? script_.take(message.msgId) : scripted;
     if (message.msgId == kSessionId)
         return answerLogin(!otherUser_.isEmpty() && !onTakeoverPort ? Outcome::OtherUser : outcome);
     return answerRequest(message, outcome);
@@ -308,8 +334,6 @@ Answer Simulator::answerRequest(const Received& message, Outcome outcome)
 {
     if (outcome == Outcome::Silence)
         return {outcome, {}, false};
-    if (outcome == Outcome::ForcedLogout)
-        return single(outcome, makeMessage(kSessionId, 0, 1, kCodeLast));
     if (isResultOutcome(outcome))
         return single(outcome, makeMessage(message.msgId, 0xFF, 1, resultCode(outcome)));
     auto data = replyData(message.msgId);

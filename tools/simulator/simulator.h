@@ -98,6 +98,8 @@ public:
     int frameDataSize() const;
 
 private:
+    Answer answerScripted(const Received& message, Outcome scripted, Transport transport, bool onTakeoverPort);
+    Message otherUserNotice() const;
     Answer answerLogin(Outcome outcome);
     Answer answerUpload(const Received& message, Outcome outcome);
     Answer answerRequest(const Received& message, Outcome outcome);
