@@ -3,6 +3,7 @@
 #include "db/db.h"
 #include "sheetdef/fill_dispatch.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -15,14 +16,22 @@ bool cutShort(const QString& path)
     return QFileInfo(path).size() < kHeaderBytes;
 }
 
+// Root may write anything: the permission bits decide as well, so that a file or folder the
+// user made read-only is left alone.
+bool writable(const QFileInfo& info)
+{
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & writeBits);
+}
+
 }  // namespace
 
 std::optional<std::int16_t> SaveRefusalOf(const QString& path)
 {
     const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir() || !folder.isWritable())   // the save's journal is made there
+    if (!folder.isDir() || !writable(folder))   // the save's journal is made there
         return kTextSaveFolderNotWritable;
-    if (!QFileInfo(path).isWritable())
+    if (!writable(QFileInfo(path)))
         return kTextSaveFileNotWritable;
     if (cutShort(path))
         return kTextSaveFileDamaged;

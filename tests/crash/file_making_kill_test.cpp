@@ -1,9 +1,12 @@
-// A conversion of an older-system file and File / New, killed just before one of their writes
-// or syncs, from the first to the last: the file they make is either not there or whole, and
-// the working copy a killed run left beside it is gone after the next start.
+// A conversion of an older-system file, File / New and an upgrade, killed just before one of
+// their writes or syncs, from the first to the last: the file they make is either as it was
+// (not there) or whole, and the working copy a killed run left beside it is gone after the next
+// start.
 
 #include "file_content.h"
 #include "saving_work.h"
+
+#include "../common/built_files.h"
 
 #include "core/settings.h"
 #include "dbtools/temporary_files.h"
@@ -26,6 +29,7 @@ struct Maker {
 const Maker kMakers[] = {
     {"Conversion", "convert", "converted.dpl", "724"},
     {"NewFile", "new", "new.dpl", "724"},
+    {"Upgrade", "upgrade", "upgraded.dpl", "file_info"},
 };
 
 constexpr int kChildTimeoutMs = 120000;
@@ -38,6 +42,9 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         saving_work::prepareFolder(prepared());
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_OLD_SYSTEM_FILE), saving_work::olderSystemFile(prepared())));
+        ASSERT_TRUE(copyWritable(builtDbFile(QStringLiteral("D100pInit_org.mdb")), upgradable(prepared())));
+        if (QFile::exists(made(prepared())))
+            before_ = recordsOf(made(prepared()), GetParam().table);
         const QString folder = dir_.filePath(QStringLiteral("whole"));
         copyFolder(folder);
         QProcess child;
@@ -52,17 +59,19 @@ protected:
         ASSERT_GT(syncs_, 0);
         finished_ = recordsOf(made(folder), GetParam().table);
         ASSERT_FALSE(finished_.isEmpty());
+        ASSERT_NE(finished_, before_);
     }
 
     QString prepared() const { return dir_.path(); }
     QString made(const QString& folder) const { return QDir(folder).filePath(GetParam().made); }
+    static QString upgradable(const QString& folder) { return QDir(folder).filePath(QStringLiteral("upgraded.dpl")); }
 
     void copyFolder(const QString& to) const
     {
         QDir(to).removeRecursively();
         QDir().mkpath(to);
         for (const QString& file : {saving_work::workFile(prepared()), saving_work::definitionsFile(prepared()),
-                                    saving_work::olderSystemFile(prepared())})
+                                    saving_work::olderSystemFile(prepared()), upgradable(prepared())})
             ASSERT_TRUE(QFile::copy(file, QDir(to).filePath(QFileInfo(file).fileName()))) << file.toStdString();
     }
 
@@ -83,6 +92,7 @@ protected:
     QTemporaryDir dir_;
     int writes_ = 0;
     int syncs_ = 0;
+    QStringList before_;     // the made file's records before the run; none when it is new
     QStringList finished_;
 };
 
@@ -107,7 +117,8 @@ TEST_P(FileMakingKillTest, AKilledRunLeavesNoHalfFileAndNoWorkingCopyAfterTheNex
             EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
             if (QFile::exists(made(folder))) {
                 EXPECT_EQ(integrityOf(made(folder)), "ok");
-                EXPECT_EQ(recordsOf(made(folder), GetParam().table), finished_);
+                const QStringList records = recordsOf(made(folder), GetParam().table);
+                EXPECT_TRUE(records == finished_ || records == before_) << records.join(u' ').toStdString();
             }
             if (HasFailure())
                 return;

@@ -32,6 +32,11 @@ struct Refusal {
     std::int16_t text;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
 void resizeWork(const QString& folder, qint64 size)
 {
     QFile file(saving_work::workFile(folder));
@@ -63,6 +68,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir().mkpath(folder()));
         saving_work::prepareFolder(folder());
         saving_work::openFolder(folder());
     }

@@ -1,17 +1,20 @@
 // The program the kill tests start and kill: it opens a prepared folder, says "ready" and then
 // saves the forward sheet (or decodes the download) over and over, variant 1, 2, 1, ... until
 // it is killed, or `rounds` times when given (then it tells the writes and syncs they took).
-// `convert` converts the folder's older-system file into converted.dpl and `new` makes new.dpl
-// with File / New, each once per round. With `kill-at` it kills itself just before that write
+// `convert` converts the folder's older-system file into converted.dpl, `new` makes new.dpl
+// with File / New and `upgrade` upgrades the folder's upgraded.dpl from 1.00 to 1.75, each once
+// per round; the upgrade writes its log into the folder. With `kill-at` it kills itself just before that write
 // (or that sync, when `sync` follows). Any prompt or failed round ends it with 1.
-//   saving_child save|decode|convert|new <folder> [rounds] [kill-at] [sync]
+//   saving_child save|decode|convert|new|upgrade <folder> [rounds] [kill-at] [sync]
 
 #include "failing_disk.h"
 #include "saving_work.h"
 
 #include "core/dialogs.h"
+#include "core/paths.h"
 #include "dbtools/database_conversion.h"
 #include "dbtools/new_database.h"
+#include "dbtools/upgrade.h"
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
@@ -45,6 +48,13 @@ bool makeNewFile(const QString& folder)
     return CreateNewDatabaseFile({QStringLiteral("KOREA"), QStringLiteral("SITE"), QStringLiteral("1234")});
 }
 
+bool upgrade(const QString& folder)
+{
+    setProgramDir(folder);   // where the upgrade's log goes
+    gsDbPath = QDir(folder).filePath(QStringLiteral("upgraded.dpl"));
+    return UpgradeDatabaseVersion(100, 175, false);
+}
+
 std::function<bool(int)> writerOf(const char* what, const QString& folder,
                                   std::unique_ptr<saving_work::ForwardSheet>& sheet)
 {
@@ -59,6 +69,8 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return convert(folder); };
     if (std::strcmp(what, "new") == 0)
         return [folder](int) { return makeNewFile(folder); };
+    if (std::strcmp(what, "upgrade") == 0)
+        return [folder](int) { return upgrade(folder); };
     return [](int variant) {
         saving_work::decode(variant);
         return true;
@@ -89,7 +101,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, bool at
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new <folder> [rounds] [kill-at] [sync]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade <folder> [rounds] [kill-at] [sync]\n", argv[0]);
         return 2;
     }
     failing_disk::install();
