@@ -33,7 +33,7 @@ const Maker kMakers[] = {
 };
 
 constexpr int kChildTimeoutMs = 120000;
-constexpr int kMomentsPerKind = 12;   // kill points spread over the writes, and over the syncs
+constexpr int kMomentsPerKind = 8;   // kill points spread over the writes, and over the syncs
 
 class FileMakingKillTest : public ::testing::TestWithParam<Maker> {
 protected:

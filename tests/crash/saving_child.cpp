@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 
 #include <climits>
 #include <cstdio>
@@ -50,7 +51,9 @@ bool makeNewFile(const QString& folder)
 
 bool upgrade(const QString& folder)
 {
-    setProgramDir(folder);   // where the upgrade's log goes
+    // The upgrade's log goes into the program folder: the test's folder, whose DB_100D is the build's.
+    QFile::link(QStringLiteral(CORV_PROGRAM_DIR "/DB_100D"), QDir(folder).filePath(QStringLiteral("DB_100D")));
+    setProgramDir(folder);
     gsDbPath = QDir(folder).filePath(QStringLiteral("upgraded.dpl"));
     return UpgradeDatabaseVersion(100, 175, false);
 }

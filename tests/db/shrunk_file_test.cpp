@@ -51,12 +51,14 @@ using DbExitTest = DbFixture;
 TEST_F(DbExitTest, AHandleStillOpenWhenTheProcessEndsClosesCleanly)
 {
     const QString path = pathOf("work.mdb");
-    createDb()->close();
+    const auto made = createDb();
+    made->createTable(dialPlanDef());
+    made->close();
     EXPECT_EXIT(
         {
             static std::shared_ptr<db::Database> heldToTheEnd;
             heldToTheEnd = db::Database::open(path);
-            heldToTheEnd->openRecordset(QStringLiteral("SELECT * FROM sqlite_master"));
+            heldToTheEnd->openRecordset(QStringLiteral("SELECT * FROM 724"));
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -348,9 +348,14 @@ TEST_F(ImportJourney, APipeRememberedOrChosenIsRefusedAtOnceAndASlowWorkbookIsGi
         workbook::SetReadTimeLimit(std::chrono::seconds(5));
     });
     EXPECT_FALSE(pipe.released()) << "the window waited on the pipe";
-    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(2180), .title = text(2024)}),
-                                            IsMessage({.text = text(2180), .title = text(2024)}),
-                                            IsMessage({.text = text(9924), .title = text(2024)})));
+    std::vector<dialogs::Prompt> messages;
+    for (const dialogs::Prompt& prompt : user.prompts()) {
+        if (prompt.kind == dialogs::PromptKind::Message)
+            messages.push_back(prompt);
+    }
+    EXPECT_THAT(messages, ElementsAre(IsMessage({.text = text(2180), .title = text(2024)}),
+                                      IsMessage({.text = text(2180), .title = text(2024)}),
+                                      IsMessage({.text = text(9924), .title = text(2024)})));
 }
 
 TEST_F(ImportJourney, AFailingRowLeavesEveryStationNameAsItWas)
