@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DbShrunkFileTest, ::testing::Values(qint64(0), q
 
 using DbExitTest = DbFixture;
 
+// Like the shell's databases: made before the layer's first handle, so ended after its statics.
+std::shared_ptr<db::Database> heldToTheEnd;
+
 // A handle held by a global closes after the layer's own statics are gone; it must not reach them.
 TEST_F(DbExitTest, AHandleStillOpenWhenTheProcessEndsClosesCleanly)
 {
@@ -56,7 +59,6 @@ TEST_F(DbExitTest, AHandleStillOpenWhenTheProcessEndsClosesCleanly)
     made->close();
     EXPECT_EXIT(
         {
-            static std::shared_ptr<db::Database> heldToTheEnd;
             heldToTheEnd = db::Database::open(path);
             heldToTheEnd->openRecordset(QStringLiteral("SELECT * FROM 724"));
             std::exit(0);
