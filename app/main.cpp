@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 
@@ -6,7 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
-    if (!Main())
-        return 0;
-    return app.exec();
+    const int code = Main() ? app.exec() : 0;
+    CloseShellDatabases();
+    return code;
 }

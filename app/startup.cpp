@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
+#include "dbtools/temporary_files.h"
 #include "grid/grid_model.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
@@ -105,6 +106,8 @@ bool Main()
         dialogs::msgBox(kDuplicated, dialogs::OKOnly | dialogs::Information, kDuplicated);
         return false;
     }
+    // No other copy runs now: a working copy still on disk was left by a killed one.
+    RemoveLeftTemporaries();
     // The file dialogs start in the folder of the user's configuration files.
     QDir().mkpath(userDbDir());
     if (readValue("FORMDEF", "APPRUN").isEmpty())

@@ -1,4 +1,5 @@
 #include "dbtools/database_conversion.h"
+#include "dbtools/temporary_files.h"
 
 #include "dbtools/upgrade.h"
 #include "sheetdef/workdb.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -155,9 +155,10 @@ void CreateConversionTarget(const QString& target, const TConversionSource& sour
     file->close();
 }
 
-std::vector<std::int16_t> ConvertDatabaseTables(const QString& target, const TConversionSource& source,
-                                                const TConversionProgress& progress, const TMmcConverter& convert)
+TConversionReport ConvertDatabaseTables(const QString& target, const TConversionSource& source,
+                                        const TConversionProgress& progress, const TMmcConverter& convert)
 {
+    TConversionReport report;
     const std::vector<std::int16_t> list = BuildConversionList(*gdbSheetInfo);
     TConversionState state;
     OpenDatabases open{state};
@@ -165,28 +166,26 @@ std::vector<std::int16_t> ConvertDatabaseTables(const QString& target, const TCo
     state.Target = db::Database::open(target);
     state.PortBlocks = BuildPortBlockTable();
     state.SlotCards = source.SlotCards;
+    state.RowsWithoutPort = &report.RowsWithoutPort;
     const QStringList tables = state.Source->tableNames();
-    std::vector<std::int16_t> failed;
     for (int entry = 0; entry < int(list.size()); ++entry) {
         if (!SourceTableOf(tables, list[entry]).isEmpty() && !convert(state, list[entry]))
-            failed.push_back(list[entry]);
+            report.Failed.push_back(list[entry]);
         if (progress)
             progress(entry + 1, int(list.size()));
     }
-    return failed;
+    return report;
 }
 
 bool ConvertOlderDatabase(const QString& target, const TConversionSource& source,
-                          const TConversionProgress& progress, std::vector<std::int16_t>& failed)
+                          const TConversionProgress& progress, TConversionReport& report)
 {
-    QTemporaryFile temporary(QFileInfo(target).absoluteDir().filePath(QStringLiteral("conversion-XXXXXX.tmp")));
+    const QString work = CreateTemporaryBeside(target, QStringLiteral("conversion"));
     bool converted = false;
-    if (temporary.open()) {
-        const QString work = temporary.fileName();
-        temporary.close();
+    if (!work.isEmpty()) {
         try {
             CreateConversionTarget(work, source);
-            failed = ConvertDatabaseTables(work, source, progress);
+            report = ConvertDatabaseTables(work, source, progress);
             converted = gnDbVersion <= kOldestVersion || upgradeTo(work, gnDbVersion);
         } catch (const std::exception&) {
             converted = false;
@@ -195,8 +194,7 @@ bool ConvertOlderDatabase(const QString& target, const TConversionSource& source
         if (converted)
             std::filesystem::rename(work.toStdString(), target.toStdString(), error);
         converted = converted && !error;
-        if (converted)
-            temporary.setAutoRemove(false);
+        DiscardTemporary(work);   // gone by the rename when it went through
     }
     gsDbPath = target;
     return converted;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 // The constant map of old port numbers onto this system's, by blocks.
@@ -45,17 +46,24 @@ using TConversionProgress = std::function<void(int done, int total)>;
 // Converts one MMC's table; false when it failed.
 using TMmcConverter = std::function<bool(const TConversionState&, std::int16_t mmc)>;
 
+// What a conversion could not carry over: the MMCs whose conversion failed, and by MMC the
+// records left out for want of a port number.
+struct TConversionReport {
+    std::vector<std::int16_t> Failed;
+    std::map<std::int16_t, int> RowsWithoutPort;
+};
+
 // Converts the tables of every listed MMC that the source holds into `target`, each with
-// `convert`. Returns the MMCs whose conversion failed. Raises when the list, the source or
+// `convert`. Returns what could not be carried over. Raises when the list, the source or
 // the target cannot be read; the databases are closed on every way out.
-std::vector<std::int16_t> ConvertDatabaseTables(const QString& target, const TConversionSource& source,
+TConversionReport ConvertDatabaseTables(const QString& target, const TConversionSource& source,
                                                 const TConversionProgress& progress,
                                                 const TMmcConverter& convert = ConvertMmcTable);
 
 // Start's steps from the target on, all or nothing: the target, its tables and, for a
 // version gnDbVersion above 1.00, the upgrade with its conversion log, made under a
 // temporary name in the target's folder and renamed over `target` at the end. True with
-// the MMCs that failed in `failed`; false leaves no temporary file and `target` as it was.
+// what could not be carried over in `report`; false leaves no temporary file and `target` as it was.
 // gsDbPath names `target` afterwards either way; the caller restores it on failure.
 bool ConvertOlderDatabase(const QString& target, const TConversionSource& source,
-                          const TConversionProgress& progress, std::vector<std::int16_t>& failed);
+                          const TConversionProgress& progress, TConversionReport& report);

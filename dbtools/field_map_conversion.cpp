@@ -199,7 +199,7 @@ void addSlotPorts(const TConversionState& state, const db::Recordset& source, db
     const db::Value number = source.field(2);
     for (; !ports->eof(); ports->moveNext()) {
         const db::Value device = ports->field(1);
-        if (device.isNull() || device.toLong() != kIpTrunkDevice)
+        if (device.isNull() || device.toLong() != kIpTrunkDevice || LacksPortNumber(state, kSlotNumberMmc, *ports))
             continue;
         target.addNew();
         target.setField(0, ports->field(0));
@@ -228,8 +228,10 @@ void ConvertMmcData(const TConversionState& state, std::int16_t mmc)
         for (; !source->eof(); source->moveNext())
             addSlotPorts(state, *source, *target);
     } else if (map) {
-        for (; !source->eof(); source->moveNext())
-            mapRecord(*map, *source, *target);
+        for (; !source->eof(); source->moveNext()) {
+            if (!LacksPortNumber(state, mmc, *source))
+                mapRecord(*map, *source, *target);
+        }
     } else {
         throw db::Error(db::kErrItemNotFound, QStringLiteral("no field map of MMC %1").arg(mmc));
     }

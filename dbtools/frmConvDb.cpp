@@ -37,6 +37,7 @@ constexpr int kTextNameRefused = 9650;
 constexpr int kTextNotConverted = 9651;
 constexpr int kTextUnreadable = 9652;
 constexpr int kTextSomeNotConverted = 9653;
+constexpr int kTextRowsWithoutPort = 9925;
 const QString kExtension = QStringLiteral("dpl");
 
 // The new card for slot 2 by the index of cboCard: None, AXIO3, AXIO4(AA).
@@ -91,12 +92,23 @@ struct TStartValues {
     }
 };
 
-QString failedMmcsMessage(const std::vector<std::int16_t>& failed)
+// "complete", or what could not be carried over: the failed MMCs, the records left out by MMC.
+QString outcomeMessage(const TConversionReport& report)
 {
-    QStringList numbers;
-    for (const std::int16_t mmc : failed)
-        numbers << QString::number(mmc);
-    return text(kTextSomeNotConverted) + u'\n' + numbers.join(QStringLiteral(", "));
+    QString message = text(kTextConverted);
+    if (!report.Failed.empty()) {
+        QStringList numbers;
+        for (const std::int16_t mmc : report.Failed)
+            numbers << QString::number(mmc);
+        message = text(kTextSomeNotConverted) + u'\n' + numbers.join(QStringLiteral(", "));
+    }
+    if (!report.RowsWithoutPort.empty()) {
+        QStringList counts;
+        for (const auto& [mmc, rows] : report.RowsWithoutPort)
+            counts << QStringLiteral("MMC %1: %2").arg(mmc).arg(rows);
+        message += QStringLiteral("\n\n") + text(kTextRowsWithoutPort) + u'\n' + counts.join(QStringLiteral(", "));
+    }
+    return message;
 }
 
 } // namespace
@@ -337,10 +349,10 @@ void frmConvDb::startConversion()
     gnDbVersion = kOldestVersion;
     ShowUpgradeWindow();
     gsDbPath = target;
-    std::vector<std::int16_t> failed;
+    TConversionReport report;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool converted = ConvertOlderDatabase(target, source_, [this](int done, int total) { showProgress(done, total); },
-                                                failed);
+                                                report);
     QApplication::restoreOverrideCursor();
     if (!converted) {
         before.restore();
@@ -348,8 +360,7 @@ void frmConvDb::startConversion()
         dialogs::msgBox(text(kTextNotConverted) + u'\n' + target, dialogs::OKOnly | dialogs::Critical);
         return;
     }
-    dialogs::msgBox(failed.empty() ? text(kTextConverted) : failedMmcsMessage(failed),
-                    dialogs::OKOnly | dialogs::Information);
+    dialogs::msgBox(outcomeMessage(report), dialogs::OKOnly | dialogs::Information);
     accept();
 }
 

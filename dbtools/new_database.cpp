@@ -1,6 +1,7 @@
 #include "dbtools/new_database.h"
 
 #include "dbtools/initial_dial_plan.h"
+#include "dbtools/temporary_files.h"
 #include "dbtools/upgrade.h"
 #include "sheetdef/workdb.h"
 #include "shellstate/current_database.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <memory>
@@ -26,17 +26,18 @@ QString copyTemplateBeside(const QString& target, std::int16_t latest)
     QFile source(ConfigurationTemplatePath(latest));
     if (!source.open(QIODevice::ReadOnly))
         return {};
-    QTemporaryFile copy(QFileInfo(target).dir().filePath(QStringLiteral("new-XXXXXX.tmp")));
-    if (!copy.open())
+    const QString path = CreateTemporaryBeside(target, QStringLiteral("new"));
+    if (path.isEmpty())
         return {};
-    for (QByteArray block = source.read(kCopyBlock); !block.isEmpty(); block = source.read(kCopyBlock)) {
-        if (copy.write(block) != block.size())
-            return {};
+    QFile copy(path);
+    bool copied = copy.open(QIODevice::WriteOnly);
+    for (QByteArray block = source.read(kCopyBlock); copied && !block.isEmpty(); block = source.read(kCopyBlock))
+        copied = copy.write(block) == block.size();
+    if (!copied || source.error() != QFile::NoError || !copy.flush()) {
+        DiscardTemporary(path);
+        return {};
     }
-    if (source.error() != QFile::NoError || !copy.flush())
-        return {};
-    copy.setAutoRemove(false);
-    return copy.fileName();
+    return path;
 }
 
 // The upgrade works on the file named by gsDbPath.
@@ -123,6 +124,6 @@ bool CreateNewDatabaseFile(const TNewFile& newFile)
         return false;
     const bool made = (latest || gnDbVersion <= kOldestVersion || upgradeCopy(copy, gnDbVersion, newFile.ShowProgress))
                       && fillCopy(copy, newFile) && moveIntoPlace(copy, target);
-    QFile::remove(copy);
+    DiscardTemporary(copy);   // gone by the rename when it went through
     return made;
 }

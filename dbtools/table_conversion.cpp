@@ -67,10 +67,12 @@ void setField(db::Recordset& table, int position, const db::Value& value)
 }
 
 // Field by field by position; the target's further fields keep their defaults.
-void copyRecords(db::Recordset& source, db::Recordset& target)
+void copyRecords(const TConversionState& state, std::int16_t mmc, db::Recordset& source, db::Recordset& target)
 {
     const int targetFields = target.fieldCount();
     for (source.moveFirst(); !source.eof(); source.moveNext()) {
+        if (LacksPortNumber(state, mmc, source))
+            continue;
         target.addNew();
         for (int position = 0; position < source.fieldCount() && position < targetFields; ++position) {
             const db::Value value = source.field(position);
@@ -173,7 +175,7 @@ void copyAndComplete(const TConversionState& state, std::int16_t mmc)
     const auto target = openTable(*state.Target, QStringLiteral("SELECT * FROM ") + QString::number(mmc));
     if (source->eof() && source->bof())
         return;
-    copyRecords(*source, *target);
+    copyRecords(state, mmc, *source, *target);
     switch (mmc) {
     case kCardMmc:
         fixCards(*target, state);
@@ -196,6 +198,20 @@ void copyAndComplete(const TConversionState& state, std::int16_t mmc)
 
 } // namespace
 
+bool LacksPortNumber(const TConversionState& state, std::int16_t mmc, const db::Recordset& source)
+{
+    for (int position = 0; position < source.fieldCount(); ++position) {
+        if (source.fieldName(position).compare(QLatin1String("port_no"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!source.field(position).isNull())
+            return false;
+        if (state.RowsWithoutPort)
+            ++(*state.RowsWithoutPort)[mmc];
+        return true;
+    }
+    return false;
+}
+
 bool ConvertMmcTable(const TConversionState& state, std::int16_t mmc)
 {
     if (keepsTemplateTable(mmc))
@@ -211,6 +227,8 @@ bool ConvertMmcTable(const TConversionState& state, std::int16_t mmc)
         state.Target->commitTrans();
         return true;
     } catch (...) {
+        if (state.RowsWithoutPort)   // the MMC is reported as failed as a whole
+            state.RowsWithoutPort->erase(mmc);
         try {
             state.Target->rollback();
         } catch (...) {

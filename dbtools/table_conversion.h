@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 // One block of ports: the old port old_first + k is the new port new_first + k for every k
@@ -34,7 +35,14 @@ struct TConversionState {
     std::shared_ptr<db::Database> Target;
     TPortBlockTable PortBlocks{};
     std::array<std::uint8_t, kSourceSlots> SlotCards{};
+    // Where the records left out for want of a port number are counted by MMC; none when null.
+    std::map<std::int16_t, int>* RowsWithoutPort = nullptr;
 };
+
+// Whether the source record lacks the port number its table is keyed by (a port_no field
+// holding Null). Such a record is left out of the target and counted in the state's report:
+// copied, it would stand in the port tables as a port of no number.
+bool LacksPortNumber(const TConversionState& state, std::int16_t mmc, const db::Recordset& source);
 
 // Converts the table of `mmc` from the source into the target: a copy by position or a
 // field map, the completion of the port tables and the renumbering of the ports, all in one

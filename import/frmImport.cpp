@@ -73,6 +73,7 @@ enum TextId : int {
     kTextRunFailed = 9670,
     kTextNotImportMmc = 9671,
     kTextRowsOfFullLists = 9770,
+    kTextWorkbookNoAnswer = 9924,
 };
 
 const QString kRegSection = QStringLiteral("FORMDEF");
@@ -114,9 +115,16 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-void tellWorkbookRefused()
+// A workbook that did not answer in time is told as such; any other refusal as unreadable.
+int refusalTextOf(const std::exception& failure)
 {
-    dialogs::msgBox(text(kTextWorkbookRefused), dialogs::OKOnly | dialogs::Critical, text(kTextWarningTitle));
+    const auto* error = dynamic_cast<const workbook::Error*>(&failure);
+    return error && error->number() == workbook::kErrNoAnswer ? kTextWorkbookNoAnswer : kTextWorkbookRefused;
+}
+
+void tellWorkbookRefused(const std::exception& failure)
+{
+    dialogs::msgBox(text(refusalTextOf(failure)), dialogs::OKOnly | dialogs::Critical, text(kTextWarningTitle));
 }
 
 QLabel* taggedLabel(QWidget* parent, int textId)
@@ -342,10 +350,10 @@ void frmImport::fillSheetList()
             names << book->sheetName(position);
         book->close();
         cboSheet->addItems(names);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         msWorkbookPath.clear();
         cboSheet->clear();
-        tellWorkbookRefused();
+        tellWorkbookRefused(failure);
     }
 }
 
@@ -447,8 +455,8 @@ void frmImport::importRange()
         cmdButton[1]->setEnabled(true);
         book->close();
     } catch (const workbook::Error& error) {
-        if (error.number() == workbook::kErrRangeRefused)
-            tellWorkbookRefused();
+        if (error.number() == workbook::kErrRangeRefused || error.number() == workbook::kErrNoAnswer)
+            tellWorkbookRefused(error);
         return;
     } catch (const std::exception&) {
         return;
@@ -494,7 +502,9 @@ void frmImport::createRows()
         try {
             rowsOfFullLists = WriteImportedRows(std::int16_t(mmc));
         } catch (const workbook::Error& error) {
-            failure = error.number() == workbook::kErrRangeRefused ? kTextWorkbookRefused : kTextRunFailed;
+            failure = error.number() == workbook::kErrRangeRefused || error.number() == workbook::kErrNoAnswer
+                          ? refusalTextOf(error)
+                          : kTextRunFailed;
         } catch (const std::exception&) {
             failure = kTextRunFailed;
         }

@@ -3,6 +3,7 @@
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "link/link_controller.h"
 #include "maintenance/offline_upload.h"
 #include "maintenance/program_exchange.h"
@@ -220,6 +221,10 @@ void frmFileUploadOffline::cmdOpen_Click()
     const QString path = dialogs::openFileName(text(kTextOpen), programDir() + QStringLiteral("/Program"), filter);
     if (path.isEmpty())
         return;
+    if (!IsRegularFile(path)) {   // a pipe or a device would hang the window on open
+        dialogs::msgBox(text(kTextChooseFile), dialogs::OKOnly | dialogs::Critical, text(kTextChooseFileTitle));
+        return;
+    }
     lblPath->setText(path);
     lblPath->setToolTip(path);
     FetchUploadFile(QFileInfo(path).fileName().trimmed());
@@ -231,8 +236,8 @@ void frmFileUploadOffline::FetchUploadFile(const QString& fileName)
 {
     std::array<std::uint8_t, PROGRAM_FILE_HEAD_SIZE> head{};
     fileLength_ = 0;
-    QFile file(lblPath->text().trimmed());
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (OpenRegularFile(file, lblPath->text().trimmed())) {
         fileLength_ = std::uint64_t(file.size());
         file.read(reinterpret_cast<char*>(head.data()), qint64(head.size()));
     }
@@ -257,8 +262,8 @@ void frmFileUploadOffline::showKindOfFile()
 bool frmFileUploadOffline::refuseFile()
 {
     const QString path = lblPath->text().trimmed();
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (path.isEmpty() || !OpenRegularFile(file, path)) {
         dialogs::msgBox(text(kTextChooseFile), dialogs::OKOnly | dialogs::Critical, text(kTextChooseFileTitle));
         return true;
     }
@@ -332,8 +337,8 @@ void frmFileUploadOffline::logOutConfiguration()
 
 bool frmFileUploadOffline::UploadToSystemForProgFile()
 {
-    QFile file(lblPath->text().trimmed());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, lblPath->text().trimmed()))
         return false;
     const std::uint64_t size = std::uint64_t(file.size());
     LinkProgressBar& bar = shell().loadBar;

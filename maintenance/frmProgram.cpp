@@ -3,6 +3,7 @@
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "shellstate/caption_tag.h"
@@ -48,6 +49,7 @@ constexpr int kTextPleaseWait = 343;
 constexpr int kTextPasscode = 382;
 constexpr int kTextAllFiles = 2151;
 constexpr int kTextProgramFiles = 2152;
+constexpr int kTextChooseFile = 2153;
 constexpr int kTextNoWritingReport = 2155;
 constexpr int kTextWritingFinished = 2159;
 constexpr int kTextFileName = 2162;
@@ -442,9 +444,11 @@ void frmProgram::cmdOpen_Click()
     case NameCheck::Accepted:
         break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(file, path)) {   // gone, unreadable, or a pipe that would hang the window
+        tell(text(kTextChooseFile), dialogs::Critical);
         return;
+    }
     ProgramFileSize = double(file.size());
     std::array<std::uint8_t, PROGRAM_FILE_HEAD_SIZE> head{};
     file.read(reinterpret_cast<char*>(head.data()), qint64(head.size()));

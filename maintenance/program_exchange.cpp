@@ -1,5 +1,6 @@
 #include "maintenance/program_exchange.h"
 
+#include "core/regular_file.h"
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_controller.h"
@@ -216,8 +217,8 @@ void ProgramExchange::clearReply()
 bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bool lan, std::uint8_t fileKind,
                                      const std::function<void(std::uint64_t sent)>& progress)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenRegularFile(file, path)) {
         ExchangeOk = false;
         return false;
     }

@@ -5,6 +5,7 @@
 #include "db/read_transaction.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/save_failure.h"
 #include "sheetdef/sheet_host.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -323,15 +324,18 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
-    Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
-    bool saved = false;
-    try {
-        RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2);
-        saved = true;
-    } catch (const std::exception&) {
+    const QString path = gdbWork->path();
+    std::optional<std::int16_t> failure = SaveRefusalOf(path);
+    if (!failure) {
+        Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
+        try {
+            RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2);
+        } catch (const std::exception& e) {
+            failure = SaveFailureTextOf(path, e);
+        }
+        Windows().hideProgress();
     }
-    Windows().hideProgress();
-    if (!saved)
-        dialogs::msgBox(LoadTitleString(kTextSaveFailed), dialogs::OKOnly | dialogs::Critical);
-    return saved;
+    if (failure)
+        dialogs::msgBox(LoadTitleString(*failure), dialogs::OKOnly | dialogs::Critical);
+    return !failure;
 }

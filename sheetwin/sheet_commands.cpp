@@ -10,6 +10,7 @@
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
+#include "sheetdef/save_failure.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/adjacent_mmc.h"
 #include "sheetwin/clipboard_commands.h"
@@ -145,32 +146,21 @@ void rollbackIfOpen(const std::shared_ptr<db::Database>& work)
         work->rollback();
 }
 
-// The save's writes reach the file before the system is sent them: a full or failing disk
-// then stops the save before anything is uploaded.
-bool writtenToDisk(db::Database& work)
+// What kept a step of the save (its flush, its commit) from the disk; nullopt when it got there.
+std::optional<std::int16_t> failureOf(db::Database& work, void (db::Database::*step)())
 {
     try {
-        work.flush();
-        return true;
-    } catch (const db::Error&) {
-        return false;
+        (work.*step)();
+        return std::nullopt;
+    } catch (const db::Error& e) {
+        return SaveFailureTextOf(work.path(), e);
     }
 }
 
-bool committed(db::Database& work)
-{
-    try {
-        work.commitTrans();
-        return true;
-    } catch (const db::Error&) {
-        return false;
-    }
-}
-
-void refuseSave(const std::shared_ptr<db::Database>& work)
+void refuseSave(const std::shared_ptr<db::Database>& work, std::int16_t text)
 {
     rollbackIfOpen(work);
-    dialogs::msgBox(T(kTextSaveFailed), dialogs::OKOnly | dialogs::Critical);
+    dialogs::msgBox(T(text), dialogs::OKOnly | dialogs::Critical);
     lastSaveFailed = true;
 }
 
@@ -185,8 +175,10 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
         lastSaveFailed = true;
         return;
     }
-    if (!writtenToDisk(*work)) {
-        refuseSave(work);
+    // The save's writes reach the file before the system is sent them: a full or failing
+    // disk then stops the save before anything is uploaded.
+    if (const auto failure = failureOf(*work, &db::Database::flush)) {
+        refuseSave(work, *failure);
         return;
     }
     const UploadOutcome outcome = upload(mmc);
@@ -197,8 +189,8 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
     }
     // The commit's last writes and syncs can only follow the upload. When one fails the save
     // is rolled back and the sheet, still modified, sends it again with the next save.
-    if (!committed(*work)) {
-        refuseSave(work);
+    if (const auto failure = failureOf(*work, &db::Database::commitTrans)) {
+        refuseSave(work, *failure);
         return;
     }
     gbSheetModified = 0;

@@ -4,6 +4,15 @@ std::shared_ptr<db::Database> gdbSheetInfo;
 std::shared_ptr<db::Database> gdbLinkInfo;
 std::shared_ptr<db::Database> gdbWork;
 
+void CloseShellDatabases()
+{
+    for (std::shared_ptr<db::Database>* held : {&gdbWork, &gdbLinkInfo, &gdbSheetInfo}) {
+        if (*held)
+            (*held)->close();
+        held->reset();
+    }
+}
+
 QString gsSql;
 std::uint8_t gnLanguage = 0;
 std::uint8_t gnUserMode = 0;

@@ -26,6 +26,10 @@ extern std::shared_ptr<db::Database> gdbSheetInfo;   // definitions, read-only
 extern std::shared_ptr<db::Database> gdbLinkInfo;    // site lists
 extern std::shared_ptr<db::Database> gdbWork;        // configuration in force
 
+// Closes and lets go of the three databases; the program calls it once its event loop has
+// ended, so that they close while everything they use still exists.
+void CloseShellDatabases();
+
 extern QString gsSql;              // the last query text opened
 extern std::uint8_t gnLanguage;    // 0 English, 1 Korean, 7 Italian, 8 Spanish, 10 Russian
 extern std::uint8_t gnUserMode;    // 0 SUPER, 1 ADMIN

@@ -225,15 +225,22 @@ qint16 CInt(const QString& text) { return CInt(CDbl(text)); }
 qint32 CLng(const QString& text) { return CLng(CDbl(text)); }
 quint8 CByte(const QString& text) { return CByte(CDbl(text)); }
 
+// A cut never splits a character written as a surrogate pair (an emoji): half of one
+// would be stored as '?'. The whole character is left out instead.
 QString Left(const QString& text, int length)
 {
     requireNonNegative(length, "Left");
+    if (length > 0 && length < text.size() && text[length - 1].isHighSurrogate() && text[length].isLowSurrogate())
+        --length;
     return text.left(length);
 }
 
 QString Right(const QString& text, int length)
 {
     requireNonNegative(length, "Right");
+    const qsizetype from = text.size() - length;
+    if (from > 0 && length > 0 && text[from].isLowSurrogate() && text[from - 1].isHighSurrogate())
+        --length;
     return text.right(length);
 }
 

@@ -42,7 +42,8 @@ qint32 CLng(const QString& text);
 quint8 CByte(const QString& text);
 
 // Substrings. A negative length or a start below 1 raises InvalidCall; length -1 in Mid means
-// "to the end"; lengths beyond the text are cut.
+// "to the end"; lengths beyond the text are cut. Left and Right count UTF-16 units, as field
+// sizes do, but leave out a character of two units that the cut would split.
 QString Left(const QString& text, int length);
 QString Right(const QString& text, int length);
 QString Mid(const QString& text, int start, int length = -1);

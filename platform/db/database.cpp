@@ -21,13 +21,14 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 // Every open handle by file, so that rows removed through one handle leave the dynasets of
-// all handles on that file. Handles of one file are used from one thread.
+// all handles on that file. Handles of one file are used from one thread. The registry is
+// never destroyed: handles held by globals close after function-local statics are gone.
 class HandleRegistry {
 public:
     static HandleRegistry& instance()
     {
-        static HandleRegistry r;
-        return r;
+        static auto* r = new HandleRegistry;
+        return *r;
     }
     void add(Database::Impl* h)
     {
@@ -431,7 +432,8 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     }
     sqlite3_file_control(d.conn, "main", SQLITE_FCNTL_FILE_POINTER, &d.file);
     keepCommitsThroughCrashes(d);
-    d.exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedHeaderBytes));
+    // Never mapped: reading a mapped page of a file that another program shrank kills the process.
+    d.exec(QStringLiteral("PRAGMA mmap_size = 0"));
     return db;
 }
 
@@ -604,7 +606,7 @@ void Database::flush()
     d_->requireOpen();
     const int rc = sqlite3_db_cacheflush(d_->conn);
     if (rc != SQLITE_OK)   // the connection keeps no message of its own for this call
-        throw Error(kErrEngine, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(rc)), d_->path));
+        throw Error((rc & 0xff) == SQLITE_FULL ? kErrDiskFull : kErrEngine, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(rc)), d_->path));
 }
 
 }  // namespace db

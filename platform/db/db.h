@@ -29,6 +29,7 @@ enum ErrorNumber : int {
     kErrNoCurrentRecord = 3021,   // read/edit with EOF or BOF
     kErrDuplicateKey = 3022,      // unique index violated
     kErrFileNotFound = 3024,      // database file missing
+    kErrDiskFull = 3026,          // no space left on the disk
     kErrReadOnly = 3027,          // writing through a snapshot or a read-only handle
     kErrNotInTransaction = 3034,  // Commit/Rollback without BeginTrans
     kErrTooFewParameters = 3061,  // a query names a column the table does not have

@@ -1,7 +1,6 @@
 #include "file_version.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace db {
 
@@ -10,16 +9,11 @@ std::optional<CommitBytes> readCommitBytes(sqlite3_file* file)
     // Header bytes 18..39: the file format (2: WAL), then from 24 the bytes a commit rewrites.
     constexpr int kFrom = 18, kFormat = 0, kCommit = 24 - kFrom, kWal = 2;
     std::array<unsigned char, 40 - kFrom> head{};
-    const sqlite3_io_methods& io = *file->pMethods;
-    void* mapped = nullptr;
-    if (io.iVersion >= 3 && io.xFetch(file, kFrom, int(head.size()), &mapped) == SQLITE_OK && mapped) {
-        std::memcpy(head.data(), mapped, head.size());
-        io.xUnfetch(file, kFrom, mapped);
-    } else {
-        const int rc = io.xRead(file, head.data(), int(head.size()), kFrom);
-        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
-            return std::nullopt;
-    }
+    // A plain read, never a mapping: another program may shrink the file, and reading a
+    // mapped page past its new end kills the process.
+    const int rc = file->pMethods->xRead(file, head.data(), int(head.size()), kFrom);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        return std::nullopt;
     if (head[kFormat] == kWal)
         return std::nullopt;
     CommitBytes bytes;

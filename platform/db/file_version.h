@@ -2,8 +2,8 @@
 // How the layer learns that a commit changed a file without running a statement or taking
 // a lock: the header bytes SQLite itself compares to know whether its page cache is still
 // good (change counter, page count, free list). In rollback-journal mode every commit
-// rewrites them. The connection maps the header (PRAGMA mmap_size = kMappedHeaderBytes),
-// so looking at them is a memory read; pages are read as before.
+// rewrites them. They are read with a plain read: a memory mapping of a file that another
+// program shrinks faults.
 
 #include <sqlite3.h>
 
@@ -12,8 +12,6 @@
 #include <optional>
 
 namespace db {
-
-constexpr int kMappedHeaderBytes = 100;
 
 using CommitBytes = std::array<unsigned char, 16>;
 

@@ -21,6 +21,8 @@ int errorNumberFor(int rc, const QString& message)
         return kErrLocked;
     case SQLITE_READONLY:
         return kErrReadOnly;
+    case SQLITE_FULL:
+        return kErrDiskFull;
     case SQLITE_CANTOPEN:
         return kErrFileNotFound;
     case SQLITE_ERROR:

@@ -5,10 +5,14 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -126,8 +130,45 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
+std::chrono::milliseconds& readTimeLimit()
+{
+    static std::chrono::milliseconds limit{5000};
+    return limit;
+}
+
+void endChild(pid_t child, int& status)
+{
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// What the child sends until it closes the pipe; nullopt when the time limit ran out first.
+std::optional<QByteArray> readUntilClosed(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + readTimeLimit();
+    QByteArray parsed;
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return std::nullopt;
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, int(left.count()));
+        if (polled <= 0)
+            continue;   // interrupted, or the time is up: the loop decides
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return parsed;
+        parsed.append(buffer, got);
+    }
+}
+
 // The parser damaged files can make fail runs in a child process: a child that crashes or
-// fails leaves the file unreadable and the program unharmed.
+// fails leaves the file unreadable and the program unharmed. A child that does not finish in
+// time (a crafted file, a drive that does not answer) is killed and the workbook refused.
 std::optional<QByteArray> parseInChild(const QByteArray& path)
 {
     int ends[2];
@@ -146,20 +187,14 @@ std::optional<QByteArray> parseInChild(const QByteArray& path)
         ::_exit(sent ? 0 : 1);
     }
     ::close(ends[1]);
-    QByteArray parsed;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        parsed.append(buffer, got);
-    }
+    const std::optional<QByteArray> parsed = readUntilClosed(ends[0]);
     ::close(ends[0]);
+    if (!parsed)
+        ::kill(child, SIGKILL);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    endChild(child, status);
+    if (!parsed)
+        throw Error(kErrNoAnswer, QStringLiteral("the workbook was not read in time: %1").arg(QString::fromLocal8Bit(path)));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return parsed;
@@ -196,6 +231,11 @@ std::vector<Workbook::Sheet> sheetsOf(const QByteArray& parsed)
 }
 
 } // namespace
+
+void SetReadTimeLimit(std::chrono::milliseconds limit)
+{
+    readTimeLimit() = limit;
+}
 
 Error::Error(int number, const QString& message) : std::runtime_error(message.toStdString()), number_(number) {}
 
@@ -272,7 +312,9 @@ Range Worksheet::range(const QString& address) const
 
 std::unique_ptr<Workbook> Workbook::open(const QString& path)
 {
-    if (!QFile::exists(path))
+    // Only a regular file: the child would wait on a pipe or a device for ever.
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         refuse(QStringLiteral("no workbook at %1").arg(path));
     const std::optional<QByteArray> parsed = parseInChild(QFile::encodeName(path));
     if (!parsed)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -20,7 +21,11 @@ enum ErrorNumber : int {
     kErrSubscript = 9,         // a worksheet name or a position the workbook does not have
     kErrRangeRefused = 1004,   // a reference or range that is no rectangle of the sheet, or a
                                // workbook that cannot be read
+    kErrNoAnswer = 1005,       // a workbook not read within the time limit
 };
+
+// How long a workbook may take to read before it is given up (5 seconds unless set).
+void SetReadTimeLimit(std::chrono::milliseconds limit);
 
 class Error : public std::runtime_error {
 public:
@@ -92,7 +97,8 @@ private:
 
 class Workbook {
 public:
-    // kErrRangeRefused when the file is missing, unreadable or no workbook of the format.
+    // kErrRangeRefused when the file is missing, no regular file, unreadable or no workbook of
+    // the format; kErrNoAnswer when it was not read within the time limit.
     static std::unique_ptr<Workbook> open(const QString& path);
     ~Workbook();
     Workbook(const Workbook&) = delete;

@@ -120,6 +120,16 @@ TEST(VbTest, SubstringsAreOneBased)
     EXPECT_EQ(errorNumberOf([] { vb::InStr(0, "abc", "a"); }), vb::Error::InvalidCall);
 }
 
+TEST(VbTest, ACutLeavesOutACharacterItWouldSplit)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");   // two UTF-16 units
+    const QString name = "AB" + smile + "C";
+    EXPECT_EQ(vb::Left(name, 3), "AB");
+    EXPECT_EQ(vb::Left(name, 4), "AB" + smile);
+    EXPECT_EQ(vb::Right(name, 2), "C");
+    EXPECT_EQ(vb::Right(name, 3), smile + "C");
+}
+
 TEST(VbTest, HexUsesTheWidthOfTheValue)
 {
     const std::pair<qint64, QString> cases[] = {

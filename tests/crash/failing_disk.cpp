@@ -274,4 +274,9 @@ int writes()
     return state().writes;
 }
 
+int syncs()
+{
+    return state().syncs;
+}
+
 } // namespace failing_disk

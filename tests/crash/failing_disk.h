@@ -4,23 +4,30 @@
 // told to fail. Counting starts when a fault is armed and covers every file (database and
 // journal) of every connection.
 
+#include "sheetdef/fill_dispatch.h"
+#include "sheetdef/save_failure.h"
+
 #include <sqlite3.h>
+
+#include <cstdint>
 
 namespace failing_disk {
 
 enum class Operation { Write, Sync };
 
-// The faults a test sweeps: a write that fails, a full disk, a sync that fails.
+// The faults a test sweeps: a write that fails, a full disk, a sync that fails; and the text
+// of the message a refused save shows for each.
 struct FaultKind {
     const char* name;
     Operation operation;
     int resultCode;
+    std::int16_t saveFailedText;
 };
 
 inline constexpr FaultKind kFaultKinds[] = {
-    {"WriteFails", Operation::Write, SQLITE_IOERR_WRITE},
-    {"DiskFull", Operation::Write, SQLITE_FULL},
-    {"SyncFails", Operation::Sync, SQLITE_IOERR_FSYNC},
+    {"WriteFails", Operation::Write, SQLITE_IOERR_WRITE, kTextSaveFailed},
+    {"DiskFull", Operation::Write, SQLITE_FULL, kTextSaveDiskFull},
+    {"SyncFails", Operation::Sync, SQLITE_IOERR_FSYNC, kTextSaveFailed},
 };
 
 // A result code that kills the process with SIGKILL instead, before the operation is done.
@@ -40,7 +47,8 @@ void arm(const Fault& fault);
 void disarm();
 // Whether the armed fault has been dealt out.
 bool fired();
-// The writes counted since the fault was armed.
+// The writes and syncs counted since the fault was armed.
 int writes();
+int syncs();
 
 } // namespace failing_disk

@@ -81,7 +81,7 @@ TEST_P(FailingDiskTest, ASaveThatCannotBeWrittenIsRolledBackAndTheEditsStay)
             break;
         }
         EXPECT_FALSE(saved);
-        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = LoadTitleString(kTextSaveFailed)})));
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = LoadTitleString(GetParam().saveFailedText)})));
         EXPECT_EQ(integrityOf(work()), "ok");
         EXPECT_EQ(recordsOf(work(), saving_work::kForwardTable), before);
         EXPECT_EQ(recordsSeenByTheProgram(saving_work::kForwardTable), before);

@@ -86,7 +86,7 @@ protected:
         const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
         for (const QByteArray& line : lines) {
             if (line.startsWith("writes "))
-                writesOfRounds_ = line.mid(7).toInt();
+                writesOfRounds_ = line.split(' ').value(1).toInt();
         }
     }
 

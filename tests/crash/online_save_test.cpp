@@ -105,7 +105,7 @@ TEST_P(OnLineSaveTest, ASaveTheDiskRefusesIsRolledBackAndNotUploaded)
             break;
         }
         EXPECT_EQ(watching_.uploadsAfterTheFault, 0);
-        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = LoadTitleString(kTextSaveFailed)})));
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = LoadTitleString(GetParam().saveFailedText)})));
         EXPECT_EQ(gbSheetModified, -1);
         EXPECT_EQ(integrityOf(pathOf("work.dpl")), "ok");
         EXPECT_EQ(stations(), before);

@@ -1,16 +1,25 @@
 // The program the kill tests start and kill: it opens a prepared folder, says "ready" and then
 // saves the forward sheet (or decodes the download) over and over, variant 1, 2, 1, ... until
-// it is killed, or `rounds` times when given (then it tells the writes they took). With
-// `kill-at-write` it kills itself just before that write. Any prompt or failed save ends it
-// with 1.
-//   saving_child save|decode <folder> [rounds] [kill-at-write]
+// it is killed, or `rounds` times when given (then it tells the writes and syncs they took).
+// `convert` converts the folder's older-system file into converted.dpl, `new` makes new.dpl
+// with File / New and `upgrade` upgrades the folder's upgraded.dpl from 1.00 to 1.75, each once
+// per round; the upgrade writes its log into the folder. With `kill-at` it kills itself just before that write
+// (or that sync, when `sync` follows). Any prompt or failed round ends it with 1.
+//   saving_child save|decode|convert|new|upgrade <folder> [rounds] [kill-at] [sync]
 
 #include "failing_disk.h"
 #include "saving_work.h"
 
 #include "core/dialogs.h"
+#include "core/paths.h"
+#include "dbtools/database_conversion.h"
+#include "dbtools/new_database.h"
+#include "dbtools/upgrade.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <climits>
 #include <cstdio>
@@ -21,32 +30,70 @@
 
 namespace {
 
-int run(const char* what, const QString& folder, int rounds, int killAtWrite)
+bool convert(const QString& folder)
 {
-    saving_work::openFolder(folder);
-    std::unique_ptr<saving_work::ForwardSheet> sheet;
-    std::function<bool(int)> write;
+    gnSystemId = 9;   // the source's system
+    gnCountry = 1;
+    gnDbVersion = 100;
+    TConversionSource source;
+    source.Path = saving_work::olderSystemFile(folder);
+    source.SlotCards.fill(kNoCard);
+    TConversionReport report;
+    return ConvertOlderDatabase(QDir(folder).filePath(QStringLiteral("converted.dpl")), source, {}, report);
+}
+
+bool makeNewFile(const QString& folder)
+{
+    gnDbVersion = 175;
+    gsDbPath = QDir(folder).filePath(QStringLiteral("new.dpl"));
+    return CreateNewDatabaseFile({QStringLiteral("KOREA"), QStringLiteral("SITE"), QStringLiteral("1234")});
+}
+
+bool upgrade(const QString& folder)
+{
+    // The upgrade's log goes into the program folder: the test's folder, whose DB_100D is the build's.
+    QFile::link(QStringLiteral(CORV_PROGRAM_DIR "/DB_100D"), QDir(folder).filePath(QStringLiteral("DB_100D")));
+    setProgramDir(folder);
+    gsDbPath = QDir(folder).filePath(QStringLiteral("upgraded.dpl"));
+    return UpgradeDatabaseVersion(100, 175, false);
+}
+
+std::function<bool(int)> writerOf(const char* what, const QString& folder,
+                                  std::unique_ptr<saving_work::ForwardSheet>& sheet)
+{
     if (std::strcmp(what, "save") == 0) {
         sheet = std::make_unique<saving_work::ForwardSheet>();
-        write = [&sheet](int variant) {
+        return [&sheet](int variant) {
             sheet->edit(variant);
             return sheet->save();
         };
-    } else {
-        write = [](int variant) {
-            saving_work::decode(variant);
-            return true;
-        };
     }
-    failing_disk::arm({failing_disk::Operation::Write, killAtWrite > 0 ? killAtWrite : INT_MAX,
-                       failing_disk::kKillTheProcess});
+    if (std::strcmp(what, "convert") == 0)
+        return [folder](int) { return convert(folder); };
+    if (std::strcmp(what, "new") == 0)
+        return [folder](int) { return makeNewFile(folder); };
+    if (std::strcmp(what, "upgrade") == 0)
+        return [folder](int) { return upgrade(folder); };
+    return [](int variant) {
+        saving_work::decode(variant);
+        return true;
+    };
+}
+
+int run(const char* what, const QString& folder, int rounds, int killAt, bool atSync)
+{
+    saving_work::openFolder(folder);
+    std::unique_ptr<saving_work::ForwardSheet> sheet;
+    const std::function<bool(int)> write = writerOf(what, folder, sheet);
+    failing_disk::arm({atSync ? failing_disk::Operation::Sync : failing_disk::Operation::Write,
+                       killAt > 0 ? killAt : INT_MAX, failing_disk::kKillTheProcess});
     std::puts("ready");
     std::fflush(stdout);
     for (int round = 0; rounds == 0 || round < rounds; ++round) {
         if (!write(1 + round % 2))
             return 1;
     }
-    std::printf("writes %d\n", failing_disk::writes());
+    std::printf("writes %d syncs %d\n", failing_disk::writes(), failing_disk::syncs());
     sheet.reset();
     saving_work::closeFolder();
     return 0;
@@ -57,7 +104,7 @@ int run(const char* what, const QString& folder, int rounds, int killAtWrite)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode <folder> [rounds] [kill-at-write]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade <folder> [rounds] [kill-at] [sync]\n", argv[0]);
         return 2;
     }
     failing_disk::install();
@@ -65,7 +112,7 @@ int main(int argc, char** argv)
     const dialogs::Script noPrompts;   // a prompt would mean a failure: it ends the program
     try {
         return run(argv[1], QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0,
-                   argc > 4 ? std::atoi(argv[4]) : 0);
+                   argc > 4 ? std::atoi(argv[4]) : 0, argc > 5 && std::strcmp(argv[5], "sync") == 0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -101,6 +101,11 @@ QString definitionsFile(const QString& folder)
     return QDir(folder).filePath(QStringLiteral("SheetInfo.mdb"));
 }
 
+QString olderSystemFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("older.dpl"));
+}
+
 void prepareFolder(const QString& folder)
 {
     copyBuilt(QStringLiteral("SheetInfo.mdb"), definitionsFile(folder));
@@ -153,6 +158,16 @@ void ForwardSheet::edit(int variant)
         grid.setTextMatrix(r, kTypeColumn, QStringLiteral("All Calls"));
         grid.setTextMatrix(r, kAllCallsDigitsColumn, QStringLiteral("%1%2").arg(variant).arg(r, 4, 10, QLatin1Char('0')));
     }
+}
+
+bool ForwardSheet::shows(int variant)
+{
+    grid::GridModel& grid = window_->grdForm();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, kAllCallsDigitsColumn) != QStringLiteral("%1%2").arg(variant).arg(r, 4, 10, QLatin1Char('0')))
+            return false;
+    }
+    return grid.Rows() > grid.FixedRows();
 }
 
 bool ForwardSheet::save()

@@ -21,6 +21,8 @@ inline const QString kForwardTable = QStringLiteral("102");
 
 QString workFile(const QString& folder);
 QString definitionsFile(const QString& folder);
+// The older-system file that `convert` converts (a copy the test puts there).
+QString olderSystemFile(const QString& folder);
 
 // Copies of the built definitions and template in `folder`: a plan of 640 keysets, the
 // download's table holding its first content and the message map row that names it.
@@ -42,6 +44,8 @@ public:
 
     // Every station forwards all calls to an outside number of the variant.
     void edit(int variant);
+    // Whether every station's cells hold the edit of the variant.
+    bool shows(int variant);
     bool save();
     int dataRows();
 

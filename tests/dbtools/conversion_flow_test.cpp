@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -165,6 +167,41 @@ TEST_F(ConversionStartTest, AnMmcThatFailsKeepsTheTemplatesTableAndIsNamedInTheC
     const auto plan = file->openRecordset("SELECT * FROM 724");
     plan->moveLast();
     EXPECT_EQ(plan->recordCount(), 645) << "the other MMCs are converted";
+}
+
+TEST_F(ConversionStartTest, RecordsWithoutAPortNumberAreLeftOutAndNamedInTheClosingMessage)
+{
+    for (const char* table : {"724", "724", "102", "606", "9991"})
+        change(source_, QStringLiteral("INSERT INTO %1 (port_no) VALUES (NULL)").arg(table));
+    acceptFixtureSource();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("site");
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9157) + "\n\n" + text(9925)
+                                                                   + "\nMMC 102: 1, MMC 606: 1, MMC 724: 2, MMC 8061: 1",
+                                                       .style = dialogs::Information})));
+    const auto file = db::Database::open(pathOf("DB_USER/site.dpl"));
+    for (const char* table : {"724", "102", "606", "8061"}) {
+        SCOPED_TRACE(table);
+        const auto rows = file->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE port_no IS NULL").arg(table));
+        EXPECT_TRUE(rows->eof());
+    }
+    const auto plan = file->openRecordset("SELECT * FROM 724");
+    plan->moveLast();
+    EXPECT_EQ(plan->recordCount(), 645) << "the other records are converted";
+}
+
+TEST_F(ConversionStartTest, TheConvertedFileTakesTheUsersFileModeMask)
+{
+    const mode_t before = ::umask(027);
+    acceptFixtureSource();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("site");
+    ::umask(before);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(pathOf("DB_USER/site.dpl")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 // The step that fails, made to fail before Start.

@@ -131,7 +131,7 @@ TEST_F(ConversionTest, EveryListedMmcWithASourceTableIsConvertedOnceAndFailuresA
             return mmc != 606;
         });
     EXPECT_THAT(converted, ElementsAre(102, 300, 606, 724, 727, 736, 806, 822, 831, 832, 834, 835, 836, 8061));
-    EXPECT_THAT(failed, ElementsAre(606));
+    EXPECT_THAT(failed.Failed, ElementsAre(606));
     const int total = int(BuildConversionList(*gdbSheetInfo).size());
     ASSERT_EQ(int(progress.size()), total);
     EXPECT_EQ(progress.back(), total * 1000 + total);

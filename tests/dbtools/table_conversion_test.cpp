@@ -399,7 +399,7 @@ TEST_F(TableConversionTest, TheDriverConvertsTheOtherMmcsAndReportsTheOneThatFai
     source.Path = source_;
     source.SlotCards.fill(kNoCard);
     source.SlotCards[2] = 45;
-    EXPECT_THAT(ConvertDatabaseTables(target_, source, {}), ElementsAre(736));
+    EXPECT_THAT(ConvertDatabaseTables(target_, source, {}).Failed, ElementsAre(736));
     EXPECT_EQ(target("SELECT * FROM 724").size(), 645);
     EXPECT_EQ(target("SELECT * FROM 822").size(), 32) << "822 comes after the plan";
     EXPECT_THAT(target("SELECT * FROM 806 WHERE slot_no = 2 and cabinet_no = 0"), ElementsAre("0 2 45 0 ~ ~ ~"));

@@ -1,10 +1,15 @@
 // The workbook layer on the generated test workbooks: worksheets in order, ranges between two
 // references in any case and order, cell values as text, and the refusals of number 1004.
 
+#include "../common/unanswered_pipe.h"
+
 #include "workbook/workbook.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -102,6 +107,23 @@ TEST(Workbook, AnUnusableReferenceOrFileIsRefusedWith1004)
               workbook::kErrRangeRefused);
     EXPECT_EQ(errorNumberOf([] { Workbook::open(QString::fromUtf8(__FILE__)); }), workbook::kErrRangeRefused)
         << "a text file is no workbook";
+}
+
+TEST(Workbook, APipeIsRefusedWithoutWaitingOnIt)
+{
+    QTemporaryDir dir;
+    UnansweredPipe pipe(dir.filePath("stations.xls"));
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(errorNumberOf([&] { Workbook::open(dir.filePath("stations.xls")); }), workbook::kErrRangeRefused);
+    EXPECT_FALSE(pipe.released());
+}
+
+TEST(Workbook, AWorkbookNotReadWithinTheTimeLimitIsGivenUp)
+{
+    workbook::SetReadTimeLimit(std::chrono::milliseconds(0));
+    EXPECT_EQ(errorNumberOf([] { Workbook::open(kStations); }), workbook::kErrNoAnswer);
+    workbook::SetReadTimeLimit(std::chrono::seconds(5));
+    EXPECT_EQ(Workbook::open(kStations)->sheetCount(), 3);
 }
 
 TEST(Workbook, AClosedWorkbookRefusesToBeRead)

@@ -5,6 +5,7 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/unanswered_pipe.h"
 #include "app/derEdevud.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -12,6 +13,7 @@
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
+#include "workbook/workbook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -324,6 +326,36 @@ TEST_F(ImportJourney, AWorkbookGoneOrReplacedLeavesTheChoicesItShould)
     ASSERT_EQ(user.prompts().size(), 5u);
     EXPECT_THAT(user.prompts()[4], IsMessage({.text = text(2180), .title = text(2024)}));
     EXPECT_EQ(stored("FORMDEF", "IMPORT_FILE_PATH"), pathOf("gone.xls")) << "only an Import stores a path";
+}
+
+TEST_F(ImportJourney, APipeRememberedOrChosenIsRefusedAtOnceAndASlowWorkbookIsGivenUp)
+{
+    UnansweredPipe pipe(pathOf("pipe.xls"));
+    ASSERT_TRUE(pipe.made());
+    dialogs::Script user;
+    user.answer(dialogs::OK).file(pathOf("pipe.xls")).answer(dialogs::OK).file(stations_);
+    inImportWindow(pathOf("pipe.xls"), [&](frmImport& window) {
+        EXPECT_EQ(window.lblFile->text(), "");
+        clickButton(window.cmdFile);
+        EXPECT_EQ(window.lblFile->text(), "");
+        EXPECT_EQ(window.cboSheet->count(), 0);
+
+        clickButton(window.cmdFile);
+        ASSERT_EQ(window.lblFile->text(), stations_);
+        workbook::SetReadTimeLimit(std::chrono::milliseconds(0));
+        user.answer(dialogs::OK);
+        importRange(window, "A1", "C3");
+        workbook::SetReadTimeLimit(std::chrono::seconds(5));
+    });
+    EXPECT_FALSE(pipe.released()) << "the window waited on the pipe";
+    std::vector<dialogs::Prompt> messages;
+    for (const dialogs::Prompt& prompt : user.prompts()) {
+        if (prompt.kind == dialogs::PromptKind::Message)
+            messages.push_back(prompt);
+    }
+    EXPECT_THAT(messages, ElementsAre(IsMessage({.text = text(2180), .title = text(2024)}),
+                                      IsMessage({.text = text(2180), .title = text(2024)}),
+                                      IsMessage({.text = text(9924), .title = text(2024)})));
 }
 
 TEST_F(ImportJourney, AFailingRowLeavesEveryStationNameAsItWas)

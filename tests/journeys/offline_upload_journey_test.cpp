@@ -5,6 +5,7 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
@@ -347,6 +348,24 @@ TEST_F(OfflineUploadJourney, AFailureBeforeTheTransferKeepsTheWindowWithItsFile)
     EXPECT_THAT(messages().back(), IsMessage({.text = text(2153), .title = text(2154)}));
     EXPECT_TRUE(sim_->programFiles().startMessage.isEmpty());
     EXPECT_TRUE(unloaded());
+}
+
+TEST_F(OfflineUploadJourney, APipeChosenAsTheFileIsRefusedWithoutWaitingOnIt)
+{
+    QDir(programDir()).mkpath("Program");
+    UnansweredPipe pipe(programDir() + "/Program/CV100LAN.PGM");
+    ASSERT_TRUE(pipe.made());
+    QString shownPath;
+    openByMenu([&](frmFileUploadOffline& window) {
+        user_.answer(dialogs::OK);
+        choose(window, programDir() + "/Program/CV100LAN.PGM");
+        shownPath = window.lblPath->text();
+        click(window.cmdClose, window.cmdClose->rect().center());
+    });
+    EXPECT_FALSE(pipe.released()) << "the window waited on the pipe";
+    EXPECT_THAT(messages(), ElementsAre(IsMessage({.text = text(2153), .title = text(2154)})));
+    EXPECT_NE(shownPath, programDir() + "/Program/CV100LAN.PGM");
+    EXPECT_TRUE(sim_->programFiles().startMessage.isEmpty());
 }
 
 TEST_F(OfflineUploadJourney, AFileBeyondThePieceCounterIsRefusedBeforeTheStart)

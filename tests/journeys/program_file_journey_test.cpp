@@ -5,6 +5,7 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
@@ -221,6 +222,21 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
     EXPECT_EQ(sim_->programFiles().dataReceived, 2500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ProgramWindow(), nullptr) << "the window closes after the upload";
+}
+
+TEST_F(ProgramFileJourney, APipeChosenAsTheFileIsRefusedWithoutWaitingOnIt)
+{
+    frmProgram* window = logIn();
+    ASSERT_NE(window, nullptr) << "the list page did not open";
+    QDir(programDir()).mkpath("Program");
+    UnansweredPipe pipe(programDir() + "/Program/CV100V28.PGM");
+    ASSERT_TRUE(pipe.made());
+    user_.answer(dialogs::OK);
+    openFile(*window, programDir() + "/Program/CV100V28.PGM");
+    EXPECT_FALSE(pipe.released()) << "the window waited on the pipe";
+    EXPECT_EQ(user_.prompts().back().text, text(2153));
+    EXPECT_EQ(window->lblPath->text(), "");
+    EXPECT_EQ(window->lstFile->topLevelItemCount(), 0);
 }
 
 TEST_F(ProgramFileJourney, DeletingAFileFromItsPopUpMenu)

@@ -1,0 +1,17 @@
+#pragma once
+// The working copies that File / New and a conversion write beside the user's file before it
+// takes its final name in one rename. Each is remembered in the settings while it exists, so
+// that one left by a killed run is removed at the next start. A copy is created with the
+// user's file mode mask, like any file the user makes, and keeps that mode when renamed.
+
+#include <QString>
+
+// Creates an empty file "<prefix>-XXXXXX.tmp" in the folder of `target` and remembers it;
+// empty when it cannot be created.
+QString CreateTemporaryBeside(const QString& target, const QString& prefix);
+
+// Removes the copy, if it is still there, and forgets it.
+void DiscardTemporary(const QString& path);
+
+// Removes every copy a run before this one left behind. Called once at start.
+void RemoveLeftTemporaries();
