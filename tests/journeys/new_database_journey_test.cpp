@@ -1,7 +1,10 @@
 // File / New as a technician does it: the new-database window, the passcode typed twice, the
-// newest version, and the new file opened again with its passcode.
+// newest version, and the new file opened again with its passcode. File / Open with names typed
+// into the open dialog: one without its extension, and a new one, which is offered to be made.
 
 #include "journey.h"
+
+#include "fixture_file.h"
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
@@ -11,8 +14,13 @@
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -50,6 +58,77 @@ TEST_F(JourneyTest, FileNewMakesAFileThatOpensWithItsPasscode)
     openByMenu(path, "Qw34");
     ASSERT_TRUE(gdbWork) << "the typed passcode opens the file";
     EXPECT_EQ(gdbWork->path(), path);
+}
+
+QWidget* activeOpenDialog()
+{
+    return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+}
+
+QWidget* activeMessageBox()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+class FileOpenJourney : public JourneyTest {
+protected:
+    // Ctrl+O; in the dialog that opens the name typed into its name box and Return. `then`
+    // runs while the dialog's answer is handled (for a window that shows after it).
+    void openByTypedName(const QString& name, std::function<void()> then)
+    {
+        whenWindowActive(activeOpenDialog, [this, name, then] {
+            screenshot(activeOpenDialog(), "file_open_dialog");
+            type(name);
+            then();
+            press(Qt::Key_Return);
+        });
+        window_->activateWindow();
+        window_->setFocus();
+        press(Qt::Key_O, Qt::ControlModifier);
+        settle();
+    }
+};
+
+// A name typed without its extension opens the configuration file of that name.
+TEST_F(FileOpenJourney, ATypedNameWithoutExtensionOpensTheFile)
+{
+    start();
+    const QString path = pathOf("DB_USER/plant.dpl");
+    MakeFixtureFile(path, "Ab12");
+    openByTypedName("plant", [this] {
+        alsoWhenShown([] { return static_cast<QWidget*>(PasscodeWindow()); }, [] {
+            type("Ab12");
+            press(Qt::Key_Return);
+        });
+    });
+    ASSERT_TRUE(gdbWork);
+    EXPECT_EQ(gdbWork->path(), path);
+    EXPECT_GT(window_->tvTreeView->topLevelItemCount(), 0);
+}
+
+// A new name typed into File / Open: the program asks whether to create the file, and Yes
+// makes it with the passcode typed in the new-database window.
+TEST_F(FileOpenJourney, ATypedNewNameIsOfferedAndMadeAsANewFile)
+{
+    start();
+    const QString path = pathOf("DB_USER/annex.dpl");
+    QString asked;
+    openByTypedName("annex", [this, &asked] {
+        alsoWhenShown(activeMessageBox, [this, &asked] {
+            asked = qobject_cast<QMessageBox*>(activeMessageBox())->text();
+            alsoWhenShown([] { return static_cast<QWidget*>(activeNewDatabaseWindow()); }, [] {
+                type("Qw34");
+                press(Qt::Key_Return);
+                type("Qw34");
+                press(Qt::Key_Return);
+            });
+            press(Qt::Key_Return);   // Yes, the default button
+        });
+    });
+    EXPECT_EQ(asked, text(2130) + "\n" + text(2131));
+    ASSERT_TRUE(gdbWork) << "the new file is open";
+    EXPECT_EQ(gdbWork->path(), path);
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 } // namespace
