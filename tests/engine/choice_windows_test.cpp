@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include "core/dialogs.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/frmCellSelection.h"
@@ -85,6 +86,17 @@ TEST_F(ChoiceWindowTest, KeysOfTheList)
         EXPECT_EQ(ChooseCellValue({"201", "301"}), c.chosen);
         EXPECT_EQ(gsChosenValue, c.chosen);
     }
+}
+
+TEST_F(ChoiceWindowTest, TheTitleShowsInFullInEveryLanguage)
+{
+    const std::uint8_t language = gnLanguage;
+    for (const std::uint8_t shown : {0, 1, 7, 8, 10}) {
+        gnLanguage = shown;
+        frmCellSelection window;
+        EXPECT_GE(window.width(), dialogs::widthForTitle(window.windowTitle())) << window.windowTitle().toStdString();
+    }
+    gnLanguage = language;
 }
 
 TEST_F(ChoiceWindowTest, AnEmptyListShowsNothing)

@@ -18,9 +18,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -85,7 +88,6 @@ protected:
         window_->activateWindow();
         window_->setFocus();
         press(Qt::Key_O, Qt::ControlModifier);
-        settle();
     }
 };
 
@@ -130,5 +132,37 @@ TEST_F(FileOpenJourney, ATypedNewNameIsOfferedAndMadeAsANewFile)
     EXPECT_EQ(gdbWork->path(), path);
     EXPECT_TRUE(QFileInfo::exists(path));
 }
+
+// The passcode window of File / Open in each language: its title, label and buttons show in
+// full.
+class PasscodeWindowJourney : public JourneyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PasscodeWindowJourney, ItsTitleAndCaptionsShowInFull)
+{
+    writeSettings(QStringLiteral("[FORMDEF]\nUSE_LANG=%1\n").arg(GetParam()));
+    start();
+    const QString path = pathOf("DB_USER/plant.dpl");
+    MakeFixtureFile(path, "Ab12");
+    bool shown = false;
+    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [&shown] {
+        frmPW& window = *PasscodeWindow();
+        shown = true;
+        EXPECT_GE(window.width(), dialogs::widthForTitle(window.windowTitle())) << window.windowTitle().toStdString();
+        for (QWidget* control : std::initializer_list<QWidget*>{window.lblLabels1, window.cmdOk, window.cmdCancel})
+            EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+        screenshot(&window, QStringLiteral("frmPW_language_%1").arg(GetParam()));
+        type("Ab12");
+        press(Qt::Key_Return);
+    });
+    dialogs::Script user;
+    user.file(path);
+    window_->activateWindow();
+    window_->setFocus();
+    press(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(gdbWork);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PasscodeWindowJourney, ::testing::Values(0, 1, 7, 8, 10));
 
 } // namespace
