@@ -82,13 +82,19 @@ frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
     grdData->setTextMatrix(0, 1, LoadTitleString(edit_text::kDuplicateDevice));
 }
 
-// The two texts take the lines they wrap to in the language shown; the list starts below them
-// and the window grows by what they need beyond the lines of the design.
+// The buttons widen to their captions, the texts keep the room left of them and take the lines
+// they wrap to in the language shown; the list starts below them and the window grows by what
+// they need beyond the lines of the design.
 void frmDuplicate::layOutTexts()
 {
+    const int right = cmdSave->geometry().right();
+    const int buttonWidth = std::max({cmdSave->width(), cmdSave->sizeHint().width(), cmdCancel->sizeHint().width()});
+    for (QPushButton* button : {cmdSave, cmdCancel})
+        button->setGeometry(right + 1 - buttonWidth, button->y(), buttonWidth, button->height());
+    const int textWidth = cmdSave->x() - pixels(this, 120) - lblInfo2->x();
     int top = lblInfo2->y();
     for (QLabel* label : {lblInfo2, lblInfo3}) {
-        label->setGeometry(label->x(), top, label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+        label->setGeometry(label->x(), top, textWidth, std::max(label->height(), label->heightForWidth(textWidth)));
         top += label->height();
     }
     const int below = height() - view_->geometry().bottom();

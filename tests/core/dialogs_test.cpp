@@ -158,8 +158,11 @@ TEST(RealDialogTest, TheOpenDialogTakesATypedNewNameWhenAllowed)
                 return;
             if (!typed) {
                 typed = true;
-                QTest::keyClicks(name, QStringLiteral("plant"));
-                QTest::keyClick(name, Qt::Key_Return);
+                // Typed from outside the poll: a refusal's message box must not block it.
+                QTimer::singleShot(0, name, [name] {
+                    QTest::keyClicks(name, QStringLiteral("plant"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                });
                 return;
             }
             poll.stop();   // still open: the name was refused

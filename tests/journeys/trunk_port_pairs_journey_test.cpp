@@ -10,6 +10,7 @@
 #include "sheetwin/frmChild.h"
 #include "app/derEdevud.h"
 #include "shellstate/shell_globals.h"
+#include "sheetwin/sheetwin_globals.h"
 
 namespace {
 
