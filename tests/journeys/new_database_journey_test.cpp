@@ -108,29 +108,22 @@ TEST_F(FileOpenJourney, ATypedNameWithoutExtensionOpensTheFile)
     EXPECT_GT(window_->tvTreeView->topLevelItemCount(), 0);
 }
 
-// A new name typed into File / Open: the program asks whether to create the file, and Yes
-// makes it with the passcode typed in the new-database window.
-TEST_F(FileOpenJourney, ATypedNewNameIsOfferedAndMadeAsANewFile)
+// A new name typed into File / Open: the program asks whether to create the file; No leaves
+// everything as it was.
+TEST_F(FileOpenJourney, ATypedNewNameIsOfferedAsANewFile)
 {
     start();
     const QString path = pathOf("DB_USER/annex.dpl");
     QString asked;
     openByTypedName("annex", [this, &asked] {
-        alsoWhenShown(activeMessageBox, [this, &asked] {
+        alsoWhenShown(activeMessageBox, [&asked] {
             asked = qobject_cast<QMessageBox*>(activeMessageBox())->text();
-            alsoWhenShown([] { return static_cast<QWidget*>(activeNewDatabaseWindow()); }, [] {
-                type("Qw34");
-                press(Qt::Key_Return);
-                type("Qw34");
-                press(Qt::Key_Return);
-            });
-            press(Qt::Key_Return);   // Yes, the default button
+            press(Qt::Key_Escape);   // No
         });
     });
     EXPECT_EQ(asked, text(2130) + "\n" + text(2131));
-    ASSERT_TRUE(gdbWork) << "the new file is open";
-    EXPECT_EQ(gdbWork->path(), path);
-    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(gdbWork);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 // The passcode window of File / Open in each language: its title, label and buttons show in

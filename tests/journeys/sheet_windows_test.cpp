@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ArrangedSheetsJourney,
 // at least as large as a sheet window can be made.
 TEST_F(SheetWindowsJourney, EightSheetsTileInsideTheAreaWithoutOverlap)
 {
-    startOnScreen();
+    startOnScreen(1600);   // room for three columns of the least width
     std::vector<frmChild*> sheets;
     for (const int mmc : {100, 101, 102, 103, 104, 105, 110, 111})
         sheets.push_back(&openSheetByKeys(mmc));
