@@ -744,8 +744,36 @@ void derEdevud::cascadeChildWindows(const QList<QMdiSubWindow*>& children)
     mdiArea->setActiveSubWindow(children.last());
 }
 
+namespace {
+
+// The number of lines (columns when stacked, rows side by side) for `count` tiles: the fewest
+// whose tiles keep a sheet window's least size both ways; where none does, the one whose tiles
+// fall least short of it.
+int tileLines(int count, QSize area, QSize least, bool stacked)
+{
+    const int along = stacked ? area.height() : area.width();
+    const int across = stacked ? area.width() : area.height();
+    const double leastAlong = std::max(stacked ? least.height() : least.width(), 1);
+    const double leastAcross = std::max(stacked ? least.width() : least.height(), 1);
+    int best = 1;
+    double bestShare = -1;
+    for (int lines = 1; lines <= count; ++lines) {
+        const int perLine = (count + lines - 1) / lines;
+        const double share = std::min(along / perLine / leastAlong, across / lines / leastAcross);
+        if (share >= 1)
+            return lines;
+        if (share > bestShare) {
+            bestShare = share;
+            best = lines;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 // One above the other (stacked) or side by side; when the windows would fall below their
-// minimum size, they take further columns (or rows).
+// least size, they take further columns (or rows).
 void derEdevud::tileChildWindows(const QList<QMdiSubWindow*>& children, bool stacked)
 {
     const int count = int(children.size());
@@ -755,8 +783,8 @@ void derEdevud::tileChildWindows(const QList<QMdiSubWindow*>& children, bool sta
     const QSize least = children.first()->minimumSizeHint().expandedTo(children.first()->minimumSize());
     const int along = stacked ? area.height() : area.width();
     const int across = stacked ? area.width() : area.height();
-    const int perLine = std::clamp(along / std::max(stacked ? least.height() : least.width(), 1), 1, count);
-    const int lines = (count + perLine - 1) / perLine;
+    const int lines = tileLines(count, area.size(), least, stacked);
+    const int perLine = (count + lines - 1) / lines;
     for (int i = 0; i < count; ++i) {
         const int line = i / perLine;
         const int inLine = std::min(perLine, count - line * perLine);

@@ -127,6 +127,7 @@ void frmPW::load(std::shared_ptr<db::Database> chosenFile)
 {
     setWindowTitle(text(gbOnLine != 0 ? 380 : 381));
     TranslateCaptions(this);
+    setMinimumWidth(dialogs::widthForTitle(windowTitle()));
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -18,6 +18,7 @@
 #include "shellstate/shell_globals.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -169,11 +170,27 @@ QString withConfigurationExtension(const QString& path)
 
 // A file whose saves could only fail is not opened. Root may write any file, so the
 // permission bits decide as well; the journal beside the file needs its folder.
-bool isWritableFile(const QString& path)
+bool isWritable(const QFileInfo& info)
+{
+    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & writeBits);
+}
+
+// Tells why the file could not take a save, the file itself or its folder; false then.
+bool writableOrTold(const QString& path)
 {
     const QFileInfo file(path);
-    const QFile::Permissions writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return file.isWritable() && (file.permissions() & writeBits) && QFileInfo(file.absolutePath()).isWritable();
+    if (!isWritable(file)) {
+        dialogs::msgBox(LoadTitleString(kTextReadOnlyFile), dialogs::OKOnly | dialogs::Exclamation);
+        return false;
+    }
+    const QFileInfo folder(file.absolutePath());
+    if (!isWritable(folder)) {
+        dialogs::msgBox(LoadTitleString(kTextReadOnlyFolder) + u'\n' + QDir::toNativeSeparators(folder.absoluteFilePath()),
+                        dialogs::OKOnly | dialogs::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 // The new file is current: off-line it opens for editing, on-line the download into it follows.
@@ -197,10 +214,8 @@ void createNewDatabase()
 void openChosenFile()
 {
     if (QFileInfo::exists(gsDbPath)) {
-        if (!isWritableFile(gsDbPath)) {
-            dialogs::msgBox(LoadTitleString(kTextReadOnlyFile), dialogs::OKOnly | dialogs::Exclamation);
+        if (!writableOrTold(gsDbPath))
             return;
-        }
         if (!IsIntactDatabaseFile(gsDbPath)) {
             dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);
             return;
@@ -292,8 +307,9 @@ void ShowFileDialog(std::int16_t index)
     const QString title = LoadTitleString(std::int16_t(2139 + index));
     const QString filter = LoadTitleString(2143) + QStringLiteral("(*.dpl);;") + LoadTitleString(2141)
         + QStringLiteral(" (*.*)");
-    // A new file's name is typed, which only the save dialog accepts.
-    const QString chosen = index == 1 ? dialogs::openFileName(title, userDbDir(), filter)
+    // Open takes a typed name too: without an extension it gets ours, a missing file may be created.
+    constexpr bool kExistingOnly = false;
+    const QString chosen = index == 1 ? dialogs::openFileName(title, userDbDir(), filter, kExistingOnly)
                                       : dialogs::saveFileName(title, userDbDir(), filter);
     if (derEdevud* window = MainWindow())
         window->SetFrameEnabled(true);

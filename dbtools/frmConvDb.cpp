@@ -195,6 +195,7 @@ void frmConvDb::load()
     TranslateCaptions(this);
     cboCard->setCurrentIndex(0);
     cboCard_Click();
+    setMinimumWidth(dialogs::widthForTitle(windowTitle()));
     adjustSize();
 }
 
@@ -209,7 +210,9 @@ void frmConvDb::cmdSource_Click()
     setEnabled(false);
     const QString filter = text(2143) + u'(' + QStringLiteral("*.") + kExtension + QStringLiteral(");;") + text(2141)
         + QStringLiteral("(*.*)");
-    const QString chosen = dialogs::openFileName(text(kTextSourceTitle), userDbDir(), filter);
+    // A typed name is taken as typed: it gets the extension, and a missing file is reported.
+    constexpr bool kExistingOnly = false;
+    const QString chosen = dialogs::openFileName(text(kTextSourceTitle), userDbDir(), filter, kExistingOnly);
     setEnabled(true);
     if (!chosen.isEmpty())
         chooseSource(withExtension(chosen));
@@ -284,7 +287,7 @@ bool frmConvDb::readSource()
 bool frmConvDb::passcodeGiven(const QString& stored)
 {
     for (;;) {
-        const QString answer = dialogs::inputBox(QStringLiteral("Input the passcode.."));
+        const QString answer = dialogs::passcodeBox(QStringLiteral("Input the passcode.."));
         if (answer.isEmpty())
             return false;
         if (answer.trimmed() == stored)
@@ -375,4 +378,8 @@ void ShowConversionWindow()
 {
     frmConvDb window(Windows().mainWindow());
     window.exec();
+    // The run's upgrade window and message boxes leave no window active: the keys go back to
+    // the main window.
+    if (QWidget* main = Windows().mainWindow())
+        main->activateWindow();
 }

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 std::unique_ptr<db::Recordset> grsFillItemSelect;
@@ -325,17 +327,66 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
     const QString path = gdbWork->path();
-    std::optional<std::int16_t> failure = SaveRefusalOf(path);
+    std::optional<QString> failure;
+    if (const std::optional<std::int16_t> refusal = SaveRefusalOf(path))
+        failure = LoadTitleString(*refusal);
     if (!failure) {
         Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
         try {
             RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2);
+        } catch (const CellValueRefused& refused) {
+            failure = LoadTitleString(kTextSaveFailed) + u'\n' + refused.message();
         } catch (const std::exception& e) {
-            failure = SaveFailureTextOf(path, e);
+            failure = LoadTitleString(SaveFailureTextOf(path, e));
         }
         Windows().hideProgress();
     }
     if (failure)
-        dialogs::msgBox(LoadTitleString(*failure), dialogs::OKOnly | dialogs::Critical);
+        dialogs::msgBox(*failure, dialogs::OKOnly | dialogs::Critical);
     return !failure;
+}
+
+namespace {
+
+// A heading as one line: the texts of the fixed rows (or columns), their line breaks as blanks.
+QString oneLine(QStringList texts)
+{
+    for (QString& text : texts)
+        text = text.simplified();
+    texts.removeAll(QString());
+    return texts.join(u' ');
+}
+
+QString columnHeading(const grid::GridModel& grid, int col)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.FixedRows(); ++row) {
+        if (texts.isEmpty() || texts.last() != grid.TextMatrix(row, col))
+            texts << grid.TextMatrix(row, col);
+    }
+    return oneLine(texts);
+}
+
+std::pair<std::int64_t, std::int64_t> rangeOf(db::FieldType type)
+{
+    switch (type) {
+    case db::FieldType::Byte: return {0, 255};
+    case db::FieldType::Integer: return {-32768, 32767};
+    default: return {-2147483648LL, 2147483647LL};
+    }
+}
+
+} // namespace
+
+CellValueRefused::CellValueRefused(const grid::GridModel& grid, int row, int col, db::FieldType type)
+    : std::runtime_error("a cell's value is out of its field's range")
+    , row_(oneLine({columnHeading(grid, 0), grid.TextMatrix(row, 0)}))
+    , column_(columnHeading(grid, col))
+{
+    std::tie(least_, most_) = rangeOf(type);
+}
+
+QString CellValueRefused::message() const
+{
+    return LoadTitleString(kTextCellOutOfRange).arg(row_, column_, QString::number(least_), QString::number(most_));
 }

@@ -18,13 +18,20 @@
 //  - save (same arguments): called with grsSaveItemSelect and grsSaveItemDefault open, the
 //    progress window showing and a transaction open on gdbWork; reads the active sheet
 //    window's grid and writes the MMC's tables. It reports a failure by throwing: SaveSheet
-//    then rolls every write back.
+//    then rolls every write back. A CellValueRefused names the cell in the message.
 
 #include "db/db.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+
+namespace grid {
+class GridModel;
+}
 
 enum class SheetRange {
     Mmc100, Mmc110, Mmc200, Mmc210,
@@ -74,6 +81,22 @@ void AfterSaveCommits(std::function<void()> action);
 // Texts of the failure messages of fill and save.
 constexpr std::int16_t kTextFillFailed = 9510;
 constexpr std::int16_t kTextSaveFailed = 9511;
+constexpr std::int16_t kTextCellOutOfRange = 9800;   // the cell's row, column and range
+
+// Thrown by a save for a cell whose value its field cannot hold. The cell is named as the user
+// sees it: the row by its first column's heading and text, the column by its heading.
+class CellValueRefused : public std::runtime_error {
+public:
+    CellValueRefused(const grid::GridModel& grid, int row, int col, db::FieldType type);
+    // The line the save's failure message adds.
+    QString message() const;
+
+private:
+    QString row_;
+    QString column_;
+    std::int64_t least_ = 0;
+    std::int64_t most_ = 0;
+};
 
 // Holds one read transaction on the definitions database while it lives. The definitions do
 // not change while the program runs; reading a layout or a fill from one snapshot spares the

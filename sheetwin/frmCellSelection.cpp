@@ -1,5 +1,6 @@
 #include "sheetwin/frmCellSelection.h"
 
+#include "core/dialogs.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/sheetwin_globals.h"
@@ -8,6 +9,8 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +47,7 @@ frmCellSelection::frmCellSelection(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(LoadTitleString(edit_text::kChoiceCaption));
-    setFixedSize(pixels(this, kWidth), pixels(this, kHeight));
+    setFixedSize(std::max(pixels(this, kWidth), dialogs::widthForTitle(windowTitle())), pixels(this, kHeight));
     lstCellItem = new QListWidget(this);
     lstCellItem->setGeometry(0, 0, width(), height());
     QPalette colors = lstCellItem->palette();

@@ -466,8 +466,11 @@ bool frmChild::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     // Inside the sheet its own control keys win over the main window's shortcuts: Ctrl+P prints
-    // the sheet rather than running File / Print.
-    if (type == QEvent::ShortcutOverride && isSheetControlKey(*static_cast<QKeyEvent*>(event))) {
+    // the sheet rather than running File / Print, F1 in the grid shows the sheet's help rather
+    // than the contents.
+    if (type == QEvent::ShortcutOverride
+        && (isSheetControlKey(*static_cast<QKeyEvent*>(event))
+            || (watched == grdFormView_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1))) {
         event->accept();
         return false;
     }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNamedPortDevice = 209;
@@ -67,9 +69,10 @@ frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
     view_ = new grid::GridView(grdData, this);
     place(view_, 240, 960, 4125, 2475);
 
-    move(screen()->availableGeometry().center() - rect().center());
     setWindowTitle(LoadTitleString(edit_text::kDuplicateCaption));
     TranslateCaptions(this);
+    layOutTexts();
+    move(screen()->availableGeometry().center() - rect().center());
     const int widths[] = {1000, 1800, 1000};
     for (int col = 0; col < 3; ++col) {
         grdData->setColWidth(col, widths[col]);
@@ -77,6 +80,27 @@ frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
     }
     grdData->setTextMatrix(0, 0, LoadTitleString(edit_text::kDuplicatePort));
     grdData->setTextMatrix(0, 1, LoadTitleString(edit_text::kDuplicateDevice));
+}
+
+// The buttons widen to their captions, the texts keep the room left of them and take the lines
+// they wrap to in the language shown; the list starts below them and the window grows by what
+// they need beyond the lines of the design.
+void frmDuplicate::layOutTexts()
+{
+    const int right = cmdSave->geometry().right();
+    const int buttonWidth = std::max({cmdSave->width(), cmdSave->sizeHint().width(), cmdCancel->sizeHint().width()});
+    for (QPushButton* button : {cmdSave, cmdCancel})
+        button->setGeometry(right + 1 - buttonWidth, button->y(), buttonWidth, button->height());
+    const int textWidth = cmdSave->x() - pixels(this, 120) - lblInfo2->x();
+    int top = lblInfo2->y();
+    for (QLabel* label : {lblInfo2, lblInfo3}) {
+        label->setGeometry(label->x(), top, textWidth, std::max(label->height(), label->heightForWidth(textWidth)));
+        top += label->height();
+    }
+    const int below = height() - view_->geometry().bottom();
+    const int listTop = std::max(top, cmdCancel->geometry().bottom() + 1) + pixels(this, 120);
+    view_->move(view_->x(), listTop);
+    setFixedSize(width(), view_->geometry().bottom() + below);
 }
 
 void frmDuplicate::showEvent(QShowEvent* event)
@@ -128,6 +152,11 @@ void frmDuplicate::cmdSave_Click()
 
 void frmDuplicate::cmdCancel_Click()
 {
+    reject();
+}
+
+void frmDuplicate::reject()
+{
     gbEditAccepted = 0;
-    done(QDialog::Rejected);
+    QDialog::reject();
 }

@@ -3,7 +3,7 @@
 // number plan sheet (MMC 724). The rule fills grdData (port, a text, the number; the heading of
 // column 2 names the tenant column edited) and shows the window modally when there is a row.
 // OverWrite empties that tenant's number of the listed ports on the sheet and lets the entry
-// stand; Cancel refuses it (gbEditAccepted 0). Neither touches the edited cell.
+// stand; Cancel (and Escape) refuses it (gbEditAccepted 0). Neither touches the edited cell.
 
 #include <QDialog>
 
@@ -31,11 +31,15 @@ public:
     void cmdSave_Click();
     void cmdCancel_Click();
 
+    // Escape and the window's close go the way of Cancel: the entry is refused.
+    void reject() override;
+
 protected:
     // Activation: names each listed port's device and sorts the rows by port.
     void showEvent(QShowEvent* event) override;
 
 private:
+    void layOutTexts();
     void nameDevices();
 
     grid::GridModel& sheetGrid_;

@@ -80,16 +80,6 @@ QString windowTitle(const QString& title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-// The window manager cuts a title that is wider than its window; a box is made wide enough
-// for its title in the title bar's bold font, with the icon and the frame buttons beside it.
-int widthForTitle(const QString& title)
-{
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    const int buttons = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QFontMetrics(font).horizontalAdvance(title) + 4 * buttons;
-}
-
 // A message box sizes itself from its layout alone; an empty row as wide as the title widens it.
 void widenForTitle(QMessageBox& box)
 {
@@ -143,17 +133,20 @@ int msgBox(const QString& prompt, int style, const QString& title)
     return showMessageBox(prompt, style, title);
 }
 
-QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled)
+namespace {
+
+QString askForText(const Prompt& asked, bool* cancelled)
 {
     bool wasCancelled = false;
     QString text;
     if (installedScript()) {
-        text = ScriptAccess::input({PromptKind::Input, prompt, 0, title, defaultText, {}}, &wasCancelled);
+        text = ScriptAccess::input(asked, &wasCancelled);
     } else {
         QInputDialog dialog(parentWindow());
-        dialog.setWindowTitle(windowTitle(title));
-        dialog.setLabelText(prompt);
-        dialog.setTextValue(defaultText);
+        dialog.setWindowTitle(windowTitle(asked.title));
+        dialog.setLabelText(asked.text);
+        dialog.setTextValue(asked.defaultText);
+        dialog.setTextEchoMode(asked.masked ? QLineEdit::Password : QLineEdit::Normal);
         // The dialog's layout sets its minimum size from its widgets: the entry field widens it.
         if (auto* entry = dialog.findChild<QLineEdit*>())
             entry->setMinimumWidth(widthForTitle(dialog.windowTitle()));
@@ -165,11 +158,30 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     return wasCancelled ? QString() : text;
 }
 
-QString openFileName(const QString& title, const QString& dir, const QString& filter)
+} // namespace
+
+QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled)
+{
+    return askForText({PromptKind::Input, prompt, 0, title, defaultText, {}}, cancelled);
+}
+
+QString passcodeBox(const QString& prompt, const QString& title, bool* cancelled)
+{
+    return askForText({.kind = PromptKind::Input, .text = prompt, .title = title, .masked = true}, cancelled);
+}
+
+QString openFileName(const QString& title, const QString& dir, const QString& filter, bool existingOnly)
 {
     if (installedScript())
         return ScriptAccess::file({PromptKind::OpenFile, title, 0, title, dir, filter});
-    return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+    if (existingOnly)
+        return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+    QFileDialog dialog(parentWindow(), title, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString saveFileName(const QString& title, const QString& dir, const QString& filter,
@@ -180,6 +192,16 @@ QString saveFileName(const QString& title, const QString& dir, const QString& fi
     QString chosenFilter = selectedFilter;
     const QFileDialog::Options options = confirmReplace ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
     return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter, &chosenFilter, options);
+}
+
+// The window manager cuts a title that is wider than its window; it is measured in the title
+// bar's bold font, with the icon and the frame buttons beside it.
+int widthForTitle(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int buttons = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * buttons;
 }
 
 void setParentWindow(QWidget* parent)

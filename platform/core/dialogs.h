@@ -32,12 +32,21 @@ int msgBox(const QString& prompt, int style = OKOnly, const QString& title = {})
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                  bool* cancelled = nullptr);
 
+// As inputBox, with the typed characters masked and no default text: for passcodes.
+QString passcodeBox(const QString& prompt, const QString& title = {}, bool* cancelled = nullptr);
+
 // `filter` in Qt form ("Workbooks (*.xls);;All files (*)"). The empty text means cancelled.
-QString openFileName(const QString& title, const QString& dir, const QString& filter);
+// With `existingOnly` false the dialog also takes a typed name of a file that does not exist
+// (yet), as it was typed: the caller adds an extension or offers to create the file.
+QString openFileName(const QString& title, const QString& dir, const QString& filter, bool existingOnly = true);
 // `selectedFilter`: the filter chosen when the dialog opens (empty: the first). Without
 // `confirmReplace` choosing an existing file asks nothing: the caller asks its own question.
 QString saveFileName(const QString& title, const QString& dir, const QString& filter,
                      const QString& selectedFilter = {}, bool confirmReplace = true);
+
+// The least width of a window whose title shows in full in the title bar, beside the icon and
+// the frame's buttons.
+int widthForTitle(const QString& title);
 
 // The window the dialogs are modal to (the main window); none by default.
 void setParentWindow(QWidget* parent);
@@ -54,6 +63,7 @@ struct Prompt {
     QString defaultText;    // input boxes and file dialogs
     QString filter;         // file dialogs
     QString selectedFilter; // save dialogs: the filter chosen at the start, when given
+    bool masked = false;    // input boxes: the typed text shows as bullets
 
     bool operator==(const Prompt&) const = default;
 };

@@ -152,7 +152,26 @@ void PrintControl::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Once the window's layout has settled.
-    QTimer::singleShot(0, this, &PrintControl::showFirstPageTop);
+    QTimer::singleShot(0, this, [this] {
+        fitPageWidth();
+        showFirstPageTop();
+    });
+}
+
+// A zoom that would make the page wider than the preview is lowered until it fits: the page
+// and the room around it scale together, so the ratio of the widths is the factor.
+void PrintControl::fitPageWidth()
+{
+    auto* view = preview_->findChild<QGraphicsView*>();
+    if (!view || preview_->zoomMode() != QPrintPreviewWidget::CustomZoom)
+        return;
+    for (int step = 0; step < 3; ++step) {
+        const int beyond = view->horizontalScrollBar()->maximum() - view->horizontalScrollBar()->minimum();
+        const int shown = view->viewport()->width();
+        if (beyond <= 0 || shown <= 0)
+            return;
+        preview_->setZoomFactor(preview_->zoomFactor() * shown / (shown + beyond + 1));
+    }
 }
 
 void PrintControl::showFirstPageTop()

@@ -83,7 +83,8 @@ public:
     // be written.
     bool writePdf(const QString& path);
 
-    // Preview zoom in percent of the page's real size.
+    // Preview zoom in percent of the page's real size; when the preview shows, a zoom that would
+    // make the page wider than the preview is lowered to the page's width.
     void setZoom(int percent);
     int zoom() const;
     QPrintPreviewWidget* preview() const { return preview_; }
@@ -96,6 +97,7 @@ private:
     struct Metrics;
     // The preview shows the top of the first page.
     void showFirstPageTop();
+    void fitPageWidth();
     Metrics metricsOn(QPrinter& device) const;
     std::vector<QStringList> pagesOn(const Metrics& metrics) const;
     bool render(QPrinter* device) const;

@@ -2,6 +2,7 @@
 
 #include "core/vb.h"
 #include "sheetdef/conversions.h"
+#include "sheetdef/fill_dispatch.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
@@ -177,6 +178,12 @@ void StoreColumns(SheetCall& call, int row, db::Recordset& record, const FieldCo
         const QString text = TrimmedCell(call.grid, row, column.column);
         const db::Value value = text.isEmpty() && column.emptyStores ? *column.emptyStores
                                                                      : StoredValue(call, column, text);
-        record.setField(column.field, value);
+        try {
+            record.setField(column.field, value);
+        } catch (const db::Error& refused) {
+            if (refused.number() != db::kErrOverflow)
+                throw;
+            throw CellValueRefused(call.grid, row, column.column, record.fieldType(column.field));
+        }
     }
 }

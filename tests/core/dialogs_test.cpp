@@ -1,9 +1,13 @@
 #include "core/dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -110,6 +114,64 @@ TEST(RealDialogTest, MessageAndInputBoxesAreAsWideAsTheirTitles)
     shownWidth = 0;
     inputBox(QStringLiteral("I"), title);
     EXPECT_GT(shownWidth, titleWidth) << "input box";
+}
+
+// The passcode box masks what is typed and gives back the typed text.
+TEST(RealDialogTest, ThePasscodeBoxMasksTheTypedText)
+{
+    QLineEdit::EchoMode shownAs = QLineEdit::Normal;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* entry = dialog && dialog->isVisible() ? dialog->findChild<QLineEdit*>() : nullptr;
+        if (!entry)
+            return;
+        poll.stop();
+        shownAs = entry->echoMode();
+        QTest::keyClicks(entry, QStringLiteral("Ab12"));
+        QTest::keyClick(entry, Qt::Key_Return);
+    });
+    poll.start(5);
+    EXPECT_EQ(passcodeBox(QStringLiteral("Input the passcode..")), QStringLiteral("Ab12"));
+    EXPECT_EQ(shownAs, QLineEdit::Password);
+}
+
+// The open dialog that may name a new file takes a typed name that does not exist, as typed;
+// the one for existing files only does not.
+TEST(RealDialogTest, TheOpenDialogTakesATypedNewNameWhenAllowed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const bool existingOnly : {false, true}) {
+        SCOPED_TRACE(existingOnly);
+        bool typed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* notFound = qobject_cast<QMessageBox*>(modal)) {
+                notFound->done(0);
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            auto* name = dialog && dialog->isVisible() ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!name)
+                return;
+            if (!typed) {
+                typed = true;
+                // Typed from outside the poll: a refusal's message box must not block it.
+                QTimer::singleShot(0, name, [name] {
+                    QTest::keyClicks(name, QStringLiteral("plant"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                });
+                return;
+            }
+            poll.stop();   // still open: the name was refused
+            dialog->reject();
+        });
+        poll.start(20);
+        const QString chosen = openFileName(QStringLiteral("Open"), folder.path(), QStringLiteral("Files (*.dpl)"), existingOnly);
+        EXPECT_EQ(chosen, existingOnly ? QString() : folder.path() + QStringLiteral("/plant"));
+    }
 }
 
 // Without a script the real message box shows; it is answered through its keys.

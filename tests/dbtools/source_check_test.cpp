@@ -56,6 +56,7 @@ TEST_F(ConversionTest, TheFixtureSourceIsAcceptedWithWhatItHolds)
     EXPECT_EQ(user.prompts()[0].defaultText, pathOf("DB_USER"));
     EXPECT_EQ(user.prompts()[0].filter, text(2143) + "(*.dpl);;" + text(2141) + "(*.*)");
     EXPECT_TRUE(isInput(user.prompts()[1]));
+    EXPECT_TRUE(user.prompts()[1].masked) << "a passcode never shows in clear";
 }
 
 TEST_F(ConversionTest, ANameWithoutADotGetsTheExtensionBeforeTheExistenceTest)

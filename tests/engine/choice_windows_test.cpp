@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include "core/dialogs.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/frmCellSelection.h"
@@ -7,8 +8,12 @@
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
 
+#include "grid/grid_view.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -81,6 +86,17 @@ TEST_F(ChoiceWindowTest, KeysOfTheList)
         EXPECT_EQ(ChooseCellValue({"201", "301"}), c.chosen);
         EXPECT_EQ(gsChosenValue, c.chosen);
     }
+}
+
+TEST_F(ChoiceWindowTest, TheTitleShowsInFullInEveryLanguage)
+{
+    const std::uint8_t language = gnLanguage;
+    for (const std::uint8_t shown : {0, 1, 7, 8, 10}) {
+        gnLanguage = shown;
+        frmCellSelection window;
+        EXPECT_GE(window.width(), dialogs::widthForTitle(window.windowTitle())) << window.windowTitle().toStdString();
+    }
+    gnLanguage = language;
 }
 
 TEST_F(ChoiceWindowTest, AnEmptyListShowsNothing)
@@ -158,6 +174,43 @@ TEST_F(DuplicateListTest, CancelRefusesTheEntry)
     showList(1, [](frmDuplicate& window) { window.cmdCancel->click(); });
     EXPECT_EQ(gbEditAccepted, 0);
     EXPECT_EQ(columnTexts(sheet_.grdForm(), 5, 1), (QStringList{"t1", "t1", "t1", "t1"}));
+}
+
+TEST_F(DuplicateListTest, EscapeRefusesTheEntryAsCancelDoes)
+{
+    gbEditAccepted = -1;
+    showList(1, [](frmDuplicate& window) { press(&window, Qt::Key_Escape, "\x1b"); });
+    EXPECT_EQ(gbEditAccepted, 0);
+    EXPECT_EQ(columnTexts(sheet_.grdForm(), 5, 1), (QStringList{"t1", "t1", "t1", "t1"}));
+}
+
+// Both texts show whole in every language, one below the other and above the list; the
+// buttons show their captions.
+TEST_F(DuplicateListTest, TheTextsShowInFullInEveryLanguage)
+{
+    const std::uint8_t language = gnLanguage;
+    for (const std::uint8_t shown : {0, 1, 7, 8, 10}) {
+        SCOPED_TRACE(int(shown));
+        gnLanguage = shown;
+        frmDuplicate window(sheet_.grdForm());
+        window.show();
+        QApplication::processEvents();
+        for (QLabel* label : {window.lblInfo2, window.lblInfo3})
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        EXPECT_LE(window.lblInfo2->geometry().bottom(), window.lblInfo3->geometry().top());
+        const QWidget* list = window.findChild<grid::GridView*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_LT(window.lblInfo3->geometry().bottom(), list->geometry().top());
+        EXPECT_LT(window.cmdCancel->geometry().bottom(), list->geometry().top());
+        EXPECT_TRUE(window.rect().contains(list->geometry()));
+        for (QPushButton* button : {window.cmdSave, window.cmdCancel})
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        if (const QString shots = qEnvironmentVariable("CORV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            window.grab().save(QStringLiteral("%1/duplicate_list_language_%2.png").arg(shots).arg(shown));
+        }
+    }
+    gnLanguage = language;
 }
 
 } // namespace

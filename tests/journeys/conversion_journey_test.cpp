@@ -36,6 +36,8 @@ protected:
     struct Conversion {
         QString shownSource;
         std::uint8_t chosenCard = 0;
+        QString closeCaption;
+        bool titleShown = false;
     };
 
     // Option / Database Conversion on the older-system fixture file in DB_USER: the source
@@ -70,6 +72,8 @@ protected:
             done.chosenCard = window->source().SlotCards[2];
             click(window->txtName, window->txtName->rect().center());
             type("site");
+            done.closeCaption = window->cmdClose->text();
+            done.titleShown = window->width() >= dialogs::widthForTitle(window->windowTitle());
             screenshot(window, "frmConvDb");
             press(Qt::Key_Return);
         });
@@ -104,6 +108,9 @@ TEST_F(ConversionJourney, OptionDatabaseConversionMakesAFileOfThisSystemFromAnOl
     EXPECT_EQ(ReadFileIdentity(*file).SystemId, 39);
     EXPECT_TRUE(CheckFilePasscode(*file, "Ab12"));
     EXPECT_EQ(activeModal<frmConvDb>(), nullptr) << "the window closed after its message";
+    EXPECT_EQ(done.closeCaption, "Close");
+    EXPECT_TRUE(done.titleShown) << "the window is as wide as its title";
+    EXPECT_EQ(QApplication::activeWindow(), window_) << "the keys go to the main window again";
 }
 
 TEST_F(ConversionJourney, TheConvertedFileOpensWithTheSourcesPasscodeAndItsStationsOnTheirNewPorts)

@@ -9,9 +9,13 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
+#include "sheetwin/frmDuplicate.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -74,6 +78,64 @@ TEST_F(DialPlanJourney, AStationNumberTypedOnTheCardSlotPageStandsAfterSaveAndRe
     auto plan = db::Database::open(fixturePath_, true);
     EXPECT_EQ(plan->openRecordset("SELECT * FROM 724 WHERE port_no = 5")->field(2).toText(), "2059");
     closeSheet(again);
+}
+
+// The number of another port typed on the card-slot page opens the duplicate list. Escape and
+// Cancel keep the entry's old number, so no two ports are saved with one number; OverWrite
+// moves the number and empties the other port.
+TEST_F(DialPlanJourney, AnotherPortsNumberStandsOnlyByOverWrite)
+{
+    startOnScreen();
+    frmChild& sheet = openSheetByMouse(724);
+    std::vector<int> numbered;
+    for (const int port : shownPorts(sheet)) {
+        if (!cell(sheet, rowOfPort(sheet, port), kStationCol).isEmpty())
+            numbered.push_back(port);
+    }
+    ASSERT_GE(numbered.size(), 2u);
+    const int entryRow = rowOfPort(sheet, numbered[0]);
+    const int otherRow = rowOfPort(sheet, numbered[1]);
+    const QString oldNumber = cell(sheet, entryRow, kStationCol);
+    const QString taken = cell(sheet, otherRow, kStationCol);
+    const QString holders = "SELECT port_no FROM 724 WHERE tenant1_no = '" + taken + "' ORDER BY port_no";
+    const auto activeList = [] { return static_cast<QWidget*>(qobject_cast<frmDuplicate*>(QApplication::activeModalWidget())); };
+
+    struct Answer {
+        const char* name;
+        std::function<void(frmDuplicate&)> give;
+    };
+    const Answer refusals[] = {
+        {"Escape", [](frmDuplicate&) { press(Qt::Key_Escape); }},
+        {"Cancel", [](frmDuplicate& list) { click(list.cmdCancel, list.cmdCancel->rect().center()); }},
+    };
+    for (const Answer& answer : refusals) {
+        SCOPED_TRACE(answer.name);
+        bool listed = false;
+        whenWindowActive(activeList, [&] {
+            auto& list = *qobject_cast<frmDuplicate*>(QApplication::activeModalWidget());
+            listed = list.grdData->Rows() == 2 && list.grdData->TextMatrix(1, 2) == taken;
+            screenshot(&list, "mmc724_duplicate_list");
+            answer.give(list);
+        });
+        typeIntoCell(sheet, entryRow, kStationCol, taken);
+        EXPECT_TRUE(listed) << "the list shows the other port with the number";
+        EXPECT_EQ(activeList(), nullptr);
+        EXPECT_EQ(cell(sheet, entryRow, kStationCol), oldNumber);
+        EXPECT_EQ(cell(sheet, otherRow, kStationCol), taken);
+        save();
+        EXPECT_EQ(recordsOfQuery(holders), (std::vector<QStringList>{{QString::number(numbered[1])}}));
+    }
+
+    whenWindowActive(activeList, [] {
+        auto& list = *qobject_cast<frmDuplicate*>(QApplication::activeModalWidget());
+        click(list.cmdSave, list.cmdSave->rect().center());
+    });
+    typeIntoCell(sheet, entryRow, kStationCol, taken);
+    EXPECT_EQ(cell(sheet, entryRow, kStationCol), taken);
+    EXPECT_EQ(cell(sheet, otherRow, kStationCol), "");
+    save();
+    EXPECT_EQ(recordsOfQuery(holders), (std::vector<QStringList>{{QString::number(numbered[0])}}));
+    closeSheet(sheet);
 }
 
 TEST_F(DialPlanJourney, TheNamedPortPageListsTheNamesInOrder)

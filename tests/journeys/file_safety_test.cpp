@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 
@@ -74,6 +75,28 @@ TEST_F(FileSafetyJourney, AReadOnlyFileIsRefusedAndKeepsItsBytes)
     EXPECT_EQ(user.prompts().back().text, text(9851));
     EXPECT_EQ(digestOf(path), before);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A writable file in a folder that cannot be written: the message names the folder.
+TEST_F(FileSafetyJourney, AFileInAReadOnlyFolderIsRefusedNamingTheFolder)
+{
+    start();
+    const QString folder = pathOf("DB_USER/archive");
+    QDir().mkpath(folder);
+    const QString path = folder + "/plant.dpl";
+    MakeFixtureFile(path, "Ab12");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    const QByteArray before = digestOf(path);
+
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    pressOpen(user, path);
+    ASSERT_EQ(user.prompts().size(), 2u);
+    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(9801) + "\n" + QDir::toNativeSeparators(folder)}));
+    EXPECT_EQ(gdbWork, nullptr);
+    EXPECT_EQ(digestOf(path), before);
+    QFile::setPermissions(folder, readOnly | QFile::WriteOwner);
 }
 
 TEST_F(FileSafetyJourney, ASheetWhoseTableIsMissingNamesIt)

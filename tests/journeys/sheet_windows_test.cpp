@@ -6,6 +6,7 @@
 #include "journey.h"
 
 #include "app/derEdevud.h"
+#include "app/help.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <string>
 #include <vector>
@@ -274,6 +278,50 @@ TEST_P(ArrangedSheetsJourney, FindMakesTheFoundCellCurrentAndShowsIt)
 INSTANTIATE_TEST_SUITE_P(Languages, ArrangedSheetsJourney,
                          ::testing::Values(Language{0, "english"}, Language{1, "korean"}, Language{10, "russian"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Eight sheets: both tiles keep every sheet inside the sheet area, none over another, each
+// at least as large as a sheet window can be made.
+TEST_F(SheetWindowsJourney, EightSheetsTileInsideTheAreaWithoutOverlap)
+{
+    startOnScreen(1600);   // room for three columns of the least width
+    std::vector<frmChild*> sheets;
+    for (const int mmc : {100, 101, 102, 103, 104, 105, 110, 111})
+        sheets.push_back(&openSheetByKeys(mmc));
+    for (const auto& [item, name] : {std::pair{kTileHorizontally, "tile_horizontally_eight"},
+                                     std::pair{kTileVertically, "tile_vertically_eight"}}) {
+        SCOPED_TRACE(name);
+        chooseFromWindowMenu(item);
+        screenshot(window_, name);
+        for (frmChild* sheet : sheets) {
+            QMdiSubWindow* frame = frameOf(*sheet);
+            EXPECT_TRUE(area().viewport()->rect().contains(frame->geometry())) << sheet->MmcNumber();
+            EXPECT_GE(sheet->width(), sheet->ArrangedMinimum().width()) << sheet->MmcNumber();
+            EXPECT_GE(sheet->height(), sheet->ArrangedMinimum().height()) << sheet->MmcNumber();
+        }
+        expectNoOverlap(sheets);
+    }
+}
+
+// F1 in a sheet's grid opens the help at the sheet's topic, not at its contents.
+TEST_F(SheetWindowsJourney, F1InASheetShowsTheSheetsHelpTopic)
+{
+    QDir().mkpath(pathOf("help"));
+    ASSERT_TRUE(QFile::copy(QString(CORV_PROGRAM_DIR) + "/help/Help_eng.hlp", pathOf("help/Help_eng.hlp")));
+    startOnScreen();
+    frmChild& sheet = openSheetByKeys(104);
+    ASSERT_EQ(focused(), sheet.grdFormView());
+    press(Qt::Key_F1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_EQ(HelpWindow()->currentContext(), 104);
+    screenshot(HelpWindow(), "help_mmc104");
+    HelpWindow()->close();
+
+    window_->activateWindow();
+    window_->tvTreeView->setFocus();
+    press(Qt::Key_F1);
+    EXPECT_EQ(HelpWindow()->currentContext(), 0) << "outside a sheet F1 shows the contents";
+}
 
 TEST_F(SheetWindowsJourney, ArrangeIconsLinesUpTheSheetsAndCascadeBringsThemBack)
 {

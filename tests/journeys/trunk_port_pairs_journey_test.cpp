@@ -10,6 +10,7 @@
 #include "sheetwin/frmChild.h"
 #include "app/derEdevud.h"
 #include "shellstate/shell_globals.h"
+#include "sheetwin/sheetwin_globals.h"
 
 namespace {
 
@@ -70,6 +71,37 @@ TEST_F(TrunkPortPairsJourney, ANumberTypeChosenAndAGainTypedStoreBothPortsOfTheP
     EXPECT_EQ(cell(again, 1, 25), "EXTEN");
     EXPECT_EQ(cell(again, 1, 7), "12");
     closeSheet(again);
+}
+
+// The gain cell takes three digits, its field a byte: the save is refused with a message that
+// names the cell and the range, nothing is stored and the sheet keeps the typed value.
+TEST_F(TrunkPortPairsJourney, AGainBeyondItsFieldIsRefusedByNameAndRange)
+{
+    startOnScreen(2800);
+    frmChild& sheet = openSheetByMouse(425);
+    ASSERT_EQ(cell(sheet, 1, 0), "48");
+    const std::vector<QStringList> before = records("SELECT * FROM 425 ORDER BY port_no");
+    clickCell(sheet, 1, 7);
+    type("999");
+    press(Qt::Key_Return);
+    ASSERT_EQ(cell(sheet, 1, 7), "999");
+
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    save();
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text,
+              text(9511) + "\n" + text(9800).arg("Port No. 48", "Tx Gain", "0", "255"));
+    EXPECT_EQ(records("SELECT * FROM 425 ORDER BY port_no"), before);
+    EXPECT_EQ(cell(sheet, 1, 7), "999");
+    EXPECT_EQ(gbSheetModified, -1) << "the sheet keeps its change";
+
+    typeIntoCell(sheet, 1, 7, "12");
+    save();
+    EXPECT_EQ(records("SELECT port_no, b5 FROM 425 WHERE port_no = 48 OR port_no = 49 ORDER BY port_no"),
+              (std::vector<QStringList>{{"48", "12"}, {"49", "12"}}));
+    EXPECT_EQ(user.prompts().size(), 1u);
+    closeSheet(sheet);
 }
 
 TEST_F(TrunkPortPairsJourney, ATypedStationTakesItsKindAndAKindWithoutNumberIsChosen)

@@ -49,7 +49,8 @@ TEST_P(FailedSaveTest, LosesNothing)
     for (std::size_t i = 0; i < c.queries.size(); ++i)
         EXPECT_EQ(records(c.queries[i]), before[i]) << c.queries[i].toStdString();
     ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(kTextSaveFailed));
+    EXPECT_TRUE(script_->prompts()[0].text.startsWith(LoadTitleString(kTextSaveFailed)))
+        << "the failure, with the cell named where one was out of range";
 }
 
 std::string RoundTripName(const ::testing::TestParamInfo<RoundTrip>& info)

@@ -165,7 +165,8 @@ TEST_F(ValuesSheetTest, AFailureHalfWayLeavesTheTableAsItWasAndSaysSo)
     EXPECT_FALSE(SaveSheet(kValuesSheet, 0, 0));
     EXPECT_EQ(records("SELECT * FROM 398 ORDER BY port_no"), before);
     ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(kTextSaveFailed));
+    EXPECT_TRUE(script_->prompts()[0].text.startsWith(LoadTitleString(kTextSaveFailed)))
+        << "the failure, with the cell named where one was out of range";
 }
 
 TEST_F(ValuesSheetTest, AFillOnThePrintToFileHostLeavesTheSheetWindowAlone)

@@ -13,10 +13,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -174,6 +178,19 @@ TEST_F(PrintWindowTest, ThePreviewFillsTheWindowBelowItsTopGap)
         const int top = 30 * window_->logicalDpiX() / 1440;
         EXPECT_EQ(window_->vpPrint->geometry(), QRect(0, top, inside.width(), inside.height() - top));
     }
+}
+
+// At its opening size the window shows the whole width of the page, without a scroll bar.
+TEST_F(PrintWindowTest, ThePageShowsItsWholeWidthAsTheWindowOpens)
+{
+    open(104);
+    print().show();
+    QTest::qWait(50);
+    auto* view = window_->vpPrint->preview()->findChild<QGraphicsView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), view->horizontalScrollBar()->minimum());
+    EXPECT_LE(window_->vpPrint->zoom(), 98);
+    EXPECT_GE(window_->vpPrint->zoom(), 80) << "no smaller than the width needs";
 }
 
 TEST_F(PrintWindowTest, PrintSendsTheDocumentToThePrinterChosen)
