@@ -12,7 +12,14 @@
 
 QString Pad(const QString& text, int width)
 {
-    return text + QString(std::max(0, width - int(text.size())), QLatin1Char(' '));
+    if (width > 0 && text.size() >= width)   // a full field still ends before the next one
+        return text + QLatin1Char(' ');
+    return AlignLabel(text, width);
+}
+
+QString AlignLabel(const QString& label, int width)
+{
+    return label + QString(std::max(0, width - int(label.size())), QLatin1Char(' '));
 }
 
 QString PadLeft(const QString& text, int width)
@@ -35,7 +42,7 @@ int LabelWidth(const QStringList& labels, int margin)
 
 QString IndentedLabel(const QString& label, int width)
 {
-    return Pad(QStringLiteral("  ") + label, width);
+    return AlignLabel(QStringLiteral("  ") + label, width);
 }
 
 QString NumberText(std::int16_t number)
@@ -119,9 +126,47 @@ QString TextLayout::CellText(int row, int col) const
     return vb::Trim(grid_.TextMatrix(row, col));
 }
 
+namespace {
+
+int printedLength(const QString& line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return int(end);
+}
+
+// Where a line wider than the page is broken: before the last item that starts on the page,
+// after `indent`. An item starts after a run of two blanks, or after one that does not follow a
+// colon (a label and its value stay together). -1 when there is no such place.
+qsizetype breakPoint(const QString& line, int indent)
+{
+    qsizetype single = -1;
+    for (qsizetype at = std::min<qsizetype>(kPrintLineWidth, line.size() - 1); at > indent; --at) {
+        if (line.at(at) == QLatin1Char(' ') || line.at(at - 1) != QLatin1Char(' '))
+            continue;
+        if (at >= 2 && line.at(at - 2) == QLatin1Char(' '))
+            return at;
+        if (single < 0 && at >= 2 && line.at(at - 2) != QLatin1Char(':'))
+            single = at;
+    }
+    return single;
+}
+
+} // namespace
+
 void TextLayout::EmitLine()
 {
-    printer_.addParagraph(msLine);
+    QString line = msLine;
+    while (printedLength(line) > kPrintLineWidth) {
+        const int indent = line.startsWith(kIndent) ? int(kIndent.size()) : 0;
+        const qsizetype at = breakPoint(line, indent);
+        if (at < 0)
+            break;
+        printer_.addParagraph(line.left(printedLength(line.left(at))));
+        line = kIndent + line.mid(at);
+    }
+    printer_.addParagraph(line);
 }
 
 void TextLayout::Emit(const QString& line)
@@ -132,6 +177,14 @@ void TextLayout::Emit(const QString& line)
 
 void TextLayout::FlushEvery(int items, const QString& restart, int from)
 {
+    const bool overflows = printedLength(msLine) > kPrintLineWidth && msLine.endsWith(msField)
+                           && msLine.size() - msField.size() > restart.size();
+    if (overflows) {
+        msLine.chop(msField.size());
+        EmitLine();
+        msLine = restart + msField;
+        mnCount = std::int16_t(from + 1);
+    }
     if (mnCount % items == from) {
         EmitLine();
         msLine = restart;

@@ -8,6 +8,7 @@
 #include "grid/grid_view.h"
 #include "print/frmPrint.h"
 #include "print/frmSelect.h"
+#include "print/text_layout.h"
 #include "printdoc/print_clock.h"
 #include "printdoc/print_control.h"
 #include "sheetwin/frmChild.h"
@@ -16,6 +17,9 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -286,6 +290,46 @@ TEST_F(PrintJourney, EverySheetOfMmc500To599PrintsToPdfWithoutAMessage)
     const auto taken = [](int mmc) { return mmc >= 500 && mmc <= 599; };
     EXPECT_EQ(printEverySheet(taken, kPrintedLinesOf500).size(), kPrintedLinesOf500.size())
         << "the tree lists 502, 507 and 512";
+}
+
+// MMC 300 and 724 in Italian, whose labels are long: each line the layout emits stands whole in
+// the PDF (the printer wraps none), no wider than the page, with its texts apart.
+TEST_F(PrintJourney, Mmc300And724PrintInItalianWithEveryLineWhole)
+{
+    writeSettings(QStringLiteral("[FORMDEF]\nUSE_LANG=7\n"));
+    startOnFixture();
+    window_->showNormal();
+    window_->setGeometry(QRect(0, 0, 1280, 900));
+    for (const int mmc : {300, 724}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByKeys(mmc);
+        frmPrint& window = printFromToolbar(sheet);
+        const QStringList paragraphs = window.vpPrint->paragraphs();
+        ASSERT_GT(paragraphs.size(), 2);
+        screenshot(&window, QStringLiteral("print_%1_italian").arg(mmc));
+
+        const QString pdf = printToPdf();
+        QMenuBar& bar = *window.menuBar();
+        click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
+        click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kPrintItem]).center());
+        ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
+        keepPagePicture(pdf, QStringLiteral("print_%1_italian_page1").arg(mmc));
+        const QStringList printed = pdfLines(pdf);
+        for (QString line : paragraphs) {
+            while (line.endsWith(u' '))
+                line.chop(1);
+            EXPECT_LE(line.size(), kPrintLineWidth) << line.toStdString();
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\p{Ll}\\p{Lu}")))) << line.toStdString();
+            if (!line.trimmed().isEmpty())
+                EXPECT_TRUE(printed.contains(line)) << "wrapped in the PDF: " << line.toStdString();
+        }
+        QFile::remove(pdf);
+
+        click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
+        click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kCancelItem]).center());
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        closeSheet(sheet);
+    }
 }
 
 TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)
