@@ -27,7 +27,7 @@ void printStationRecords(TextLayout& layout)
         layout.Emit(QStringLiteral("(") + layout.HeaderText(1) + QStringLiteral(" : ") + layout.CellText(row, 1)
                     + QStringLiteral(")"));
         layout.ForEachVisibleCol([&](int col) {
-            layout.Emit(AlignLabel(QStringLiteral("  ") + layout.HeaderText(col), width) + QStringLiteral(" : ")
+            layout.Emit(Pad(QStringLiteral("  ") + layout.HeaderText(col), width) + QStringLiteral(" : ")
                         + layout.CellText(row, col));
         });
     });

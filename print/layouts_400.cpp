@@ -198,7 +198,7 @@ void printLinePerColumn(TextLayout& layout, bool twoLineHeadings)
                         + QStringLiteral(")"));
         }
         layout.ForEachVisibleCol([&](int col) {
-            layout.Emit(QStringLiteral("  ") + AlignLabel(label(col), width) + separator + layout.CellText(row, col));
+            layout.Emit(QStringLiteral("  ") + Pad(label(col), width) + separator + layout.CellText(row, col));
         });
     });
 }

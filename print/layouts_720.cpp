@@ -189,12 +189,12 @@ void printDialPlan724(TextLayout& layout, const KindOf& kindOf)
                 continue;
             const QString cell = layout.CellText(row, col);
             if (col == kKindCol724 && kind == kFeatureKind)
-                layout.msField = QStringLiteral("Feature: ") + Pad(cell, widths.kindCol);
+                layout.msField = QStringLiteral("Feature: ") + Field(cell, widths.kindCol);
             else if (col == kKindCol724)
-                layout.msField = layout.HeaderText(col) + QStringLiteral(":") + Pad(cell, widths.kindCol);
+                layout.msField = layout.HeaderText(col) + QStringLiteral(":") + Field(cell, widths.kindCol);
             else
                 layout.msField = layout.HeaderText(col) + QStringLiteral(":")
-                                 + Pad(cell, col == 2 || col == 3 ? widths.portCols : widths.otherCols);
+                                 + Field(cell, col == 2 || col == 3 ? widths.portCols : widths.otherCols);
             layout.msLine += layout.msField;
         }
         layout.EmitLine();

@@ -281,7 +281,7 @@ void printLabelledRows825(TextLayout& layout)
     layout.ForEachRow([&](int row) { labels << label825(layout, row); });
     const int width = LabelWidth(labels, 0);
     layout.ForEachRow([&](int row) {
-        layout.Emit(AlignLabel(label825(layout, row), width) + QStringLiteral(" : ") + layout.CellText(row, 2));
+        layout.Emit(Pad(label825(layout, row), width) + QStringLiteral(" : ") + layout.CellText(row, 2));
     });
 }
 

@@ -12,14 +12,12 @@
 
 QString Pad(const QString& text, int width)
 {
-    if (width > 0 && text.size() >= width)   // a full field still ends before the next one
-        return text + QLatin1Char(' ');
-    return AlignLabel(text, width);
+    return text + QString(std::max(0, width - int(text.size())), QLatin1Char(' '));
 }
 
-QString AlignLabel(const QString& label, int width)
+QString Field(const QString& text, int width)
 {
-    return label + QString(std::max(0, width - int(label.size())), QLatin1Char(' '));
+    return text.size() >= width ? text + QLatin1Char(' ') : Pad(text, width);
 }
 
 QString PadLeft(const QString& text, int width)
@@ -42,7 +40,7 @@ int LabelWidth(const QStringList& labels, int margin)
 
 QString IndentedLabel(const QString& label, int width)
 {
-    return AlignLabel(QStringLiteral("  ") + label, width);
+    return Pad(QStringLiteral("  ") + label, width);
 }
 
 QString NumberText(std::int16_t number)
@@ -128,10 +126,12 @@ QString TextLayout::CellText(int row, int col) const
 
 namespace {
 
+// The characters a line prints, without the blanks and the line break at its end.
 int printedLength(const QString& line)
 {
     qsizetype end = line.size();
-    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
+    while (end > 0 && (line.at(end - 1) == QLatin1Char(' ') || line.at(end - 1) == QLatin1Char('\r')
+                       || line.at(end - 1) == QLatin1Char('\n')))
         --end;
     return int(end);
 }
@@ -158,10 +158,11 @@ qsizetype breakPoint(const QString& line, int indent)
 void TextLayout::EmitLine()
 {
     QString line = msLine;
-    while (printedLength(line) > kPrintLineWidth) {
+    const bool oneLine = !line.left(printedLength(line)).contains(QLatin1Char('\n'));
+    while (oneLine && printedLength(line) > kPrintLineWidth) {
         const int indent = line.startsWith(kIndent) ? int(kIndent.size()) : 0;
         const qsizetype at = breakPoint(line, indent);
-        if (at < 0)
+        if (at < 0 || printedLength(line.left(at)) <= indent)   // one item wider than the page
             break;
         printer_.addParagraph(line.left(printedLength(line.left(at))));
         line = kIndent + line.mid(at);
@@ -177,6 +178,10 @@ void TextLayout::Emit(const QString& line)
 
 void TextLayout::FlushEvery(int items, const QString& restart, int from)
 {
+    if (!msField.isEmpty() && !msField.endsWith(QLatin1Char(' ')) && msLine.endsWith(msField)) {
+        msField += QLatin1Char(' ');   // an item that fills its width still ends before the next
+        msLine += QLatin1Char(' ');
+    }
     const bool overflows = printedLength(msLine) > kPrintLineWidth && msLine.endsWith(msField)
                            && msLine.size() - msField.size() > restart.size();
     if (overflows) {
@@ -266,7 +271,7 @@ void TextLayout::ItemsAcrossColumns(int row, const ColumnItems& shape)
         QString heading = HeaderText(mnCol);
         if (shape.zeroLedHeading && heading.size() < 2)
             heading.prepend(QLatin1Char('0'));
-        msField = Pad(heading + QStringLiteral(": ") + CellText(row, mnCol), shape.width);
+        msField = Field(heading + QStringLiteral(": ") + CellText(row, mnCol), shape.width);
         msLine += msField;
         if (mnCol == shape.breakAfterCol) {
             EmitLine();

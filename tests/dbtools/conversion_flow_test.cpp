@@ -107,6 +107,7 @@ TEST_F(ConversionStartTest, TheConvertedFilesCountryCodeNamesTheCountryOfItsReco
     const auto info = db::Database::open(pathOf("DB_USER/site.dpl"))->openRecordset("SELECT * FROM file_info");
     const auto countries = gdbSheetInfo->openRecordset("SELECT * FROM item_select WHERE mmc_no = 812");
     gnLanguage = 0;
+    gnSystemId = std::uint8_t(info->field(3).toLong());   // as when the converted file is opened
     EXPECT_EQ(GetItemText(*countries, std::int16_t(info->field(1).toLong())), info->field(2).toText());
 }
 

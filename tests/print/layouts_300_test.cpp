@@ -62,12 +62,14 @@ TEST_F(LayoutsOf300Test, Mmc300LabelsColumnsByItsHeadingTextsThreeALine)
     copy().setColWidth(5, 1000);
     copy().setColWidth(9, 1000);
     copy().setColWidth(22, 1000);
+    // A value that fills its item keeps a blank after it; three such items would pass the page,
+    // so the third starts the next line under the indent.
     const QStringList lines = rebuild();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].size(), 7 + 3 * 28);
+    EXPECT_EQ(lines[0].size(), 7 + 28 + 29) << lines[0];
     EXPECT_TRUE(lines[0].contains(Pad(labelled.PairLabel(10, 11), 20) + ": ")) << lines[0];
-    EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(labelled.PairLabel(44, 45), 20) + ": "))
-        << lines[1];
+    EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(labelled.PairLabel(18, 19), 20) + ": ")) << lines[1];
+    EXPECT_TRUE(lines[1].contains(Pad(labelled.PairLabel(44, 45), 20) + ": ")) << lines[1];
 }
 
 TEST_F(LayoutsOf300Test, Mmc301LeavesHiddenColumnsOutAndKeepsTheKeyOfARowWithoutColumns)
