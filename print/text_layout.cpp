@@ -17,7 +17,7 @@ QString Pad(const QString& text, int width)
 
 QString Field(const QString& text, int width)
 {
-    return text.size() >= width ? text + QLatin1Char(' ') : Pad(text, width);
+    return width > 0 && text.size() >= width ? text + QLatin1Char(' ') : Pad(text, width);
 }
 
 QString PadLeft(const QString& text, int width)
@@ -178,10 +178,6 @@ void TextLayout::Emit(const QString& line)
 
 void TextLayout::FlushEvery(int items, const QString& restart, int from)
 {
-    if (!msField.isEmpty() && !msField.endsWith(QLatin1Char(' ')) && msLine.endsWith(msField)) {
-        msField += QLatin1Char(' ');   // an item that fills its width still ends before the next
-        msLine += QLatin1Char(' ');
-    }
     const bool overflows = printedLength(msLine) > kPrintLineWidth && msLine.endsWith(msField)
                            && msLine.size() - msField.size() > restart.size();
     if (overflows) {
@@ -193,6 +189,8 @@ void TextLayout::FlushEvery(int items, const QString& restart, int from)
     if (mnCount % items == from) {
         EmitLine();
         msLine = restart;
+    } else if (!msField.isEmpty() && !msField.endsWith(QLatin1Char(' ')) && msLine.endsWith(msField)) {
+        msLine += QLatin1Char(' ');   // an item that fills its width still ends before the next
     }
     ++mnCount;
 }
@@ -254,7 +252,7 @@ void TextLayout::ItemsAcrossRows(const RowItems& shape)
         msField = shape.key ? shape.key(*this, row) : KeyPrefix(CellText(row, shape.keyCol), shape.keyWidth);
         for (const auto& [col, width] : shape.fields) {
             const QString heading = shape.headedFields ? HeaderText(col) + QStringLiteral(": ") : QString();
-            msField += Pad(heading + CellText(row, col), width);
+            msField += Field(heading + CellText(row, col), width);
         }
         msLine += msField;
         FlushEvery(shape.perLine, shape.restart);
@@ -293,7 +291,7 @@ QString TextLayout::LineOf(int row, const LineParts& parts)
         const int partRow = part.row < 0 ? row : part.row;
         switch (part.kind) {
         case LinePart::Text: msField = part.text; break;
-        case LinePart::Cell: msField = Pad(CellText(partRow, part.col), part.width); break;
+        case LinePart::Cell: msField = Field(CellText(partRow, part.col), part.width); break;
         case LinePart::Key: msField = KeyPrefix(CellText(partRow, part.col), part.width); break;
         case LinePart::RightAligned: msField = PadLeft(CellText(partRow, part.col), part.width); break;
         case LinePart::Heading: msField = Pad(HeadingText(part.row, part.col), part.width); break;
@@ -301,7 +299,7 @@ QString TextLayout::LineOf(int row, const LineParts& parts)
         case LinePart::HeadedCells:
             msField.clear();
             for (int col = part.col < 0 ? grid_.FixedCols() : part.col; col < grid_.Cols(); ++col)
-                msField += HeadingText(part.row, col) + QStringLiteral(": ") + Pad(CellText(row, col), part.width);
+                msField += HeadingText(part.row, col) + QStringLiteral(": ") + Field(CellText(row, col), part.width);
             break;
         }
         line += msField;

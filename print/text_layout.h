@@ -37,7 +37,7 @@ constexpr int kPrintLineWidth = 90;
 // `text` followed by blanks up to `width` characters (labels and values).
 QString Pad(const QString& text, int width);
 // A value field that the next item follows directly: padded like Pad, and followed by one blank
-// when it fills the width.
+// when it fills the width (width 0: as it stands).
 QString Field(const QString& text, int width);
 // Blanks up to `width` characters followed by `text` (keys).
 QString PadLeft(const QString& text, int width);

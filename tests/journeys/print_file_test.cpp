@@ -15,6 +15,7 @@
 #include "sheetwin/frmChild.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>

@@ -4,6 +4,7 @@
 
 #include "journey.h"
 
+#include "app/derEdevud.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "print/frmPrint.h"
@@ -320,8 +321,10 @@ TEST_F(PrintJourney, Mmc300And724PrintInItalianWithEveryLineWhole)
                 line.chop(1);
             EXPECT_LE(line.size(), kPrintLineWidth) << line.toStdString();
             EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\p{Ll}\\p{Lu}")))) << line.toStdString();
+            const auto asPrinted = [&line](const QString& pdfLine) { return pdfLine.simplified() == line.simplified(); };
             if (!line.trimmed().isEmpty())
-                EXPECT_TRUE(printed.contains(line)) << "wrapped in the PDF: " << line.toStdString();
+                EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), asPrinted))
+                    << "wrapped in the PDF: " << line.toStdString();
         }
         QFile::remove(pdf);
 

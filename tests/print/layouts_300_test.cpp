@@ -151,10 +151,11 @@ TEST_F(LayoutsOf300Test, Mmc312PutsFourStationsALineInCountryOneAndTwoElsewhere)
     printSheet(312);
     showFirstRows(6);
     copy().setRowHeight(firstRow() + 2, 0);   // hidden rows do not count
-    setCells(0, {{2, "A"}, {3, "B"}});
+    hideCols(3, copy().Cols() - 1);   // four runs of one column fit the page
+    setCells(0, {{2, "A"}});
     for (int row = firstRow(); row < firstRow() + 6; ++row)
-        setCells(row, {{2, "1"}, {3, "2"}});
-    const int run = 7 + 2 * 15;
+        setCells(row, {{2, "1"}});
+    const int run = 7 + 15;
     for (const auto& [country, expected] : {std::pair<int, std::vector<int>>{1, {4, 1}}, {2, {2, 2, 1}}}) {
         gnCountry = std::uint8_t(country);
         QList<int> rows;

@@ -228,8 +228,15 @@ TEST_F(Layouts830LabelTest, Mmc849PrintsEveryRowAndColumnLabelledByPosition)
     const auto item = [](const QString& label, const QString& value) {
         return padded(label, 18) + ": " + padded(value, 18);
     };
-    EXPECT_THAT(print849(), ElementsAre("( 201) " + item("WLAN switch", "On") + item("Use profile", "1") + item(" note", "x"),
-                                        "( 202) " + item("WLAN switch", "Off") + item("Use profile", "") + item(" note", "y")))
+    const auto cut = [](QString line) {   // a line broken before the page's end loses its blanks
+        while (line.endsWith(u' '))
+            line.chop(1);
+        return line;
+    };
+    // Three items are wider than the page: the third goes under the indent, from its first letter.
+    const auto third = [](const QString& value) { return kIndent + padded("note", 17) + ": " + padded(value, 18); };
+    EXPECT_THAT(print849(), ElementsAre(cut("( 201) " + item("WLAN switch", "On") + item("Use profile", "1")), third("x"),
+                                        cut("( 202) " + item("WLAN switch", "Off") + item("Use profile", "")), third("y")))
         << "a text the MMC lacks leaves its half of the label empty";
 }
 

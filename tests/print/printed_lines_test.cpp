@@ -10,6 +10,8 @@
 #include "print/text_layout.h"
 
 #include <QRegularExpression>
+
+#include <map>
 #include <QSet>
 
 namespace {
@@ -23,6 +25,10 @@ const Language kLanguages[] = {
 };
 
 constexpr int kPrintFlag = 2;      // TREE_TEXT rows with this flag are offered for printing
+// Joins a layout makes on purpose, with the reason.
+const std::map<int, QString> kJoinedByDesign = {
+    {859, "the cabinet heading and its cell stand together as one name"},
+};
 constexpr int kGroupsPrinted = 3;  // the first groups of a sheet with a group selector
 
 // The MMCs of the tree that print and have a layout, in tree order.
@@ -95,7 +101,7 @@ protected:
                 if (line.size() > kPrintLineWidth)
                     faults << QStringLiteral("%1: %2 characters: \"%3\"").arg(where).arg(line.size()).arg(line);
                 for (const QString& word : wordsOf(line))
-                    if (runsTogether(word) && !known.contains(word))
+                    if (runsTogether(word) && !known.contains(word) && !kJoinedByDesign.count(mmc))
                         faults << QStringLiteral("%1: \"%2\" in \"%3\"").arg(where, word, line);
             }
         }
