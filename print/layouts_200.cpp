@@ -73,7 +73,7 @@ void printSchedule(TextLayout& layout, LabelSource& codes)
     QString ranges;
     for (layout.mnStep = 1; layout.mnStep <= 3; ++layout.mnStep) {
         layout.mnCol = std::int16_t(4 * layout.mnStep);
-        ranges += NumberText(layout.mnStep) + QStringLiteral("(") + Field(ClockOfCells(layout, row, layout.mnCol), 5)
+        ranges += NumberText(layout.mnStep) + QStringLiteral("(") + Pad(ClockOfCells(layout, row, layout.mnCol), 5)
                   + QStringLiteral(" - ") + Pad(ClockOfCells(layout, row, layout.mnCol + 2), 5)
                   + QStringLiteral(")    ");
     }

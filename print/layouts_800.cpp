@@ -73,7 +73,9 @@ void printHeadedLines(TextLayout& layout, const HeadedLine& shape)
         layout.msLine.clear();
         for (int col = 0; col < layout.grid().Cols(); ++col) {
             const int width = col < int(shape.leadWidths.size()) ? shape.leadWidths[std::size_t(col)] : shape.otherWidth;
-            layout.msField = layout.HeaderText(col) + QStringLiteral(": ") + Field(layout.CellText(row, col), width) + shape.gap;
+            const QString cell = layout.CellText(row, col);
+            layout.msField = layout.HeaderText(col) + QStringLiteral(": ")
+                             + (shape.gap.isEmpty() ? Field(cell, width) : Pad(cell, width) + shape.gap);
             layout.msLine += layout.msField;
         }
         layout.EmitLine();

@@ -167,7 +167,7 @@ void printColumnBlocks(TextLayout& layout, const ColumnBlocks& shape)
 }
 
 // 848 on another group than the second: a line per row, its first shown column padded and the
-// later ones as they stand, each right after the one before.
+// later ones as they stand, each one blank after the one before.
 void printRowLines848(TextLayout& layout)
 {
     const int firstCol = layout.grid().FixedCols();
@@ -175,7 +175,7 @@ void printRowLines848(TextLayout& layout)
         layout.msLine = KeyPrefix(layout.CellText(row, 0), 3);
         layout.ForEachVisibleCol([&](int col) {
             const QString cell = layout.CellText(row, col);
-            layout.msField = layout.HeaderText(col) + QStringLiteral(": ") + (col == firstCol ? Field(cell, 8) : cell);
+            layout.msField = layout.HeaderText(col) + QStringLiteral(": ") + (col == firstCol ? Field(cell, 8) : Field(cell, 1));
             layout.msLine += layout.msField;
         });
         layout.EmitLine();

@@ -142,7 +142,10 @@ int printedLength(const QString& line)
 qsizetype breakPoint(const QString& line, int indent)
 {
     qsizetype single = -1;
-    for (qsizetype at = std::min<qsizetype>(kPrintLineWidth, line.size() - 1); at > indent; --at) {
+    qsizetype start = indent;   // the line's own leading blanks are no place to break
+    while (start < line.size() && line.at(start) == QLatin1Char(' '))
+        ++start;
+    for (qsizetype at = std::min<qsizetype>(kPrintLineWidth, line.size() - 1); at > start; --at) {
         if (line.at(at) == QLatin1Char(' ') || line.at(at - 1) != QLatin1Char(' '))
             continue;
         if (at >= 2 && line.at(at - 2) == QLatin1Char(' '))

@@ -155,6 +155,7 @@ TEST_F(Layouts830Test, Mmc848OnTheSecondGroupPutsFourItemsALine)
     EXPECT_THAT(print(848), ElementsAre("( Card : 3 )", item(1) + item(2) + item(3) + item(4), item(5) + item(6)));
 }
 
+// The later columns are not padded, but a blank keeps each apart from the next.
 TEST_F(Layouts830Test, Mmc848OnOtherGroupsPadsOnlyTheFirstColumn)
 {
     setLetteredRows(2, 4);
@@ -162,7 +163,7 @@ TEST_F(Layouts830Test, Mmc848OnOtherGroupsPadsOnlyTheFirstColumn)
     hideRow(1);
     for (const int group : {0, 2, -1}) {
         sheet_.groupIndex = group;
-        EXPECT_THAT(print(848), ElementsAre("( Card : 3 )", "(  2) A: " + padded("a2", 8) + "B: b2D: d2")) << group;
+        EXPECT_THAT(print(848), ElementsAre("( Card : 3 )", "(  2) A: " + padded("a2", 8) + "B: b2 D: d2 ")) << group;
     }
 }
 
