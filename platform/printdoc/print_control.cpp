@@ -69,6 +69,8 @@ QFont fixedFont(double pointSize)
 // the width where it has none.
 void wrapInto(QStringList& lines, QString line, int width)
 {
+    while (line.size() > width && line.endsWith(QLatin1Char(' ')))   // blanks past the page print nothing
+        line.chop(1);
     while (line.size() > width) {
         const int blank = line.lastIndexOf(QLatin1Char(' '), width);
         const int cut = blank > 0 ? blank : width;
