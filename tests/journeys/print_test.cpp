@@ -230,8 +230,8 @@ const std::map<int, QStringList> kPrintedLines = {
      {"Auto Night       : Off", "Daily            :", "After Idle       :",
       "Timetable        : 1(  :   -   :  )    2(  :   -   :  )    3(  :   -   :  )"}},
     {304,
-     {"( Class: 1 )", "(101) Day: AllowedNight: Denied      (102) Day: Denied Night: Denied",
-      "(103) Day: AllowedNight: Denied      (104) Day: Denied Night: Denied"}},
+     {"( Class: 1 )", "(101) Day: Allowed Night: Denied      (102) Day: Denied Night: Denied",
+      "(103) Day: Allowed Night: Denied      (104) Day: Denied Night: Denied"}},
 };
 
 std::set<int> PrintJourney::printEverySheet(const std::function<bool(int)>& taken,
@@ -277,8 +277,7 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
 // The lines pdftotext reads back from three of the printed sheets of MMC 500-515.
 const std::map<int, QStringList> kPrintedLinesOf500 = {
     {502,
-     // A station's second line, then the next station; the blanks that end a full line run over
-     // the page's width into a line of their own.
+     // A station's second line, then the next station.
      {"       Off-Hook Alarm (s)              : 30",
       "( 201) No Answer (s)                   : 15      Hold Recall (s)                 : 60"}},
     {507, {"( Day: Sunday )", " Period 0: 1(08: 00-12: 30)", " Period 1: 1(  :   -  :   )"}},
