@@ -57,6 +57,18 @@ QString noDataLine()
     return QStringLiteral("   ") + LoadTitleString(kTextNoData);
 }
 
+// Writes why the sheet could not be laid out or filled in place of its grid, and keeps going.
+bool printedUnprintable(OffscreenSheet& host)
+{
+    const QString reason = host.Unprintable();
+    if (reason.isEmpty())
+        return false;
+    host.PrintLine(QStringLiteral("   ") + reason);
+    host.setUnprintable(QString());
+    host.setSectionUnprinted();
+    return true;
+}
+
 // The index a selector stands at, as the fill takes it: 0 without a chosen entry.
 QString indexText(const HostCombo& selector)
 {
@@ -176,7 +188,7 @@ void OpenFilePrint(db::Database& work, db::Database& definitions, std::uint8_t l
     gobjOffscreenSheet->InitPrint(work, definitions, language, path, nullptr, 0);
 }
 
-void PrintMmcToFile(std::int16_t mmc, const QString& text)
+bool PrintMmcToFile(std::int16_t mmc, const QString& text)
 {
     OffscreenSheet& host = sheet();
     host.PrintLine(QStringLiteral("\r\n[") + text + QLatin1Char(']'));
@@ -186,11 +198,14 @@ void PrintMmcToFile(std::int16_t mmc, const QString& text)
     host.txtMmc().setText(QString::number(mmc));
     host.txtTemp().setText(text.left(3));
     DrawSheet(mmc, 0, 0);
+    if (printedUnprintable(host))
+        return false;
     if (host.NoData()) {
         host.PrintLine(noDataLine());
-        return;
+        return true;
     }
     PrintSheetOfEachGroup();
+    return !host.SectionUnprinted();
 }
 
 void PrintSheetOfEachGroup()
@@ -223,6 +238,8 @@ void PrintSheetOfIndex()
     if (applyIndexRule(host))
         FillSheet(shortValue(host.txtMmc().Text()), shortValue(host.lblIndex1().Caption()),
                   shortValue(host.lblIndex2().Caption()));
+    if (printedUnprintable(host))
+        return;
     if (numericValue(host.txtMmc().Text()) == kCardSheet)
         printCardList(host);
     else

@@ -25,8 +25,9 @@ extern std::unique_ptr<OffscreenSheet> gobjOffscreenSheet;
 void OpenFilePrint(db::Database& work, db::Database& definitions, std::uint8_t language, const QString& path);
 
 // Writes the section of one MMC: CR LF "[" text "]", then its grids, or the no-data line when
-// the sheet is empty at its first fill.
-void PrintMmcToFile(std::int16_t mmc, const QString& text);
+// the sheet is empty at its first fill. A sheet that cannot be laid out or filled gets the
+// reason in place of its grid, and the result is false.
+bool PrintMmcToFile(std::int16_t mmc, const QString& text);
 
 // Walks the tenant and group entries of the laid-out sheet.
 void PrintSheetOfEachGroup();

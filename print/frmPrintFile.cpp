@@ -45,6 +45,7 @@ enum TextId : std::int16_t {
     kTextPrinting = 9189,
     kTextPathTitle = 9190,
     kTextNotWritten = 9570,
+    kTextUnprinted = 9820,
 };
 
 constexpr std::uint8_t kChecked = 255;
@@ -291,26 +292,31 @@ void frmPrintFile::printCheckedItems()
     const int count = int(std::count_if(matPrintItems.begin(), matPrintItems.end(),
                                         [](const TMenuItem& item) { return item.Checked == kChecked; }));
     bool written = true;
+    QStringList unprinted;
     if (count > 0) {
         prgTotal->setMaximum(count);
         prgTotal->setVisible(true);
         if (!QFileInfo::exists(path))
             MakeDirectoryPath(ParentFolder(path));
-        written = printToFile(path, count);
+        written = printToFile(path, count, unprinted);
     }
     setEnabled(true);
     QApplication::restoreOverrideCursor();
-    if (written)
+    if (written && unprinted.isEmpty())
         dialogs::msgBox(text(kTextDone), dialogs::OKOnly | dialogs::Information, text(kTextDoneTitle));
+    else if (written)
+        dialogs::msgBox(text(kTextDone) + QStringLiteral("\n\n") + text(kTextUnprinted) + QLatin1Char('\n')
+                            + unprinted.join(QLatin1Char('\n')),
+                        dialogs::OKOnly | dialogs::Exclamation, text(kTextDoneTitle));
     else
         dialogs::msgBox(text(kTextNotWritten) + QLatin1Char('\n') + path, dialogs::OKOnly | dialogs::Critical,
                         text(kTextDoneTitle));
     accept();
 }
 
-// Whether every section reached the file. Whatever fails, the run is closed and the sheet
-// windows get their host back.
-bool frmPrintFile::printToFile(const QString& path, int count)
+// Whether every section reached the file; the items whose sheet could not be printed go into
+// `unprinted`. Whatever fails, the run is closed and the sheet windows get their host back.
+bool frmPrintFile::printToFile(const QString& path, int count, QStringList& unprinted)
 {
     bool written = true;
     try {
@@ -326,7 +332,8 @@ bool frmPrintFile::printToFile(const QString& path, int count)
             lblMmc->repaint();
             lblCount->setText(QStringLiteral("%1/%2").arg(printed).arg(count));
             lblCount->repaint();
-            PrintMmcToFile(item.MmcNo, item.Text);
+            if (!PrintMmcToFile(item.MmcNo, item.Text))
+                unprinted << item.Text;
             prgTotal->setValue(printed);
         }
     } catch (const std::exception&) {

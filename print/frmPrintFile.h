@@ -61,7 +61,7 @@ private:
     void cmdButton_Click(int index);
 
     void printCheckedItems();
-    bool printToFile(const QString& path, int count);
+    bool printToFile(const QString& path, int count, QStringList& unprinted);
 };
 
 // Shows the window modally over the main window.

@@ -45,7 +45,7 @@ void PrintHeadingLabelledItems(TextLayout& layout, int labelWidth, int itemWidth
             if (!layout.VisibleCol(col))
                 continue;
             const QString label = layout.PairLabel(textId, std::int16_t(textId + 1));
-            layout.msField = Pad(Pad(label, labelWidth) + QStringLiteral(": ") + layout.CellText(row, col), itemWidth);
+            layout.msField = Field(Pad(label, labelWidth) + QStringLiteral(": ") + layout.CellText(row, col), itemWidth);
             layout.msLine += layout.msField;
             layout.FlushEvery(perLine, kIndent);
         }

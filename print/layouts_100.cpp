@@ -48,7 +48,7 @@ void printForwards(TextLayout& layout)
                 continue;
             layout.msField = Pad(layout.HeaderText(col), layout.mnCount % 2 == 1 ? 17 : 12) + QStringLiteral(": ");
             layout.msLine += layout.msField;
-            layout.msField = Pad(SpanText(layout.CellText(row, col), layout.CellText(row, col + 1)), 26);
+            layout.msField = Field(SpanText(layout.CellText(row, col), layout.CellText(row, col + 1)), 26);
             layout.msLine += layout.msField;
             layout.FlushEvery(2, QStringLiteral(" "));
         }
@@ -62,7 +62,7 @@ void printSpeedDials(TextLayout& layout)
     layout.Emit(QStringLiteral("(") + PadLeft(vb::Trim(layout.sheet().groupText), 4) + QStringLiteral(") "));
     layout.ForEachVisibleRow([&](int row) {
         layout.Emit(QStringLiteral("(") + PadLeft(layout.CellText(row, 0), 2) + QStringLiteral(") ")
-                    + layout.HeaderText(1) + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 18)
+                    + layout.HeaderText(1) + QStringLiteral(": ") + Field(layout.CellText(row, 1), 18)
                     + layout.HeaderText(3) + QStringLiteral(": ")
                     + SpanText(layout.CellText(row, 2), layout.CellText(row, 3)));
     });
@@ -72,11 +72,11 @@ void printSpeedDials(TextLayout& layout)
 void printPlaceView(TextLayout& layout, int row)
 {
     for (int col = layout.grid().FixedCols(); col <= 3; ++col)
-        layout.msLine += Pad(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 16);
+        layout.msLine += Field(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 16);
     layout.msLine += layout.HeaderText(4) + QStringLiteral(": ") + layout.CellText(row, 4);
     layout.EmitLine();
-    layout.Emit(kIndent + Pad(layout.HeaderText(5) + QStringLiteral("  : ") + layout.CellText(row, 5), 16)
-                + Pad(layout.HeaderText(6) + QStringLiteral("  : ") + layout.CellText(row, 6), 32)
+    layout.Emit(kIndent + Field(layout.HeaderText(5) + QStringLiteral("  : ") + layout.CellText(row, 5), 16)
+                + Field(layout.HeaderText(6) + QStringLiteral("  : ") + layout.CellText(row, 6), 32)
                 + layout.HeaderText(7) + QStringLiteral("    : ") + layout.CellText(row, 7));
 }
 

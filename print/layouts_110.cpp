@@ -36,7 +36,7 @@ void printStationValues(TextLayout& layout, int width, int perLine)
 // MMC 111: the key prefix counts in the item's width.
 void printShortValues(TextLayout& layout)
 {
-    PrintRowItems(layout, 9, [&](int row) { return Pad(StationKey(layout, row) + layout.CellText(row, 2), 10); });
+    PrintRowItems(layout, 9, [&](int row) { return Field(StationKey(layout, row) + layout.CellText(row, 2), 10); });
 }
 
 // MMC 114, 119: every shown column of a station on its line.
@@ -45,7 +45,7 @@ void printStationLines(TextLayout& layout, int valueWidth)
     layout.ForEachVisibleRow([&](int row) {
         layout.msLine = StationKey(layout, row);
         layout.ForEachVisibleCol([&](int col) {
-            layout.msLine += layout.HeaderText(col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), valueWidth);
+            layout.msLine += layout.HeaderText(col) + QStringLiteral(": ") + Field(layout.CellText(row, col), valueWidth);
         });
         layout.EmitLine();
     });
@@ -68,7 +68,7 @@ void printAlarms(TextLayout& layout)
                              + Pad(layout.CellText(row, start), 5) + QStringLiteral(")");
             layout.msLine += gap + timeLabel + QStringLiteral("(") + ClockOfCells(layout, row, start + 1)
                              + QStringLiteral(")");
-            layout.msLine += gap + messageLabel + QStringLiteral("(") + Pad(layout.CellText(row, start + 3), 16)
+            layout.msLine += gap + messageLabel + QStringLiteral("(") + Field(layout.CellText(row, start + 3), 16)
                              + QStringLiteral(")");
             layout.EmitLine();
             layout.msLine = kIndent;
@@ -103,7 +103,7 @@ void printStationMessages(TextLayout& layout, LabelSource& codes)
     const QString fractionKind = codes.Text(2);
     layout.ForEachVisibleRow([&](int row) {
         layout.Emit(StationKey(layout, row) + layout.CellText(subHeadings, 2) + QStringLiteral(": ")
-                    + Pad(layout.CellText(row, 2), 7) + layout.CellText(subHeadings, 3) + QStringLiteral(": ")
+                    + Field(layout.CellText(row, 2), 7) + layout.CellText(subHeadings, 3) + QStringLiteral(": ")
                     + layout.CellText(row, 3));
         layout.msLine = kIndent;
         layout.mnCount = 1;
@@ -111,7 +111,7 @@ void printStationMessages(TextLayout& layout, LabelSource& codes)
             if (!layout.VisibleCol(col))
                 continue;
             layout.msLine += layout.HeaderText(col) + QStringLiteral(": ")
-                             + Pad(scheduleValue(layout, row, col, fractionKind), 12);
+                             + Field(scheduleValue(layout, row, col, fractionKind), 12);
             layout.FlushEvery(3, kIndent);
         }
         layout.Flush(FinalFlush::LongerThan7);
@@ -123,7 +123,7 @@ void printListEntries(TextLayout& layout)
 {
     layout.msLine = listKey(layout);
     layout.ForEachVisibleRow([&](int row) {
-        layout.msLine += entryKey(layout.CellText(row, 0)) + Pad(layout.CellText(row, 1), 20);
+        layout.msLine += entryKey(layout.CellText(row, 0)) + Field(layout.CellText(row, 1), 20);
         layout.FlushEvery(3, kIndent);
     });
     layout.Flush(FinalFlush::LongerThan7);
@@ -144,7 +144,7 @@ void printListRanges(TextLayout& layout)
             if (!layout.VisibleCol(col))
                 continue;
             layout.msLine += layout.HeaderText(col) + QStringLiteral(": ")
-                             + Pad(SpanText(layout.CellText(row, col), layout.CellText(row, col + 1)), 30);
+                             + Field(SpanText(layout.CellText(row, col), layout.CellText(row, col + 1)), 30);
             layout.FlushEvery(2, restart);
         }
         if (layout.msLine.size() > restart.size())
@@ -157,7 +157,7 @@ void printListRanges(TextLayout& layout)
 void printTwoLineStations(TextLayout& layout)
 {
     auto item = [&](int row, int col, int valueWidth) {
-        return Pad(layout.HeaderText(col), 12) + QStringLiteral(": ") + Pad(layout.CellText(row, col), valueWidth);
+        return Pad(layout.HeaderText(col), 12) + QStringLiteral(": ") + Field(layout.CellText(row, col), valueWidth);
     };
     layout.ForEachVisibleRow([&](int row) {
         const int first = layout.grid().FixedCols();
@@ -189,7 +189,7 @@ void printAllColumns(TextLayout& layout)
         for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col) {
             const int labelWidth = layout.mnCount % 2 == 1 ? 9 : 16;
             layout.msLine += Pad(layout.HeaderText(col), labelWidth) + QStringLiteral(": ")
-                             + Pad(layout.CellText(row, col), 21);
+                             + Field(layout.CellText(row, col), 21);
             layout.FlushEvery(2, kIndent);
         }
         layout.Flush(FinalFlush::LongerThan7);

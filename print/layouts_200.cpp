@@ -41,10 +41,10 @@ void printLabelledColumns(TextLayout& layout, int firstCol, int valueWidth, int 
     layout.ForEachVisibleRow([&](int row) {
         layout.msLine = KeyPrefix(layout.CellText(row, 1));
         if (leadWidth > 0)
-            layout.msLine += Pad(layout.CellText(row, 2), leadWidth);
+            layout.msLine += Field(layout.CellText(row, 2), leadWidth);
         for (int col = firstCol; col < layout.grid().Cols(); ++col)
             layout.msLine += UntrimmedCell(layout, labels, col) + QStringLiteral(": ")
-                             + Pad(layout.CellText(row, col), valueWidth);
+                             + Field(layout.CellText(row, col), valueWidth);
         layout.EmitLine();
     });
 }
@@ -53,7 +53,7 @@ void printLabelledColumns(TextLayout& layout, int firstCol, int valueWidth, int 
 void printOneParagraph(TextLayout& layout)
 {
     layout.ForEachVisibleRow([&](int row) {
-        layout.msLine += UntrimmedCell(layout, row, 0) + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 8);
+        layout.msLine += UntrimmedCell(layout, row, 0) + QStringLiteral(": ") + Field(layout.CellText(row, 1), 8);
     });
     layout.EmitLine();
 }
@@ -89,7 +89,7 @@ void PrintLayoutsOf200(TextLayout& layout, std::int16_t mmc, LabelSource& codes)
     switch (mmc) {
     case 202:
         PrintRowItems(layout, 3, [&](int row) {
-            return Pad(Pad(layout.CellText(row, 0), 13) + QStringLiteral(": ") + layout.CellText(row, 1), 24);
+            return Field(Pad(layout.CellText(row, 0), 13) + QStringLiteral(": ") + layout.CellText(row, 1), 24);
         });
         break;
     case 203:
@@ -103,7 +103,7 @@ void PrintLayoutsOf200(TextLayout& layout, std::int16_t mmc, LabelSource& codes)
         break;
     case 210:
         PrintRowItems(layout, 2, [&](int row) {
-            return Pad(layout.CellText(row, 1), 22) + QStringLiteral(": ") + Pad(layout.CellText(row, 3), 14);
+            return Pad(layout.CellText(row, 1), 22) + QStringLiteral(": ") + Field(layout.CellText(row, 3), 14);
         });
         break;
     case 211: printLabelledColumns(layout, layout.grid().FixedCols(), 8); break;

@@ -56,10 +56,10 @@ void printFilledRows(TextLayout& layout)
     for (int row = layout.grid().FixedRows(); row < layout.grid().Rows(); ++row) {
         if (layout.CellText(row, 2).isEmpty())
             continue;
-        layout.msLine = layout.HeaderText(2) + QStringLiteral(": ") + Pad(layout.CellText(row, 2), 6);
+        layout.msLine = layout.HeaderText(2) + QStringLiteral(": ") + Field(layout.CellText(row, 2), 6);
         for (const int col : kFurtherCols) {
             if (layout.VisibleCol(col))
-                layout.msLine += layout.HeaderText(col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 6);
+                layout.msLine += layout.HeaderText(col) + QStringLiteral(": ") + Field(layout.CellText(row, col), 6);
         }
         layout.EmitLine();
     }
@@ -71,8 +71,8 @@ void printGroupEntries(TextLayout& layout)
     layout.EmitGroupHeading();
     PrintRowItems(layout, 2, [&](int row) {
         return QStringLiteral("(") + PadLeft(layout.CellText(row, 0), 3) + QStringLiteral(") ") + layout.HeaderText(1)
-               + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 7) + layout.HeaderText(2) + QStringLiteral(": ")
-               + Pad(layout.CellText(row, 2), 12);
+               + QStringLiteral(": ") + Field(layout.CellText(row, 1), 7) + layout.HeaderText(2) + QStringLiteral(": ")
+               + Field(layout.CellText(row, 2), 12);
     });
 }
 
@@ -80,7 +80,7 @@ void printGroupEntries(TextLayout& layout)
 void printGroupMembers(TextLayout& layout)
 {
     layout.EmitGroupHeading();
-    PrintRowItems(layout, 6, [&](int row) { return KeyPrefix(layout.CellText(row, 0)) + Pad(layout.CellText(row, 1), 7); });
+    PrintRowItems(layout, 6, [&](int row) { return KeyPrefix(layout.CellText(row, 0)) + Field(layout.CellText(row, 1), 7); });
 }
 
 // MMC 312: the columns of a station as one run, four stations a line in country 1, else two.
@@ -89,7 +89,7 @@ void printStationRuns(TextLayout& layout)
     PrintRowItems(layout, gnCountry == 1 ? 4 : 2, [&](int row) {
         QString run = StationKey(layout, row);
         layout.ForEachVisibleCol([&](int col) {
-            run += Pad(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 15);
+            run += Field(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 15);
         });
         return run;
     });
@@ -102,7 +102,7 @@ void printStationPairs(TextLayout& layout)
         layout.msLine = StationKey(layout, row);
         layout.mnCount = 1;
         layout.ForEachVisibleCol([&](int col) {
-            layout.msLine += Pad(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 37);
+            layout.msLine += Field(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 37);
             layout.FlushEvery(2, kIndent);
         });
         layout.Flush(FinalFlush::LongerThan7);
@@ -120,7 +120,7 @@ void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc)
     case 301: {
         const int labels = layout.grid().FixedRows() - 1;
         printStationLines(layout, [&](int row, int col) {
-            return UntrimmedCell(layout, labels, col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 6);
+            return UntrimmedCell(layout, labels, col) + QStringLiteral(": ") + Field(layout.CellText(row, col), 6);
         });
         break;
     }
@@ -128,7 +128,7 @@ void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc)
     case 304: printGroupEntries(layout); break;
     case 306:
         PrintRowItems(layout, 2, [&](int row) {
-            return StationKey(layout, row) + Pad(SpanText(layout.CellText(row, 2), layout.CellText(row, 3)), 35);
+            return StationKey(layout, row) + Field(SpanText(layout.CellText(row, 2), layout.CellText(row, 3)), 35);
         });
         break;
     case 312: printStationRuns(layout); break;
@@ -136,7 +136,7 @@ void PrintLayoutsOf300(TextLayout& layout, std::int16_t mmc)
     case 433: printGroupMembers(layout); break;
     case 316:
         printStationLines(layout, [&](int row, int col) {
-            return Pad(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 25);
+            return Field(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 25);
         });
         break;
     case 321: printStationPairs(layout); break;

@@ -36,7 +36,7 @@ QString keyRange(const TextLayout& layout, int row)
 
 QString headedValue(const QString& heading, const QString& value, int width)
 {
-    return heading + QStringLiteral(": ") + Pad(value, width);
+    return heading + QStringLiteral(": ") + Field(value, width);
 }
 
 // The cells of the row's shown columns, each behind its label.
@@ -149,7 +149,7 @@ void printRowPairs(TextLayout& layout)
 void printThreeRowsALine(TextLayout& layout)
 {
     PrintRowItems(layout, 3, [&](int row) {
-        return Pad(Pad(layout.CellText(row, 0), 12) + QStringLiteral(": ") + layout.CellText(row, 1), 25);
+        return Field(Pad(layout.CellText(row, 0), 12) + QStringLiteral(": ") + layout.CellText(row, 1), 25);
     });
 }
 
@@ -160,7 +160,7 @@ void printThreeColumnsALine(TextLayout& layout)
         layout.msLine = StationKey(layout, row);
         layout.mnCount = 1;
         layout.ForEachVisibleCol([&](int col) {
-            layout.msLine += Pad(layout.HeaderText(col), 15) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 9);
+            layout.msLine += Pad(layout.HeaderText(col), 15) + QStringLiteral(": ") + Field(layout.CellText(row, col), 9);
             layout.FlushEvery(3, kIndent);
         });
         layout.FlushLongerThan(7);
@@ -213,7 +213,7 @@ void printRangeEntryAndColumns(TextLayout& layout)
         layout.Emit(keyRange(layout, row) + entry);
         layout.msLine = indent;
         layout.ForEachVisibleCol([&](int col) {
-            layout.msLine += Pad(Pad(layout.HeaderText(col), 10) + QStringLiteral(": ") + layout.CellText(row, col), 36);
+            layout.msLine += Field(Pad(layout.HeaderText(col), 10) + QStringLiteral(": ") + layout.CellText(row, col), 36);
             layout.FlushPairs(QString(), indent);
         });
         layout.FlushLongerThan(indent.size());
@@ -245,7 +245,7 @@ QString trunkTitle(TextLayout& layout, int row)
 // Both trunk numbers of the row's port pair, left-aligned.
 QString trunkPairTitle(TextLayout& layout, int row)
 {
-    return QStringLiteral("( ") + layout.LabelText(4) + QStringLiteral(": ") + Pad(layout.CellText(row, 1), 4)
+    return QStringLiteral("( ") + layout.LabelText(4) + QStringLiteral(": ") + Field(layout.CellText(row, 1), 4)
            + QStringLiteral("-") + Pad(layout.CellText(row, 2), 4) + QStringLiteral(" ) ");
 }
 
@@ -255,7 +255,7 @@ void printPlaceView(TextLayout& layout, int row)
     layout.Emit(layout.msLine + layout.HeaderText(1) + QStringLiteral(": ") + layout.CellText(row, 1));
     layout.msLine = kIndent;
     for (int col = 2; col <= 5; ++col)
-        layout.msLine += Pad(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 16);
+        layout.msLine += Field(layout.HeaderText(col) + QStringLiteral(": ") + layout.CellText(row, col), 16);
     layout.EmitLine();
 }
 
@@ -264,7 +264,7 @@ void printFeatureView(TextLayout& layout, int row)
 {
     layout.mnCount = 1;
     for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col) {
-        layout.msLine += Pad(layout.HeaderText(col), 10) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 16);
+        layout.msLine += Pad(layout.HeaderText(col), 10) + QStringLiteral(": ") + Field(layout.CellText(row, col), 16);
         layout.FlushEvery(3, kIndent);
     }
     layout.FlushLongerThan(kIndent.size());

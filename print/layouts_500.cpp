@@ -105,7 +105,7 @@ void printKeyedPairs(TextLayout& layout)
 // "Second On  (50msec) : 40" and its Off half, the On half in 30 characters.
 QString onOffPair(const TextLayout& layout, int row, const QString& which, const QString& unit, int onCol)
 {
-    return Pad(Pad(which + QStringLiteral(" On"), 11) + unit + layout.CellText(row, onCol), 30)
+    return Field(Pad(which + QStringLiteral(" On"), 11) + unit + layout.CellText(row, onCol), 30)
            + Pad(which + QStringLiteral(" Off"), 11) + unit + layout.CellText(row, onCol + 1);
 }
 
@@ -193,10 +193,10 @@ void PrintLayoutsOf500(TextLayout& layout, std::int16_t mmc)
     const auto cell = [&](int row, int col) { return layout.CellText(row, col); };
     switch (mmc) {
     case 501:
-        PrintRowItems(layout, 2, [&](int row) { return Pad(Pad(cell(row, 1), 29) + QStringLiteral(": ") + cell(row, 3), 44); });
+        PrintRowItems(layout, 2, [&](int row) { return Field(Pad(cell(row, 1), 29) + QStringLiteral(": ") + cell(row, 3), 44); });
         break;
     case 514:
-        PrintRowItems(layout, 3, [&](int row) { return Pad(cell(row, 0), 14) + QStringLiteral(": ") + Pad(cell(row, 1), 11); });
+        PrintRowItems(layout, 3, [&](int row) { return Pad(cell(row, 0), 14) + QStringLiteral(": ") + Field(cell(row, 1), 11); });
         break;
     case 502: PrintHeadingLabelledItems(layout, 32, 42, 2); break;
     case 503: PrintHeadingLabelledItems(layout, 25, 40, 2); break;

@@ -26,14 +26,14 @@ QString tenfold(const QString& text)
 // 606, 608, 609: the value is kept in tenths.
 QString keyAndTenfoldValue(const TextLayout& layout, int row)
 {
-    return KeyPrefix(layout.CellText(row, 1)) + Pad(tenfold(layout.CellText(row, 2)), 5);
+    return KeyPrefix(layout.CellText(row, 1)) + Field(tenfold(layout.CellText(row, 2)), 5);
 }
 
 // 614 closes the key without a blank: the value follows the bracket.
 QString tightKeyAndValue(const TextLayout& layout, int row)
 {
     return QStringLiteral("(") + PadLeft(layout.CellText(row, 1), 4) + QStringLiteral(")")
-           + Pad(layout.CellText(row, 2), 5);
+           + Field(layout.CellText(row, 2), 5);
 }
 
 // 610: every column of the row, hidden ones too, under its heading.
@@ -41,7 +41,7 @@ QString keyAndEveryColumn(const TextLayout& layout, int row)
 {
     QString item = KeyPrefix(layout.CellText(row, 0), 3);
     for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col)
-        item += layout.HeaderText(col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 9);
+        item += layout.HeaderText(col) + QStringLiteral(": ") + Field(layout.CellText(row, col), 9);
     return item;
 }
 
@@ -123,7 +123,7 @@ void printGroupColumns(TextLayout& layout, const GroupColumns& shape)
         layout.msLine.clear();
         printMembers(layout, col, 3, shape.perLine, [&](int row, int c) {
             layout.msField = Pad(layout.CellText(row, 0), shape.labelWidth) + QStringLiteral(": ")
-                             + Pad(layout.CellText(row, c), shape.valueWidth);
+                             + Field(layout.CellText(row, c), shape.valueWidth);
             return true;
         });
     });
@@ -141,7 +141,7 @@ void printNumberedMembers(TextLayout& layout)
             if (member.isEmpty())
                 return false;
             layout.msField = Pad(layout.HeaderText(0) + QString::number(layout.mnCount), 9) + QStringLiteral(": ")
-                             + Pad(member, 7);
+                             + Field(member, 7);
             return true;
         });
     });
@@ -157,11 +157,11 @@ void printLabelledGroups(TextLayout& layout)
             continue;
         layout.mnCol = std::int16_t(col);
         layout.Emit(QStringLiteral("(") + layout.PairLabel(layout.mnStep, std::int16_t(layout.mnStep + 1)) + Space(3)
-                    + layout.CellText(1, 0) + QStringLiteral(": ") + Pad(layout.CellText(1, col), 11)
+                    + layout.CellText(1, 0) + QStringLiteral(": ") + Field(layout.CellText(1, col), 11)
                     + QStringLiteral(")"));
         layout.msLine.clear();
         printMembers(layout, col, 2, 7, [&](int row, int c) {
-            layout.msField = Pad(QString::number(layout.mnCount), 3) + QStringLiteral(": ") + Pad(layout.CellText(row, c), 7);
+            layout.msField = Pad(QString::number(layout.mnCount), 3) + QStringLiteral(": ") + Field(layout.CellText(row, c), 7);
             return true;
         });
     }
@@ -179,12 +179,12 @@ QString twoRowLabel(const TextLayout& layout, int col, bool upperFirst)
 
 QString wideItem(const TextLayout& layout, int row, int col, const QString& label)
 {
-    return Pad(Pad(label, 15) + QStringLiteral(": ") + layout.CellText(row, col), 24);
+    return Field(Pad(label, 15) + QStringLiteral(": ") + layout.CellText(row, col), 24);
 }
 
 QString narrowItem(const TextLayout& layout, int row, int col, const QString& label)
 {
-    return Pad(Pad(label, 11) + QStringLiteral(": ") + layout.CellText(row, col), 20);
+    return Field(Pad(label, 11) + QStringLiteral(": ") + layout.CellText(row, col), 20);
 }
 
 // The hour and minute cells as a time: minutes alone keep two digits; no minute, no time.
@@ -231,7 +231,7 @@ void printTimedRow(TextLayout& layout, int row)
             layout.msLine += timedItem(layout, row, item);
         layout.EmitLine();
     }
-    layout.msLine = timedItem(layout, row, {14, true, TimedItem::LowerUpper}) + Pad(timeText(layout, row, 15, 16), 24)
+    layout.msLine = timedItem(layout, row, {14, true, TimedItem::LowerUpper}) + Field(timeText(layout, row, 15, 16), 24)
                     + timedItem(layout, row, {17, false, TimedItem::LowerUpper}) + timeText(layout, row, 18, 19);
     layout.EmitLine();
     layout.msLine.clear();

@@ -22,14 +22,14 @@ QString headedField(const TextLayout& layout, int headingRow, int row, int col, 
 
 QString nameAndValue(const TextLayout& layout, int row)
 {
-    return Pad(Pad(layout.CellText(row, 1), 11) + QStringLiteral(": ") + layout.CellText(row, 2), 23);
+    return Field(Pad(layout.CellText(row, 1), 11) + QStringLiteral(": ") + layout.CellText(row, 2), 23);
 }
 
 QString twoHeadedValues(const TextLayout& layout, int row)
 {
     return KeyPrefix(layout.CellText(row, 0)) + layout.HeaderText(1) + QStringLiteral(": ")
-           + Pad(layout.CellText(row, 1), 9) + layout.HeaderText(2) + QStringLiteral(": ")
-           + Pad(layout.CellText(row, 2), 12);
+           + Field(layout.CellText(row, 1), 9) + layout.HeaderText(2) + QStringLiteral(": ")
+           + Field(layout.CellText(row, 2), 12);
 }
 
 RowItems keyedValue(int keyWidth, int width, int perLine)
@@ -65,7 +65,7 @@ void printRangeLines(TextLayout& layout)
 {
     layout.ForEachVisibleRow([&](int row) {
         layout.Emit(KeyPrefix(layout.CellText(row, 0)) + layout.HeaderText(1) + QStringLiteral(": ")
-                    + Pad(layout.CellText(row, 1), 15) + layout.HeaderText(3) + QStringLiteral(": ")
+                    + Field(layout.CellText(row, 1), 15) + layout.HeaderText(3) + QStringLiteral(": ")
                     + SpanText(layout.CellText(row, 2), layout.CellText(row, 3)));
     });
 }
@@ -109,7 +109,7 @@ void printColumnBlocks(TextLayout& layout)
         layout.msLine = QStringLiteral("(") + layout.HeaderText(col) + QStringLiteral(") ");
         layout.mnCount = 1;
         layout.ForEachRow([&](int row) {
-            layout.msLine += Pad(layout.CellText(row, 0) + QStringLiteral(": ") + layout.CellText(row, col), 10);
+            layout.msLine += Field(layout.CellText(row, 0) + QStringLiteral(": ") + layout.CellText(row, col), 10);
             layout.FlushEvery(6, Space(4));
         });
         if ((layout.mnCount - 1) % 6 != 0)
@@ -134,9 +134,9 @@ void printTimeTables(TextLayout& layout)
         layout.msLine = QStringLiteral("(") + layout.CellText(row, 0) + QStringLiteral(") ");
         layout.mnCount = 1;
         for (const int col : {1, 4, 7, 10}) {
-            layout.msLine += layout.HeaderText(col) + QStringLiteral(": ") + Pad(timeOfCells(layout, row, col), 8)
+            layout.msLine += layout.HeaderText(col) + QStringLiteral(": ") + Field(timeOfCells(layout, row, col), 8)
                              + layout.HeadingText(1, col + 2) + QStringLiteral(": ")
-                             + Pad(layout.CellText(row, col + 2), 15);
+                             + Field(layout.CellText(row, col + 2), 15);
             layout.FlushEvery(2, Space(6));
         }
     });
@@ -153,7 +153,7 @@ void printNumberedPairs(TextLayout& layout)
             if (layout.grid().ColWidth(col) == 0)
                 continue;
             layout.msLine += QString::number(layout.mnCount) + QStringLiteral("(") + layout.HeadingText(2, col)
-                             + QStringLiteral(": ") + Pad(layout.CellText(row, col), 6) + layout.HeadingText(2, col + 1)
+                             + QStringLiteral(": ") + Field(layout.CellText(row, col), 6) + layout.HeadingText(2, col + 1)
                              + QStringLiteral(": ") + Pad(layout.CellText(row, col + 1), 3) + QStringLiteral(")")
                              + Space(3);
             layout.FlushEvery(2, Space(14));
@@ -182,14 +182,14 @@ void printKeyLineAndFields(TextLayout& layout)
         if (layout.CellText(row, 1).isEmpty())
             return;
         layout.Emit(KeyPrefix(layout.CellText(row, 0)) + layout.HeaderText(1) + QStringLiteral(": ")
-                    + Pad(layout.CellText(row, 1), 21) + layout.HeaderText(kKeyLineCol) + QStringLiteral(": ")
+                    + Field(layout.CellText(row, 1), 21) + layout.HeaderText(kKeyLineCol) + QStringLiteral(": ")
                     + layout.CellText(row, kKeyLineCol));
         layout.msLine = kIndent;
         layout.mnCount = 1;
         for (int col = 2; col < layout.grid().Cols(); ++col) {
             if (col == kKeyLineCol || layout.grid().ColWidth(col) == 0)
                 continue;
-            layout.msLine += Pad(layout.HeaderText(col), 9) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 8);
+            layout.msLine += Pad(layout.HeaderText(col), 9) + QStringLiteral(": ") + Field(layout.CellText(row, col), 8);
             layout.FlushEvery(4, kIndent);
         }
         layout.FlushLongerThan(7);
@@ -201,14 +201,14 @@ QString rowOfShownColumns(const TextLayout& layout, int row)
     QString item = KeyPrefix(layout.CellText(row, 0), 2);
     for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col) {
         if (layout.VisibleCol(col))
-            item += layout.HeaderText(col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 12);
+            item += layout.HeaderText(col) + QStringLiteral(": ") + Field(layout.CellText(row, col), 12);
     }
     return item;
 }
 
 QString keyOfColumnOne(const TextLayout& layout, int row)
 {
-    return KeyPrefix(layout.CellText(row, 1)) + Pad(layout.CellText(row, 2), 6);
+    return KeyPrefix(layout.CellText(row, 1)) + Field(layout.CellText(row, 2), 6);
 }
 
 // 716: each group of the sheet has a shape of its own.

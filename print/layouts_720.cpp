@@ -27,13 +27,13 @@ struct ItemLayout {
 
 QString headedValue(const TextLayout& layout, int row, int col, int width)
 {
-    return layout.HeaderText(col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), width);
+    return layout.HeaderText(col) + QStringLiteral(": ") + Field(layout.CellText(row, col), width);
 }
 
 std::optional<QString> keyAndTwoCells(const TextLayout& layout, int row)
 {
     return KeyPrefix(layout.CellText(row, 0), 3)
-           + Pad(layout.CellText(row, 1) + QLatin1Char(' ') + layout.CellText(row, 2), 16);
+           + Field(layout.CellText(row, 1) + QLatin1Char(' ') + layout.CellText(row, 2), 16);
 }
 
 // 725 prints its row 12 as a line of its own, before the items.
@@ -54,12 +54,12 @@ std::optional<QString> item725(const TextLayout& layout, int row)
 {
     if (row == kLeadRow725)
         return std::nullopt;
-    return labelledValue(layout, row) + Pad(layout.CellText(row, 1), 9);
+    return labelledValue(layout, row) + Field(layout.CellText(row, 1), 9);
 }
 
 std::optional<QString> item726(const TextLayout& layout, int row)
 {
-    return Pad(layout.CellText(row, 1), 17) + QStringLiteral(": ") + Pad(layout.CellText(row, 2), 10);
+    return Pad(layout.CellText(row, 1), 17) + QStringLiteral(": ") + Field(layout.CellText(row, 2), 10);
 }
 
 // 730 and 732: rows whose first value is empty give no item.
@@ -77,7 +77,7 @@ std::optional<QString> item734(const TextLayout& layout, int row)
 {
     QString item = KeyPrefix(layout.CellText(row, 0), 3);
     for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col)
-        item += layout.HeadingText(1, col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 4);
+        item += layout.HeadingText(1, col) + QStringLiteral(": ") + Field(layout.CellText(row, col), 4);
     return item;
 }
 
@@ -85,7 +85,7 @@ std::optional<QString> item734(const TextLayout& layout, int row)
 std::optional<QString> item735(const TextLayout& layout, int row)
 {
     return QStringLiteral("(") + PadLeft(layout.CellText(row, 1), 4) + QStringLiteral(")")
-           + Pad(layout.CellText(row, 2), 4);
+           + Field(layout.CellText(row, 2), 4);
 }
 
 const std::pair<int, ItemLayout> kItemLayouts[] = {
@@ -150,7 +150,7 @@ void printColumnPairs729(TextLayout& layout)
             if (col == lastCol)
                 line += layout.CellText(row, col);
             else
-                line += layout.HeadingText(1, col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 10)
+                line += layout.HeadingText(1, col) + QStringLiteral(": ") + Field(layout.CellText(row, col), 10)
                         + layout.HeadingText(1, col + 1) + QStringLiteral(": ") + layout.CellText(row, col + 1);
             layout.Emit(line);
         }
@@ -189,12 +189,12 @@ void printDialPlan724(TextLayout& layout, const KindOf& kindOf)
                 continue;
             const QString cell = layout.CellText(row, col);
             if (col == kKindCol724 && kind == kFeatureKind)
-                layout.msField = QStringLiteral("Feature: ") + Pad(cell, widths.kindCol);
+                layout.msField = QStringLiteral("Feature: ") + Field(cell, widths.kindCol);
             else if (col == kKindCol724)
-                layout.msField = layout.HeaderText(col) + QStringLiteral(":") + Pad(cell, widths.kindCol);
+                layout.msField = layout.HeaderText(col) + QStringLiteral(":") + Field(cell, widths.kindCol);
             else
                 layout.msField = layout.HeaderText(col) + QStringLiteral(":")
-                                 + Pad(cell, col == 2 || col == 3 ? widths.portCols : widths.otherCols);
+                                 + Field(cell, col == 2 || col == 3 ? widths.portCols : widths.otherCols);
             layout.msLine += layout.msField;
         }
         layout.EmitLine();
@@ -218,7 +218,7 @@ QString numberedSettings(const TextLayout& layout, int row)
 void printNumberingPlans733(TextLayout& layout)
 {
     layout.ForEachVisibleRow([&](int row) {
-        layout.Emit(QLatin1Char('(') + layout.HeaderText(0) + QStringLiteral(": ") + Pad(layout.CellText(row, 0), 5)
+        layout.Emit(QLatin1Char('(') + layout.HeaderText(0) + QStringLiteral(": ") + Field(layout.CellText(row, 0), 5)
                     + layout.PairLabel(1, 27) + QStringLiteral(": ") + layout.CellText(row, 1) + QLatin1Char(')'));
         layout.Emit(numberedSettings(layout, row));
         layout.msLine = Space(1);
@@ -227,7 +227,7 @@ void printNumberingPlans733(TextLayout& layout)
             if (!layout.VisibleCol(col))
                 continue;
             layout.msField = Pad(layout.PairLabel(std::int16_t(col), std::int16_t(col + 26)), 17) + QStringLiteral(": ")
-                             + Pad(layout.CellText(row, col), 10);
+                             + Field(layout.CellText(row, col), 10);
             layout.msLine += layout.msField;
             layout.FlushEvery(3, Space(1));
         }

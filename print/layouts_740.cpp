@@ -60,7 +60,7 @@ void printKeyAndContinuations(TextLayout& layout)
         layout.mnCount = 1;
         layout.ForEachVisibleCol([&](int col) {
             const QString value = QStringLiteral(": ") + layout.CellText(row, col);
-            layout.msField = col == 1 ? layout.HeaderText(col) + value : Pad(Pad(layout.HeaderText(col), 10) + value, 20);
+            layout.msField = col == 1 ? layout.HeaderText(col) + value : Field(Pad(layout.HeaderText(col), 10) + value, 20);
             layout.msLine += layout.msField;
             layout.FlushEvery(4, Space(6), 1);
         });

@@ -73,7 +73,9 @@ void printHeadedLines(TextLayout& layout, const HeadedLine& shape)
         layout.msLine.clear();
         for (int col = 0; col < layout.grid().Cols(); ++col) {
             const int width = col < int(shape.leadWidths.size()) ? shape.leadWidths[std::size_t(col)] : shape.otherWidth;
-            layout.msField = layout.HeaderText(col) + QStringLiteral(": ") + Pad(layout.CellText(row, col), width) + shape.gap;
+            const QString cell = layout.CellText(row, col);
+            layout.msField = layout.HeaderText(col) + QStringLiteral(": ")
+                             + (shape.gap.isEmpty() ? Field(cell, width) : Pad(cell, width) + shape.gap);
             layout.msLine += layout.msField;
         }
         layout.EmitLine();
@@ -140,7 +142,7 @@ void printBlock805(TextLayout& layout, int first)
     for (int row = first; row < first + kBlockRows805; ++row) {
         if (!layout.VisibleRow(row))
             continue;
-        layout.msField = valueOf805(layout, Pad(layout.CellText(row, 1), 4), row);
+        layout.msField = valueOf805(layout, Field(layout.CellText(row, 1), 4), row);
         layout.msLine += layout.msField;
         layout.FlushEvery(5, Space(kBlockIndent805));
     }
@@ -187,14 +189,14 @@ void printCardSlots806(TextLayout& layout, const PortsOfSlot& portsOf)
     layout.EmitGroupHeading();
     layout.ForEachVisibleRow([&](int row) {
         const QString card = layout.CellText(row, 1);
-        layout.Emit(layout.HeaderText(0) + QStringLiteral(": ") + Pad(layout.CellText(row, 0), 14) + layout.HeaderText(1)
+        layout.Emit(layout.HeaderText(0) + QStringLiteral(": ") + Field(layout.CellText(row, 0), 14) + layout.HeaderText(1)
                     + QStringLiteral(": ") + card);
         if (card.isEmpty())
             return;
         layout.msLine = Space(1);
         layout.mnCount = 1;
         for (const PortDevice& port : portsOf(layout.mnStep, row - 1)) {
-            layout.msField = QStringLiteral("(") + Pad(port.port, 2) + QStringLiteral(") ") + Pad(port.device, 18);
+            layout.msField = QStringLiteral("(") + Pad(port.port, 2) + QStringLiteral(") ") + Field(port.device, 18);
             layout.msLine += layout.msField;
             layout.FlushEvery(3, Space(1));
         }
@@ -214,7 +216,7 @@ void printColumnBlocks807(TextLayout& layout)
         layout.msLine = Space(2);
         layout.mnCount = 1;
         layout.ForEachRow([&](int row) {
-            layout.msField = Pad(layout.CellText(row, 0), 15) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 10);
+            layout.msField = Pad(layout.CellText(row, 0), 15) + QStringLiteral(": ") + Field(layout.CellText(row, col), 10);
             layout.msLine += layout.msField;
             layout.FlushEvery(3, Space(2));
         });
@@ -258,7 +260,7 @@ void printColumnBlocks(TextLayout& layout, const ColumnBlock& shape)
         layout.mnCount = 1;
         for (int col = firstCol; col < layout.grid().Cols(); ++col) {
             layout.msField = Pad(layout.HeaderText(col), shape.headingWidth) + QStringLiteral(": ")
-                             + Pad(layout.CellText(row, col), shape.valueWidth);
+                             + Field(layout.CellText(row, col), shape.valueWidth);
             layout.msLine += layout.msField;
             layout.FlushEvery(shape.perLine, Space(shape.indent));
         }

@@ -97,7 +97,7 @@ QString item838(const TextLayout& layout, int row)
 {
     const QString key = layout.CellText(row, 0);
     const QString zero = CellNumber(key) < 10 ? QStringLiteral("0") : QString();
-    return Pad(zero + key + QStringLiteral(": ") + layout.CellText(row, 1), 25);
+    return Field(zero + key + QStringLiteral(": ") + layout.CellText(row, 1), 25);
 }
 
 const RowItems kAddresses833 = {.keyCol = 0, .fields = {}, .perLine = 3, .restart = {},
@@ -123,17 +123,17 @@ struct ColumnBlocks {
 
 QString item840(const TextLayout& layout, int row, int col)
 {
-    return Pad(layout.HeaderText(col), 14) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 25);
+    return Pad(layout.HeaderText(col), 14) + QStringLiteral(": ") + Field(layout.CellText(row, col), 25);
 }
 
 QString item832(const TextLayout& layout, int row, int col)
 {
-    return Pad(layout.HeaderText(col), 7) + QStringLiteral(": ") + Pad(layout.CellText(row, col), 12);
+    return Pad(layout.HeaderText(col), 7) + QStringLiteral(": ") + Field(layout.CellText(row, col), 12);
 }
 
 QString item842(const TextLayout& layout, int row, int col)
 {
-    return Pad(Pad(layout.HeaderText(col), 13) + QStringLiteral(": ") + layout.CellText(row, col), 40);
+    return Field(Pad(layout.HeaderText(col), 13) + QStringLiteral(": ") + layout.CellText(row, col), 40);
 }
 
 const ColumnBlocks kBlocks840 = {.keyCol = 1, .keyWidth = 4, .keyLineAlone = false, .shownColsOnly = true,
@@ -167,7 +167,7 @@ void printColumnBlocks(TextLayout& layout, const ColumnBlocks& shape)
 }
 
 // 848 on another group than the second: a line per row, its first shown column padded and the
-// later ones as they stand, each right after the one before.
+// later ones as they stand, each one blank after the one before.
 void printRowLines848(TextLayout& layout)
 {
     const int firstCol = layout.grid().FixedCols();
@@ -175,7 +175,7 @@ void printRowLines848(TextLayout& layout)
         layout.msLine = KeyPrefix(layout.CellText(row, 0), 3);
         layout.ForEachVisibleCol([&](int col) {
             const QString cell = layout.CellText(row, col);
-            layout.msField = layout.HeaderText(col) + QStringLiteral(": ") + (col == firstCol ? Pad(cell, 8) : cell);
+            layout.msField = layout.HeaderText(col) + QStringLiteral(": ") + (col == firstCol ? Field(cell, 8) : Field(cell, 1));
             layout.msLine += layout.msField;
         });
         layout.EmitLine();
@@ -204,7 +204,7 @@ void printLabelledRows849(TextLayout& layout)
         layout.mnStep = kFirstLabel849;
         for (layout.mnCol = std::int16_t(layout.grid().FixedCols()); layout.mnCol < layout.grid().Cols(); ++layout.mnCol) {
             layout.msField = Pad(layout.PairLabel(layout.mnStep, std::int16_t(layout.mnStep + 1)), 18)
-                             + QStringLiteral(": ") + Pad(layout.CellText(row, layout.mnCol), 18);
+                             + QStringLiteral(": ") + Field(layout.CellText(row, layout.mnCol), 18);
             layout.msLine += layout.msField;
             layout.mnStep = std::int16_t(layout.mnStep + 2);
         }

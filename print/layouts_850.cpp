@@ -48,7 +48,7 @@ void printTwoLineRecords(TextLayout& layout)
             if (col == 4)
                 continue;
             const QString label = col < 4 ? Pad(layout.HeaderText(col), 4) : layout.HeaderText(col);
-            layout.msLine += label + QStringLiteral(": ") + Pad(layout.CellText(row, col), 14);
+            layout.msLine += label + QStringLiteral(": ") + Field(layout.CellText(row, col), 14);
         }
         layout.EmitLine();
     });
@@ -62,7 +62,7 @@ void printRunningPairs(TextLayout& layout)
         for (int col = layout.grid().FixedCols(); col < layout.grid().Cols(); ++col) {
             const bool second = layout.mnCount % 2 == 0;
             const QString value = layout.CellText(row, col);
-            layout.msLine += Pad(layout.HeaderText(col), 12) + QStringLiteral(": ") + (second ? value : Pad(value, 15));
+            layout.msLine += Pad(layout.HeaderText(col), 12) + QStringLiteral(": ") + (second ? value : Field(value, 15));
             if (second) {
                 layout.EmitLine();
                 layout.msLine = Space(6);
@@ -103,7 +103,7 @@ QString timeSpan(const TextLayout& layout, int row, int col)
     span += twoDigitsOr(layout.CellText(row, col + 1), none) + QLatin1Char(' ');
     span += twoDigitsOr(layout.CellText(row, col + 2), none) + QLatin1Char(':');
     span += twoDigitsOr(layout.CellText(row, col + 3), none);
-    return Pad(span, 20);
+    return Field(span, 20);
 }
 
 // 856: the key line, then the two spans of columns 2-5 and 6-9.

@@ -78,6 +78,7 @@ void OffscreenSheet::ResetSheet()
     mmc_.setText(QString());
     temp_.setText(QString());
     printOption_ = 0;
+    sectionUnprinted_ = false;
 }
 
 void OffscreenSheet::PrintLine(const QString& text)

@@ -62,6 +62,8 @@ public:
     PlainToolbar& tbrChild() override { return sheet_->tbrChild(); }
     bool NoData() const override { return sheet_->NoData(); }
     void setNoData(bool noData) override { sheet_->setNoData(noData); }
+    QString Unprintable() const override { return sheet_->Unprintable(); }
+    void setUnprintable(const QString& reason) override { sheet_->setUnprintable(reason); }
 
     // The tenant index, the MMC number and the first three characters of its list text.
     PlainLabel& lblIndex1() { return index1_; }
@@ -81,6 +83,9 @@ public:
     // Appends the current content of a grid (PrintedGrid).
     void PrintGrid(int which);
     void SetPrintOption(int option);
+    // Whether a part of the section that ResetSheet began could not be printed.
+    bool SectionUnprinted() const { return sectionUnprinted_; }
+    void setSectionUnprinted() { sectionUnprinted_ = true; }
     // Completes and closes the file; nothing more can be written.
     void EndPrint();
 
@@ -93,5 +98,6 @@ private:
     PlainText mmc_;
     PlainText temp_;
     int printOption_ = 0;
+    bool sectionUnprinted_ = false;
     QFile file_;
 };

@@ -15,6 +15,11 @@ QString Pad(const QString& text, int width)
     return text + QString(std::max(0, width - int(text.size())), QLatin1Char(' '));
 }
 
+QString Field(const QString& text, int width)
+{
+    return width > 0 && text.size() >= width ? text + QLatin1Char(' ') : Pad(text, width);
+}
+
 QString PadLeft(const QString& text, int width)
 {
     return QString(std::max(0, width - int(text.size())), QLatin1Char(' ')) + text;
@@ -119,9 +124,53 @@ QString TextLayout::CellText(int row, int col) const
     return vb::Trim(grid_.TextMatrix(row, col));
 }
 
+namespace {
+
+// The characters a line prints, without the blanks and the line break at its end.
+int printedLength(const QString& line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && (line.at(end - 1) == QLatin1Char(' ') || line.at(end - 1) == QLatin1Char('\r')
+                       || line.at(end - 1) == QLatin1Char('\n')))
+        --end;
+    return int(end);
+}
+
+// Where a line wider than the page is broken: before the last item that starts on the page,
+// after `indent`. An item starts after a run of two blanks, or after one that does not follow a
+// colon (a label and its value stay together). -1 when there is no such place.
+qsizetype breakPoint(const QString& line, int indent)
+{
+    qsizetype single = -1;
+    qsizetype start = indent;   // the line's own leading blanks are no place to break
+    while (start < line.size() && line.at(start) == QLatin1Char(' '))
+        ++start;
+    for (qsizetype at = std::min<qsizetype>(kPrintLineWidth, line.size() - 1); at > start; --at) {
+        if (line.at(at) == QLatin1Char(' ') || line.at(at - 1) != QLatin1Char(' '))
+            continue;
+        if (at >= 2 && line.at(at - 2) == QLatin1Char(' '))
+            return at;
+        if (single < 0 && at >= 2 && line.at(at - 2) != QLatin1Char(':'))
+            single = at;
+    }
+    return single;
+}
+
+} // namespace
+
 void TextLayout::EmitLine()
 {
-    printer_.addParagraph(msLine);
+    QString line = msLine;
+    const bool oneLine = !line.left(printedLength(line)).contains(QLatin1Char('\n'));
+    while (oneLine && printedLength(line) > kPrintLineWidth) {
+        const int indent = line.startsWith(kIndent) ? int(kIndent.size()) : 0;
+        const qsizetype at = breakPoint(line, indent);
+        if (at < 0 || printedLength(line.left(at)) <= indent)   // one item wider than the page
+            break;
+        printer_.addParagraph(line.left(printedLength(line.left(at))));
+        line = kIndent + line.mid(at);
+    }
+    printer_.addParagraph(line);
 }
 
 void TextLayout::Emit(const QString& line)
@@ -132,9 +181,19 @@ void TextLayout::Emit(const QString& line)
 
 void TextLayout::FlushEvery(int items, const QString& restart, int from)
 {
+    const bool overflows = printedLength(msLine) > kPrintLineWidth && msLine.endsWith(msField)
+                           && msLine.size() - msField.size() > restart.size();
+    if (overflows) {
+        msLine.chop(msField.size());
+        EmitLine();
+        msLine = restart + msField;
+        mnCount = std::int16_t(from + 1);
+    }
     if (mnCount % items == from) {
         EmitLine();
         msLine = restart;
+    } else if (!msField.isEmpty() && !msField.endsWith(QLatin1Char(' ')) && msLine.endsWith(msField)) {
+        msLine += QLatin1Char(' ');   // an item that fills its width still ends before the next
     }
     ++mnCount;
 }
@@ -196,7 +255,7 @@ void TextLayout::ItemsAcrossRows(const RowItems& shape)
         msField = shape.key ? shape.key(*this, row) : KeyPrefix(CellText(row, shape.keyCol), shape.keyWidth);
         for (const auto& [col, width] : shape.fields) {
             const QString heading = shape.headedFields ? HeaderText(col) + QStringLiteral(": ") : QString();
-            msField += Pad(heading + CellText(row, col), width);
+            msField += Field(heading + CellText(row, col), width);
         }
         msLine += msField;
         FlushEvery(shape.perLine, shape.restart);
@@ -213,7 +272,7 @@ void TextLayout::ItemsAcrossColumns(int row, const ColumnItems& shape)
         QString heading = HeaderText(mnCol);
         if (shape.zeroLedHeading && heading.size() < 2)
             heading.prepend(QLatin1Char('0'));
-        msField = Pad(heading + QStringLiteral(": ") + CellText(row, mnCol), shape.width);
+        msField = Field(heading + QStringLiteral(": ") + CellText(row, mnCol), shape.width);
         msLine += msField;
         if (mnCol == shape.breakAfterCol) {
             EmitLine();
@@ -235,7 +294,7 @@ QString TextLayout::LineOf(int row, const LineParts& parts)
         const int partRow = part.row < 0 ? row : part.row;
         switch (part.kind) {
         case LinePart::Text: msField = part.text; break;
-        case LinePart::Cell: msField = Pad(CellText(partRow, part.col), part.width); break;
+        case LinePart::Cell: msField = Field(CellText(partRow, part.col), part.width); break;
         case LinePart::Key: msField = KeyPrefix(CellText(partRow, part.col), part.width); break;
         case LinePart::RightAligned: msField = PadLeft(CellText(partRow, part.col), part.width); break;
         case LinePart::Heading: msField = Pad(HeadingText(part.row, part.col), part.width); break;
@@ -243,7 +302,7 @@ QString TextLayout::LineOf(int row, const LineParts& parts)
         case LinePart::HeadedCells:
             msField.clear();
             for (int col = part.col < 0 ? grid_.FixedCols() : part.col; col < grid_.Cols(); ++col)
-                msField += HeadingText(part.row, col) + QStringLiteral(": ") + Pad(CellText(row, col), part.width);
+                msField += HeadingText(part.row, col) + QStringLiteral(": ") + Field(CellText(row, col), part.width);
             break;
         }
         line += msField;

@@ -4,8 +4,11 @@
 // is fixed-pitch, so columns line up by counting characters) and hands each line to the print
 // control as one paragraph.
 //
-// A text longer than its field stands whole (the line grows by the excess); a cell outside the
-// grid reads as the empty text, and a column outside the grid counts as hidden.
+// A text longer than its field stands whole (the line grows by the excess); an item or a value
+// that fills its field is followed by one blank, so that it never runs into the next one. A line wider than the page is
+// broken by the layout itself between two items, the rest under the continuation indent, so the
+// printer never wraps it inside an item. A cell outside the grid reads as the empty text, and a
+// column outside the grid counts as hidden.
 
 #include "print/printed_sheet.h"
 
@@ -28,8 +31,14 @@ namespace printdoc {
 class PrintControl;
 }
 
+// Characters of the body font on one printed line.
+constexpr int kPrintLineWidth = 90;
+
 // `text` followed by blanks up to `width` characters (labels and values).
 QString Pad(const QString& text, int width);
+// A value field that the next item follows directly: padded like Pad, and followed by one blank
+// when it fills the width (width 0: as it stands).
+QString Field(const QString& text, int width);
 // Blanks up to `width` characters followed by `text` (keys).
 QString PadLeft(const QString& text, int width);
 // The row key right-aligned in brackets: "(", PadLeft(key, width), ") ".
@@ -188,12 +197,15 @@ public:
     // Walks every data row, hidden ones too.
     void ForEachRow(const std::function<void(int row)>& each);
 
-    // Hands msLine to the print control as one paragraph.
+    // Hands msLine to the print control as one paragraph; a line wider than the page as several,
+    // broken between items.
     void EmitLine();
     // msLine = line, emitted.
     void Emit(const QString& line);
-    // After an item: every `items`-th item emits the line, which then starts as `restart`. With
-    // `from` 1 the line is emitted after item 1 and then after every `items` more.
+    // After an item (msField, just appended): an item that fills its width gets a blank after it;
+    // every `items`-th item emits the line, which then starts as `restart`. With `from` 1 the line is emitted after item 1 and then after every
+    // `items` more. An item that would carry the line past the page starts the next line, and
+    // the count starts again there.
     void FlushEvery(int items, const QString& restart, int from = 0);
     // After an item of a two-a-line block: the first of a pair is followed by `run`, the second
     // emits the line, which then starts as `restart`.

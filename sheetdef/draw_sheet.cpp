@@ -194,8 +194,12 @@ void LayOut(SheetHost& host, const db::Recordset& layout, std::int16_t mmc)
         gnSortColumn = vb::CByte(double(sortColumn.toLong()));
 }
 
-void ShowNoLayout()
+void ShowNoLayout(SheetHost& host)
 {
+    if (host.Kind() == SheetHostKind::PrintToFile) {   // a print run names it at its end
+        host.setUnprintable(LoadTitleString(kTextNoLayout));
+        return;
+    }
     Windows().hideProgress();   // the sheet will not open: the "opening" window must not linger behind the message
     dialogs::msgBox(LoadTitleString(kTextNoLayout), dialogs::OKOnly | dialogs::Information,
                     LoadTitleString(kTextNoLayoutTitle));
@@ -226,7 +230,7 @@ void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
     const DefinitionsSnapshot snapshot;
     const LayoutOutcome outcome = TryLayOut(host, mmc);
     if (outcome != LayoutOutcome::Done) {
-        ShowNoLayout();
+        ShowNoLayout(host);
         if (outcome == LayoutOutcome::Failed) // no data rows under a half-made layout
             host.grdForm().setRows(host.grdForm().FixedRows());
         return;

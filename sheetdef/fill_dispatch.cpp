@@ -231,6 +231,10 @@ QString FillFailureText(const std::exception& failure)
 // A half-filled grid must never be saved over its table.
 void ReportFillFailure(SheetHost& host, const std::exception& failure)
 {
+    if (host.Kind() == SheetHostKind::PrintToFile) {   // a print run names it at its end
+        host.setUnprintable(FillFailureText(failure));
+        return;
+    }
     dialogs::msgBox(FillFailureText(failure), dialogs::OKOnly | dialogs::Critical);
     if (host.Kind() == SheetHostKind::SheetWindow)
         host.tbrChild().setButtonEnabled(HostToolbar::kSaveButton, false);

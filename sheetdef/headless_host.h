@@ -81,6 +81,8 @@ public:
     PlainToolbar& tbrChild() override { return toolbar_; }
     bool NoData() const override { return noData_; }
     void setNoData(bool noData) override { noData_ = noData; }
+    QString Unprintable() const override { return unprintable_; }
+    void setUnprintable(const QString& reason) override { unprintable_ = reason; }
 
 private:
     SheetHostKind kind_;
@@ -95,4 +97,5 @@ private:
     PlainLabel info_{false};
     PlainToolbar toolbar_;
     bool noData_ = false;
+    QString unprintable_;
 };

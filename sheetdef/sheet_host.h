@@ -72,6 +72,10 @@ public:
     // Used only when Kind() is PrintToFile: set when a sheet turned out empty.
     virtual bool NoData() const = 0;
     virtual void setNoData(bool noData) = 0;
+    // Used only when Kind() is PrintToFile: why the sheet cannot be printed, kept where a sheet
+    // window shows a message, so that a run never stops on one. Empty while it can be printed.
+    virtual QString Unprintable() const = 0;
+    virtual void setUnprintable(const QString& reason) = 0;
 };
 
 // The current host: set by the sheet window when it is created and activated, and by the

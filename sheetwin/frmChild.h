@@ -66,6 +66,8 @@ public:
     ChildToolbar& tbrChild() override { return *tbrChild_; }
     bool NoData() const override { return false; }
     void setNoData(bool) override {}
+    QString Unprintable() const override { return {}; }
+    void setUnprintable(const QString&) override {}
 
     // Hidden state of the sheet: the MMC number and the tenant and group index of the data
     // shown, as text; every save and fill of the window passes their numeric values.

@@ -20,8 +20,9 @@ namespace {
 
 constexpr double kBodyPointSize = 9.75;
 constexpr double kFramePointSize = 12;
-// Half an inch around the page keeps the widest layout lines whole on Letter and A4 paper.
-constexpr double kMarginPoints = 36;
+// The widest layout lines, 90 characters of 5.85 points, stay whole on A4 (the narrower paper)
+// inside these margins and the frame's gaps: 90 x 5.85 + 2 x (30 + 3) < 595.
+constexpr double kMarginPoints = 30;
 constexpr double kBorderGapPoints = 3;   // between the frame's sides and the text
 
 PrinterDialog& printerDialog()
@@ -68,6 +69,8 @@ QFont fixedFont(double pointSize)
 // the width where it has none.
 void wrapInto(QStringList& lines, QString line, int width)
 {
+    while (line.size() > width && line.endsWith(QLatin1Char(' ')))   // blanks past the page print nothing
+        line.chop(1);
     while (line.size() > width) {
         const int blank = line.lastIndexOf(QLatin1Char(' '), width);
         const int cut = blank > 0 ? blank : width;

@@ -9,6 +9,7 @@
 
 #include "dbtools/conversion_log.h"
 #include "dbtools/frmConvDb.h"
+#include "sheetdef/lookups.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 
@@ -85,16 +86,31 @@ TEST_F(ConversionStartTest, ACancelledVersionChoiceConvertsToVersionOneWithTheSo
     EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9157), .style = dialogs::Information})));
     EXPECT_EQ(userFiles(), QStringList({"site.dpl", "veltrix.dpl"})) << "no temporary file is left";
     EXPECT_EQ(identityRecords(target),
-              (std::vector<std::vector<db::Value>>{{100, 7, "Italy", 39, "Corvanta 100", db::Value()}}))
+              (std::vector<std::vector<db::Value>>{{100, 6, "Italy", 39, "Corvanta 100", db::Value()}}))
         << "the passcode is never kept in clear";
     EXPECT_TRUE(CheckFilePasscode(*db::Database::open(target), "Ab12"));
     EXPECT_FALSE(CheckFilePasscode(*db::Database::open(target), "ab12"));
     EXPECT_EQ(gsDbPath, target);
     EXPECT_EQ(gnDbVersion, 100);
-    EXPECT_EQ(gnCountry, 7);
+    EXPECT_EQ(gnCountry, 6);
     EXPECT_EQ(gnSystemId, 9);
     EXPECT_EQ(window_->result(), QDialog::Accepted);
     EXPECT_FALSE(QFile::exists(ConversionLogPath()));
+}
+
+// The older system numbers its countries as the country list of MMC 812 does, so the code is
+// kept as it is: the status bar of the converted file names the country its record names.
+TEST_F(ConversionStartTest, TheConvertedFilesCountryCodeNamesTheCountryOfItsRecord)
+{
+    acceptFixtureSource();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("site");
+    const auto info = db::Database::open(pathOf("DB_USER/site.dpl"))->openRecordset("SELECT * FROM file_info");
+    const auto countries = gdbSheetInfo->openRecordset("SELECT * FROM item_select WHERE mmc_no = 812");
+    gnLanguage = 0;
+    gnSystemId = std::uint8_t(info->field(3).toLong());   // as when the converted file is opened
+    EXPECT_EQ(GetItemText(*countries, std::int16_t(info->field(1).toLong())), info->field(2).toText());
 }
 
 TEST_F(ConversionStartTest, AChosenVersionUpgradesTheTargetWithItsLog)
@@ -132,7 +148,7 @@ TEST_F(ConversionStartTest, ASourceWithoutPasscodeAndCountryNameLeavesThoseOfThe
     startWithName("site");
     const QString target = pathOf("DB_USER/site.dpl");
     EXPECT_EQ(identityRecords(target),
-              (std::vector<std::vector<db::Value>>{{100, 7, db::Value(), 39, "Corvanta 100", db::Value()}}));
+              (std::vector<std::vector<db::Value>>{{100, 6, db::Value(), 39, "Corvanta 100", db::Value()}}));
     const auto hash = db::Database::open(target)->openRecordset("SELECT * FROM file_info")->field("passcode_hash");
     EXPECT_TRUE(hash.isNull());
 }

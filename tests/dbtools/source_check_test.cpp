@@ -43,7 +43,7 @@ TEST_F(ConversionTest, TheFixtureSourceIsAcceptedWithWhatItHolds)
     EXPECT_EQ(window_->lblSource->text(), source_);
     EXPECT_EQ(window_->lblSource->toolTip(), source_);
     EXPECT_EQ(gnSystemId, 9);
-    EXPECT_EQ(gnCountry, 7);
+    EXPECT_EQ(gnCountry, 6);
     EXPECT_EQ(window_->source().CountryName, "Italy");
     EXPECT_EQ(window_->source().Passcode, "Ab12") << "the in-use record, not the earlier one";
     EXPECT_EQ(window_->source().SlotCards, kFixtureCards) << "cabinet 1 and slot 11 are ignored";

@@ -86,12 +86,6 @@ protected:
     // The MMC numbers of the tree's sheet nodes, in the tree's order.
     std::vector<int> sheetsOfTheTree() { return mmcsOfTheTree(*window_); }
 
-    bool hasLayout(int mmc)
-    {
-        auto rows = definitions()->openRecordset(QStringLiteral("SELECT * FROM sheet_draw WHERE mmc_no = %1").arg(mmc));
-        return !rows->eof();
-    }
-
     // The next cell in reading order, with the keys: Right, or Home and Down at a row's end.
     // Home on an editable cell opens its editor, as any key but an arrow does: Escape closes it.
     static bool stepToNextCell(grid::GridModel& grid)
@@ -252,8 +246,6 @@ TEST_F(EverySheetJourney, EachSheetOfTheTreeTakesAValueThatStandsAfterSaveAndReo
     const std::vector<int> mmcs = sheetsOfTheTree();
     ASSERT_FALSE(mmcs.empty());
     for (const int mmc : mmcs) {
-        if (!hasLayout(mmc))
-            continue; // a sheet still to be built
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openSheetByMouse(mmc);
         ASSERT_EQ(sheet.MmcNumber(), mmc);

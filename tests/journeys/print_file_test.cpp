@@ -15,6 +15,7 @@
 #include "sheetwin/frmChild.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QMenu>
@@ -112,6 +113,33 @@ TEST_F(PrintFileJourney, EveryMmcOf100To225TickedWritesOneSectionEachInListOrder
     EXPECT_EQ(expected.back(), 225);
     EXPECT_EQ(sectionsOf(path), expected);
     EXPECT_THAT(user.prompts(), ElementsAre(::testing::_, IsMessage({.text = text(2210), .title = text(2211)})));
+}
+
+// "All  Select" and Print: the run goes through every MMC of the list without stopping on a
+// message, and ends with one message, which names any item that could not be printed.
+TEST_F(PrintFileJourney, AllSelectPrintsEveryItemAndEndsWithOneMessage)
+{
+    startOnFixture();
+    const QString path = pathOf("DB_USER/printout/All.txt");
+    dialogs::Script user;
+    user.file(path);
+    user.answer(dialogs::OK);
+    printFromFileMenu([](frmPrintFile& window) {
+        click(window.cmdPath, window.cmdPath->rect().center());
+        click(window.chkAll, window.chkAll->rect().center());
+        ASSERT_TRUE(window.chkAll->isChecked());
+        click(window.cmdButton[0], window.cmdButton[0]->rect().center());
+    });
+
+    std::vector<TMenuItem> list;
+    BuildMenuItemList(kMenuPrint, list);
+    std::vector<int> expected;
+    for (const TMenuItem& item : list)
+        expected.push_back(item.MmcNo);
+    ASSERT_GT(expected.size(), 200u);
+    EXPECT_EQ(sectionsOf(path), expected);
+    EXPECT_THAT(user.prompts(), ElementsAre(::testing::_, IsMessage({.text = text(2210), .title = text(2211)})))
+        << "every item of the list prints";
 }
 
 TEST_F(PrintFileJourney, AnUnwritableFileIsReportedAndTheSheetWindowsFillAsBefore)

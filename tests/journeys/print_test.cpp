@@ -4,10 +4,12 @@
 
 #include "journey.h"
 
+#include "app/derEdevud.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "print/frmPrint.h"
 #include "print/frmSelect.h"
+#include "print/text_layout.h"
 #include "printdoc/print_clock.h"
 #include "printdoc/print_control.h"
 #include "sheetwin/frmChild.h"
@@ -16,6 +18,9 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -225,8 +230,8 @@ const std::map<int, QStringList> kPrintedLines = {
      {"Auto Night       : Off", "Daily            :", "After Idle       :",
       "Timetable        : 1(  :   -   :  )    2(  :   -   :  )    3(  :   -   :  )"}},
     {304,
-     {"( Class: 1 )", "(101) Day: AllowedNight: Denied      (102) Day: Denied Night: Denied",
-      "(103) Day: AllowedNight: Denied      (104) Day: Denied Night: Denied"}},
+     {"( Class: 1 )", "(101) Day: Allowed Night: Denied      (102) Day: Denied Night: Denied",
+      "(103) Day: Allowed Night: Denied      (104) Day: Denied Night: Denied"}},
 };
 
 std::set<int> PrintJourney::printEverySheet(const std::function<bool(int)>& taken,
@@ -272,8 +277,7 @@ TEST_F(PrintJourney, EverySheetOfMmc110To433PrintsToPdfWithoutAMessage)
 // The lines pdftotext reads back from three of the printed sheets of MMC 500-515.
 const std::map<int, QStringList> kPrintedLinesOf500 = {
     {502,
-     // A station's second line, then the next station; the blanks that end a full line run over
-     // the page's width into a line of their own.
+     // A station's second line, then the next station.
      {"       Off-Hook Alarm (s)              : 30",
       "( 201) No Answer (s)                   : 15      Hold Recall (s)                 : 60"}},
     {507, {"( Day: Sunday )", " Period 0: 1(08: 00-12: 30)", " Period 1: 1(  :   -  :   )"}},
@@ -286,6 +290,48 @@ TEST_F(PrintJourney, EverySheetOfMmc500To599PrintsToPdfWithoutAMessage)
     const auto taken = [](int mmc) { return mmc >= 500 && mmc <= 599; };
     EXPECT_EQ(printEverySheet(taken, kPrintedLinesOf500).size(), kPrintedLinesOf500.size())
         << "the tree lists 502, 507 and 512";
+}
+
+// MMC 300 and 724 in Italian, whose labels are long: each line the layout emits stands whole in
+// the PDF (the printer wraps none), no wider than the page, with its texts apart.
+TEST_F(PrintJourney, Mmc300And724PrintInItalianWithEveryLineWhole)
+{
+    writeSettings(QStringLiteral("[FORMDEF]\nUSE_LANG=7\n"));
+    startOnFixture();
+    window_->showNormal();
+    window_->setGeometry(QRect(0, 0, 1280, 900));
+    for (const int mmc : {300, 724}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByKeys(mmc);
+        frmPrint& window = printFromToolbar(sheet);
+        const QStringList paragraphs = window.vpPrint->paragraphs();
+        ASSERT_GT(paragraphs.size(), 2);
+        screenshot(&window, QStringLiteral("print_%1_italian").arg(mmc));
+
+        const QString pdf = printToPdf();
+        QMenuBar& bar = *window.menuBar();
+        click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
+        click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kPrintItem]).center());
+        ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
+        keepPagePicture(pdf, QStringLiteral("print_%1_italian_page1").arg(mmc));
+        const QStringList printed = pdfLines(pdf);
+        for (QString line : paragraphs) {
+            while (line.endsWith(u' '))
+                line.chop(1);
+            EXPECT_LE(line.size(), kPrintLineWidth) << line.toStdString();
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\p{Ll}\\p{Lu}")))) << line.toStdString();
+            const auto asPrinted = [&line](const QString& pdfLine) { return pdfLine.simplified() == line.simplified(); };
+            if (!line.trimmed().isEmpty())
+                EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), asPrinted))
+                    << "wrapped in the PDF: " << line.toStdString();
+        }
+        QFile::remove(pdf);
+
+        click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
+        click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kCancelItem]).center());
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        closeSheet(sheet);
+    }
 }
 
 TEST_F(PrintJourney, Mmc860PreviewsEveryShownOptionWithItsValue)

@@ -253,12 +253,19 @@ TEST_F(DispatchTest, FailedFillTellsTheUserAndKeepsSaveOff)
         sheet.grdForm().setVisible(false);
         gnSortColumn = 1;
         newScript();
-        script_->answer(dialogs::OK);
+        const bool printRun = kind == SheetHostKind::PrintToFile;
+        if (!printRun)
+            script_->answer(dialogs::OK);
 
         FillSheet(500, 0, 0);
 
-        ASSERT_EQ(script_->prompts().size(), 1u);
-        expectMessage(0, kTextFillFailed, 0, dialogs::OKOnly | dialogs::Critical);
+        if (printRun) {   // a print run never stops on a message: it keeps the reason for its end
+            EXPECT_TRUE(script_->prompts().empty());
+            EXPECT_EQ(sheet.Unprintable(), LoadTitleString(kTextFillFailed));
+        } else {
+            ASSERT_EQ(script_->prompts().size(), 1u);
+            expectMessage(0, kTextFillFailed, 0, dialogs::OKOnly | dialogs::Critical);
+        }
         EXPECT_EQ(sheet.tbrChild().ButtonEnabled(HostToolbar::kSaveButton), kind == SheetHostKind::PrintToFile);
         EXPECT_TRUE(sheet.tbrChild().ButtonEnabled(HostToolbar::kPrintButton));
         EXPECT_FALSE(sheet.grdForm().Visible()) << "no grid choice after a failure";

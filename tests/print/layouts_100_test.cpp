@@ -89,7 +89,7 @@ TEST_F(LayoutsOf100Test, Mmc103And104PutFourStationsALineAndBreakAfterTheLast)
         ASSERT_EQ(lines.size(), 2);
         QString four;
         for (int row = 1; row <= 4; ++row)
-            four += KeyPrefix(copy().TextMatrix(row, 1)) + Pad(copy().TextMatrix(row, 2), 14);
+            four += KeyPrefix(copy().TextMatrix(row, 1)) + Field(copy().TextMatrix(row, 2), 14);
         EXPECT_EQ(lines[0], four);
         if (mmc == 104)
             EXPECT_EQ(lines[0].size(), 84);
@@ -138,8 +138,8 @@ TEST_F(LayoutsOf100Test, Mmc108And109PrintHiddenColumnsToo)
     copy().setColWidth(3, 0);
     const QStringList lines = rebuild();
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines[0], "( 218) " + Pad("Intercom Answer: Voice Announce", 25) + Pad("Answer Device: Headset", 25)
-                            + Pad("Off-Hook Alarm: Alarm Off", 25));
+    EXPECT_EQ(lines[0], "( 218) " + Field("Intercom Answer: Voice Announce", 25) + Field("Answer Device: Headset", 25)
+                            + Field("Off-Hook Alarm: Alarm Off", 25));
 
     open(108, 3);
     print();

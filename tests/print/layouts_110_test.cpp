@@ -158,12 +158,20 @@ TEST_F(LayoutsOf110Test, Mmc120PrintsItsSecondLineAlsoWhenAllItsColumnsAreHidden
     const QString first = stationKey(row) + Pad(heading(2), 12) + ": " + Pad(cell(row, 2), 18) + Pad(heading(3), 12)
                           + ": " + Pad(cell(row, 3), 12) + Pad(heading(4), 12) + ": " + Pad(cell(row, 4), 12);
     QStringList lines = rebuild();
-    ASSERT_EQ(lines.size(), 2);
+    const QString second = kIndent + Pad(heading(5), 12) + ": " + Pad(cell(row, 5), 18) + Pad(heading(6), 12) + ": "
+                           + Pad(cell(row, 6), 12) + Pad(heading(7), 12) + ": " + Pad(cell(row, 7), 12)
+                           + Pad(heading(8), 12) + ": " + Pad(cell(row, 8), 12) + Pad(heading(9), 12) + ": "
+                           + Pad(cell(row, 9), 12);
+    ASSERT_GE(lines.size(), 3) << "the second line is wider than the page: it is broken between its items";
     EXPECT_EQ(lines[0], first);
-    EXPECT_EQ(lines[1], kIndent + Pad(heading(5), 12) + ": " + Pad(cell(row, 5), 18) + Pad(heading(6), 12) + ": "
-                            + Pad(cell(row, 6), 12) + Pad(heading(7), 12) + ": " + Pad(cell(row, 7), 12)
-                            + Pad(heading(8), 12) + ": " + Pad(cell(row, 8), 12) + Pad(heading(9), 12) + ": "
-                            + Pad(cell(row, 9), 12));
+    EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(heading(5), 12) + ": ")) << lines[1];
+    QString rejoined;
+    for (int i = 1; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i].trimmed().size() + kIndent.size(), kPrintLineWidth) << lines[i];
+        EXPECT_TRUE(lines[i].startsWith(kIndent)) << lines[i];
+        rejoined += lines[i] + ' ';
+    }
+    EXPECT_EQ(rejoined.simplified(), second.simplified());
     hideCols(5, 9);
     EXPECT_THAT(rebuild(), ElementsAre(first, kIndent));
 }

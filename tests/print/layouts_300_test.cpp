@@ -62,12 +62,14 @@ TEST_F(LayoutsOf300Test, Mmc300LabelsColumnsByItsHeadingTextsThreeALine)
     copy().setColWidth(5, 1000);
     copy().setColWidth(9, 1000);
     copy().setColWidth(22, 1000);
+    // A value that fills its item keeps a blank after it; three such items would pass the page,
+    // so the third starts the next line under the indent.
     const QStringList lines = rebuild();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].size(), 7 + 3 * 28);
+    EXPECT_EQ(lines[0].size(), 7 + 28 + 29) << lines[0];
     EXPECT_TRUE(lines[0].contains(Pad(labelled.PairLabel(10, 11), 20) + ": ")) << lines[0];
-    EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(labelled.PairLabel(44, 45), 20) + ": "))
-        << lines[1];
+    EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(labelled.PairLabel(18, 19), 20) + ": ")) << lines[1];
+    EXPECT_TRUE(lines[1].contains(Pad(labelled.PairLabel(44, 45), 20) + ": ")) << lines[1];
 }
 
 TEST_F(LayoutsOf300Test, Mmc301LeavesHiddenColumnsOutAndKeepsTheKeyOfARowWithoutColumns)
@@ -149,10 +151,11 @@ TEST_F(LayoutsOf300Test, Mmc312PutsFourStationsALineInCountryOneAndTwoElsewhere)
     printSheet(312);
     showFirstRows(6);
     copy().setRowHeight(firstRow() + 2, 0);   // hidden rows do not count
-    setCells(0, {{2, "A"}, {3, "B"}});
+    hideCols(3, copy().Cols() - 1);   // four runs of one column fit the page
+    setCells(0, {{2, "A"}});
     for (int row = firstRow(); row < firstRow() + 6; ++row)
-        setCells(row, {{2, "1"}, {3, "2"}});
-    const int run = 7 + 2 * 15;
+        setCells(row, {{2, "1"}});
+    const int run = 7 + 15;
     for (const auto& [country, expected] : {std::pair<int, std::vector<int>>{1, {4, 1}}, {2, {2, 2, 1}}}) {
         gnCountry = std::uint8_t(country);
         QList<int> rows;

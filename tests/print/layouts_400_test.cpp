@@ -332,12 +332,16 @@ TEST_F(Layouts400SheetTest, Mmc413LabelsEachColumnByTwoTextsSixIdsApart)
     const int row = firstRow();
     ASSERT_EQ(copy().Cols(), 8);
     const QString labels[] = {"Dial Tone Detect", "Answer ", "Clear Back ", "Flash ", "Hold Tone ", "Transfer "};
+    // Six items are wider than the page: the line breaks after the fourth, the rest indented.
     QString line = stationKey(row);
+    QString rest = kIndent;
     for (int col = 2; col < 8; ++col) {
         const int label = col - 2;
-        line += padded(labels[label], label % 2 == 0 ? 15 : 10) + ": " + padded(cell(row, col), 6);
+        (col < 6 ? line : rest) += padded(labels[label], label % 2 == 0 ? 15 : 10) + ": " + padded(cell(row, col), 6);
     }
-    EXPECT_THAT(rebuild(), ElementsAre(line));
+    while (line.endsWith(u' '))
+        line.chop(1);
+    EXPECT_THAT(rebuild(), ElementsAre(line, rest));
 }
 
 TEST_F(Layouts400SheetTest, Mmc430And425LabelTheirColumnsByPosition)

@@ -169,7 +169,8 @@ TEST_F(Layouts720DialPlanTest, FieldsFollowTheKindOfTheSystem)
     };
     const QString key = "(   1) ";
     const Case cases[] = {
-        {200, key + "Kind:K     Start:100End:199Type:" + padded("Stn", 14) + "Ext:" + padded("2", 6)},
+        // A value that fills its field keeps a blank before the next heading.
+        {200, key + "Kind:K     Start:100 End:199 Type:" + padded("Stn", 14) + "Ext:" + padded("2", 6)},
         {104, key + "Kind:" + padded("K", 7) + "Start:" + padded("100", 7) + "End:" + padded("199", 7) + "Feature: "
                   + padded("Stn", 13) + "Ext:" + padded("2", 7)},
         {103, key + "Kind:" + padded("K", 7) + "Start:" + padded("100", 7) + "End:" + padded("199", 7) + "Type:"
@@ -192,7 +193,7 @@ TEST_F(Layouts720DialPlanTest, HiddenColumnsAndRowsAreLeftOut)
     kind_ = 200;
     hideCol(5);
     hideCol(1);
-    EXPECT_THAT(print(724), ElementsAre("( Tenant: 2 )", "(   1) Start:100End:199Type:" + padded("Stn", 14)));
+    EXPECT_THAT(print(724), ElementsAre("( Tenant: 2 )", "(   1) Start:100 End:199 Type:" + padded("Stn", 14)));
     hideRow(1);
     EXPECT_THAT(print(724), ElementsAre("( Tenant: 2 )"));
 }

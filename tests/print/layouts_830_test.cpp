@@ -155,6 +155,7 @@ TEST_F(Layouts830Test, Mmc848OnTheSecondGroupPutsFourItemsALine)
     EXPECT_THAT(print(848), ElementsAre("( Card : 3 )", item(1) + item(2) + item(3) + item(4), item(5) + item(6)));
 }
 
+// The later columns are not padded, but a blank keeps each apart from the next.
 TEST_F(Layouts830Test, Mmc848OnOtherGroupsPadsOnlyTheFirstColumn)
 {
     setLetteredRows(2, 4);
@@ -162,7 +163,7 @@ TEST_F(Layouts830Test, Mmc848OnOtherGroupsPadsOnlyTheFirstColumn)
     hideRow(1);
     for (const int group : {0, 2, -1}) {
         sheet_.groupIndex = group;
-        EXPECT_THAT(print(848), ElementsAre("( Card : 3 )", "(  2) A: " + padded("a2", 8) + "B: b2D: d2")) << group;
+        EXPECT_THAT(print(848), ElementsAre("( Card : 3 )", "(  2) A: " + padded("a2", 8) + "B: b2 D: d2 ")) << group;
     }
 }
 
@@ -228,8 +229,15 @@ TEST_F(Layouts830LabelTest, Mmc849PrintsEveryRowAndColumnLabelledByPosition)
     const auto item = [](const QString& label, const QString& value) {
         return padded(label, 18) + ": " + padded(value, 18);
     };
-    EXPECT_THAT(print849(), ElementsAre("( 201) " + item("WLAN switch", "On") + item("Use profile", "1") + item(" note", "x"),
-                                        "( 202) " + item("WLAN switch", "Off") + item("Use profile", "") + item(" note", "y")))
+    const auto cut = [](QString line) {   // a line broken before the page's end loses its blanks
+        while (line.endsWith(u' '))
+            line.chop(1);
+        return line;
+    };
+    // Three items are wider than the page: the third goes under the indent, from its first letter.
+    const auto third = [](const QString& value) { return kIndent + padded("note", 17) + ": " + padded(value, 18); };
+    EXPECT_THAT(print849(), ElementsAre(cut("( 201) " + item("WLAN switch", "On") + item("Use profile", "1")), third("x"),
+                                        cut("( 202) " + item("WLAN switch", "Off") + item("Use profile", "")), third("y")))
         << "a text the MMC lacks leaves its half of the label empty";
 }
 

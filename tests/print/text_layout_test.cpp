@@ -26,6 +26,9 @@ TEST(LayoutFields, PadAndKeyTexts)
         {Pad("Busy", 6), "Busy  "},
         {Pad("Sales", 5), "Sales"},         // as long as its width: no blank
         {Pad("Reception", 5), "Reception"},
+        {Field("Sales", 5), "Sales "},      // a full value field keeps a blank before the next item
+        {Field("Reception", 5), "Reception "},
+        {Field("Busy", 6), "Busy  "},
         {PadLeft("7", 2), " 7"},
         {PadLeft("123", 2), "123"},
     };

@@ -7,6 +7,8 @@
 #include "../common/prompt_matchers.h"
 
 #include "print/file_print.h"
+#include "sheetdef/draw_sheet.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "shellstate/shell_globals.h"
@@ -140,6 +142,32 @@ TEST_F(FilePrintTest, AnEmptyLaterCombinationWritesItsGridAndThenTheNoDataLine)
     EXPECT_THAT(lines, ElementsAre("", "[" + kHeading516 + "]", "Key  Value", "     fill1 t0 g0", "Key  Value",
                                    noDataLine()));
     EXPECT_THAT(fills(), ElementsAre(FillCall{516, 0, 0}, FillCall{516, 1, 0}));
+}
+
+// A run never stops on a message: a sheet without a layout for this system and one whose fill
+// fails get the reason in place of their grid, the run goes on, and the driver says which
+// sections were not printed.
+TEST_F(FilePrintTest, ASheetThatCannotBeLaidOutOrFilledIsNamedInTheFileAndTheRunGoesOn)
+{
+    recordedSheet(516, "10");
+    hasData_ = [](const FillCall& call) {
+        if (call.index1 == 1)
+            throw std::runtime_error("the table went away");
+        return true;
+    };
+    QDir().mkpath(pathOf("out"));
+    OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, outputPath());
+    EXPECT_FALSE(PrintMmcToFile(998, "998 : No Layout"));
+    EXPECT_FALSE(PrintMmcToFile(516, kHeading516));
+    EXPECT_TRUE(PrintMmcToFile(102, "102 : Call Forward"));
+    CloseFilePrint();
+    const QStringList lines = linesOf(fileText(outputPath()));
+    ASSERT_GT(lines.size(), 8);
+    EXPECT_THAT(lines.mid(0, 8),
+                ElementsAre("", "[998 : No Layout]", "   " + LoadTitleString(kTextNoLayout), "", "[" + kHeading516 + "]",
+                            "Key  Value", "     fill1 t0 g0", "   " + LoadTitleString(kTextFillFailed)));
+    EXPECT_TRUE(lines.contains("[102 : Call Forward]"));
+    EXPECT_THAT(script_->prompts(), IsEmpty());
 }
 
 TEST_F(FilePrintTest, AnEntryThatStandsForAllIsNeverPrintedOnItsOwn)

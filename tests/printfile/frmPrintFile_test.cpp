@@ -128,6 +128,11 @@ protected:
 
 TEST_F(PrintWindowTest, OpensWithNothingTickedOnTheFirstHundredAndTheDefaultPath)
 {
+    for (int extra = 0; extra < 10; ++extra)   // more entries than an 8-bit position holds
+        gdbSheetInfo->execute(QStringLiteral("INSERT INTO TREE_TEXT (msg_id, mmc_no, mmc_group, flag, english, country, "
+                                             "System, Version) VALUES (%1, %2, 4, 3, '%2 : Extra', '%3', '%4', "
+                                             "'0010000175')")
+                                  .arg(900 + extra).arg(9100 + extra).arg(QString(64, u'1'), QString(38, u'0') + "1"));
     frmPrintFile& window = openWindow();
     EXPECT_EQ(window.windowTitle(), text(370));
     EXPECT_EQ(window.chkAll->text(), text(371));

@@ -4,12 +4,16 @@
 #include "tree_fixture.h"
 
 #include "db/db.h"
+#include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "shellstate/shell_globals.h"
 
 #include <map>
 
 namespace {
+
+constexpr std::uint8_t kNoTreeGroup = 0;         // a companion table, kept out of the tree
+constexpr std::int16_t kDumpWindowItem = 990;   // opens the dump window, not a sheet
 
 class MenuListTest : public TreeTest {
 protected:
@@ -157,6 +161,37 @@ TEST_F(MenuListTest, DatabaseErrorsReachTheCaller)
     gdbWork = db::Database::create(pathOf("no_access_table.mdb"));
     std::vector<TMenuItem> list;
     EXPECT_THROW(BuildMenuItemList(kMenuGlobal, list), db::Error);
+}
+
+// A tree item opens its sheet only where a layout row applies to the same country, system and
+// version; otherwise its window answers that the layout is not defined and opens nothing.
+TEST_F(MenuListTest, EveryTreeItemOfEveryCountryAndVersionHasASheetLayout)
+{
+    std::vector<std::uint8_t> countries;
+    for (auto rows = gdbSheetInfo->openRecordset("SELECT * FROM item_select WHERE mmc_no = 812"); !rows->eof();
+         rows->moveNext())
+        countries.push_back(std::uint8_t(rows->field("text_id").toLong()));
+    std::vector<std::int16_t> versions;
+    for (auto rows = gdbSheetInfo->openRecordset("SELECT * FROM version_info"); !rows->eof(); rows->moveNext())
+        versions.push_back(std::int16_t(rows->field("current").toLong()));
+    ASSERT_GT(countries.size(), 10u);
+    ASSERT_GT(versions.size(), 10u);
+
+    auto layouts = gdbSheetInfo->openRecordset("SELECT * FROM sheet_draw");
+    QStringList missing;
+    for (const std::uint8_t country : countries) {
+        for (const std::int16_t version : versions) {
+            gnCountry = country;
+            gnDbVersion = version;
+            for (const TMenuItem& item : build(kMenuGlobal)) {
+                const bool opensSheet = item.MmcGroup != kNoTreeGroup && item.MmcNo != kDumpWindowItem;
+                if (opensSheet && !FindFirstApplicable(*layouts, "mmc_no = " + QString::number(item.MmcNo)))
+                    missing << QStringLiteral("%1 (country %2, version %3)").arg(item.MmcNo).arg(country).arg(version);
+            }
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " tree items without a layout, first: "
+                                   << missing.mid(0, 20).join(", ").toStdString();
 }
 
 } // namespace
