@@ -128,7 +128,7 @@ protected:
 
 TEST_F(PrintWindowTest, OpensWithNothingTickedOnTheFirstHundredAndTheDefaultPath)
 {
-    for (int extra = 0; extra < 10; ++extra)   // more entries than an 8-bit position holds
+    for (int extra = 0; extra < 20; ++extra)   // more entries than an 8-bit position holds
         gdbSheetInfo->execute(QStringLiteral("INSERT INTO TREE_TEXT (msg_id, mmc_no, mmc_group, flag, english, country, "
                                              "System, Version) VALUES (%1, %2, 4, 3, '%2 : Extra', '%3', '%4', "
                                              "'0010000175')")
