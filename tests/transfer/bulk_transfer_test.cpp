@@ -36,6 +36,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 // Failure messages show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -98,6 +100,18 @@ void chooseOnly(frmSelectItem& select, std::initializer_list<int> mmcs, bool ver
 }
 
 // A double click on a row of the progress window's result grid.
+// Runs `act` once, when the transfer window shows its third position under way.
+void atThirdPosition(QTimer& timer, std::function<void()> act)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, act = std::move(act)] {
+        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
+            timer.stop();
+            act();
+        }
+    });
+    timer.start(0);
+}
+
 void doubleClickRow(frmLoad& load, int row)
 {
     load.grdMMC->ShowCell(row, 0);
@@ -498,13 +512,7 @@ TEST_P(BulkTransfer, CancelInTheUploadLeavesTheWindowWithClose)
 TEST_P(BulkTransfer, CancelInTheDownloadKeepsWhatArrived)
 {
     QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&press] {
-        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
-            press.stop();
-            click(load->cmdCancel);
-        }
-    });
-    press.start(0);
+    atThirdPosition(press, [] { click(TransferWindow()->cmdCancel); });
     download([](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
     EXPECT_EQ(TransferWindow(), nullptr);
     EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
@@ -527,16 +535,12 @@ TEST_P(BulkTransfer, CancelInTheSelectionWindowSendsNothing)
 TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
 {
     QTimer cut;
-    QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
-        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
-            cut.stop();
-            if (GetParam() == LinkUnderTest::Lan)
-                sim_->dropLanConnections();
-            else
-                sim_.reset();   // its terminal goes with it
-        }
+    atThirdPosition(cut, [this] {
+        if (GetParam() == LinkUnderTest::Lan)
+            sim_->dropLanConnections();
+        else
+            sim_.reset();   // its terminal goes with it
     });
-    cut.start(0);
     const std::size_t logins = sim_->receivedCount(MSG_SESSION);
     const auto user = download([](frmSelectItem& select) { chooseOnly(select, {102}); },
                                {dialogs::OK, dialogs::OK, dialogs::OK});
@@ -832,13 +836,7 @@ TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 TEST_P(EarlyEnd, CancelNamesWhatWentThrough)
 {
     QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&press] {
-        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
-            press.stop();
-            click(load->cmdCancel);
-        }
-    });
-    press.start(0);
+    atThirdPosition(press, [] { click(TransferWindow()->cmdCancel); });
     const auto user = downloadOnly102({dialogs::OK});
     ASSERT_EQ(user.size(), 1u);
     EXPECT_EQ(user[0].text.toStdString(), downloadStopped(text(9872), kPlanMsg, 3, kDownloadPositions).toStdString())
