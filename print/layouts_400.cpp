@@ -298,9 +298,11 @@ void PrintLayoutsOf400(TextLayout& layout, std::int16_t mmc)
         if (number == mmc)
             return layout.ItemsAcrossRows(shape);
     }
-    for (const auto& [number, lineOf] : kLinePerRow) {
-        if (number == mmc)
+    for (const auto& entry : kLinePerRow) {
+        if (entry.first == mmc) {
+            const auto& lineOf = entry.second;
             return layout.ForEachVisibleRow([&](int row) { layout.Emit(lineOf(layout, row)); });
+        }
     }
     switch (mmc) {
     case 417:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; skips what is there.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config
+pkgs=(build-essential cmake ninja-build clang pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev
       libsqlite3-dev libfreexl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -47,7 +47,7 @@ QString ClockPart(const db::Value& value, const QString& separator)
 QString DateText(const db::Recordset& entry)
 {
     const db::Value year = entry.field(kYearField);
-    const QString yearText = IsUnsetCode(year) ? QStringLiteral("????-") : QString::number(year.toLong() + 2000) + "-";
+    const QString yearText = IsUnsetCode(year) ? QStringLiteral("?\?\?\?-") : QString::number(year.toLong() + 2000) + "-";
     return yearText + ClockPart(entry.field(kMonthField), "-") + ClockPart(entry.field(kDayField), {});
 }
 

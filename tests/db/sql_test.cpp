@@ -310,8 +310,10 @@ TEST_F(DbSqlTest, StatementErrorNumbers)
         {"FROB 724", db::kErrSqlSyntax},
         {"DELETE * FROM 724 WHERE name = 'abc", db::kErrSyntax},
     };
-    for (const auto& [sql, error] : cases)
-        EXPECT_EQ(errorOf([&] { db_->execute(QString::fromUtf8(sql)); }), error) << sql;
+    for (const auto& [sql, error] : cases) {
+        const char* statement = sql;
+        EXPECT_EQ(errorOf([&] { db_->execute(QString::fromUtf8(statement)); }), error) << sql;
+    }
     EXPECT_EQ(errorOf([&] { db_->openRecordset("SELECT * FROM 999"); }), db::kErrCannotOpenTable);
     EXPECT_EQ(errorOf([&] { db_->openRecordset("SELECT nosuch FROM 724"); }), db::kErrTooFewParameters);
     EXPECT_EQ(errorOf([&] { db_->openRecordset("SELECT * FROM 724 WHERE nosuch = 1"); }), db::kErrTooFewParameters);

@@ -208,8 +208,8 @@ TEST_F(NewDatabaseTest, TheCountryDecidesTheWbsType)
         if (QFile::exists(path_))
             user.answer(dialogs::Yes);   // the file made before, current now, is replaced
         user.answer(dialogs::Yes);
-        fileNew(user, [country](frmNewPW& window) {
-            window.cboCountry->setCurrentText(country);
+        fileNew(user, [name = country](frmNewPW& window) {
+            window.cboCountry->setCurrentText(name);
             enterPasscodes(window, "Zq9x", "Zq9x");
         });
         EXPECT_EQ(gnWbsType, wbs);
