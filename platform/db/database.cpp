@@ -1,4 +1,5 @@
 #include "database_impl.h"
+#include "read_transaction.h"
 
 #include "criteria.h"
 #include "fields.h"
@@ -169,9 +170,16 @@ void Database::Impl::requireOpen() const
         throw Error(kErrObjectClosed, QStringLiteral("Object invalid or no longer set (database closed)."));
 }
 
+// Selections made with ever new conditions must not pile up statements: past a few hundred,
+// those not in use are let go.
 Statement& Database::Impl::cached(const QString& sql)
 {
+    constexpr size_t kKeptStatements = 512;
     requireOpen();
+    if (statements.size() >= kKeptStatements && !statements.count(sql)) {
+        for (auto it = statements.begin(); it != statements.end();)
+            it = it->second->busy() ? std::next(it) : statements.erase(it);
+    }
     auto& slot = statements[sql];
     if (!slot)
         slot = std::make_unique<Statement>(conn, sql);
@@ -236,6 +244,8 @@ std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
 FileVersion Database::Impl::fileVersion()
 {
     requireOpen();
+    if (versionHeld)
+        return *versionHeld;
     FileVersion v;
     if (const auto bytes = readCommitBytes(file)) {
         v.header = *bytes;
@@ -250,6 +260,14 @@ FileVersion Database::Impl::fileVersion()
 Stamp Database::Impl::stamp(const QString& table)
 {
     return stamp(table, fileVersion());
+}
+
+Stamp Database::Impl::stamp(const std::uint64_t& tableCounter)
+{
+    const FileVersion file = fileVersion();
+    if (sqlite3_total_changes(conn) != accountedTotalChanges)   // a write that did not go through noteWrite
+        noteWrite(QString());
+    return Stamp{tableCounter, unknownChanges, file};
 }
 
 Stamp Database::Impl::stamp(const QString& table, const FileVersion& file)
@@ -285,6 +303,18 @@ void Database::Impl::rowsRemoved(const QString& table, std::optional<std::int64_
                 alive = rowidsOf(*this, table);
             r->keepOnly(*alive);
         }
+    }
+}
+
+void Database::Impl::beforeWrite()
+{
+    for (Database::Impl* handle : HandleRegistry::instance().on(canonicalPath)) {
+        if (!handle->readTransactionOpen)
+            continue;
+        handle->readTransactionOpen = false;
+        handle->versionHeld.reset();
+        if (!sqlite3_get_autocommit(handle->conn))
+            handle->exec(QStringLiteral("COMMIT"));
     }
 }
 
@@ -333,6 +363,48 @@ void Database::Impl::rollbackSavepoint() noexcept
     }
     noteWrite(QString());
     tableCaches.clear();
+}
+
+// ---------------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(const std::shared_ptr<Database>& db) : db_(db)
+{
+    if (!db || !db->isOpen())
+        return;
+    Database::Impl& d = *db->impl();
+    if (d.readTransactionOpen || !d.transactions.empty() || !sqlite3_get_autocommit(d.conn))
+        return;
+    try {
+        d.exec(QStringLiteral("BEGIN"));
+        d.readTransactionOpen = true;
+        {
+            CachedUse lock(d.cached(QStringLiteral("PRAGMA schema_version")));   // a read takes the lock
+            lock->step();
+        }
+        d.versionHeld = d.fileVersion();
+        began_ = true;
+    } catch (const Error&) {
+        // The file is busy: the reads go on without a transaction of their own.
+        d.readTransactionOpen = false;
+        if (!sqlite3_get_autocommit(d.conn))
+            sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    const std::shared_ptr<Database> db = db_.lock();
+    if (!began_ || !db || !db->isOpen() || !db->impl()->readTransactionOpen)
+        return;
+    Database::Impl& d = *db->impl();
+    d.readTransactionOpen = false;
+    d.versionHeld.reset();
+    try {
+        if (!sqlite3_get_autocommit(d.conn))
+            d.exec(QStringLiteral("COMMIT"));
+    } catch (const Error&) {
+        // Nothing was written in it: ending it cannot lose anything.
+    }
 }
 
 // ---------------------------------------------------------------- Database
@@ -386,6 +458,7 @@ std::shared_ptr<Database> Database::create(const QString& path)
 void Database::repair(const QString& path)
 {
     const auto db = open(path);
+    db->d_->beforeWrite();
     try {
         db->d_->exec(QStringLiteral("VACUUM"));
     } catch (const Error&) {
@@ -429,6 +502,8 @@ int Database::execute(const QString& text)
 {
     d_->requireOpen();
     const sql::ActionQuery q = sql::parseAction(text);
+    if (q.kind != sql::ActionQuery::Select)
+        d_->beforeWrite();
     switch (q.kind) {
     case sql::ActionQuery::Select:
         throw Error(kErrCannotExecuteSelect, QStringLiteral("Cannot execute a select query: '%1'.").arg(text));
@@ -456,6 +531,7 @@ int Database::execute(const QString& text)
 
 void Database::createTable(const TableDef& def)
 {
+    d_->beforeWrite();
     schema::createTable(*d_, def);
 }
 
@@ -476,11 +552,13 @@ bool Database::hasTable(const QString& table) const
 
 void Database::renameTable(const QString& from, const QString& to)
 {
+    d_->beforeWrite();
     schema::renameTable(*d_, from, to);
 }
 
 void Database::setFieldDefault(const QString& table, const QString& field, const Value& value)
 {
+    d_->beforeWrite();
     schema::setFieldDefault(*d_, table, field, value);
 }
 
@@ -488,6 +566,7 @@ void Database::setFieldDefault(const QString& table, const QString& field, const
 void Database::beginTrans()
 {
     d_->requireOpen();
+    d_->beforeWrite();
     const std::uint64_t serial = ++d_->lastTransaction;
     if (d_->transactions.empty())
         d_->exec(sqlite3_db_readonly(d_->conn, "main") == 1 ? QStringLiteral("BEGIN")

@@ -57,6 +57,10 @@ struct Database::Impl {
     FileVersion fileVersion();
     Stamp stamp(const QString& table);
     Stamp stamp(const QString& table, const FileVersion& file);
+    // The same through the counter of changesOf(table), without looking the table up.
+    Stamp stamp(const std::uint64_t& tableCounter);
+    // The counter of changes through this handle to the table; it stays where it is.
+    const std::uint64_t& changesOf(const QString& table) { return tableChanges[table.toLower()]; }
     void noteWrite(const QString& table);   // an empty name: the table is not known
     // Rows of the table left the file through this handle (one rowid, or any of them):
     // dynasets of every handle on the file drop them now, before SQLite can reuse a rowid.
@@ -67,6 +71,12 @@ struct Database::Impl {
     // Undoes one BeginTrans level in the engine (the whole transaction when it is the last).
     void undoLevel(std::uint64_t serial, bool outermost);
     std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
+    bool readTransactionOpen = false;   // a ReadTransaction began one that is still open
+    // While a read transaction holds its lock no commit can change the file: its version
+    // as then.
+    std::optional<FileVersion> versionHeld;
+    // Ends the read transactions of every handle on the file, before a write through this one.
+    void beforeWrite();
 
     // Runs fn inside a transaction of its own (a savepoint when one is open).
     template <typename Fn>

@@ -2,12 +2,16 @@
 
 #include "fields.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace db {
 
 using fields::quoteIdent;
 
 TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
-    : db_(db), def_(std::move(def)), stamp_(now)
+    : db_(db), def_(std::move(def)), changes_(db.changesOf(def_.name)), stamp_(now)
 {
     QStringList columns;
     for (const FieldDef& f : def_.fields)
@@ -17,6 +21,15 @@ TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
     rowSql_ = QStringLiteral("SELECT ") + list + from + QStringLiteral(" WHERE rowid = ?1");
     allSql_ = QStringLiteral("SELECT rowid, ") + list + from;
 }
+
+namespace {
+
+bool isIntegerField(const FieldDef& f)
+{
+    return f.type == FieldType::Byte || f.type == FieldType::Integer || f.type == FieldType::Long;
+}
+
+}  // namespace
 
 bool TableCache::sameShape(const TableDef& other) const
 {
@@ -33,7 +46,7 @@ bool TableCache::sameShape(const TableDef& other) const
 
 void TableCache::sync()
 {
-    syncTo(db_.stamp(def_.name));
+    syncTo(db_.stamp(changes_));
 }
 
 void TableCache::syncTo(const Stamp& now)
@@ -44,6 +57,9 @@ void TableCache::syncTo(const Stamp& now)
     ++epoch_;
     complete_ = false;
     clearSelections();
+    keyIndexes_.clear();
+    keyedLookups_.clear();
+    loadedSelections_.clear();
 }
 
 void TableCache::clearSelections()
@@ -101,37 +117,153 @@ std::vector<std::int64_t> TableCache::select(const QString& where, const QString
     // new conditions must not pile up, so what is kept is bounded (a condition counts as 16).
     constexpr size_t kKeptSize = size_t(1) << 18;
     constexpr size_t kConditionSize = 16;
+    // A second lookup by the same field builds the map that answers the rest, unless SQLite
+    // finds the rows through an index of its own.
+    if (const auto equality = orderBy.isEmpty() ? integerEquality(where) : std::nullopt) {
+        if (!leadsAnIndex(equality->field) && ++keyedLookups_[equality->field] > 1) {
+            if (auto rowids = rowidsHolding(equality->field, equality->value))
+                return *rowids;
+        }
+    }
     const QString key = where + u'\n' + orderBy;
     const auto found = selections_.find(key);
     if (found != selections_.end())
         return found->second;
-    QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdent(def_.name);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    // Rows without an order of their own keep the order they were added in.
-    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", "))
-           + QStringLiteral("rowid");
-    std::vector<std::int64_t> rowids;
-    Statement s(db_.conn, sql);
-    while (s.step())
-        rowids.push_back(s.columnInt(0));
+    std::vector<std::int64_t> rowids = readSelection(where, orderBy);
     if (selectionsSize_ + kConditionSize + rowids.size() > kKeptSize)
         clearSelections();
     selectionsSize_ += kConditionSize + rowids.size();
     return selections_[key] = rowids;
 }
 
+// The rowids of the selection and, in the same statement, their rows: a dynaset walks the
+// rows it selected, so they are read now rather than one statement each.
+std::vector<std::int64_t> TableCache::readSelection(const QString& where, const QString& orderBy)
+{
+    QString sql = allSql_;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    // Rows without an order of their own keep the order they were added in.
+    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", "))
+           + QStringLiteral("rowid");
+    std::vector<std::int64_t> rowids;
+    {
+        CachedUse q(db_.cached(sql));
+        while (q->step()) {
+            const std::int64_t rowid = q->columnInt(0);
+            rowids.push_back(rowid);
+            rows_[rowid] = Entry{readValues(q.get(), 1), epoch_};
+        }
+    }
+    if (where.isEmpty())
+        complete_ = true;
+    loadedSelections_.insert(where);
+    return rowids;
+}
+
+void TableCache::loadSelected(const QString& where)
+{
+    if (!complete_ && !loadedSelections_.count(where))
+        readSelection(where, QString());
+}
+
+bool TableCache::leadsAnIndex(size_t field) const
+{
+    const QString& name = def_.fields[field].name;
+    for (const IndexDef& index : def_.indexes) {
+        if (!index.fields.isEmpty() && index.fields.front().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// `"field" = 12` on a Byte, Integer or Long field: the values SQLite finds equal are the
+// stored integers, which are what the cached rows hold as integers.
+std::optional<TableCache::Equality> TableCache::integerEquality(const QString& where) const
+{
+    static const QRegularExpression kEquality(
+        QStringLiteral(R"re(^\s*(?:"((?:[^"]|"")+)"|([A-Za-z_]\w*))\s*=\s*(-?\d{1,18})\s*$)re"));
+    const QRegularExpressionMatch m = kEquality.match(where);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString name = m.hasCaptured(1) ? m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""))
+                                          : m.captured(2);
+    for (size_t k = 0; k < def_.fields.size(); ++k) {
+        if (def_.fields[k].name.compare(name, Qt::CaseInsensitive) == 0)
+            return isIntegerField(def_.fields[k]) ? std::optional(Equality{k, m.captured(3).toLongLong()})
+                                                  : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Built from the whole table in one statement, then kept in step with this handle's writes.
+const TableCache::KeyIndex& TableCache::keyIndex(size_t field)
+{
+    const auto found = keyIndexes_.find(field);
+    if (found != keyIndexes_.end())
+        return found->second;
+    loadAll();
+    KeyIndex& index = keyIndexes_[field];
+    for (const auto& [rowid, entry] : rows_)
+        addToIndex(index, entry.values[field], rowid);
+    for (auto& [value, rowids] : index.rowids)
+        std::sort(rowids.begin(), rowids.end());
+    return index;
+}
+
+void TableCache::addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid)
+{
+    if (v.isInteger()) {
+        std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
+        rowids.insert(std::lower_bound(rowids.begin(), rowids.end(), rowid), rowid);
+    } else if (!v.isNull()) {
+        index.wholeNumbersOnly = false;
+    }
+}
+
+std::optional<std::vector<std::int64_t>> TableCache::rowidsHolding(size_t field, std::int64_t value)
+{
+    const KeyIndex& index = keyIndex(field);
+    if (!index.wholeNumbersOnly)
+        return std::nullopt;
+    const auto hit = index.rowids.find(value);
+    return hit == index.rowids.end() ? std::vector<std::int64_t>() : hit->second;
+}
+
+void TableCache::indexRow(std::int64_t rowid, const std::vector<Value>& values)
+{
+    for (auto& [field, index] : keyIndexes_)
+        addToIndex(index, values[field], rowid);
+}
+
+void TableCache::unindexRow(std::int64_t rowid)
+{
+    const auto found = rows_.find(rowid);
+    if (found == rows_.end())
+        return;
+    for (auto& [field, index] : keyIndexes_) {
+        const Value& v = found->second.values[field];
+        if (!v.isInteger())
+            continue;
+        std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
+        rowids.erase(std::remove(rowids.begin(), rowids.end(), rowid), rowids.end());
+    }
+}
+
 void TableCache::reload(std::int64_t rowid)
 {
     const bool wasComplete = complete_;
+    unindexRow(rowid);
     complete_ = false;
     rows_.erase(rowid);
-    row(rowid);
+    if (const std::vector<Value>* values = row(rowid))
+        indexRow(rowid, *values);
     complete_ = wasComplete;
 }
 
 void TableCache::forget(std::int64_t rowid)
 {
+    unindexRow(rowid);
     rows_.erase(rowid);
 }
 
