@@ -54,7 +54,7 @@ void TableCache::syncTo(const Stamp& now)
     if (now == stamp_)
         return;
     stamp_ = now;
-    ++epoch_;
+    rows_.clear();   // rows read before may be gone: none may answer a later select
     complete_ = false;
     clearSelections();
     keyIndexes_.clear();
@@ -80,32 +80,29 @@ std::vector<Value> TableCache::readValues(Statement& s, int firstColumn) const
 const std::vector<Value>* TableCache::row(std::int64_t rowid)
 {
     const auto found = rows_.find(rowid);
-    if (found != rows_.end() && found->second.epoch == epoch_)
-        return &found->second.values;
+    if (found != rows_.end())
+        return &found->second;
     if (complete_)
         return nullptr;
     CachedUse q(db_.cached(rowSql_));
     q->bind(1, Value(rowid));
-    if (!q->step()) {
-        rows_.erase(rowid);
+    if (!q->step())
         return nullptr;
-    }
-    Entry& e = rows_[rowid];
-    e.values = readValues(q.get(), 0);
-    e.epoch = epoch_;
-    return &e.values;
+    std::vector<Value>& values = rows_[rowid];
+    values = readValues(q.get(), 0);
+    return &values;
 }
 
 void TableCache::loadAll()
 {
     if (complete_)
         return;
-    std::unordered_map<std::int64_t, Entry> fresh;
+    std::unordered_map<std::int64_t, std::vector<Value>> fresh;
     fresh.reserve(rows_.size());
     {
         CachedUse q(db_.cached(allSql_));
         while (q->step())
-            fresh.emplace(q->columnInt(0), Entry{readValues(q.get(), 1), epoch_});
+            fresh.emplace(q->columnInt(0), readValues(q.get(), 1));
     }
     rows_ = std::move(fresh);
     complete_ = true;
@@ -152,7 +149,7 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
         while (q->step()) {
             const std::int64_t rowid = q->columnInt(0);
             rowids.push_back(rowid);
-            rows_[rowid] = Entry{readValues(q.get(), 1), epoch_};
+            rows_[rowid] = readValues(q.get(), 1);
         }
     }
     if (where.isEmpty())
@@ -204,8 +201,8 @@ const TableCache::KeyIndex& TableCache::keyIndex(size_t field)
         return found->second;
     loadAll();
     KeyIndex& index = keyIndexes_[field];
-    for (const auto& [rowid, entry] : rows_)
-        addToIndex(index, entry.values[field], rowid);
+    for (const auto& [rowid, values] : rows_)
+        addToIndex(index, values[field], rowid);
     for (auto& [value, rowids] : index.rowids)
         std::sort(rowids.begin(), rowids.end());
     return index;
@@ -242,7 +239,7 @@ void TableCache::unindexRow(std::int64_t rowid)
     if (found == rows_.end())
         return;
     for (auto& [field, index] : keyIndexes_) {
-        const Value& v = found->second.values[field];
+        const Value& v = found->second[field];
         if (!v.isInteger())
             continue;
         std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];

@@ -47,10 +47,6 @@ public:
     void forget(std::int64_t rowid);   // after its delete
 
 private:
-    struct Entry {
-        std::vector<Value> values;
-        std::uint64_t epoch = 0;
-    };
     struct Equality {
         size_t field;
         std::int64_t value;
@@ -76,15 +72,14 @@ private:
     const std::uint64_t& changes_;   // the handle's count of changes to the table
     QString rowSql_;
     QString allSql_;
-    std::unordered_map<std::int64_t, Entry> rows_;
+    std::unordered_map<std::int64_t, std::vector<Value>> rows_;   // as of stamp_
     std::unordered_map<QString, std::vector<std::int64_t>> selections_;
     size_t selectionsSize_ = 0;   // what selections_ holds, in rowids
-    std::unordered_map<size_t, KeyIndex> keyIndexes_;   // by field, as of epoch_
-    std::unordered_map<size_t, int> keyedLookups_;      // by field, since epoch_ began
-    std::unordered_set<QString> loadedSelections_;      // conditions whose rows were read in epoch_
+    std::unordered_map<size_t, KeyIndex> keyIndexes_;   // by field, as of stamp_
+    std::unordered_map<size_t, int> keyedLookups_;      // by field, since stamp_
+    std::unordered_set<QString> loadedSelections_;      // conditions whose rows were read since stamp_
     Stamp stamp_;
-    std::uint64_t epoch_ = 1;
-    bool complete_ = false;   // rows_ holds every row of the table as of epoch_
+    bool complete_ = false;   // rows_ holds every row of the table as of stamp_
 };
 
 template <typename Write>

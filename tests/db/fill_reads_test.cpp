@@ -169,6 +169,24 @@ TEST_F(DbKeyedLookupTest, EveryKeyOfALargeTable)
     EXPECT_EQ(found, 100);
 }
 
+// An import clears a list, stores a few entries and counts those of a tenant: rows the table
+// held before it was cleared must not come back through the map as rows of the new selection
+// (they did: the count then found no current record).
+TEST_F(DbKeyedLookupTest, ATableClearedAndRefilledLooksUpOnlyItsNewRows)
+{
+    db_->execute("DELETE * FROM 724");
+    auto rs = plan();
+    addDialPlanRow(*rs, 1, 1, "101");
+    addDialPlanRow(*rs, 39, 1, "139");
+    EXPECT_FALSE(plan()->eof());    // the whole table read again
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        auto again = plan(" WHERE device = 2");
+        EXPECT_TRUE(again->eof()) << "lookup " << lookup;
+    }
+    EXPECT_EQ(numbersOfPort(39), std::vector<QString>({"139"}));
+    EXPECT_EQ(numbersOfPort(39), std::vector<QString>({"139"}));
+}
+
 // ---- the read transaction of a fill
 
 class DbReadTransactionTest : public dbtest::DbFixture {
