@@ -186,15 +186,58 @@ Statement& Database::Impl::cached(const QString& sql)
     return *slot;
 }
 
-// The texts a program opens recordsets with repeat; a lookup per key makes one text per
-// key, so a few thousand are kept before starting afresh.
+namespace {
+
+// Where the trailing whole number of the text begins (no leading zero, up to 9 digits); -1
+// when it does not end in one.
+qsizetype trailingNumberAt(const QString& text)
+{
+    qsizetype at = text.size();
+    while (at > 0 && text[at - 1] >= u'0' && text[at - 1] <= u'9')
+        --at;
+    const qsizetype digits = text.size() - at;
+    if (digits < 1 || digits > 9 || (digits > 1 && text[at] == u'0'))
+        return -1;
+    return at;
+}
+
+bool endsWithNumber(const QString& text, QStringView number)
+{
+    return text.endsWith(number) && trailingNumberAt(text) == text.size() - number.size();
+}
+
+}  // namespace
+
+// The texts a program opens recordsets with repeat; a lookup per key makes one text per key,
+// so a few thousand are kept before starting afresh, and a text that differs from one parsed
+// only in its closing number takes that one's parse with the number.
 sql::SelectQuery Database::Impl::parsedSelect(const QString& sql)
 {
     constexpr size_t kKeptSelects = 4096;
     const auto found = selects.find(sql);
     if (found != selects.end())
         return found->second;
-    sql::SelectQuery q = sql::parseSelect(sql);
+    const qsizetype numberAt = trailingNumberAt(sql);
+    const QString stem = numberAt > 0 ? sql.left(numberAt) : QString();
+    const QStringView number = numberAt > 0 ? QStringView(sql).mid(numberAt) : QStringView();
+    sql::SelectQuery q;
+    const auto byKey = numberAt > 0 ? selectsByKey.find(stem) : selectsByKey.end();
+    if (byKey != selectsByKey.end()) {
+        q = byKey->second;
+        q.where += number;
+        q.sqlite += number;
+    } else {
+        q = sql::parseSelect(sql);
+        if (numberAt > 0 && q.simple && q.orderBy.isEmpty() && endsWithNumber(q.where, number)
+            && endsWithNumber(q.sqlite, number)) {
+            sql::SelectQuery keyed = q;
+            keyed.where.chop(number.size());
+            keyed.sqlite.chop(number.size());
+            if (selectsByKey.size() >= kKeptSelects)
+                selectsByKey.clear();
+            selectsByKey.emplace(stem, keyed);
+        }
+    }
     if (selects.size() >= kKeptSelects)
         selects.clear();
     selects.emplace(sql, q);

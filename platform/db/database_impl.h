@@ -40,6 +40,9 @@ struct Database::Impl {
     std::vector<Recordset::Impl*> recordsets;                  // open on this handle
     std::map<QString, std::unique_ptr<Statement>> statements;  // prepared once, reused
     std::unordered_map<QString, sql::SelectQuery> selects;      // openRecordset texts, parsed once
+    // Texts ending in a whole number that the parse carries to the end of the condition, by the
+    // text before the number: the parse of `... port_no = 12` is that of `... port_no = 7`.
+    std::unordered_map<QString, sql::SelectQuery> selectsByKey;
     std::map<QString, std::shared_ptr<TableCache>> tableCaches; // by lower-case name
     std::int64_t tableCachesSchemaVersion = -1;
     // The schema is asked for again only after a change through this handle or a commit.

@@ -2,8 +2,6 @@
 
 #include "fields.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace db {
@@ -174,21 +172,75 @@ bool TableCache::leadsAnIndex(size_t field) const
     return false;
 }
 
+namespace {
+
+QStringView skipSpaces(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+// A field name at the start of the text, bare or in double quotes; the text after it.
+std::optional<std::pair<QString, QStringView>> leadingName(QStringView text)
+{
+    if (text.startsWith(u'"')) {
+        QString name;
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            if (text[i] != u'"') {
+                name += text[i];
+            } else if (i + 1 < text.size() && text[i + 1] == u'"') {
+                name += u'"';
+                ++i;
+            } else {
+                return name.isEmpty() ? std::nullopt : std::optional(std::pair(name, text.mid(i + 1)));
+            }
+        }
+        return std::nullopt;
+    }
+    const auto startsName = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; };
+    if (text.isEmpty() || !startsName(text[0]))
+        return std::nullopt;
+    qsizetype end = 1;
+    while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'_'))
+        ++end;
+    return std::pair(text.left(end).toString(), text.mid(end));
+}
+
+// A whole number of up to 18 digits, optionally negative, and nothing else.
+std::optional<std::int64_t> wholeNumber(QStringView text)
+{
+    const qsizetype digitsFrom = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = text.size() - digitsFrom;
+    if (digits < 1 || digits > 18)
+        return std::nullopt;
+    for (qsizetype i = digitsFrom; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    }
+    return text.toLongLong();
+}
+
+}  // namespace
+
 // `"field" = 12` on a Byte, Integer or Long field: the values SQLite finds equal are the
-// stored integers, which are what the cached rows hold as integers.
+// stored integers, which are what the cached rows hold as integers. Read by hand: a fill asks
+// it once for every key it looks up.
 std::optional<TableCache::Equality> TableCache::integerEquality(const QString& where) const
 {
-    static const QRegularExpression kEquality(
-        QStringLiteral(R"re(^\s*(?:"((?:[^"]|"")+)"|([A-Za-z_]\w*))\s*=\s*(-?\d{1,18})\s*$)re"));
-    const QRegularExpressionMatch m = kEquality.match(where);
-    if (!m.hasMatch())
+    const auto name = leadingName(QStringView(where).trimmed());
+    if (!name)
         return std::nullopt;
-    const QString name = m.hasCaptured(1) ? m.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""))
-                                          : m.captured(2);
+    const QStringView afterName = skipSpaces(name->second);
+    if (!afterName.startsWith(u'='))
+        return std::nullopt;
+    const std::optional<std::int64_t> value = wholeNumber(skipSpaces(afterName.mid(1)));
+    if (!value)
+        return std::nullopt;
     for (size_t k = 0; k < def_.fields.size(); ++k) {
-        if (def_.fields[k].name.compare(name, Qt::CaseInsensitive) == 0)
-            return isIntegerField(def_.fields[k]) ? std::optional(Equality{k, m.captured(3).toLongLong()})
-                                                  : std::nullopt;
+        if (def_.fields[k].name.compare(name->first, Qt::CaseInsensitive) == 0)
+            return isIntegerField(def_.fields[k]) ? std::optional(Equality{k, *value}) : std::nullopt;
     }
     return std::nullopt;
 }
