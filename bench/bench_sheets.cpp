@@ -21,6 +21,8 @@
 // hold a record of every port of the plan in their first, station group; the card port numbers
 // (748) list the ports of three cards added to the file and 232-239. The IP station sheets (840,
 // 842, 846, 849, 867) are measured with the plan's single-line stations made IP stations.
+//   Growth/<mmc>/<ports>   the first open of a few large sheets on files of 80, 320 and 640
+//                          ports (written alike, nothing added), to show the time grows as the rows.
 // Targets: the first open's layout and fill under 20 ms and under ten times the raw read; the
 // window under 50 ms. Each reports the rows of its grid.
 
@@ -730,6 +732,44 @@ void registerCosFeaturePages()
     }
 }
 
+// ---- growth: the first open of large sheets on plans of 80, 320 and 640 ports ----------------
+
+constexpr int kGrowthPorts[] = {80, 320, 640};
+constexpr std::int16_t kGrowthSheets[] = {100, 407, 409, 414, 712, 724};
+
+// A configuration file written as the full one, with the plan and every port record cut to
+// `ports`; made the first time a growth benchmark asks for it.
+QString growthFile(int ports)
+{
+    static std::set<int> written;
+    const QString path = configuration->folder.userFile(QStringLiteral("ports%1.dpl").arg(ports));
+    if (written.insert(ports).second) {
+        MakeFixtureFile(path, kFixturePasscode);
+        full_configuration::write(*db::Database::open(path), ports);
+    }
+    return path;
+}
+
+// The first open after File / Open of the file of that many ports; the full file is opened
+// again after.
+void Growth(benchmark::State& state, std::int16_t mmc, int ports)
+{
+    openFile(configuration->window, growthFile(ports));
+    Fill(state, layoutOf(mmc), Opening::First);
+    state.counters["ports"] = ports;
+    openFile(configuration->window, configuration->path);
+}
+
+void registerGrowth()
+{
+    for (const std::int16_t mmc : kGrowthSheets) {
+        for (const int ports : kGrowthPorts)
+            benchmark::RegisterBenchmark(("Growth/" + std::to_string(mmc) + "/" + std::to_string(ports)).c_str(),
+                                         Growth, mmc, ports)
+                ->Unit(benchmark::kMillisecond);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -755,6 +795,7 @@ int main(int argc, char** argv)
     registerSlotSheets();
     addCosAndSpeedDialRecords(*gdbWork);
     registerCosFeaturePages();
+    registerGrowth();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     endProgram();

@@ -3,7 +3,8 @@
 # each sheet and variant ("409 view3") with the rows of its grid, the layout and fill on its
 # first open after File / Open and again (warm), the raw read of the statements that first open
 # runs, the ratio of the first open to it, and the window's first open (medians, ms; the CPU
-# time beside, which a busy machine inflates less), and the targets it misses; then the start-up
+# time beside, which a busy machine inflates less), and the targets it misses; then the growth
+# of a few large sheets' first open from 80 to 640 ports; then the start-up
 # beside a bare Qt window and every print benchmark, each with its target.
 #   bench/run.sh [build folder]        REPETITIONS=n (default 3), SHEETS=regex (the sheet
 #                                      benchmarks to run, default all)
@@ -14,7 +15,7 @@ build=${1:-$root/build}
 repetitions=${REPETITIONS:-3}
 sheets=${SHEETS:-.}
 
-cmake --build "$build" --target bench_sheets bench_startup bench_print -j4 >/dev/null
+cmake --build "$build" --target bench_sheets bench_startup bench_print -j2 >/dev/null
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
@@ -46,6 +47,7 @@ medians() {
 
 # A row per sheet and variant: the name after the kind, its slashes as spaces.
 medians "$results/bench_sheets.json" | awk '
+  $1 ~ /^Growth\// { next }
   { kind = $1; sub(/\/.*/, "", kind); sheet = $1; sub(/^[^\/]*\//, "", sheet); sub(/\/manual_time$/, "", sheet)
     gsub(/\//, " ", sheet); seen[sheet] = 1
     ms[kind, sheet] = $2; rows[kind, sheet] = $3; cpu[kind, sheet] = $4 }
@@ -67,6 +69,27 @@ medians "$results/bench_sheets.json" | awk '
              has("FirstOpen", sheet) ? sprintf("%.2f", cpu["FirstOpen", sheet]) : "-", shown("LayoutAndFill", sheet),
              shown("RawRead", sheet), raw > 0 ? sprintf("%.1f", ratio) : "-", shown("WindowOpen", sheet),
              has("WindowOpen", sheet) ? sprintf("%.2f", cpu["WindowOpen", sheet]) : "-", misses
+    }
+  }'
+
+# Growth: the first open at 80, 320 and 640 ports, and the time per 100 grid rows at each; the
+# growth is linear while that stays level (a fixed part makes it fall). Flagged when the time
+# per row at 640 ports is more than 1.5 times that at 320.
+echo
+medians "$results/bench_sheets.json" | awk '
+  $1 ~ /^Growth\// { split($1, part, "/"); sheet = part[2]; ports = part[3]; seen[sheet] = 1; ms[sheet, ports] = $2; rows[sheet, ports] = $3 }
+  function perRows(sheet, ports) { return rows[sheet, ports] > 0 ? 100 * ms[sheet, ports] / rows[sheet, ports] : 0 }
+  END {
+    n = 0
+    for (sheet in seen) list[++n] = sheet
+    if (n == 0) exit
+    printf "%-8s %18s %24s %24s  %s\n", "growth", "rows 80/320/640", "first ms 80/320/640", "ms per 100 rows", "misses"
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && list[j - 1] + 0 > list[j] + 0; j--) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }
+    for (i = 1; i <= n; i++) {
+      s = list[i]
+      printf "%-8s %6d %5d %5d %8.2f %7.2f %7.2f %8.2f %7.2f %7.2f %s\n", s, rows[s, 80], rows[s, 320], rows[s, 640],
+             ms[s, 80], ms[s, 320], ms[s, 640], perRows(s, 80), perRows(s, 320), perRows(s, 640),
+             perRows(s, 640) > 1.5 * perRows(s, 320) ? " faster than the rows" : ""
     }
   }'
 
