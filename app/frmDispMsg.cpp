@@ -172,6 +172,10 @@ void HideProgress()
         window->prgLoad->setValue(0);
         window->cmdCancel->setVisible(false);
         window->cmdCancel->setEnabled(true);
+        // A hidden window, unlike a closed one, keeps the activation it had: the main window
+        // takes it first, so that the sheet it shows has the keys again.
+        if (derEdevud* main = MainWindow(); main && window->isActiveWindow())
+            main->activateWindow();
         window->hide();
     }
 }

@@ -10,6 +10,7 @@
 #include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -80,6 +81,21 @@ TEST_F(ProgressTest, ShownAgainItIsTheSameWindowAsNew)
     EXPECT_EQ(again->prgLoad->value(), 0);
     HideProgress();
     gbCancelRequested = 0;
+}
+
+// Hidden to be reused, the window must hand the activation back as a closed one did: the keys
+// go to the main window again, every time.
+TEST_F(ProgressTest, HiddenItGivesTheKeysBackToTheMainWindow)
+{
+    derEdevud& window = startProgram();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, 5000));
+    for (int use = 0; use < 2; ++use) {
+        ShowProgress("a", "b");
+        ASSERT_TRUE(waitUntil([] { return ProgressWindow()->isActiveWindow(); }, 5000)) << use;
+        HideProgress();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 5000)) << use;
+    }
 }
 
 TEST_F(ProgressTest, TheLinkReachesTheProgressWindowThroughItsHooks)
