@@ -169,6 +169,30 @@ TEST_F(DbKeyedLookupTest, EveryKeyOfALargeTable)
     EXPECT_EQ(found, 100);
 }
 
+// A lookup per key opens texts that differ only in their closing number; each is answered as
+// parsed on its own, whatever the number is a part of.
+TEST_F(DbKeyedLookupTest, TextsDifferingOnlyInTheirClosingNumber)
+{
+    const auto count = [&](const QString& condition) {
+        auto rs = plan(" WHERE " + condition);
+        int rows = 0;
+        for (; !rs->eof(); rs->moveNext())
+            ++rows;
+        return rows;
+    };
+    EXPECT_EQ(numbersOfPort(12), std::vector<QString>({"112", "212"}));
+    EXPECT_EQ(numbersOfPort(1), std::vector<QString>({"11", "21"}));
+    EXPECT_EQ(numbersOfPort(-1), std::vector<QString>());
+    EXPECT_EQ(numbersOfPort(-1), std::vector<QString>());
+    const std::pair<const char*, int> cases[] = {
+        {"port_no = 012", 2}, {"port_no = 1.5", 0}, {"port_no = 15", 2}, {"port_no = 1 OR port_no = 2", 4},
+        {"port_no = 1 OR port_no = 3", 4}, {"port_no < 3", 6}, {"port_no < 30", 60}, {"port_no = -3", 0},
+        {"device = 2 AND port_no = 3", 1}, {"device = 2 AND port_no = 39", 1},
+    };
+    for (const auto& [condition, rows] : cases)
+        EXPECT_EQ(count(condition), rows) << condition;
+}
+
 // An import clears a list, stores a few entries and counts those of a tenant: rows the table
 // held before it was cleared must not come back through the map as rows of the new selection
 // (they did: the count then found no current record).
