@@ -67,7 +67,7 @@ medians "$results/bench_sheets.json" | awk '
       if (has("WindowOpen", sheet) && ms["WindowOpen", sheet] >= 50) misses = misses " window>50ms"
       printf "%-22s %6d %10s %6s %8s %8s %6s %10s %6s %s\n", sheet, rows["FirstOpen", sheet], shown("FirstOpen", sheet),
              has("FirstOpen", sheet) ? sprintf("%.2f", cpu["FirstOpen", sheet]) : "-", shown("LayoutAndFill", sheet),
-             shown("RawRead", sheet), raw > 0 ? sprintf("%.1f", ratio) : "-", shown("WindowOpen", sheet),
+             shown("RawRead", sheet), (raw > 0 ? sprintf("%.1f", ratio) : "-"), shown("WindowOpen", sheet),
              has("WindowOpen", sheet) ? sprintf("%.2f", cpu["WindowOpen", sheet]) : "-", misses
     }
   }'
@@ -89,7 +89,7 @@ medians "$results/bench_sheets.json" | awk '
       s = list[i]
       printf "%-8s %6d %5d %5d %8.2f %7.2f %7.2f %8.2f %7.2f %7.2f %s\n", s, rows[s, 80], rows[s, 320], rows[s, 640],
              ms[s, 80], ms[s, 320], ms[s, 640], perRows(s, 80), perRows(s, 320), perRows(s, 640),
-             perRows(s, 640) > 1.5 * perRows(s, 320) ? " faster than the rows" : ""
+             (perRows(s, 640) > 1.5 * perRows(s, 320) ? " faster than the rows" : "")
     }
   }'
 
@@ -109,4 +109,4 @@ medians "$results/bench_startup.json" | awk '
   }'
 
 medians "$results/bench_print.json" | awk '
-  { name = $1; sub(/_.*/, "", name); printf "%-46s %7.1f ms  %-22s target 1000 ms%s\n", name " to PDF", $2, "(cpu " $4 ")", $2 >= 1000 ? "  MISSED" : "" }'
+  { name = $1; sub(/_.*/, "", name); printf "%-46s %7.1f ms  %-22s target 1000 ms%s\n", name " to PDF", $2, "(cpu " $4 ")", ($2 >= 1000 ? "  MISSED" : "") }'
