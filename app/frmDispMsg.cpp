@@ -126,9 +126,11 @@ void frmDispMsg::cmdCancel_Click()
     cmdCancel->setEnabled(false);
 }
 
-void ShowProgress(const QString& line1, const QString& line2)
+namespace {
+
+// Built once and hidden between uses: a sheet open shows it every time.
+frmDispMsg& reusedProgressWindow()
 {
-    setMainWindowEnabled(false);
     frmDispMsg* window = progressSlot();
     if (!window) {
         // Not a child of the main window, which is disabled meanwhile; owned through the
@@ -136,32 +138,50 @@ void ShowProgress(const QString& line1, const QString& line2)
         window = new frmDispMsg;
         window->setAttribute(Qt::WA_DeleteOnClose);
         progressSlot() = window;
-        if (derEdevud* main = MainWindow()) {
-            window->winId();
-            if (main->windowHandle())
-                window->windowHandle()->setTransientParent(main->windowHandle());
-        }
     }
-    window->prgLoad->setValue(0);
-    window->lblDispMsg[0]->setText(QStringLiteral("  ") + line1);
-    window->lblDispMsg[1]->setText(QStringLiteral("  ") + line2);
-    window->aniMessage->play();
-    window->show();
+    if (derEdevud* main = MainWindow()) {
+        window->winId();
+        if (main->windowHandle() && window->windowHandle()->transientParent() != main->windowHandle())
+            window->windowHandle()->setTransientParent(main->windowHandle());
+    }
+    return *window;
+}
+
+} // namespace
+
+void ShowProgress(const QString& line1, const QString& line2)
+{
+    setMainWindowEnabled(false);
+    frmDispMsg& window = reusedProgressWindow();
+    window.prgLoad->setValue(0);
+    window.lblDispMsg[0]->setText(QStringLiteral("  ") + line1);
+    window.lblDispMsg[1]->setText(QStringLiteral("  ") + line2);
+    window.cmdCancel->setText(LoadTitleString(144));
+    window.aniMessage->play();
+    window.show();
     yieldOnce();
 }
 
+// The window is kept for the next use, as a new one would be: no Cancel, an empty bar.
 void HideProgress()
 {
     setMainWindowEnabled(true);
     if (frmDispMsg* window = progressSlot()) {
         window->aniMessage->stop();
+        window->prgLoad->setMaximum(100);
         window->prgLoad->setValue(0);
-        progressSlot() = nullptr;
-        window->close();
+        window->cmdCancel->setVisible(false);
+        window->cmdCancel->setEnabled(true);
+        // A hidden window, unlike a closed one, keeps the activation it had: the main window
+        // takes it first, so that the sheet it shows has the keys again.
+        if (derEdevud* main = MainWindow(); main && window->isActiveWindow())
+            main->activateWindow();
+        window->hide();
     }
 }
 
 frmDispMsg* ProgressWindow()
 {
-    return progressSlot().data();
+    frmDispMsg* window = progressSlot();
+    return window && window->isVisible() ? window : nullptr;
 }

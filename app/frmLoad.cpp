@@ -2,6 +2,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmData.h"
+#include "app/paint_pacer.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
 #include "grid/grid_model.h"
@@ -35,6 +36,7 @@ constexpr int kWidth = 5115;
 constexpr int kShortHeight = 4900;
 constexpr int kTallHeight = 6265;
 constexpr int kCaptionHeight = 400;   // the heights count the title bar
+constexpr int kPaintIntervalMs = 100;
 
 const QString kResultSame = QStringLiteral("Same");
 const QString kResultNoData = QStringLiteral("No Data");
@@ -89,6 +91,7 @@ frmLoad::frmLoad(QWidget* parent)
     setWindowTitle(QStringLiteral("Up/Down Load"));
     windowSlot() = this;
     buildWindow(gbVerifyAfterUpload == -1);
+    new PaintPacer(this, kPaintIntervalMs);
     lblLoad->setText(LoadTitleString(std::int16_t(340 + gnTransferMode)));
     TranslateCaptions(this);
     fitTexts();

@@ -1,28 +1,33 @@
 // A bulk download and a bulk upload of every MMC, through the program's windows against the
-// simulated system on loopback, at the real pause lengths: the newest template with a 640-port
-// dial number plan, which the system holds too.
-//   Download   the run of the download list into the file;
-//   Upload     the run of the upload list from the file.
+// simulated system, at the real pause lengths: the newest template with a 640-port dial number
+// plan, which the system holds too. The simulator runs as a program of its own, its database
+// in memory (no disk syncs of its own), over LAN on loopback and over serial on a
+// pseudo-terminal.
+//   Download/Lan, Download/Serial   the run of the download list into the file;
+//   Upload/Lan, Upload/Serial       the run of the upload list from the file.
 // Each reports the run's time, the pauses it must make (20 ms after every position that went
 // through, and for the upload 50 ms after every message) and the overhead beyond them, in
-// percent of the pauses. Target: under 5 %.
+// percent of the pauses. Target over LAN: under 5 %.
 
 #include "bench_support.h"
 #include "shell_session.h"
 
 #include "app/frmLoad.h"
 #include "app/frmSelectItem.h"
+#include "core/settings.h"
 #include "fixture_file.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "link/link_message.h"
-#include "simulator.h"
 #include "transfer/bulk_compare.h"
 #include "transfer/transfer_globals.h"
 #include "transfer/transfer_lists.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -46,45 +51,115 @@ protected:
     }
 };
 
-// The program on-line with the simulated system, for the whole run.
+// The simulated system as a program of its own; its database on a memory file system.
+class SimulatorProcess {
+public:
+    SimulatorProcess(const QString& messageMap, const QString& configuration)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(CORV_SIMULATOR),
+                       {"--db", database(), "--session-port", "0", "--takeover-port", "0", "--modem", "0",
+                        "--message-map", messageMap, "--configuration", configuration});
+        static const QRegularExpression kReady(QStringLiteral(R"(LAN 127\.0\.0\.1:(\d+) \(take-over (\d+)\), serial (\S+))"));
+        QString output;
+        while (!kReady.match(output).hasMatch()) {
+            if (!process_.waitForReadyRead(30000))
+                throw std::runtime_error("the simulator did not start");
+            output += QString::fromLocal8Bit(process_.readAllStandardOutput());
+        }
+        const QRegularExpressionMatch ready = kReady.match(output);
+        sessionPort = ready.captured(1).toUShort();
+        takeoverPort = ready.captured(2).toUShort();
+        serialDevice = ready.captured(3);
+    }
+    ~SimulatorProcess()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString database() const { return folder_.filePath(QStringLiteral("simulator.db")); }
+
+    std::uint16_t sessionPort = 0;
+    std::uint16_t takeoverPort = 0;
+    QString serialDevice;
+
+private:
+    static QString memoryFolder()
+    {
+        const QString memory = QStringLiteral("/dev/shm");
+        return (QDir(memory).exists() ? memory : QDir::tempPath()) + QStringLiteral("/corv_bench_XXXXXX");
+    }
+
+    QTemporaryDir folder_{memoryFolder()};
+    QProcess process_;
+};
+
+enum class Line { Lan, Serial };
+
+// The program with the file, on-line with the simulated system over the line benched.
 struct OnLineSession {
     OnLineSession()
         : window(startProgram(paints))
     {
         MakeFixtureFile(path, kPasscode);
         fillDialPlan(*db::Database::open(path));
-        system = std::make_unique<sim::Simulator>(folder.path() + "/simulator.db");
-        system->store().setSetting("session_port", "0");
-        system->store().setSetting("takeover_port", "0");
-        system->setMessageMap(folder.path() + "/DB_100D/SheetInfo.mdb");
-        system->loadConfiguration(path);
-        if (!system->start())
-            throw std::runtime_error("the simulator did not start");
-        window.lnkController->sessionPort = system->sessionPort();
-        window.lnkController->takeoverPort = system->takeoverPort();
+        system = std::make_unique<SimulatorProcess>(folder.path() + "/DB_100D/SheetInfo.mdb", path);
+        window.lnkController->sessionPort = system->sessionPort;
+        window.lnkController->takeoverPort = system->takeoverPort;
+        settings::set(QStringLiteral("COMMSETUP"), QStringLiteral("COMPORT1_DEVICE"), system->serialDevice);
+    }
+
+    ~OnLineSession()
+    {
+        goOffLine();
+        CloseLink();
+        system.reset();
+        endProgram();
+    }
+
+    void goOnLine(Line line)
+    {
+        if (gbOnLine == -1 && line == current)
+            return;
+        goOffLine();
         gtComm = TCommSetting{};
-        gtComm.LinkKind = kLinkLan;
+        gtComm.ComPort = 1;
+        gtComm.BaudRate = 19200;
+        gtComm.LinkKind = line == Line::Lan ? kLinkLan : kLinkSerial;
         gsIpAddress = QStringLiteral("127.0.0.1");
         PasscodeTyper typer(kPasscode);
         window.mnuLink_Click(0);
         if (gbOnLine != -1)
             throw std::runtime_error("the program did not go on-line");
+        current = line;
     }
 
-    ~OnLineSession()
+    void goOffLine()
     {
         if (gbOnLine == -1)
             Disconnect();
-        CloseLink();
-        system.reset();
-        endProgram();
+    }
+
+    // Upload messages the system received since the last call, and the tables among them.
+    std::pair<int, int> uploadsReceived()
+    {
+        auto systemDb = db::Database::open(system->database());
+        const QString kinds = QStringLiteral("kind >= %1 AND kind <= %2").arg(KIND_UPLOAD_FIRST).arg(KIND_UPLOAD_LAST);
+        const auto count = [&](const QString& where) {
+            return int(systemDb->openRecordset("SELECT COUNT(*) FROM sim_upload WHERE " + where)->field(0).toLong());
+        };
+        const std::pair<int, int> received{count(kinds), count(kinds + QStringLiteral(" AND sequence = 1"))};
+        systemDb->execute(QStringLiteral("DELETE * FROM sim_upload"));
+        return received;
     }
 
     ProgramFolder folder;
     PaintWatch paints;
     derEdevud& window;
     const QString path = folder.userFile("plan.dpl");
-    std::unique_ptr<sim::Simulator> system;
+    std::unique_ptr<SimulatorProcess> system;
+    Line current = Line::Lan;
 };
 
 OnLineSession* session = nullptr;
@@ -130,34 +205,36 @@ void report(benchmark::State& state, const RunTimes& times, double pausesMs)
     state.counters["overhead_pct"] = (runMs - pausesMs) * 100.0 / pausesMs;
 }
 
-void Download(benchmark::State& state)
+void Download(benchmark::State& state, Line line)
 {
+    session->goOnLine(line);
     for (auto _ : state) {
         const RunTimes times = runTransfer(2);
         report(state, times, double(gaTransferList.size()) * TRANSFER_PAUSE);
     }
 }
-BENCHMARK(Download)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void Upload(benchmark::State& state)
+void Upload(benchmark::State& state, Line line)
 {
+    session->goOnLine(line);
     for (auto _ : state) {
-        const std::size_t before = session->system->received().size();
+        session->uploadsReceived();
         const RunTimes times = runTransfer(3);
-        const std::vector<sim::Received>& received = session->system->received();
-        int messages = 0;
-        int tables = 0;
-        for (std::size_t i = before; i < received.size(); ++i) {
-            if (received[i].kind < KIND_UPLOAD_FIRST || received[i].kind > KIND_UPLOAD_LAST)
-                continue;
-            ++messages;
-            tables += received[i].sequence == 1 ? 1 : 0;
-        }
+        const auto [messages, tables] = session->uploadsReceived();
         report(state, times, double(tables) * TRANSFER_PAUSE + double(messages) * UPLOAD_PAUSE);
         state.counters["messages"] = messages;
     }
 }
-BENCHMARK(Upload)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void registerRuns()
+{
+    for (const auto& [name, line] : {std::pair{"Lan", Line::Lan}, std::pair{"Serial", Line::Serial}}) {
+        benchmark::RegisterBenchmark((std::string("Download/") + name).c_str(), Download, line)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+        benchmark::RegisterBenchmark((std::string("Upload/") + name).c_str(), Upload, line)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    }
+}
 
 } // namespace
 
@@ -169,6 +246,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     OnLineSession online;
     session = &online;
+    registerRuns();
     benchmark::RunSpecifiedBenchmarks();
     session = nullptr;
     benchmark::Shutdown();

@@ -1,27 +1,36 @@
-// Opening each sheet of MMC 100-429, 4251, 500-515, 610-616, 701-705, 707-719, 740-749, 759, 760-765, 7511, 823,
-// 824, 841, 850-860 and 8411 that the tree lists and that has a layout, on a configuration file
-// with the full 640-port configuration, opened through File / Open:
-//   LayoutAndFill/<mmc>  the layout and fill on a headless host, as printing to a file does;
-//   RawRead/<mmc>        every field of every record of the sheet's table straight through
-//                        SQLite, one prepared statement: the floor under any fill;
-//   WindowOpen/<mmc>     the sheet window, opened as from the tree, until its grid has painted.
-// Besides, LayoutAndFill of the trunk overview (409) in its other five views, of the dial number
-// plan (724) page by page, of the card sheets 727, 736, 737 and 806, with a 16-port card and ten
-// card versions added to the file, of the MMC access levels (802) and of the three pages of the
-// dial code sheet (709, 7091, 7092) as its page selector fills them, and the three further pages
-// of the code and PIN sheet (716), the last a PIN for every port; and of the key sheets: a
-// station of 24 keys and one of 48 (722), a keyset of 24 (723), every key naming a station. The
-// alarm groups (853) hold a record of every port of the plan in their first, station group; the
-// card port numbers (748) list the ports of three cards added to the file and 232-239. The IP
-// station sheets (840, 842, 846, 849) are measured with the plan's single-line stations made IP
-// stations, each with its records.
-// Targets: the layout and fill under 20 ms and under ten times the raw read; the window under
-// 50 ms. Each reports the rows of its grid or table.
+// Opening each sheet of MMC 100-437, 4251, 500-515, 600-616, 701-705, 707-719, 725-735, 740-749,
+// 759-765, 7511, 823, 824, 841, 845, 850-860, 890 and 8411 that the tree lists and that has a
+// layout, and of the sheets and pages below, on a configuration file with the full 640-port
+// configuration, opened through File / Open. Each sheet and variant ("409/view3") has:
+//   FirstOpen/<sheet>      the layout and fill on a headless host, as printing to a file does,
+//                          the first time after File / Open: the file and the definitions are
+//                          opened afresh before each iteration, so nothing the program keeps is warm;
+//   LayoutAndFill/<sheet>  the same again and again, everything warm;
+//   RawRead/<sheet>        the statements that first open runs (recorded from the database layer
+//                          while it filled), run again straight through SQLite on fresh
+//                          connections, every column of every row read: the floor under the fill;
+//   WindowOpen/<mmc>       the sheet window's first open from the tree, until its grid has painted.
+// A variant that is a page the open sheet's selector chooses is laid out first; its first open
+// is the page's fill after File / Open. The variants: the trunk overview (409) in its other five
+// views, the dial number plan (724) page by page, the card sheets 727, 736, 737 and 806, with a
+// 16-port card and ten card versions added to the file, the MMC access levels (802), the three
+// pages of the dial code sheet (709, 7091, 7092), the three further pages of the code and PIN
+// sheet (716), the last a PIN for every port; the key sheets: a station of 24 keys and one of
+// 48 (722), a keyset of 24 (723), every key naming a station; the slot port values (803) and IP
+// port types (822); the class-of-service features (701) page by page. The alarm groups (853)
+// hold a record of every port of the plan in their first, station group; the card port numbers
+// (748) list the ports of three cards added to the file and 232-239. The IP station sheets (840,
+// 842, 846, 849, 867) are measured with the plan's single-line stations made IP stations.
+//   Growth/<mmc>/<ports>   the first open of a few large sheets on files of 80, 320 and 640
+//                          ports (written alike, nothing added), to show the time grows as the rows.
+// Targets: the first open's layout and fill under 20 ms and under ten times the raw read; the
+// window under 50 ms. Each reports the rows of its grid.
 
 #include "bench_support.h"
 #include "full_configuration.h"
 #include "shell_session.h"
 
+#include "db/database_impl.h"
 #include "sheetdef/menu_items.h"
 #include "fixture_file.h"
 #include "sheetdef/lookups.h"
@@ -32,6 +41,7 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QMdiSubWindow>
 
@@ -39,6 +49,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -99,10 +111,113 @@ std::vector<TMenuItem> sheetsOfTheTree()
     return sheets;
 }
 
-void LayoutAndFill(benchmark::State& state, TMenuItem item)
+// As after File / Open: the configuration file and the definitions opened afresh (a handle
+// keeps what it read) and no text kept.
+void openFilesAfresh()
 {
-    state.counters["rows"] = drawSheetEachIteration(state, item.MmcNo);
+    gdbWork = db::Database::open(gdbWork->path());
+    gdbSheetInfo = db::Database::open(gdbSheetInfo->path());
+    ClearTitleCache();
 }
+
+enum class Opening { First, Again };
+
+// One sheet or variant: what is done once around all iterations, the untimed step before each
+// (the layout a page is chosen on), and the timed layout and fill.
+struct FillCase {
+    std::function<void()> setUp = [] {};
+    std::function<void()> tearDown = [] {};
+    std::function<void()> before = [] {};
+    std::function<void()> fill;
+};
+
+FillCase layoutOf(std::int16_t mmc)
+{
+    return FillCase{.fill = [mmc] { DrawSheet(mmc, 0, 0); }};
+}
+
+// A page chosen on the laid-out sheet.
+FillCase pageOf(std::int16_t layoutMmc, std::int16_t mmc, std::int16_t index1, std::int16_t page)
+{
+    return FillCase{.before = [layoutMmc] { DrawSheet(layoutMmc, 0, 0); },
+                    .fill = [mmc, index1, page] { FillSheet(mmc, index1, page); }};
+}
+
+// Runs the case on a headless host; returns the rows of its grid.
+template <typename Iterations>
+int onHeadlessHost(const FillCase& c, Iterations iterations)
+{
+    dialogs::Script noPrompts;   // a message would mean the sheet failed: it throws
+    HeadlessHost host(SheetHostKind::PrintToFile);
+    gobjSheetHost = &host;
+    c.setUp();
+    iterations();
+    c.tearDown();
+    gobjSheetHost = nullptr;
+    return host.grdForm().Rows();
+}
+
+void Fill(benchmark::State& state, FillCase c, Opening opening)
+{
+    state.counters["rows"] = onHeadlessHost(c, [&] {
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (opening == Opening::First)
+                openFilesAfresh();
+            c.before();
+            state.ResumeTiming();
+            c.fill();
+        }
+    });
+}
+
+// ---- the raw read of what a first open reads ----------------------------------------------
+
+struct RecordedStatement {
+    bool definitions;   // on the definitions, else on the configuration file
+    QByteArray sql;     // with its bound values written in
+};
+
+class StatementRecorder {
+public:
+    StatementRecorder()
+    {
+        watch(gdbWork, false);
+        watch(gdbSheetInfo, true);
+    }
+    ~StatementRecorder()
+    {
+        for (sqlite3* conn : watched_)
+            sqlite3_trace_v2(conn, 0, nullptr, nullptr);
+    }
+    std::vector<RecordedStatement> statements;
+
+private:
+    struct Source {
+        StatementRecorder* recorder;
+        bool definitions;
+    };
+
+    void watch(const std::shared_ptr<db::Database>& db, bool definitions)
+    {
+        sqlite3* conn = db->impl()->conn;
+        watched_.push_back(conn);
+        sources_.push_back(std::make_unique<Source>(Source{this, definitions}));
+        sqlite3_trace_v2(conn, SQLITE_TRACE_STMT, &StatementRecorder::traced, sources_.back().get());
+    }
+
+    static int traced(unsigned, void* context, void* statement, void*)
+    {
+        const auto* source = static_cast<Source*>(context);
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        source->recorder->statements.push_back({source->definitions, QByteArray(sql ? sql : "")});
+        sqlite3_free(sql);
+        return 0;
+    }
+
+    std::vector<sqlite3*> watched_;
+    std::vector<std::unique_ptr<Source>> sources_;
+};
 
 // Reads a column as its storage type gives it, as any reader of the value must.
 std::size_t readColumn(sqlite3_stmt* statement, int column)
@@ -116,39 +231,74 @@ std::size_t readColumn(sqlite3_stmt* statement, int column)
     }
 }
 
+// A connection with the schema read, as the layer's open leaves its handle.
 struct SqliteHandle {
     explicit SqliteHandle(const QString& path)
     {
-        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open the configuration file");
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "SELECT name FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open a database file");
     }
     ~SqliteHandle() { sqlite3_close(db); }
     sqlite3* db = nullptr;
 };
 
-void RawRead(benchmark::State& state, TMenuItem item)
+// Prepares and runs each statement that writes nothing, reading every column of every row.
+std::size_t replay(const std::vector<RecordedStatement>& statements, sqlite3* work, sqlite3* definitions)
 {
-    SqliteHandle file(configuration->path);
-    const QByteArray sql = "SELECT * FROM \"" + QByteArray::number(item.MmcNo) + "\"";
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(file.db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(file.db));
-        return;
-    }
-    int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        std::size_t sum = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            for (int column = 0; column < sqlite3_column_count(statement); ++column)
-                sum += readColumn(statement, column);
+    std::size_t sum = 0;
+    for (const RecordedStatement& recorded : statements) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(recorded.definitions ? definitions : work, recorded.sql.constData(), -1, &statement,
+                               nullptr) != SQLITE_OK)
+            continue;
+        if (sqlite3_stmt_readonly(statement)) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                    sum += readColumn(statement, column);
+            }
         }
-        sqlite3_reset(statement);
-        benchmark::DoNotOptimize(sum);
+        sqlite3_finalize(statement);
     }
-    sqlite3_finalize(statement);
-    state.counters["rows"] = rows;
+    return sum;
+}
+
+void RawRead(benchmark::State& state, FillCase c)
+{
+    std::vector<RecordedStatement> statements;
+    onHeadlessHost(c, [&] {
+        openFilesAfresh();
+        c.before();
+        StatementRecorder recorder;
+        c.fill();
+        statements = std::move(recorder.statements);
+    });
+    if (qEnvironmentVariableIsSet("CORV_BENCH_STATEMENTS")) {   // what the first open reads, to look at
+        for (const RecordedStatement& recorded : statements)
+            std::fprintf(stderr, "%s %s\n", recorded.definitions ? "definitions" : "file", recorded.sql.constData());
+    }
+    const QString work = gdbWork->path(), definitions = gdbSheetInfo->path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto workFile = std::make_unique<SqliteHandle>(work);
+        auto definitionsFile = std::make_unique<SqliteHandle>(definitions);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(replay(statements, workFile->db, definitionsFile->db));
+        state.PauseTiming();
+        workFile.reset();
+        definitionsFile.reset();
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(statements.size());
+}
+
+void registerFillCase(const std::string& name, const FillCase& c)
+{
+    benchmark::RegisterBenchmark(("FirstOpen/" + name).c_str(), Fill, c, Opening::First)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("LayoutAndFill/" + name).c_str(), Fill, c, Opening::Again)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("RawRead/" + name).c_str(), RawRead, c)->Unit(benchmark::kMillisecond);
 }
 
 void closeSheet(frmChild& sheet)
@@ -158,13 +308,15 @@ void closeSheet(frmChild& sheet)
     QApplication::processEvents();
 }
 
-// The tree's open of the item, until the grid of the new window has painted.
-void WindowOpen(benchmark::State& state, TMenuItem item)
+// The tree's first open of the item after File / Open, until the grid of the new window has painted.
+void WindowOpen(benchmark::State& state, TMenuItem item, FillCase c)
 {
     dialogs::Script noPrompts;   // a message would mean the sheet failed: it throws
     PaintWatch& paints = configuration->paints;
     int rows = 0;
+    c.setUp();
     for (auto _ : state) {
+        openFilesAfresh();
         paints.forget();
         const auto start = std::chrono::steady_clock::now();
         gsSelectedItem = QString::number(item.Index);
@@ -172,13 +324,28 @@ void WindowOpen(benchmark::State& state, TMenuItem item)
         frmChild* sheet = ActiveSheetWindow();
         if (!sheet || !paints.waitForPaint(sheet->grdFormView()->viewport())) {
             state.SkipWithError("the sheet window did not show");
-            return;
+            break;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         rows = sheet->grdForm().Rows();
         closeSheet(*sheet);
     }
+    c.tearDown();
     state.counters["rows"] = rows;
+}
+
+// The sheet of an MMC: its fill cases and its window, opened from the tree's first entry of it.
+void registerSheet(std::int16_t mmc, const FillCase& c)
+{
+    const std::string name = std::to_string(mmc);
+    registerFillCase(name, c);
+    const auto item = std::find_if(gaMenuItems.begin(), gaMenuItems.end(),
+                                   [mmc](const TMenuItem& entry) { return entry.MmcNo == mmc; });
+    if (item == gaMenuItems.end())
+        return;
+    benchmark::RegisterBenchmark(("WindowOpen/" + name).c_str(), WindowOpen, *item, c)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
 }
 
 // ---- the dial number plan page by page, and the card sheets 727, 736 and 737 ----------------
@@ -314,100 +481,49 @@ void addIpStationRecords(db::Database& work)
 }
 
 // The single-line stations made IP stations while the sheet is benched.
-void IpStations(benchmark::State& state, std::int16_t mmc)
+FillCase ipStationsOf(std::int16_t mmc)
 {
-    gdbWork->execute(QStringLiteral("UPDATE 724 SET device = %1 WHERE device = %2").arg(kIpStation).arg(kSingleLine));
-    state.counters["rows"] = drawSheetEachIteration(state, mmc);
-    gdbWork->execute(QStringLiteral("UPDATE 724 SET device = %1 WHERE device = %2").arg(kSingleLine).arg(kIpStation));
+    const auto changeDevices = [](int from, int to) {
+        gdbWork->execute(QStringLiteral("UPDATE 724 SET device = %1 WHERE device = %2").arg(to).arg(from));
+    };
+    FillCase c = layoutOf(mmc);
+    c.setUp = [=] { changeDevices(kSingleLine, kIpStation); };
+    c.tearDown = [=] { changeDevices(kIpStation, kSingleLine); };
+    return c;
 }
 
 constexpr std::int16_t kPlanSheet = 724;
 constexpr int kPlanPages = 12;
 
-void PlanPage(benchmark::State& state, int page)
-{
-    dialogs::Script noPrompts;
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    DrawSheet(kPlanSheet, 0, 0);
-    for (auto _ : state)
-        FillSheet(kPlanSheet, 0, std::int16_t(page));
-    gobjSheetHost = nullptr;
-    state.counters["rows"] = host.grdForm().Rows();
-}
-
 // The trunk overview in each of its views but the first, which the tree's entry shows.
 constexpr std::int16_t kTrunkOverview = 409;
 constexpr int kOverviewViews = 6;
 
-void OverviewView(benchmark::State& state, int view)
-{
-    dialogs::Script noPrompts;
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    for (auto _ : state)
-        DrawSheet(kTrunkOverview, 0, std::int16_t(view));
-    gobjSheetHost = nullptr;
-    state.counters["rows"] = host.grdForm().Rows();
-}
-
 void registerOverviewViews()
 {
     for (int view = 1; view < kOverviewViews; ++view)
-        benchmark::RegisterBenchmark(("LayoutAndFill/409/view" + std::to_string(view)).c_str(), OverviewView, view)
-            ->Unit(benchmark::kMillisecond);
+        registerFillCase("409/view" + std::to_string(view),
+                         FillCase{.fill = [view] { DrawSheet(kTrunkOverview, 0, std::int16_t(view)); }});
 }
 
 // The page selector of the dial code sheet switches the MMC number with the page.
 constexpr std::int16_t kDialCodePages[] = {709, 7091, 7092};
 
-void DialCodePage(benchmark::State& state, int page)
-{
-    dialogs::Script noPrompts;
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    DrawSheet(kDialCodePages[0], 0, 0);
-    for (auto _ : state)
-        FillSheet(kDialCodePages[page], 0, std::int16_t(page));
-    gobjSheetHost = nullptr;
-    state.counters["rows"] = host.grdForm().Rows();
-}
-
 // The pages of the code and PIN sheet, each laid out by its fill; the last lists the stations.
 constexpr std::int16_t kCodePinSheet = 716;
 constexpr int kCodePinPages = 4;
 
-void CodePinPage(benchmark::State& state, int page)
-{
-    dialogs::Script noPrompts;
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    DrawSheet(kCodePinSheet, 0, 0);
-    for (auto _ : state)
-        FillSheet(kCodePinSheet, 0, std::int16_t(page));
-    gobjSheetHost = nullptr;
-    state.counters["rows"] = host.grdForm().Rows();
-}
-
 void registerCardSheets()
 {
     for (int page = 1; page < kCodePinPages; ++page)
-        benchmark::RegisterBenchmark(("LayoutAndFill/716/page" + std::to_string(page)).c_str(), CodePinPage, page)
-            ->Unit(benchmark::kMillisecond);
+        registerFillCase("716/page" + std::to_string(page), pageOf(kCodePinSheet, kCodePinSheet, 0, std::int16_t(page)));
     for (int page = 0; page < 3; ++page)
-        benchmark::RegisterBenchmark(("LayoutAndFill/709/page" + std::to_string(page)).c_str(), DialCodePage, page)
-            ->Unit(benchmark::kMillisecond);
+        registerFillCase("709/page" + std::to_string(page),
+                         pageOf(kDialCodePages[0], kDialCodePages[page], 0, std::int16_t(page)));
     for (int page = 0; page < kPlanPages; ++page)
-        benchmark::RegisterBenchmark(("LayoutAndFill/724/page" + std::to_string(page)).c_str(), PlanPage, page)
-            ->Unit(benchmark::kMillisecond);
-    std::set<int> registered;
-    for (const TMenuItem& item : gaMenuItems) {
-        const bool benched =
-            item.MmcNo == 727 || item.MmcNo == 736 || item.MmcNo == 737 || item.MmcNo == 806 || item.MmcNo == 802;
-        if (benched && registered.insert(item.MmcNo).second)
-            benchmark::RegisterBenchmark(("LayoutAndFill/" + std::to_string(item.MmcNo)).c_str(), LayoutAndFill, item)
-                ->Unit(benchmark::kMillisecond);
-    }
+        registerFillCase("724/page" + std::to_string(page), pageOf(kPlanSheet, kPlanSheet, 0, std::int16_t(page)));
+    for (const std::int16_t mmc : {727, 736, 737, 806, 802})
+        registerSheet(mmc, layoutOf(mmc));
 }
 
 // ---- the slot port values (803) and the IP port types (822) ----------------------------------
@@ -462,17 +578,8 @@ void addSlotSheetRecords(db::Database& work)
 
 void registerSlotSheets()
 {
-    std::set<int> registered;
-    for (const TMenuItem& item : gaMenuItems) {
-        if ((item.MmcNo != 803 && item.MmcNo != 822) || !registered.insert(item.MmcNo).second)
-            continue;
-        const std::string mmc = std::to_string(item.MmcNo);
-        benchmark::RegisterBenchmark(("LayoutAndFill/" + mmc).c_str(), LayoutAndFill, item)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("WindowOpen/" + mmc).c_str(), WindowOpen, item)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
-    }
+    for (const std::int16_t mmc : {803, 822})
+        registerSheet(mmc, layoutOf(mmc));
 }
 
 // ---- the key sheets 722 and 723 ----------------------------------------------------------------
@@ -524,45 +631,33 @@ std::int16_t keyPageOf(std::int16_t mmc, int port)
     throw std::runtime_error("the station has no page");
 }
 
-void KeyPage(benchmark::State& state, std::int16_t mmc, int port)
+// The page of the station (or keyset) chosen on the laid-out key sheet.
+FillCase keySheetPage(std::int16_t mmc, int port)
 {
-    dialogs::Script noPrompts;
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    DrawSheet(mmc, 0, 0);
-    const std::int16_t page = keyPageOf(mmc, port);
-    for (auto _ : state) {
-        DrawSheet(mmc, 0, 0);
-        FillSheet(mmc, 0, page);
-    }
-    gobjSheetHost = nullptr;
-    state.counters["rows"] = host.grdForm().Rows();
+    auto page = std::make_shared<std::int16_t>(0);
+    return FillCase{.before =
+                        [=] {
+                            DrawSheet(mmc, 0, 0);
+                            *page = keyPageOf(mmc, port);
+                        },
+                    .fill =
+                        [=] {
+                            DrawSheet(mmc, 0, 0);
+                            FillSheet(mmc, 0, *page);
+                        }};
 }
 
 void registerKeySheets()
 {
-    const struct {
-        const char* name;
-        std::int16_t mmc;
-        int port;
-    } pages[] = {{"LayoutAndFill/722/24keys", 722, kKeysetPort},
-                 {"LayoutAndFill/722/48keys", 722, kConsolePort},
-                 {"LayoutAndFill/723", 723, 0}};
-    for (const auto& page : pages)
-        benchmark::RegisterBenchmark(page.name, KeyPage, page.mmc, page.port)->Unit(benchmark::kMillisecond);
+    registerFillCase("722/24keys", keySheetPage(722, kKeysetPort));
+    registerFillCase("722/48keys", keySheetPage(722, kConsolePort));
+    registerSheet(723, keySheetPage(723, 0));
 }
 
 void registerSheets()
 {
-    for (const TMenuItem& item : sheetsOfTheTree()) {
-        const std::string mmc = std::to_string(item.MmcNo);
-        benchmark::RegisterBenchmark(("LayoutAndFill/" + mmc).c_str(), LayoutAndFill, item)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("RawRead/" + mmc).c_str(), RawRead, item)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("WindowOpen/" + mmc).c_str(), WindowOpen, item)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
-    }
+    for (const TMenuItem& item : sheetsOfTheTree())
+        registerSheet(item.MmcNo, layoutOf(item.MmcNo));
 }
 
 // ---- the class-of-service features (701) page by page, and the lists of 702-705 ------------
@@ -628,26 +723,49 @@ void addCosAndSpeedDialRecords(db::Database& work)
 constexpr std::int16_t kCosFeatureSheet = 701;
 constexpr int kCosFeaturePages = 5;
 
-// A page of one class, or of all classes (index 30).
-void CosFeaturePage(benchmark::State& state, int page, int cos)
-{
-    dialogs::Script noPrompts;
-    HeadlessHost host(SheetHostKind::PrintToFile);
-    gobjSheetHost = &host;
-    DrawSheet(kCosFeatureSheet, 0, 0);
-    for (auto _ : state)
-        FillSheet(kCosFeatureSheet, std::int16_t(cos), std::int16_t(page));
-    gobjSheetHost = nullptr;
-    state.counters["rows"] = host.grdForm().Rows();
-}
-
 void registerCosFeaturePages()
 {
     for (int page = 0; page < kCosFeaturePages; ++page) {
         for (const int cos : {1, 30})
-            benchmark::RegisterBenchmark(
-                ("LayoutAndFill/701/page" + std::to_string(page) + "/class" + std::to_string(cos)).c_str(),
-                CosFeaturePage, page, cos)
+            registerFillCase("701/page" + std::to_string(page) + "/class" + std::to_string(cos),
+                             pageOf(kCosFeatureSheet, kCosFeatureSheet, std::int16_t(cos), std::int16_t(page)));
+    }
+}
+
+// ---- growth: the first open of large sheets on plans of 80, 320 and 640 ports ----------------
+
+constexpr int kGrowthPorts[] = {80, 320, 640};
+constexpr std::int16_t kGrowthSheets[] = {100, 407, 409, 414, 712, 724};
+
+// A configuration file written as the full one, with the plan and every port record cut to
+// `ports`; made the first time a growth benchmark asks for it.
+QString growthFile(int ports)
+{
+    static std::set<int> written;
+    const QString path = configuration->folder.userFile(QStringLiteral("ports%1.dpl").arg(ports));
+    if (written.insert(ports).second) {
+        MakeFixtureFile(path, kFixturePasscode);
+        full_configuration::write(*db::Database::open(path), ports);
+    }
+    return path;
+}
+
+// The first open after File / Open of the file of that many ports; the full file is opened
+// again after.
+void Growth(benchmark::State& state, std::int16_t mmc, int ports)
+{
+    openFile(configuration->window, growthFile(ports));
+    Fill(state, layoutOf(mmc), Opening::First);
+    state.counters["ports"] = ports;
+    openFile(configuration->window, configuration->path);
+}
+
+void registerGrowth()
+{
+    for (const std::int16_t mmc : kGrowthSheets) {
+        for (const int ports : kGrowthPorts)
+            benchmark::RegisterBenchmark(("Growth/" + std::to_string(mmc) + "/" + std::to_string(ports)).c_str(),
+                                         Growth, mmc, ports)
                 ->Unit(benchmark::kMillisecond);
     }
 }
@@ -667,8 +785,7 @@ int main(int argc, char** argv)
     addIpStationRecords(*gdbWork);
     registerSheets();
     for (const std::int16_t mmc : kIpStationSheets)
-        benchmark::RegisterBenchmark(("LayoutAndFill/" + std::to_string(mmc)).c_str(), IpStations, mmc)
-            ->Unit(benchmark::kMillisecond);
+        registerSheet(mmc, ipStationsOf(mmc));
     registerOverviewViews();
     addCardSheetRecords(*gdbWork);
     registerCardSheets();
@@ -678,6 +795,7 @@ int main(int argc, char** argv)
     registerSlotSheets();
     addCosAndSpeedDialRecords(*gdbWork);
     registerCosFeaturePages();
+    registerGrowth();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     endProgram();

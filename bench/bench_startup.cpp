@@ -4,9 +4,12 @@
 //   ProcessStartToMainWindow  the same from the start of a new process (this program run as
 //                             `--start-child FOLDER`, which says "shown" once the main window
 //                             has painted): loading the libraries and making the application too;
+//   BareProcessToMainWindow   a bare Qt main window from the start of a new process, until it
+//                             has painted: the floor the start from a new process is held to;
 //   FileOpenToTree            File / Open of the fixture file, passcode typed, until the tree
 //                             of its MMCs is built.
-// Targets: start-up under 300 ms, File / Open under 100 ms.
+// Targets: start-up under 300 ms and from a new process within 150 ms of the bare window,
+// File / Open under 100 ms.
 
 #include "bench_support.h"
 #include "shell_session.h"
@@ -57,11 +60,11 @@ constexpr char kShown[] = "shown";
 
 // Seconds from the start of a child process until it said its main window has painted; a
 // negative value when it never did.
-double startChild(const QString& folder)
+double startChild(const QString& program, const QStringList& arguments)
 {
     QProcess child;
     const auto start = Clock::now();
-    child.start(QCoreApplication::applicationFilePath(), {kChildSwitch, folder});
+    child.start(program, arguments);
     while (!child.canReadLine() && child.waitForReadyRead(5000)) {
     }
     const double seconds = secondsSince(start);
@@ -70,12 +73,11 @@ double startChild(const QString& folder)
     return shown ? seconds : -1;
 }
 
-void ProcessStartToMainWindow(benchmark::State& state)
+void timeChildStarts(benchmark::State& state, const QString& program, const QStringList& arguments)
 {
-    ProgramFolder folder;
-    startChild(folder.path());   // the first start, as above
+    startChild(program, arguments);   // the first start, as above
     for (auto _ : state) {
-        const double seconds = startChild(folder.path());
+        const double seconds = startChild(program, arguments);
         if (seconds < 0) {
             state.SkipWithError("the program did not show its main window");
             return;
@@ -83,7 +85,19 @@ void ProcessStartToMainWindow(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
 }
+
+void ProcessStartToMainWindow(benchmark::State& state)
+{
+    ProgramFolder folder;
+    timeChildStarts(state, QCoreApplication::applicationFilePath(), {kChildSwitch, folder.path()});
+}
 BENCHMARK(ProcessStartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BareProcessToMainWindow(benchmark::State& state)
+{
+    timeChildStarts(state, QStringLiteral(CORV_BARE_WINDOW), {});
+}
+BENCHMARK(BareProcessToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void FileOpenToTree(benchmark::State& state)
 {

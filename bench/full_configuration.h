@@ -39,9 +39,16 @@ struct TableRecords {
     SetFields fields;
 };
 
+// The ports of the plan being written: kPlanPorts but while write() makes a smaller one.
+inline int& planPorts()
+{
+    static int ports = kPlanPorts;
+    return ports;
+}
+
 inline int nextPort(int port, int step = 1)
 {
-    return (port + step) % kPlanPorts;
+    return (port + step) % planPorts();
 }
 
 inline SetFields code(const char* field, int codes)
@@ -237,7 +244,7 @@ inline std::vector<TableRecords> records()
              r.setField("b31", port % 3);
          }},
         {"432", Port, 1, [](db::Recordset& r, int port, int) {
-             r.setField("trunk_no", QString::number(kPlanPorts - port));
+             r.setField("trunk_no", QString::number(planPorts() - port));
              r.setField("name", "Trunk");
              r.setField("state", port % 2);
          }},
@@ -453,7 +460,7 @@ inline void add(db::Database& work, const TableRecords& table)
     auto rows = work.openRecordset(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table.table)));
     const bool byTenant = table.keyedBy == KeyedBy::Tenant;
     const bool byGroup = table.keyedBy == KeyedBy::Group;
-    const int keys = table.keyedBy == KeyedBy::Port ? kPlanPorts : byTenant ? kTenants : byGroup ? kGroups : kClasses;
+    const int keys = table.keyedBy == KeyedBy::Port ? planPorts() : byTenant ? kTenants : byGroup ? kGroups : kClasses;
     for (int key = 0; key < keys; ++key) {
         for (int index = 0; index < table.perKey; ++index) {
             rows->addNew();
@@ -581,9 +588,11 @@ inline void addStationGroups(db::Database& work)
     }
 }
 
-// Replaces the tables of the sheets, the plan and the station lists in one transaction.
-inline void write(db::Database& work)
+// Replaces the tables of the sheets, the plan and the station lists in one transaction; a plan
+// of fewer ports keeps every record to its ports.
+inline void write(db::Database& work, int ports = kPlanPorts)
 {
+    planPorts() = ports;
     work.beginTrans();
     for (const TableRecords& table : records())
         add(work, table);
@@ -592,6 +601,7 @@ inline void write(db::Database& work)
     addClassesAndWaitingEntries(work);
     addStationGroups(work);
     work.commitTrans();
+    planPorts() = kPlanPorts;
 }
 
 }  // namespace full_configuration

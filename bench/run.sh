@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# Builds and runs the sheet, start-up and print benchmarks, then prints one table: for each sheet the
-# rows of its grid and records of its table, the layout and fill, the raw read of the table,
-# their ratio and the window's open (medians, ms; the CPU time beside, which a busy machine
-# inflates less), the targets it misses; then the start-up and the print of MMC 102.
-#   bench/run.sh [build folder]        REPETITIONS=n (default 3)
+# Builds and runs the sheet, start-up and print benchmarks, then prints one table: a row for
+# each sheet and variant ("409 view3") with the rows of its grid, the layout and fill on its
+# first open after File / Open and again (warm), the raw read of the statements that first open
+# runs, the ratio of the first open to it, and the window's first open (medians, ms; the CPU
+# time beside, which a busy machine inflates less), and the targets it misses; then the growth
+# of a few large sheets' first open from 80 to 640 ports; then the start-up
+# beside a bare Qt window and every print benchmark, each with its target.
+#   bench/run.sh [build folder]        REPETITIONS=n (default 3), SHEETS=regex (the sheet
+#                                      benchmarks to run, default all)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 repetitions=${REPETITIONS:-3}
+sheets=${SHEETS:-.}
 
-cmake --build "$build" --target bench_sheets bench_startup bench_print -j4 >/dev/null
+cmake --build "$build" --target bench_sheets bench_startup bench_print -j2 >/dev/null
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 export QT_QPA_PLATFORM=offscreen
 for bench in bench_sheets bench_startup bench_print; do
+  filter=.
+  [ "$bench" = bench_sheets ] && filter=$sheets
   "$build/bin/$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$results/$bench.json"
+    --benchmark_filter="$filter" --benchmark_format=json >"$results/$bench.json"
 done
 
 # The medians as lines "run_name real_time_ms rows cpu_time_ms".
@@ -38,41 +45,68 @@ medians() {
     }' "$1"
 }
 
+# A row per sheet and variant: the name after the kind, its slashes as spaces.
 medians "$results/bench_sheets.json" | awk '
-  { split($1, part, "/"); mmc = part[2]; kind = part[1]; seen[mmc] = 1
-    ms[kind, mmc] = $2; rows[kind, mmc] = $3; cpu[kind, mmc] = $4 }
+  $1 ~ /^Growth\// { next }
+  { kind = $1; sub(/\/.*/, "", kind); sheet = $1; sub(/^[^\/]*\//, "", sheet); sub(/\/manual_time$/, "", sheet)
+    gsub(/\//, " ", sheet); seen[sheet] = 1
+    ms[kind, sheet] = $2; rows[kind, sheet] = $3; cpu[kind, sheet] = $4 }
+  function has(kind, sheet) { return (kind SUBSEP sheet) in ms }
+  function shown(kind, sheet) { return has(kind, sheet) ? sprintf("%.2f", ms[kind, sheet]) : "-" }
   END {
-    printf "%-5s %9s %8s %15s %6s %8s %7s %10s %6s  %s\n", "MMC", "grid rows", "records", "layout+fill ms", "(cpu)", "raw ms", "ratio", "window ms", "(cpu)", "misses"
+    printf "%-22s %6s %10s %6s %8s %8s %6s %10s %6s  %s\n", "sheet", "rows", "first ms", "(cpu)", "warm ms", "raw ms", "ratio", "window ms", "(cpu)", "misses"
     n = 0
-    for (mmc in seen) list[++n] = mmc + 0
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && list[j - 1] > list[j]; j--) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }
+    for (sheet in seen) list[++n] = sheet
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && (list[j - 1] + 0 > list[j] + 0 || (list[j - 1] + 0 == list[j] + 0 && list[j - 1] > list[j])); j--) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }
     for (i = 1; i <= n; i++) {
-      mmc = list[i]; fill = ms["LayoutAndFill", mmc]; raw = ms["RawRead", mmc]; window = ms["WindowOpen", mmc]
-      ratio = raw > 0 ? fill / raw : 0
+      sheet = list[i]; first = ms["FirstOpen", sheet]; raw = ms["RawRead", sheet]
+      ratio = raw > 0 ? first / raw : 0
       misses = ""
-      if (fill >= 20) misses = misses " fill>20ms"
-      if (ratio >= 10) misses = misses " ratio>10"
-      if (window >= 50) misses = misses " window>50ms"
-      printf "%-5d %9d %8d %15.2f %6.2f %8.3f %7.1f %10.2f %6.2f %s\n", mmc, rows["LayoutAndFill", mmc], rows["RawRead", mmc], fill, cpu["LayoutAndFill", mmc], raw, ratio, window, cpu["WindowOpen", mmc], misses
+      if (has("FirstOpen", sheet) && first >= 20) misses = misses " first>20ms"
+      if (raw > 0 && ratio >= 10) misses = misses " ratio>10"
+      if (has("WindowOpen", sheet) && ms["WindowOpen", sheet] >= 50) misses = misses " window>50ms"
+      printf "%-22s %6d %10s %6s %8s %8s %6s %10s %6s %s\n", sheet, rows["FirstOpen", sheet], shown("FirstOpen", sheet),
+             has("FirstOpen", sheet) ? sprintf("%.2f", cpu["FirstOpen", sheet]) : "-", shown("LayoutAndFill", sheet),
+             shown("RawRead", sheet), (raw > 0 ? sprintf("%.1f", ratio) : "-"), shown("WindowOpen", sheet),
+             has("WindowOpen", sheet) ? sprintf("%.2f", cpu["WindowOpen", sheet]) : "-", misses
+    }
+  }'
+
+# Growth: the first open at 80, 320 and 640 ports, and the time per 100 grid rows at each; the
+# growth is linear while that stays level (a fixed part makes it fall). Flagged when the time
+# per row at 640 ports is more than 1.5 times that at 320.
+echo
+medians "$results/bench_sheets.json" | awk '
+  $1 ~ /^Growth\// { split($1, part, "/"); sheet = part[2]; ports = part[3]; seen[sheet] = 1; ms[sheet, ports] = $2; rows[sheet, ports] = $3 }
+  function perRows(sheet, ports) { return rows[sheet, ports] > 0 ? 100 * ms[sheet, ports] / rows[sheet, ports] : 0 }
+  END {
+    n = 0
+    for (sheet in seen) list[++n] = sheet
+    if (n == 0) exit
+    printf "%-8s %18s %24s %24s  %s\n", "growth", "rows 80/320/640", "first ms 80/320/640", "ms per 100 rows", "misses"
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && list[j - 1] + 0 > list[j] + 0; j--) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }
+    for (i = 1; i <= n; i++) {
+      s = list[i]
+      printf "%-8s %6d %5d %5d %8.2f %7.2f %7.2f %8.2f %7.2f %7.2f %s\n", s, rows[s, 80], rows[s, 320], rows[s, 640],
+             ms[s, 80], ms[s, 320], ms[s, 640], perRows(s, 80), perRows(s, 320), perRows(s, 640),
+             (perRows(s, 640) > 1.5 * perRows(s, 320) ? " faster than the rows" : "")
     }
   }'
 
 echo
 medians "$results/bench_startup.json" | awk '
   { name = $1; sub(/\/manual_time$/, "", name); ms[name] = $2; cpu[name] = $4 }
+  function line(text, time, note, target, missed) {
+    printf "%-46s %7.1f ms  %-22s %s%s\n", text, time, note, target, missed ? "  MISSED" : ""
+  }
   END {
-    line = "%-46s %7.1f ms  %-18s target %d ms\n"
-    printf line, "start-up to main window, in this process", ms["StartToMainWindow"], "(cpu " cpu["StartToMainWindow"] ")", 300
-    printf line, "start-up to main window, from a new process", ms["ProcessStartToMainWindow"], "", 300
-    printf line, "File / Open of the fixture file to the tree", ms["FileOpenToTree"], "(cpu " cpu["FileOpenToTree"] ")", 100
+    bare = ms["BareProcessToMainWindow"]; process = ms["ProcessStartToMainWindow"]
+    line("start-up to main window, in this process", ms["StartToMainWindow"], "(cpu " cpu["StartToMainWindow"] ")", "target 300 ms", ms["StartToMainWindow"] >= 300)
+    line("start-up to main window, from a new process", process, "", "target 300 ms", process >= 300)
+    line("bare Qt main window, from a new process", bare, "", "", 0)
+    line("  the program beyond the bare window", process - bare, "", "target 150 ms", process - bare >= 150)
+    line("File / Open of the fixture file to the tree", ms["FileOpenToTree"], "(cpu " cpu["FileOpenToTree"] ")", "target 100 ms", ms["FileOpenToTree"] >= 100)
   }'
 
 medians "$results/bench_print.json" | awk '
-  $1 ~ /^GridCopyToPdf\// {
-    mmc = $1; sub(/^GridCopyToPdf\//, "", mmc)
-    printf "%-46s %7.1f ms  %-18s target %d ms\n", "MMC " mmc " on 640 ports, grid copy to PDF", $2, "(cpu " $4 ")", 1000
-  }
-  $1 ~ /^SheetToPdf\// {
-    mmc = $1; sub(/^SheetToPdf\//, "", mmc); sub(/_.*/, "", mmc)
-    printf "%-46s %7.1f ms  %-18s target %d ms\n", "MMC " mmc " full sheet, grid copy to PDF", $2, "(cpu " $4 ")", 1000
-  }'
+  { name = $1; sub(/_.*/, "", name); printf "%-46s %7.1f ms  %-22s target 1000 ms%s\n", name " to PDF", $2, "(cpu " $4 ")", ($2 >= 1000 ? "  MISSED" : "") }'

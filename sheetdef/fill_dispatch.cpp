@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/vb.h"
+#include "db/read_transaction.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/save_failure.h"
@@ -314,6 +315,7 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
     SheetHost& host = *gobjSheetHost;
     const DefinitionsSnapshot snapshot;
+    const db::ReadTransaction configurationReads(gdbWork);
     try {
         CodeLists lists(mmc, grsFillItemSelect, grsFillItemDefault);
         RegisteredSheetProcedures(SheetRangeOf(mmc)).fill(mmc, index1, index2);

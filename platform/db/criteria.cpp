@@ -542,4 +542,16 @@ bool Criteria::matches(const std::vector<Value>& row) const
     return isTrue(eval(*root_, row));
 }
 
+std::optional<Criteria::KeyEquality> Criteria::keyEquality() const
+{
+    const Node& n = *root_;
+    if (n.kind != Node::Compare || n.op != Op::Eq)
+        return std::nullopt;
+    for (const auto& [field, literal] : {std::pair(&n.kids[0], &n.kids[1]), std::pair(&n.kids[1], &n.kids[0])}) {
+        if (field->kind == Node::Field && literal->kind == Node::Literal && literal->literal.isInteger())
+            return KeyEquality{size_t(field->field), literal->literal.toLong()};
+    }
+    return std::nullopt;
+}
+
 }  // namespace db::criteria

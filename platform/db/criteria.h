@@ -4,6 +4,7 @@
 #include "db/db.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db::criteria {
@@ -24,6 +25,14 @@ public:
 
     // True when the row satisfies the criteria; a comparison with Null is not satisfied.
     bool matches(const std::vector<Value>& row) const;
+
+    // The criteria `field = whole number`, as the row column and the number; nullopt for any
+    // other criteria.
+    struct KeyEquality {
+        size_t column;
+        std::int64_t value;
+    };
+    std::optional<KeyEquality> keyEquality() const;
 
 private:
     std::shared_ptr<const Node> root_;

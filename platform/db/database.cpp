@@ -1,4 +1,5 @@
 #include "database_impl.h"
+#include "read_transaction.h"
 
 #include "criteria.h"
 #include "fields.h"
@@ -169,24 +170,74 @@ void Database::Impl::requireOpen() const
         throw Error(kErrObjectClosed, QStringLiteral("Object invalid or no longer set (database closed)."));
 }
 
+// Selections made with ever new conditions must not pile up statements: past a few hundred,
+// those not in use are let go.
 Statement& Database::Impl::cached(const QString& sql)
 {
+    constexpr size_t kKeptStatements = 512;
     requireOpen();
+    if (statements.size() >= kKeptStatements && !statements.count(sql)) {
+        for (auto it = statements.begin(); it != statements.end();)
+            it = it->second->busy() ? std::next(it) : statements.erase(it);
+    }
     auto& slot = statements[sql];
     if (!slot)
         slot = std::make_unique<Statement>(conn, sql);
     return *slot;
 }
 
-// The texts a program opens recordsets with repeat; a lookup per key makes one text per
-// key, so a few thousand are kept before starting afresh.
+namespace {
+
+// Where the trailing whole number of the text begins (no leading zero, up to 9 digits); -1
+// when it does not end in one.
+qsizetype trailingNumberAt(const QString& text)
+{
+    qsizetype at = text.size();
+    while (at > 0 && text[at - 1] >= u'0' && text[at - 1] <= u'9')
+        --at;
+    const qsizetype digits = text.size() - at;
+    if (digits < 1 || digits > 9 || (digits > 1 && text[at] == u'0'))
+        return -1;
+    return at;
+}
+
+bool endsWithNumber(const QString& text, QStringView number)
+{
+    return text.endsWith(number) && trailingNumberAt(text) == text.size() - number.size();
+}
+
+}  // namespace
+
+// The texts a program opens recordsets with repeat; a lookup per key makes one text per key,
+// so a few thousand are kept before starting afresh, and a text that differs from one parsed
+// only in its closing number takes that one's parse with the number.
 sql::SelectQuery Database::Impl::parsedSelect(const QString& sql)
 {
     constexpr size_t kKeptSelects = 4096;
     const auto found = selects.find(sql);
     if (found != selects.end())
         return found->second;
-    sql::SelectQuery q = sql::parseSelect(sql);
+    const qsizetype numberAt = trailingNumberAt(sql);
+    const QString stem = numberAt > 0 ? sql.left(numberAt) : QString();
+    const QStringView number = numberAt > 0 ? QStringView(sql).mid(numberAt) : QStringView();
+    sql::SelectQuery q;
+    const auto byKey = numberAt > 0 ? selectsByKey.find(stem) : selectsByKey.end();
+    if (byKey != selectsByKey.end()) {
+        q = byKey->second;
+        q.where += number;
+        q.sqlite += number;
+    } else {
+        q = sql::parseSelect(sql);
+        if (numberAt > 0 && q.simple && q.orderBy.isEmpty() && endsWithNumber(q.where, number)
+            && endsWithNumber(q.sqlite, number)) {
+            sql::SelectQuery keyed = q;
+            keyed.where.chop(number.size());
+            keyed.sqlite.chop(number.size());
+            if (selectsByKey.size() >= kKeptSelects)
+                selectsByKey.clear();
+            selectsByKey.emplace(stem, keyed);
+        }
+    }
     if (selects.size() >= kKeptSelects)
         selects.clear();
     selects.emplace(sql, q);
@@ -236,6 +287,8 @@ std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
 FileVersion Database::Impl::fileVersion()
 {
     requireOpen();
+    if (versionHeld)
+        return *versionHeld;
     FileVersion v;
     if (const auto bytes = readCommitBytes(file)) {
         v.header = *bytes;
@@ -250,6 +303,14 @@ FileVersion Database::Impl::fileVersion()
 Stamp Database::Impl::stamp(const QString& table)
 {
     return stamp(table, fileVersion());
+}
+
+Stamp Database::Impl::stamp(const std::uint64_t& tableCounter)
+{
+    const FileVersion file = fileVersion();
+    if (sqlite3_total_changes(conn) != accountedTotalChanges)   // a write that did not go through noteWrite
+        noteWrite(QString());
+    return Stamp{tableCounter, unknownChanges, file};
 }
 
 Stamp Database::Impl::stamp(const QString& table, const FileVersion& file)
@@ -285,6 +346,18 @@ void Database::Impl::rowsRemoved(const QString& table, std::optional<std::int64_
                 alive = rowidsOf(*this, table);
             r->keepOnly(*alive);
         }
+    }
+}
+
+void Database::Impl::beforeWrite()
+{
+    for (Database::Impl* handle : HandleRegistry::instance().on(canonicalPath)) {
+        if (!handle->readTransactionOpen)
+            continue;
+        handle->readTransactionOpen = false;
+        handle->versionHeld.reset();
+        if (!sqlite3_get_autocommit(handle->conn))
+            handle->exec(QStringLiteral("COMMIT"));
     }
 }
 
@@ -333,6 +406,48 @@ void Database::Impl::rollbackSavepoint() noexcept
     }
     noteWrite(QString());
     tableCaches.clear();
+}
+
+// ---------------------------------------------------------------- ReadTransaction
+
+ReadTransaction::ReadTransaction(const std::shared_ptr<Database>& db) : db_(db)
+{
+    if (!db || !db->isOpen())
+        return;
+    Database::Impl& d = *db->impl();
+    if (d.readTransactionOpen || !d.transactions.empty() || !sqlite3_get_autocommit(d.conn))
+        return;
+    try {
+        d.exec(QStringLiteral("BEGIN"));
+        d.readTransactionOpen = true;
+        {
+            CachedUse lock(d.cached(QStringLiteral("PRAGMA schema_version")));   // a read takes the lock
+            lock->step();
+        }
+        d.versionHeld = d.fileVersion();
+        began_ = true;
+    } catch (const Error&) {
+        // The file is busy: the reads go on without a transaction of their own.
+        d.readTransactionOpen = false;
+        if (!sqlite3_get_autocommit(d.conn))
+            sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    const std::shared_ptr<Database> db = db_.lock();
+    if (!began_ || !db || !db->isOpen() || !db->impl()->readTransactionOpen)
+        return;
+    Database::Impl& d = *db->impl();
+    d.readTransactionOpen = false;
+    d.versionHeld.reset();
+    try {
+        if (!sqlite3_get_autocommit(d.conn))
+            d.exec(QStringLiteral("COMMIT"));
+    } catch (const Error&) {
+        // Nothing was written in it: ending it cannot lose anything.
+    }
 }
 
 // ---------------------------------------------------------------- Database
@@ -386,6 +501,7 @@ std::shared_ptr<Database> Database::create(const QString& path)
 void Database::repair(const QString& path)
 {
     const auto db = open(path);
+    db->d_->beforeWrite();
     try {
         db->d_->exec(QStringLiteral("VACUUM"));
     } catch (const Error&) {
@@ -429,6 +545,8 @@ int Database::execute(const QString& text)
 {
     d_->requireOpen();
     const sql::ActionQuery q = sql::parseAction(text);
+    if (q.kind != sql::ActionQuery::Select)
+        d_->beforeWrite();
     switch (q.kind) {
     case sql::ActionQuery::Select:
         throw Error(kErrCannotExecuteSelect, QStringLiteral("Cannot execute a select query: '%1'.").arg(text));
@@ -456,6 +574,7 @@ int Database::execute(const QString& text)
 
 void Database::createTable(const TableDef& def)
 {
+    d_->beforeWrite();
     schema::createTable(*d_, def);
 }
 
@@ -476,11 +595,13 @@ bool Database::hasTable(const QString& table) const
 
 void Database::renameTable(const QString& from, const QString& to)
 {
+    d_->beforeWrite();
     schema::renameTable(*d_, from, to);
 }
 
 void Database::setFieldDefault(const QString& table, const QString& field, const Value& value)
 {
+    d_->beforeWrite();
     schema::setFieldDefault(*d_, table, field, value);
 }
 
@@ -488,6 +609,7 @@ void Database::setFieldDefault(const QString& table, const QString& field, const
 void Database::beginTrans()
 {
     d_->requireOpen();
+    d_->beforeWrite();
     const std::uint64_t serial = ++d_->lastTransaction;
     if (d_->transactions.empty())
         d_->exec(sqlite3_db_readonly(d_->conn, "main") == 1 ? QStringLiteral("BEGIN")

@@ -40,6 +40,9 @@ struct Database::Impl {
     std::vector<Recordset::Impl*> recordsets;                  // open on this handle
     std::map<QString, std::unique_ptr<Statement>> statements;  // prepared once, reused
     std::unordered_map<QString, sql::SelectQuery> selects;      // openRecordset texts, parsed once
+    // Texts ending in a whole number that the parse carries to the end of the condition, by the
+    // text before the number: the parse of `... port_no = 12` is that of `... port_no = 7`.
+    std::unordered_map<QString, sql::SelectQuery> selectsByKey;
     std::map<QString, std::shared_ptr<TableCache>> tableCaches; // by lower-case name
     std::int64_t tableCachesSchemaVersion = -1;
     // The schema is asked for again only after a change through this handle or a commit.
@@ -57,6 +60,10 @@ struct Database::Impl {
     FileVersion fileVersion();
     Stamp stamp(const QString& table);
     Stamp stamp(const QString& table, const FileVersion& file);
+    // The same through the counter of changesOf(table), without looking the table up.
+    Stamp stamp(const std::uint64_t& tableCounter);
+    // The counter of changes through this handle to the table; it stays where it is.
+    const std::uint64_t& changesOf(const QString& table) { return tableChanges[table.toLower()]; }
     void noteWrite(const QString& table);   // an empty name: the table is not known
     // Rows of the table left the file through this handle (one rowid, or any of them):
     // dynasets of every handle on the file drop them now, before SQLite can reuse a rowid.
@@ -67,6 +74,12 @@ struct Database::Impl {
     // Undoes one BeginTrans level in the engine (the whole transaction when it is the last).
     void undoLevel(std::uint64_t serial, bool outermost);
     std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
+    bool readTransactionOpen = false;   // a ReadTransaction began one that is still open
+    // While a read transaction holds its lock no commit can change the file: its version
+    // as then.
+    std::optional<FileVersion> versionHeld;
+    // Ends the read transactions of every handle on the file, before a write through this one.
+    void beforeWrite();
 
     // Runs fn inside a transaction of its own (a savepoint when one is open).
     template <typename Fn>

@@ -82,6 +82,8 @@ void Recordset::Impl::openDynaset(const sql::SelectQuery& q)
         fields_.push_back(all[size_t(c)]);
     for (std::int64_t rowid : cache_->select(q.where, q.orderBy))
         rows_.push_back(Row{rowid, false, 0});
+    rowidOrder_ = q.orderBy.isEmpty();
+    where_ = q.where;
 }
 
 void Recordset::Impl::openSnapshot(const sql::SelectQuery& q)
@@ -198,7 +200,7 @@ void Recordset::Impl::refreshAll()
     sync();
     if (!cache_)
         return;
-    cache_->loadAll();
+    cache_->loadSelected(where_);
     for (size_t i = rows_.size(); i-- > 0;)
         refreshRow(i);
 }
@@ -338,7 +340,7 @@ void Recordset::Impl::find(const QString& text, bool fromEnd, Direction dir)
 {
     requireUsable();
     editing_ = Editing::None;
-    const criteria::Criteria c = criteria::Criteria::compile(text, fields_, columns_);
+    const criteria::Criteria c = compiled(text);
     refreshAll();
     const std::int64_t size = std::int64_t(rows_.size());
     const std::int64_t step = dir == Direction::Forward ? 1 : -1;
@@ -353,18 +355,77 @@ void Recordset::Impl::find(const QString& text, bool fromEnd, Direction dir)
         case At::Eof: i = dir == Direction::Forward ? size : size - 1; break;
         }
     }
-    for (; i >= 0 && i < size; i += step) {
-        if (c.matches(*valuesOf(size_t(i)))) {
-            at_ = At::Row;
-            cur_ = size_t(i);
-            markFetched(cur_);
-            noMatch_ = false;
-            return;
-        }
+    const std::int64_t found = firstMatch(c, i, dir);
+    if (found >= 0) {
+        at_ = At::Row;
+        cur_ = size_t(found);
+        markFetched(cur_);
+        noMatch_ = false;
+        return;
     }
     noMatch_ = true;   // the current record stays where it was
     if (dir == Direction::Forward)
         fetched_ = rows_.size();
+}
+
+// A loop that finds by each key of another table repeats a few texts or makes one per key.
+criteria::Criteria Recordset::Impl::compiled(const QString& text)
+{
+    constexpr size_t kKeptTexts = 64;
+    const auto found = criteria_.find(text);
+    if (found != criteria_.end())
+        return found->second;
+    criteria::Criteria c = criteria::Criteria::compile(text, fields_, columns_);
+    if (criteria_.size() >= kKeptTexts)
+        criteria_.clear();
+    criteria_.emplace(text, c);
+    return c;
+}
+
+// The position of the first row from `from` on, in the direction, that the criteria match;
+// -1 when none does. Over a whole table `field = number` is looked up in the table's map
+// instead of testing every row, so a find per key stays linear in the rows.
+std::int64_t Recordset::Impl::firstMatch(const criteria::Criteria& c, std::int64_t from, Direction dir)
+{
+    constexpr size_t kScannedRows = 32;
+    const bool mapped = rowidOrder_ && cache_->complete() && rows_.size() > kScannedRows;
+    if (const auto key = mapped ? c.keyEquality() : std::nullopt) {
+        if (const auto rowids = cache_->rowidsHolding(key->column, key->value))
+            return firstPositionOf(*rowids, from, dir);
+    }
+    const std::int64_t step = dir == Direction::Forward ? 1 : -1;
+    for (std::int64_t i = from; i >= 0 && i < std::int64_t(rows_.size()); i += step) {
+        if (c.matches(*valuesOf(size_t(i))))
+            return i;
+    }
+    return -1;
+}
+
+// rows_ and rowids both ascend by rowid: the nearest position from `from` on whose row is
+// one of the rowids.
+std::int64_t Recordset::Impl::firstPositionOf(const std::vector<std::int64_t>& rowids, std::int64_t from,
+                                              Direction dir) const
+{
+    if (from < 0 || from >= std::int64_t(rows_.size()))
+        return -1;
+    const auto byKey = [](const Row& r, std::int64_t rowid) { return r.key < rowid; };
+    const std::int64_t fromKey = rows_[size_t(from)].key;
+    if (dir == Direction::Forward) {
+        for (auto id = std::lower_bound(rowids.begin(), rowids.end(), fromKey); id != rowids.end(); ++id) {
+            const auto at = std::lower_bound(rows_.begin() + from, rows_.end(), *id, byKey);
+            if (at != rows_.end() && at->key == *id)
+                return at - rows_.begin();
+        }
+        return -1;
+    }
+    for (auto id = std::upper_bound(rowids.begin(), rowids.end(), fromKey); id != rowids.begin();) {
+        --id;
+        const auto end = rows_.begin() + from + 1;
+        const auto at = std::lower_bound(rows_.begin(), end, *id, byKey);
+        if (at != end && at->key == *id)
+            return at - rows_.begin();
+    }
+    return -1;
 }
 
 // ---------------------------------------------------------------- fields
@@ -487,6 +548,7 @@ void Recordset::Impl::insertBuffer(const QStringList& columns, const std::vector
         rowid = sqlite3_last_insert_rowid(d.conn);
     });
     cache_->reload(rowid);   // defaults and COUNTER values as stored
+    rowidOrder_ = rowidOrder_ && (rows_.empty() || rows_.back().key < rowid);
     rows_.push_back(Row{rowid, true, db().currentTransaction()});
 }
 

@@ -2,9 +2,11 @@
 // The dynaset behind Recordset: a list of rowids fixed at open over the table's shared
 // cache, or the rows of a read-only snapshot.
 
+#include "criteria.h"
 #include "database_impl.h"
 #include "sqltranslate.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace db {
@@ -78,6 +80,9 @@ private:
     bool settleBackward(std::int64_t from);
     void markFetched(size_t i);
     size_t requireCurrent();
+    criteria::Criteria compiled(const QString& text);
+    std::int64_t firstMatch(const criteria::Criteria& c, std::int64_t from, Direction dir);
+    std::int64_t firstPositionOf(const std::vector<std::int64_t>& rowids, std::int64_t from, Direction dir) const;
     void insertBuffer(const QStringList& columns, const std::vector<Value>& values);
     void updateBuffer(const QStringList& columns, const std::vector<Value>& values);
 
@@ -88,6 +93,9 @@ private:
     std::vector<FieldDef> fields_;
     std::vector<int> columns_;                   // field k is column columns_[k] of the row values
     std::vector<Row> rows_;
+    bool rowidOrder_ = false;                    // rows_ ascending by rowid: a dynaset without ORDER BY
+    QString where_;                              // a dynaset's condition, as SQLite reads it
+    std::unordered_map<QString, criteria::Criteria> criteria_;   // find texts, compiled once
     At at_ = At::Bof;
     size_t cur_ = 0;
     size_t fetched_ = 0;                         // rows reached so far from the start (DAO's RecordCount)

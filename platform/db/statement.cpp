@@ -105,6 +105,11 @@ bool Statement::step()
     throw error;
 }
 
+bool Statement::busy() const
+{
+    return sqlite3_stmt_busy(stmt_) != 0;
+}
+
 void Statement::reset()
 {
     sqlite3_reset(stmt_);

@@ -23,6 +23,7 @@ public:
     bool step();                                  // true while a row is there
     void reset();                                 // also clears the bindings
     void run();                                   // steps to the end
+    bool busy() const;                            // stepped and not yet reset
 
     int columnCount() const;
     Value column(int index) const;                // 0-based

@@ -2,12 +2,14 @@
 
 #include "fields.h"
 
+#include <algorithm>
+
 namespace db {
 
 using fields::quoteIdent;
 
 TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
-    : db_(db), def_(std::move(def)), stamp_(now)
+    : db_(db), def_(std::move(def)), changes_(db.changesOf(def_.name)), stamp_(now)
 {
     QStringList columns;
     for (const FieldDef& f : def_.fields)
@@ -17,6 +19,15 @@ TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
     rowSql_ = QStringLiteral("SELECT ") + list + from + QStringLiteral(" WHERE rowid = ?1");
     allSql_ = QStringLiteral("SELECT rowid, ") + list + from;
 }
+
+namespace {
+
+bool isIntegerField(const FieldDef& f)
+{
+    return f.type == FieldType::Byte || f.type == FieldType::Integer || f.type == FieldType::Long;
+}
+
+}  // namespace
 
 bool TableCache::sameShape(const TableDef& other) const
 {
@@ -33,7 +44,7 @@ bool TableCache::sameShape(const TableDef& other) const
 
 void TableCache::sync()
 {
-    syncTo(db_.stamp(def_.name));
+    syncTo(db_.stamp(changes_));
 }
 
 void TableCache::syncTo(const Stamp& now)
@@ -41,9 +52,12 @@ void TableCache::syncTo(const Stamp& now)
     if (now == stamp_)
         return;
     stamp_ = now;
-    ++epoch_;
+    rows_.clear();   // rows read before may be gone: none may answer a later select
     complete_ = false;
     clearSelections();
+    keyIndexes_.clear();
+    keyedLookups_.clear();
+    loadedSelections_.clear();
 }
 
 void TableCache::clearSelections()
@@ -64,32 +78,29 @@ std::vector<Value> TableCache::readValues(Statement& s, int firstColumn) const
 const std::vector<Value>* TableCache::row(std::int64_t rowid)
 {
     const auto found = rows_.find(rowid);
-    if (found != rows_.end() && found->second.epoch == epoch_)
-        return &found->second.values;
+    if (found != rows_.end())
+        return &found->second;
     if (complete_)
         return nullptr;
     CachedUse q(db_.cached(rowSql_));
     q->bind(1, Value(rowid));
-    if (!q->step()) {
-        rows_.erase(rowid);
+    if (!q->step())
         return nullptr;
-    }
-    Entry& e = rows_[rowid];
-    e.values = readValues(q.get(), 0);
-    e.epoch = epoch_;
-    return &e.values;
+    std::vector<Value>& values = rows_[rowid];
+    values = readValues(q.get(), 0);
+    return &values;
 }
 
 void TableCache::loadAll()
 {
     if (complete_)
         return;
-    std::unordered_map<std::int64_t, Entry> fresh;
+    std::unordered_map<std::int64_t, std::vector<Value>> fresh;
     fresh.reserve(rows_.size());
     {
         CachedUse q(db_.cached(allSql_));
         while (q->step())
-            fresh.emplace(q->columnInt(0), Entry{readValues(q.get(), 1), epoch_});
+            fresh.emplace(q->columnInt(0), readValues(q.get(), 1));
     }
     rows_ = std::move(fresh);
     complete_ = true;
@@ -101,37 +112,207 @@ std::vector<std::int64_t> TableCache::select(const QString& where, const QString
     // new conditions must not pile up, so what is kept is bounded (a condition counts as 16).
     constexpr size_t kKeptSize = size_t(1) << 18;
     constexpr size_t kConditionSize = 16;
+    // A second lookup by the same field builds the map that answers the rest, unless SQLite
+    // finds the rows through an index of its own.
+    if (const auto equality = orderBy.isEmpty() ? integerEquality(where) : std::nullopt) {
+        if (!leadsAnIndex(equality->field) && ++keyedLookups_[equality->field] > 1) {
+            if (auto rowids = rowidsHolding(equality->field, equality->value))
+                return *rowids;
+        }
+    }
     const QString key = where + u'\n' + orderBy;
     const auto found = selections_.find(key);
     if (found != selections_.end())
         return found->second;
-    QString sql = QStringLiteral("SELECT rowid FROM ") + quoteIdent(def_.name);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    // Rows without an order of their own keep the order they were added in.
-    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", "))
-           + QStringLiteral("rowid");
-    std::vector<std::int64_t> rowids;
-    Statement s(db_.conn, sql);
-    while (s.step())
-        rowids.push_back(s.columnInt(0));
+    std::vector<std::int64_t> rowids = readSelection(where, orderBy);
     if (selectionsSize_ + kConditionSize + rowids.size() > kKeptSize)
         clearSelections();
     selectionsSize_ += kConditionSize + rowids.size();
     return selections_[key] = rowids;
 }
 
+// The rowids of the selection and, in the same statement, their rows: a dynaset walks the
+// rows it selected, so they are read now rather than one statement each.
+std::vector<std::int64_t> TableCache::readSelection(const QString& where, const QString& orderBy)
+{
+    QString sql = allSql_;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    // Rows without an order of their own keep the order they were added in.
+    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", "))
+           + QStringLiteral("rowid");
+    std::vector<std::int64_t> rowids;
+    {
+        CachedUse q(db_.cached(sql));
+        while (q->step()) {
+            const std::int64_t rowid = q->columnInt(0);
+            rowids.push_back(rowid);
+            rows_[rowid] = readValues(q.get(), 1);
+        }
+    }
+    if (where.isEmpty())
+        complete_ = true;
+    loadedSelections_.insert(where);
+    return rowids;
+}
+
+void TableCache::loadSelected(const QString& where)
+{
+    if (!complete_ && !loadedSelections_.count(where))
+        readSelection(where, QString());
+}
+
+bool TableCache::leadsAnIndex(size_t field) const
+{
+    const QString& name = def_.fields[field].name;
+    for (const IndexDef& index : def_.indexes) {
+        if (!index.fields.isEmpty() && index.fields.front().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+QStringView skipSpaces(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+// A field name at the start of the text, bare or in double quotes; the text after it.
+std::optional<std::pair<QString, QStringView>> leadingName(QStringView text)
+{
+    if (text.startsWith(u'"')) {
+        QString name;
+        for (qsizetype i = 1; i < text.size(); ++i) {
+            if (text[i] != u'"') {
+                name += text[i];
+            } else if (i + 1 < text.size() && text[i + 1] == u'"') {
+                name += u'"';
+                ++i;
+            } else {
+                return name.isEmpty() ? std::nullopt : std::optional(std::pair(name, text.mid(i + 1)));
+            }
+        }
+        return std::nullopt;
+    }
+    const auto startsName = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; };
+    if (text.isEmpty() || !startsName(text[0]))
+        return std::nullopt;
+    qsizetype end = 1;
+    while (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'_'))
+        ++end;
+    return std::pair(text.left(end).toString(), text.mid(end));
+}
+
+// A whole number of up to 18 digits, optionally negative, and nothing else.
+std::optional<std::int64_t> wholeNumber(QStringView text)
+{
+    const qsizetype digitsFrom = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype digits = text.size() - digitsFrom;
+    if (digits < 1 || digits > 18)
+        return std::nullopt;
+    for (qsizetype i = digitsFrom; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    }
+    return text.toLongLong();
+}
+
+}  // namespace
+
+// `"field" = 12` on a Byte, Integer or Long field: the values SQLite finds equal are the
+// stored integers, which are what the cached rows hold as integers. Read by hand: a fill asks
+// it once for every key it looks up.
+std::optional<TableCache::Equality> TableCache::integerEquality(const QString& where) const
+{
+    const auto name = leadingName(QStringView(where).trimmed());
+    if (!name)
+        return std::nullopt;
+    const QStringView afterName = skipSpaces(name->second);
+    if (!afterName.startsWith(u'='))
+        return std::nullopt;
+    const std::optional<std::int64_t> value = wholeNumber(skipSpaces(afterName.mid(1)));
+    if (!value)
+        return std::nullopt;
+    for (size_t k = 0; k < def_.fields.size(); ++k) {
+        if (def_.fields[k].name.compare(name->first, Qt::CaseInsensitive) == 0)
+            return isIntegerField(def_.fields[k]) ? std::optional(Equality{k, *value}) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Built from the whole table in one statement, then kept in step with this handle's writes.
+const TableCache::KeyIndex& TableCache::keyIndex(size_t field)
+{
+    const auto found = keyIndexes_.find(field);
+    if (found != keyIndexes_.end())
+        return found->second;
+    loadAll();
+    KeyIndex& index = keyIndexes_[field];
+    for (const auto& [rowid, values] : rows_)
+        addToIndex(index, values[field], rowid);
+    for (auto& [value, rowids] : index.rowids)
+        std::sort(rowids.begin(), rowids.end());
+    return index;
+}
+
+void TableCache::addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid)
+{
+    if (v.isInteger()) {
+        std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
+        rowids.insert(std::lower_bound(rowids.begin(), rowids.end(), rowid), rowid);
+    } else if (!v.isNull()) {
+        index.wholeNumbersOnly = false;
+    }
+}
+
+std::optional<std::vector<std::int64_t>> TableCache::rowidsHolding(size_t field, std::int64_t value)
+{
+    const KeyIndex& index = keyIndex(field);
+    if (!index.wholeNumbersOnly)
+        return std::nullopt;
+    const auto hit = index.rowids.find(value);
+    return hit == index.rowids.end() ? std::vector<std::int64_t>() : hit->second;
+}
+
+void TableCache::indexRow(std::int64_t rowid, const std::vector<Value>& values)
+{
+    for (auto& [field, index] : keyIndexes_)
+        addToIndex(index, values[field], rowid);
+}
+
+void TableCache::unindexRow(std::int64_t rowid)
+{
+    const auto found = rows_.find(rowid);
+    if (found == rows_.end())
+        return;
+    for (auto& [field, index] : keyIndexes_) {
+        const Value& v = found->second[field];
+        if (!v.isInteger())
+            continue;
+        std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
+        rowids.erase(std::remove(rowids.begin(), rowids.end(), rowid), rowids.end());
+    }
+}
+
 void TableCache::reload(std::int64_t rowid)
 {
     const bool wasComplete = complete_;
+    unindexRow(rowid);
     complete_ = false;
     rows_.erase(rowid);
-    row(rowid);
+    if (const std::vector<Value>* values = row(rowid))
+        indexRow(rowid, *values);
     complete_ = wasComplete;
 }
 
 void TableCache::forget(std::int64_t rowid)
 {
+    unindexRow(rowid);
     rows_.erase(rowid);
 }
 

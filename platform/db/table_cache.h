@@ -2,11 +2,15 @@
 // The rows of one table as a handle last read them, shared by every dynaset on that table
 // through the handle. Values are read again only when the table may have changed (Stamp),
 // so opening a dynaset and finding in it costs no engine round trip per row, and opening
-// one with a condition asked for before costs none at all.
+// one with a condition asked for before costs none at all. A dynaset's rows are read with
+// its selection, in one statement; a condition `integer field = number` is answered from a
+// map of the whole table built once, so a lookup per key costs no statement either.
 
 #include "database_impl.h"
 
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace db {
 
@@ -24,9 +28,17 @@ public:
     const std::vector<Value>* row(std::int64_t rowid);
     // Reads every row in one query when any may have changed.
     void loadAll();
+    // Reads the rows the condition selects in one query, unless they were read since the
+    // table last changed.
+    void loadSelected(const QString& where);
+    bool complete() const { return complete_; }   // every row read since the table last changed
     // The rowids SQLite selects with the condition (SQLite text) in the order (empty: the
     // order rows were added in), kept until the table changes.
     std::vector<std::int64_t> select(const QString& where, const QString& orderBy);
+    // The rowids, ascending, of the rows whose field (table position) holds the number;
+    // nullopt when some row holds a text or a fraction there, which a criteria may still
+    // find equal.
+    std::optional<std::vector<std::int64_t>> rowidsHolding(size_t field, std::int64_t value);
 
     // A write through this handle: the cache stays valid when nothing else had changed.
     template <typename Write>
@@ -35,35 +47,51 @@ public:
     void forget(std::int64_t rowid);   // after its delete
 
 private:
-    struct Entry {
-        std::vector<Value> values;
-        std::uint64_t epoch = 0;
+    struct Equality {
+        size_t field;
+        std::int64_t value;
+    };
+    // A field's whole-number values and the rows holding each, in ascending rowid order.
+    struct KeyIndex {
+        std::unordered_map<std::int64_t, std::vector<std::int64_t>> rowids;
+        bool wholeNumbersOnly = true;   // no row holds a text or a fraction there
     };
 
     std::vector<Value> readValues(Statement& s, int firstColumn) const;
     void clearSelections();
+    std::vector<std::int64_t> readSelection(const QString& where, const QString& orderBy);
+    std::optional<Equality> integerEquality(const QString& where) const;
+    bool leadsAnIndex(size_t field) const;
+    const KeyIndex& keyIndex(size_t field);
+    static void addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid);
+    void indexRow(std::int64_t rowid, const std::vector<Value>& values);
+    void unindexRow(std::int64_t rowid);
 
     Database::Impl& db_;
     TableDef def_;
+    const std::uint64_t& changes_;   // the handle's count of changes to the table
     QString rowSql_;
     QString allSql_;
-    std::unordered_map<std::int64_t, Entry> rows_;
+    std::unordered_map<std::int64_t, std::vector<Value>> rows_;   // as of stamp_
     std::unordered_map<QString, std::vector<std::int64_t>> selections_;
     size_t selectionsSize_ = 0;   // what selections_ holds, in rowids
+    std::unordered_map<size_t, KeyIndex> keyIndexes_;   // by field, as of stamp_
+    std::unordered_map<size_t, int> keyedLookups_;      // by field, since stamp_
+    std::unordered_set<QString> loadedSelections_;      // conditions whose rows were read since stamp_
     Stamp stamp_;
-    std::uint64_t epoch_ = 1;
-    bool complete_ = false;   // rows_ holds every row of the table as of epoch_
+    bool complete_ = false;   // rows_ holds every row of the table as of stamp_
 };
 
 template <typename Write>
 void TableCache::write(Write w)
 {
-    const Stamp before = db_.stamp(def_.name);
+    db_.beforeWrite();
+    const Stamp before = db_.stamp(changes_);
     w(db_);
     db_.noteWrite(def_.name);
     clearSelections();
     if (before == stamp_)
-        stamp_ = db_.stamp(def_.name);
+        stamp_ = db_.stamp(changes_);
 }
 
 }  // namespace db

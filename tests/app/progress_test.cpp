@@ -1,12 +1,17 @@
-// The progress window: the main window is disabled while it shows; Cancel counts once.
+// The progress window: the main window is disabled while it shows; Cancel counts once; it is
+// built once. The transfer window paints at most every tenth of a second.
 
 #include "shell_fixture.h"
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
+#include "app/frmLoad.h"
+#include "core/wait.h"
 #include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,6 +58,46 @@ TEST_F(ProgressTest, CancelWorksOnce)
     HideProgress();
 }
 
+// Each sheet open shows the progress window: the one window is reused, looking as new.
+TEST_F(ProgressTest, ShownAgainItIsTheSameWindowAsNew)
+{
+    startProgram();
+    ShowProgress("a", "b");
+    frmDispMsg* first = ProgressWindow();
+    first->cmdCancel->setVisible(true);
+    first->cmdCancel->click();
+    first->prgLoad->setMaximum(7);
+    first->prgLoad->setValue(5);
+    HideProgress();
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    ShowProgress("c", "d");
+    frmDispMsg* again = ProgressWindow();
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->lblDispMsg[0]->text(), "  c");
+    EXPECT_FALSE(again->cmdCancel->isVisible());
+    EXPECT_TRUE(again->cmdCancel->isEnabled());
+    EXPECT_EQ(again->prgLoad->maximum(), 100);
+    EXPECT_EQ(again->prgLoad->value(), 0);
+    HideProgress();
+    gbCancelRequested = 0;
+}
+
+// Hidden to be reused, the window must hand the activation back as a closed one did: the keys
+// go to the main window again, every time.
+TEST_F(ProgressTest, HiddenItGivesTheKeysBackToTheMainWindow)
+{
+    derEdevud& window = startProgram();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, 5000));
+    for (int use = 0; use < 2; ++use) {
+        ShowProgress("a", "b");
+        ASSERT_TRUE(waitUntil([] { return ProgressWindow()->isActiveWindow(); }, 5000)) << use;
+        HideProgress();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 5000)) << use;
+    }
+}
+
 TEST_F(ProgressTest, TheLinkReachesTheProgressWindowThroughItsHooks)
 {
     derEdevud& window = startProgram();
@@ -67,6 +112,47 @@ TEST_F(ProgressTest, TheLinkReachesTheProgressWindowThroughItsHooks)
     shell.hideProgress();
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_TRUE(window.FrameEnabled());
+}
+
+// Counts the paints of a progress bar and keeps the value it last painted.
+class BarPaints : public QObject {
+public:
+    explicit BarPaints(QProgressBar* bar) : bar_(bar) { bar->installEventFilter(this); }
+    int paints = 0;
+    int lastPainted = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            lastPainted = bar_->value();
+        }
+        return false;
+    }
+
+private:
+    QProgressBar* bar_;
+};
+
+// A transfer moves the bars with every message: a burst of new values is painted once or
+// twice, not once each, and the last value is painted in the end.
+TEST_F(ProgressTest, TheTransferWindowHoldsBackItsPaints)
+{
+    timing::setScale(1.0);   // the paints are held for real time
+    startProgram();
+    frmLoad& window = LoadTransferWindow();
+    window.show();
+    BarPaints bar(window.prgAll);
+    ASSERT_TRUE(waitUntil([&] { return bar.paints > 0; }, 5000));
+    bar.paints = 0;
+    for (int value = 1; value <= 50; ++value) {
+        window.prgAll->setValue(value);
+        window.lblCount->setText(QString::number(value));
+    }
+    EXPECT_LE(bar.paints, 2);
+    EXPECT_TRUE(waitUntil([&] { return bar.lastPainted == 50; }, 5000));
+    CloseTransferWindow();
 }
 
 } // namespace
