@@ -138,19 +138,19 @@ QString currentCountryName()
 
 void setStatusPanels(derEdevud& window, std::uint8_t mode)
 {
-    const QString country = currentCountryName();
     const QString version = FormatVersion(gbOnLine == -1 ? gnSystemVersion : gnDbVersion);
     QString panels[4];
+    // The country's name is looked up only where a panel shows it (not before a file is open).
     if (mode == 2) {
         panels[0] = LoadTitleString(6042);
         panels[1] = gsDbPath + QStringLiteral(" (") + version + QStringLiteral(")");
-        panels[2] = country;
+        panels[2] = currentCountryName();
         panels[3] = gsSystemName;
     } else if (mode == 4) {
         panels[0] = LoadTitleString(6043);
         panels[1] = LoadTitleString(6046) + QStringLiteral(" : ") + gsIpAddress + QStringLiteral(" (")
             + version + QStringLiteral(")");
-        panels[2] = country;
+        panels[2] = currentCountryName();
         panels[3] = gsSystemName;
     } else {
         panels[0] = panels[2] = panels[3] = LoadTitleString(6040);

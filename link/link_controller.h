@@ -6,6 +6,7 @@
 #include "core/wait.h"
 #include "link/link_globals.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -56,6 +57,10 @@ public:
     QTimer lossCheck;   // looks for the end of the running routine after a lost link
 
     LinkShell shell;
+
+    // Restarted when the system's answer to the latest request is complete: a pause the
+    // system needs after it counts from then, while the reply is stored.
+    QElapsedTimer answered;
 
     // TCP ports of the configuration link, the take-over and the program files (a simulator may
     // use others).

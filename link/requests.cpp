@@ -48,6 +48,7 @@ void appendReplyData(const ParsedMessage& frame)
 
 void finishReply(std::int16_t msgId)
 {
+    Link().answered.start();
     setBarToMaximum(replyBar());
     gnExpectedMsg = kReplyComplete;
     Link().shell.storeReceivedMessageData(msgId, gnReceivedLength);
@@ -89,6 +90,7 @@ bool handleLanMessage(const TLinkMessage& message)
     if (frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg)
         return true;
     if (const auto state = resultState(frame->code, false)) {
+        link.answered.start();
         gnLinkState = *state;
         link.tmrMsgWait.setEnabled(false);
         gbWaitOver = true;
@@ -179,6 +181,7 @@ FrameVerdict takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>
         return FrameVerdict::Refused;
     }
     if (const auto state = resultState(frame->code, true)) {
+        Link().answered.start();
         gnLinkState = *state;
         if (*state == LINK_OK && reply.msgId == MSG_SESSION)
             HandleLoginReply(toMessage(received));

@@ -47,26 +47,46 @@ public:
     WaitScope(const WaitScope&) = delete;
     WaitScope& operator=(const WaitScope&) = delete;
 };
+
+// Processes events until done() holds or `boundMs` (already scaled) has passed. The wake-up
+// that looks at done() without an event is set no later than the end of the wait, so the
+// wait ends on time instead of at the next wake-up after it.
+bool waitAtMost(const std::function<bool()>& done, std::int64_t boundMs)
+{
+    const QDeadlineTimer deadline(boundMs, Qt::PreciseTimer);
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    QEventLoop loop;
+    WaitScope scope;
+    while (!done() && !deadline.hasExpired()) {
+        if (!wake.isActive()) {
+            const std::int64_t leftMs = (deadline.remainingTimeNSecs() + 999'999) / 1'000'000;
+            wake.start(int(std::clamp<std::int64_t>(leftMs, 1, kWakeMs)));
+        }
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return done();
+}
+
 } // namespace
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const int bound = timing::scaled(timeoutMs);
-    QDeadlineTimer deadline(bound, Qt::PreciseTimer);
-    QTimer wake;
-    wake.setTimerType(Qt::PreciseTimer);
-    wake.start(std::clamp(bound, 1, kWakeMs));
-    QEventLoop loop;
-    WaitScope scope;
-    while (!done() && !deadline.hasExpired())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
+    return waitAtMost(done, timing::scaled(timeoutMs));
 }
 
 void pause(int ms)
 {
     yieldOnce();
-    waitUntil([] { return false; }, ms);
+    waitAtMost([] { return false; }, timing::scaled(ms));
+}
+
+void pauseSince(const QElapsedTimer& since, int ms)
+{
+    yieldOnce();
+    const std::int64_t passed = since.isValid() ? since.elapsed() : 0;
+    waitAtMost([] { return false; }, std::max<std::int64_t>(0, timing::scaled(ms) - passed));
 }
 
 void yieldOnce()

@@ -4,6 +4,7 @@
 // Every interval and pause goes through timing::scaled(), so tests run the same code with
 // the clock scaled down to milliseconds. The waits need a QCoreApplication.
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -25,6 +26,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 // Waits timing::scaled(ms) while processing events, in place of a blocking sleep.
 // Pending events are processed even when the pause is 0.
 void pause(int ms);
+
+// The same pause counted from `since` instead of from now: the caller's own work since then
+// (storing a reply) takes its place in the pause. An invalid `since` waits the whole pause.
+void pauseSince(const QElapsedTimer& since, int ms);
 
 // Processes the pending events once, from inside a running routine.
 void yieldOnce();

@@ -1,5 +1,6 @@
 // Processes killed at random moments while they save the forward sheet of 640 stations or
-// decode a download of 200 records, over and over: wherever the kill lands, the file opens
+// decode a download of 200 records (alone, or in a run of commits as a bulk download makes
+// them), over and over: wherever the kill lands, the file opens
 // sound and the table holds the whole content of one save, never a part of one. Every other
 // run is killed just before a random write of the file, where a half save would show; the
 // others at a random time. The moments come from a seed, printed with any failure;
@@ -33,6 +34,8 @@ struct Writer {
 const Writer kWriters[] = {
     {"SavingTheForwardSheet", "save", saving_work::kForwardTable, 30, 400},
     {"DecodingADownload", "decode", saving_work::kDownloadTable, 30, 100},
+    // As a bulk download stores its replies: a write-ahead log beside the file while it runs.
+    {"DecodingInACommitRun", "decode-run", saving_work::kDownloadTable, 30, 100},
 };
 
 constexpr int kChildTimeoutMs = 60000;

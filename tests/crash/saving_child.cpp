@@ -5,7 +5,8 @@
 // with File / New and `upgrade` upgrades the folder's upgraded.dpl from 1.00 to 1.75, each once
 // per round; the upgrade writes its log into the folder. With `kill-at` it kills itself just before that write
 // (or that sync, when `sync` follows). Any prompt or failed round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade <folder> [rounds] [kill-at] [sync]
+// `decode-run` decodes as `decode` does, all rounds in one run of commits.
+//   saving_child save|decode|decode-run|convert|new|upgrade <folder> [rounds] [kill-at] [sync]
 
 #include "failing_disk.h"
 #include "saving_work.h"
@@ -74,6 +75,8 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return makeNewFile(folder); };
     if (std::strcmp(what, "upgrade") == 0)
         return [folder](int) { return upgrade(folder); };
+    if (std::strcmp(what, "decode-run") == 0)
+        gdbWork->beginCommitRun();
     return [](int variant) {
         saving_work::decode(variant);
         return true;
@@ -104,7 +107,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, bool at
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade <folder> [rounds] [kill-at] [sync]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|decode-run|convert|new|upgrade <folder> [rounds] [kill-at] [sync]\n", argv[0]);
         return 2;
     }
     failing_disk::install();

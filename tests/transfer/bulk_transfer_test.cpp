@@ -394,6 +394,16 @@ protected:
         EXPECT_TRUE(window_->isEnabled());
     }
 
+    // However the download ended, the file is back in its rollback journal with no log beside
+    // it: the file alone holds all of it (header bytes 18 and 19: 1 for a rollback journal).
+    void expectFileAloneOnDisk() const
+    {
+        EXPECT_FALSE(QFile::exists(file_ + "-wal"));
+        QFile file(file_);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(20).mid(18), QByteArray("\x01\x01", 2));
+    }
+
     QString file_;
     std::unique_ptr<QTimer> drive_;
     QPointer<QWidget> handled_;
@@ -412,6 +422,7 @@ TEST_P(BulkTransfer, ADownloadReplacesTheChosenTablesOfTheFile)
     EXPECT_EQ(user.back().text, text(2262) + "\n" + text(2310) + " [ 0 : 0 ]");
     EXPECT_EQ(TransferWindow(), nullptr);
     expectBackOnLine();
+    expectFileAloneOnDisk();
 }
 
 TEST_P(BulkTransfer, NoSuchMmcLeavesItsTableAndTheDownloadGoesOn)
@@ -520,6 +531,7 @@ TEST_P(BulkTransfer, CancelInTheDownloadKeepsWhatArrived)
     EXPECT_FALSE(file->openRecordset("SELECT * FROM 724")->eof()) << "received before the cancel";
     EXPECT_EQ(fileDigitsOfPort0(), "<none>");
     expectBackOnLine();
+    expectFileAloneOnDisk();
 }
 
 TEST_P(BulkTransfer, CancelInTheSelectionWindowSendsNothing)
@@ -553,6 +565,7 @@ TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
     EXPECT_TRUE(window_->isEnabled());
     if (sim_)
         EXPECT_EQ(std::size_t(sim_->receivedCount(MSG_SESSION)), logins) << "no logout";
+    expectFileAloneOnDisk();
 }
 
 // Three tables the system took, one it acknowledged but kept, two the file does not have.

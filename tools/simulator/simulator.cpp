@@ -78,6 +78,7 @@ Simulator::Simulator(const QString& dbPath, QObject* parent)
 void Simulator::setMessageMap(const QString& definitionsPath)
 {
     store_->setSetting(QStringLiteral("message_map"), definitionsPath);
+    foundMaps_.clear();
     try {
         definitions_ = db::Database::open(definitionsPath, true);
     } catch (const std::exception&) {
@@ -99,7 +100,12 @@ std::optional<TableMap> Simulator::tableMap(int msgId)
 {
     if (!definitions_)
         return std::nullopt;
-    const std::optional<TableMap> map = findTableMap(*definitions_, msgId, identity());
+    const MapIdentity who = identity();
+    const auto key = std::make_tuple(msgId, who.country, who.systemNumber, who.version);
+    auto found = foundMaps_.find(key);
+    if (found == foundMaps_.end())
+        found = foundMaps_.emplace(key, findTableMap(*definitions_, msgId, who)).first;
+    const std::optional<TableMap>& map = found->second;
     if (!map || !store_->hasConfigurationTable(map->table))
         return std::nullopt;
     return map;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -112,6 +113,8 @@ private:
 
     std::unique_ptr<Store> store_;
     std::shared_ptr<db::Database> definitions_;
+    // The message map's rows as found, by message id and identity: the definitions do not change.
+    std::map<std::tuple<int, int, int, int>, std::optional<TableMap>> foundMaps_;
     std::map<int, std::map<int, QByteArray>> uploadParts_;   // message id -> sequence -> data
     Script script_;
     std::unique_ptr<LanPeer> lan_;
