@@ -135,16 +135,19 @@ void keepCommitsThroughCrashes(Database::Impl& d)
 // A process killed while it wrote the journal, before the journal's first sync, leaves a
 // journal SQLite never plays back (the database itself is not yet touched) and never removes.
 // Under the write lock no other transaction is under way and a journal that could be played back
-// has been, so any journal still there is such a leftover and goes.
+// has been, so any journal still there is such a leftover and goes. A journal another program is
+// writing is not waited for: it holds the lock, and its journal stays.
 void removeLeftJournal(Database::Impl& d)
 {
     const QString journal = d.canonicalPath + QStringLiteral("-journal");
     if (!QFileInfo(journal).isFile() || inWalMode(d))
         return;
-    if (sqlite3_exec(d.conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return;
-    QFile::remove(journal);
-    sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(d.conn, 0);
+    if (sqlite3_exec(d.conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QFile::remove(journal);
+        sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
 }
 
 void closeConnection(Database::Impl& d)
