@@ -47,6 +47,13 @@ bool createExclusive(const QString& path)
     return true;
 }
 
+// The copy and the journal a run killed in a transaction on it left beside it.
+void removeWithJournal(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
 }  // namespace
 
 QString CreateTemporaryBeside(const QString& target, const QString& prefix)
@@ -69,7 +76,7 @@ void DiscardTemporary(const QString& path)
 {
     if (path.isEmpty())
         return;
-    QFile::remove(path);
+    removeWithJournal(path);
     QStringList paths = remembered();
     paths.removeAll(path);
     remember(paths);
@@ -81,6 +88,6 @@ void RemoveLeftTemporaries()
     if (paths.isEmpty())
         return;
     for (const QString& path : paths)
-        QFile::remove(path);
+        removeWithJournal(path);
     remember({});
 }

@@ -10,8 +10,8 @@
 // empty when it cannot be created.
 QString CreateTemporaryBeside(const QString& target, const QString& prefix);
 
-// Removes the copy, if it is still there, and forgets it.
+// Removes the copy and its journal, if they are still there, and forgets the copy.
 void DiscardTemporary(const QString& path);
 
-// Removes every copy a run before this one left behind. Called once at start.
+// Removes every copy a run before this one left behind, with its journal. Called once at start.
 void RemoveLeftTemporaries();

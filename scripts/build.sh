@@ -3,15 +3,17 @@
 # CORV_BUILD_TYPE asks for another (RelWithDebInfo for a debugger). A new build folder takes
 # clang and Ninja when they are installed (clang parses our Qt headers and reads precompiled
 # headers about three times faster than g++); CXX picks another compiler. Uses ccache when
-# present.
+# present. CORV_BUILD_DIR names another build folder, CORV_CMAKE_ARGS adds options and
+# CORV_JOBS limits the cores (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_dir="${CORV_BUILD_DIR:-build}"
 build_type="${CORV_BUILD_TYPE:-Release}"
 args=(-DCMAKE_BUILD_TYPE="$build_type")
-if [ ! -f build/CMakeCache.txt ]; then
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   command -v ninja >/dev/null && args+=(-G Ninja)
   [ -z "${CXX:-}" ] && command -v clang++ >/dev/null && args+=(-DCMAKE_CXX_COMPILER=clang++)
 fi
 command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build "${args[@]}" ${CORV_CMAKE_ARGS:-} >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B "$build_dir" "${args[@]}" ${CORV_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build_dir" -j"${CORV_JOBS:-$(nproc)}"

@@ -6,13 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${CORV_JOBS:-$(nproc)}"
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORV_SANITIZE=ON "${launcher[@]}" >/dev/null
-cmake --build build-asan -j"$jobs"
+CORV_BUILD_DIR=build-asan CORV_BUILD_TYPE=RelWithDebInfo CORV_CMAKE_ARGS="-DCORV_SANITIZE=ON" CORV_JOBS="$jobs" \
+  scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+source scripts/memory_tmpdir.sh
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

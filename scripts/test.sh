@@ -6,11 +6,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-# The tests write many small databases: on a memory file system their syncs do not wait
-# for the disk.
-if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
-  TMPDIR="$(mktemp -d /dev/shm/corv-tests-XXXXXX)"
-  export TMPDIR
-  trap 'rm -rf "$TMPDIR"' EXIT
-fi
+source scripts/memory_tmpdir.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600

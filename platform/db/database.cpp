@@ -8,6 +8,7 @@
 #include "sqltranslate.h"
 #include "table_cache.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -147,6 +148,24 @@ void endCommitRun(Database::Impl& d)
     }
     sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
     d.exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
+}
+
+// A process killed while it wrote the journal, before the journal's first sync, leaves a
+// journal SQLite never plays back (the database itself is not yet touched) and never removes.
+// Under the write lock no other transaction is under way and a journal that could be played back
+// has been, so any journal still there is such a leftover and goes. A journal another program is
+// writing is not waited for: it holds the lock, and its journal stays.
+void removeLeftJournal(Database::Impl& d)
+{
+    const QString journal = d.canonicalPath + QStringLiteral("-journal");
+    if (!QFileInfo(journal).isFile() || inWalMode(d))
+        return;
+    sqlite3_busy_timeout(d.conn, 0);
+    if (sqlite3_exec(d.conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        QFile::remove(journal);
+        sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
 }
 
 void closeConnection(Database::Impl& d)
@@ -498,6 +517,8 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     }
     sqlite3_file_control(d.conn, "main", SQLITE_FCNTL_FILE_POINTER, &d.file);
     keepCommitsThroughCrashes(d);
+    if (!readOnly)
+        removeLeftJournal(d);
     // Never mapped: reading a mapped page of a file that another program shrank kills the process.
     d.exec(QStringLiteral("PRAGMA mmap_size = 0"));
     return db;

@@ -1,7 +1,7 @@
-// A conversion of an older-system file, File / New and an upgrade, killed just before one of
-// their writes or syncs, from the first to the last: the file they make is either as it was
-// (not there) or whole, and the working copy a killed run left beside it is gone after the next
-// start.
+// A conversion of an older-system file, File / New, an upgrade and the rows of a File Import,
+// killed just before one of their writes or syncs, from the first to the last: the file they
+// make or change is either as it was or whole, and the working copy or journal a killed run
+// left beside it is gone once the program has started again and opened the file.
 
 #include "file_content.h"
 #include "saving_work.h"
@@ -9,6 +9,7 @@
 #include "../common/built_files.h"
 
 #include "core/settings.h"
+#include "db/db.h"
 #include "dbtools/temporary_files.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@ const Maker kMakers[] = {
     {"Conversion", "convert", "converted.dpl", "724"},
     {"NewFile", "new", "new.dpl", "724"},
     {"Upgrade", "upgrade", "upgraded.dpl", "file_info"},
+    {"Import", "import", "work.dpl", "104"},
 };
 
 constexpr int kChildTimeoutMs = 120000;
@@ -82,11 +84,14 @@ protected:
         ASSERT_TRUE(child.waitForFinished(kChildTimeoutMs));
     }
 
-    // The next start of the program in the folder, as far as working copies go.
-    static void startAgainIn(const QString& folder)
+    // The next start of the program in the folder, as far as working copies go, and the file
+    // opened: a journal a killed transaction left is rolled back there.
+    void startAgainIn(const QString& folder) const
     {
         settings::useFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
         RemoveLeftTemporaries();
+        if (QFile::exists(made(folder)))
+            db::Database::open(made(folder));
     }
 
     QTemporaryDir dir_;
@@ -113,8 +118,10 @@ TEST_P(FileMakingKillTest, AKilledRunLeavesNoHalfFileAndNoWorkingCopyAfterTheNex
             run(child, arguments);
             ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
             startAgainIn(folder);
-            const QStringList left = QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files);
-            EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+            const QFileInfoList left =
+                QDir(folder).entryInfoList({QStringLiteral("*.tmp"), QStringLiteral("*-journal")}, QDir::Files);
+            for (const QFileInfo& file : left)
+                ADD_FAILURE() << "left: " << file.fileName().toStdString() << " of " << file.size() << " bytes";
             if (QFile::exists(made(folder))) {
                 EXPECT_EQ(integrityOf(made(folder)), "ok");
                 const QStringList records = recordsOf(made(folder), GetParam().table);

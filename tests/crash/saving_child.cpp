@@ -2,11 +2,12 @@
 // saves the forward sheet (or decodes the download) over and over, variant 1, 2, 1, ... until
 // it is killed, or `rounds` times when given (then it tells the writes and syncs they took).
 // `convert` converts the folder's older-system file into converted.dpl, `new` makes new.dpl
-// with File / New and `upgrade` upgrades the folder's upgraded.dpl from 1.00 to 1.75, each once
-// per round; the upgrade writes its log into the folder. With `kill-at` it kills itself just before that write
-// (or that sync, when `sync` follows). Any prompt or failed round ends it with 1.
-// `decode-run` decodes as `decode` does, all rounds in one run of commits.
-//   saving_child save|decode|decode-run|convert|new|upgrade <folder> [rounds] [kill-at] [sync]
+// with File / New, `upgrade` upgrades the folder's upgraded.dpl from 1.00 to 1.75 and `import`
+// writes a name for every station into MMC 104 of work.dpl as Create of File Import does, each
+// once per round; the upgrade writes its log into the folder. With `kill-at` it kills itself
+// just before that write (or that sync, when `sync` follows). Any prompt or failed round ends
+// it with 1. `decode-run` decodes as `decode` does, all rounds in one run of commits.
+//   saving_child save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync]
 
 #include "failing_disk.h"
 #include "saving_work.h"
@@ -16,6 +17,7 @@
 #include "dbtools/database_conversion.h"
 #include "dbtools/new_database.h"
 #include "dbtools/upgrade.h"
+#include "import/row_writer.h"
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
@@ -59,6 +61,34 @@ bool upgrade(const QString& folder)
     return UpgradeDatabaseVersion(100, 175, false);
 }
 
+// The rows of a workbook read into the import window: every station of the plan with a name of
+// the variant, stored names replaced for all rows.
+class StationNames : public ImportRows {
+public:
+    explicit StationNames(int variant) : variant_(variant) {}
+
+    int importedRowCount() const override { return saving_work::kStations + 1; }
+    QString fieldCell(int row, int field) const override
+    {
+        const int station = row - 1;
+        return field == 1 ? QString::number(saving_work::kFirstStation + station)
+                          : QStringLiteral("Desk %1-%2").arg(variant_).arg(station);
+    }
+    QString fieldName(int field) const override { return field == 1 ? QStringLiteral("Station") : QStringLiteral("Name"); }
+    int tenantIndex() const override { return 0; }
+    std::uint8_t askOverwrite(const QString&, bool) override { return kAnswerYesToAll; }
+
+private:
+    int variant_;
+};
+
+bool importNames(int variant)
+{
+    StationNames rows(variant);
+    WriteImportedRows(104, rows);
+    return true;
+}
+
 std::function<bool(int)> writerOf(const char* what, const QString& folder,
                                   std::unique_ptr<saving_work::ForwardSheet>& sheet)
 {
@@ -75,6 +105,8 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return makeNewFile(folder); };
     if (std::strcmp(what, "upgrade") == 0)
         return [folder](int) { return upgrade(folder); };
+    if (std::strcmp(what, "import") == 0)
+        return importNames;
     if (std::strcmp(what, "decode-run") == 0)
         gdbWork->beginCommitRun();
     return [](int variant) {
@@ -107,7 +139,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, bool at
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|decode-run|convert|new|upgrade <folder> [rounds] [kill-at] [sync]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync]\n", argv[0]);
         return 2;
     }
     failing_disk::install();

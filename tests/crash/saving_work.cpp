@@ -43,7 +43,7 @@ void writePlan(db::Database& work)
         plan->addNew();
         plan->setField(QStringLiteral("port_no"), port);
         plan->setField(QStringLiteral("device"), kKeyset);
-        plan->setField(QStringLiteral("tenant1_no"), QString::number(2000 + port));
+        plan->setField(QStringLiteral("tenant1_no"), QString::number(kFirstStation + port - kFirstPort));
         plan->update();
     }
 }

@@ -14,6 +14,7 @@
 namespace saving_work {
 
 constexpr int kStations = 640;
+constexpr int kFirstStation = 2000;   // the number of the plan's first station; the others follow
 constexpr int kDownloadRecords = 200;
 constexpr std::int16_t kDownloadMsg = 500;
 inline const QString kDownloadTable = QStringLiteral("9001");
