@@ -31,24 +31,26 @@ protected:
         return db_->openRecordset("SELECT * FROM 724" + rest);
     }
 
-    // The numbers the lookup dynaset of a port shows, in its order.
-    std::vector<QString> numbersOfPort(int port)
+    // The numbers a dynaset over 724 selected by `condition` shows, in its order.
+    std::vector<QString> numbersWhere(const QString& condition)
     {
-        auto rs = plan(QStringLiteral(" WHERE port_no = %1").arg(port));
+        auto rs = plan(" WHERE " + condition);
         std::vector<QString> numbers;
         for (; !rs->eof(); rs->moveNext())
             numbers.push_back(rs->field("tenant1_no").toText());
         return numbers;
     }
 
+    // The numbers the lookup dynaset of a port shows, in its order.
+    std::vector<QString> numbersOfPort(int port)
+    {
+        return numbersWhere(QStringLiteral("port_no = %1").arg(port));
+    }
+
     // The same asked of SQLite itself, through a condition the map does not answer.
     std::vector<QString> numbersBySql(int port)
     {
-        auto rs = plan(QStringLiteral(" WHERE port_no = %1 AND 1 = 1").arg(port));
-        std::vector<QString> numbers;
-        for (; !rs->eof(); rs->moveNext())
-            numbers.push_back(rs->field("tenant1_no").toText());
-        return numbers;
+        return numbersWhere(QStringLiteral("port_no = %1 AND 1 = 1").arg(port));
     }
 
     void expectLookupsAsSqlite()
