@@ -77,6 +77,30 @@ void BM_OpenWhereAndReadField(benchmark::State& state)
 }
 BENCHMARK(BM_OpenWhereAndReadField)->Unit(benchmark::kMillisecond);
 
+// A downloaded table stored as the decoder stores it: emptied, then 640 rows added through a
+// dynaset, in one transaction.
+void BM_ReplaceTableRows(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto db = makeDialPlan(dir, kPlanPorts);
+    for (auto _ : state) {
+        db->beginTrans();
+        db->execute(QStringLiteral("DELETE * FROM 724"));
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM 724"));
+        for (int port = 0; port < kPlanPorts; ++port) {
+            rs->addNew();
+            rs->setField(0, port);
+            rs->setField(1, 1);
+            rs->setField(2, QString::number(2000 + port));
+            rs->setField(3, QString::number(3000 + port));
+            rs->update();
+        }
+        db->commitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kPlanPorts);
+}
+BENCHMARK(BM_ReplaceTableRows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

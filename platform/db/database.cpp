@@ -329,8 +329,9 @@ std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
 FileVersion Database::Impl::fileVersion()
 {
     requireOpen();
-    if (versionHeld)
+    if (versionHeld && !sqlite3_get_autocommit(conn))
         return *versionHeld;
+    versionHeld.reset();   // an engine error ended the transaction that held it
     FileVersion v;
     if (const auto bytes = readCommitBytes(file)) {
         v.header = *bytes;
@@ -350,17 +351,21 @@ Stamp Database::Impl::stamp(const QString& table)
 Stamp Database::Impl::stamp(const std::uint64_t& tableCounter)
 {
     const FileVersion file = fileVersion();
-    if (sqlite3_total_changes(conn) != accountedTotalChanges)   // a write that did not go through noteWrite
-        noteWrite(QString());
+    noteUnseenWrites();
     return Stamp{tableCounter, unknownChanges, file};
 }
 
 Stamp Database::Impl::stamp(const QString& table, const FileVersion& file)
 {
     requireOpen();
+    noteUnseenWrites();
+    return Stamp{tableChanges[table.toLower()], unknownChanges, file};
+}
+
+void Database::Impl::noteUnseenWrites()
+{
     if (sqlite3_total_changes(conn) != accountedTotalChanges)   // a write that did not go through noteWrite
         noteWrite(QString());
-    return Stamp{tableChanges[table.toLower()], unknownChanges, file};
 }
 
 void Database::Impl::noteWrite(const QString& table)
@@ -579,6 +584,17 @@ bool Database::isIntact()
     }
 }
 
+QByteArray Database::changeMark()
+{
+    d_->requireOpen();
+    const FileVersion file = d_->fileVersion();
+    d_->noteUnseenWrites();
+    QByteArray mark(reinterpret_cast<const char*>(&d_->writes), sizeof d_->writes);
+    mark.append(reinterpret_cast<const char*>(file.header.data()), qsizetype(file.header.size()));
+    mark.append(reinterpret_cast<const char*>(&file.dataVersion), sizeof file.dataVersion);
+    return mark;
+}
+
 std::unique_ptr<Recordset> Database::openRecordset(const QString& sql)
 {
     d_->requireOpen();
@@ -655,10 +671,12 @@ void Database::beginTrans()
     d_->requireOpen();
     d_->beforeWrite();
     const std::uint64_t serial = ++d_->lastTransaction;
-    if (d_->transactions.empty())
-        d_->exec(sqlite3_db_readonly(d_->conn, "main") == 1 ? QStringLiteral("BEGIN")
-                                                            : QStringLiteral("BEGIN IMMEDIATE"));
-    else
+    if (d_->transactions.empty()) {
+        const bool readOnly = sqlite3_db_readonly(d_->conn, "main") == 1;
+        d_->exec(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        if (!readOnly)
+            d_->versionHeld = d_->fileVersion();
+    } else
         d_->exec(QStringLiteral("SAVEPOINT corv_trans_%1").arg(serial));
     d_->transactions.push_back(serial);
 }
@@ -672,6 +690,8 @@ void Database::commitTrans()
     d_->exec(d_->transactions.size() == 1 ? QStringLiteral("COMMIT")
                                           : QStringLiteral("RELEASE corv_trans_%1").arg(serial));
     d_->transactions.pop_back();
+    if (d_->transactions.empty())
+        d_->versionHeld.reset();
 }
 
 // The level ends whatever the engine says: a caller that rolls back is done with it.
@@ -683,6 +703,8 @@ void Database::rollback()
     const std::uint64_t serial = d_->transactions.back();
     const bool outermost = d_->transactions.size() == 1;
     d_->transactions.pop_back();
+    if (outermost)
+        d_->versionHeld.reset();
     if (!sqlite3_get_autocommit(d_->conn))   // an engine error may have ended it already
         d_->undoLevel(serial, outermost);
     d_->rolledBack(serial);

@@ -65,6 +65,7 @@ struct Database::Impl {
     // The counter of changes through this handle to the table; it stays where it is.
     const std::uint64_t& changesOf(const QString& table) { return tableChanges[table.toLower()]; }
     void noteWrite(const QString& table);   // an empty name: the table is not known
+    void noteUnseenWrites();                // writes SQLite counted that did not go through noteWrite
     // Rows of the table left the file through this handle (one rowid, or any of them):
     // dynasets of every handle on the file drop them now, before SQLite can reuse a rowid.
     void rowsRemoved(const QString& table, std::optional<std::int64_t> rowid);
@@ -76,8 +77,8 @@ struct Database::Impl {
     std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
     bool commitRun = false;             // beginCommitRun switched the file to a WAL
     bool readTransactionOpen = false;   // a ReadTransaction began one that is still open
-    // While a read transaction holds its lock no commit can change the file: its version
-    // as then.
+    // While a read transaction, or a write transaction of this handle, holds its lock no other
+    // commit can change the file: its version as then (this handle's own writes are counted).
     std::optional<FileVersion> versionHeld;
     // Ends the read transactions of every handle on the file, before a write through this one.
     void beforeWrite();

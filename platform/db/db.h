@@ -6,6 +6,7 @@
 // keeps those semantics so that code can be written step by step against them.
 // File content is SQLite; file names (*.mdb, *.dpl) are kept.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -145,6 +146,10 @@ public:
     // The engine's quick check of every page of the file: false when a page is damaged or
     // missing (a file cut short).
     bool isIntact();
+
+    // Differs from every earlier mark once anything in the file changed, through this handle
+    // or another one: for callers that keep what they worked out from the file.
+    QByteArray changeMark();
 
     // A dynaset over a single-table SELECT text written as Jet wrote it (column list, WHERE,
     // ORDER BY). Other SELECTs (joins, GROUP BY, DISTINCT, TOP) give a read-only snapshot.

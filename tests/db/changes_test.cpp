@@ -88,6 +88,22 @@ TEST_P(DbOtherConnectionTest, TableMadeAgainWithOtherFieldsIsReadAgain)
     EXPECT_EQ(rs->field("station"), Value("501"));
 }
 
+// What the simulated system keeps of its tables is good while the mark stays.
+TEST_P(DbOtherConnectionTest, TheChangeMarkMovesWithEveryChangeAndOnlyThen)
+{
+    const QByteArray before = db_->changeMark();
+    port(1)->field(0);
+    EXPECT_EQ(db_->changeMark(), before) << "a read";
+    commit({"UPDATE [724] SET tenant1_no = '301' WHERE port_no = 1"});
+    const QByteArray committed = db_->changeMark();
+    EXPECT_NE(committed, before) << "another writer's commit";
+    db_->execute("UPDATE 724 SET tenant1_no = '302' WHERE port_no = 1");
+    const QByteArray written = db_->changeMark();
+    EXPECT_NE(written, committed) << "a write through the handle";
+    db_->execute("CREATE TABLE 725 (port_no SHORT)");
+    EXPECT_NE(db_->changeMark(), written) << "a new table";
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, DbOtherConnectionTest,
                          ::testing::Values(Writer::SecondHandle, Writer::OtherProcess, Writer::OtherProcessWal),
                          [](const ::testing::TestParamInfo<Writer>& info) {
@@ -116,6 +132,32 @@ TEST_F(DbTransactionChangesTest, AnotherHandlesWritesAreSeenOnceCommitted)
     second->commitTrans();
     EXPECT_EQ(open->field("tenant1_no"), Value("300"));
     EXPECT_EQ(tenantOfPort0(), Value("300"));
+}
+
+// Inside its own transaction a handle counts on nobody else committing; once it ends, others
+// may, and their rows are read again.
+TEST_F(DbTransactionChangesTest, OwnWritesReachEveryDynasetAndOthersCommitsTheEnd)
+{
+    auto db = dialPlanDb({{0, 1, "200"}});
+    auto second = db::Database::open(db->path());
+    const auto tenantOfPort0 = [&] {
+        return db->openRecordset("SELECT * FROM 724 WHERE port_no = 0")->field("tenant1_no");
+    };
+    for (const bool commit : {true, false}) {
+        db->beginTrans();
+        auto rs = db->openRecordset("SELECT * FROM 724");
+        addDialPlanRow(*rs, 1, 1, "201");
+        db->execute("UPDATE 724 SET tenant1_no = '300' WHERE port_no = 0");
+        EXPECT_EQ(allPorts(*db->openRecordset("SELECT * FROM 724")), std::vector<int>({0, 1}));
+        EXPECT_EQ(tenantOfPort0(), Value("300"));
+        if (commit)
+            db->commitTrans();
+        else
+            db->rollback();
+        second->execute(QStringLiteral("UPDATE 724 SET tenant1_no = '%1' WHERE port_no = 0").arg(commit ? 400 : 500));
+        EXPECT_EQ(tenantOfPort0(), Value(commit ? "400" : "500")) << commit;
+        second->execute("DELETE * FROM 724 WHERE port_no = 1");
+    }
 }
 
 TEST_F(DbTransactionChangesTest, SchemaChangesReachTheNextOpenWithinTheTransaction)
