@@ -97,6 +97,7 @@ int main(int argc, char* argv[])
         simulator.setMessageMap(parser.value(mapOption));
     if (parser.isSet(configurationOption))
         simulator.loadConfiguration(parser.value(configurationOption));
+    simulator.prepareReplies();
     simulator.setOtherUser(parser.value(otherOption));
     for (const QString& spec : parser.values(outcomeOption)) {
         if (!addOutcome(simulator.script(), spec)) {

@@ -342,17 +342,45 @@ Answer Simulator::answerRequest(const Received& message, Outcome outcome)
         return {outcome, {}, false};
     if (isResultOutcome(outcome))
         return single(outcome, makeMessage(message.msgId, 0xFF, 1, resultCode(outcome)));
-    auto data = replyData(message.msgId);
     // Memory pages come from the address asked for, unless a raw reply was set for the id.
-    if (message.msgId == kDumpMessageId && !store_->replyData(kDumpMessageId))
-        data = DumpPage(message.data);
-    if (!data)
+    const bool dumpPage = message.msgId == kDumpMessageId && !store_->replyData(kDumpMessageId);
+    const auto frames = dumpPage ? replyFrames(message.msgId, DumpPage(message.data), frameDataSize())
+                                 : keptReplyFrames(message.msgId);
+    if (!frames)
         return single(Outcome::NoSuchMmc, makeMessage(message.msgId, 0xFF, 1, kCodeNoSuchMmc));
     Answer answer;
     answer.outcome = outcome;
-    answer.frames = replyFrames(message.msgId, *data, frameDataSize());
+    answer.frames = *frames;
     answer.isDataReply = true;
     return answer;
+}
+
+void Simulator::prepareReplies()
+{
+    if (!definitions_)
+        return;
+    auto ids = definitions_->openRecordset(QStringLiteral("SELECT DISTINCT msg_id FROM db_info"));
+    for (; !ids->eof(); ids->moveNext())
+        keptReplyFrames(int(ids->field(0).toLong()));
+}
+
+// A bulk download asks for hundreds of tables in a row, each answer due within the pause
+// the program makes: the frames are kept until anything in the store changes.
+std::optional<std::vector<Message>> Simulator::keptReplyFrames(int msgId)
+{
+    const QByteArray mark = store_->database().changeMark();
+    if (mark != keptRepliesMark_) {
+        keptReplies_.clear();
+        keptRepliesMark_ = mark;
+    }
+    auto kept = keptReplies_.find(msgId);
+    if (kept == keptReplies_.end()) {
+        std::optional<std::vector<Message>> frames;
+        if (const auto data = replyData(msgId))
+            frames = replyFrames(msgId, *data, frameDataSize());
+        kept = keptReplies_.emplace(msgId, std::move(frames)).first;
+    }
+    return kept->second;
 }
 
 } // namespace sim

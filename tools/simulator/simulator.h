@@ -60,6 +60,9 @@ public:
     void setMessageMap(const QString& definitionsPath);
     // Loads the configuration tables from a configuration database (a template).
     void loadConfiguration(const QString& path) { store_->loadConfiguration(path); }
+    // Works out the reply to every message of the map now, as the system answers from its
+    // memory; a change to the store drops them again.
+    void prepareReplies();
 
     // Another PC holds the system: connections to the session port are told its address
     // until a logout on the take-over port takes the system over. Empty: nobody else.
@@ -107,6 +110,7 @@ private:
     // The reply data of a message: a raw reply of the store, else the records of its table.
     std::optional<QByteArray> replyData(int msgId);
     std::optional<TableMap> tableMap(int msgId);
+    std::optional<std::vector<Message>> keptReplyFrames(int msgId);
     // Gathers the parts of an upload; false when a complete upload could not be stored.
     bool takeUploadPart(const Received& message);
     MapIdentity identity() const;
@@ -115,6 +119,8 @@ private:
     std::shared_ptr<db::Database> definitions_;
     // The message map's rows as found, by message id and identity: the definitions do not change.
     std::map<std::tuple<int, int, int, int>, std::optional<TableMap>> foundMaps_;
+    std::map<int, std::optional<std::vector<Message>>> keptReplies_;   // as of keptRepliesMark_
+    QByteArray keptRepliesMark_;
     std::map<int, std::map<int, QByteArray>> uploadParts_;   // message id -> sequence -> data
     Script script_;
     std::unique_ptr<LanPeer> lan_;
