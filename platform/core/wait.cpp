@@ -6,8 +6,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace timing {
 namespace {
@@ -76,17 +78,36 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return waitAtMost(done, timing::scaled(timeoutMs));
 }
 
+namespace {
+
+// A pause runs the event loop but for its last milliseconds: the loop's timers count whole
+// milliseconds and wake late by up to one more, and a sleep by a tenth of one, which a run of
+// hundreds of mandated pauses adds up. It sleeps them, and spins the last fraction.
+void pauseFor(std::chrono::nanoseconds length)
+{
+    constexpr std::chrono::milliseconds kSlept{2};
+    constexpr std::chrono::microseconds kSpun{200};
+    const QDeadlineTimer end(length, Qt::PreciseTimer);
+    yieldOnce();
+    if (length > kSlept)
+        waitAtMost([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(length - kSlept).count());
+    if (const std::chrono::nanoseconds left = end.remainingTimeAsDuration(); left > kSpun)
+        std::this_thread::sleep_for(left - kSpun);
+    while (!end.hasExpired())
+        std::this_thread::yield();
+}
+
+} // namespace
+
 void pause(int ms)
 {
-    yieldOnce();
-    waitAtMost([] { return false; }, timing::scaled(ms));
+    pauseFor(std::chrono::milliseconds(timing::scaled(ms)));
 }
 
 void pauseSince(const QElapsedTimer& since, int ms)
 {
-    yieldOnce();
-    const std::int64_t passed = since.isValid() ? since.elapsed() : 0;
-    waitAtMost([] { return false; }, std::max<std::int64_t>(0, timing::scaled(ms) - passed));
+    const std::chrono::nanoseconds passed(since.isValid() ? since.nsecsElapsed() : 0);
+    pauseFor(std::max(std::chrono::nanoseconds(0), std::chrono::milliseconds(timing::scaled(ms)) - passed));
 }
 
 void yieldOnce()

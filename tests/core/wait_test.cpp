@@ -62,6 +62,39 @@ TEST_F(WaitTest, PauseProcessesEventsInTheirOrder)
     EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'c', 'd', 't'}));
 }
 
+// The system needs its gap between two messages whole: a pause may end late, never early,
+// even when the events it runs take time of their own or the pause counts from earlier.
+TEST_F(WaitTest, APauseIsNeverShorterThanAsked)
+{
+    struct Case {
+        int ms;
+        int passedMs;   // pauseSince: time already gone since the reference
+        int eventMs;    // an event run during the pause takes this long
+    };
+    const Case cases[] = {{20, -1, 0}, {20, -1, 5}, {3, -1, 0}, {1, -1, 0}, {20, 8, 0}, {20, 8, 15}, {20, 25, 0}};
+    for (const Case& c : cases) {
+        QElapsedTimer since;
+        since.start();
+        while (c.passedMs >= 0 && since.elapsed() < c.passedMs) {
+        }
+        if (c.eventMs > 0)
+            QTimer::singleShot(0, [&c] {
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < c.eventMs) {
+                }
+            });
+        QElapsedTimer clock;
+        clock.start();
+        if (c.passedMs < 0)
+            pause(c.ms);
+        else
+            pauseSince(since, c.ms);
+        const qint64 lengthNs = c.passedMs < 0 ? clock.nsecsElapsed() : since.nsecsElapsed();
+        EXPECT_GE(lengthNs, qint64(c.ms) * 1'000'000) << c.ms << " " << c.passedMs << " " << c.eventMs;
+    }
+}
+
 TEST_F(WaitTest, ZeroPauseStillProcessesPendingEvents)
 {
     bool ran = false;
