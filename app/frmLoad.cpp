@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -137,7 +138,12 @@ void frmLoad::buildWindow(bool tall)
     place(grdMMCView, {30, 30, 4965, 3150});
     lstLoad = new QListWidget(this);
     lstLoad->setObjectName(QStringLiteral("lstLoad"));
-    lstLoad->setStyleSheet(QStringLiteral("QListWidget { background: #E0E0E0; }"));
+    QPalette grey = lstLoad->palette();
+    grey.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    lstLoad->setPalette(grey);
+    // One line of text each: the current row moves with every position of a run, and rows of
+    // one size spare measuring the texts each time.
+    lstLoad->setUniformItemSizes(true);
     place(lstLoad, {0, 0, 4965, 3150});
 
     prgMmc = new QProgressBar(this);
