@@ -5,17 +5,22 @@
 # runs, the ratio of the first open to it, and the window's first open (medians, ms; the CPU
 # time beside, which a busy machine inflates less), and the targets it misses; then the growth
 # of a few large sheets' first open from 80 to 640 ports; then the start-up
-# beside a bare Qt window and every print benchmark, each with its target.
+# beside a bare Qt window, every print benchmark and the bulk transfers against the simulator
+# in its own process, each with its target.
 #   bench/run.sh [build folder]        REPETITIONS=n (default 3), SHEETS=regex (the sheet
-#                                      benchmarks to run, default all)
+#                                      benchmarks to run, default all), MIN_TIME=seconds each
+#                                      repetition measures at least (default 0.05: a first
+#                                      open's files are made afresh outside the measured time,
+#                                      which a longer minimum multiplies)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 repetitions=${REPETITIONS:-3}
 sheets=${SHEETS:-.}
+min_time=${MIN_TIME:-0.05}
 
-cmake --build "$build" --target bench_sheets bench_startup bench_print -j2 >/dev/null
+cmake --build "$build" --target bench_sheets bench_startup bench_print bench_bulk -j2 >/dev/null
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
@@ -24,8 +29,10 @@ for bench in bench_sheets bench_startup bench_print; do
   filter=.
   [ "$bench" = bench_sheets ] && filter=$sheets
   "$build/bin/$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-    --benchmark_filter="$filter" --benchmark_format=json >"$results/$bench.json"
+    --benchmark_filter="$filter" --benchmark_min_time="$min_time" --benchmark_format=json >"$results/$bench.json"
 done
+# One run each: a run is hundreds of mandated pauses, its own repetition.
+"$build/bin/bench_bulk" --benchmark_format=json >"$results/bench_bulk.json"
 
 # The medians as lines "run_name real_time_ms rows cpu_time_ms".
 medians() {
@@ -110,3 +117,18 @@ medians "$results/bench_startup.json" | awk '
 
 medians "$results/bench_print.json" | awk '
   { name = $1; sub(/_.*/, "", name); printf "%-46s %7.1f ms  %-22s target 1000 ms%s\n", name " to PDF", $2, "(cpu " $4 ")", ($2 >= 1000 ? "  MISSED" : "") }'
+
+# The bulk transfers: the run, the pauses it must make, and the overhead beyond them.
+awk '
+  /"name":/         { name = $2; gsub(/[",]/, "", name); sub(/\/iterations.*/, "", name) }
+  /"real_time":/    { time = $2 + 0 }
+  /"pauses_ms":/    { pauses = $2 + 0 }
+  /"overhead_pct":/ { overhead = $2 + 0 }
+  /^ *}/ {
+    if (name != "") {
+      lan = name ~ /Lan$/
+      printf "%-46s %7.0f ms  pauses %6.0f ms, overhead %5.1f %%  %s%s\n", "bulk " name, time, pauses, overhead,
+             lan ? "target 5 %" : "", (lan && overhead >= 5) ? "  MISSED" : ""
+    }
+    name = ""
+  }' "$results/bench_bulk.json"
