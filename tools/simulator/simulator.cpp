@@ -359,9 +359,13 @@ void Simulator::prepareReplies()
 {
     if (!definitions_)
         return;
-    auto ids = definitions_->openRecordset(QStringLiteral("SELECT DISTINCT msg_id FROM db_info"));
-    for (; !ids->eof(); ids->moveNext())
-        keptReplyFrames(int(ids->field(0).toLong()));
+    try {
+        auto ids = definitions_->openRecordset(QStringLiteral("SELECT DISTINCT msg_id FROM db_info"));
+        for (; !ids->eof(); ids->moveNext())
+            keptReplyFrames(int(ids->field(0).toLong()));
+    } catch (const std::exception&) {
+        // Definitions without a message map: the requests find no table either.
+    }
 }
 
 // A bulk download asks for hundreds of tables in a row, each answer due within the pause
