@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/vb.h"
+#include "db/read_transaction.h"
 #include "grid/grid_model.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -228,6 +229,8 @@ void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
     gnSortColumn = kNoSortColumn;
     SheetHost& host = *gobjSheetHost;
     const DefinitionsSnapshot snapshot;
+    // The group list is read from the file too: one read transaction with the fill.
+    const db::ReadTransaction configurationReads(gdbWork);
     const LayoutOutcome outcome = TryLayOut(host, mmc);
     if (outcome != LayoutOutcome::Done) {
         ShowNoLayout(host);
