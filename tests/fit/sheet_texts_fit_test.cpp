@@ -7,6 +7,7 @@
 
 #include "fixture_file.h"
 #include "../common/headless_edited_sheet.h"
+#include "../common/tree_sheets.h"
 
 #include "app/frmDispMsg.h"
 #include "shellstate/shell_globals.h"
@@ -172,22 +173,6 @@ protected:
         SheetsTest::TearDown();
     }
 
-    // The MMCs of the tree's rows that have a layout, in tree order.
-    static std::vector<int> treeSheets()
-    {
-        std::vector<int> mmcs;
-        auto tree = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM TREE_TEXT"));
-        auto layouts = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM sheet_draw"));
-        for (; !tree->eof(); tree->moveNext()) {
-            const int mmc = int(tree->field(1).toLong());
-            const bool shown = (tree->field(3).toLong() & kTreeFlag) && RowApplies(*tree);
-            if (shown && std::find(mmcs.begin(), mmcs.end(), mmc) == mmcs.end() &&
-                FindFirstApplicable(*layouts, "mmc_no = " + QString::number(mmc)))
-                mmcs.push_back(mmc);
-        }
-        return mmcs;
-    }
-
     // Titles across the fixed rows and labels down the fixed columns, one per merged range.
     static void addFixedCells(const grid::GridModel& grid, std::vector<Shown>& shown)
     {
@@ -264,7 +249,7 @@ TEST_F(SheetTextsFitTest, EveryTextOfEveryTreeSheetFitsItsCellInEveryLanguage)
     const Ruler gridRuler(gridFont(), gridDevice());
     const QLabel& caption = *reference_->lblTenant().widget();
     const Ruler captionRuler(caption.font(), &caption);
-    const std::vector<int> sheets = treeSheets();
+    const std::vector<int> sheets = TreeSheetsFlagged(kTreeFlag);
     ASSERT_FALSE(sheets.empty());
 
     QStringList misses;

@@ -3,6 +3,7 @@
 // other ("AllowedCall"). The sheets are those of the fixture file, each of its first groups.
 
 #include "print_fixture.h"
+#include "../common/tree_sheets.h"
 
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
@@ -30,22 +31,6 @@ const std::map<int, QString> kJoinedByDesign = {
     {859, "the cabinet heading and its cell stand together as one name"},
 };
 constexpr int kGroupsPrinted = 3;  // the first groups of a sheet with a group selector
-
-// The MMCs of the tree that print and have a layout, in tree order.
-std::vector<int> printedSheets()
-{
-    std::vector<int> mmcs;
-    auto tree = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM TREE_TEXT"));
-    auto layouts = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM sheet_draw"));
-    for (; !tree->eof(); tree->moveNext()) {
-        const int mmc = int(tree->field(1).toLong());
-        const bool printed = (tree->field(3).toLong() & kPrintFlag) && RowApplies(*tree);
-        if (printed && std::find(mmcs.begin(), mmcs.end(), mmc) == mmcs.end()
-            && FindFirstApplicable(*layouts, "mmc_no = " + QString::number(mmc)))
-            mmcs.push_back(mmc);
-    }
-    return mmcs;
-}
 
 // The runs of letters of a text.
 QStringList wordsOf(const QString& text)
@@ -114,7 +99,7 @@ TEST_F(PrintedLinesTest, EveryPrintedSheetFitsThePageWithItsTextsApartInEveryLan
     QStringList faults;
     for (const Language& language : kLanguages) {
         gnLanguage = language.index;
-        const std::vector<int> sheets = printedSheets();
+        const std::vector<int> sheets = TreeSheetsFlagged(kPrintFlag);
         ASSERT_GT(sheets.size(), 100u);
         for (const int mmc : sheets) {
             for (int group = 0; group < kGroupsPrinted; ++group) {
