@@ -24,32 +24,6 @@ protected:
         auto rows = gdbWork->openRecordset(sql);
         return rows->eof() ? QStringLiteral("(none)") : rows->field(0).textOr("~");
     }
-
-    // The cell's list opened with Alt+Down, `downs` entries further, Return.
-    static void chooseInList(frmChild& sheet, int row, int col, int downs)
-    {
-        clickCell(sheet, row, col);
-        press(Qt::Key_Down, Qt::AltModifier);
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        if (cellEditor(sheet))
-            press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
-    // The group list's entry at `index`: a click into its box, Alt+Down, Home, Downs, Return.
-    static void chooseGroup(frmChild& sheet, int index)
-    {
-        QComboBox* groups = sheet.cboGroupBox();
-        click(groups, groups->rect().center());
-        press(Qt::Key_Down, Qt::AltModifier);
-        press(Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(AccessAndCardJourney, ATypedSystemPasscodeIsMaskedAndStored)
@@ -81,7 +55,7 @@ TEST_F(AccessAndCardJourney, AnAccessLevelChosenOnTheHundred700Stands)
     const grid::GridModel& grid = sheet.grdForm();
     ASSERT_GT(grid.Rows(), grid.FixedRows());
     EXPECT_EQ(grid.TextMatrix(1, 0).toInt() / 100, 1) << "the sheet opens on the hundred 100";
-    chooseGroup(sheet, 6);
+    chooseGroupEntry(sheet, 6);
     ASSERT_GT(grid.Rows(), grid.FixedRows());
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         EXPECT_EQ(grid.TextMatrix(r, 0).size(), 3);
@@ -89,7 +63,7 @@ TEST_F(AccessAndCardJourney, AnAccessLevelChosenOnTheHundred700Stands)
         EXPECT_EQ(grid.TextMatrix(r, 1), "Installer");
     }
     const QString mmc = grid.TextMatrix(1, 0);
-    chooseInList(sheet, 1, 1, 1);
+    clickAndChooseInCell(sheet, 1, 1, 1);
     EXPECT_EQ(cell(sheet, 1, 1), "Admin");
     screenshot(window_, "mmc802_hundred_700");
     save();
@@ -107,7 +81,7 @@ TEST_F(AccessAndCardJourney, ACardChosenForAnEmptySlotListsItsPortsAndIsStored)
     EXPECT_EQ(ports.Rows(), 19) << "the ports of slot 1 (the main board) first";
     const int row = 8;   // the eighth slot, empty on the fixture file
     EXPECT_EQ(cell(sheet, row, 1), "");
-    chooseInList(sheet, row, 1, 2);   // past "None" to a card of the slot
+    clickAndChooseInCell(sheet, row, 1, 2);   // past "None" to a card of the slot
     const QString card = cell(sheet, row, 1);
     ASSERT_FALSE(card.isEmpty());
     ASSERT_NE(card, "None");

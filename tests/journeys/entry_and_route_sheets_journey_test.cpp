@@ -36,19 +36,6 @@ protected:
         press(Qt::Key_Return);
         QApplication::processEvents();
     }
-
-    // The cell's list opened with Alt+Down, `downs` entries further, Return.
-    static void chooseInList(frmChild& sheet, int row, int col, int downs)
-    {
-        clickCell(sheet, row, col);
-        press(Qt::Key_Down, Qt::AltModifier);
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        if (cellEditor(sheet))
-            press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(EntryAndRouteJourney, ATypedAmountTakesItsDecimalsAndAChosenKindStands)
@@ -62,7 +49,7 @@ TEST_F(EntryAndRouteJourney, ATypedAmountTakesItsDecimalsAndAChosenKindStands)
     EXPECT_EQ(cell(sheet, 1, 2), "0");
     typeInto(sheet, 1, 2, "1250x");   // a letter is refused by the amount's keys
     EXPECT_EQ(cell(sheet, 1, 2), threeDecimals ? "1.250" : "12.50");
-    chooseInList(sheet, 2, 1, 3);
+    clickAndChooseInCell(sheet, 2, 1, 3);
     EXPECT_EQ(cell(sheet, 2, 1), "Per Min.");
     typeInto(sheet, 2, 2, "24867");
     typeInto(sheet, 2, 3, "Long Distance");

@@ -30,19 +30,6 @@ protected:
             press(Qt::Key_Return);
     }
 
-    // The group list's entry at `index`: a click into its box, Alt+Down, Home, Downs, Return.
-    static void chooseGroup(frmChild& sheet, int index)
-    {
-        QComboBox* groups = sheet.cboGroupBox();
-        click(groups, groups->rect().center());
-        press(Qt::Key_Down, Qt::AltModifier);
-        press(Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
     static bool shown(frmChild& sheet, int row) { return sheet.grdForm().shownRowHeight(row) > 0; }
 
     static QString fields(const QString& sql, int first, int count)
@@ -84,7 +71,7 @@ TEST_F(GatewaySheetsJourney, AnItemOfTheVgc6BlockIsShownChosenAndSaved)
     frmChild& sheet = openSheetByMouse(835);
     EXPECT_TRUE(shown(sheet, 6));
     EXPECT_FALSE(shown(sheet, 28));
-    chooseGroup(sheet, 1);
+    chooseGroupEntry(sheet, 1);
     ASSERT_EQ(sheet.cboGroupBox()->currentText(), "VGC6");
     EXPECT_FALSE(shown(sheet, 6));
     EXPECT_TRUE(shown(sheet, 28));
@@ -99,7 +86,7 @@ TEST_F(GatewaySheetsJourney, AnItemOfTheVgc6BlockIsShownChosenAndSaved)
 
     frmChild& again = openSheetByMouse(835);
     EXPECT_FALSE(shown(again, 28));
-    chooseGroup(again, 1);
+    chooseGroupEntry(again, 1);
     EXPECT_EQ(cell(again, 28, 1), "30");
     closeSheet(again);
     EXPECT_TRUE(unexpected.prompts().empty());
@@ -112,7 +99,7 @@ TEST_F(GatewaySheetsJourney, ANumberOfTheE164PageIsTypedAndSavedWithoutTheOption
     frmChild& sheet = openSheetByMouse(836);
     EXPECT_TRUE(shown(sheet, 1));
     EXPECT_FALSE(shown(sheet, 19));
-    chooseGroup(sheet, 1);
+    chooseGroupEntry(sheet, 1);
     EXPECT_FALSE(shown(sheet, 1));
     EXPECT_TRUE(shown(sheet, 19));
     typeInto(sheet, 19, 1, "2001#a");   // a letter is no dial digit
@@ -126,7 +113,7 @@ TEST_F(GatewaySheetsJourney, ANumberOfTheE164PageIsTypedAndSavedWithoutTheOption
     EXPECT_EQ(fields("SELECT * FROM 836 WHERE item = 0", 0, 1), "<no record>");
 
     frmChild& again = openSheetByMouse(836);
-    chooseGroup(again, 1);
+    chooseGroupEntry(again, 1);
     EXPECT_EQ(cell(again, 19, 1), "2001#");
     EXPECT_EQ(cell(again, 20, 1), "*7");
     closeSheet(again);

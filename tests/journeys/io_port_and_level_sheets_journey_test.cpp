@@ -28,19 +28,6 @@ protected:
         return fields;
     }
 
-    // The cell's list opened with Alt+Down, `downs` entries further, Return.
-    static void chooseInList(frmChild& sheet, int row, int col, int downs)
-    {
-        clickCell(sheet, row, col);
-        press(Qt::Key_Down, Qt::AltModifier);
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        if (cellEditor(sheet))
-            press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
     static void typeInCell(frmChild& sheet, int row, int col, const QString& text)
     {
         clickCell(sheet, row, col);
@@ -59,11 +46,11 @@ TEST_F(IoPortAndLevelJourney, ASparePortTakesAUseAndATime)
     EXPECT_EQ(cell(sheet, 1, 1), "PC LINK");
     EXPECT_EQ(cell(sheet, 2, 1), "SMDR");
     EXPECT_EQ(cell(sheet, 3, 1), "NOT USED");
-    chooseInList(sheet, 3, 1, 3);   // past the PC link and SMDR, which other ports use
+    clickAndChooseInCell(sheet, 3, 1, 3);   // past the PC link and SMDR, which other ports use
     EXPECT_EQ(cell(sheet, 3, 1), "TELLAR");
     typeInCell(sheet, 3, 8, "900");
     EXPECT_EQ(cell(sheet, 3, 8), "900");
-    chooseInList(sheet, 3, 3, 1);
+    clickAndChooseInCell(sheet, 3, 3, 1);
     EXPECT_EQ(cell(sheet, 3, 3), "19200");
     screenshot(window_, "mmc804_tellar_port");
     save();
@@ -91,7 +78,7 @@ TEST_F(IoPortAndLevelJourney, TheSwitchTurnedOffAndALevelChosenAreStored)
     QApplication::processEvents();
     EXPECT_EQ(selector->currentText(), "No");
     EXPECT_EQ(cell(sheet, 1, 2), "8") << "the switch does not refill the sheet";
-    chooseInList(sheet, 1, 2, 2);
+    clickAndChooseInCell(sheet, 1, 2, 2);
     EXPECT_EQ(cell(sheet, 1, 2), "10");
     screenshot(window_, "mmc816_switch_off");
     save();

@@ -380,6 +380,18 @@ void JourneyTest::chooseInCell(frmChild& sheet, int row, int col, int downs)
         press(Qt::Key_Return);
 }
 
+void JourneyTest::clickAndChooseInCell(frmChild& sheet, int row, int col, int downs)
+{
+    clickCell(sheet, row, col);
+    press(Qt::Key_Down, Qt::AltModifier);
+    for (int i = 0; i < downs; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    if (cellEditor(sheet))
+        press(Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 QString JourneyTest::cell(frmChild& sheet, int row, int col)
 {
     return sheet.grdForm().TextMatrix(row, col);

@@ -81,6 +81,8 @@ protected:
     static void closeSheet(frmChild& sheet);
     // The cell's list opened with Alt+Down, `downs` entries on from its current one, Return.
     static void chooseInCell(frmChild& sheet, int row, int col, int downs);
+    // The same on the cell reached with a click.
+    static void clickAndChooseInCell(frmChild& sheet, int row, int col, int downs);
 
     // Types text into a cell and ends with Return: the cell is clicked (a second click when the
     // first opened no editor, as on MMC 714, where no key opens one).

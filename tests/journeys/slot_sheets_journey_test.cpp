@@ -30,31 +30,6 @@ protected:
         return records;
     }
 
-    // The cell's list opened with Alt+Down, `downs` entries further, Return.
-    static void chooseInList(frmChild& sheet, int row, int col, int downs)
-    {
-        clickCell(sheet, row, col);
-        press(Qt::Key_Down, Qt::AltModifier);
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        if (cellEditor(sheet))
-            press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
-    static void chooseGroup(frmChild& sheet, int index)
-    {
-        QComboBox* groups = sheet.cboGroupBox();
-        click(groups, groups->rect().center());
-        press(Qt::Key_Down, Qt::AltModifier);
-        press(Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
     static std::vector<QStringList> rowsOf(frmChild& sheet)
     {
         const grid::GridModel& grid = sheet.grdForm();
@@ -86,7 +61,7 @@ TEST_F(SlotSheetsJourney, ACardHaltChosenAtTheCardLevelStandsAndClearsTheOtherLe
     frmChild& sheet = openSheetByMouse(810);
     EXPECT_EQ(cell(sheet, 0, 0), "System");
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"Halt", "", "", "No"}}));
-    chooseGroup(sheet, 2);
+    chooseGroupEntry(sheet, 2);
     EXPECT_EQ(cell(sheet, 0, 0), "Cabinet No");
     // Slot 9's 16SLI is not a card of the halt sheet; the unknown card of cabinet 2 has no name.
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "1", "MCP", "No"},
@@ -99,15 +74,15 @@ TEST_F(SlotSheetsJourney, ACardHaltChosenAtTheCardLevelStandsAndClearsTheOtherLe
                                                        {"2", "3", "4VMS", "No"},
                                                        {"2", "5", "4LCO2", "No"},
                                                        {"2", "6", "8DID", "No"}}));
-    chooseInList(sheet, 3, 3, 1);
+    clickAndChooseInCell(sheet, 3, 3, 1);
     EXPECT_EQ(cell(sheet, 3, 3), "Yes");
     screenshot(window_, "mmc810_card_level");
     save();
     EXPECT_EQ(stored("SELECT * FROM 810 WHERE type <> 0"), (std::vector<QStringList>{{"3", "0", "4"}}));
     EXPECT_EQ(stored("SELECT * FROM 810").size(), 10u);
-    chooseGroup(sheet, 1);
+    chooseGroupEntry(sheet, 1);
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"1", "", "", "No"}, {"2", "", "", "No"}}));
-    chooseGroup(sheet, 2);
+    chooseGroupEntry(sheet, 2);
     EXPECT_EQ(cell(sheet, 3, 3), "Yes");
     EXPECT_TRUE(unexpected.prompts().empty());
 }
@@ -118,7 +93,7 @@ TEST_F(SlotSheetsJourney, APhoneTypeChosenForAnIpPortShowsItsDeviceAndReachesThe
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(822);
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"144", "5", "250", "IP Phone"}}));
-    chooseInList(sheet, 1, 3, 4);
+    clickAndChooseInCell(sheet, 1, 3, 4);
     EXPECT_EQ(cell(sheet, 1, 3), "IP Keyset 8");
     save();
     EXPECT_EQ(cell(sheet, 1, 1), "47") << "the save shows the new device";
@@ -148,7 +123,7 @@ TEST_F(SlotSheetsJourney, ANumberTypedForAPortOfTheMainBoardIsStoredOneLower)
     ASSERT_EQ(ports.size(), 18u);
     EXPECT_EQ(ports[0], (QStringList{"0", "0", "0", "0"}));
     EXPECT_EQ(ports[1], (QStringList{"0", "0", "1", "11"}));
-    chooseGroup(sheet, 8);
+    chooseGroupEntry(sheet, 8);
     EXPECT_EQ(rowsOf(sheet), (std::vector<QStringList>{{"0", "SLT", "1"}, {"1", "SLT", "1"}})) << "slot 9's ports";
     EXPECT_TRUE(unexpected.prompts().empty());
 }

@@ -38,31 +38,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The cell's list opened with Alt+Down, `downs` entries further, Return.
-    static void chooseInList(frmChild& sheet, int row, int col, int downs)
-    {
-        clickCell(sheet, row, col);
-        press(Qt::Key_Down, Qt::AltModifier);
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        if (cellEditor(sheet))
-            press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
-    static void chooseGroup(frmChild& sheet, int index)
-    {
-        QComboBox* groups = sheet.cboGroupBox();
-        click(groups, groups->rect().center());
-        press(Qt::Key_Down, Qt::AltModifier);
-        press(Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
-
     static void typeIntoFxPage(frmChild& sheet, int row, const QString& text)
     {
         grid::GridView& view = *sheet.grdTollView();
@@ -84,7 +59,7 @@ TEST_F(ValueListsAndEntriesJourney, ANamedEntryWithATypedStationIsStored)
     typeInto(sheet, 1, 1, "Sales");
     typeInto(sheet, 1, 3, "218");
     EXPECT_EQ(cell(sheet, 1, 2), "Station") << "the number labels its kind";
-    chooseInList(sheet, 1, 15, 1);
+    clickAndChooseInCell(sheet, 1, 15, 1);
     EXPECT_EQ(cell(sheet, 1, 15), "Yes");
     screenshot(window_, "mmc759_named_entry");
     save();
@@ -113,7 +88,7 @@ TEST_F(ValueListsAndEntriesJourney, BothPagesOfTheValueListsTakeTheirValues)
     EXPECT_EQ(stored("SELECT value1 FROM 807 WHERE type = 0"), std::vector<QString>({"4"}));
     EXPECT_EQ(stored("SELECT value1 FROM 807 WHERE type = 4"), std::vector<QString>({"4"}));
 
-    chooseGroup(sheet, 1);
+    chooseGroupEntry(sheet, 1);
     const grid::GridModel& fx = sheet.grdToll();
     ASSERT_TRUE(fx.Visible());
     EXPECT_FALSE(all.Visible());
