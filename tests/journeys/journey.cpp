@@ -425,6 +425,22 @@ std::vector<QStringList> JourneyTest::recordsOfQuery(const QString& sql)
     return result;
 }
 
+QStringList JourneyTest::firstRecordOfQuery(const QString& sql)
+{
+    const std::vector<QStringList> records = recordsOfQuery(sql);
+    return records.empty() ? QStringList() : records.front();
+}
+
+int JourneyTest::rowOfPort(frmChild& sheet, const QString& port)
+{
+    const grid::GridModel& grid = sheet.grdForm();
+    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+        if (cell(sheet, row, 0) == port)
+            return row;
+    }
+    return -1;
+}
+
 void JourneyTest::screenshot(QWidget* widget, const QString& name)
 {
     const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR");

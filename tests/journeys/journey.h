@@ -102,6 +102,10 @@ protected:
     // The records of a query on the open configuration file, each field as its text ("~" for
     // Null).
     static std::vector<QStringList> recordsOfQuery(const QString& sql);
+    // Its first record; empty when there is none.
+    static QStringList firstRecordOfQuery(const QString& sql);
+    // The first data row whose first cell (the port) reads `port`; -1 when none does.
+    static int rowOfPort(frmChild& sheet, const QString& port);
 
     // Writes the top-level window that holds `widget` to CORV_SCREENSHOT_DIR, when it is set.
     static void screenshot(QWidget* widget, const QString& name);

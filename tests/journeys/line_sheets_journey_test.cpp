@@ -24,16 +24,6 @@ protected:
             press(Qt::Key_Return);
     }
 
-    static int rowOfPort(frmChild& sheet, const QString& port)
-    {
-        const grid::GridModel& grid = sheet.grdForm();
-        for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-            if (cell(sheet, row, 0) == port)
-                return row;
-        }
-        return -1;
-    }
-
     static QStringList portsShown(frmChild& sheet)
     {
         QStringList ports;
@@ -41,17 +31,6 @@ protected:
         for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
             ports << cell(sheet, row, 0);
         return ports;
-    }
-
-    static QStringList record(const QString& sql)
-    {
-        QStringList fields;
-        auto rows = gdbWork->openRecordset(sql);
-        if (!rows->eof()) {
-            for (int f = 0; f < rows->fieldCount(); ++f)
-                fields << rows->field(f).textOr("~");
-        }
-        return fields;
     }
 };
 
@@ -81,7 +60,7 @@ TEST_F(LineSheetsJourney, ALoopTrunkMadeAnEandMLineTakesItsSignalling)
     ASSERT_EQ(cell(sheet, row, 3), "Delay Dial");
     screenshot(&sheet, "mmc411_eandm_line");
     save();
-    EXPECT_EQ(record("SELECT * FROM 411 WHERE port_no = 50"), QStringList({"50", "2", "2"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 411 WHERE port_no = 50"), QStringList({"50", "2", "2"}));
     closeSheet(sheet);
 
     frmChild& again = openSheetByMouse(411);
@@ -106,7 +85,7 @@ TEST_F(LineSheetsJourney, LineCardsListTheLinesThenTheEandMCardPorts)
     press(Qt::Key_Return);
     ASSERT_EQ(cell(sheet, 3, 3), "12");
     save();
-    EXPECT_EQ(record("SELECT * FROM 416 WHERE port_no = 80"), QStringList({"80", "0", "12"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 416 WHERE port_no = 80"), QStringList({"80", "0", "12"}));
     closeSheet(sheet);
 
     frmChild& again = openSheetByMouse(416);
@@ -125,7 +104,7 @@ TEST_F(LineSheetsJourney, AClockSourceChosenForATrunkCardSlotIsSaved)
     chooseEntry(sheet, Qt::Key_End);
     ASSERT_EQ(cell(sheet, 1, 3), "Line");
     save();
-    EXPECT_EQ(record("SELECT * FROM 429 WHERE slot_no = 4"), QStringList({"0", "4", "1"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 429 WHERE slot_no = 4"), QStringList({"0", "4", "1"}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);
 }

@@ -17,16 +17,6 @@ namespace {
 
 class StationValuesJourney : public JourneyTest {
 protected:
-    static int rowOfPort(frmChild& sheet, const QString& port)
-    {
-        const grid::GridModel& grid = sheet.grdForm();
-        for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-            if (cell(sheet, row, 0) == port)
-                return row;
-        }
-        return -1;
-    }
-
     static void typeInto(frmChild& sheet, int row, int col, const QString& text)
     {
         clickCell(sheet, row, col);
@@ -45,17 +35,6 @@ protected:
             press(Qt::Key_Backspace);
         press(Qt::Key_Return);
         QApplication::processEvents();
-    }
-
-    static QStringList record(const QString& sql)
-    {
-        QStringList fields;
-        auto rows = gdbWork->openRecordset(sql);
-        if (!rows->eof()) {
-            for (int f = 0; f < rows->fieldCount(); ++f)
-                fields << rows->field(f).textOr("~");
-        }
-        return fields;
     }
 };
 
@@ -87,8 +66,8 @@ TEST_F(StationValuesJourney, AKeysetGetsTwoStationsAndARingMode)
     ASSERT_EQ(cell(sheet, row, 4), "Simultaneous");
     screenshot(&sheet, "mmc743");
     save();
-    EXPECT_EQ(record("SELECT * FROM 743 WHERE port_no = 19"), QStringList({"19", "18", "1", "1"}));
-    EXPECT_EQ(record("SELECT * FROM 743 WHERE port_no = 18"), QStringList({"18", "19", "20", "1"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 743 WHERE port_no = 19"), QStringList({"19", "18", "1", "1"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 743 WHERE port_no = 18"), QStringList({"18", "19", "20", "1"}));
     closeSheet(sheet);
 
     frmChild& again = openSheetByKeys(743);
@@ -117,11 +96,11 @@ TEST_F(StationValuesJourney, MainBoardPortsAreNumberedFrom5000)
     ASSERT_EQ(cell(sheet, 1, 2), "");
     screenshot(&sheet, "mmc748");
     save();
-    EXPECT_EQ(record("SELECT * FROM 748 WHERE port_no = 1"), QStringList({"1", "20"}));
-    EXPECT_EQ(record("SELECT * FROM 748 WHERE port_no = 0"), QStringList({"0", "255"}));
-    EXPECT_EQ(record("SELECT device FROM 724 WHERE port_no = 1"), QStringList({"15"}));
-    EXPECT_EQ(record("SELECT device FROM 724 WHERE port_no = 0"), QStringList({"41"}));
-    EXPECT_EQ(record("SELECT device_id FROM 8061 WHERE port_no = 0"), QStringList({"41"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 748 WHERE port_no = 1"), QStringList({"1", "20"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 748 WHERE port_no = 0"), QStringList({"0", "255"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT device FROM 724 WHERE port_no = 1"), QStringList({"15"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT device FROM 724 WHERE port_no = 0"), QStringList({"41"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT device_id FROM 8061 WHERE port_no = 0"), QStringList({"41"}));
     closeSheet(sheet);
 
     frmChild& again = openSheetByKeys(748);
