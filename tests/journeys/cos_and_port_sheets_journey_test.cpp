@@ -24,24 +24,6 @@ constexpr int kValueCol = 2;
 
 class ClassAndPortJourney : public JourneyTest {
 protected:
-    // The selector's popup opened with a click, `downs` entries further down, Return.
-    static void chooseInSelector(QComboBox* selector, int downs)
-    {
-        click(selector, selector->rect().center());
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-    }
-
-    static void typeInto(frmChild& sheet, int row, int col, const QString& text)
-    {
-        clickCell(sheet, row, col);
-        if (!cellEditor(sheet))
-            clickCell(sheet, row, col);
-        type(text);
-        press(Qt::Key_Return);
-    }
-
     // The cell's list opened with Alt+Down, moved by `moves` (up when negative), Return.
     static void chooseInCell(frmChild& sheet, int row, int col, int moves)
     {
@@ -97,8 +79,8 @@ TEST_F(ClassAndPortJourney, APortChosenInTheSelectorKeepsTypedNumbersAndAChoice)
     chooseInSelector(sheet.cboGroupBox(), 2);
     ASSERT_EQ(sheet.cboGroup().Text(), "Port 21");
     EXPECT_EQ(cell(sheet, 1, 1), "G.729") << "a port without a record shows the defaults";
-    typeInto(sheet, 5, 1, "40000");
-    typeInto(sheet, 4, 1, "10.0.0.21");
+    typeInCell(sheet, 5, 1, "40000");
+    typeInCell(sheet, 4, 1, "10.0.0.21");
     chooseInCell(sheet, 16, 1, 1);
     EXPECT_EQ(cell(sheet, 16, 1), "TCP");
     screenshot(window_, "mmc829_port21");

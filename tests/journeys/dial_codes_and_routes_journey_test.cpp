@@ -29,14 +29,6 @@ protected:
         press(Qt::Key_Return);
         QApplication::processEvents();
     }
-    static void typeInto(frmChild& sheet, int row, int col, const QString& text)
-    {
-        clickCell(sheet, row, col);
-        if (!cellEditor(sheet))
-            clickCell(sheet, row, col);
-        type(text);
-        press(Qt::Key_Return);
-    }
     // The first station of the cell's list: Alt+Down, Down to the entry after `skipped`, Return.
     static QString chooseFirstStation(frmChild& sheet, int row, int col, int skipped)
     {
@@ -80,7 +72,7 @@ TEST_F(DialCodesJourney, ThePageSelectorSwitchesTheCodesAndTheEmergencyPageSaves
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(709);
     EXPECT_EQ(sheet.grdForm().Rows(), 6);
-    typeInto(sheet, 1, 1, "9");
+    typeInCell(sheet, 1, 1, "9");
     save();
 
     const struct {
@@ -95,7 +87,7 @@ TEST_F(DialCodesJourney, ThePageSelectorSwitchesTheCodesAndTheEmergencyPageSaves
         if (page.mmc == 7092) {
             EXPECT_EQ(cell(sheet, 9, 0), "Destination");
             EXPECT_EQ(cell(sheet, 9, 1), "None");
-            typeInto(sheet, 1, 1, "1122334455667788");
+            typeInCell(sheet, 1, 1, "1122334455667788");
             const QString station = chooseFirstStation(sheet, 9, 1, 1);
             ASSERT_FALSE(station.isEmpty());
             ASSERT_NE(station, "None");
@@ -118,7 +110,7 @@ TEST_F(DialCodesJourney, TheEmergencyPageOpensFromTheTreeOnItsOwnRows)
     EXPECT_EQ(sheet.grdForm().Rows(), 10);
     EXPECT_EQ(sheet.cboGroup().Text(), "Emergency");
     EXPECT_EQ(cell(sheet, 9, 0), "Destination");
-    typeInto(sheet, 2, 1, "112");
+    typeInCell(sheet, 2, 1, "112");
     save();
     EXPECT_EQ(stored("SELECT entry_no, code FROM 7092 WHERE tenant_no = 0 ORDER BY entry_no"),
               (std::vector<QStringList>{{"0", "112"}, {"200", "-32768"}}));
@@ -135,7 +127,7 @@ TEST_F(DialCodesJourney, ARouteChosenInTheSelectorSavesAZoneStation)
     EXPECT_EQ(cell(sheet, 3, 0), "1");
     const QString station = chooseFirstStation(sheet, 3, 1, 0);
     ASSERT_FALSE(station.isEmpty());
-    typeInto(sheet, 3, 2, "3");
+    typeInCell(sheet, 3, 2, "3");
     screenshot(window_, "mmc712");
     clickToolbarButton(sheet, kCmdSave);
     EXPECT_EQ(stored("SELECT route_no, zone_no, lcr_class, port, table_no FROM 712 WHERE tenant_no = 0 AND "

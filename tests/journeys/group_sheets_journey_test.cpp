@@ -14,34 +14,7 @@
 
 namespace {
 
-class GroupSheetsJourney : public JourneyTest {
-protected:
-    static void chooseInSelector(QComboBox* selector, int downs)
-    {
-        click(selector, selector->rect().center());
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-    }
-
-    static void typeInto(frmChild& sheet, int row, int col, const QString& text)
-    {
-        clickCell(sheet, row, col);
-        if (!cellEditor(sheet))
-            clickCell(sheet, row, col);
-        type(text);
-        press(Qt::Key_Return);
-    }
-
-    static QStringList stored(const QString& sql)
-    {
-        auto rows = gdbWork->openRecordset(sql);
-        QStringList values;
-        for (int f = 0; !rows->eof() && f < rows->fieldCount(); ++f)
-            values << rows->field(f).textOr("~");
-        return values;
-    }
-};
+class GroupSheetsJourney : public JourneyTest {};
 
 TEST_F(GroupSheetsJourney, TheSecondStationSetTakesItsOwnGroupNumbers)
 {
@@ -58,18 +31,18 @@ TEST_F(GroupSheetsJourney, TheSecondStationSetTakesItsOwnGroupNumbers)
     {
         dialogs::Script user;
         user.answer(dialogs::OK);
-        typeInto(sheet, 2, 2, "50");
+        typeInCell(sheet, 2, 2, "50");
         EXPECT_EQ(user.prompts().size(), 1u) << "a group of the keysets";
         EXPECT_EQ(cell(sheet, 2, 2), "");
         press(Qt::Key_Escape);
     }
     dialogs::Script unexpected;
-    typeInto(sheet, 2, 2, "150");
+    typeInCell(sheet, 2, 2, "150");
     EXPECT_EQ(cell(sheet, 2, 2), "150");
     screenshot(&sheet, "mmc614_second_set");
     clickToolbarButton(sheet, kCmdSave);
-    EXPECT_EQ(stored("SELECT group_no FROM 614 WHERE port_no = 1"), QStringList({"149"}));
-    EXPECT_EQ(stored("SELECT group_no FROM 614 WHERE port_no = 18"), QStringList({"0"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT group_no FROM 614 WHERE port_no = 1"), QStringList({"149"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT group_no FROM 614 WHERE port_no = 18"), QStringList({"0"}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);
 }
@@ -87,13 +60,13 @@ TEST_F(GroupSheetsJourney, AMemberListTakesANewMemberOnceAndItsMode)
     {
         dialogs::Script user;
         user.answer(dialogs::OK);
-        typeInto(sheet, 32, 1, "218");
+        typeInCell(sheet, 32, 1, "218");
         EXPECT_EQ(user.prompts().size(), 1u) << "a member stands once in its group";
         EXPECT_EQ(cell(sheet, 32, 1), "");
         press(Qt::Key_Escape);
     }
     dialogs::Script unexpected;
-    typeInto(sheet, 32, 1, "200");
+    typeInCell(sheet, 32, 1, "200");
     EXPECT_EQ(cell(sheet, 32, 1), "200");
     clickCell(sheet, 1, 1);
     press(Qt::Key_Down, Qt::AltModifier);
@@ -103,7 +76,7 @@ TEST_F(GroupSheetsJourney, AMemberListTakesANewMemberOnceAndItsMode)
         press(Qt::Key_Return);
     EXPECT_EQ(cell(sheet, 1, 1), "Ring All");
     save();
-    EXPECT_EQ(stored("SELECT group_no, seq_no, mode, count, member0, member1, member2, member3 FROM 615 "
+    EXPECT_EQ(firstRecordOfQuery("SELECT group_no, seq_no, mode, count, member0, member1, member2, member3 FROM 615 "
                      "WHERE group_no = 0"),
               QStringList({"0", "0", "2", "3", "18", "19", "0", "-32768"}));
     EXPECT_TRUE(unexpected.prompts().empty());

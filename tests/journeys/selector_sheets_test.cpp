@@ -15,25 +15,6 @@ namespace {
 
 class SelectorSheetsJourney : public JourneyTest {
 protected:
-    // The selector's popup opened with a click, `downs` entries further down, Return.
-    static void chooseInSelector(QComboBox* selector, int downs)
-    {
-        click(selector, selector->rect().center());
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-    }
-
-    // A value typed into a cell and entered.
-    static void typeInto(frmChild& sheet, int row, int col, const QString& text)
-    {
-        clickCell(sheet, row, col);
-        if (!cellEditor(sheet))
-            clickCell(sheet, row, col);
-        type(text);
-        press(Qt::Key_Return);
-    }
-
     QStringList stored(const QString& sql)
     {
         auto file = db::Database::open(fixturePath_);
@@ -52,8 +33,8 @@ TEST_F(SelectorSheetsJourney, TheWeekTableSavesTheDayChosenInItsSelector)
     frmChild& sheet = openSheetByMouse(507);
     chooseInSelector(sheet.cboGroupBox(), 2);
     ASSERT_EQ(sheet.cboGroup().Text(), "Tuesday");
-    typeInto(sheet, 1, 1, "8");
-    typeInto(sheet, 1, 2, "30");
+    typeInCell(sheet, 1, 1, "8");
+    typeInCell(sheet, 1, 2, "30");
     EXPECT_EQ(cell(sheet, 1, 2), "30");
     save();
     EXPECT_EQ(stored("SELECT week_no, value1, value2, value3 FROM 507 WHERE tenant_no = 0 AND week_no = 2"),
@@ -74,8 +55,8 @@ TEST_F(SelectorSheetsJourney, TheDefaultEntryChosenInTheSelectorStandsAfterReope
     dialogs::Script unexpected;
     frmChild& sheet = openSheetByMouse(512);
     EXPECT_EQ(sheet.cboGroup().Text(), "2");
-    typeInto(sheet, 3, 1, "7");
-    typeInto(sheet, 3, 2, "3");
+    typeInCell(sheet, 3, 1, "7");
+    typeInCell(sheet, 3, 2, "3");
     chooseInSelector(sheet.cboGroupBox(), 1);
     EXPECT_EQ(sheet.cboGroup().Text(), "3");
     screenshot(&sheet, "mmc512");

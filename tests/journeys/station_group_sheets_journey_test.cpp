@@ -17,15 +17,6 @@ namespace {
 
 class StationGroupSheetsJourney : public JourneyTest {
 protected:
-    static void typeInto(frmChild& sheet, int row, int col, const QString& text)
-    {
-        clickCell(sheet, row, col);
-        if (!cellEditor(sheet))
-            clickCell(sheet, row, col);
-        type(text);
-        press(Qt::Key_Return);
-    }
-
     // Opens the cell's list and moves down `downs` entries from the one it shows.
     static void chooseInCell(frmChild& sheet, int row, int col, int downs)
     {
@@ -36,15 +27,6 @@ protected:
         press(Qt::Key_Return);
         if (cellEditor(sheet))
             press(Qt::Key_Return);
-    }
-
-    static QStringList stored(const QString& sql)
-    {
-        auto rows = gdbWork->openRecordset(sql);
-        QStringList values;
-        for (int f = 0; !rows->eof() && f < rows->fieldCount(); ++f)
-            values << rows->field(f).textOr("~");
-        return values;
     }
 };
 
@@ -65,18 +47,18 @@ TEST_F(StationGroupSheetsJourney, AGroupTakesAMemberBelowItsOwnAndANewType)
     {
         dialogs::Script user;
         user.answer(dialogs::OK);
-        typeInto(sheet, 32, 2, "200");
+        typeInCell(sheet, 32, 2, "200");
         EXPECT_EQ(user.prompts().size(), 1u) << "a member stands once in its group";
         EXPECT_EQ(cell(sheet, 32, 2), "");
         press(Qt::Key_Escape);
     }
     dialogs::Script unexpected;
-    typeInto(sheet, 32, 2, "205");
+    typeInCell(sheet, 32, 2, "205");
     EXPECT_EQ(cell(sheet, 32, 2), "205");
     chooseInCell(sheet, 3, 2, 1);
     EXPECT_EQ(cell(sheet, 3, 2), "Ring Group");
     save();
-    EXPECT_EQ(stored("SELECT tenant_no, grp_no, type, w7, w8, w9, w10, name FROM 601 WHERE grp_no = 1"),
+    EXPECT_EQ(firstRecordOfQuery("SELECT tenant_no, grp_no, type, w7, w8, w9, w10, name FROM 601 WHERE grp_no = 1"),
               QStringList({"0", "1", "3", "0", "1", "5", "-32768", "Sales"}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);
@@ -95,12 +77,12 @@ TEST_F(StationGroupSheetsJourney, TheUcdGroupsExitGoesToAProgram)
     dialogs::Script unexpected;
     chooseInCell(sheet, 2, 6, 6);
     EXPECT_EQ(cell(sheet, 2, 6), "Program");
-    typeInto(sheet, 2, 7, "P3");
+    typeInCell(sheet, 2, 7, "P3");
     EXPECT_EQ(cell(sheet, 2, 7), "P3");
-    typeInto(sheet, 2, 5, "#");
+    typeInCell(sheet, 2, 5, "#");
     screenshot(&sheet, "mmc607");
     save();
-    EXPECT_EQ(stored("SELECT tenant_no, grp_no, b5, w6, c7 FROM 607"), QStringList({"0", "1", "11", "2", "6"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT tenant_no, grp_no, b5, w6, c7 FROM 607"), QStringList({"0", "1", "11", "2", "6"}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);
     frmChild& again = openSheetByMouse(607);
@@ -121,12 +103,12 @@ TEST_F(StationGroupSheetsJourney, TheSystemsSpeedDialBlocksAreChosenInTheSelecto
         press(Qt::Key_Up);
     press(Qt::Key_Return);
     ASSERT_EQ(sheet.cboGroup().Text(), "3");
-    typeInto(sheet, 1, 2, "4");
+    typeInCell(sheet, 1, 2, "4");
     EXPECT_EQ(cell(sheet, 1, 2), "4");
     const QString port = cell(sheet, 1, 0);
     save();
-    EXPECT_EQ(stored("SELECT * FROM 606 WHERE port_no = 9999"), QStringList({"9999", "3"}));
-    EXPECT_EQ(stored("SELECT blocks FROM 606 WHERE port_no = " + port), QStringList({"4"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT * FROM 606 WHERE port_no = 9999"), QStringList({"9999", "3"}));
+    EXPECT_EQ(firstRecordOfQuery("SELECT blocks FROM 606 WHERE port_no = " + port), QStringList({"4"}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);
     frmChild& again = openSheetByMouse(606);
