@@ -35,19 +35,6 @@ protected:
         if (cellEditor(sheet))
             press(Qt::Key_Return);
     }
-
-    std::vector<QStringList> stored(const QString& sql)
-    {
-        auto file = db::Database::open(fixturePath_);
-        std::vector<QStringList> records;
-        for (auto rows = file->openRecordset(sql); !rows->eof(); rows->moveNext()) {
-            QStringList values;
-            for (int f = 0; f < rows->fieldCount(); ++f)
-                values << rows->field(f).textOr("~");
-            records.push_back(values);
-        }
-        return records;
-    }
 };
 
 TEST_F(ClassAndPortJourney, AllClassesStartFromTheDefaultsAndTheSaveGivesEveryClassTheChoice)
@@ -63,7 +50,7 @@ TEST_F(ClassAndPortJourney, AllClassesStartFromTheDefaultsAndTheSaveGivesEveryCl
     EXPECT_EQ(cell(sheet, kCallForwardAllRow, kValueCol), "Denied");
     screenshot(window_, "mmc823_all_classes");
     save();
-    EXPECT_EQ(stored("SELECT COUNT(*), MIN(item1), MAX(item1), MIN(item8) FROM 823"),
+    EXPECT_EQ(recordsOfSavedFile("SELECT COUNT(*), MIN(item1), MAX(item1), MIN(item8) FROM 823"),
               std::vector<QStringList>({{"30", "0", "0", "1"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);
@@ -85,7 +72,7 @@ TEST_F(ClassAndPortJourney, APortChosenInTheSelectorKeepsTypedNumbersAndAChoice)
     EXPECT_EQ(cell(sheet, 16, 1), "TCP");
     screenshot(window_, "mmc829_port21");
     clickToolbarButton(sheet, kCmdSave);
-    EXPECT_EQ(stored("SELECT prt_port, ip4, ip7, rtp_port, opt19, keep_alive FROM 829 WHERE prt_port = 21"),
+    EXPECT_EQ(recordsOfSavedFile("SELECT prt_port, ip4, ip7, rtp_port, opt19, keep_alive FROM 829 WHERE prt_port = 21"),
               std::vector<QStringList>({{"21", "10", "21", "-7233", "1", "60"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
     closeSheet(sheet);

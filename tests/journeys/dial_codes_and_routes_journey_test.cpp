@@ -19,16 +19,6 @@ namespace {
 
 class DialCodesJourney : public JourneyTest {
 protected:
-    // The selector's popup opened with a click, `downs` entries further down (up when
-    // negative), Return.
-    static void chooseInSelector(QComboBox* selector, int downs)
-    {
-        click(selector, selector->rect().center());
-        for (int i = 0; i < std::abs(downs); ++i)
-            press(downs > 0 ? Qt::Key_Down : Qt::Key_Up);
-        press(Qt::Key_Return);
-        QApplication::processEvents();
-    }
     // The first station of the cell's list: Alt+Down, Down to the entry after `skipped`, Return.
     static QString chooseFirstStation(frmChild& sheet, int row, int col, int skipped)
     {
@@ -46,23 +36,6 @@ protected:
         if (cellEditor(sheet))
             press(Qt::Key_Return);
         return cell(sheet, row, col);
-    }
-    std::vector<QStringList> stored(const QString& sql)
-    {
-        auto file = db::Database::open(fixturePath_);
-        std::vector<QStringList> records;
-        for (auto rows = file->openRecordset(sql); !rows->eof(); rows->moveNext()) {
-            QStringList values;
-            for (int f = 0; f < rows->fieldCount(); ++f)
-                values << rows->field(f).textOr("~");
-            records.push_back(values);
-        }
-        return records;
-    }
-    QString portOfStation(const QString& station)
-    {
-        const auto ports = stored("SELECT port_no FROM 724 WHERE tenant1_no = '" + station + "'");
-        return ports.empty() ? QString() : ports.front().front();
     }
 };
 
@@ -93,12 +66,12 @@ TEST_F(DialCodesJourney, ThePageSelectorSwitchesTheCodesAndTheEmergencyPageSaves
             ASSERT_NE(station, "None");
             screenshot(window_, "mmc7092");
             clickToolbarButton(sheet, kCmdSave);
-            EXPECT_EQ(stored("SELECT entry_no, code FROM 7092 WHERE tenant_no = 0 ORDER BY entry_no"),
+            EXPECT_EQ(recordsOfSavedFile("SELECT entry_no, code FROM 7092 WHERE tenant_no = 0 ORDER BY entry_no"),
                       (std::vector<QStringList>{{"0", "11223344556677"}, {"200", portOfStation(station)}}));
         }
     }
     EXPECT_EQ(cell(sheet, 1, 1), "9");
-    EXPECT_EQ(stored("SELECT entry_no, code FROM 709 WHERE tenant_no = 0"), (std::vector<QStringList>{{"0", "9"}}));
+    EXPECT_EQ(recordsOfSavedFile("SELECT entry_no, code FROM 709 WHERE tenant_no = 0"), (std::vector<QStringList>{{"0", "9"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
@@ -112,7 +85,7 @@ TEST_F(DialCodesJourney, TheEmergencyPageOpensFromTheTreeOnItsOwnRows)
     EXPECT_EQ(cell(sheet, 9, 0), "Destination");
     typeInCell(sheet, 2, 1, "112");
     save();
-    EXPECT_EQ(stored("SELECT entry_no, code FROM 7092 WHERE tenant_no = 0 ORDER BY entry_no"),
+    EXPECT_EQ(recordsOfSavedFile("SELECT entry_no, code FROM 7092 WHERE tenant_no = 0 ORDER BY entry_no"),
               (std::vector<QStringList>{{"0", "112"}, {"200", "-32768"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
 }
@@ -130,10 +103,10 @@ TEST_F(DialCodesJourney, ARouteChosenInTheSelectorSavesAZoneStation)
     typeInCell(sheet, 3, 2, "3");
     screenshot(window_, "mmc712");
     clickToolbarButton(sheet, kCmdSave);
-    EXPECT_EQ(stored("SELECT route_no, zone_no, lcr_class, port, table_no FROM 712 WHERE tenant_no = 0 AND "
+    EXPECT_EQ(recordsOfSavedFile("SELECT route_no, zone_no, lcr_class, port, table_no FROM 712 WHERE tenant_no = 0 AND "
                      "zone_no = 0 AND lcr_class = 0"),
               (std::vector<QStringList>{{"4", "0", "0", portOfStation(station), "2"}}));
-    EXPECT_EQ(stored("SELECT * FROM 712 WHERE route_no <> 4"), std::vector<QStringList>{});
+    EXPECT_EQ(recordsOfSavedFile("SELECT * FROM 712 WHERE route_no <> 4"), std::vector<QStringList>{});
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 

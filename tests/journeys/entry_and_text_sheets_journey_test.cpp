@@ -15,26 +15,7 @@
 
 namespace {
 
-class EntryAndTextJourney : public JourneyTest {
-protected:
-    std::vector<QStringList> stored(const QString& sql)
-    {
-        auto file = db::Database::open(fixturePath_);
-        std::vector<QStringList> records;
-        for (auto rows = file->openRecordset(sql); !rows->eof(); rows->moveNext()) {
-            QStringList values;
-            for (int f = 0; f < rows->fieldCount(); ++f)
-                values << rows->field(f).textOr("~");
-            records.push_back(values);
-        }
-        return records;
-    }
-    QString portOfStation(const QString& station)
-    {
-        const auto ports = stored("SELECT port_no FROM 724 WHERE tenant1_no = '" + station + "'");
-        return ports.empty() ? QString() : ports.front().front();
-    }
-};
+class EntryAndTextJourney : public JourneyTest {};
 
 TEST_F(EntryAndTextJourney, TheEntryTableTakesDigitsLettersAndAStationFromItsList)
 {
@@ -57,7 +38,7 @@ TEST_F(EntryAndTextJourney, TheEntryTableTakesDigitsLettersAndAStationFromItsLis
     screenshot(window_, "mmc714");
     clickToolbarButton(sheet, kCmdSave);
 
-    EXPECT_EQ(stored("SELECT entry_no, incom_digit, kind1, dest1, kind2, dest2, name, camp_on FROM 714 "
+    EXPECT_EQ(recordsOfSavedFile("SELECT entry_no, incom_digit, kind1, dest1, kind2, dest2, name, camp_on FROM 714 "
                      "WHERE tenant_no = 0 ORDER BY entry_no"),
               (std::vector<QStringList>{{"0", "123", "4", "-32768", "1", portOfStation(station), "Front", "1"},
                                         {"1", "4", "16", "-32768", "0", "-32768", "", "0"}}));
@@ -100,13 +81,13 @@ TEST_F(EntryAndTextJourney, EachCodeAndPinPageSavesItsOwnRows)
     screenshot(window_, "mmc716_page3");
     clickToolbarButton(sheet, kCmdSave);
 
-    EXPECT_EQ(stored("SELECT entry_data FROM 716 WHERE tenant_no = 0 AND item_no = 0"),
+    EXPECT_EQ(recordsOfSavedFile("SELECT entry_data FROM 716 WHERE tenant_no = 0 AND item_no = 0"),
               (std::vector<QStringList>{{"1"}}));
-    EXPECT_EQ(stored("SELECT code, use_pin FROM 716 WHERE tenant_no = 0 AND item_no = 1 AND entry_data = 0"),
+    EXPECT_EQ(recordsOfSavedFile("SELECT code, use_pin FROM 716 WHERE tenant_no = 0 AND item_no = 1 AND entry_data = 0"),
               (std::vector<QStringList>{{"12", "1"}}));
-    EXPECT_EQ(stored("SELECT code FROM 716 WHERE tenant_no = 0 AND item_no = 2 AND entry_data = 1"),
+    EXPECT_EQ(recordsOfSavedFile("SELECT code FROM 716 WHERE tenant_no = 0 AND item_no = 2 AND entry_data = 1"),
               (std::vector<QStringList>{{"5555"}}));
-    EXPECT_EQ(stored("SELECT port_no, entry_data FROM 716 WHERE tenant_no = 0 AND item_no = 3 AND entry_data <> 255 "
+    EXPECT_EQ(recordsOfSavedFile("SELECT port_no, entry_data FROM 716 WHERE tenant_no = 0 AND item_no = 3 AND entry_data <> 255 "
                      "ORDER BY entry_data"),
               (std::vector<QStringList>{{portOfStation(firstStation), "1"}, {portOfStation(secondStation), "3"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
@@ -136,7 +117,7 @@ TEST_F(EntryAndTextJourney, EachTextSheetSavesATypedTextThatShowsAgain)
         frmChild& sheet = openSheetByMouse(edit.mmc);
         typeInCell(sheet, edit.row, edit.col, edit.text);
         clickToolbarButton(sheet, kCmdSave);
-        EXPECT_EQ(stored(edit.query), (std::vector<QStringList>{{edit.text}}));
+        EXPECT_EQ(recordsOfSavedFile(edit.query), (std::vector<QStringList>{{edit.text}}));
         closeSheet(sheet);
         frmChild& again = openSheetByMouse(edit.mmc);
         EXPECT_EQ(cell(again, edit.row, edit.col), edit.text);

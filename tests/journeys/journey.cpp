@@ -413,16 +413,36 @@ void JourneyTest::chooseListEntry(frmChild& sheet, int downs)
         press(Qt::Key_Return);
 }
 
-std::vector<QStringList> JourneyTest::recordsOfQuery(const QString& sql)
+namespace {
+
+std::vector<QStringList> recordsOf(db::Database& file, const QString& sql)
 {
     std::vector<QStringList> result;
-    for (auto rows = gdbWork->openRecordset(sql); !rows->eof(); rows->moveNext()) {
+    for (auto rows = file.openRecordset(sql); !rows->eof(); rows->moveNext()) {
         QStringList fields;
         for (int f = 0; f < rows->fieldCount(); ++f)
             fields << rows->field(f).textOr("~");
         result.push_back(fields);
     }
     return result;
+}
+
+} // namespace
+
+std::vector<QStringList> JourneyTest::recordsOfQuery(const QString& sql)
+{
+    return recordsOf(*gdbWork, sql);
+}
+
+std::vector<QStringList> JourneyTest::recordsOfSavedFile(const QString& sql) const
+{
+    return recordsOf(*db::Database::open(fixturePath_), sql);
+}
+
+QString JourneyTest::portOfStation(const QString& station) const
+{
+    const auto ports = recordsOfSavedFile("SELECT port_no FROM 724 WHERE tenant1_no = " + db::quote(station));
+    return ports.empty() ? QString() : ports.front().front();
 }
 
 QStringList JourneyTest::firstRecordOfQuery(const QString& sql)

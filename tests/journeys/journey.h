@@ -104,6 +104,10 @@ protected:
     static std::vector<QStringList> recordsOfQuery(const QString& sql);
     // Its first record; empty when there is none.
     static QStringList firstRecordOfQuery(const QString& sql);
+    // The records of a query on the fixture file as saved, through a handle of its own.
+    std::vector<QStringList> recordsOfSavedFile(const QString& sql) const;
+    // The port of a tenant-1 station number in the saved fixture file; empty when none.
+    QString portOfStation(const QString& station) const;
     // The first data row whose first cell (the port) reads `port`; -1 when none does.
     static int rowOfPort(frmChild& sheet, const QString& port);
 

@@ -13,18 +13,7 @@
 
 namespace {
 
-class SelectorSheetsJourney : public JourneyTest {
-protected:
-    QStringList stored(const QString& sql)
-    {
-        auto file = db::Database::open(fixturePath_);
-        auto rows = file->openRecordset(sql);
-        QStringList values;
-        for (int f = 0; !rows->eof() && f < rows->fieldCount(); ++f)
-            values << rows->field(f).textOr("~");
-        return values;
-    }
-};
+class SelectorSheetsJourney : public JourneyTest {};
 
 TEST_F(SelectorSheetsJourney, TheWeekTableSavesTheDayChosenInItsSelector)
 {
@@ -37,8 +26,8 @@ TEST_F(SelectorSheetsJourney, TheWeekTableSavesTheDayChosenInItsSelector)
     typeInCell(sheet, 1, 2, "30");
     EXPECT_EQ(cell(sheet, 1, 2), "30");
     save();
-    EXPECT_EQ(stored("SELECT week_no, value1, value2, value3 FROM 507 WHERE tenant_no = 0 AND week_no = 2"),
-              QStringList({"2", "8", "30", "255"}));
+    EXPECT_EQ(recordsOfSavedFile("SELECT week_no, value1, value2, value3 FROM 507 WHERE tenant_no = 0 AND week_no = 2"),
+              (std::vector<QStringList>{{"2", "8", "30", "255"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
 
     closeSheet(sheet);
@@ -61,7 +50,8 @@ TEST_F(SelectorSheetsJourney, TheDefaultEntryChosenInTheSelectorStandsAfterReope
     EXPECT_EQ(sheet.cboGroup().Text(), "3");
     screenshot(&sheet, "mmc512");
     clickToolbarButton(sheet, kCmdSave);   // the selector keeps the keyboard: the Save button
-    EXPECT_EQ(stored("SELECT digit FROM 512 WHERE tenant_no = 0 AND entry_no = 200"), QStringList({"2"}));
+    EXPECT_EQ(recordsOfSavedFile("SELECT digit FROM 512 WHERE tenant_no = 0 AND entry_no = 200"),
+              (std::vector<QStringList>{{"2"}}));
     EXPECT_TRUE(unexpected.prompts().empty());
 
     closeSheet(sheet);
