@@ -6,6 +6,7 @@
 
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
+#include "sheets/common/entry_rows.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 #include "shellstate/shell_globals.h"
@@ -33,18 +34,15 @@ constexpr int kNumberField = 3;
 void FillEntries(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const RecordFinder entries(call.table, {kTenantField, kEntryField});
-    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-        grid.setTextMatrix(row, 0, QString::number(row));
-        const RecordValues* entry = entries.Find({double(call.tenant), double(row - 1)});
+    FillEntryRows(call, [&grid](int row, const RecordValues* entry) {
         const bool shown = entry && !TrimmedText(FieldOf(*entry, kPatternField)).isEmpty();
         for (int col = grid.FixedCols(); col < grid.Cols(); ++col)
             grid.setTextMatrix(row, col, QString());
         if (!shown)
-            continue;
+            return;
         grid.setTextMatrix(row, 1, FieldOf(*entry, kPatternField).toText());
         grid.setTextMatrix(row, 2, OneBasedText(FieldOf(*entry, kNumberField)));
-    }
+    });
 }
 
 // The entries a save replaces: those the grid shows.

@@ -8,6 +8,7 @@
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheets/common/cell_values.h"
+#include "sheets/common/entry_rows.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 
@@ -54,19 +55,16 @@ constexpr int kIndexField = 4;
 void FillCountedNames(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const RecordFinder entries(call.table, {kTenantField, kEntryField});
-    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-        grid.setTextMatrix(row, 0, QString::number(row));
-        const RecordValues* entry = entries.Find({double(call.tenant), double(row - 1)});
+    FillEntryRows(call, [&grid](int row, const RecordValues* entry) {
         if (!entry) {
             ClearDataCells(grid, row);
-            continue;
+            return;
         }
         const db::Value& index = FieldOf(*entry, kIndexField);
         grid.setTextMatrix(row, 1, TrimmedText(FieldOf(*entry, kNameField)));
         grid.setTextMatrix(row, 2, TrimmedText(FieldOf(*entry, kLengthField)));
         grid.setTextMatrix(row, 3, TrimmedText(index).isEmpty() ? QString() : NumberText(index.toDouble() + 1));
-    }
+    });
 }
 
 void SaveCountedNames(SheetCall& call)
@@ -213,18 +211,15 @@ constexpr int kDigitColumns = 2;
 void FillDigitEntries(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const RecordFinder entries(call.table, {kTenantField, kEntryField});
-    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-        grid.setTextMatrix(row, 0, QString::number(row));
-        const RecordValues* entry = entries.Find({double(call.tenant), double(row - 1)});
+    FillEntryRows(call, [&grid](int row, const RecordValues* entry) {
         if (!entry) {
             ClearDataCells(grid, row);
-            continue;
+            return;
         }
         grid.setTextMatrix(row, 1, ShownByte(FieldOf(*entry, kDigitsLengthField), 0));
         for (int digits = 0; digits < kDigitColumns; ++digits)
             grid.setTextMatrix(row, 2 + digits, TrimmedText(FieldOf(*entry, kFirstDigitsField + digits)));
-    }
+    });
 }
 
 void SaveDigitEntries(SheetCall& call)

@@ -10,6 +10,7 @@
 #include "sheetdef/conversions.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
+#include "sheets/common/entry_rows.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
 #include "shellstate/shell_globals.h"
@@ -42,20 +43,17 @@ constexpr int kNumberField = 3;
 void FillNamedEntries(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const RecordFinder entries(call.table, {kTenantField, kEntryField});
-    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-        grid.setTextMatrix(row, 0, QString::number(row));
-        const RecordValues* entry = entries.Find({double(call.tenant), double(row - 1)});
+    FillEntryRows(call, [&grid](int row, const RecordValues* entry) {
         const QString name = entry ? TrimmedText(FieldOf(*entry, kTextField)) : QString();
         if (name.isEmpty()) {
             grid.setTextMatrix(row, 1, QString());
             grid.setTextMatrix(row, 2, QString());
-            continue;
+            return;
         }
         const db::Value& number = FieldOf(*entry, kNumberField);
         grid.setTextMatrix(row, 1, name);
         grid.setTextMatrix(row, 2, IsUnsetCode(number) ? QStringLiteral("1") : ShownNumber(number, 1));
-    }
+    });
 }
 
 void SaveNamedEntries(SheetCall& call)
@@ -94,12 +92,9 @@ QString EntryCriteria(std::int16_t tenant, int entry)
 void FillNames(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const RecordFinder entries(call.table, {kTenantField, kEntryField});
-    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-        grid.setTextMatrix(row, 0, QString::number(row));
-        const RecordValues* entry = entries.Find({double(call.tenant), double(row - 1)});
+    FillEntryRows(call, [&grid](int row, const RecordValues* entry) {
         grid.setTextMatrix(row, 1, entry ? TrimmedText(FieldOf(*entry, kTextField)) : QString());
-    }
+    });
 }
 
 void SaveNames(SheetCall& call)
