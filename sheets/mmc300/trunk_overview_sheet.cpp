@@ -92,6 +92,7 @@ class TrunkOverview {
 public:
     explicit TrunkOverview(SheetCall& call)
         : call_(call),
+          stations_(call.tenant),
           headers_(OpenDefinitionRows(QStringLiteral("SELECT * FROM mmc_text WHERE mmc_no = 409"))),
           devices_(OpenDefinitionRows(QStringLiteral("SELECT * FROM device_define")))
     {
@@ -135,7 +136,7 @@ private:
         grid::GridModel& grid = call_.grid;
         for (table.moveFirst(); !table.eof(); table.moveNext()) {
             const RecordValues record = ValuesOf(table);
-            const QString station = StationOfPort(FieldOf(record, 0), call_.tenant);
+            const QString station = stations_.Of(FieldOf(record, 0));
             if (station.isEmpty())
                 continue;
             grid.setRows(grid.Rows() + 1);
@@ -154,7 +155,7 @@ private:
         case Shown::Position: return IsUnsetCode(value) ? QString() : QString::number(value.toLong() + 1);
         case Shown::Code: return call_.CodeText(IsUnsetCode(value) ? cell.offset : int(value.toLong()) + cell.offset);
         case Shown::Text: return TrimmedText(value);
-        case Shown::Station: return StationOfPort(value, call_.tenant);
+        case Shown::Station: return stations_.Of(value);
         case Shown::Flag: return call_.CodeText(value.isNull() ? 0 : (int(value.toLong()) >> cell.offset) & 1);
         }
         return {};
@@ -175,6 +176,7 @@ private:
     }
 
     SheetCall& call_;
+    const PortStations stations_;   // up to seven stations a trunk: the plan read once
     std::unique_ptr<db::Recordset> headers_;
     std::unique_ptr<db::Recordset> devices_;
     std::map<int, QString> deviceNames_;
