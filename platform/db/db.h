@@ -228,6 +228,9 @@ public:
 
     Value field(int pos) const;
     Value field(const QString& name) const;
+    // Every field of the current record (or of the pending edit), in field order: one check
+    // of the record for them all.
+    std::vector<Value> values() const;
     // Assignment enforces the field's type (see FieldType); only between AddNew/Edit and Update.
     void setField(int pos, const Value& v);
     void setField(const QString& name, const Value& v);

@@ -468,6 +468,19 @@ Value Recordset::Impl::field(int pos)
     return (*valuesOf(requireCurrent()))[size_t(columns_[size_t(pos)])];
 }
 
+std::vector<Value> Recordset::Impl::values()
+{
+    requireUsable();
+    if (editing_ != Editing::None)
+        return buffer_;
+    const std::vector<Value>& row = *valuesOf(requireCurrent());
+    std::vector<Value> values;
+    values.reserve(columns_.size());
+    for (const int column : columns_)
+        values.push_back(row[size_t(column)]);
+    return values;
+}
+
 void Recordset::Impl::setField(int pos, const Value& v)
 {
     const FieldDef& f = fieldDef(pos);
@@ -640,6 +653,7 @@ bool Recordset::isReadOnly() const { return d_->isReadOnly(); }
 
 Value Recordset::field(int pos) const { return d_->field(pos); }
 Value Recordset::field(const QString& name) const { return d_->field(d_->fieldIndex(name)); }
+std::vector<Value> Recordset::values() const { return d_->values(); }
 void Recordset::setField(int pos, const Value& v) { d_->setField(pos, v); }
 void Recordset::setField(const QString& name, const Value& v) { d_->setField(d_->fieldIndex(name), v); }
 

@@ -48,6 +48,8 @@ public:
     bool isReadOnly() const { return !cache_; }
 
     Value field(int pos);
+
+    std::vector<Value> values();
     void setField(int pos, const Value& v);
     void addNew();
     void edit();

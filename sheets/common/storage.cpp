@@ -20,10 +20,7 @@ bool FindRecord(db::Recordset& table, const QString& criteria)
 
 RecordValues ValuesOf(const db::Recordset& record)
 {
-    RecordValues values;
-    for (int position = 0; position < record.fieldCount(); ++position)
-        values.push_back(record.field(position));
-    return values;
+    return record.values();
 }
 
 const db::Value& FieldOf(const RecordValues& record, int position)
@@ -38,15 +35,16 @@ RecordFinder::RecordFinder(db::Recordset& records, const std::vector<int>& keyFi
     if (records.eof())
         return;
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
+        RecordValues values = ValuesOf(records);
         std::vector<double> key;
         for (const int field : keyFields) {
-            const db::Value value = records.field(field);
+            const db::Value& value = FieldOf(values, field);
             if (value.isNull())
                 break;
             key.push_back(value.toDouble());
         }
         if (key.size() == keyFields.size() && !records_.count(key))
-            records_.emplace(std::move(key), ValuesOf(records));
+            records_.emplace(std::move(key), std::move(values));
     }
 }
 

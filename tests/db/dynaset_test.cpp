@@ -50,6 +50,22 @@ TEST_F(DbDynasetTest, FieldsByPositionAndNameWithoutCase)
     EXPECT_EQ(errorOf([&] { rs->fieldIndex("nosuch"); }), db::kErrItemNotFound);
 }
 
+// The whole record at once gives what the fields one by one give, in the dynaset's field order.
+TEST_F(DbDynasetTest, ValuesAreTheFieldsInOrderOfTheRecordOrOfThePendingEdit)
+{
+    auto rs = db_->openRecordset("SELECT tenant1_no, port_no, tenant2_no FROM 724");
+    EXPECT_EQ(rs->values(), (std::vector<Value>{Value("200"), Value(0), Value()}));
+    rs->addNew();
+    rs->setField("port_no", 9);
+    EXPECT_EQ(rs->values(), (std::vector<Value>{Value(), Value(9), Value()}));
+    rs->cancelUpdate();
+    db_->execute("DELETE FROM 724 WHERE port_no = 0");
+    EXPECT_EQ(errorOf([&] { rs->values(); }), db::kErrRecordDeleted);
+    rs->moveLast();
+    rs->moveNext();
+    EXPECT_EQ(errorOf([&] { rs->values(); }), db::kErrNoCurrentRecord);
+}
+
 TEST_F(DbDynasetTest, EmptySetIsBofAndEof)
 {
     auto rs = db_->openRecordset("SELECT * FROM 724 WHERE port_no = 99");
