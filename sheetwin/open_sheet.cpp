@@ -2,8 +2,10 @@
 
 #include "core/dialogs.h"
 #include "core/vb.h"
+#include "db/read_transaction.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
@@ -180,8 +182,12 @@ void OpenMmcSheet()
         return;
     }
     const bool onLine = gbOnLine == -1;
-    if (!onLine || download(*item))
+    if (!onLine || download(*item)) {
+        // The window's texts, rules and rows read in one snapshot of each file.
+        const DefinitionsSnapshot definitions;
+        const db::ReadTransaction configurationReads(gdbWork);
         openWindow();
+    }
     gsSelectedItem.clear();
     Windows().hideProgress();
     if (gbOnLine == -1)

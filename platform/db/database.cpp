@@ -674,8 +674,11 @@ void Database::beginTrans()
     if (d_->transactions.empty()) {
         const bool readOnly = sqlite3_db_readonly(d_->conn, "main") == 1;
         d_->exec(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-        if (!readOnly)
-            d_->versionHeld = d_->fileVersion();
+        if (readOnly) {   // a read takes the lock the version is held by
+            CachedUse lock(d_->cached(QStringLiteral("PRAGMA schema_version")));
+            lock->step();
+        }
+        d_->versionHeld = d_->fileVersion();
     } else
         d_->exec(QStringLiteral("SAVEPOINT corv_trans_%1").arg(serial));
     d_->transactions.push_back(serial);

@@ -77,8 +77,8 @@ struct Database::Impl {
     std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
     bool commitRun = false;             // beginCommitRun switched the file to a WAL
     bool readTransactionOpen = false;   // a ReadTransaction began one that is still open
-    // While a read transaction, or a write transaction of this handle, holds its lock no other
-    // commit can change the file: its version as then (this handle's own writes are counted).
+    // While a read transaction, or a transaction of this handle, holds its lock no other commit
+    // can change what it reads: the file's version as then (this handle's own writes are counted).
     std::optional<FileVersion> versionHeld;
     // Ends the read transactions of every handle on the file, before a write through this one.
     void beforeWrite();

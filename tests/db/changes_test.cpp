@@ -160,6 +160,30 @@ TEST_F(DbTransactionChangesTest, OwnWritesReachEveryDynasetAndOthersCommitsTheEn
     }
 }
 
+// A read-only handle's transaction reads one snapshot of the file (WAL lets another program
+// commit meanwhile); once it ends, the handle reads the commit.
+TEST_F(DbTransactionChangesTest, AReadOnlyTransactionReadsOneSnapshotAndTheCommitAfterIt)
+{
+    const auto runWriter = [this](const QStringList& sql) {
+        QProcess writer;
+        writer.start(QStringLiteral(CORV_OTHER_WRITER), QStringList{pathOf("work.mdb")} + sql);
+        ASSERT_TRUE(writer.waitForFinished());
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    };
+    dialPlanDb({{0, 1, "200"}})->close();
+    runWriter({"PRAGMA journal_mode = WAL"});
+    auto reader = db::Database::open(pathOf("work.mdb"), true);
+    const auto tenantOfPort0 = [&] {
+        return reader->openRecordset("SELECT * FROM 724 WHERE port_no = 0")->field("tenant1_no");
+    };
+    reader->beginTrans();
+    EXPECT_EQ(tenantOfPort0(), Value("200"));
+    runWriter({"UPDATE [724] SET tenant1_no = '300' WHERE port_no = 0"});
+    EXPECT_EQ(tenantOfPort0(), Value("200"));
+    reader->commitTrans();
+    EXPECT_EQ(tenantOfPort0(), Value("300"));
+}
+
 TEST_F(DbTransactionChangesTest, SchemaChangesReachTheNextOpenWithinTheTransaction)
 {
     auto db = dialPlanDb({{0, 1, "200"}});
