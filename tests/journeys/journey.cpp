@@ -369,9 +369,8 @@ void JourneyTest::typeIntoCell(frmChild& sheet, int row, int col, const QString&
         press(Qt::Key_Return);
 }
 
-void JourneyTest::chooseInCell(frmChild& sheet, int row, int col, int downs)
+void JourneyTest::chooseOnCurrentCell(frmChild& sheet, int downs)
 {
-    reachCell(sheet, row, col);
     press(Qt::Key_Down, Qt::AltModifier);
     for (int i = 0; i < downs; ++i)
         press(Qt::Key_Down);
@@ -380,15 +379,16 @@ void JourneyTest::chooseInCell(frmChild& sheet, int row, int col, int downs)
         press(Qt::Key_Return);
 }
 
+void JourneyTest::chooseInCell(frmChild& sheet, int row, int col, int downs)
+{
+    reachCell(sheet, row, col);
+    chooseOnCurrentCell(sheet, downs);
+}
+
 void JourneyTest::clickAndChooseInCell(frmChild& sheet, int row, int col, int downs)
 {
     clickCell(sheet, row, col);
-    press(Qt::Key_Down, Qt::AltModifier);
-    for (int i = 0; i < downs; ++i)
-        press(Qt::Key_Down);
-    press(Qt::Key_Return);
-    if (cellEditor(sheet))
-        press(Qt::Key_Return);
+    chooseOnCurrentCell(sheet, downs);
     QApplication::processEvents();
 }
 

@@ -83,6 +83,8 @@ protected:
     static void chooseInCell(frmChild& sheet, int row, int col, int downs);
     // The same on the cell reached with a click.
     static void clickAndChooseInCell(frmChild& sheet, int row, int col, int downs);
+    // The same on the current cell.
+    static void chooseOnCurrentCell(frmChild& sheet, int downs);
 
     // Types text into a cell and ends with Return: the cell is clicked (a second click when the
     // first opened no editor, as on MMC 714, where no key opens one).

@@ -15,20 +15,7 @@
 
 namespace {
 
-class StationGroupSheetsJourney : public JourneyTest {
-protected:
-    // Opens the cell's list and moves down `downs` entries from the one it shows.
-    static void chooseInCell(frmChild& sheet, int row, int col, int downs)
-    {
-        clickCell(sheet, row, col);
-        press(Qt::Key_Down, Qt::AltModifier);
-        for (int i = 0; i < downs; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        if (cellEditor(sheet))
-            press(Qt::Key_Return);
-    }
-};
+class StationGroupSheetsJourney : public JourneyTest {};
 
 TEST_F(StationGroupSheetsJourney, AGroupTakesAMemberBelowItsOwnAndANewType)
 {
@@ -55,7 +42,7 @@ TEST_F(StationGroupSheetsJourney, AGroupTakesAMemberBelowItsOwnAndANewType)
     dialogs::Script unexpected;
     typeInCell(sheet, 32, 2, "205");
     EXPECT_EQ(cell(sheet, 32, 2), "205");
-    chooseInCell(sheet, 3, 2, 1);
+    clickAndChooseInCell(sheet, 3, 2, 1);
     EXPECT_EQ(cell(sheet, 3, 2), "Ring Group");
     save();
     EXPECT_EQ(firstRecordOfQuery("SELECT tenant_no, grp_no, type, w7, w8, w9, w10, name FROM 601 WHERE grp_no = 1"),
@@ -75,7 +62,7 @@ TEST_F(StationGroupSheetsJourney, TheUcdGroupsExitGoesToAProgram)
     EXPECT_EQ(cell(sheet, 2, 6), "None");
 
     dialogs::Script unexpected;
-    chooseInCell(sheet, 2, 6, 6);
+    clickAndChooseInCell(sheet, 2, 6, 6);
     EXPECT_EQ(cell(sheet, 2, 6), "Program");
     typeInCell(sheet, 2, 7, "P3");
     EXPECT_EQ(cell(sheet, 2, 7), "P3");
