@@ -326,6 +326,15 @@ std::shared_ptr<TableCache> Database::Impl::tableCache(const QString& table)
     return cache;
 }
 
+void Database::Impl::holdVersion()
+{
+    {
+        CachedUse lock(cached(QStringLiteral("PRAGMA schema_version")));   // a read takes the lock
+        lock->step();
+    }
+    versionHeld = fileVersion();
+}
+
 FileVersion Database::Impl::fileVersion()
 {
     requireOpen();
@@ -467,11 +476,7 @@ ReadTransaction::ReadTransaction(const std::shared_ptr<Database>& db) : db_(db)
     try {
         d.exec(QStringLiteral("BEGIN"));
         d.readTransactionOpen = true;
-        {
-            CachedUse lock(d.cached(QStringLiteral("PRAGMA schema_version")));   // a read takes the lock
-            lock->step();
-        }
-        d.versionHeld = d.fileVersion();
+        d.holdVersion();
         began_ = true;
     } catch (const Error&) {
         // The file is busy: the reads go on without a transaction of their own.
@@ -674,11 +679,7 @@ void Database::beginTrans()
     if (d_->transactions.empty()) {
         const bool readOnly = sqlite3_db_readonly(d_->conn, "main") == 1;
         d_->exec(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-        if (readOnly) {   // a read takes the lock the version is held by
-            CachedUse lock(d_->cached(QStringLiteral("PRAGMA schema_version")));
-            lock->step();
-        }
-        d_->versionHeld = d_->fileVersion();
+        d_->holdVersion();
     } else
         d_->exec(QStringLiteral("SAVEPOINT corv_trans_%1").arg(serial));
     d_->transactions.push_back(serial);

@@ -80,6 +80,8 @@ struct Database::Impl {
     // While a read transaction, or a transaction of this handle, holds its lock no other commit
     // can change what it reads: the file's version as then (this handle's own writes are counted).
     std::optional<FileVersion> versionHeld;
+    // In a transaction just begun: takes its lock with a read, then holds the version.
+    void holdVersion();
     // Ends the read transactions of every handle on the file, before a write through this one.
     void beforeWrite();
 
