@@ -7,6 +7,7 @@
 #include "app/help.h"
 #include "app/main_modes.h"
 #include "app/main_window_services.h"
+#include "app/modal_guard.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -866,6 +867,7 @@ derEdevud* MainWindow()
 void ShowMainWindow()
 {
     InstallShellWindows();
+    InstallModalGuard();
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();

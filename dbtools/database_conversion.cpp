@@ -1,4 +1,5 @@
 #include "dbtools/database_conversion.h"
+#include "db/db.h"
 #include "dbtools/temporary_files.h"
 
 #include "dbtools/upgrade.h"
@@ -191,8 +192,10 @@ bool ConvertOlderDatabase(const QString& target, const TConversionSource& source
             converted = false;
         }
         std::error_code error;
-        if (converted)
+        if (converted) {
+            db::Database::removeLogsOf(target);   // an earlier file's log would be taken in
             std::filesystem::rename(work.toStdString(), target.toStdString(), error);
+        }
         converted = converted && !error;
         DiscardTemporary(work);   // gone by the rename when it went through
     }

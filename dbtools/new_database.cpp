@@ -1,5 +1,6 @@
 #include "dbtools/new_database.h"
 
+#include "db/db.h"
 #include "dbtools/initial_dial_plan.h"
 #include "dbtools/temporary_files.h"
 #include "dbtools/upgrade.h"
@@ -101,6 +102,7 @@ bool moveIntoPlace(const QString& copy, const QString& target)
         gdbWork->close();
         gdbWork.reset();
     }
+    db::Database::removeLogsOf(target);   // an earlier file's log would be taken into the new one
     std::error_code error;
     std::filesystem::rename(copy.toStdString(), target.toStdString(), error);
     if (error && !replacesCurrent)

@@ -1,6 +1,7 @@
 #include "dbtools/temporary_files.h"
 
 #include "core/settings.h"
+#include "db/db.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,11 +48,11 @@ bool createExclusive(const QString& path)
     return true;
 }
 
-// The copy and the journal a run killed in a transaction on it left beside it.
+// The copy and the journal or log a run killed in a transaction on it left beside it.
 void removeWithJournal(const QString& path)
 {
     QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    db::Database::removeLogsOf(path);
 }
 
 }  // namespace
@@ -62,11 +63,14 @@ QString CreateTemporaryBeside(const QString& target, const QString& prefix)
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString path = folder.filePath(QStringLiteral("%1-%2.tmp").arg(prefix, randomTag()));
-        if (createExclusive(path)) {
-            remember(remembered() << path);   // still empty: nothing is written before this
+        // Remembered before it exists: a run killed in between leaves nothing unknown behind.
+        const QStringList before = remembered();
+        remember(QStringList(before) << path);
+        if (createExclusive(path))
             return path;
-        }
-        if (errno != EEXIST)
+        const int error = errno;
+        remember(before);
+        if (error != EEXIST)
             break;
     }
     return {};

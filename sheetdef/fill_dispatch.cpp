@@ -273,23 +273,8 @@ void AfterSaveCommits(std::function<void()> action)
 }
 
 DefinitionsSnapshot::DefinitionsSnapshot()
+    : reads_(gdbSheetInfo)
 {
-    try {
-        gdbSheetInfo->beginTrans();
-        open_ = true;
-    } catch (const db::Error&) {
-        // Reading without the snapshot is only slower.
-    }
-}
-
-DefinitionsSnapshot::~DefinitionsSnapshot()
-{
-    if (!open_)
-        return;
-    try {
-        gdbSheetInfo->commitTrans();
-    } catch (const db::Error&) {
-    }
 }
 
 SheetRange SheetRangeOf(std::int16_t mmc)

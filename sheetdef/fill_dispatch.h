@@ -21,6 +21,7 @@
 //    then rolls every write back. A CellValueRefused names the cell in the message.
 
 #include "db/db.h"
+#include "db/read_transaction.h"
 
 #include <QString>
 
@@ -104,12 +105,9 @@ private:
 class DefinitionsSnapshot {
 public:
     DefinitionsSnapshot();
-    ~DefinitionsSnapshot();
-    DefinitionsSnapshot(const DefinitionsSnapshot&) = delete;
-    DefinitionsSnapshot& operator=(const DefinitionsSnapshot&) = delete;
 
 private:
-    bool open_ = false;
+    db::ReadTransaction reads_;
 };
 
 // Fills the sheet on gobjSheetHost.

@@ -1,6 +1,7 @@
 #include "sheetdef/workdb.h"
 
 #include "core/paths.h"
+#include "db/db.h"
 #include "shellstate/shell_globals.h"
 
 #include <QFile>
@@ -102,6 +103,7 @@ bool CreateWorkDatabase(const QString& target, std::int16_t latest)
         return false;
     }
     releaseWorkDatabaseOn(target);
+    db::Database::removeLogsOf(target);   // an earlier file's log would be taken into the copy
     if (!copy.commit())
         return false;
     try {

@@ -12,6 +12,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <stdexcept>
 
@@ -67,6 +68,19 @@ QPointer<QWidget>& parentWindow()
 {
     static QPointer<QWidget> parent;
     return parent;
+}
+
+std::function<void()>& beforePrompt()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Every prompt, shown or scripted, runs the hook first: a scripted prompt stands for a shown one.
+void runBeforePrompt()
+{
+    if (beforePrompt())
+        beforePrompt()();
 }
 
 Script*& installedScript()
@@ -128,6 +142,7 @@ struct ScriptAccess {
 
 int msgBox(const QString& prompt, int style, const QString& title)
 {
+    runBeforePrompt();
     if (installedScript())
         return ScriptAccess::answer({PromptKind::Message, prompt, style, title, {}, {}});
     return showMessageBox(prompt, style, title);
@@ -137,6 +152,7 @@ namespace {
 
 QString askForText(const Prompt& asked, bool* cancelled)
 {
+    runBeforePrompt();
     bool wasCancelled = false;
     QString text;
     if (installedScript()) {
@@ -172,6 +188,7 @@ QString passcodeBox(const QString& prompt, const QString& title, bool* cancelled
 
 QString openFileName(const QString& title, const QString& dir, const QString& filter, bool existingOnly)
 {
+    runBeforePrompt();
     if (installedScript())
         return ScriptAccess::file({PromptKind::OpenFile, title, 0, title, dir, filter});
     if (existingOnly)
@@ -187,6 +204,7 @@ QString openFileName(const QString& title, const QString& dir, const QString& fi
 QString saveFileName(const QString& title, const QString& dir, const QString& filter,
                      const QString& selectedFilter, bool confirmReplace)
 {
+    runBeforePrompt();
     if (installedScript())
         return ScriptAccess::file({PromptKind::SaveFile, title, 0, title, dir, filter, selectedFilter});
     QString chosenFilter = selectedFilter;
@@ -209,6 +227,11 @@ void setParentWindow(QWidget* parent)
     parentWindow() = parent;
 }
 
+void setBeforePrompt(std::function<void()> hook)
+{
+    beforePrompt() = std::move(hook);
+}
+
 Script::Script() : previous_(installedScript())
 {
     installedScript() = this;
@@ -221,7 +244,13 @@ Script::~Script()
 
 Script& Script::answer(int answer)
 {
-    answers_.push_back(answer);
+    answers_.push_back({answer, {}});
+    return *this;
+}
+
+Script& Script::answer(int answer, std::function<void(const Prompt&)> whileUp)
+{
+    answers_.push_back({answer, std::move(whileUp)});
     return *this;
 }
 
@@ -260,12 +289,14 @@ int Script::takeAnswer(const Prompt& prompt)
     prompts_.push_back(prompt);
     if (answers_.empty())
         unscripted(prompt, "no scripted answer");
-    const int answer = answers_.front();
+    const ScriptedAnswer answer = answers_.front();
     answers_.pop_front();
     const std::vector<Answer>& buttons = buttonsOf(prompt.style);
-    if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end())
+    if (std::find(buttons.begin(), buttons.end(), answer.answer) == buttons.end())
         unscripted(prompt, "scripted answer is not a button");
-    return answer;
+    if (answer.whileUp)
+        answer.whileUp(prompt);
+    return answer.answer;
 }
 
 QString Script::takeInput(const Prompt& prompt, bool* cancelled)

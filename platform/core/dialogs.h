@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -51,6 +52,9 @@ int widthForTitle(const QString& title);
 // The window the dialogs are modal to (the main window); none by default.
 void setParentWindow(QWidget* parent);
 
+// Run before every prompt, shown or scripted (the shell ends its read transactions there).
+void setBeforePrompt(std::function<void()> hook);
+
 enum class PromptKind { Message, Input, OpenFile, SaveFile };
 
 // One prompt as the program asked it. For file dialogs `text` is the dialog title,
@@ -81,6 +85,8 @@ public:
     Script& operator=(const Script&) = delete;
 
     Script& answer(int answer);
+    // The same after `whileUp` ran, as what happens while the box is up before it is answered.
+    Script& answer(int answer, std::function<void(const Prompt&)> whileUp);
     Script& input(const QString& text);
     Script& cancelInput();
     Script& file(const QString& path);
@@ -102,7 +108,11 @@ private:
     [[noreturn]] void unscripted(const Prompt& prompt, const char* why) const;
 
     Script* previous_;
-    std::deque<int> answers_;
+    struct ScriptedAnswer {
+        int answer;
+        std::function<void(const Prompt&)> whileUp;
+    };
+    std::deque<ScriptedAnswer> answers_;
     std::deque<ScriptedInput> inputs_;
     std::deque<QString> files_;
     std::vector<Prompt> prompts_;

@@ -41,6 +41,11 @@ public:
         std::lock_guard lock(mutex_);
         handles_.erase(std::remove(handles_.begin(), handles_.end(), h), handles_.end());
     }
+    std::vector<Database::Impl*> all()
+    {
+        std::lock_guard lock(mutex_);
+        return handles_;
+    }
     std::vector<Database::Impl*> on(const QString& canonicalPath)
     {
         std::lock_guard lock(mutex_);
@@ -124,12 +129,21 @@ bool inWalMode(Database::Impl& d)
 // when the file is next opened. A rollback journal, deleted at commit, leaves nothing beside
 // the file between saves, so copying the file alone copies all of it; a WAL file would not.
 // EXTRA also syncs the folder after the journal is deleted: only then is the commit itself
-// on disk. A file another program switched to WAL stays so (switching back needs it alone);
-// there EXTRA syncs each commit as well.
-void keepCommitsThroughCrashes(Database::Impl& d)
+// on disk. A file found in WAL mode goes back to a rollback journal, its log put into the file
+// first; that needs the file alone, so one that another program holds open in WAL stays so
+// (EXTRA then syncs each commit as well) and goes back when next opened alone.
+void keepCommitsThroughCrashes(Database::Impl& d, bool readOnly)
 {
-    if (!inWalMode(d))
+    if (!inWalMode(d)) {
         d.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } else if (!readOnly) {
+        sqlite3_busy_timeout(d.conn, 0);
+        try {
+            d.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        } catch (const Error&) {
+        }
+        sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
+    }
     d.exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
 }
 
@@ -166,6 +180,18 @@ void removeLeftJournal(Database::Impl& d)
         sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
+}
+
+void endReadTransaction(Database::Impl& d)
+{
+    d.readTransactionOpen = false;
+    d.versionHeld.reset();
+    try {
+        if (!sqlite3_get_autocommit(d.conn))
+            d.exec(QStringLiteral("COMMIT"));
+    } catch (const Error&) {
+        // Nothing was written in it: ending it cannot lose anything.
+    }
 }
 
 void closeConnection(Database::Impl& d)
@@ -352,6 +378,15 @@ FileVersion Database::Impl::fileVersion()
     return v;
 }
 
+std::optional<std::int64_t> Database::Impl::othersCommitsOutsideTransaction()
+{
+    if (!sqlite3_get_autocommit(conn))
+        return std::nullopt;
+    CachedUse q(cached(QStringLiteral("PRAGMA data_version")));
+    q->step();
+    return q->columnInt(0);
+}
+
 Stamp Database::Impl::stamp(const QString& table)
 {
     return stamp(table, fileVersion());
@@ -408,12 +443,8 @@ void Database::Impl::rowsRemoved(const QString& table, std::optional<std::int64_
 void Database::Impl::beforeWrite()
 {
     for (Database::Impl* handle : HandleRegistry::instance().on(canonicalPath)) {
-        if (!handle->readTransactionOpen)
-            continue;
-        handle->readTransactionOpen = false;
-        handle->versionHeld.reset();
-        if (!sqlite3_get_autocommit(handle->conn))
-            handle->exec(QStringLiteral("COMMIT"));
+        if (handle->readTransactionOpen)
+            endReadTransaction(*handle);
     }
 }
 
@@ -491,15 +522,25 @@ ReadTransaction::~ReadTransaction()
     const std::shared_ptr<Database> db = db_.lock();
     if (!began_ || !db || !db->isOpen() || !db->impl()->readTransactionOpen)
         return;
-    Database::Impl& d = *db->impl();
-    d.readTransactionOpen = false;
-    d.versionHeld.reset();
-    try {
-        if (!sqlite3_get_autocommit(d.conn))
-            d.exec(QStringLiteral("COMMIT"));
-    } catch (const Error&) {
-        // Nothing was written in it: ending it cannot lose anything.
+    endReadTransaction(*db->impl());
+}
+
+void EndReadTransactions()
+{
+    for (Database::Impl* handle : HandleRegistry::instance().all()) {
+        if (handle->conn && handle->readTransactionOpen)
+            endReadTransaction(*handle);
     }
+}
+
+QStringList FilesInWriteTransaction()
+{
+    QStringList files;
+    for (Database::Impl* handle : HandleRegistry::instance().all()) {
+        if (handle->conn && !handle->transactions.empty())
+            files << handle->path;
+    }
+    return files;
 }
 
 // ---------------------------------------------------------------- Database
@@ -526,7 +567,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         unrecognisedFormat(path);
     }
     sqlite3_file_control(d.conn, "main", SQLITE_FCNTL_FILE_POINTER, &d.file);
-    keepCommitsThroughCrashes(d);
+    keepCommitsThroughCrashes(d, readOnly);
     if (!readOnly)
         removeLeftJournal(d);
     // Never mapped: reading a mapped page of a file that another program shrank kills the process.
@@ -538,6 +579,7 @@ std::shared_ptr<Database> Database::create(const QString& path)
 {
     if (QFileInfo::exists(path))
         throw Error(kErrDatabaseExists, QStringLiteral("Database '%1' already exists.").arg(path));
+    removeLogsOf(path);
     {
         sqlite3* conn = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         // SQLite writes nothing until the first change; a file must exist on disk now.
@@ -550,6 +592,12 @@ std::shared_ptr<Database> Database::create(const QString& path)
         sqlite3_close(conn);
     }
     return open(path);
+}
+
+void Database::removeLogsOf(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 void Database::repair(const QString& path)

@@ -58,6 +58,9 @@ struct Database::Impl {
     std::shared_ptr<TableCache> tableCache(const QString& table);
 
     FileVersion fileVersion();
+    // Outside a transaction: a number that moves with every commit of another connection
+    // (PRAGMA data_version); nullopt inside one, where no other commit can come between.
+    std::optional<std::int64_t> othersCommitsOutsideTransaction();
     Stamp stamp(const QString& table);
     Stamp stamp(const QString& table, const FileVersion& file);
     // The same through the counter of changesOf(table), without looking the table up.

@@ -132,6 +132,10 @@ public:
     static std::shared_ptr<Database> open(const QString& path, bool readOnly = false);
     // Creates a new empty database file; kErrDatabaseExists when the file is there.
     static std::shared_ptr<Database> create(const QString& path);
+    // Removes a journal or write-ahead log (and its index) left under the file's name. The
+    // engine takes in whatever it finds beside a name, so a file made anew under a name, by
+    // create() or by a rename onto it, must find none of an earlier file's.
+    static void removeLogsOf(const QString& path);
     // The engine's repair of a file in place (rebuilds it). kErrFileNotFound,
     // kErrUnrecognisedFormat as for open().
     static void repair(const QString& path);

@@ -20,4 +20,12 @@ private:
     bool began_ = false;
 };
 
+// Ends the read transaction of every handle in this process, before a modal loop (a message
+// box, a dialog): no other program may wait on our lock while the user reads. A scope still
+// open reads on without one.
+void EndReadTransactions();
+
+// The files on which a handle of this process has a write transaction (BeginTrans) open.
+QStringList FilesInWriteTransaction();
+
 }  // namespace db

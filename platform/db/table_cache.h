@@ -82,16 +82,22 @@ private:
     bool complete_ = false;   // rows_ holds every row of the table as of stamp_
 };
 
+// Outside a transaction the write may wait for another program's lock and go in after its
+// commit: the cache then stays valid only when no other connection committed meanwhile.
 template <typename Write>
 void TableCache::write(Write w)
 {
     db_.beforeWrite();
+    const std::optional<std::int64_t> othersBefore = db_.othersCommitsOutsideTransaction();
     const Stamp before = db_.stamp(changes_);
     w(db_);
     db_.noteWrite(def_.name);
     clearSelections();
-    if (before == stamp_)
-        stamp_ = db_.stamp(changes_);
+    if (before != stamp_)
+        return;
+    const Stamp after = db_.stamp(changes_);
+    if (db_.othersCommitsOutsideTransaction() == othersBefore)
+        stamp_ = after;
 }
 
 }  // namespace db

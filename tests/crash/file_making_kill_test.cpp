@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct Maker {
@@ -25,13 +27,14 @@ struct Maker {
     const char* command;
     const char* made;       // the file's name in the folder
     const char* table;      // a table the finished file holds rows of
+    bool workingCopy;       // writes a working copy beside the file, its name in the settings
 };
 
 const Maker kMakers[] = {
-    {"Conversion", "convert", "converted.dpl", "724"},
-    {"NewFile", "new", "new.dpl", "724"},
-    {"Upgrade", "upgrade", "upgraded.dpl", "file_info"},
-    {"Import", "import", "work.dpl", "104"},
+    {"Conversion", "convert", "converted.dpl", "724", true},
+    {"NewFile", "new", "new.dpl", "724", true},
+    {"Upgrade", "upgrade", "upgraded.dpl", "file_info", false},
+    {"Import", "import", "work.dpl", "104", false},
 };
 
 constexpr int kChildTimeoutMs = 120000;
@@ -94,6 +97,28 @@ protected:
             db::Database::open(made(folder));
     }
 
+    // The writer killed just before the moment-th write, sync or rename onto the settings file;
+    // then the next start: nothing left beside the file, which is as it was or whole.
+    void killAndStartAgain(const char* kind, int moment)
+    {
+        const QString folder = dir_.filePath(QStringLiteral("killed"));
+        copyFolder(folder);
+        QProcess child;
+        run(child, {folder, QStringLiteral("1"), QString::number(moment), QLatin1String(kind)});
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+        startAgainIn(folder);
+        const QFileInfoList left = QDir(folder).entryInfoList(
+            {QStringLiteral("*.tmp"), QStringLiteral("*-journal"), QStringLiteral("*-wal"), QStringLiteral("*-shm")},
+            QDir::Files);
+        for (const QFileInfo& file : left)
+            ADD_FAILURE() << "left: " << file.fileName().toStdString() << " of " << file.size() << " bytes";
+        if (QFile::exists(made(folder))) {
+            EXPECT_EQ(integrityOf(made(folder)), "ok");
+            const QStringList records = recordsOf(made(folder), GetParam().table);
+            EXPECT_TRUE(records == finished_ || records == before_) << records.join(u' ').toStdString();
+        }
+    }
+
     QTemporaryDir dir_;
     int writes_ = 0;
     int syncs_ = 0;
@@ -103,32 +128,21 @@ protected:
 
 TEST_P(FileMakingKillTest, AKilledRunLeavesNoHalfFileAndNoWorkingCopyAfterTheNextStart)
 {
-    for (const bool atSync : {false, true}) {
-        const int total = atSync ? syncs_ : writes_;
+    for (const char* kind : {"write", "sync"}) {
+        const int total = std::strcmp(kind, "sync") == 0 ? syncs_ : writes_;
         for (int step = 0; step < kMomentsPerKind; ++step) {
             const int moment = 1 + (total - 1) * step / (kMomentsPerKind - 1);
-            SCOPED_TRACE(QStringLiteral("killed before %1 %2 of %3").arg(atSync ? "sync" : "write").arg(moment).arg(total)
-                             .toStdString());
-            const QString folder = dir_.filePath(QStringLiteral("killed"));
-            copyFolder(folder);
-            QProcess child;
-            QStringList arguments{folder, QStringLiteral("1"), QString::number(moment)};
-            if (atSync)
-                arguments << QStringLiteral("sync");
-            run(child, arguments);
-            ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
-            startAgainIn(folder);
-            const QFileInfoList left =
-                QDir(folder).entryInfoList({QStringLiteral("*.tmp"), QStringLiteral("*-journal")}, QDir::Files);
-            for (const QFileInfo& file : left)
-                ADD_FAILURE() << "left: " << file.fileName().toStdString() << " of " << file.size() << " bytes";
-            if (QFile::exists(made(folder))) {
-                EXPECT_EQ(integrityOf(made(folder)), "ok");
-                const QStringList records = recordsOf(made(folder), GetParam().table);
-                EXPECT_TRUE(records == finished_ || records == before_) << records.join(u' ').toStdString();
-            }
+            SCOPED_TRACE(QStringLiteral("killed before %1 %2 of %3").arg(kind).arg(moment).arg(total).toStdString());
+            killAndStartAgain(kind, moment);
             if (HasFailure())
                 return;
+        }
+    }
+    // Killed while the working copy's name is being recorded, as it is made and as it goes.
+    if (GetParam().workingCopy) {
+        for (int moment : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("killed at settings rename %1").arg(moment).toStdString());
+            killAndStartAgain("settings", moment);
         }
     }
 }

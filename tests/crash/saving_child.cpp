@@ -5,9 +5,10 @@
 // with File / New, `upgrade` upgrades the folder's upgraded.dpl from 1.00 to 1.75 and `import`
 // writes a name for every station into MMC 104 of work.dpl as Create of File Import does, each
 // once per round; the upgrade writes its log into the folder. With `kill-at` it kills itself
-// just before that write (or that sync, when `sync` follows). Any prompt or failed round ends
-// it with 1. `decode-run` decodes as `decode` does, all rounds in one run of commits.
-//   saving_child save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync]
+// just before that write (or that sync, when `sync` follows; or that rename onto the settings
+// file, when `settings` follows: where a working copy's name is recorded). Any prompt or failed
+// round ends it with 1. `decode-run` decodes as `decode` does, all rounds in one run of commits.
+//   saving_child save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]
 
 #include "failing_disk.h"
 #include "saving_work.h"
@@ -25,11 +26,54 @@
 #include <QFile>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string_view>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+int settingsRenamesLeft = 0;   // counted from "ready"; 0: no kill at a rename
+
+} // namespace
+
+namespace {
+
+template <typename Function>
+Function realFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void killBeforeSettingsArePlaced(const char* to)
+{
+    if (settingsRenamesLeft > 0 && std::string_view(to).ends_with("settings.ini") && --settingsRenamesLeft == 0)
+        ::kill(::getpid(), SIGKILL);
+}
+
+} // namespace
+
+// The settings are written beside their file and put in its place by a rename, or by a link
+// when there is no file yet: every rename and link of the process passes here.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static const auto real = realFunction<int (*)(const char*, const char*)>("rename");
+    killBeforeSettingsArePlaced(to);
+    return real(from, to);
+}
+
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept
+{
+    static const auto real = realFunction<int (*)(int, const char*, int, const char*, int)>("linkat");
+    killBeforeSettingsArePlaced(to);
+    return real(fromDir, from, toDir, to, flags);
+}
 
 namespace {
 
@@ -115,13 +159,15 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
     };
 }
 
-int run(const char* what, const QString& folder, int rounds, int killAt, bool atSync)
+int run(const char* what, const QString& folder, int rounds, int killAt, const char* at)
 {
     saving_work::openFolder(folder);
     std::unique_ptr<saving_work::ForwardSheet> sheet;
     const std::function<bool(int)> write = writerOf(what, folder, sheet);
-    failing_disk::arm({atSync ? failing_disk::Operation::Sync : failing_disk::Operation::Write,
-                       killAt > 0 ? killAt : INT_MAX, failing_disk::kKillTheProcess});
+    const bool atRename = std::strcmp(at, "settings") == 0;
+    failing_disk::arm({std::strcmp(at, "sync") == 0 ? failing_disk::Operation::Sync : failing_disk::Operation::Write,
+                       killAt > 0 && !atRename ? killAt : INT_MAX, failing_disk::kKillTheProcess});
+    settingsRenamesLeft = atRename ? killAt : 0;
     std::puts("ready");
     std::fflush(stdout);
     for (int round = 0; rounds == 0 || round < rounds; ++round) {
@@ -139,7 +185,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, bool at
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]\n", argv[0]);
         return 2;
     }
     failing_disk::install();
@@ -147,7 +193,7 @@ int main(int argc, char** argv)
     const dialogs::Script noPrompts;   // a prompt would mean a failure: it ends the program
     try {
         return run(argv[1], QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0,
-                   argc > 4 ? std::atoi(argv[4]) : 0, argc > 5 && std::strcmp(argv[5], "sync") == 0);
+                   argc > 4 ? std::atoi(argv[4]) : 0, argc > 5 ? argv[5] : "");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

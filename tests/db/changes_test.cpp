@@ -3,7 +3,11 @@
 
 #include "db_fixture.h"
 
+#include "db/database_impl.h"
+
 #include <QProcess>
+
+#include <sqlite3.h>
 
 using db::Value;
 using dbtest::errorOf;
@@ -22,6 +26,7 @@ protected:
         if (GetParam() == Writer::OtherProcessWal) {
             db_->close();
             runOtherProcess({"PRAGMA journal_mode = WAL"});
+            holdWalOpen();
             db_ = db::Database::open(pathOf("work.mdb"));
         }
         if (GetParam() == Writer::SecondHandle)
@@ -39,6 +44,19 @@ protected:
             second_->execute(statement);
     }
 
+    // Another program keeps the file open in WAL mode, so the layer cannot take it back.
+    void holdWalOpen()
+    {
+        ASSERT_EQ(sqlite3_open(pathOf("work.mdb").toUtf8().constData(), &walHolder_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(walHolder_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    void TearDown() override
+    {
+        db_.reset();
+        sqlite3_close(walHolder_);
+    }
+
     void runOtherProcess(const QStringList& sql)
     {
         QProcess writer;
@@ -54,6 +72,7 @@ protected:
 
     std::shared_ptr<db::Database> db_;
     std::shared_ptr<db::Database> second_;
+    sqlite3* walHolder_ = nullptr;
 };
 
 TEST_P(DbOtherConnectionTest, ValuesAreReadLiveAndConditionsAskedBeforeFollow)
@@ -198,6 +217,52 @@ TEST_F(DbTransactionChangesTest, SchemaChangesReachTheNextOpenWithinTheTransacti
     db->execute("CREATE TABLE 724 (port_no SHORT, station TEXT(10))");
     EXPECT_EQ(db->openRecordset("SELECT * FROM 724")->fieldCount(), 2);
     db->commitTrans();
+}
+
+}  // namespace
+
+namespace {
+
+// A write outside a transaction that had to wait for another program's write lock goes in after
+// that program's commit: rows read before must not stand for the file afterwards.
+class DbWaitedWriteTest : public dbtest::DbFixture {
+protected:
+    void TearDown() override { sqlite3_close(other_); }
+
+    // Another connection in the middle of its transaction, which commits only when our write
+    // finds the file locked and waits.
+    void otherHoldsTheLockWith(db::Database& ours, const char* sql)
+    {
+        ASSERT_EQ(sqlite3_open(pathOf("work.mdb").toUtf8().constData(), &other_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other_, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_busy_handler(
+            ours.impl()->conn,
+            [](void* other, int) {
+                sqlite3_exec(static_cast<sqlite3*>(other), "COMMIT", nullptr, nullptr, nullptr);
+                return 1;
+            },
+            other_);
+    }
+
+    sqlite3* other_ = nullptr;
+};
+
+TEST_F(DbWaitedWriteTest, RowsChangedWhileTheWriteWaitedAreReadAfresh)
+{
+    auto db = dialPlanDb({{0, 1, "200"}, {1, 1, "201"}});
+    auto port1 = db->openRecordset("SELECT * FROM 724 WHERE port_no = 1");
+    EXPECT_EQ(port1->field("tenant1_no"), Value("201"));
+    otherHoldsTheLockWith(*db, "UPDATE [724] SET tenant1_no = '301' WHERE port_no = 1");
+
+    auto port0 = db->openRecordset("SELECT * FROM 724 WHERE port_no = 0");
+    port0->edit();
+    port0->setField("tenant1_no", Value("300"));
+    port0->update();
+
+    EXPECT_EQ(port1->field("tenant1_no"), Value("301"));
+    EXPECT_EQ(db->openRecordset("SELECT * FROM 724 WHERE port_no = 1")->field("tenant1_no"), Value("301"));
+    EXPECT_EQ(port0->field("tenant1_no"), Value("300"));
 }
 
 }  // namespace
