@@ -314,33 +314,6 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     return RunEnd::Stopped;
 }
 
-// The replies of a run go into the file with one sync each (Database::beginCommitRun); the
-// file is back to its own journal when the run ends, however it ends.
-class CommitRun {
-public:
-    explicit CommitRun(const std::shared_ptr<db::Database>& file)
-        : file_(file)
-    {
-        if (file)
-            file->beginCommitRun();
-    }
-    ~CommitRun()
-    {
-        const std::shared_ptr<db::Database> file = file_.lock();   // a logout may have closed it
-        if (!file || !file->isOpen())
-            return;
-        try {
-            file->endCommitRun();
-        } catch (const std::exception&) {
-        }
-    }
-    CommitRun(const CommitRun&) = delete;
-    CommitRun& operator=(const CommitRun&) = delete;
-
-private:
-    std::weak_ptr<db::Database> file_;
-};
-
 // The pause after a position counts from the system's answer: storing the reply is part of it.
 void pauseAfterAnswer()
 {
@@ -365,7 +338,6 @@ RunEnd runDownload(const std::vector<TMenuItem>& entries)
     const std::int64_t start = TransferClockMs();
     RunTally tally;
     tally.total = int(gaTransferList.size());
-    const CommitRun replies(gdbWork);
     for (std::size_t p = 0; p < gaTransferList.size(); ++p) {
         window.showPosition(int(p), window.lstLoad->count());
         RequestMessage(gaTransferList[p], SUB_NONE, QString());
@@ -502,7 +474,6 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     window.setStepStatus(kStepDownload, kRunning);
     std::int64_t start = TransferClockMs();
     std::vector<bool> accepted(gaTransferList.size(), false);
-    const CommitRun replies(gdbWork);
     if (!redownload(window, hasData, accepted)) {
         file->close();
         return false;

@@ -147,23 +147,6 @@ void keepCommitsThroughCrashes(Database::Impl& d, bool readOnly)
     d.exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
 }
 
-// Back to the rollback journal after a run of commits. Changing the mode needs the file
-// alone: with another handle open (of another program) the file stays in WAL, which the
-// layer reads as it reads any WAL file.
-void endCommitRun(Database::Impl& d)
-{
-    if (!d.commitRun)
-        return;
-    d.commitRun = false;
-    sqlite3_busy_timeout(d.conn, 0);
-    try {
-        d.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    } catch (const Error&) {
-    }
-    sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
-    d.exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
-}
-
 // A process killed while it wrote the journal, before the journal's first sync, leaves a
 // journal SQLite never plays back (the database itself is not yet touched) and never removes.
 // Under the write lock no other transaction is under way and a journal that could be played back
@@ -196,12 +179,6 @@ void endReadTransaction(Database::Impl& d)
 
 void closeConnection(Database::Impl& d)
 {
-    if (d.conn) {
-        try {
-            endCommitRun(d);
-        } catch (const Error&) {
-        }
-    }
     for (Recordset::Impl* r : d.recordsets)
         r->detach();
     d.recordsets.clear();
@@ -760,26 +737,6 @@ void Database::rollback()
     if (!sqlite3_get_autocommit(d_->conn))   // an engine error may have ended it already
         d_->undoLevel(serial, outermost);
     d_->rolledBack(serial);
-}
-
-void Database::beginCommitRun()
-{
-    d_->requireOpen();
-    if (d_->commitRun || !d_->transactions.empty() || HandleRegistry::instance().on(d_->canonicalPath).size() != 1
-        || inWalMode(*d_))
-        return;
-    d_->beforeWrite();
-    Statement mode(d_->conn, QStringLiteral("PRAGMA journal_mode = WAL"));
-    d_->commitRun = mode.step() && mode.columnText(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
-    mode.reset();
-    if (d_->commitRun)
-        d_->exec(QStringLiteral("PRAGMA synchronous = FULL"));
-}
-
-void Database::endCommitRun()
-{
-    d_->requireOpen();
-    db::endCommitRun(*d_);
 }
 
 void Database::flush()

@@ -78,7 +78,6 @@ struct Database::Impl {
     // Undoes one BeginTrans level in the engine (the whole transaction when it is the last).
     void undoLevel(std::uint64_t serial, bool outermost);
     std::uint64_t currentTransaction() const { return transactions.empty() ? 0 : transactions.back(); }
-    bool commitRun = false;             // beginCommitRun switched the file to a WAL
     bool readTransactionOpen = false;   // a ReadTransaction began one that is still open
     // While a read transaction, or a transaction of this handle, holds its lock no other commit
     // can change what it reads: the file's version as then (this handle's own writes are counted).

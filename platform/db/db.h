@@ -180,13 +180,6 @@ public:
     // that a full or failing disk shows before the caller acts on them; the commit still
     // decides whether they stand.
     void flush();
-    // For many commits in a row (a download's tables, one transaction each): while the run
-    // lasts a commit syncs once, into a write-ahead log beside the file, instead of syncing
-    // journal, file and folder; it still stands whole or not at all through a crash. Only
-    // for the sole handle on the file in this program. Its end (or the handle's close) puts
-    // the log back into the file, which then alone holds everything again.
-    void beginCommitRun();
-    void endCommitRun();
 
     struct Impl;
     Impl* impl() const { return d_.get(); }

@@ -34,8 +34,6 @@ struct Writer {
 const Writer kWriters[] = {
     {"SavingTheForwardSheet", "save", saving_work::kForwardTable, 30, 400},
     {"DecodingADownload", "decode", saving_work::kDownloadTable, 30, 100},
-    // As a bulk download stores its replies: a write-ahead log beside the file while it runs.
-    {"DecodingInACommitRun", "decode-run", saving_work::kDownloadTable, 30, 100},
 };
 
 constexpr int kChildTimeoutMs = 60000;

@@ -7,8 +7,8 @@
 // once per round; the upgrade writes its log into the folder. With `kill-at` it kills itself
 // just before that write (or that sync, when `sync` follows; or that rename onto the settings
 // file, when `settings` follows: where a working copy's name is recorded). Any prompt or failed
-// round ends it with 1. `decode-run` decodes as `decode` does, all rounds in one run of commits.
-//   saving_child save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]
+// round ends it with 1.
+//   saving_child save|decode|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]
 
 #include "failing_disk.h"
 #include "saving_work.h"
@@ -151,8 +151,6 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return upgrade(folder); };
     if (std::strcmp(what, "import") == 0)
         return importNames;
-    if (std::strcmp(what, "decode-run") == 0)
-        gdbWork->beginCommitRun();
     return [](int variant) {
         saving_work::decode(variant);
         return true;
@@ -185,7 +183,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|decode-run|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]\n", argv[0]);
         return 2;
     }
     failing_disk::install();

@@ -34,9 +34,20 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
 #include <sqlite3.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <random>
+
+#include <unistd.h>
 
 // Failure messages show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -985,6 +996,193 @@ TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
     gnLanguage = before;
 }
 
+// Only as the child of the kill test below: a download of every table, whose closing box stays
+// up until the child is killed. It tells its folder and file, then waits for a line to start.
+class DownloadToKill : public BulkTransfer {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("CORV_DOWNLOAD_TO_KILL"))
+            GTEST_SKIP() << "the child of the kill test";
+        BulkTransfer::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            BulkTransfer::TearDown();
+    }
+};
+
+TEST_P(DownloadToKill, EveryTable)
+{
+    std::printf("folder %s\nfile %s\nready\n", qPrintable(pathOf("")), qPrintable(file_));
+    std::fflush(stdout);
+    QFile input;
+    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly));
+    input.readLine();
+    dialogs::Script user;
+    user.answer(dialogs::No).file(file_).answer(dialogs::OK, [](const dialogs::Prompt&) {
+        std::puts("box");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    });
+    transfer(user, 2, [](frmSelectItem& select) { chooseOnly(select, {}); }, {});
+}
+
+// Every table of a file, its rows as text in the order they were added, read with SQLite alone.
+std::map<QString, QStringList> tablesOf(const QString& path)
+{
+    std::map<QString, QStringList> tables;
+    sqlite3* file = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+    const auto rowsOf = [file](const QString& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(file, sql.toUtf8().constData(), -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            row(statement);
+        sqlite3_finalize(statement);
+    };
+    QStringList names;
+    rowsOf("SELECT name FROM sqlite_master WHERE type = 'table'",
+           [&](sqlite3_stmt* s) { names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))); });
+    for (const QString& name : names) {
+        QStringList& rows = tables[name];
+        rowsOf(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name), [&](sqlite3_stmt* s) {
+            QStringList fields;
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)));
+            rows << fields.join(u'|');
+        });
+    }
+    sqlite3_close(file);
+    return tables;
+}
+
+// What an open in rollback-journal mode leaves: the file alone, in that mode, sound.
+void expectWholeAndAlone(const QString& path)
+{
+    for (const char* beside : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(path + beside)) << beside;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(20).mid(18), QByteArray("\x01\x01", 2)) << "a rollback journal";
+    file.close();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+}
+
+// This test program run as the child above, over the LAN.
+class DownloadChild {
+public:
+    DownloadChild()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CORV_DOWNLOAD_TO_KILL", "1");
+        child_.setProcessEnvironment(environment);
+        child_.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=Links/DownloadToKill.EveryTable/Lan"});
+        folder = valueOf("folder ");
+        file = valueOf("file ");
+        valueOf("ready");
+    }
+    ~DownloadChild()
+    {
+        child_.kill();
+        child_.waitForFinished();
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    }
+
+    void go() { child_.write("go\n"); }
+    void waitForTheClosingBox() { valueOf("box"); }
+    void kill()
+    {
+        ::kill(pid_t(child_.processId()), SIGKILL);
+        child_.waitForFinished();
+    }
+
+    QString folder;
+    QString file;
+
+private:
+    // The rest of the child's next line that starts with `start`; lines before it are passed.
+    QString valueOf(const char* start)
+    {
+        for (;;) {
+            while (!child_.canReadLine()) {
+                if (!child_.waitForReadyRead(60000))
+                    throw std::runtime_error(std::string("the child did not say ") + start);
+            }
+            const QByteArray line = child_.readLine().trimmed();
+            if (line.startsWith(start))
+                return QString::fromLocal8Bit(line.mid(qstrlen(start)));
+        }
+    }
+
+    QProcess child_;
+};
+
+// A download killed at random moments, and while its closing box is up: at the next open the
+// file is in its rollback journal with nothing beside it, sound, and each table holds its rows
+// of before the run or all of those the system sent. A copy of the file alone, taken while the
+// closing box is up, holds every table the run brought.
+TEST(KilledDownload, TheFileIsWholeAndAloneAtTheNextOpenWhereverTheKillCame)
+{
+    constexpr int kKilledRuns = 20;
+    std::map<QString, QStringList> before;
+    std::map<QString, QStringList> after;
+    qint64 runUs = 0;
+    {
+        DownloadChild whole;
+        before = tablesOf(whole.file);
+        QElapsedTimer run;
+        run.start();
+        whole.go();
+        whole.waitForTheClosingBox();
+        runUs = run.nsecsElapsed() / 1000;
+        const QString copy = whole.folder + "/copy.dpl";
+        ASSERT_TRUE(QFile::copy(whole.file, copy));
+        expectWholeAndAlone(whole.file);
+        after = tablesOf(copy);
+        whole.kill();
+        db::Database::open(whole.file)->close();
+        expectWholeAndAlone(whole.file);
+        EXPECT_EQ(tablesOf(whole.file), after);
+    }
+    ASSERT_NE(before, after);
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> moment(0, runUs);
+    for (int kill = 0; kill < kKilledRuns; ++kill) {
+        DownloadChild child;
+        const std::map<QString, QStringList> old = tablesOf(child.file);   // its passcode's salt is its own
+        const qint64 us = moment(random);
+        SCOPED_TRACE("killed " + std::to_string(us) + " us into the run");
+        child.go();
+        QThread::usleep(us);
+        child.kill();
+        db::Database::open(child.file)->close();
+        expectWholeAndAlone(child.file);
+        const std::map<QString, QStringList> tables = tablesOf(child.file);
+        ASSERT_EQ(tables.size(), after.size());
+        for (const auto& [name, rows] : tables) {
+            const auto kept = old.find(name);
+            EXPECT_TRUE((kept != old.end() && rows == kept->second) || rows == after[name])
+                << "table " << name.toStdString() << " holds " << rows.size() << " rows of neither";
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
 // The tree of these definitions has no row for message 18 (MMC 217).
 class BulkTransferWithoutTreeRow : public BulkTransfer {
 protected:
@@ -1009,6 +1207,9 @@ TEST_P(BulkTransferWithoutTreeRow, AnIdWithoutATreeRowReadsNotSame)
     ASSERT_EQ(user2.prompts().size(), 1u);
     EXPECT_EQ(user2.prompts()[0].text, "[Msg ID : 18] Can't find the MMC No.");
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, DownloadToKill, ::testing::Values(LinkUnderTest::Lan),
+                         [](const auto&) { return std::string("Lan"); });
 
 INSTANTIATE_TEST_SUITE_P(Links, BulkTransferWithoutTreeRow, ::testing::Values(LinkUnderTest::Lan),
                          [](const auto&) { return std::string("Lan"); });

@@ -84,8 +84,6 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     sim::Simulator simulator(parser.value(dbOption));
-    // Like the system's memory: a stored upload does not wait on journal and folder syncs.
-    simulator.store().database().beginCommitRun();
     const std::pair<const QCommandLineOption*, const char*> storedOptions[] = {
         {&sessionOption, "session_port"}, {&takeoverOption, "takeover_port"}, {&modemOption, "modem"}};
     for (const auto& [option, setting] : storedOptions) {
