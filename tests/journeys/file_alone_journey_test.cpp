@@ -6,7 +6,6 @@
 #include "journey.h"
 
 #include "app/derEdevud.h"
-#include "app/modal_guard.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/wait.h"
@@ -79,7 +78,6 @@ class FileAloneJourney : public JourneyTest {
 protected:
     void TearDown() override
     {
-        EXPECT_TRUE(PromptsInsideWriteTransactions().isEmpty()) << PromptsInsideWriteTransactions().join('\n').toStdString();
         if (gbOnLine == -1)
             Disconnect();
         CloseLink();

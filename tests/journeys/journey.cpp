@@ -3,6 +3,7 @@
 #include "fixture_file.h"
 
 #include "app/derEdevud.h"
+#include "app/modal_guard.h"
 #include "db/db.h"
 #include "app/frmPW.h"
 #include "app/frmStart.h"
@@ -47,6 +48,9 @@ QTreeWidgetItem* groupOf(QTreeWidgetItem* node)
 
 void JourneyTest::TearDown()
 {
+    EXPECT_TRUE(PromptsInsideWriteTransactions().isEmpty())
+        << "a box asked inside a write transaction on " << PromptsInsideWriteTransactions().join(", ").toStdString();
+    PromptsInsideWriteTransactions().clear();
     poll_.reset();
     nestedPolls_.clear();
     TreeTest::TearDown();
