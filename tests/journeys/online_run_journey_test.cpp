@@ -34,6 +34,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <map>
+
 namespace {
 
 using sim::Outcome;
@@ -109,6 +111,8 @@ protected:
     // button clicked; the boxes answered OK. The texts of the boxes of the run, in order.
     QStringList run(int entry, bool verify = false, int boxes = 1)
     {
+        for (int msgId : kDownloadIds)
+            acksBefore_[msgId] = sim_->ackPoints(msgId).size();
         dialogs::Script user;
         if (entry == 2)
             user.answer(dialogs::No);
@@ -167,12 +171,12 @@ protected:
             [] { click(TransferWindow()->cmdCancel, TransferWindow()->cmdCancel->rect().center()); });
     }
 
-    // The tables whose every reply frame the program acknowledged, as the system counted them.
-    std::vector<int> repliesTaken() const
+    // The tables whose reply the program acknowledged during the run, as the system counted them.
+    std::vector<int> repliesTaken()
     {
         std::vector<int> taken;
         for (int msgId : kDownloadIds) {
-            if (!sim_->ackPoints(msgId).empty())
+            if (sim_->ackPoints(msgId).size() > acksBefore_[msgId])
                 taken.push_back(msgId);
         }
         return taken;
@@ -202,6 +206,7 @@ protected:
 
     std::unique_ptr<sim::Simulator> sim_;
     QString file_;
+    std::map<int, std::size_t> acksBefore_;   // acknowledgements before the run (the login's reads)
 };
 
 // A notice in the same batch as the acknowledgement of 724: 724 went through, the stop is at 102.
