@@ -630,7 +630,7 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
 }
 
 // A mend: a line lost while the verification requests the tables again ends it as a failed
-// link does: off-line, no report, no summary.
+// link does: off-line, no report, no summary, the transfer window showing the stop.
 TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
 {
     for (int port = 0; port < 40; ++port)   // a reply of several frames
@@ -660,7 +660,8 @@ TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
     EXPECT_TRUE(window_->isEnabled());
     ASSERT_NE(TransferWindow(), nullptr);
     EXPECT_NE(TransferWindow()->grdStatus->TextMatrix(1, 2), "Running") << "the upload went through";
-    EXPECT_EQ(TransferWindow()->grdStatus->TextMatrix(2, 2), "Running");
+    EXPECT_EQ(TransferWindow()->grdStatus->TextMatrix(2, 2), text(9928)) << "the re-download stopped";
+    EXPECT_EQ(TransferWindow()->lblLoad->text(), text(9929));
 }
 
 // A mend: a request the system does not accept during the verification cannot show what the
