@@ -108,7 +108,8 @@ bool takeOtherUserNotice()
 }
 
 // A message 254 as the session reads it; false when it ended the batch. The system's logout
-// ends the session at once; an exchange already answered keeps its own outcome.
+// ends the session at once; an exchange already answered in the same batch keeps its own
+// outcome, while a logout between exchanges leaves the state logged out.
 bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& frame)
 {
     if (frame.code == CODE_OTHER_USER) {
@@ -116,13 +117,14 @@ bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& fram
         return takeOtherUserNotice();
     }
     const bool awaited = awaitingAnswer();
+    const bool answered = gWaitingFor != LanWait::None && gbWaitOver;
     const bool logout = frame.subIndex == SUB_LOGOUT && gbOnLine;
     const bool loginReply = frame.subIndex == SUB_LOGIN && awaited && gnExpectedMsg == MSG_SESSION;
     if (!logout && !loginReply)
         return true;   // nothing the session awaits: ignored like any frame not asked for
     const std::uint8_t outcome = gnLinkState;
     HandleLoginReply(message);
-    if (!awaited)
+    if (answered)
         gnLinkState = outcome;
     endWait();
     return false;
