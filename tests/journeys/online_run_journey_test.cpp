@@ -138,6 +138,8 @@ protected:
                 afterFile = true;
             else if (afterFile)
                 texts << prompt.text;
+            if (prompt.kind == dialogs::PromptKind::Message)
+                lastBox_ = prompt;
         }
         return texts;
     }
@@ -188,13 +190,16 @@ protected:
                + text(countText).arg(done).arg(total);
     }
 
-    // The box as the technician saw it, written to CORV_SCREENSHOT_DIR.
-    static void shoot(const QString& boxText, const QString& name)
+    // The run's last box shown again by the dialog service, with its icon, title and wrapping
+    // as the technician saw it, written to CORV_SCREENSHOT_DIR and closed with Return.
+    void shoot(const QString& name)
     {
-        QMessageBox box(QMessageBox::Information, text(2261), boxText, QMessageBox::Ok);
-        box.ensurePolished();
-        box.adjustSize();
-        screenshot(&box, name);
+        alsoWhenShown([]() -> QWidget* { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                      [name] {
+                          screenshot(QApplication::activeModalWidget(), name);
+                          press(Qt::Key_Return);
+                      });
+        dialogs::msgBox(lastBox_.text, lastBox_.style, lastBox_.title);
     }
 
     QString fileDigitsOfPort0() const
@@ -206,7 +211,8 @@ protected:
 
     std::unique_ptr<sim::Simulator> sim_;
     QString file_;
-    std::map<int, std::size_t> acksBefore_;   // acknowledgements before the run (the login's reads)
+    std::map<int, std::size_t> acksBefore_;
+    dialogs::Prompt lastBox_{dialogs::PromptKind::Message, {}};   // acknowledgements before the run (the login's reads)
 };
 
 // A notice in the same batch as the acknowledgement of 724: 724 went through, the stop is at 102.
@@ -219,7 +225,7 @@ TEST_P(OnlineRunJourney, ANoticeRightBehindTheLastAcknowledgementCountsTheTableA
     const std::vector<int> stored = sim_->storedUploads();
     ASSERT_EQ(stored, (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
     EXPECT_EQ(boxes, QStringList{stopped(9860, text(9873), kForwardMsg, 9864, int(stored.size()), 4)});
-    shoot(boxes.value(0), "item1-upload-notice-behind-ack");
+    shoot("item1-upload-notice-behind-ack");
     EXPECT_EQ(TransferWindow()->lblLoad->text(), "The database upload was failed.");
     EXPECT_EQ(gbOnLine, 0);
 }
@@ -251,7 +257,7 @@ TEST_P(OnlineRunJourney, ARequestNeverAnsweredIsNamedUnansweredNotRefused)
                                   + titleOf(kPlanMsg)))
         << boxes[0].toStdString();
     EXPECT_FALSE(boxes[0].contains(text(9868)));
-    shoot(boxes.value(0), "item2-serial-unanswered");
+    shoot("item2-serial-unanswered");
     EXPECT_EQ(fileDigitsOfPort0(), "555");
 }
 
@@ -262,7 +268,7 @@ TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheDownload)
     const QStringList boxes = run(2);
     EXPECT_EQ(repliesTaken(), kDownloadIds);
     EXPECT_EQ(boxes, QStringList{text(2262) + "\n" + text(2310) + " [ 0 : 0 ]"});
-    shoot(boxes.value(0), "item3-cancel-at-last-download");
+    shoot("item3-cancel-at-last-download");
     EXPECT_EQ(fileDigitsOfPort0(), "555");
     EXPECT_EQ(gbOnLine, -1);
 }
@@ -277,7 +283,7 @@ TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheUpload)
     const QStringList boxes = run(3);
     EXPECT_EQ(sim_->storedUploads(), kUploadIds);
     EXPECT_EQ(boxes, QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"});
-    shoot(boxes.value(0), "item3-cancel-at-last-upload");
+    shoot("item3-cancel-at-last-upload");
     EXPECT_EQ(TransferWindow()->lblLoad->text(), "Loading the database was completed.");
 }
 
@@ -295,7 +301,7 @@ TEST_P(OnlineRunJourney, StoppedAtNamesTheFirstTableThatDidNotComeIn)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], stopped(9861, text(lan() ? 9873 : 9872), kAfterPlanMsg, 9865, int(taken.size()), 7) + "\n"
                             + text(9866));
-    shoot(boxes.value(0), lan() ? "item4-lan-notice-in-pause" : "item4-serial-cancel");
+    shoot(lan() ? "item4-lan-notice-in-pause" : "item4-serial-cancel");
 }
 
 // The system logs the program out during the verification's re-download.
@@ -338,7 +344,7 @@ TEST_P(OnlineRunJourney, AReplyTheFileCannotTakeStopsTheDownloadThere)
     EXPECT_EQ(taken, (std::vector<int>{145, 144, 118})) << "the reply of 724 came whole";
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], stopped(9861, text(9927), kPlanMsg, 9865, 2, 7) + "\n" + text(9866));
-    shoot(boxes.value(0), "item6-file-locked");
+    shoot("item6-file-locked");
     EXPECT_EQ(gbOnLine, -1) << "the link is sound";
 }
 
