@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QLabel>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -68,21 +70,30 @@ std::uint8_t uploadKindOf(std::size_t position, std::size_t count)
 }
 
 // Why a run ends before the end of its list.
-enum class StopCause { None, Canceled, LinkLost, NoReply, LoggedOut, OtherUser };
+enum class StopCause { None, Canceled, LinkLost, NoReply, LoggedOut, OtherUser, NotStored };
 
-// What an exchange (or a notice between two) left for the run.
-StopCause stopCause(const frmLoad& window)
+// What an exchange's own outcome means for the run: the table did not go through when it
+// stops the run.
+StopCause exchangeStop()
 {
-    if (gbCancelRequested == -1 || window.cancelPressed())
-        return StopCause::Canceled;
     switch (gnLinkState) {
     case LINK_LOST: return StopCause::LinkLost;
     case LINK_FAILED: return StopCause::NoReply;
     case LINK_LOGGED_OUT: return StopCause::LoggedOut;
     case LINK_OTHER_USER: return StopCause::OtherUser;
-    default: break;
+    case LINK_NOT_STORED: return StopCause::NotStored;
+    default: return StopCause::None;
     }
-    // A logout notice between two exchanges has ended the on-line mode already.
+}
+
+// What came after an exchange that went through: Cancel pressed, or a notice of the system.
+StopCause stopAfterExchange(const frmLoad& window)
+{
+    if (gbCancelRequested == -1 || window.cancelPressed())
+        return StopCause::Canceled;
+    if (TakeOtherUserNotice())
+        return StopCause::OtherUser;
+    // A logout notice has ended the on-line mode already.
     return gbOnLine == -1 ? StopCause::None : StopCause::LoggedOut;
 }
 
@@ -94,6 +105,7 @@ QString reasonOf(StopCause cause)
     case StopCause::NoReply: return text(2309);
     case StopCause::LoggedOut: return text(2279);
     case StopCause::OtherUser: return text(kTextOtherUserHoldsSystem);
+    case StopCause::NotStored: return text(kTextReplyNotStored);
     case StopCause::None: break;
     }
     return {};
@@ -112,12 +124,14 @@ void dropLink()
     Disconnect();
 }
 
-// The tables of a run that went through and those the system refused or does not have.
+// The tables of a run that went through and those the system refused, does not have or
+// never answered.
 struct RunTally {
     int done = 0;
     int total = 0;
     QStringList refused;
     QStringList notInSystem;
+    QStringList unanswered;
 
     // The outcome of one table's exchange that did not stop the run.
     void count(const QString& title)
@@ -126,9 +140,13 @@ struct RunTally {
             ++done;
         else if (gnLinkState == LINK_NO_SUCH_MMC && gnTransferMode == 2)
             notInSystem << title;
+        else if (gnLinkState == LINK_RETRY && RequestUnanswered())
+            unanswered << title;
         else
             refused << title;
     }
+
+    bool allThrough() const { return refused.isEmpty() && unanswered.isEmpty(); }
 };
 
 struct Direction {
@@ -160,16 +178,8 @@ QString countLine(const Direction& direction, const RunTally& tally)
 void appendLists(QString& message, const Direction& direction, const RunTally& tally)
 {
     appendList(message, direction.refused, tally.refused);
+    appendList(message, kTextNotAnswered, tally.unanswered);
     appendList(message, kTextNotInSystem, tally.notInSystem);
-}
-
-// Counts the exchange just over; false when the run stops here. A Cancel stops the run after
-// the exchange under way, which went through or was refused like any other.
-bool countsAndGoesOn(StopCause cause, RunTally& tally, const QString& title)
-{
-    if (cause == StopCause::None || cause == StopCause::Canceled)
-        tally.count(title);
-    return cause == StopCause::None;
 }
 
 // The run stopped at `title`: why, and what went through.
@@ -187,7 +197,7 @@ void tellStopped(const Direction& direction, StopCause cause, const QString& tit
 // The end of the list: completed, or reached with tables the system refused.
 void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds)
 {
-    const bool complete = tally.refused.isEmpty();
+    const bool complete = tally.allThrough();
     QString message = text(complete ? direction.completed : direction.partly) + QLatin1Char('\n')
                       + elapsedLine(milliseconds);
     if (!complete || !tally.notInSystem.isEmpty())
@@ -206,8 +216,48 @@ QString positionTitle(frmLoad& window, std::size_t position)
 // After a stop: a dead link or a system that ended the session leaves the program off-line.
 void endSessionAfter(StopCause cause)
 {
-    if (cause != StopCause::Canceled && gbOnLine == -1)
+    const bool linkGoesOn = cause == StopCause::Canceled || cause == StopCause::NotStored;
+    if (!linkGoesOn && gbOnLine == -1)
         dropLink();
+}
+
+// Where a run stopped: the first position that did not go through, and why.
+struct Stop {
+    StopCause cause;
+    std::size_t position;
+};
+
+std::size_t nextToTransfer(const std::vector<std::int16_t>& toTransfer, std::size_t from)
+{
+    while (from < toTransfer.size() && toTransfer[from] != -1)
+        ++from;
+    return from;
+}
+
+// Walks the positions flagged -1 in `toTransfer`, each by `exchange` and then `pauseAfter`; the
+// stop when one did not go through, or when Cancel or a notice came before the last had gone
+// through. They are looked at between exchanges: the one under way ends first.
+std::optional<Stop> walkList(frmLoad& window, const std::vector<std::int16_t>& toTransfer, RunTally& tally,
+                             const std::function<void(std::size_t)>& exchange, const std::function<void()>& pauseAfter)
+{
+    const int shown = window.lstLoad->count();
+    for (std::size_t p = 0; p < toTransfer.size(); ++p) {
+        window.showPosition(int(p), shown);
+        if (toTransfer[p] != -1)
+            continue;
+        exchange(p);
+        if (const StopCause cause = exchangeStop(); cause != StopCause::None)
+            return Stop{cause, p};
+        tally.count(positionTitle(window, p));
+        pauseAfter();
+        // After the last table the list is through, whatever came; a notice waits for the next exchange.
+        const std::size_t next = nextToTransfer(toTransfer, p + 1);
+        if (next == toTransfer.size())
+            continue;
+        if (const StopCause cause = stopAfterExchange(window); cause != StopCause::None)
+            return Stop{cause, next};
+    }
+    return std::nullopt;
 }
 
 void listTitles(frmLoad& window)
@@ -257,14 +307,19 @@ std::vector<std::int16_t> hasDataFlags(RunTally& tally)
     return hasData;
 }
 
-RunEnd stopUpload(frmLoad& window, StopCause cause, std::size_t position, const RunTally& tally)
+RunEnd stopUpload(frmLoad& window, const Stop& stop, const RunTally& tally)
 {
-    const bool canceled = cause == StopCause::Canceled;
+    const bool canceled = stop.cause == StopCause::Canceled;
     window.lblLoad->setText(canceled ? QStringLiteral("The database upload was canceled.")
                                      : QStringLiteral("The database upload was failed."));
-    endSessionAfter(cause);
-    tellStopped(kUpload, cause, positionTitle(window, position), tally);
+    endSessionAfter(stop.cause);
+    tellStopped(kUpload, stop.cause, positionTitle(window, stop.position), tally);
     return RunEnd::Stopped;
+}
+
+bool cancelPressed(const frmLoad& window)
+{
+    return gbCancelRequested == -1 || window.cancelPressed();
 }
 
 RunEnd runUpload(const std::vector<TMenuItem>& entries)
@@ -288,30 +343,28 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     const std::size_t count = gaTransferList.size();
     RunTally tally;
     const std::vector<std::int16_t> hasData = hasDataFlags(tally);
-    for (std::size_t p = 0; p < count; ++p) {
-        window.showPosition(int(p), window.lstLoad->count());
-        if (hasData[p] != -1)
-            continue;
-        EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count));
-        if (const StopCause cause = stopCause(window); !countsAndGoesOn(cause, tally, positionTitle(window, p)))
-            return stopUpload(window, cause, p, tally);
-        pause(TRANSFER_PAUSE);
-        // A Cancel or a notice during the pause is not lost to the next upload's fresh state.
-        if (const StopCause cause = stopCause(window); cause != StopCause::None)
-            return stopUpload(window, cause, p, tally);
-    }
+    const auto send = [count](std::size_t p) { EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count)); };
+    if (const auto stop = walkList(window, hasData, tally, send, [] { pause(TRANSFER_PAUSE); }))
+        return stopUpload(window, *stop, tally);
     const std::int64_t elapsed = TransferClockMs() - start;
     if (verify)
         window.setStepStatus(kStepUpload, ElapsedText(elapsed));
+    // Every table went through; a Cancel pressed during the last one leaves out the verification.
+    const bool verifying = verify && !cancelPressed(window) && gbOnLine == -1;
     // Refused tables are told before the verification, which shows them as not the same.
-    if (!verify || !tally.refused.isEmpty())
+    if (!verifying || !tally.allThrough())
         tellEnd(kUpload, tally, elapsed);
-    if (verify && !DownloadAndVerify(hasData))
+    if (verifying && !DownloadAndVerify(hasData))
         return RunEnd::Stopped;
-    if (tally.refused.isEmpty())
+    if (tally.allThrough())
         return RunEnd::Completed;
     window.lblLoad->setText(text(kTextUploadPartly));
     return RunEnd::Stopped;
+}
+
+void request(std::size_t position)
+{
+    RequestMessage(gaTransferList[position], SUB_NONE, QString());
 }
 
 // The pause after a position counts from the system's answer: storing the reply is part of it.
@@ -320,12 +373,12 @@ void pauseAfterAnswer()
     pauseSince(LinkController::current()->answered, TRANSFER_PAUSE);
 }
 
-RunEnd stopDownload(frmLoad& window, StopCause cause, std::size_t position, const RunTally& tally)
+RunEnd stopDownload(frmLoad& window, const Stop& stop, const RunTally& tally)
 {
-    const QString title = positionTitle(window, position);
+    const QString title = positionTitle(window, stop.position);
     CloseTransferWindow();
-    endSessionAfter(cause);
-    tellStopped(kDownload, cause, title, tally);
+    endSessionAfter(stop.cause);
+    tellStopped(kDownload, stop.cause, title, tally);
     return RunEnd::Stopped;
 }
 
@@ -338,18 +391,12 @@ RunEnd runDownload(const std::vector<TMenuItem>& entries)
     const std::int64_t start = TransferClockMs();
     RunTally tally;
     tally.total = int(gaTransferList.size());
-    for (std::size_t p = 0; p < gaTransferList.size(); ++p) {
-        window.showPosition(int(p), window.lstLoad->count());
-        RequestMessage(gaTransferList[p], SUB_NONE, QString());
-        if (const StopCause cause = stopCause(window); !countsAndGoesOn(cause, tally, positionTitle(window, p)))
-            return stopDownload(window, cause, p, tally);
-        pauseAfterAnswer();
-        if (const StopCause cause = stopCause(window); cause != StopCause::None)
-            return stopDownload(window, cause, p, tally);
-    }
+    const std::vector<std::int16_t> everyPosition(gaTransferList.size(), -1);
+    if (const auto stop = walkList(window, everyPosition, tally, request, pauseAfterAnswer))
+        return stopDownload(window, *stop, tally);
     CloseTransferWindow();
     tellEnd(kDownload, tally, TransferClockMs() - start);
-    return tally.refused.isEmpty() ? RunEnd::Completed : RunEnd::Stopped;
+    return tally.allThrough() ? RunEnd::Completed : RunEnd::Stopped;
 }
 
 // Verification ------------------------------------------------------------------------------
@@ -418,25 +465,24 @@ QString now()
 }
 
 // Re-downloads the uploaded positions; per position whether the system accepted the request.
-// False when the verification ends here.
+// False when the verification ends here, the window showing where it stopped.
 bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::vector<bool>& accepted)
 {
-    const int shown = window.lstLoad->count();
-    for (std::size_t p = 0; p < gaTransferList.size(); ++p) {
-        window.showPosition(int(p), shown);
-        if (hasData[p] != -1)
-            continue;
-        RequestMessage(gaTransferList[p], SUB_NONE, QString());
-        if (const StopCause cause = stopCause(window); cause != StopCause::None) {
-            endSessionAfter(cause);
-            dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + reasonOf(cause) + QStringLiteral("\n\n")
-                                + text(kTextStoppedAt).arg(positionTitle(window, p)),
-                            cause == StopCause::Canceled ? dialogs::Information : dialogs::Exclamation, text(2261));
-            return false;
-        }
+    RunTally unshown;
+    const auto exchange = [&accepted](std::size_t p) {
+        request(p);
         accepted[p] = gnLinkState == LINK_OK;
-    }
-    return true;
+    };
+    const auto stop = walkList(window, hasData, unshown, exchange, [] {});
+    if (!stop)
+        return true;
+    window.lblLoad->setText(text(kTextVerificationStopped));
+    window.setStepStatus(kStepDownload, text(kTextStepStopped));
+    endSessionAfter(stop->cause);
+    dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + reasonOf(stop->cause) + QStringLiteral("\n\n")
+                        + text(kTextStoppedAt).arg(positionTitle(window, stop->position)),
+                    stop->cause == StopCause::Canceled ? dialogs::Information : dialogs::Exclamation, text(2261));
+    return false;
 }
 
 Outcome outcomeOf(std::int16_t mmc, bool uploaded, bool accepted, db::Database& file)

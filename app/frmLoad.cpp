@@ -238,6 +238,7 @@ QStringList frmLoad::statusTexts()
     return {LoadTitleString(341),
             LoadTitleString(342),
             LoadTitleString(kTextUploadPartly),
+            LoadTitleString(kTextVerificationStopped),
             QStringLiteral("The database upload was canceled."),
             QStringLiteral("The database upload was failed."),
             QStringLiteral("Verifying the database..."),

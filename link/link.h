@@ -29,14 +29,26 @@ void Disconnect();
 void CloseLink();
 bool DialRemoteModem();
 
+// A reply that could not be stored in the configuration database (LINK_NOT_STORED).
+constexpr std::int16_t kTextReplyNotStored = 9927;
+
 // Requests and reply collection.
 void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
 void ReceiveReplyFrames(std::int16_t msgId);
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
+// What a LAN send awaits. Another user's notice is the answer to a request; an upload
+// message's acknowledgement is still awaited after one, as nothing in an acknowledgement tells
+// a late answer to the first send from the answer to a second.
+enum class LanWait { None, Reply, Acknowledgement };
 // Waits for the LAN event a send awaits (reply, acknowledgement, time-out); a socket that
 // closes meanwhile ends the wait with LINK_LOST. Used after every LAN send that expects an answer.
-void WaitLanAnswer();
+void WaitLanAnswer(LanWait answer);
+// Whether another user's notice came during the last wait for an acknowledgement.
+bool OtherUserNoticedDuringAck();
+// Whether the last request's last attempt on a serial link met silence: the system announced
+// no reply (LINK_RETRY then means unanswered, not asked to retry).
+bool RequestUnanswered();
 // True, with the state LINK_OTHER_USER, when another user's notice came between two LAN
 // exchanges; the exchange about to start then sends nothing.
 bool TakeOtherUserNotice();

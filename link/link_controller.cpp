@@ -67,7 +67,7 @@ void LinkController::setDefaultShell()
         gbOnLine = 0;
         gsSelectedItem.clear();
     };
-    shell.storeReceivedMessageData = [](std::int16_t, std::int32_t) {};
+    shell.storeReceivedMessageData = [](std::int16_t, std::int32_t) { return true; };
 }
 
 void LinkController::wireEvents()

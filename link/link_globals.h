@@ -18,6 +18,7 @@ enum LinkStates : std::uint8_t {
     LINK_LOST = 5,
     LINK_RETRY = 6,
     LINK_OTHER_USER = 7,
+    LINK_NOT_STORED = 8,   // the reply arrived whole but the database did not take it
 };
 
 constexpr int LINK_TRIES = 10;

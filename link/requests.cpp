@@ -22,6 +22,14 @@ constexpr std::int16_t kReplyComplete = -1;
 // rather than the reset of its transfer state dropping it.
 bool gbOtherUserNoticed = false;
 
+// The LAN wait under way, which tells what a notice of message 254 means for it.
+LanWait gWaitingFor = LanWait::None;
+// Whether another user's notice came while an upload message awaited its acknowledgement.
+bool gbNoticeDuringAck = false;
+
+// Whether the request's last attempt met silence: the system announced no reply at all.
+bool gbRequestUnanswered = false;
+
 void writeToSocket(const TLinkMessage& message)
 {
     QTcpSocket& socket = Link().cltSocket;
@@ -51,8 +59,7 @@ void finishReply(std::int16_t msgId)
     Link().answered.start();
     setBarToMaximum(replyBar());
     gnExpectedMsg = kReplyComplete;
-    Link().shell.storeReceivedMessageData(msgId, gnReceivedLength);
-    gnLinkState = LINK_OK;
+    gnLinkState = Link().shell.storeReceivedMessageData(msgId, gnReceivedLength) ? LINK_OK : LINK_NOT_STORED;
 }
 
 // The link state a result code stands for; none for a data frame.
@@ -69,6 +76,60 @@ std::optional<std::uint8_t> resultState(std::uint8_t code, bool serial)
     }
 }
 
+bool awaitingAnswer()
+{
+    return gWaitingFor != LanWait::None && !gbWaitOver;
+}
+
+void endWait()
+{
+    Link().answered.start();
+    Link().tmrMsgWait.setEnabled(false);
+    gbWaitOver = true;
+}
+
+// Another user's notice: the answer to a request awaited; beside an upload's acknowledgement,
+// which may still come, it is noted for that message; between exchanges it is kept for the
+// next one (and ends the settling wait after a connect). False when it ended the batch.
+bool takeOtherUserNotice()
+{
+    if (awaitingAnswer() && gWaitingFor == LanWait::Acknowledgement) {
+        gbNoticeDuringAck = true;
+        return true;
+    }
+    if (awaitingAnswer()) {
+        gnLinkState = LINK_OTHER_USER;
+        endWait();
+    } else {
+        gbOtherUserNoticed = true;
+        gbWaitOver = true;
+    }
+    return false;
+}
+
+// A message 254 as the session reads it; false when it ended the batch. The system's logout
+// ends the session at once; an exchange already answered in the same batch keeps its own
+// outcome, while a logout between exchanges leaves the state logged out.
+bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& frame)
+{
+    if (frame.code == CODE_OTHER_USER) {
+        gaSessionNotice = message;
+        return takeOtherUserNotice();
+    }
+    const bool awaited = awaitingAnswer();
+    const bool answered = gWaitingFor != LanWait::None && gbWaitOver;
+    const bool logout = frame.subIndex == SUB_LOGOUT && gbOnLine;
+    const bool loginReply = frame.subIndex == SUB_LOGIN && awaited && gnExpectedMsg == MSG_SESSION;
+    if (!logout && !loginReply)
+        return true;   // nothing the session awaits: ignored like any frame not asked for
+    const std::uint8_t outcome = gnLinkState;
+    HandleLoginReply(message);
+    if (answered)
+        gnLinkState = outcome;
+    endWait();
+    return false;
+}
+
 // One message of a LAN batch; false when the rest of the batch is to be dropped.
 bool handleLanMessage(const TLinkMessage& message)
 {
@@ -76,24 +137,13 @@ bool handleLanMessage(const TLinkMessage& message)
     const auto frame = ParseLinkMessage(message.data(), MSG_SIZE);
     if (!frame)
         return true;
-    if (frame->msgId == MSG_SESSION) {
-        gaSessionNotice = message;
-        if (frame->code == CODE_OTHER_USER) {
-            gnLinkState = LINK_OTHER_USER;
-            gbOtherUserNoticed = true;
-        } else
-            HandleLoginReply(message);
-        link.tmrMsgWait.setEnabled(false);
-        gbWaitOver = true;
-        return false;
-    }
+    if (frame->msgId == MSG_SESSION)
+        return handleSessionMessage(message, *frame);
     if (frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg)
         return true;
     if (const auto state = resultState(frame->code, false)) {
-        link.answered.start();
         gnLinkState = *state;
-        link.tmrMsgWait.setEnabled(false);
-        gbWaitOver = true;
+        endWait();
         return true;
     }
     appendReplyData(*frame);
@@ -102,7 +152,7 @@ bool handleLanMessage(const TLinkMessage& message)
         writeToSocket(acknowledgementFor(frame->msgId));
         link.tmrMsgWait.setEnabled(false);
         finishReply(frame->msgId);
-        gbWaitOver = true;
+        endWait();
     } else {
         if (gnFrameCount % ACK_INTERVAL == 0)
             writeToSocket(acknowledgementFor(frame->msgId));
@@ -120,6 +170,9 @@ void reportFailure()
     hideProgress();
     if (gnLinkState == LINK_FAILED)
         dialogs::msgBox(text(2309), dialogs::Critical, text(2308));
+    // A bulk transfer names the table in its own account of the run.
+    if (gnLinkState == LINK_NOT_STORED && gnTransferMode != 2)
+        dialogs::msgBox(text(kTextReplyNotStored), dialogs::Critical, text(2308));
 }
 
 void requestOverLan(const TLinkMessage& request, bool isLogout)
@@ -135,7 +188,7 @@ void requestOverLan(const TLinkMessage& request, bool isLogout)
         yieldOnce();
         return;
     }
-    WaitLanAnswer();
+    WaitLanAnswer(LanWait::Reply);
 }
 
 void requestOverSerial(const TLinkMessage& request, std::int16_t msgId)
@@ -206,12 +259,14 @@ bool LanSocketOpen()
     return Link().cltSocket.state() == QAbstractSocket::ConnectedState;
 }
 
-void WaitLanAnswer()
+void WaitLanAnswer(LanWait answer)
 {
     LinkController& link = Link();
     restartTimer(link.tmrMsgWait);
     gbWaitOver = false;
+    gbNoticeDuringAck = false;
     gnLinkState = LINK_OK;
+    gWaitingFor = answer;
     yieldUntil([&link] {
         if (gbWaitOver)
             return true;
@@ -221,8 +276,17 @@ void WaitLanAnswer()
         gnLinkState = LINK_LOST;
         return true;
     });
-    // A notice that ended this wait is told by its state.
-    gbOtherUserNoticed = false;
+    gWaitingFor = LanWait::None;
+}
+
+bool OtherUserNoticedDuringAck()
+{
+    return gbNoticeDuringAck;
+}
+
+bool RequestUnanswered()
+{
+    return gbRequestUnanswered;
 }
 
 bool TakeOtherUserNotice()
@@ -260,6 +324,7 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
     BuildRequestMessage(request, msgId, sub, 1, std::uint8_t(key.size()), CODE_LAST);
     ResetTransferState();
     gnExpectedMsg = msgId;
+    gbRequestUnanswered = false;
     std::copy(key.begin(), key.end(), request.begin() + MSG_HEADER_SIZE);
     setBar(replyBar(), 0);
 
@@ -283,11 +348,13 @@ void ReceiveReplyFrames(std::int16_t msgId)
     while (tries < LINK_TRIES) {
         if (!WaitEnqSendAck()) {
             gnLinkState = LINK_RETRY;
+            gbRequestUnanswered = true;
             return;
         }
         std::vector<std::uint8_t> received;
         const FrameVerdict verdict = ReceiveSerialFrame(received, MSG_SIZE) ? takeSerialFrame(reply, received)
                                                                               : FrameVerdict::Refused;
+        gbRequestUnanswered = false;
         if (verdict == FrameVerdict::Done)
             return;
         tries = verdict == FrameVerdict::Refused ? tries + 1 : 0;

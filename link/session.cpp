@@ -171,12 +171,13 @@ bool openLanLink()
         }
         // Settling: the system announces another user within 3 s, if there is one. A notice
         // that came with the connection itself is not waited for again.
-        if (gnLinkState != LINK_OTHER_USER) {
+        if (!TakeOtherUserNotice()) {
             gbWaitOver = false;
             gnLinkState = LINK_OK;
             gnLanWaitTicks = 0;
             link.tmrLAN.setEnabled(true);
             yieldUntil([] { return gbWaitOver; });
+            TakeOtherUserNotice();
         }
         if (gnLinkState != LINK_OTHER_USER)
             return true;
@@ -325,7 +326,8 @@ void HandleLoginReply(const TLinkMessage& message)
     gaReceiveData.assign(reply->data, reply->data + reply->dataLength);
     gaReceiveData[0] = systemNumberOf(gaReceiveData[0]);
     setBarToMaximum(Link().shell.loadBar);
-    Link().shell.storeReceivedMessageData(MSG_SESSION, reply->dataLength);
+    if (!Link().shell.storeReceivedMessageData(MSG_SESSION, reply->dataLength))
+        gnLinkState = LINK_NOT_STORED;
 }
 
 void Disconnect()

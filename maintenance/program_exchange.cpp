@@ -44,6 +44,7 @@ ProgramExchange::ProgramExchange(QObject* parent)
 bool ProgramExchange::connectTo(const QString& address, std::uint16_t port)
 {
     close();
+    Arrived.clear();
     pause(CONNECT_PAUSE_MS);
     ExchangeOk = true;
     ExchangeDone = false;
@@ -74,19 +75,18 @@ void ProgramExchange::SetInitialValue(std::uint8_t msgId)
 {
     ReplyBuffer.clear();
     AwaitedMsgId = msgId;
-    ReplyPending = false;
     tmrWait.setEnabled(false);
     tmrWait.setEnabled(true);
     ExchangeOk = true;
     ExchangeDone = false;
     WaitTicks = 0;
+    takeAwaitedReply();
 }
 
 void ProgramExchange::awaitLoginReply()
 {
     AwaitedMsgId = MSG_LOGIN_REPLY;
     ReplyBuffer.clear();
-    ReplyPending = false;
     ExchangeOk = true;
     ExchangeDone = false;
     tmrConnect.setEnabled(false);
@@ -173,15 +173,21 @@ void ProgramExchange::takeSerialReply(const Bytes& payload)
 void ProgramExchange::onArrival()
 {
     const QByteArray bytes = sckProgram.readAll();
-    if (!ReplyAwaited(AwaitedMsgId))
+    Arrived.insert(Arrived.end(), bytes.begin(), bytes.end());
+    takeAwaitedReply();
+}
+
+// The awaited reply from the front of what arrived; what came behind it (a writing report right
+// behind the acknowledgement of the file) waits for the reply awaited next.
+void ProgramExchange::takeAwaitedReply()
+{
+    if (ExchangeDone || !ReplyAwaited(AwaitedMsgId))
         return;
-    if (!ReplyPending)
-        ReplyBuffer.clear();
-    ReplyBuffer.insert(ReplyBuffer.end(), bytes.begin(), bytes.end());
-    ReplyPending = true;
-    if (!ReplyComplete(AwaitedMsgId, ReplyBuffer.data(), ReplyBuffer.size()))
+    const std::size_t length = ReplyLength(AwaitedMsgId, Arrived.data(), Arrived.size());
+    if (length == 0)
         return;
-    ReplyPending = false;
+    ReplyBuffer.assign(Arrived.begin(), Arrived.begin() + std::ptrdiff_t(length));
+    Arrived.erase(Arrived.begin(), Arrived.begin() + std::ptrdiff_t(length));
     if (AwaitedMsgId == MSG_LOGIN_REPLY) {
         tmrConnect.setEnabled(false);
         finish(true);
@@ -196,6 +202,14 @@ void ProgramExchange::onArrival()
 
 void ProgramExchange::onWaitTick()
 {
+    // What the system sent before the time-out was handled is its answer, not silence: a busy
+    // machine handles both in one pass.
+    if (connected())
+        sckProgram.waitForReadyRead(0);
+    if (ExchangeDone) {
+        tmrWait.setEnabled(false);
+        return;
+    }
     if (AwaitedMsgId == MSG_WRITE_STATUS && ++WaitTicks < WRITE_STATUS_TICKS)
         return;
     tmrWait.setEnabled(false);

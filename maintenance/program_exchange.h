@@ -58,6 +58,7 @@ public:
 
 private:
     void onArrival();
+    void takeAwaitedReply();
     void onWaitTick();
     void finish(bool ok);
     void takeSerialReply(const progfile::Bytes& payload);
@@ -66,7 +67,7 @@ private:
     bool ExchangeDone = true;
     bool ExchangeOk = false;
     progfile::Bytes ReplyBuffer;
-    bool ReplyPending = false;
+    progfile::Bytes Arrived;   // LAN bytes not yet taken as a reply
     std::uint8_t WaitTicks = 0;
 };
 

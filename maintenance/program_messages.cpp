@@ -246,21 +246,25 @@ std::optional<TLoginReply> ReadLoginReply(const std::uint8_t* bytes, std::size_t
     return reply;
 }
 
-bool ReplyComplete(std::uint8_t awaitedId, const std::uint8_t* bytes, std::size_t count)
+std::size_t ReplyLength(std::uint8_t awaitedId, const std::uint8_t* bytes, std::size_t count)
 {
+    const auto whole = [count](std::size_t size) { return count >= size ? size : 0; };
     switch (awaitedId) {
     case MSG_FILE_LIST:
-        return count > 0 && count % PROGRAM_LIST_RECORD_SIZE == 0
-               && bytes[count - PROGRAM_LIST_RECORD_SIZE + kCodeByte] == CODE_LAST;
+        for (std::size_t end = PROGRAM_LIST_RECORD_SIZE; end <= count; end += PROGRAM_LIST_RECORD_SIZE) {
+            if (bytes[end - PROGRAM_LIST_RECORD_SIZE + kCodeByte] == CODE_LAST)
+                return end;
+        }
+        return 0;
     case MSG_FILE_DATA:
     case MSG_FILE_DELETE:
-        return count >= ACKNOWLEDGEMENT_SIZE;
+        return whole(ACKNOWLEDGEMENT_SIZE);
     case MSG_WRITE_STATUS:
-        return count > 0 && count % WRITE_STATUS_SIZE == 0;
+        return whole(WRITE_STATUS_SIZE);
     case MSG_LOGIN_REPLY:
-        return count >= SESSION_MESSAGE_SIZE;
+        return whole(SESSION_MESSAGE_SIZE);
     default:
-        return false;
+        return 0;
     }
 }
 

@@ -127,8 +127,9 @@ struct TLoginReply {
 };
 std::optional<TLoginReply> ReadLoginReply(const std::uint8_t* bytes, std::size_t count);
 
-// Whether the LAN bytes gathered for the awaited reply make it complete.
-bool ReplyComplete(std::uint8_t awaitedId, const std::uint8_t* bytes, std::size_t count);
+// The length of the awaited reply at the front of the LAN bytes gathered; 0 while it is not
+// complete. Bytes behind it belong to the next reply (the system may send several in one go).
+std::size_t ReplyLength(std::uint8_t awaitedId, const std::uint8_t* bytes, std::size_t count);
 // Whether bytes arriving while this id is awaited are kept at all.
 bool ReplyAwaited(std::uint8_t awaitedId);
 

@@ -114,13 +114,13 @@ void replaceTable(const MessageMap& map, ReceivedBytes data)
 
 } // namespace
 
-void StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount)
+bool StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount)
 {
     if (!gdbWork)
-        return;
+        return true;
     std::optional<MessageMap> map = FindMessageMap(msgId);
     if (!map)
-        return;
+        return true;
     const auto count = std::size_t(std::clamp<std::int64_t>(byteCount, 0, std::int64_t(gaReceiveData.size())));
     const ReceivedBytes data(gaReceiveData.data(), count);
     if (map->table == kSystemInformation) {
@@ -131,12 +131,18 @@ void StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount)
     try {
         work.beginTrans();
     } catch (const std::exception&) {
-        return;
+        return false;
     }
     try {
         replaceTable(*map, data);
         work.commitTrans();
+        return true;
+    } catch (const db::Error& error) {
+        tryStep([&work] { work.rollback(); });
+        // A table the file lacks is nothing to write; anything else kept the reply out.
+        return error.number() == db::kErrCannotOpenTable;
     } catch (const std::exception&) {
         tryStep([&work] { work.rollback(); });
+        return false;
     }
 }

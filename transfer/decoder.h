@@ -5,6 +5,8 @@
 #include <cstdint>
 
 // Decodes gaReceiveData[0 .. byteCount - 1] into the table of msgId in gdbWork, as one
-// transaction. A message without an applicable map row changes nothing. Reports nothing.
-void StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount);
+// transaction. A message without an applicable map row, or whose table the file lacks,
+// changes nothing. False when the transaction could not begin or be committed (the file
+// locked elsewhere, a full disk): the reply is not in the file. Reports nothing.
+bool StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount);
 

@@ -63,7 +63,10 @@ bool sendOverLan(const TLinkMessage& message)
     QTcpSocket& socket = LinkController::current()->cltSocket;
     socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
     socket.flush();
-    WaitLanAnswer();
+    WaitLanAnswer(LanWait::Acknowledgement);
+    // Another user's notice came, and the acknowledgement did not: this try ends with the notice.
+    if (gnLinkState != LINK_OK && OtherUserNoticedDuringAck())
+        gnLinkState = LINK_OTHER_USER;
     return gnLinkState == LINK_OK;
 }
 

@@ -137,7 +137,7 @@ void LinkFixture::SetUp()
     link_->shell.storeReceivedMessageData = [this](std::int16_t msgId, std::int32_t byteCount) {
         const auto count = std::min<std::size_t>(std::size_t(std::max(byteCount, 0)), gaReceiveData.size());
         decoded_.push_back({msgId, QByteArray(reinterpret_cast<const char*>(gaReceiveData.data()), qsizetype(count))});
-        StoreReceivedMessageData(msgId, byteCount);
+        return StoreReceivedMessageData(msgId, byteCount);
     };
     script_ = std::make_unique<dialogs::Script>();
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes record = ListRecordOfFrame(bytes.data(), bytes.size());
     gSink = gSink + std::uint32_t(ReadFileList(record.data(), record.size()).entries.size());
     for (std::uint8_t awaited : {MSG_FILE_LIST, MSG_FILE_DATA, MSG_WRITE_STATUS, MSG_FILE_DELETE, MSG_LOGIN_REPLY})
-        gSink = gSink + ReplyComplete(awaited, bytes.data(), bytes.size());
+        gSink = gSink + ReplyLength(awaited, bytes.data(), bytes.size());
     if (const auto status = ReadWriteStatus(bytes.data(), bytes.size()))
         gSink = gSink + status->bytesWritten + std::uint32_t(OutcomeOf(*status));
     if (const auto ack = ReadAcknowledgement(bytes.data(), bytes.size()))

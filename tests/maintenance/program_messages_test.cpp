@@ -169,23 +169,23 @@ struct CompletionCase {
     std::uint8_t awaited;
     std::size_t count;
     std::uint8_t lastCode;   // byte 7 of the last 172-byte record, where there is one
-    bool complete;
+    std::size_t length;      // of the complete reply at the front; 0 while incomplete
 };
 
 TEST(ProgramMessages, CompletionOfLanReplies)
 {
     const CompletionCase cases[] = {
-        {MSG_FILE_LIST, 172, 0xEF, true},   {MSG_FILE_LIST, 172, 0xFF, false}, {MSG_FILE_LIST, 344, 0xEF, true},
-        {MSG_FILE_LIST, 171, 0xEF, false},  {MSG_FILE_LIST, 0, 0, false},      {MSG_FILE_DATA, 7, 0, false},
-        {MSG_FILE_DATA, 8, 0, true},        {MSG_FILE_DELETE, 30, 0, true},    {MSG_WRITE_STATUS, 12, 0, true},
-        {MSG_WRITE_STATUS, 24, 0, true},    {MSG_WRITE_STATUS, 13, 0, false},  {MSG_WRITE_STATUS, 0, 0, false},
-        {MSG_LOGIN_REPLY, 79, 0, false},    {MSG_LOGIN_REPLY, 80, 0, true},    {MSG_NONE, 400, 0xEF, false},
+        {MSG_FILE_LIST, 172, 0xEF, 172},   {MSG_FILE_LIST, 172, 0xFF, 0},  {MSG_FILE_LIST, 344, 0xEF, 344},
+        {MSG_FILE_LIST, 171, 0xEF, 0},     {MSG_FILE_LIST, 0, 0, 0},       {MSG_FILE_DATA, 7, 0, 0},
+        {MSG_FILE_DATA, 8, 0, 8},          {MSG_FILE_DELETE, 30, 0, 8},    {MSG_WRITE_STATUS, 12, 0, 12},
+        {MSG_WRITE_STATUS, 24, 0, 12},     {MSG_WRITE_STATUS, 13, 0, 12},  {MSG_WRITE_STATUS, 11, 0, 0},
+        {MSG_LOGIN_REPLY, 79, 0, 0},       {MSG_LOGIN_REPLY, 80, 0, 80},   {MSG_NONE, 400, 0xEF, 0},
     };
     for (const CompletionCase& c : cases) {
         Bytes bytes(c.count, 0x00);
         if (c.count >= PROGRAM_LIST_RECORD_SIZE)
             bytes[c.count - PROGRAM_LIST_RECORD_SIZE + 7] = c.lastCode;
-        EXPECT_EQ(ReplyComplete(c.awaited, bytes.data(), bytes.size()), c.complete)
+        EXPECT_EQ(ReplyLength(c.awaited, bytes.data(), bytes.size()), c.length)
             << "awaited " << int(c.awaited) << ", " << c.count << " bytes";
     }
     EXPECT_FALSE(ReplyAwaited(MSG_NONE));

@@ -387,6 +387,30 @@ TEST_F(ProgramFileQuickAck, AnAcknowledgementDuringThePauseAfterTheLastPieceCoun
     EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
 }
 
+// A system that sends the acknowledgement of the file and every writing report at once: they
+// reach the program in one read.
+class ProgramFileRepliesTogether : public ProgramFileLan {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        sim_->store().setSetting("program_ack_gap_ms", "0");
+        sim_->store().setSetting("program_reply_gap_ms", "0");
+        ASSERT_NO_FATAL_FAILURE(start(kLinkLan));
+    }
+};
+
+TEST_F(ProgramFileRepliesTogether, EachReportBehindTheAcknowledgementIsRead)
+{
+    sim_->programFiles().reports = {{0x20, 500}, {0x20, 1500}, {0xEF, 2000}};
+    frmProgram* window = listed({});
+    ASSERT_NE(window, nullptr);
+    uploadFile(*window, "CV100NEW.PGM", 2000, 1);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    EXPECT_TRUE(progressLines_.contains(t(9172) + "    [500/2000]"));
+    EXPECT_TRUE(progressLines_.contains(t(9172) + "    [1500/2000]"));
+}
+
 class ProgramFileSerial : public ProgramWindowTest {
 protected:
     void SetUp() override

@@ -12,6 +12,7 @@
 #include "app/frmPW.h"
 #include "app/frmSelectItem.h"
 #include "core/paths.h"
+#include "core/wait.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "link/link_globals.h"
@@ -62,6 +63,7 @@ using sim::Outcome;
 constexpr int kForwardMsg = 3;     // MMC 102
 constexpr int kPlanMsg = 118;      // MMC 724
 constexpr int kPortsMsg = 145;     // table 8061
+constexpr int kAfterPlanMsg = 130; // the position after 724 in a download of 102
 constexpr int kCardsMsg = 144;     // MMC 806
 constexpr int kPartnerMsg = 18;    // MMC 217
 constexpr int kItpMsg = 154;       // MMC 844
@@ -285,6 +287,9 @@ protected:
     void SetUp() override
     {
         OnLineTest::SetUp();
+        // Every answer comes well inside a tenth of the link's time-outs, on a loaded machine
+        // too; a test that waits for a time-out shortens them with shortTimeOuts().
+        timing::setScale(0.1);
         prepareDefinitions();
         sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
         sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
@@ -308,6 +313,9 @@ protected:
 
     // Changes to the definitions, made before the program starts.
     virtual void prepareDefinitions() {}
+
+    // For a test whose system stays silent: the time-outs it waits for at a hundredth.
+    static void shortTimeOuts() { timing::setScale(0.01); }
 
     void TearDown() override
     {
@@ -633,7 +641,7 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
 }
 
 // A mend: a line lost while the verification requests the tables again ends it as a failed
-// link does: off-line, no report, no summary.
+// link does: off-line, no report, no summary, the transfer window showing the stop.
 TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
 {
     for (int port = 0; port < 40; ++port)   // a reply of several frames
@@ -663,7 +671,8 @@ TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
     EXPECT_TRUE(window_->isEnabled());
     ASSERT_NE(TransferWindow(), nullptr);
     EXPECT_NE(TransferWindow()->grdStatus->TextMatrix(1, 2), "Running") << "the upload went through";
-    EXPECT_EQ(TransferWindow()->grdStatus->TextMatrix(2, 2), "Running");
+    EXPECT_EQ(TransferWindow()->grdStatus->TextMatrix(2, 2), text(9928)) << "the re-download stopped";
+    EXPECT_EQ(TransferWindow()->lblLoad->text(), text(9929));
 }
 
 // A mend: a request the system does not accept during the verification cannot show what the
@@ -849,6 +858,7 @@ TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
 TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 {
     const bool lan = GetParam() == LinkUnderTest::Lan;
+    shortTimeOuts();
     sim_->script().add(kPlanMsg, lan ? Outcome::DropMidReply : Outcome::Silence, 0);
     const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
     const QString reason = text(lan ? 2227 : 2309);
@@ -863,8 +873,8 @@ TEST_P(EarlyEnd, CancelNamesWhatWentThrough)
     atThirdPosition(press, [] { click(TransferWindow()->cmdCancel); });
     const auto user = downloadOnly102({dialogs::OK});
     ASSERT_EQ(user.size(), 1u);
-    EXPECT_EQ(user[0].text.toStdString(), downloadStopped(text(9872), kPlanMsg, 3, kDownloadPositions).toStdString())
-        << "724 was under way when Cancel was pressed: it comes in";
+    EXPECT_EQ(user[0].text.toStdString(), downloadStopped(text(9872), kAfterPlanMsg, 3, kDownloadPositions).toStdString())
+        << "724 was under way when Cancel was pressed: it comes in, the stop is at the next";
     expectBackOnLine();
 }
 
@@ -886,8 +896,20 @@ INSTANTIATE_TEST_SUITE_P(Links, EarlyEnd, ::testing::Values(LinkUnderTest::Lan, 
 // Another PC's notice exists on the LAN only.
 class EarlyEndOnTheLan : public EarlyEnd {};
 
+// The acknowledgement is still awaited after the notice: the message goes once.
+TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementLeavesItToTheMessage)
+{
+    sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
+    const auto user = uploadOnly102({dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"}));
+    EXPECT_EQ(uploadTries(kPlanMsg), 1);
+    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg, kForwardMsg}));
+    expectBackOnLine();
+}
+
 TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTry)
 {
+    shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser);
     const auto user = uploadOnly102({dialogs::OK});
     EXPECT_EQ(textsOf(user), (QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"}));
@@ -898,6 +920,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTry)
 
 TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUpload)
 {
+    shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
     EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kPlanMsg, 2, kUploadTables)}));
@@ -930,6 +953,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUsersNoticeBetweenTwoRequestsEndsTheDownload)
 
 TEST_P(EarlyEndOnTheLan, AnAnswerThatNeverComesNamesWhereTheDownloadStopped)
 {
+    shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::Silence);
     const auto user = downloadOnly102({dialogs::OK, dialogs::OK});
     EXPECT_EQ(textsOf(user), (QStringList{text(2309), downloadStopped(text(2309), kPlanMsg, 2, kDownloadPositions)}));

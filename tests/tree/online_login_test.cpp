@@ -41,8 +41,9 @@ protected:
         sim_->store().setReplyData(kSettingsMessage, options);
         ASSERT_NO_FATAL_FAILURE(startAgainstSimulator(kLinkLan));
         window_->lnkController->shell.storeReceivedMessageData = [this](std::int16_t msgId, std::int32_t count) {
-            StoreReceivedMessageData(msgId, count);
+            const bool stored = StoreReceivedMessageData(msgId, count);
             replaceReadTables(msgId, count);
+            return stored;
         };
     }
 

@@ -54,6 +54,7 @@ struct LanPeer::Connection {
     bool pieceTimerActive = false;
     bool closeWhenSent = false;
     std::optional<Message> noticeAfter;
+    bool noticeBehind = false;
 };
 
 LanPeer::LanPeer(Simulator& simulator)
@@ -156,8 +157,10 @@ void LanPeer::startAnswer(Connection& connection, const Answer& answer)
     connection.waitingAck = false;
     connection.dropAfter = -1;
     connection.noticeAfter = answer.noticeAfter;
+    connection.noticeBehind = answer.noticeBehind;
     switch (answer.outcome) {
     case Outcome::Garbage:
+    case Outcome::GarbageThenSilence:
         write(connection, bytesOf(noiseMessage()));
         break;
     case Outcome::OverlongFrame:
@@ -187,7 +190,12 @@ void LanPeer::pump(Connection& connection)
     while (!connection.outgoing.empty() && !connection.waitingAck) {
         const Message frame = connection.outgoing.front();
         connection.outgoing.pop_front();
-        write(connection, bytesOf(frame));
+        QByteArray bytes = bytesOf(frame);
+        if (connection.outgoing.empty() && connection.noticeBehind && connection.noticeAfter) {
+            bytes += bytesOf(*connection.noticeAfter);
+            connection.noticeAfter.reset();
+        }
+        write(connection, bytes);
         ++connection.framesSent;
         if (connection.framesSent == connection.dropAfter) {
             connection.outgoing.clear();

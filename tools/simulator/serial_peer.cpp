@@ -381,6 +381,8 @@ void SerialPeer::startAnswer(const Answer& answer)
         frame.managerAcks = answer.isDataReply && (sequence % kAckInterval == 0 || frame.message[7] == kCodeLast);
         outgoing_.push_back(frame);
     }
+    if (answer.outcome == Outcome::GarbageThenSilence)
+        send(kNoise);
     if (outgoing_.empty())
         state_ = State::Idle;
     else

@@ -32,8 +32,14 @@ enum class Outcome {
     OtherUserAfter,   // the normal answer, then the other-user notice unasked
     LogoutAfter,      // the normal answer, then the logout notice unasked (serial: announced
                       // while the program announces its next message)
+    OtherUserBehind,  // LAN: the normal answer with the other-user notice right behind it,
+                      // in one write
+    LogoutBehind,     // LAN: the same with the logout notice
+    OtherUserThenAck, // LAN upload: the other-user notice first, the acknowledgement just after
+    SessionFrameFirst, // a message 254 that is no notice (sub-index 2), then the normal answer
     Silence,          // no answer at all
     Garbage,          // noise bytes around the normal answer
+    GarbageThenSilence, // noise bytes, then no answer at all
     BadChecksum,      // serial: every frame of the answer with a wrong check byte
     BadChecksumOnce,  // serial: the first frame sent once with a wrong check byte
     OverlongFrame,    // a frame longer than a message (serial) or a DataLength beyond 72 (LAN)
@@ -95,6 +101,7 @@ struct Answer {
     std::vector<Message> frames;   // empty: nothing to send
     bool isDataReply = false;      // frames the manager acknowledges (every 24th and the last)
     std::optional<Message> noticeAfter;   // sent unasked once the answer is over
+    bool noticeBehind = false;            // LAN: the notice goes in one write with the last frame
 };
 
 } // namespace sim

@@ -143,6 +143,7 @@ bool Simulator::takeUploadPart(const Received& message)
         }
     }
     uploadParts_.erase(message.msgId);
+    storedUploads_.push_back(message.msgId);
     return true;
 }
 
@@ -267,6 +268,17 @@ std::vector<int> Simulator::ackPoints(int msgId) const
     return points;
 }
 
+std::optional<Message> Simulator::noticeOf(Outcome outcome) const
+{
+    switch (outcome) {
+    case Outcome::OtherUserAfter:
+    case Outcome::OtherUserBehind: return otherUserNotice();
+    case Outcome::LogoutAfter:
+    case Outcome::LogoutBehind: return makeMessage(kSessionId, 0, 1, kCodeLast);
+    default: return std::nullopt;
+    }
+}
+
 Message Simulator::otherUserNotice() const
 {
     const QString address = otherUser_.isEmpty() ? QStringLiteral("192.168.0.15") : otherUser_;
@@ -278,9 +290,21 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
     received_.push_back(message);
     const Outcome outcome = message.msgId == kSessionId || message.msgId == kKeepAliveId ? Outcome::Accept
                                                                                             : script_.take(message.msgId);
-    if (outcome == Outcome::OtherUserAfter || outcome == Outcome::LogoutAfter) {
+    if (outcome == Outcome::OtherUserThenAck) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
-        answer.noticeAfter = outcome == Outcome::LogoutAfter ? makeMessage(kSessionId, 0, 1, kCodeLast) : otherUserNotice();
+        answer.noticeAfter = answer.frames.back();
+        answer.frames = {otherUserNotice()};
+        return answer;
+    }
+    if (outcome == Outcome::SessionFrameFirst) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        answer.frames.insert(answer.frames.begin(), makeMessage(kSessionId, 2, 1, kCodeAck));
+        return answer;
+    }
+    if (const auto notice = noticeOf(outcome)) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        answer.noticeAfter = notice;
+        answer.noticeBehind = outcome == Outcome::OtherUserBehind || outcome == Outcome::LogoutBehind;
         return answer;
     }
     return answerScripted(message, outcome, transport, onTakeoverPort);
@@ -326,10 +350,12 @@ Answer Simulator::answerUpload(const Received& message, Outcome outcome)
 {
     store_->recordUpload(message.msgId, message.kind, message.sequence, message.data);
     // A dropped line takes the message with it: nothing is stored, nothing answered.
-    if (outcome == Outcome::Silence || outcome == Outcome::DropMidReply)
+    if (outcome == Outcome::Silence || outcome == Outcome::GarbageThenSilence || outcome == Outcome::DropMidReply)
         return {outcome, {}, false};
     if ((outcome == Outcome::Accept || outcome == Outcome::Ack) && !takeUploadPart(message))
         outcome = Outcome::NotAccepted;
+    if (resultCode(outcome) == kCodeAck)
+        acknowledged_.push_back(message.msgId);
     // The acknowledgement echoes the id and the sub-index (the part counter of long records).
     Message ack = makeMessage(message.msgId, 0xFF, 1, resultCode(outcome));
     ack[2] = message.subIndex;
@@ -338,7 +364,7 @@ Answer Simulator::answerUpload(const Received& message, Outcome outcome)
 
 Answer Simulator::answerRequest(const Received& message, Outcome outcome)
 {
-    if (outcome == Outcome::Silence)
+    if (outcome == Outcome::Silence || outcome == Outcome::GarbageThenSilence)
         return {outcome, {}, false};
     if (isResultOutcome(outcome))
         return single(outcome, makeMessage(message.msgId, 0xFF, 1, resultCode(outcome)));

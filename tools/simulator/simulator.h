@@ -91,6 +91,10 @@ public:
     int receivedCount(int msgId, int subIndex = -1) const;
     // For each acknowledgement of a reply to msgId: the frames sent when it arrived.
     std::vector<int> ackPoints(int msgId) const;
+    // The message id of every upload message acknowledged with CODE_ACK, in order.
+    const std::vector<int>& acknowledged() const { return acknowledged_; }
+    // The message ids whose whole upload went into the configuration, in order.
+    const std::vector<int>& storedUploads() const { return storedUploads_; }
     int takeovers() const { return takeovers_; }
     int hangups() const;
     QStringList modemCommands() const;
@@ -104,6 +108,8 @@ public:
 private:
     Answer answerScripted(const Received& message, Outcome scripted, Transport transport, bool onTakeoverPort);
     Message otherUserNotice() const;
+    // The notice an outcome sends unasked after the normal answer.
+    std::optional<Message> noticeOf(Outcome outcome) const;
     Answer answerLogin(Outcome outcome);
     Answer answerUpload(const Received& message, Outcome outcome);
     Answer answerRequest(const Received& message, Outcome outcome);
@@ -131,6 +137,8 @@ private:
     bool serialShortCodes_ = false;
     std::vector<Received> received_;
     std::vector<std::pair<int, int>> acknowledgements_;   // message id, frames sent
+    std::vector<int> acknowledged_;
+    std::vector<int> storedUploads_;
     int takeovers_ = 0;
 };
 

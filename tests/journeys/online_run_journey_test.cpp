@@ -1,0 +1,366 @@
+// Bulk transfers on-line as a technician runs them: Link / Mode On-Line with the passcode typed,
+// Link / Download from System or Upload to System by the mouse, the file's passcode typed, the
+// tables chosen with clicks in the selection window, and the box that ends the run. Every count
+// and name in that box is checked against what the simulated system itself received, answered
+// and stored.
+
+#include "journey.h"
+
+#include "app/bulk_transfer.h"
+#include "app/derEdevud.h"
+#include "app/frmLoad.h"
+#include "app/frmPW.h"
+#include "app/frmSelectItem.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/wait.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "sheetdef/lookups.h"
+#include "shellstate/shell_globals.h"
+#include "simulator.h"
+#include "transfer/decoder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+
+#include <map>
+
+namespace {
+
+using sim::Outcome;
+
+constexpr int kForwardMsg = 3;     // MMC 102, the last position of a download of 102
+constexpr int kPlanMsg = 118;      // MMC 724
+constexpr int kPortsMsg = 145;     // table 8061
+constexpr int kCardsMsg = 144;     // MMC 806
+constexpr int kAfterPlanMsg = 130; // the position after 724 in a download of 102
+// A download of 102 asks for these, in order; an upload of the file sends the first three and 102.
+const std::vector<int> kDownloadIds = {145, 144, 118, 130, 141, 18, 3};
+const std::vector<int> kUploadIds = {kPortsMsg, kCardsMsg, kPlanMsg, kForwardMsg};
+
+QString titleOf(int msgId)
+{
+    std::int16_t mmc = 0;
+    QString title;
+    GetTreeText(std::int16_t(msgId), mmc, title);
+    return title;
+}
+
+class OnlineRunJourney : public JourneyTest, public ::testing::WithParamInterface<bool> {
+protected:
+    bool lan() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        JourneyTest::SetUp();
+        // Answers come well inside a tenth of the link's time-outs on a loaded machine too.
+        timing::setScale(0.1);
+        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
+        for (const char* port : {"session_port", "takeover_port", "program_port"})
+            sim_->store().setSetting(port, "0");
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        db::Database& system = sim_->store().database();
+        system.execute("INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '555', 0)");
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
+        ASSERT_TRUE(sim_->start());
+        file_ = configurationFile("run.dpl");
+        for (const QString sql : {"INSERT INTO 806 (cabinet_no, slot_no, card_id, card_choice, spare4, spare5, card2_id) "
+                                  "VALUES (0, 0, 5, 0, 0, 0, 0)",
+                                  "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 15, 0, 0, 0)"}) {
+            system.execute(sql);
+            executeOn(file_, sql);
+        }
+        executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
+        executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '111', 0)");
+        window_ = &start();
+        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
+        LinkController& link = *window_->lnkController;
+        link.sessionPort = sim_->sessionPort();
+        link.takeoverPort = sim_->takeoverPort();
+        gtComm = TCommSetting{};
+        gtComm.LinkKind = lan() ? kLinkLan : kLinkSerial;
+        gsIpAddress = "127.0.0.1";
+        goOnLineByMenu("4321");
+        ASSERT_EQ(gbOnLine, -1);
+    }
+
+    void TearDown() override
+    {
+        CloseTransferWindow();
+        if (gbOnLine == -1)
+            Disconnect();
+        CloseLink();
+        JourneyTest::TearDown();
+        sim_.reset();
+    }
+
+    // Link / Download from System (menu entry 2) or Upload to System (3) by the mouse: the file
+    // chosen, its passcode typed, only MMC 102 ticked (with verification when asked), the action
+    // button clicked; the boxes answered OK. The texts of the boxes of the run, in order.
+    QStringList run(int entry, bool verify = false, int boxes = 1)
+    {
+        for (int msgId : kDownloadIds)
+            acksBefore_[msgId] = sim_->ackPoints(msgId).size();
+        dialogs::Script user;
+        if (entry == 2)
+            user.answer(dialogs::No);
+        user.file(file_);
+        for (int i = 0; i < boxes; ++i)
+            user.answer(dialogs::OK);
+        alsoWhenShown([]() -> QWidget* { return qobject_cast<frmPW*>(QApplication::activeModalWidget()); },
+                      [] {
+                          type("Ab12");
+                          press(Qt::Key_Return);
+                      });
+        alsoWhenShown([]() -> QWidget* { return qobject_cast<frmSelectItem*>(QApplication::activeModalWidget()); },
+                      [verify] { chooseOnly102(*qobject_cast<frmSelectItem*>(QApplication::activeModalWidget()), verify); });
+        QMenuBar& bar = *window_->menuBar();
+        QMenu& link = *window_->mnuMain[1];
+        window_->activateWindow();
+        click(&bar, bar.actionGeometry(link.menuAction()).center());
+        click(&link, link.actionGeometry(window_->mnuLink[entry]).center());
+        QStringList texts;
+        bool afterFile = false;
+        for (const dialogs::Prompt& prompt : user.prompts()) {
+            if (prompt.kind != dialogs::PromptKind::Message)
+                afterFile = true;
+            else if (afterFile)
+                texts << prompt.text;
+            if (prompt.kind == dialogs::PromptKind::Message)
+                lastBox_ = prompt;
+        }
+        return texts;
+    }
+
+    static void chooseOnly102(frmSelectItem& select, bool verify)
+    {
+        click(select.chkAll, select.chkAll->rect().center());
+        select.cboKinds->setFocus();
+        while (select.cboKinds->currentText().toInt() > 100)
+            press(Qt::Key_Up);
+        int row = 1;
+        while (row < select.grdMMC->Rows() && !select.grdMMC->TextMatrix(row, 2).startsWith("102 :"))
+            ++row;
+        QWidget* viewport = select.grdMMCView->viewport();
+        const QPoint at = select.grdMMCView->cellRect(row, 3).center();
+        click(viewport, at);
+        doubleClick(viewport, at);
+        if (verify)
+            click(select.chkUpload, select.chkUpload->rect().center());
+        click(select.cmdButton[0], select.cmdButton[0]->rect().center());
+    }
+
+    // Cancel clicked once the transfer window shows `position` under way.
+    void cancelAt(int position)
+    {
+        alsoWhenShown(
+            [position]() -> QWidget* {
+                frmLoad* load = TransferWindow();
+                return load && load->lstLoad->currentRow() == position ? load : nullptr;
+            },
+            [] { click(TransferWindow()->cmdCancel, TransferWindow()->cmdCancel->rect().center()); });
+    }
+
+    // The tables whose reply the program acknowledged during the run, as the system counted them.
+    std::vector<int> repliesTaken()
+    {
+        std::vector<int> taken;
+        for (int msgId : kDownloadIds) {
+            if (sim_->ackPoints(msgId).size() > acksBefore_[msgId])
+                taken.push_back(msgId);
+        }
+        return taken;
+    }
+
+    static QString stopped(int header, const QString& reason, int msgId, int countText, int done, int total)
+    {
+        return text(header) + "\n" + reason + "\n\n" + text(9863).arg(titleOf(msgId)) + "\n"
+               + text(countText).arg(done).arg(total);
+    }
+
+    // The run's last box shown again by the dialog service, with its icon, title and wrapping
+    // as the technician saw it, written to CORV_SCREENSHOT_DIR and closed with Return.
+    void shoot(const QString& name)
+    {
+        alsoWhenShown([]() -> QWidget* { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                      [name] {
+                          screenshot(QApplication::activeModalWidget(), name);
+                          press(Qt::Key_Return);
+                      });
+        dialogs::msgBox(lastBox_.text, lastBox_.style, lastBox_.title);
+    }
+
+    QString fileDigitsOfPort0() const
+    {
+        auto file = db::Database::open(file_);
+        auto rows = file->openRecordset("SELECT * FROM 102 WHERE port_no = 0");
+        return rows->eof() ? QString("<none>") : rows->field(2).textOr("<Null>");
+    }
+
+    std::unique_ptr<sim::Simulator> sim_;
+    QString file_;
+    std::map<int, std::size_t> acksBefore_;
+    dialogs::Prompt lastBox_{dialogs::PromptKind::Message, {}};   // acknowledgements before the run (the login's reads)
+};
+
+// A notice in the same batch as the acknowledgement of 724: 724 went through, the stop is at 102.
+TEST_P(OnlineRunJourney, ANoticeRightBehindTheLastAcknowledgementCountsTheTableAsSent)
+{
+    if (!lan())
+        GTEST_SKIP() << "notices of another PC come over the LAN";
+    sim_->script().add(kPlanMsg, Outcome::OtherUserBehind);
+    const QStringList boxes = run(3);
+    const std::vector<int> stored = sim_->storedUploads();
+    ASSERT_EQ(stored, (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
+    EXPECT_EQ(boxes, QStringList{stopped(9860, text(9873), kForwardMsg, 9864, int(stored.size()), 4)});
+    shoot("item1-upload-notice-behind-ack");
+    EXPECT_EQ(TransferWindow()->lblLoad->text(), "The database upload was failed.");
+    EXPECT_EQ(gbOnLine, 0);
+}
+
+TEST_P(OnlineRunJourney, ALogoutRightBehindTheLastAcknowledgementCountsTheTableAsSent)
+{
+    if (!lan())
+        GTEST_SKIP() << "the notice behind an answer is a LAN batch";
+    sim_->script().add(kPlanMsg, Outcome::LogoutBehind);
+    const QStringList boxes = run(3, false, 2);
+    const std::vector<int> stored = sim_->storedUploads();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(boxes, (QStringList{text(2279), stopped(9860, text(2279), kForwardMsg, 9864, 3, 4)}));
+}
+
+// The system sends noise and then never answers 724: the run goes on and names it unanswered.
+TEST_P(OnlineRunJourney, ARequestNeverAnsweredIsNamedUnansweredNotRefused)
+{
+    if (lan())
+        GTEST_SKIP() << "a LAN request without an answer ends the run (its time-out)";
+    timing::setScale(0.02);
+    sim_->script().add(kPlanMsg, Outcome::GarbageThenSilence, 0);
+    const QStringList boxes = run(2);
+    const std::vector<int> taken = repliesTaken();
+    EXPECT_EQ(taken, (std::vector<int>{145, 144, 130, 141, 18, 3}));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(text(9871) + "\n" + text(2310))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(text(9865).arg(int(taken.size())).arg(7) + "\n\n" + text(9926) + "\n    "
+                                  + titleOf(kPlanMsg)))
+        << boxes[0].toStdString();
+    EXPECT_FALSE(boxes[0].contains(text(9868)));
+    shoot("item2-serial-unanswered");
+    EXPECT_EQ(fileDigitsOfPort0(), "555");
+}
+
+// Cancel while the last table is exchanged: every table came, the run says completed.
+TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheDownload)
+{
+    cancelAt(6);
+    const QStringList boxes = run(2);
+    EXPECT_EQ(repliesTaken(), kDownloadIds);
+    EXPECT_EQ(boxes, QStringList{text(2262) + "\n" + text(2310) + " [ 0 : 0 ]"});
+    shoot("item3-cancel-at-last-download");
+    EXPECT_EQ(fileDigitsOfPort0(), "555");
+    EXPECT_EQ(gbOnLine, -1);
+}
+
+TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheUpload)
+{
+    // The last position is known once the window lists them.
+    alsoWhenShown([]() -> QWidget* {
+        frmLoad* load = TransferWindow();
+        return load && load->isVisible() ? load : nullptr;
+    }, [this] { cancelAt(TransferWindow()->lstLoad->count() - 1); });
+    const QStringList boxes = run(3);
+    EXPECT_EQ(sim_->storedUploads(), kUploadIds);
+    EXPECT_EQ(boxes, QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"});
+    shoot("item3-cancel-at-last-upload");
+    EXPECT_EQ(TransferWindow()->lblLoad->text(), "Loading the database was completed.");
+}
+
+// A notice in the pause after 724 (LAN), or Cancel while 724 is exchanged: 724 came, the stop
+// names the next table.
+TEST_P(OnlineRunJourney, StoppedAtNamesTheFirstTableThatDidNotComeIn)
+{
+    if (lan())
+        sim_->script().add(kPlanMsg, Outcome::OtherUserAfter);
+    else
+        cancelAt(2);
+    const QStringList boxes = run(2);
+    const std::vector<int> taken = repliesTaken();
+    EXPECT_EQ(taken, (std::vector<int>{145, 144, 118}));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], stopped(9861, text(lan() ? 9873 : 9872), kAfterPlanMsg, 9865, int(taken.size()), 7) + "\n"
+                            + text(9866));
+    shoot(lan() ? "item4-lan-notice-in-pause" : "item4-serial-cancel");
+}
+
+// The system logs the program out during the verification's re-download.
+TEST_P(OnlineRunJourney, AStopInTheVerificationShowsInTheTransferWindow)
+{
+    sim_->script().add(kPlanMsg, Outcome::Accept);
+    sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
+    const QStringList boxes = run(3, true, 2);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], text(2279));
+    EXPECT_TRUE(boxes[1].startsWith(text(9862) + "\n" + text(2279) + "\n\n" + text(9863).arg(titleOf(kPlanMsg))));
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->lblLoad->text(), text(9929));
+    EXPECT_EQ(load->grdStatus->TextMatrix(2, 2), text(9928));
+    EXPECT_EQ(load->cmdCancel->text(), "Close");
+    screenshot(load, "item5-verification-stopped");
+}
+
+// Another program holds the file's write lock when the reply of 724 is stored.
+TEST_P(OnlineRunJourney, AReplyTheFileCannotTakeStopsTheDownloadThere)
+{
+    LinkShell& shell = window_->lnkController->shell;
+    shell.storeReceivedMessageData = [this](std::int16_t msgId, std::int32_t count) {
+        if (msgId != kPlanMsg)
+            return StoreReceivedMessageData(msgId, count);
+        QProcess holder;
+        holder.start("sqlite3", {file_});
+        holder.waitForStarted();
+        holder.write("BEGIN IMMEDIATE;\n.print held\n");
+        holder.waitForReadyRead(10000);
+        const bool stored = StoreReceivedMessageData(msgId, count);
+        holder.write("ROLLBACK;\n.quit\n");
+        holder.closeWriteChannel();
+        holder.waitForFinished(10000);
+        return stored;
+    };
+    const QStringList boxes = run(2);
+    const std::vector<int> taken = repliesTaken();
+    EXPECT_EQ(taken, (std::vector<int>{145, 144, 118})) << "the reply of 724 came whole";
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], stopped(9861, text(9927), kPlanMsg, 9865, 2, 7) + "\n" + text(9866));
+    shoot("item6-file-locked");
+    EXPECT_EQ(gbOnLine, -1) << "the link is sound";
+}
+
+// A message 254 that is no notice before the reply of 724: the reply is still awaited and stored.
+TEST_P(OnlineRunJourney, ASessionFrameThatIsNoNoticeLeavesTheRequestToItsReply)
+{
+    sim_->script().add(kPlanMsg, Outcome::SessionFrameFirst);
+    executeOn(file_, "DELETE FROM 724");
+    const QStringList boxes = run(2);
+    EXPECT_EQ(repliesTaken(), kDownloadIds);
+    EXPECT_EQ(boxes, QStringList{text(2262) + "\n" + text(2310) + " [ 0 : 0 ]"});
+    auto file = db::Database::open(file_);
+    EXPECT_FALSE(file->openRecordset("SELECT * FROM 724")->eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OnlineRunJourney, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
+} // namespace
