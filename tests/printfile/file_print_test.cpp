@@ -26,6 +26,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const QString kHeading516 = QStringLiteral("516 : Test Sheet");
+// Why a sheet was not printed, as the file says it.
+constexpr std::int16_t kTextTableMissingUnprinted = 9927;   // followed by the table's name
+constexpr std::int16_t kTextFillFailedUnprinted = 9928;
 
 // The fixture's call forwarding: an empty line and the heading, then the grid of each tenant.
 const char* const kSectionOf102 = R"(
@@ -165,8 +168,18 @@ TEST_F(FilePrintTest, ASheetThatCannotBeLaidOutOrFilledIsNamedInTheFileAndTheRun
     ASSERT_GT(lines.size(), 8);
     EXPECT_THAT(lines.mid(0, 8),
                 ElementsAre("", "[998 : No Layout]", "   " + LoadTitleString(kTextNoLayout), "", "[" + kHeading516 + "]",
-                            "Key  Value", "     fill1 t0 g0", "   " + LoadTitleString(kTextFillFailed)));
+                            "Key  Value", "     fill1 t0 g0", "   " + LoadTitleString(kTextFillFailedUnprinted)));
     EXPECT_TRUE(lines.contains("[102 : Call Forward]"));
+    EXPECT_THAT(script_->prompts(), IsEmpty());
+}
+
+// The reason speaks of printing: a sheet window's word about its disabled Save means nothing in
+// a printed file.
+TEST_F(FilePrintTest, ASheetWhoseTableIsMissingIsNotPrintedAndTheTableIsNamed)
+{
+    gdbWork->execute(QStringLiteral("DROP TABLE 102"));
+    EXPECT_EQ(printRun({{102, "102 : Call Forward"}}),
+              "\r\n[102 : Call Forward]\r\n   " + LoadTitleString(kTextTableMissingUnprinted) + " 102\r\n");
     EXPECT_THAT(script_->prompts(), IsEmpty());
 }
 
