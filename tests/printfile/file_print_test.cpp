@@ -183,6 +183,20 @@ TEST_F(FilePrintTest, ASheetWhoseTableIsMissingIsNotPrintedAndTheTableIsNamed)
     EXPECT_THAT(script_->prompts(), IsEmpty());
 }
 
+// A heading cell's two lines stand on one line of the file, a word hyphenated across them whole.
+TEST_F(FilePrintTest, RussianHeadingsAreWrittenWithoutBrokenWords)
+{
+    useRecordingFill(SheetRangeOf(300));   // the sheet's own layout and one data row
+    gnLanguage = 10;
+    const QStringList lines = linesOf(printRun({{300, QStringLiteral("300 : Права абонента")}}));
+    gnLanguage = 0;
+    ASSERT_GT(lines.size(), 2);
+    const QString heading = lines[2];
+    for (const char* label : {"Переадресация", "Вмешательство", "Конференц-связь"})
+        EXPECT_TRUE(heading.contains(QString::fromUtf8(label))) << label << " in " << heading.toStdString();
+    EXPECT_FALSE(heading.contains(QStringLiteral("- "))) << heading.toStdString();
+}
+
 TEST_F(FilePrintTest, AnEntryThatStandsForAllIsNeverPrintedOnItsOwn)
 {
     recordedSheet(701, "10");   // tenants 1 to 30, then the entry for all of them
