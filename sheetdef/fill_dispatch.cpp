@@ -333,9 +333,8 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
-    const QString path = gdbWork->path();
     std::optional<QString> failure;
-    if (const std::optional<std::int16_t> refusal = SaveRefusalOf(path))
+    if (const std::optional<std::int16_t> refusal = SaveRefusalOf(*gdbWork))
         failure = LoadTitleString(*refusal);
     if (!failure) {
         Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
@@ -344,7 +343,7 @@ bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
         } catch (const CellValueRefused& refused) {
             failure = LoadTitleString(kTextSaveFailed) + u'\n' + refused.message();
         } catch (const std::exception& e) {
-            failure = LoadTitleString(SaveFailureTextOf(path, e));
+            failure = LoadTitleString(SaveFailureTextOf(*gdbWork, e));
         }
         Windows().hideProgress();
     }
