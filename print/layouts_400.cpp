@@ -169,12 +169,11 @@ void printThreeColumnsALine(TextLayout& layout)
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// A two-line heading on one line, a blank for its first break.
+// A two-line heading on one line: its first break joined as heading lines are.
 QString oneLineHeading(const QString& heading)
 {
-    QString line = heading;
-    const qsizetype at = line.indexOf(kLineBreak);
-    return at < 0 ? line : line.replace(at, kLineBreak.size(), QStringLiteral(" "));
+    const qsizetype at = heading.indexOf(kLineBreak);
+    return at < 0 ? heading : JoinedHeadingLines(heading.left(at), heading.mid(at + kLineBreak.size()));
 }
 
 // 400, 419: a title line per row, then a line per shown column under labels of one width.

@@ -174,7 +174,7 @@ QString twoRowLabel(const TextLayout& layout, int col, bool upperFirst)
 {
     const QString upper = layout.HeadingText(0, col);
     const QString lower = layout.HeadingText(1, col);
-    return upperFirst ? upper + QStringLiteral(" ") + lower : lower + QStringLiteral(" ") + upper;
+    return upperFirst ? JoinedHeadingLines(upper, lower) : JoinedHeadingLines(lower, upper);
 }
 
 QString wideItem(const TextLayout& layout, int row, int col, const QString& label)

@@ -1,6 +1,9 @@
 #include "print/offscreen_sheet.h"
 
 #include "grid/grid_model.h"
+#include "print/text_layout.h"
+
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -19,13 +22,14 @@ const QString kPortListIndent = QStringLiteral("    ");
                                  .toStdString());
 }
 
-// A cell as one line of text.
+// A cell as one line of text: its lines joined as a heading's are.
 QString lineText(const grid::GridModel& grid, int row, int col)
 {
-    QString text = grid.TextMatrix(row, col);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = grid.TextMatrix(row, col).split(lineBreak);
+    QString text = lines.first();
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        text = JoinedHeadingLines(text, lines.at(i));
     return text;
 }
 

@@ -5,9 +5,9 @@
 //
 // The text form: a grid is written as one line per shown row (heading rows first, as they stand
 // in the grid), each shown column's text padded with blanks to the column's widest text plus
-// two; line breaks inside a cell become blanks and each line loses its trailing blanks. With
-// the card-list option, port lists (PrintGrid(kPrintPorts)) stand indented under their card
-// headings. The file is UTF-8 with CR LF line ends; InitPrint replaces a file at the path.
+// two; the lines of a cell are joined as a heading's lines (JoinedHeadingLines) and each line
+// loses its trailing blanks. With the card-list option, port lists (PrintGrid(kPrintPorts))
+// stand indented under their card headings. The file is UTF-8 with CR LF line ends; InitPrint replaces a file at the path.
 //
 // A failure to create or write the file raises std::runtime_error.
 

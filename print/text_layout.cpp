@@ -30,6 +30,16 @@ QString KeyPrefix(const QString& key, int width)
     return QStringLiteral("(") + PadLeft(key, width) + QStringLiteral(") ");
 }
 
+QString JoinedHeadingLines(const QString& first, const QString& second)
+{
+    const bool hyphenAfterLetter = first.size() >= 2 && first.endsWith(u'-') && first.at(first.size() - 2).isLetter();
+    if (hyphenAfterLetter && second.startsWith(u'-'))
+        return first + second.mid(1);
+    if (hyphenAfterLetter && !second.isEmpty() && second.at(0).isLetter())
+        return first.chopped(1) + second;
+    return first + QLatin1Char(' ') + second;
+}
+
 int LabelWidth(const QStringList& labels, int margin)
 {
     int longest = 0;
@@ -242,7 +252,7 @@ QString TextLayout::LabelText(std::int16_t textId) const
 
 QString TextLayout::PairLabel(std::int16_t first, std::int16_t second) const
 {
-    return LabelText(first) + QLatin1Char(' ') + LabelText(second);
+    return JoinedHeadingLines(LabelText(first), LabelText(second));
 }
 
 void TextLayout::ItemsAcrossRows(const RowItems& shape)

@@ -51,6 +51,11 @@ inline QString Space(int count)
 // The continuation indent: the width of a key prefix.
 inline const QString kIndent = QStringLiteral("       ");
 
+// A heading's two lines as one (the rule of data/README.md): a word hyphenated across them is
+// joined whole ("Переадре-", "сация"), a compound whose hyphen the second line repeats keeps
+// one ("Конференц-", "-связь"), any other pair takes a blank between.
+QString JoinedHeadingLines(const QString& first, const QString& second);
+
 // The width labels are padded to: the longest of them plus `margin` (0 or 2).
 int LabelWidth(const QStringList& labels, int margin);
 // The indented form of a label: two blanks before it, the whole padded to `width`.
@@ -221,7 +226,7 @@ public:
 
     // The heading texts of the MMC while a HeadingLabels is open; empty texts otherwise.
     QString LabelText(std::int16_t textId) const;
-    // Two heading texts as one label, a blank between them.
+    // Two heading texts as one label, joined by JoinedHeadingLines.
     QString PairLabel(std::int16_t first, std::int16_t second) const;
 
     // The shared shapes.

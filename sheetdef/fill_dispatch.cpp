@@ -201,6 +201,9 @@ void SortDataRows(grid::GridModel& grid)
 }
 
 constexpr std::int16_t kTextTableMissing = 9852;   // followed by the table's name
+// The same two failures as a print-to-file run writes them in place of the sheet.
+constexpr std::int16_t kTextTableMissingUnprinted = 9927;   // followed by the table's name
+constexpr std::int16_t kTextFillFailedUnprinted = 9928;
 
 // The table an error of a missing table names: the engine's "no such table: main.104" or
 // the layer's "... table or query '104'.".
@@ -218,24 +221,24 @@ QString MissingTableOf(const db::Error& error)
 }
 
 // A file that lacks a table cannot be mended by opening the sheet again; the user is told
-// which table it is.
-QString FillFailureText(const std::exception& failure)
+// which table it is. A sheet window speaks of its disabled Save, a printed file of printing.
+QString FillFailureText(const std::exception& failure, bool printed)
 {
     const auto* error = dynamic_cast<const db::Error*>(&failure);
     const QString table = error && error->number() == db::kErrCannotOpenTable ? MissingTableOf(*error) : QString();
     if (!table.isEmpty())
-        return LoadTitleString(kTextTableMissing) + QLatin1Char(' ') + table;
-    return LoadTitleString(kTextFillFailed);
+        return LoadTitleString(printed ? kTextTableMissingUnprinted : kTextTableMissing) + QLatin1Char(' ') + table;
+    return LoadTitleString(printed ? kTextFillFailedUnprinted : kTextFillFailed);
 }
 
 // A half-filled grid must never be saved over its table.
 void ReportFillFailure(SheetHost& host, const std::exception& failure)
 {
     if (host.Kind() == SheetHostKind::PrintToFile) {   // a print run names it at its end
-        host.setUnprintable(FillFailureText(failure));
+        host.setUnprintable(FillFailureText(failure, true));
         return;
     }
-    dialogs::msgBox(FillFailureText(failure), dialogs::OKOnly | dialogs::Critical);
+    dialogs::msgBox(FillFailureText(failure, false), dialogs::OKOnly | dialogs::Critical);
     if (host.Kind() == SheetHostKind::SheetWindow)
         host.tbrChild().setButtonEnabled(HostToolbar::kSaveButton, false);
 }
@@ -315,9 +318,8 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
-    const QString path = gdbWork->path();
     std::optional<QString> failure;
-    if (const std::optional<std::int16_t> refusal = SaveRefusalOf(path))
+    if (const std::optional<std::int16_t> refusal = SaveRefusalOf(*gdbWork))
         failure = LoadTitleString(*refusal);
     if (!failure) {
         Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
@@ -326,7 +328,7 @@ bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
         } catch (const CellValueRefused& refused) {
             failure = LoadTitleString(kTextSaveFailed) + u'\n' + refused.message();
         } catch (const std::exception& e) {
-            failure = LoadTitleString(SaveFailureTextOf(path, e));
+            failure = LoadTitleString(SaveFailureTextOf(*gdbWork, e));
         }
         Windows().hideProgress();
     }

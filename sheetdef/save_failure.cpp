@@ -1,6 +1,7 @@
 #include "sheetdef/save_failure.h"
 
 #include "db/db.h"
+#include "db/file_moved.h"
 #include "sheetdef/fill_dispatch.h"
 
 #include <QFile>
@@ -26,11 +27,14 @@ bool writable(const QFileInfo& info)
 
 }  // namespace
 
-std::optional<std::int16_t> SaveRefusalOf(const QString& path)
+std::optional<std::int16_t> SaveRefusalOf(const db::Database& work)
 {
+    const QString path = work.path();
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir() || !writable(folder))   // the save's journal is made there
         return kTextSaveFolderNotWritable;
+    if (db::FileMoved(work))   // the handle would write a file no one opens again
+        return kTextSaveFileReplaced;
     if (!writable(QFileInfo(path)))
         return kTextSaveFileNotWritable;
     if (cutShort(path))
@@ -38,12 +42,12 @@ std::optional<std::int16_t> SaveRefusalOf(const QString& path)
     return std::nullopt;
 }
 
-std::int16_t SaveFailureTextOf(const QString& path, const std::exception& failure)
+std::int16_t SaveFailureTextOf(const db::Database& work, const std::exception& failure)
 {
     const auto* error = dynamic_cast<const db::Error*>(&failure);
     if (error && error->number() == db::kErrDiskFull)
         return kTextSaveDiskFull;
     if (error && error->number() == db::kErrUnrecognisedFormat)
         return kTextSaveFileDamaged;
-    return SaveRefusalOf(path).value_or(kTextSaveFailed);
+    return SaveRefusalOf(work).value_or(kTextSaveFailed);
 }

@@ -146,6 +146,8 @@ bool pasteCell(grid::GridModel& grid, TargetHandlers& handlers, int row, int col
     if (!choices.isEmpty()) {
         if (!isListEntry(choices, value))
             return false;
+        if (grid.TextMatrix(row, col) != value && !handlers.toll)
+            gbSheetModified = -1;   // the port grid's after-edit decides for its own cells
         grid.setTextMatrix(row, col, value);
         if (handlers.toll)
             handlers.afterEdit(row, col);
@@ -232,9 +234,11 @@ void CutCells(frmChild& window, grid::GridModel& grid)
     if (!currentCellIsData(grid))
         return;
     copySelection(grid);
-    gbSheetModified = -1;
-    for (const auto& [row, col] : editableCellsOfSelection(grid))
+    for (const auto& [row, col] : editableCellsOfSelection(grid)) {
+        if (!grid.TextMatrix(row, col).isEmpty())
+            gbSheetModified = -1;
         grid.setTextMatrix(row, col, QString());
+    }
 }
 
 void PasteCells(frmChild& window, grid::GridModel& grid)
@@ -254,7 +258,6 @@ void PasteCells(frmChild& window, grid::GridModel& grid)
         range.row2 = std::min(range.row1 + lineCount - 1, grid.Rows() - 1);
         range.col2 = std::min(range.col1 + int(lines.first().split(u'\t').size()) - 1, grid.Cols() - 1);
     }
-    gbSheetModified = -1;
     TargetHandlers handlers{window, &grid == &window.grdToll()};
     if (pasteLines(grid, handlers, range, lines) && window.MmcNumber() == kCardSheet)
         storePastedDevices(grid);

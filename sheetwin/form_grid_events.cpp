@@ -115,11 +115,16 @@ void grdForm_KeyPressEdit(EditedSheet& sheet, int row, int col, int& keyAscii)
     FilterGridKey(sheet, row, col, keyAscii);
 }
 
+void MarkModifiedIfChanged(const grid::GridModel& grid, int row, int col)
+{
+    if (gbEditAccepted == -1 && CellText(grid, row, col) != gsCellTextBefore)
+        gbSheetModified = -1;
+}
+
 void grdForm_AfterEdit(EditedSheet& sheet, int row, int col)
 {
     EndSilentlyOnFailure([&] {
         ApplyAfterEditRules(sheet, sheet.MmcNumber(), row, col);
-        if (gbEditAccepted == -1)
-            gbSheetModified = -1;
+        MarkModifiedIfChanged(sheet.grdForm(), row, col);
     });
 }

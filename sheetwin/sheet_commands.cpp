@@ -153,7 +153,7 @@ std::optional<std::int16_t> failureOf(db::Database& work, void (db::Database::*s
         (work.*step)();
         return std::nullopt;
     } catch (const db::Error& e) {
-        return SaveFailureTextOf(work.path(), e);
+        return SaveFailureTextOf(work, e);
     }
 }
 

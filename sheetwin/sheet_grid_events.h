@@ -10,6 +10,9 @@
 // grdToll: the port list of the card sheet (MMC 806) and the second page of MMC 807.
 
 class EditedSheet;
+namespace grid {
+class GridModel;
+}
 
 void grdForm_CellEntered(EditedSheet& sheet);
 void grdForm_CurrentCellChanged(EditedSheet& sheet);
@@ -25,3 +28,8 @@ void grdToll_KeyDown(EditedSheet& sheet, int& keyCode, int shift);
 void grdToll_BeforeEdit(EditedSheet& sheet, int row, int col);
 void grdToll_KeyPressEdit(EditedSheet& sheet, int row, int col, int& keyAscii);
 void grdToll_AfterEdit(EditedSheet& sheet, int row, int col);
+
+// After the after-edit rules of either grid: the sheet counts as modified only when they
+// accepted the entry and the cell no longer holds gsCellTextBefore. A rule that silently put
+// the old text back (an emptied cell that may not be empty) changed nothing.
+void MarkModifiedIfChanged(const grid::GridModel& grid, int row, int col);

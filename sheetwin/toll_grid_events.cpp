@@ -124,8 +124,7 @@ void judgeEdit(EditedSheet& sheet, int row, int col)
     } catch (const std::exception&) {
         RefuseEdit(ports, row, col);
     }
-    if (gbEditAccepted == -1)
-        gbSheetModified = -1;
+    MarkModifiedIfChanged(ports, row, col);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A save that the file or its folder cannot take: cut short by another program, made
-// read-only after it was opened, a folder made read-only or removed, a full disk. Each is
+// read-only after it was opened, a folder made read-only or removed, the file replaced by a
+// copy or renamed while open, a full disk. Each is
 // told with its cause, nothing is written and the edits stay on the sheet; once the cause is
 // gone the same edits save.
 
@@ -48,6 +49,16 @@ void setMode(const QString& path, QFile::Permissions mode)
     ASSERT_TRUE(QFile::setPermissions(path, mode));
 }
 
+// The folder removed and made again, a copy of the file put back under its name.
+void remakeWithCopy(const QString& folder)
+{
+    const QString copy = folder + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(saving_work::workFile(folder), copy));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::rename(copy, saving_work::workFile(folder)));
+}
+
 constexpr QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 constexpr QFile::Permissions kReadWrite = kReadOnly | QFile::WriteOwner;
 constexpr QFile::Permissions kFolderReadOnly = kReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -61,6 +72,11 @@ const Refusal kRefusals[] = {
      [](const QString& folder) { setMode(folder, kFolderReadOnly | QFile::WriteOwner); }, kTextSaveFolderNotWritable},
     {"FolderRemoved", [](const QString& folder) { ASSERT_TRUE(QDir(folder).removeRecursively()); }, {},
      kTextSaveFolderNotWritable},
+    {"FolderRemadeWithACopyOfTheFile", [](const QString& folder) { remakeWithCopy(folder); }, {},
+     kTextSaveFileReplaced},
+    {"FileRenamed", [](const QString& folder) {
+         ASSERT_TRUE(QFile::rename(saving_work::workFile(folder), folder + QStringLiteral("/renamed.dpl")));
+     }, {}, kTextSaveFileReplaced},
 };
 
 class SaveRefusalTest : public ::testing::TestWithParam<Refusal> {

@@ -1,36 +1,168 @@
 // Mutated workbooks through the workbook layer: opening, the worksheet names and the cells of a
 // range of every worksheet. Errors are expected; crashes and reads out of bounds are not.
+//
+// The layer parses in a forked child, so a sanitizer report there would only make the child
+// fail and the file refused, unseen. Each child therefore writes its report into a folder of
+// this run, without libFuzzer's crash file, and the fuzzer judges it after every input: a report
+// fails the run (the unit is saved as a crash), except FreeXL's own faults named below, which the
+// child contains and after which the workbook must have been refused.
 
 #include "workbook/workbook.h"
 
+#include <sanitizer/common_interface_defs.h>
+
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+// Faults of the system's FreeXL itself, each a sanitizer report whose checked call (frame #0)
+// is made straight from libfreexl (frame #1): FreeXL hands iconv a stack buffer whose length it
+// miscounts, and copies a record past the end of the heap buffer it read it into.
+struct FreeXlFault {
+    const char* kind;
+    const char* call;
+};
+constexpr FreeXlFault kFreeXlFaults[] = {
+    {"stack-buffer-underflow", "iconv"},
+    {"heap-buffer-overflow", "memcpy"},
+};
+
+// The text of the report's stack frame `number`, up to the next one.
+QByteArray frame(const QByteArray& report, int number)
+{
+    const QByteArray mark = "    #" + QByteArray::number(number) + ' ';
+    const qsizetype start = report.indexOf(mark);
+    if (start < 0)
+        return {};
+    const qsizetype end = report.indexOf('\n', start);
+    return report.mid(start, end < 0 ? -1 : end - start);
+}
+
+bool isFreeXlFault(const QByteArray& report)
+{
+    if (!frame(report, 1).contains("libfreexl.so"))
+        return false;
+    for (const FreeXlFault& fault : kFreeXlFaults) {
+        if (report.contains(QByteArray("ERROR: AddressSanitizer: ") + fault.kind + ' ')
+            && frame(report, 0).contains(fault.call))
+            return true;
+    }
+    return false;
+}
+
+QString& reportFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+std::string& reportPrefix()
+{
+    static std::string prefix;
+    return prefix;
+}
+
+int& containedReports()
+{
+    static int count = 0;
+    return count;
+}
+
+// In each forked child: the report goes to a file of the folder, and a death ends the child
+// without libFuzzer's crash file or its signal handlers.
+void intoChild()
+{
+    __sanitizer_set_report_path(reportPrefix().c_str());
+    __sanitizer_set_death_callback(nullptr);
+    for (const int signal : {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGINT, SIGTERM, SIGXFSZ, SIGUSR1, SIGUSR2})
+        std::signal(signal, SIG_DFL);
+}
+
+void removeReportFolder()
+{
+    QDir(reportFolder()).removeRecursively();
+}
+
+void endRun()
+{
+    std::fprintf(stderr, "workbook_fuzz: %d parse children stopped by FreeXL's own faults, each workbook refused\n",
+                 containedReports());
+    removeReportFolder();
+}
+
+// The reports the children of the last input left; `refused`: the workbook was not opened.
+void judgeChildReports(bool refused)
+{
+    QDir folder(reportFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("child.*")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        const QByteArray report = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        folder.remove(name);
+        if (!isFreeXlFault(report) || !refused) {
+            std::fprintf(stderr, "workbook_fuzz: a parse child reported%s:\n%s\n",
+                         refused ? "" : " and the workbook was not refused", report.constData());
+            removeReportFolder();
+            std::abort();   // libFuzzer keeps the unit as a crash
+        }
+        ++containedReports();
+    }
+}
+
+// The units' reads of the workbook; errors past the opening are the layer's checks at work.
+void readWorkbook(const workbook::Workbook& book)
+{
+    for (int position = 1; position <= book.sheetCount() && position <= 8; ++position) {
+        const workbook::Worksheet sheet = book.sheet(book.sheetName(position));
+        const workbook::Range range = sheet.range(QStringLiteral("A1"), QStringLiteral("H40"));
+        for (int row = 1; row <= range.rowCount(); ++row) {
+            for (int column = 1; column <= range.columnCount(); ++column)
+                (void)range.text(row, column).size();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QByteArray folder = QDir::tempPath().toLocal8Bit() + "/corv_workbook_fuzz_XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        std::abort();
+    reportFolder() = QString::fromLocal8Bit(folder);
+    reportPrefix() = folder.toStdString() + "/child";
+    ::pthread_atfork(nullptr, nullptr, intoChild);
+    std::atexit(endRun);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = "/tmp/corv_workbook_fuzz_" + std::to_string(getpid()) + ".xls";
+    const std::string path = reportFolder().toStdString() + "/unit.xls";
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     } else {
         return 0;
     }
+    std::unique_ptr<workbook::Workbook> book;
     try {
-        const auto book = workbook::Workbook::open(QString::fromStdString(path));
-        for (int position = 1; position <= book->sheetCount() && position <= 8; ++position) {
-            const workbook::Worksheet sheet = book->sheet(book->sheetName(position));
-            const workbook::Range range = sheet.range(QStringLiteral("A1"), QStringLiteral("H40"));
-            for (int row = 1; row <= range.rowCount(); ++row) {
-                for (int column = 1; column <= range.columnCount(); ++column)
-                    (void)range.text(row, column).size();
-            }
-        }
+        book = workbook::Workbook::open(QString::fromStdString(path));
+        readWorkbook(*book);
     } catch (const workbook::Error&) {
     }
+    judgeChildReports(!book);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Configuration files the program must not damage or mislead about: a file it cannot write is
-// refused with a word instead of failing at the first save, and a file that lacks a table
-// names that table when a sheet needs it.
+// refused with a word instead of failing at the first save, a file that lacks a table names
+// that table when a sheet needs it, and a file replaced while it was open is not saved into.
 
 #include "journey.h"
 
@@ -10,17 +10,23 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "sheetdef/save_failure.h"
 #include "shellstate/shell_globals.h"
 #include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_text_ids.h"
 #include "sheetwin/window_controls.h"
 
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 namespace {
+
+using ::testing::ElementsAre;
 
 class FileSafetyJourney : public JourneyTest {
 protected:
@@ -39,6 +45,17 @@ protected:
         window_->activateWindow();
         window_->setFocus();
         press(Qt::Key_O, Qt::ControlModifier);
+    }
+
+    // File / Close by the mouse.
+    void closeFileByMenu()
+    {
+        QMenuBar& bar = *window_->menuBar();
+        QMenu& file = *window_->mnuMain[0];
+        window_->activateWindow();
+        click(&bar, bar.actionGeometry(file.menuAction()).center());
+        ASSERT_TRUE(file.isVisible()) << "the File menu did not open";
+        click(&file, file.actionGeometry(window_->mnuFile[2]).center());
     }
 };
 
@@ -114,6 +131,47 @@ TEST_F(FileSafetyJourney, ASheetWhoseTableIsMissingNamesIt)
     ASSERT_EQ(user.prompts().size(), 1u);
     EXPECT_EQ(user.prompts()[0].text, text(9852) + " 104");
     EXPECT_FALSE(sheet.tbrChild().ButtonEnabled(kCmdSave));
+}
+
+// The file's folder removed and made again with a copy of the file put back: the open handle
+// still holds the removed file, so a save would go where no one opens it again. The save is
+// refused with that word, and the file opened again takes the same change.
+TEST_F(FileSafetyJourney, AFileReplacedWhileOpenIsNotSavedIntoAndSavesOnceOpenedAgain)
+{
+    start();
+    const QString folder = pathOf("DB_USER/site");
+    QDir().mkpath(folder);
+    fixturePath_ = folder + "/plant.dpl";
+    MakeFixtureFile(fixturePath_, "Ab12");
+    openByMenu(fixturePath_, "Ab12");
+    ASSERT_NE(gdbWork, nullptr);
+    frmChild& names = openSheetByKeys(104);
+    typeInCell(names, 2, 2, "Desk");
+
+    const QString copy = pathOf("DB_USER/plant copy.dpl");
+    ASSERT_TRUE(QFile::copy(fixturePath_, copy));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(copy, fixturePath_));
+    const QByteArray before = digestOf(fixturePath_);
+
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    user.answer(dialogs::No);
+    save();
+    EXPECT_EQ(cell(names, 2, 2), "Desk") << "the change stays on the sheet";
+    closeSheet(names);
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(kTextSaveFileReplaced)}),
+                                            IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+    EXPECT_EQ(digestOf(fixturePath_), before);
+
+    closeFileByMenu();
+    EXPECT_EQ(gdbWork, nullptr);
+    openByMenu(fixturePath_, "Ab12");
+    frmChild& again = openSheetByKeys(104);
+    typeInCell(again, 2, 2, "Desk");
+    save();
+    EXPECT_EQ(recordsOfSavedFile("SELECT name FROM 104 WHERE port_no = 1"), std::vector<QStringList>{{"Desk"}});
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -70,6 +72,21 @@ TEST_F(LayoutsOf300Test, Mmc300LabelsColumnsByItsHeadingTextsThreeALine)
     EXPECT_TRUE(lines[0].contains(Pad(labelled.PairLabel(10, 11), 20) + ": ")) << lines[0];
     EXPECT_TRUE(lines[1].startsWith(kIndent + Pad(labelled.PairLabel(18, 19), 20) + ": ")) << lines[1];
     EXPECT_TRUE(lines[1].contains(Pad(labelled.PairLabel(44, 45), 20) + ": ")) << lines[1];
+}
+
+// The Russian headings hyphenate words across their two lines; the printout joins them whole
+// and keeps the hyphen of the compound.
+TEST_F(LayoutsOf300Test, Mmc300PrintsRussianHeadingsWithoutBrokenWords)
+{
+    gnLanguage = 10;
+    printSheet(300);
+    showFirstRows(1);
+    const QString text = rebuild().join(u'\n');
+    gnLanguage = 0;
+    for (const char* label : {"Переадресация", "Вмешательство", "Конференц-связь"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(label))) << label << " in\n" << text.toStdString();
+    static const QRegularExpression brokenWord(QStringLiteral("\\p{L}- -?\\p{L}"));
+    EXPECT_FALSE(text.contains(brokenWord)) << text.toStdString();
 }
 
 TEST_F(LayoutsOf300Test, Mmc301LeavesHiddenColumnsOutAndKeepsTheKeyOfARowWithoutColumns)

@@ -1,6 +1,7 @@
 // Every sheet of the MMC tree that prints, printed in each of the five languages: no line is
-// wider than the page (the printer would wrap it inside an item) and no two texts run into each
-// other ("AllowedCall"). The sheets are those of the fixture file, each of its first groups.
+// wider than the page (the printer would wrap it inside an item), no two texts run into each
+// other ("AllowedCall") and no word of a heading stays broken where its two lines were joined
+// ("Переадре- сация"). The sheets are those of the fixture file, each of its first groups.
 
 #include "print_fixture.h"
 #include "../common/tree_sheets.h"
@@ -85,6 +86,9 @@ protected:
                     line.chop(1);
                 if (line.size() > kPrintLineWidth)
                     faults << QStringLiteral("%1: %2 characters: \"%3\"").arg(where).arg(line.size()).arg(line);
+                static const QRegularExpression brokenWord(QStringLiteral("\\p{L}- -?\\p{L}"));
+                if (line.contains(brokenWord))
+                    faults << QStringLiteral("%1: a broken word in \"%2\"").arg(where, line);
                 for (const QString& word : wordsOf(line))
                     if (runsTogether(word) && !known.contains(word) && !kJoinedByDesign.count(mmc))
                         faults << QStringLiteral("%1: \"%2\" in \"%3\"").arg(where, word, line);

@@ -26,6 +26,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const QString kHeading516 = QStringLiteral("516 : Test Sheet");
+// Why a sheet was not printed, as the file says it.
+constexpr std::int16_t kTextTableMissingUnprinted = 9927;   // followed by the table's name
+constexpr std::int16_t kTextFillFailedUnprinted = 9928;
 
 // The fixture's call forwarding: an empty line and the heading, then the grid of each tenant.
 const char* const kSectionOf102 = R"(
@@ -165,9 +168,33 @@ TEST_F(FilePrintTest, ASheetThatCannotBeLaidOutOrFilledIsNamedInTheFileAndTheRun
     ASSERT_GT(lines.size(), 8);
     EXPECT_THAT(lines.mid(0, 8),
                 ElementsAre("", "[998 : No Layout]", "   " + LoadTitleString(kTextNoLayout), "", "[" + kHeading516 + "]",
-                            "Key  Value", "     fill1 t0 g0", "   " + LoadTitleString(kTextFillFailed)));
+                            "Key  Value", "     fill1 t0 g0", "   " + LoadTitleString(kTextFillFailedUnprinted)));
     EXPECT_TRUE(lines.contains("[102 : Call Forward]"));
     EXPECT_THAT(script_->prompts(), IsEmpty());
+}
+
+// The reason speaks of printing: a sheet window's word about its disabled Save means nothing in
+// a printed file.
+TEST_F(FilePrintTest, ASheetWhoseTableIsMissingIsNotPrintedAndTheTableIsNamed)
+{
+    gdbWork->execute(QStringLiteral("DROP TABLE 102"));
+    EXPECT_EQ(printRun({{102, "102 : Call Forward"}}),
+              "\r\n[102 : Call Forward]\r\n   " + LoadTitleString(kTextTableMissingUnprinted) + " 102\r\n");
+    EXPECT_THAT(script_->prompts(), IsEmpty());
+}
+
+// A heading cell's two lines stand on one line of the file, a word hyphenated across them whole.
+TEST_F(FilePrintTest, RussianHeadingsAreWrittenWithoutBrokenWords)
+{
+    useRecordingFill(SheetRangeOf(300));   // the sheet's own layout and one data row
+    gnLanguage = 10;
+    const QStringList lines = linesOf(printRun({{300, QStringLiteral("300 : Права абонента")}}));
+    gnLanguage = 0;
+    ASSERT_GT(lines.size(), 2);
+    const QString heading = lines[2];
+    for (const char* label : {"Переадресация", "Вмешательство", "Конференц-связь"})
+        EXPECT_TRUE(heading.contains(QString::fromUtf8(label))) << label << " in " << heading.toStdString();
+    EXPECT_FALSE(heading.contains(QStringLiteral("- "))) << heading.toStdString();
 }
 
 TEST_F(FilePrintTest, AnEntryThatStandsForAllIsNeverPrintedOnItsOwn)
