@@ -202,8 +202,8 @@ void SortDataRows(grid::GridModel& grid)
 
 constexpr std::int16_t kTextTableMissing = 9852;   // followed by the table's name
 // The same two failures as a print-to-file run writes them in place of the sheet.
-constexpr std::int16_t kTextTableMissingUnprinted = 9927;   // followed by the table's name
-constexpr std::int16_t kTextFillFailedUnprinted = 9928;
+constexpr std::int16_t kTextTableMissingUnprinted = 9931;   // followed by the table's name
+constexpr std::int16_t kTextFillFailedUnprinted = 9932;
 
 // The table an error of a missing table names: the engine's "no such table: main.104" or
 // the layer's "... table or query '104'.".

@@ -13,7 +13,7 @@ constexpr std::int16_t kTextSaveDiskFull = 9920;
 constexpr std::int16_t kTextSaveFolderNotWritable = 9921;
 constexpr std::int16_t kTextSaveFileNotWritable = 9922;
 constexpr std::int16_t kTextSaveFileDamaged = 9923;
-constexpr std::int16_t kTextSaveFileReplaced = 9926;
+constexpr std::int16_t kTextSaveFileReplaced = 9930;
 
 namespace db {
 class Database;

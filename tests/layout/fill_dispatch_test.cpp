@@ -261,7 +261,7 @@ TEST_F(DispatchTest, FailedFillTellsTheUserAndKeepsSaveOff)
 
         if (printRun) {   // a print run never stops on a message: it keeps the reason for its end
             EXPECT_TRUE(script_->prompts().empty());
-            EXPECT_EQ(sheet.Unprintable(), LoadTitleString(9928)) << "the text a printed file gives";
+            EXPECT_EQ(sheet.Unprintable(), LoadTitleString(9932)) << "the text a printed file gives";
         } else {
             ASSERT_EQ(script_->prompts().size(), 1u);
             expectMessage(0, kTextFillFailed, 0, dialogs::OKOnly | dialogs::Critical);

@@ -27,8 +27,8 @@ using ::testing::IsEmpty;
 
 const QString kHeading516 = QStringLiteral("516 : Test Sheet");
 // Why a sheet was not printed, as the file says it.
-constexpr std::int16_t kTextTableMissingUnprinted = 9927;   // followed by the table's name
-constexpr std::int16_t kTextFillFailedUnprinted = 9928;
+constexpr std::int16_t kTextTableMissingUnprinted = 9931;   // followed by the table's name
+constexpr std::int16_t kTextFillFailedUnprinted = 9932;
 
 // The fixture's call forwarding: an empty line and the heading, then the grid of each tenant.
 const char* const kSectionOf102 = R"(
