@@ -115,16 +115,17 @@ void grdForm_KeyPressEdit(EditedSheet& sheet, int row, int col, int& keyAscii)
     FilterGridKey(sheet, row, col, keyAscii);
 }
 
-void MarkModifiedIfChanged(const grid::GridModel& grid, int row, int col)
+void MarkModifiedIfChanged(const grid::GridModel& grid, int row, int col, const QString& before)
 {
-    if (gbEditAccepted == -1 && CellText(grid, row, col) != gsCellTextBefore)
+    if (gbEditAccepted == -1 && CellText(grid, row, col) != before)
         gbSheetModified = -1;
 }
 
 void grdForm_AfterEdit(EditedSheet& sheet, int row, int col)
 {
+    const QString before = gsCellTextBefore;   // a rule that moves the current cell resets it
     EndSilentlyOnFailure([&] {
         ApplyAfterEditRules(sheet, sheet.MmcNumber(), row, col);
-        MarkModifiedIfChanged(sheet.grdForm(), row, col);
+        MarkModifiedIfChanged(sheet.grdForm(), row, col, before);
     });
 }

@@ -30,6 +30,7 @@ void grdToll_KeyPressEdit(EditedSheet& sheet, int row, int col, int& keyAscii);
 void grdToll_AfterEdit(EditedSheet& sheet, int row, int col);
 
 // After the after-edit rules of either grid: the sheet counts as modified only when they
-// accepted the entry and the cell no longer holds gsCellTextBefore. A rule that silently put
-// the old text back (an emptied cell that may not be empty) changed nothing.
-void MarkModifiedIfChanged(const grid::GridModel& grid, int row, int col);
+// accepted the entry and the cell no longer holds `before`, its text when the edit began. A
+// rule that silently put the old text back (an emptied cell that may not be empty) changed
+// nothing.
+void MarkModifiedIfChanged(const grid::GridModel& grid, int row, int col, const QString& before);

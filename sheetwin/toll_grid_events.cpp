@@ -112,7 +112,8 @@ void judgeEdit(EditedSheet& sheet, int row, int col)
     grid::GridModel& ports = sheet.grdToll();
     gbEditAccepted = 0;
     const QString text = CellText(ports, row, col);
-    if (text == gsCellTextBefore)
+    const QString before = gsCellTextBefore;
+    if (text == before)
         return;
     gbEditAccepted = -1;
     const std::int16_t mmc = sheet.MmcNumber();
@@ -124,7 +125,7 @@ void judgeEdit(EditedSheet& sheet, int row, int col)
     } catch (const std::exception&) {
         RefuseEdit(ports, row, col);
     }
-    MarkModifiedIfChanged(ports, row, col);
+    MarkModifiedIfChanged(ports, row, col, before);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ struct TypedEdit {
 };
 const TypedEdit kTypedEdits[] = {
     {102, 1, 3, "201"}, {104, 1, 2, "Desk"}, {117, 1, 1, "Back soon"}, {122, 1, 2, "5"},
-    {125, 1, 4, "Anna"}, {201, 1, 0, "1234"}, {202, 1, 1, "Acme"}, {222, 1, 2, "219"},
+    {125, 1, 4, "Bert"}, {201, 1, 0, "1234"}, {202, 1, 1, "Acme"}, {222, 1, 2, "219"},
 };
 
 // Sheets that show no stored state to edit: a view, a command sheet, sheets without settings.
