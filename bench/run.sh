@@ -173,13 +173,15 @@ awk -v screen="$screen" '
   /"real_time":/      { time = $2 + 0 }
   /"cpu_ms":/         { cpu = $2 + 0 }
   /"time_unit":/      { unit = $2; gsub(/[",]/, "", unit) }
+  /"error_message":/  { told = $0; sub(/^[^:]*: *"/, "", told); sub(/",?$/, "", told) }
   /^ *}/ {
+    if (told != "" && !(name in failed)) { failed[name] = told; failures[++f] = name }
     if (aggregate != "") {
       scale = unit == "us" ? 0.001 : unit == "ns" ? 0.000001 : unit == "s" ? 1000 : 1
       if (!(name in seen)) { order[++n] = name; seen[name] = 1 }
       ms[name, aggregate] = time * scale; if (aggregate == "median") cpuMs[name] = cpu
     }
-    aggregate = ""
+    aggregate = ""; told = ""
   }
   function target(name) {
     if (name ~ /^SheetWindow\// || name ~ /^LaterSheetWindow\//) return 60
@@ -199,4 +201,6 @@ awk -v screen="$screen" '
       printf "%-36s %32.1f %10s  < 150 ms%s\n", "  the program beyond the bare window", program - bare, "",
              (program - bare >= 150 ? "  MISSED" : "")
     print "  (the start window presses OK by itself after its 1000 ms timer; here OK is typed at its first drawing)"
+    for (i = 1; i <= f; i++)
+      printf "%-36s not timed: %s\n", failures[i], failed[failures[i]]
   }' "$results/bench_display.json"
