@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
+#include "core/wait.h"
 #include "dbtools/frmConvDb.h"
 #include "import/frmImport.h"
 #include "link/comm_log.h"
@@ -26,6 +27,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/frmChild.h"
 #include "sheetwin/open_sheet.h"
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
@@ -60,6 +62,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -70,6 +73,8 @@ QPointer<derEdevud>& mainWindowSlot()
 }
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kPrepareAfterPaintMs = 250;
+constexpr int kToolIconPixels = 24;
 constexpr int kPanelMinTwips = 1800;
 constexpr int kPanelMaxTwips = 4800;
 // Wide enough for nine in ten tree titles in each language; the user's width is kept.
@@ -154,6 +159,19 @@ const std::array<ToolDesign, 21> kToolButtons = {{
     {113, QStyle::SP_DialogHelpButton},      // 21 help
 }};
 
+// The style's picture, read once for the program's run: reading them was the larger part of
+// building the main window. Kept past the window, which a test may build again.
+const QIcon& stylePicture(QStyle::StandardPixmap which)
+{
+    static auto* read = new std::map<QStyle::StandardPixmap, QIcon>;
+    auto found = read->find(which);
+    if (found == read->end()) {
+        found = read->emplace(which, QApplication::style()->standardIcon(which)).first;
+        found->second.pixmap(kToolIconPixels);   // the image itself is read on first use
+    }
+    return found->second;
+}
+
 // Toolbar buttons that run a menu command: button -> (menu, index).
 struct ToolCommand {
     int button;
@@ -208,7 +226,7 @@ derEdevud::derEdevud(QWidget* parent)
 {
     setObjectName(QStringLiteral("derEdevud"));
     setWindowTitle(kDesignCaption);
-    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(stylePicture(QStyle::SP_ComputerIcon));
     buildMenus();
     buildToolbar();
     buildPanel();
@@ -271,14 +289,14 @@ void derEdevud::buildToolbar()
     tbrMmc = addToolBar(QStringLiteral("tbrMmc"));
     tbrMmc->setObjectName(QStringLiteral("tbrMmc"));
     tbrMmc->setMovable(false);
-    tbrMmc->setIconSize(QSize(24, 24));
+    tbrMmc->setIconSize(QSize(kToolIconPixels, kToolIconPixels));
     for (int button = 1; button <= 21; ++button) {
         const ToolDesign& design = kToolButtons[button - 1];
         if (design.tag == 0) {
             tbrButtons[button] = tbrMmc->addSeparator();
             continue;
         }
-        QAction* action = tbrMmc->addAction(style()->standardIcon(design.picture), QString());
+        QAction* action = tbrMmc->addAction(stylePicture(design.picture), QString());
         action->setProperty("Tag", QString::number(design.tag));
         connect(action, &QAction::triggered, this, [this, button] { tbrMmc_ButtonClick(button); });
         tbrButtons[button] = action;
@@ -293,7 +311,7 @@ void derEdevud::buildPanel()
 
     auto* imgCancel = new QToolButton(picForm);
     imgCancel->setObjectName(QStringLiteral("imgCancel"));
-    imgCancel->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    imgCancel->setIcon(stylePicture(QStyle::SP_TitleBarCloseButton));
     imgCancel->setIconSize(QSize(12, 12));
     imgCancel->setFixedSize(16, 16);
     imgCancel->setAutoRaise(true);
@@ -393,6 +411,20 @@ void derEdevud::Form_Load()
         setGeometry(screen->availableGeometry());
     showMaximized();
     followCommandLine();
+}
+
+// Once the window has drawn, while the technician reads it, what the first sheet window would
+// set up for itself is done ahead: the progress window, the definitions read whole, the fonts.
+void derEdevud::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (painted_)
+        return;
+    painted_ = true;
+    QTimer::singleShot(timing::scaled(kPrepareAfterPaintMs), this, [] {
+        PrepareProgressWindow();
+        PrepareSheetWindows();
+    });
 }
 
 void derEdevud::translateCaptions()
@@ -871,6 +903,16 @@ void ShowMainWindow()
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();
+}
+
+void PrepareMainWindowPictures()
+{
+    for (const ToolDesign& design : kToolButtons) {
+        if (design.tag != 0)
+            stylePicture(design.picture);
+    }
+    for (const QStyle::StandardPixmap which : {QStyle::SP_ComputerIcon, QStyle::SP_TitleBarCloseButton})
+        stylePicture(which);
 }
 
 void DestroyMainWindow()

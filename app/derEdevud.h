@@ -73,6 +73,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildMenus();
@@ -96,11 +97,14 @@ private:
     int splitterStartX_ = 0;   // twips, at the splitter's MouseDown
     std::vector<QAction*> windowListActions_;
     QPointer<QMdiSubWindow> childToActivate_;
+    bool painted_ = false;
 };
 
 // The main window once the start window has opened it, or nullptr.
 derEdevud* MainWindow();
 // Creates the main window and runs its Load.
 void ShowMainWindow();
+// Reads the pictures of the main window's toolbar and panel ahead, once.
+void PrepareMainWindowPictures();
 // Tests: deletes the main window.
 void DestroyMainWindow();

@@ -133,10 +133,13 @@ frmDispMsg& reusedProgressWindow()
 {
     frmDispMsg* window = progressSlot();
     if (!window) {
-        // Not a child of the main window, which is disabled meanwhile; owned through the
-        // window system instead, so it stays above the main window.
+        // Not a child of the main window; owned through the window system instead, so it stays
+        // above the main window. Modal to the whole program, it keeps the main window from
+        // taking input as disabling it would, without painting all of the main window greyed
+        // as it shows and again as it goes, twice for every sheet that opens.
         window = new frmDispMsg;
         window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowModality(Qt::ApplicationModal);
         progressSlot() = window;
     }
     if (derEdevud* main = MainWindow()) {
@@ -151,7 +154,6 @@ frmDispMsg& reusedProgressWindow()
 
 void ShowProgress(const QString& line1, const QString& line2)
 {
-    setMainWindowEnabled(false);
     frmDispMsg& window = reusedProgressWindow();
     window.prgLoad->setValue(0);
     window.lblDispMsg[0]->setText(QStringLiteral("  ") + line1);
@@ -178,6 +180,11 @@ void HideProgress()
             main->activateWindow();
         window->hide();
     }
+}
+
+void PrepareProgressWindow()
+{
+    reusedProgressWindow().grab();   // drawn once unseen: the style's first drawing is the costly one
 }
 
 frmDispMsg* ProgressWindow()

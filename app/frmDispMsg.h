@@ -1,6 +1,6 @@
 #pragma once
 // The progress window: two lines of text, an animation and a progress bar, with a Cancel
-// button for the callers that allow cancelling. While it shows, the main window is disabled.
+// button for the callers that allow cancelling. While it shows, the main window takes no input.
 
 #include <QDialog>
 
@@ -41,9 +41,11 @@ public:
     void cmdCancel_Click();
 };
 
-// Disables the main window and shows the progress window with the two lines.
+// Shows the progress window with the two lines; the main window takes no input meanwhile.
 void ShowProgress(const QString& line1, const QString& line2);
 // Closes the progress window and enables the main window.
 void HideProgress();
+// Builds the progress window ahead, hidden: its first show then costs what later ones do.
+void PrepareProgressWindow();
 // The progress window while it shows, or nullptr.
 frmDispMsg* ProgressWindow();

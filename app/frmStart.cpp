@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 const QString gsVersionString = QStringLiteral("T3.75b 2009.01.23");
@@ -215,6 +216,17 @@ void frmStart::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     cmdButtons[0]->setFocus();
+}
+
+// While the window shows, before OK, the main window's pictures are read: the larger part of
+// building the main window.
+void frmStart::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, PrepareMainWindowPictures);
+    }
 }
 
 void frmStart::cmdButtons_Click(int index)

@@ -30,10 +30,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildWindow();
     void acceptUserMode();
+
+    bool painted_ = false;
 };
 
 // Creates, loads and shows the start window (not modal). False when its load failed.

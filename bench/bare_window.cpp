@@ -1,11 +1,15 @@
 // The floor under the program's start: a bare Qt main window in a new process, which says
-// "shown" once it has painted. bench_startup times it beside the program's own start.
+// "shown" once it has painted and ends. bench_startup times it beside the program's own start.
+// With `--on-display` it is maximised as the program's main window is and stays: bench_display
+// watches its drawing from outside.
 
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -35,8 +39,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QMainWindow window;
     FirstPaint paint;
-    window.installEventFilter(&paint);
-    window.resize(800, 600);
-    window.show();
+    if (argc == 2 && std::strcmp(argv[1], "--on-display") == 0) {
+        window.setGeometry(window.screen()->availableGeometry());
+        window.showMaximized();
+    } else {
+        window.installEventFilter(&paint);
+        window.resize(800, 600);
+        window.show();
+    }
     return app.exec();
 }

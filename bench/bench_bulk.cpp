@@ -3,11 +3,13 @@
 // plan, which the system holds too. The simulator runs as a program of its own, its database
 // in memory (no disk syncs of its own), over LAN on loopback and over serial on a
 // pseudo-terminal.
-//   Download/Lan, Download/Serial   the run of the download list into the file;
-//   Upload/Lan, Upload/Serial       the run of the upload list from the file.
-// Each reports the run's time, the pauses it must make (20 ms after every position that went
-// through, and for the upload 50 ms after every message) and the overhead beyond them, in
-// percent of the pauses. Target over LAN: under 5 %.
+//   Download/Lan, Download/Serial   the download of every MMC into the file;
+//   Upload/Lan, Upload/Serial       the upload of every MMC from the file.
+// Each is timed from the menu command to the end box (the list built, the run, its end), the
+// answers to the file dialog, the passcode and the selection given at once; it reports the run
+// alone beside (run_ms), the pauses the run must make (20 ms after every position that went
+// through, and for the upload 50 ms after every message) and the overhead of the whole beyond
+// them, in percent of the pauses. Target over LAN: under 5 %.
 
 #include "bench_support.h"
 #include "shell_session.h"
@@ -165,12 +167,14 @@ struct OnLineSession {
 OnLineSession* session = nullptr;
 
 struct RunTimes {
-    std::int64_t first = -1;
+    std::int64_t first = -1;   // the run's first and last reading of the transfer clock
     std::int64_t last = -1;
+    std::int64_t whole = 0;    // the menu command to the end box
 };
 
 // Link / Download from System (menu 2) or Upload to System (3) of the file, every MMC chosen;
-// the run's own span from the transfer clock.
+// the whole from the menu command until the end box is answered, and the run's own span from
+// the transfer clock.
 RunTimes runTransfer(int menu)
 {
     QElapsedTimer clock;
@@ -190,6 +194,7 @@ RunTimes runTransfer(int menu)
         user.answer(dialogs::No);
     user.file(session->path).answer(dialogs::OK);
     session->window.mnuLink_Click(menu);
+    times.whole = clock.elapsed();
     SetTransferClock(nullptr);
     CloseTransferWindow();
     if (!user.finished() || times.first < 0)
@@ -199,10 +204,11 @@ RunTimes runTransfer(int menu)
 
 void report(benchmark::State& state, const RunTimes& times, double pausesMs)
 {
-    const double runMs = double(times.last - times.first);
-    state.SetIterationTime(runMs / 1000.0);
+    const double wholeMs = double(times.whole);
+    state.SetIterationTime(wholeMs / 1000.0);
+    state.counters["run_ms"] = double(times.last - times.first);
     state.counters["pauses_ms"] = pausesMs;
-    state.counters["overhead_pct"] = (runMs - pausesMs) * 100.0 / pausesMs;
+    state.counters["overhead_pct"] = (wholeMs - pausesMs) * 100.0 / pausesMs;
 }
 
 void Download(benchmark::State& state, Line line)

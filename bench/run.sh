@@ -6,7 +6,11 @@
 # time beside, which a busy machine inflates less), and the targets it misses; then the growth
 # of a few large sheets' first open from 80 to 640 ports; then the start-up
 # beside a bare Qt window, every print benchmark and the bulk transfers against the simulator
-# in its own process, each with its target.
+# in its own process, each with its target; then what the technician waits for on the screen
+# (bench_display: the sheet windows from the tree, the first after start-up, File / Open and the
+# program's start, each from the key to the last drawing on the X display, min / median / max and
+# the CPU time of the timed span). Without a display it starts its own Xvfb at 1600x1000 (and
+# installs it when missing); where none can run, bench_display runs offscreen and says so.
 #   bench/run.sh [build folder]        REPETITIONS=n (default 3), SHEETS=regex (the sheet
 #                                      benchmarks to run, default all), MIN_TIME=seconds each
 #                                      repetition measures at least (default 0.05: a first
@@ -20,10 +24,35 @@ repetitions=${REPETITIONS:-3}
 sheets=${SHEETS:-.}
 min_time=${MIN_TIME:-0.05}
 
-cmake --build "$build" --target bench_sheets bench_startup bench_print bench_bulk -j2 >/dev/null
+cmake --build "$build" --target bench_sheets bench_startup bench_print bench_bulk bench_display -j2 >/dev/null
 
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+xvfb=""
+trap 'rm -rf "$results"; [ -z "$xvfb" ] || kill "$xvfb"' EXIT
+
+# A display of our own at the program's screen size, on the first free number from 90.
+startXvfb() {
+  if ! command -v Xvfb >/dev/null; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq xvfb >/dev/null 2>&1 || return 1
+  fi
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+if [ -z "${DISPLAY:-}" ] && ! startXvfb; then
+  echo "bench/run.sh: no X display and no Xvfb: bench_display runs offscreen, on the program's paint events" >&2
+fi
+screen=${DISPLAY:-offscreen}
+"$build/bin/bench_display" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_filter="$sheets" --benchmark_format=json >"$results/bench_display.json"
+
 export QT_QPA_PLATFORM=offscreen
 for bench in bench_sheets bench_startup bench_print; do
   filter=.
@@ -118,17 +147,60 @@ medians "$results/bench_startup.json" | awk '
 medians "$results/bench_print.json" | awk '
   { name = $1; sub(/_.*/, "", name); printf "%-46s %7.1f ms  %-22s target 1000 ms%s\n", name " to PDF", $2, "(cpu " $4 ")", ($2 >= 1000 ? "  MISSED" : "") }'
 
-# The bulk transfers: the run, the pauses it must make, and the overhead beyond them.
+# The bulk transfers, from the menu command to the end box: the whole, the run alone, the pauses
+# the run must make, and the overhead of the whole beyond them.
 awk '
   /"name":/         { name = $2; gsub(/[",]/, "", name); sub(/\/iterations.*/, "", name) }
   /"real_time":/    { time = $2 + 0 }
+  /"run_ms":/       { run = $2 + 0 }
   /"pauses_ms":/    { pauses = $2 + 0 }
   /"overhead_pct":/ { overhead = $2 + 0 }
   /^ *}/ {
     if (name != "") {
       lan = name ~ /Lan$/
-      printf "%-46s %7.0f ms  pauses %6.0f ms, overhead %5.1f %%  %s%s\n", "bulk " name, time, pauses, overhead,
+      printf "%-46s %7.0f ms  run %6.0f ms, pauses %6.0f ms, overhead %5.1f %%  %s%s\n", "bulk " name, time, run, pauses, overhead,
              lan ? "target 5 %" : "", (lan && overhead >= 5) ? "  MISSED" : ""
     }
     name = ""
   }' "$results/bench_bulk.json"
+
+# On the screen: min / median / max of each span from the key to the last drawing, the median CPU
+# time of the timed span beside, and the target the median misses.
+echo
+awk -v screen="$screen" '
+  /"run_name":/       { name = $2; gsub(/[",]/, "", name); sub(/\/manual_time$/, "", name); sub(/\/iterations:1$/, "", name) }
+  /"aggregate_name":/ { aggregate = $2; gsub(/[",]/, "", aggregate) }
+  /"real_time":/      { time = $2 + 0 }
+  /"cpu_ms":/         { cpu = $2 + 0 }
+  /"time_unit":/      { unit = $2; gsub(/[",]/, "", unit) }
+  /"error_message":/  { told = $0; sub(/^[^:]*: *"/, "", told); sub(/",?$/, "", told) }
+  /^ *}/ {
+    if (told != "" && !(name in failed)) { failed[name] = told; failures[++f] = name }
+    if (aggregate != "") {
+      scale = unit == "us" ? 0.001 : unit == "ns" ? 0.000001 : unit == "s" ? 1000 : 1
+      if (!(name in seen)) { order[++n] = name; seen[name] = 1 }
+      ms[name, aggregate] = time * scale; if (aggregate == "median") cpuMs[name] = cpu
+    }
+    aggregate = ""; told = ""
+  }
+  function target(name) {
+    if (name ~ /^SheetWindow\// || name ~ /^LaterSheetWindow\//) return 60
+    if (name ~ /^FirstSheetWindow\//) return 100
+    if (name ~ /^FileOpen\//) return 100
+    return 0
+  }
+  END {
+    printf "on the screen (%s)                       min     median        max      (cpu)  target\n", screen
+    for (i = 1; i <= n; i++) {
+      name = order[i]; limit = target(name); median = ms[name, "median"]
+      printf "%-36s %9.1f %10.1f %10.1f %10.1f  %s%s\n", name, ms[name, "min"], median, ms[name, "max"], cpuMs[name],
+             limit ? "< " limit " ms" : "", (limit && median >= limit) ? "  MISSED" : ""
+    }
+    bare = ms["BareMainWindow", "median"]; program = ms["StartToMainWindow", "median"]
+    if (bare > 0 && program > 0)
+      printf "%-36s %32.1f %10s  < 150 ms%s\n", "  the program beyond the bare window", program - bare, "",
+             (program - bare >= 150 ? "  MISSED" : "")
+    print "  (the start window presses OK by itself after its 1000 ms timer; here OK is typed at its first drawing)"
+    for (i = 1; i <= f; i++)
+      printf "%-36s not timed: %s\n", failures[i], failed[failures[i]]
+  }' "$results/bench_display.json"

@@ -61,6 +61,7 @@ public:
     ~PaintWatch() override { qApp->removeEventFilter(this); }
 
     void forget() { painted_.clear(); }
+    bool hasPainted(const QWidget* widget) const { return painted_.contains(widget); }
 
     // Processes events until the widget has painted; false when it has not within five seconds.
     bool waitForPaint(const QWidget* widget)

@@ -299,6 +299,21 @@ SheetProcedures RegisteredSheetProcedures(SheetRange range)
     return Registry()[int(range)];
 }
 
+void PreloadSheetDefinitions()
+{
+    if (!gdbSheetInfo)
+        return;
+    const DefinitionsSnapshot snapshot;
+    for (const char* table : {"sheet_draw", "BeforeEdit", "KeyPressEdit", "AfterEdit"}) {
+        try {
+            const auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+            rows->findFirst(QStringLiteral("mmc_no = 0"));   // the rows by MMC, as every open finds them
+        } catch (const std::exception&) {
+            // a table missing here is reported where a sheet needs it
+        }
+    }
+}
+
 void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
     SheetHost& host = *gobjSheetHost;

@@ -110,6 +110,11 @@ private:
     db::ReadTransaction reads_;
 };
 
+// Reads the definition tables that the first sheet open reads whole (the layouts and the
+// editing rules) into the definitions handle, which keeps them: done once the main window
+// shows, the first sheet window opens as fast as the later ones. No definitions: nothing.
+void PreloadSheetDefinitions();
+
 // Fills the sheet on gobjSheetHost.
 void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
 

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "db/db.h"
+#include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
 
 #include <QFile>
@@ -78,11 +79,16 @@ bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database)
 
 bool IsIntactDatabaseFile(const QString& path)
 {
+    if (IsAsLeftSound(path))
+        return true;
     try {
-        return db::Database::open(path)->isIntact();
+        if (!db::Database::open(path)->isIntact())
+            return false;
     } catch (const db::Error&) {
         return false;
     }
+    NoteSoundFile(path);
+    return true;
 }
 
 QString ConfigurationTemplatePath(std::int16_t latest)

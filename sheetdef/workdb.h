@@ -20,7 +20,8 @@ constexpr std::uint8_t kThisSystemId = 39;
 bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database);
 
 // Whether the file at `path` opens as a database with every page sound. A file that is no
-// database, is cut short or holds a damaged page is refused before anything reads it.
+// database, is cut short or holds a damaged page is refused before anything reads it. Every
+// page is read only when the file is not as this program last found or left it sound.
 bool IsIntactDatabaseFile(const QString& path);
 
 // The configuration template: the newest configuration version when `latest` is -1,

@@ -4,6 +4,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetdef/draw_sheet.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/edit_events.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,12 @@ void place(QWidget* control, int left, int top, int width, int height)
 {
     control->setGeometry(pixels(control, left), pixels(control, top), pixels(control, width),
                          pixels(control, height));
+}
+
+// The font of the window's controls; the hint lines show it bold.
+QFont sheetFont()
+{
+    return QFont(QStringLiteral("MS Sans Serif"), 10);
 }
 
 QLabel* hintStyleLabel(QWidget* parent)
@@ -127,7 +135,7 @@ frmChild::~frmChild()
 
 void frmChild::buildControls()
 {
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    setFont(sheetFont());
     resize(pixels(this, kWindowWidth), pixels(this, kWindowHeight));
 
     auto* toolbar = new QToolBar(this);
@@ -502,4 +510,16 @@ std::vector<frmChild*> OpenSheetWindows()
         }
     }
     return sheets;
+}
+
+void PrepareSheetWindows()
+{
+    PreloadSheetDefinitions();
+    QFont font = sheetFont();
+    for (const bool bold : {false, true}) {
+        font.setBold(bold);
+        QFontMetrics(font).boundingRect(QStringLiteral("MMC 100"));   // finds and loads the font for text
+    }
+    for (const int position : kCommandPositions)
+        ToolbarIcon(position);   // the first drawing sets up the painter's paths
 }

@@ -150,3 +150,6 @@ private:
 frmChild* ActiveSheetWindow();
 // The open sheet windows in the order they were opened.
 std::vector<frmChild*> OpenSheetWindows();
+// What the first sheet window would set up for itself, done ahead once the main window shows:
+// the definitions every sheet open reads whole and the fonts of the window's controls.
+void PrepareSheetWindows();

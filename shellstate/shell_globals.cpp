@@ -1,16 +1,22 @@
 #include "shellstate/shell_globals.h"
 
+#include "shellstate/file_stamp.h"
+
 std::shared_ptr<db::Database> gdbSheetInfo;
 std::shared_ptr<db::Database> gdbLinkInfo;
 std::shared_ptr<db::Database> gdbWork;
 
 void CloseShellDatabases()
 {
+    const QString configuration = gdbWork ? gdbWork->path() : QString();
     for (std::shared_ptr<db::Database>* held : {&gdbWork, &gdbLinkInfo, &gdbSheetInfo}) {
         if (*held)
             (*held)->close();
         held->reset();
     }
+    // Closed whole by the program: its next File / Open need not read every page again.
+    if (!configuration.isEmpty())
+        NoteSoundFile(configuration);
 }
 
 QString gsSql;

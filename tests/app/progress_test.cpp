@@ -1,5 +1,6 @@
-// The progress window: the main window is disabled while it shows; Cancel counts once; it is
-// built once. The transfer window paints at most every tenth of a second.
+// The progress window: the main window takes no input while it shows and is not painted again
+// for it; Cancel counts once; it is built once. The transfer window paints at most every tenth
+// of a second.
 
 #include "shell_fixture.h"
 
@@ -11,9 +12,13 @@
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPushButton>
 
 namespace {
@@ -34,12 +39,51 @@ TEST_F(ProgressTest, ShowAndHide)
     EXPECT_TRUE(progress->aniMessage->playing());
     EXPECT_FALSE(progress->cmdCancel->isVisible());
     EXPECT_EQ(progress->cmdCancel->text(), text(144));
-    EXPECT_FALSE(window.FrameEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), progress) << "the main window takes no input meanwhile";
 
     progress->prgLoad->setValue(40);
     HideProgress();
     EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(window.FrameEnabled());
+}
+
+// Counts the paint events of the widgets watched.
+class Paints : public QObject {
+public:
+    explicit Paints(std::initializer_list<QWidget*> widgets)
+    {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Every sheet open shows and hides the progress window: the main window around it stays as it
+// was drawn, where greying all of it and painting it again cost more than the open itself (the
+// tree alone shows the change of activation).
+TEST_F(ProgressTest, ShowingAndHidingLeaveTheMainWindowAsDrawn)
+{
+    derEdevud& window = startProgram();
+    Paints mainWindow{window.menuBar(), window.tbrMmc, window.statusBar()};
+    QElapsedTimer waited;
+    waited.start();
+    while (mainWindow.count == 0 && waited.elapsed() < 5000)
+        QApplication::processEvents();
+    ASSERT_GT(mainWindow.count, 0) << "the main window never drew";
+    pause(0);
+    mainWindow.count = 0;
+    ShowProgress("Opening", "Reading");
+    HideProgress();
+    pause(0);
+    EXPECT_EQ(mainWindow.count, 0);
 }
 
 TEST_F(ProgressTest, CancelWorksOnce)

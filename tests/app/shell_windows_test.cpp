@@ -7,6 +7,7 @@
 #include "app/frmDispMsg.h"
 #include "shellstate/shell_windows.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 
@@ -55,7 +56,7 @@ TEST_F(ShellWindowsTest, ProgressGoesToTheProgressWindow)
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->lblDispMsg[0]->text(), "  Reading");
     EXPECT_EQ(progress->lblDispMsg[1]->text(), "  Wait a minute ...");
-    EXPECT_FALSE(window.FrameEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), progress);
     Windows().hideProgress();
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_TRUE(window.FrameEnabled());

@@ -9,6 +9,7 @@
 #include "fixture_file.h"
 
 #include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
 #include "app/main_modes.h"
 #include "grid/combo_list.h"
 #include "grid/grid_model.h"
@@ -58,7 +59,8 @@ protected:
     }
 
     // Once the file is open, a window shown modally (a choice list the test did not expect)
-    // would wait for ever: it is closed and the test fails.
+    // would wait for ever: it is closed and the test fails. The progress window, modal while
+    // a save runs, waits for nobody.
     derEdevud& openFixtureFile()
     {
         derEdevud& window = startProgram();
@@ -67,7 +69,8 @@ protected:
         addRecordsOfTheRange(path);
         openFile(window, path);
         QObject::connect(&modalWatch_, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<frmDispMsg*>(modal)) {
                 ADD_FAILURE() << "a window was shown modally: " << modal->metaObject()->className();
                 modal->close();
             }

@@ -1,11 +1,15 @@
 #include "sheetdef/workdb.h"
 
 #include "core/paths.h"
+#include "core/settings.h"
 #include "sheetdef_fixture.h"
+#include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
 
+#include <QDateTime>
 #include <QFile>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -144,6 +148,74 @@ TEST_F(WorkDatabaseCopy, FailureIsReportedAndKeepsTheCurrentDatabase)
     EXPECT_FALSE(CreateWorkDatabase(target, -1));
     EXPECT_EQ(gdbWork, previous);
     EXPECT_EQ(bytesOf(target), QByteArray("old contents"));
+}
+
+// The read of every page before File / Open is left out for a file as the program last found
+// or left it sound; a file changed since in any way is read whole again, and refused when a
+// page of it is damaged.
+class IntactFileCheck : public SheetdefTest {
+protected:
+    void SetUp() override
+    {
+        SheetdefTest::SetUp();
+        settings::useFile(pathOf("settings.ini"));
+        path = copyBuiltFile("D100pInit.mdb", "plan.dpl");
+    }
+
+    QString path;
+};
+
+TEST_F(IntactFileCheck, AFileFoundSoundIsKnownAgainUntilItChanges)
+{
+    EXPECT_FALSE(IsAsLeftSound(path)) << "never checked";
+    ASSERT_TRUE(IsIntactDatabaseFile(path));
+    EXPECT_TRUE(IsAsLeftSound(path));
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"written by another program", [this] { db::Database::open(path)->execute("DELETE * FROM file_info"); }},
+        {"time stamp changed", [this] {
+             QFile file(path);
+             file.open(QIODevice::ReadWrite);
+             file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+         }},
+        {"a commit's journal beside it", [this] { QFile(path + "-journal").open(QIODevice::WriteOnly); }},
+        {"a commit's log beside it", [this] { QFile(path + "-wal").open(QIODevice::WriteOnly); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        NoteSoundFile(path);
+        ASSERT_TRUE(IsAsLeftSound(path));
+        apply();
+        EXPECT_FALSE(IsAsLeftSound(path));
+        QFile::remove(path + "-journal");
+        QFile::remove(path + "-wal");
+    }
+}
+
+TEST_F(IntactFileCheck, AFileDamagedAfterItWasFoundSoundIsRefused)
+{
+    ASSERT_TRUE(IsIntactDatabaseFile(path));
+    QByteArray bytes = bytesOf(path);
+    constexpr qsizetype kPage = 4096;
+    const qsizetype middle = bytes.size() / kPage / 2 * kPage;
+    for (qsizetype i = 0; i < kPage; ++i)
+        bytes[middle + i] = char(0xA5 ^ i);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    EXPECT_FALSE(IsIntactDatabaseFile(path));
+}
+
+TEST_F(IntactFileCheck, TheFileTheProgramClosesIsKnownSound)
+{
+    gdbWork = db::Database::open(path);
+    gdbWork->execute("DELETE * FROM file_info");
+    CloseShellDatabases();
+    EXPECT_TRUE(IsAsLeftSound(path));
 }
 
 }  // namespace

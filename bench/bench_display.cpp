@@ -1,0 +1,532 @@
+// What the technician waits for, on the screen the program draws on. A recorder of our own
+// (x11_recorder.h) watches the X server from outside the program: every span runs from the key
+// typed through XTEST (or the start of the process) to the last drawing that reached the server,
+// of every window the step touches (the progress window's map, drawing and unmap and the main
+// window's repaint among them), once nothing more was drawn for a while. bench/run.sh gives it
+// an Xvfb of 1600x1000 when there is no display. Without an X display the program's own paint
+// events stand in (offscreen): the benchmarks' labels then say "offscreen".
+//   BareMainWindow          a bare Qt main window, maximised, from the start of its process;
+//   StartToMainWindow       the `corvanta` program from the start of its process to its start
+//                           window's first drawing, then from OK (typed there at once: the start
+//                           window's own 1000 ms timer would press it later) to its main window's
+//                           last drawing; the two spans added;
+//   FirstSheetWindow/<mmc>  Return on the sheet's tree node in a program just started with the
+//                           640-port file open, a second after the tree showed (this program run as
+//                           `--first-window`, a new process each time), and LaterSheetWindow/<mmc>
+//                           the same sheet opened again next;
+//   FileOpen/<file>         File / Open of the 640-port configuration file from the file dialog's
+//                           answer to the passcode window's last drawing, and from its OK to the
+//                           tree's: the file as this program found or left it (`clean`) and changed
+//                           outside the program since (`touched`, its time stamp newer); two
+//                           copies are opened by turns, so that the file opened is never the one open;
+//   SheetWindow/<mmc>       Return on the tree node of every entry of the tree whose sheet has a
+//                           layout, on the 640-port file of bench_sheets, the file opened afresh
+//                           before each (untimed), as after File / Open; a sheet that shows a
+//                           message as it opens is reported with it.
+// Each reports cpu_ms, the program's CPU time over the timed span alone, and min / median / max
+// over the repetitions. Targets: every sheet window under 60 ms, the first after start-up under
+// 100 ms, the program's main window within 150 ms of the bare one, File / Open to the tree under
+// 100 ms.
+
+#include "bench_support.h"
+#include "full_configuration.h"
+#include "sheet_records.h"
+#include "shell_session.h"
+#include "x11_recorder.h"
+
+#include "fixture_file.h"
+#include "core/wait.h"
+#include "grid/grid_view.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_globals.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kReturnKey = 0xff0d;   // XK_Return
+constexpr char kFirstWindowSwitch[] = "--first-window";
+constexpr auto kQuiet = 150ms;                   // nothing drawn for this long: the step is over
+constexpr auto kLimit = 20s;
+constexpr int kTechnicianPauseMs = 1000;         // no one opens a sheet sooner after the tree shows
+
+XRecorder* recorder = nullptr;
+
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double cpuSeconds()
+{
+    return recorder ? recorder->cpuSeconds() : double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// One span as the screen shows it.
+struct Span {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+Span operator+(Span a, Span b)
+{
+    return {a.ms + b.ms, a.cpuMs + b.cpuMs};
+}
+
+// Where a span starts: the wall clock and the program's CPU time.
+struct Mark {
+    Clock::time_point at = Clock::now();
+    double cpu = cpuSeconds();
+};
+
+void showEvents(const Mark& from)
+{
+    for (const XRecorder::Event& event : recorder->eventsSince(from.at)) {
+        const char* kind = event.kind == XRecorder::Kind::Map ? "map" : event.kind == XRecorder::Kind::Unmap ? "unmap" : "draw";
+        std::fprintf(stderr, "%8.2f ms %-5s window 0x%x%s\n", msBetween(from.at, event.at), kind, event.window,
+                     event.width ? qPrintable(QStringLiteral(" width %1").arg(event.width)) : "");
+    }
+}
+
+// From the mark to the last drawing once `working` no longer holds and nothing was drawn for a
+// while; offscreen, to the moment `working` stopped holding. Throws when nothing came.
+template <typename Working>
+Span untilDrawn(const Mark& from, Working working)
+{
+    if (!recorder) {
+        QElapsedTimer waited;
+        waited.start();
+        while (working() && waited.elapsed() < std::chrono::milliseconds(kLimit).count())
+            QApplication::processEvents();
+        return {msBetween(from.at, Clock::now()), (cpuSeconds() - from.cpu) * 1000};
+    }
+    const std::optional<XRecorder::Event> last = recorder->lastEventAfter(from.at, kQuiet, kLimit, working);
+    if (qEnvironmentVariableIsSet("CORV_BENCH_EVENTS"))   // what reached the screen, to look at
+        showEvents(from);
+    if (!last)
+        throw std::runtime_error("nothing was drawn");
+    return {msBetween(from.at, last->at), (last->cpuSeconds - from.cpu) * 1000};
+}
+
+// Lets what the program still draws end before a span starts.
+void settle()
+{
+    if (recorder)
+        recorder->lastEventAfter(Clock::now(), kQuiet, kLimit, [] { return false; });
+    else
+        QApplication::processEvents();
+}
+
+// The key on the focused widget: through the X server, or posted to the widget offscreen.
+Mark typeReturn(QWidget& focused)
+{
+    if (recorder) {
+        recorder->focus(std::uint32_t(focused.window()->winId()));
+        const double cpu = cpuSeconds();
+        return {recorder->typeKey(kReturnKey), cpu};
+    }
+    const Mark mark;
+    QApplication::postEvent(&focused, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    return mark;
+}
+
+void report(benchmark::State& state, Span span)
+{
+    state.SetIterationTime(span.ms / 1000);
+    state.counters["cpu_ms"] = span.cpuMs;
+}
+
+// ---- the sheets of the tree -----------------------------------------------------------------
+
+// The program with the 640-port configuration file open (as bench_sheets has it), made at the
+// first sheet benchmark: the process benchmarks before it have the display to themselves.
+struct OpenConfiguration {
+    OpenConfiguration()
+        : window(startProgram(paints))
+    {
+        MakeFixtureFile(path, kFixturePasscode);
+        full_configuration::write(*db::Database::open(path));
+        sheet_records::addAll(*db::Database::open(path));
+        QFile::copy(path, twin);
+        openFile(window, path);
+    }
+
+    ProgramFolder folder;
+    PaintWatch paints;
+    derEdevud& window;
+    const QString path = folder.userFile("full.dpl");
+    const QString twin = folder.userFile("full-copy.dpl");   // File / Open takes the one not open
+};
+
+OpenConfiguration* configuration = nullptr;
+
+// The program's main window, hidden while the process benchmarks had the display.
+OpenConfiguration& shownConfiguration()
+{
+    OpenConfiguration& opened = *configuration;
+    if (!opened.window.isVisible()) {
+        opened.window.showMaximized();
+        settle();
+    }
+    return opened;
+}
+
+bool hasLayout(std::int16_t mmc)
+{
+    auto layouts = gdbSheetInfo->openRecordset("SELECT * FROM sheet_draw");
+    return FindFirstApplicable(*layouts, "mmc_no = " + QString::number(mmc));
+}
+
+// The tree node of an entry of the MMC item list, by its key.
+QTreeWidgetItem* nodeOf(QTreeWidget& tree, std::size_t entry)
+{
+    for (QTreeWidgetItemIterator node(&tree); *node; ++node) {
+        const QString key = (*node)->data(0, kNodeKeyRole).toString();
+        if ((*node)->childCount() == 0 && key.size() >= 3 && key.mid(2).toULongLong() == entry)
+            return *node;
+    }
+    return nullptr;
+}
+
+// Return on the entry's node, chosen before (untimed), to the last drawing; the sheet is closed
+// after. `before` runs once the node is chosen.
+Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, const std::function<void()>& before)
+{
+    tree.setFocus();
+    tree.setCurrentItem(nullptr);   // chosen anew, as a click chooses it: the open forgets the choice
+    tree.setCurrentItem(nodeOf(tree, entry));
+    before();
+    settle();
+    paints.forget();
+    const Mark key = typeReturn(tree);
+    const Span span = untilDrawn(key, [&] {
+        frmChild* sheet = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
+        return !sheet || !paints.hasPainted(sheet->grdFormView()->viewport());
+    });
+    if (frmChild* sheet = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr) {
+        gbSheetModified = 0;
+        sheet->parentWidget()->close();
+    }
+    return span;
+}
+
+// As after File / Open: the configuration file opened afresh (a handle keeps what it read);
+// the definitions stay open as the program keeps them.
+void openConfigurationAfresh()
+{
+    gdbWork = db::Database::open(gdbWork->path());
+}
+
+bool isIpStationSheet(std::int16_t mmc)
+{
+    return std::find(std::begin(sheet_records::kIpStationSheets), std::end(sheet_records::kIpStationSheets), mmc)
+           != std::end(sheet_records::kIpStationSheets);
+}
+
+// A message while the sheet opens means it did not open as it should: the benchmark says which.
+void SheetWindow(benchmark::State& state, std::size_t entry)
+{
+    dialogs::Script user;
+    for (int box = 0; box < 4; ++box)
+        user.answer(dialogs::OK);
+    const bool ip = isIpStationSheet(gaMenuItems[entry].MmcNo);
+    if (ip)
+        sheet_records::makeSingleLinesIp(true);
+    OpenConfiguration& opened = shownConfiguration();
+    for (auto _ : state) {
+        report(state, openFromTree(*opened.window.tvTreeView, opened.paints, entry, openConfigurationAfresh));
+        if (!user.prompts().empty()) {
+            state.SkipWithError(("the sheet told: " + user.prompts().front().text.toStdString()).c_str());
+            break;
+        }
+    }
+    if (ip)
+        sheet_records::makeSingleLinesIp(false);
+}
+
+// ---- processes: the bare window, the program's start, the first sheet window ----------------
+
+// A child process watched from its start; killed when the object goes.
+class WatchedProcess {
+public:
+    WatchedProcess(const QString& program, const QStringList& arguments)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(program, arguments);
+        if (!process_.waitForStarted(5000))
+            throw std::runtime_error("the program did not start");
+        if (recorder) {
+            clockid_t clock{};
+            if (clock_getcpuclockid(pid_t(process_.processId()), &clock) == 0)
+                recorder->watchCpuOf(clock);
+            started.cpu = 0;   // the child's own clock, from its start
+        }
+    }
+    ~WatchedProcess()
+    {
+        if (recorder)
+            recorder->watchCpuOf(CLOCK_PROCESS_CPUTIME_ID);
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    QProcess& process() { return process_; }
+    Mark started;
+
+private:
+    QProcess process_;
+};
+
+// The programs of the build sit beside this one.
+QString besideThisProgram(const char* name)
+{
+    return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name);
+}
+
+bool mappedSince(Clock::time_point from, std::uint32_t minimumWidth)
+{
+    for (const XRecorder::Event& event : recorder->eventsSince(from)) {
+        if (event.kind == XRecorder::Kind::Map && event.width >= minimumWidth)
+            return true;
+    }
+    return false;
+}
+
+std::uint32_t firstMappedSince(Clock::time_point from)
+{
+    for (const XRecorder::Event& event : recorder->eventsSince(from)) {
+        if (event.kind == XRecorder::Kind::Map)
+            return event.window;
+    }
+    return 0;
+}
+
+std::uint32_t mainWindowWidth()
+{
+    return recorder->screenWidth() / 2;
+}
+
+Span processToMainWindow(WatchedProcess& child)
+{
+    return untilDrawn(child.started, [&] { return !mappedSince(child.started.at, mainWindowWidth()); });
+}
+
+void BareMainWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WatchedProcess bare(besideThisProgram("bench_bare_window"), {QStringLiteral("--on-display")});
+        report(state, processToMainWindow(bare));
+    }
+}
+
+// The start window's first drawing, then OK typed on it, to the main window's last drawing.
+Span startToMainWindow()
+{
+    WatchedProcess program(besideThisProgram("corvanta"), {});
+    const Span toStartWindow = untilDrawn(program.started, [&] { return !firstMappedSince(program.started.at); });
+    recorder->focus(firstMappedSince(program.started.at));
+    const Mark ok{recorder->typeKey(kReturnKey), recorder->cpuSeconds()};
+    return toStartWindow + untilDrawn(ok, [&] { return !mappedSince(ok.at, mainWindowWidth()); });
+}
+
+void StartToMainWindow(benchmark::State& state)
+{
+    startToMainWindow();   // the first start in the folder writes its settings
+    for (auto _ : state)
+        report(state, startToMainWindow());
+}
+
+// The spans a `--first-window` child printed: its first sheet window, then the same again.
+std::map<std::string, Span> firstWindowChild(std::int16_t mmc)
+{
+    WatchedProcess child(QCoreApplication::applicationFilePath(),
+                         {kFirstWindowSwitch, configuration->path, QString::number(mmc)});
+    std::map<std::string, Span> spans;
+    while (spans.size() < 2 && child.process().waitForReadyRead(int(std::chrono::milliseconds(kLimit).count()))) {
+        while (child.process().canReadLine()) {
+            char name[16] = {};
+            Span span;
+            if (std::sscanf(child.process().readLine().constData(), "%15s %lf %lf", name, &span.ms, &span.cpuMs) == 3)
+                spans[name] = span;
+        }
+    }
+    if (spans.size() < 2)
+        throw std::runtime_error("the first-window child said nothing");
+    return spans;
+}
+
+void FirstSheetWindow(benchmark::State& state, std::int16_t mmc, const char* which)
+{
+    for (auto _ : state)
+        report(state, firstWindowChild(mmc).at(which));
+}
+
+// ---- File / Open ------------------------------------------------------------------------------
+
+// Waits in the passcode window's modal loop until it has drawn, then types the passcode and
+// presses OK; the span to its drawing and the mark of OK are kept.
+class PasscodeAnswer : public QObject {
+public:
+    PasscodeAnswer(const Mark& from, PaintWatch& paints)
+        : from_(from), paints_(paints)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PasscodeAnswer() override { qApp->removeEventFilter(this); }
+
+    Span toPasscodeWindow;
+    Mark ok;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<frmPW*>(watched);
+        if (window && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                window,
+                [this, window] {
+                    toPasscodeWindow = untilDrawn(from_, [&] { return !paints_.hasPainted(window); });
+                    window->txtPassword->setText(kFixturePasscode);
+                    ok = Mark();
+                    window->cmdOk->click();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    Mark from_;
+    PaintWatch& paints_;
+};
+
+Span fileOpen(bool touched)
+{
+    OpenConfiguration& opened = shownConfiguration();
+    const QString path = gdbWork->path() == opened.path ? opened.twin : opened.path;
+    if (touched) {
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    }
+    settle();
+    opened.paints.forget();
+    const Mark from;
+    PasscodeAnswer answer(from, opened.paints);
+    dialogs::Script user;
+    user.file(path);
+    opened.window.mnuFile_Click(1);
+    if (!user.finished())
+        throw std::runtime_error("File / Open did not ask for the file");
+    return answer.toPasscodeWindow + untilDrawn(answer.ok, [] { return false; });
+}
+
+void FileOpen(benchmark::State& state, bool touched)
+{
+    for (auto _ : state)
+        report(state, fileOpen(touched));
+}
+
+// ---- registration -----------------------------------------------------------------------------
+
+template <typename... Args>
+void add(const std::string& name, Args&&... args)
+{
+    benchmark::RegisterBenchmark((name + (recorder ? "" : "/offscreen")).c_str(), std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+constexpr std::int16_t kFirstWindowSheets[] = {712, 409, 100, 724};
+
+void registerAll()
+{
+    if (recorder) {   // processes on the display: watched from outside only
+        add("BareMainWindow", BareMainWindow);
+        add("StartToMainWindow", StartToMainWindow);
+        for (const std::int16_t mmc : kFirstWindowSheets) {
+            add("FirstSheetWindow/" + std::to_string(mmc), FirstSheetWindow, mmc, "first");
+            add("LaterSheetWindow/" + std::to_string(mmc), FirstSheetWindow, mmc, "later");
+        }
+    }
+    add("FileOpen/640ports/clean", FileOpen, false);
+    add("FileOpen/640ports/touched", FileOpen, true);
+    QTreeWidget& tree = *configuration->window.tvTreeView;
+    std::map<std::int16_t, int> seen;
+    for (std::size_t entry = 0; entry < gaMenuItems.size(); ++entry) {
+        const std::int16_t mmc = gaMenuItems[entry].MmcNo;
+        if (mmc == 990 || !nodeOf(tree, entry) || !hasLayout(mmc))
+            continue;
+        const int repeat = seen[mmc]++;
+        add("SheetWindow/" + std::to_string(mmc) + (repeat ? "/" + std::to_string(repeat) : ""), SheetWindow, entry);
+    }
+    configuration->window.hide();   // until the process benchmarks are done
+}
+
+// The child of FirstSheetWindow: the program started in a folder of its own, the file opened,
+// a moment to find the sheet in the tree, the sheet opened from the tree twice; prints
+// "first ms cpu_ms" and "later ms cpu_ms".
+int runFirstWindowChild(const QString& path, std::int16_t mmc)
+{
+    ProgramFolder folder;
+    PaintWatch paints;
+    derEdevud& window = startProgram(paints);
+    openFile(window, path);
+    pause(kTechnicianPauseMs);
+    std::size_t entry = 0;
+    while (entry < gaMenuItems.size() && gaMenuItems[entry].MmcNo != mmc)
+        ++entry;
+    for (const char* which : {"first", "later"}) {
+        const Span span = openFromTree(*window.tvTreeView, paints, entry, [] {});
+        std::printf("%s %.3f %.3f\n", which, span.ms, span.cpuMs);
+        std::fflush(stdout);
+    }
+    endProgram();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0);   // a blinking caret would draw forever
+    std::unique_ptr<XRecorder> onDisplay;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        onDisplay = XRecorder::open();
+    recorder = onDisplay.get();
+    if (argc == 4 && std::strcmp(argv[1], kFirstWindowSwitch) == 0)
+        return runFirstWindowChild(QString::fromLocal8Bit(argv[2]), std::int16_t(std::atoi(argv[3])));
+    std::fprintf(stderr, recorder ? "bench_display: on the X display %s, recorded from outside the program\n"
+                                  : "bench_display: offscreen (no X display%s): the program's own paint events\n",
+                 recorder ? qgetenv("DISPLAY").constData() : "");
+    benchmark::Initialize(&argc, argv);
+    OpenConfiguration opened;
+    configuration = &opened;
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    endProgram();
+    return 0;
+}

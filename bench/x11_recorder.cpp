@@ -1,0 +1,200 @@
+#include "x11_recorder.h"
+
+#include <QCoreApplication>
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <poll.h>
+#include <pthread.h>
+
+#include <cstdlib>
+
+namespace {
+
+double secondsOf(clockid_t clock)
+{
+    timespec now{};
+    if (clock_gettime(clock, &now) != 0)
+        return 0;
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+template <typename Reply>
+std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply)
+{
+    return {reply, &std::free};
+}
+
+bool hasExtensions(xcb_connection_t* conn)
+{
+    auto damage = owned(xcb_damage_query_version_reply(
+        conn, xcb_damage_query_version(conn, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+    auto test = owned(xcb_test_get_version_reply(conn, xcb_test_get_version(conn, 2, 2), nullptr));
+    return damage && test;
+}
+
+xcb_keycode_t keycodeOf(xcb_connection_t* conn, std::uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(conn);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto mapping = owned(xcb_get_keyboard_mapping_reply(
+        conn, xcb_get_keyboard_mapping(conn, setup->min_keycode, std::uint8_t(count)), nullptr));
+    if (!mapping)
+        return 0;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    for (int code = 0; code < count; ++code) {
+        for (int level = 0; level < perCode; ++level) {
+            if (keysyms[code * perCode + level] == keysym)
+                return xcb_keycode_t(setup->min_keycode + code);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void processProgramEvents()
+{
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::unique_ptr<XRecorder> XRecorder::open()
+{
+    if (!std::getenv("DISPLAY"))
+        return nullptr;
+    int screenNumber = 0;
+    xcb_connection_t* conn = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(conn) || !hasExtensions(conn)) {
+        xcb_disconnect(conn);
+        return nullptr;
+    }
+    std::unique_ptr<XRecorder> recorder(new XRecorder);
+    recorder->conn_ = conn;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    recorder->root_ = screens.data->root;
+    recorder->width_ = screens.data->width_in_pixels;
+    recorder->height_ = screens.data->height_in_pixels;
+    recorder->damageEvent_ = xcb_get_extension_data(conn, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
+
+    // New top-level windows are announced on the root; those already there are watched now.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, recorder->root_, XCB_CW_EVENT_MASK, &rootEvents);
+    auto tree = owned(xcb_query_tree_reply(conn, xcb_query_tree(conn, recorder->root_), nullptr));
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+            recorder->watchWindow(children[i]);
+    }
+    xcb_flush(conn);
+    recorder->reader_ = std::thread([r = recorder.get()] { r->readEvents(); });
+    while (!recorder->readerClockKnown_)
+        std::this_thread::yield();
+    return recorder;
+}
+
+XRecorder::~XRecorder()
+{
+    stopping_ = true;
+    if (reader_.joinable())
+        reader_.join();
+    xcb_disconnect(conn_);
+}
+
+void XRecorder::watchCpuOf(clockid_t programClock)
+{
+    programClock_ = programClock;
+}
+
+double XRecorder::cpuSeconds() const
+{
+    const double program = secondsOf(programClock_);
+    return programClock_ == CLOCK_PROCESS_CPUTIME_ID ? program - secondsOf(readerClock_) : program;
+}
+
+void XRecorder::focus(std::uint32_t window)
+{
+    xcb_set_input_focus(conn_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    xcb_flush(conn_);
+}
+
+XRecorder::Clock::time_point XRecorder::typeKey(std::uint32_t keysym)
+{
+    const xcb_keycode_t code = keycodeOf(conn_, keysym);
+    const Clock::time_point pressed = Clock::now();
+    xcb_test_fake_input(conn_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
+    xcb_test_fake_input(conn_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
+    owned(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));   // a round trip
+    return pressed;
+}
+
+std::vector<XRecorder::Event> XRecorder::eventsSince(Clock::time_point from) const
+{
+    const std::lock_guard lock(mutex_);
+    std::vector<Event> since;
+    for (const Event& event : events_) {
+        if (event.at >= from)
+            since.push_back(event);
+    }
+    return since;
+}
+
+std::optional<XRecorder::Event> XRecorder::lastEvent(Clock::time_point from) const
+{
+    const std::lock_guard lock(mutex_);
+    if (events_.empty() || events_.back().at < from)
+        return std::nullopt;
+    return events_.back();
+}
+
+void XRecorder::watchWindow(std::uint32_t window)
+{
+    // The window's own map and unmap reach us even after a window manager reparents it.
+    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn_, window, XCB_CW_EVENT_MASK, &events);
+    xcb_damage_create(conn_, xcb_generate_id(conn_), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+}
+
+void XRecorder::stamp(Kind kind, std::uint32_t window, std::uint32_t width)
+{
+    const Event event{kind, window, Clock::now(), cpuSeconds(), width};
+    const std::lock_guard lock(mutex_);
+    if (kind != Kind::Drawing && !events_.empty() && events_.back().kind == kind && events_.back().window == window)
+        return;   // announced on the root and on the window itself
+    events_.push_back(event);
+}
+
+void XRecorder::readEvents()
+{
+    pthread_getcpuclockid(pthread_self(), &readerClock_);
+    readerClockKnown_ = true;
+    pollfd connection{xcb_get_file_descriptor(conn_), POLLIN, 0};
+    while (!stopping_) {
+        xcb_generic_event_t* event = xcb_poll_for_event(conn_);
+        if (!event) {
+            if (xcb_connection_has_error(conn_))
+                return;
+            poll(&connection, 1, 20);
+            continue;
+        }
+        const std::uint8_t type = event->response_type & 0x7f;
+        if (type == damageEvent_) {
+            stamp(Kind::Drawing, reinterpret_cast<xcb_damage_notify_event_t*>(event)->drawable);
+        } else if (type == XCB_CREATE_NOTIFY) {
+            watchWindow(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+            xcb_flush(conn_);
+        } else if (type == XCB_MAP_NOTIFY) {
+            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+            auto geometry = owned(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window), nullptr));
+            stamp(Kind::Map, window, geometry ? geometry->width : 0);
+        } else if (type == XCB_UNMAP_NOTIFY) {
+            stamp(Kind::Unmap, reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+        }
+        std::free(event);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// What a technician meets on the screen, seen from outside the program: a second client of the
+// X server that stamps every window's map and unmap and every drawing that reaches the server
+// (DAMAGE on each top-level window), and types keys through XTEST as a keyboard does. Each
+// event is stamped on receipt with the wall clock and with a CPU clock of the program watched.
+
+#include <chrono>
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+struct xcb_connection_t;
+
+class XRecorder {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    enum class Kind { Map, Unmap, Drawing };
+    struct Event {
+        Kind kind;
+        std::uint32_t window;
+        Clock::time_point at;
+        double cpuSeconds;   // of the program watched, this recorder's own thread left out
+        std::uint32_t width = 0;   // of a window mapped
+    };
+
+    // A recorder on $DISPLAY, or nothing when there is no display or it lacks DAMAGE or XTEST.
+    static std::unique_ptr<XRecorder> open();
+    ~XRecorder();
+
+    // The CPU clock stamped beside each event: this process (the default) or a child's.
+    void watchCpuOf(clockid_t programClock);
+    double cpuSeconds() const;
+
+    // Gives the window the keyboard focus, as a window manager would on a click.
+    void focus(std::uint32_t window);
+    // Presses and releases the key (an X keysym) and returns when the server has them.
+    Clock::time_point typeKey(std::uint32_t keysym);
+
+    // The events since `from`.
+    std::vector<Event> eventsSince(Clock::time_point from) const;
+    // Waits until nothing was drawn nor mapped for `quiet`, or `limit` passed; the last event
+    // since `from` is returned, or nothing when none came. `idle()` holds while the program
+    // still works (its own loop), so that a pause inside the work does not end the wait.
+    template <typename StillWorking>
+    std::optional<Event> lastEventAfter(Clock::time_point from, Clock::duration quiet, Clock::duration limit,
+                                        StillWorking stillWorking);
+
+    std::uint32_t screenWidth() const { return width_; }
+    std::uint32_t screenHeight() const { return height_; }
+
+private:
+    XRecorder() = default;
+    void readEvents();
+    void watchWindow(std::uint32_t window);
+    void stamp(Kind kind, std::uint32_t window, std::uint32_t width = 0);
+    std::optional<Event> lastEvent(Clock::time_point from) const;
+
+    xcb_connection_t* conn_ = nullptr;
+    std::uint32_t root_ = 0;
+    std::uint32_t width_ = 0, height_ = 0;
+    std::uint8_t damageEvent_ = 0;
+    std::atomic<clockid_t> programClock_ = CLOCK_PROCESS_CPUTIME_ID;
+    clockid_t readerClock_ = CLOCK_THREAD_CPUTIME_ID;
+    std::atomic<bool> readerClockKnown_ = false;
+    mutable std::mutex mutex_;
+    std::vector<Event> events_;
+    std::atomic<bool> stopping_ = false;
+    std::thread reader_;
+};
+
+// Processes the watched program's events (when in this process) while waiting.
+void processProgramEvents();
+
+template <typename StillWorking>
+std::optional<XRecorder::Event> XRecorder::lastEventAfter(Clock::time_point from, Clock::duration quiet,
+                                                         Clock::duration limit, StillWorking stillWorking)
+{
+    const Clock::time_point end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        processProgramEvents();
+        const std::optional<Event> last = lastEvent(from);
+        const Clock::time_point quietSince = last ? last->at : from;
+        if (!stillWorking() && Clock::now() - quietSince >= quiet)
+            return last;
+    }
+    return lastEvent(from);
+}
