@@ -187,6 +187,12 @@ void PrepareProgressWindow()
     reusedProgressWindow().grab();   // drawn once unseen: the style's first drawing is the costly one
 }
 
+bool IsProgressWindow(const QWindow* window)
+{
+    const frmDispMsg* progress = progressSlot();
+    return window && progress && progress->windowHandle() == window;
+}
+
 frmDispMsg* ProgressWindow()
 {
     frmDispMsg* window = progressSlot();

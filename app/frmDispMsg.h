@@ -7,6 +7,7 @@
 #include <array>
 
 class QLabel;
+class QWindow;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -49,3 +50,5 @@ void HideProgress();
 void PrepareProgressWindow();
 // The progress window while it shows, or nullptr.
 frmDispMsg* ProgressWindow();
+// Whether the window is the progress window's: modal, but no loop waits on it.
+bool IsProgressWindow(const QWindow* window);

@@ -1,5 +1,6 @@
 #include "app/modal_guard.h"
 
+#include "app/frmDispMsg.h"
 #include "core/dialogs.h"
 #include "db/read_transaction.h"
 
@@ -16,12 +17,13 @@ void beforeModal()
         PromptsInsideWriteTransactions() << writing.join(QStringLiteral(", "));
 }
 
-// A modal window that does not go through the prompt service (a dialog window's exec).
+// A modal window that does not go through the prompt service (a dialog window's exec). The
+// progress window is modal too, but only keeps input away while the work goes on.
 class ModalWindowWatch : public QObject {
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowBlocked)
+        if (event->type() == QEvent::WindowBlocked && !IsProgressWindow(QGuiApplication::modalWindow()))
             beforeModal();
         return false;
     }
