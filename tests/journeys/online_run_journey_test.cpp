@@ -291,9 +291,12 @@ TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheUpload)
 // names the next table.
 TEST_P(OnlineRunJourney, StoppedAtNamesTheFirstTableThatDidNotComeIn)
 {
-    if (lan())
+    if (lan()) {
+        // The simulated system shares the program's thread: its notice goes out while the pause
+        // runs the event loop, which a pause of the full length does but for its last moments.
+        timing::setScale(1.0);
         sim_->script().add(kPlanMsg, Outcome::OtherUserAfter);
-    else
+    } else
         cancelAt(2);
     const QStringList boxes = run(2);
     const std::vector<int> taken = repliesTaken();
