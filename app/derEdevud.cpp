@@ -9,6 +9,7 @@
 #include "app/main_window_services.h"
 #include "app/modal_guard.h"
 #include "app/startup.h"
+#include "app/window_arrangement.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/ui_language.h"
@@ -777,57 +778,23 @@ void derEdevud::cascadeChildWindows(const QList<QMdiSubWindow*>& children)
     mdiArea->setActiveSubWindow(children.last());
 }
 
-namespace {
-
-// The number of lines (columns when stacked, rows side by side) for `count` tiles: the fewest
-// whose tiles keep a sheet window's least size both ways; where none does, the one whose tiles
-// fall least short of it.
-int tileLines(int count, QSize area, QSize least, bool stacked)
+// One above the other (stacked) or side by side, each window at least as large as a sheet
+// window can be made. Where they overlap, the active window goes last: raised last, it stays in
+// front and covers no title bar.
+void derEdevud::tileChildWindows(QList<QMdiSubWindow*> children, bool stacked)
 {
-    const int along = stacked ? area.height() : area.width();
-    const int across = stacked ? area.width() : area.height();
-    const double leastAlong = std::max(stacked ? least.height() : least.width(), 1);
-    const double leastAcross = std::max(stacked ? least.width() : least.height(), 1);
-    int best = 1;
-    double bestShare = -1;
-    for (int lines = 1; lines <= count; ++lines) {
-        const int perLine = (count + lines - 1) / lines;
-        const double share = std::min(along / perLine / leastAlong, across / lines / leastAcross);
-        if (share >= 1)
-            return lines;
-        if (share > bestShare) {
-            bestShare = share;
-            best = lines;
-        }
-    }
-    return best;
-}
-
-} // namespace
-
-// One above the other (stacked) or side by side; when the windows would fall below their
-// least size, they take further columns (or rows).
-void derEdevud::tileChildWindows(const QList<QMdiSubWindow*>& children, bool stacked)
-{
-    const int count = int(children.size());
-    if (count == 0)
+    if (children.isEmpty())
         return;
-    const QRect area = mdiArea->viewport()->rect();
     const QSize least = children.first()->minimumSizeHint().expandedTo(children.first()->minimumSize());
-    const int along = stacked ? area.height() : area.width();
-    const int across = stacked ? area.width() : area.height();
-    const int lines = tileLines(count, area.size(), least, stacked);
-    const int perLine = (count + lines - 1) / lines;
-    for (int i = 0; i < count; ++i) {
-        const int line = i / perLine;
-        const int inLine = std::min(perLine, count - line * perLine);
-        const int place = i % perLine;
-        const int from = along * place / inLine;
-        const int to = along * (place + 1) / inLine;
-        const int lineFrom = across * line / lines;
-        const int lineTo = across * (line + 1) / lines;
-        children[i]->setGeometry(stacked ? QRect(lineFrom, from, lineTo - lineFrom, to - from)
-                                         : QRect(from, lineFrom, to - from, lineTo - lineFrom));
+    const Tiling tiling = TileWindows(int(children.size()), mdiArea->viewport()->size(), least, stacked);
+    if (tiling.overlapping) {
+        if (QMdiSubWindow* active = mdiArea->currentSubWindow())
+            children.move(children.indexOf(active), children.size() - 1);
+    }
+    for (int i = 0; i < int(children.size()); ++i) {
+        children[i]->setGeometry(tiling.places[std::size_t(i)]);
+        if (tiling.overlapping)
+            children[i]->raise();
     }
 }
 

@@ -86,7 +86,7 @@ private:
     void activateNewChild();
     void arrangeChildWindows(int index);
     void cascadeChildWindows(const QList<QMdiSubWindow*>& children);
-    void tileChildWindows(const QList<QMdiSubWindow*>& children, bool stacked);
+    void tileChildWindows(QList<QMdiSubWindow*> children, bool stacked);
     void showWindowList();
     void openCardSheet();
     void toggleTreeMode();

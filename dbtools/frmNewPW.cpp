@@ -155,8 +155,11 @@ void frmNewPW::showEvent(QShowEvent* event)
     txtPassword->setFocus();
 }
 
-// The window has no close box; Escape does not leave it either.
-void frmNewPW::reject() {}
+// The window has no close box; Escape asks as Cancel does.
+void frmNewPW::reject()
+{
+    cmdCancel_Click();
+}
 
 frmNewPW::TCurrentValues frmNewPW::currentValues()
 {

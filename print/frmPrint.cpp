@@ -14,6 +14,7 @@
 #include "shellstate/text_lookup.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
@@ -130,6 +131,7 @@ void frmPrint::buildControls()
         mnuPrint1[std::size_t(index)] = item;
     }
     mnuPrint1[kSelectRangeItem]->setEnabled(false);
+    mnuPrint1[kCancelItem]->setShortcut(QKeySequence(Qt::Key_Escape));
     resize(pixels(this, kWindowWidth), pixels(this, kWindowHeight));
 }
 

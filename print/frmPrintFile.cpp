@@ -299,6 +299,7 @@ void frmPrintFile::printCheckedItems()
         if (!QFileInfo::exists(path))
             MakeDirectoryPath(ParentFolder(path));
         written = printToFile(path, count, unprinted);
+        lblMmc->clear();   // the run is over while its outcome shows
     }
     setEnabled(true);
     QApplication::restoreOverrideCursor();

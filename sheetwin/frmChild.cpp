@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -48,6 +50,9 @@ constexpr int kGridAreaTop = 1125;
 // selector and a few grid rows in sight.
 constexpr int kMinWindowWidth = 5100;
 constexpr int kMinWindowHeight = 3600;
+constexpr int kTitleLeft = 7440;
+constexpr int kTitleTop = 120;
+constexpr int kTitleGap = 120;
 
 int pixels(const QWidget* widget, int twips)
 {
@@ -71,9 +76,27 @@ QFont sheetFont()
     return QFont(QStringLiteral("MS Sans Serif"), 10);
 }
 
+// The caption keeps its whole text; where the window leaves it too little room it shows ending
+// in "...".
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
+template <typename Label = QLabel>
 QLabel* hintStyleLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setStyleSheet(QStringLiteral("background-color: cyan; color: red; font-weight: bold;"));
     return label;
 }
@@ -87,6 +110,13 @@ void applyDisplayColors(grid::GridModel& grid)
 // Tool-tip ids of the command positions, in toolbar order.
 constexpr int kCommandPositions[] = {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind,
                                      kCmdPrevious, kCmdNext, kCmdHelp, kCmdClose, kCmdReload, kCmdRepeat};
+
+bool isHelpKey(const QEvent& event)
+{
+    const QEvent::Type type = event.type();
+    return (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+           && static_cast<const QKeyEvent&>(event).key() == Qt::Key_F1;
+}
 
 // The control keys that run the sheet's commands (Form_KeyPress).
 bool isSheetControlKey(const QKeyEvent& key)
@@ -161,8 +191,8 @@ void frmChild::buildControls()
     place(lblGroup_->widget(), 2205, 75, 2205, 300);
     cboGroup_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
     place(cboGroup_->widget(), 4500, 45, 2895, 360);
-    lblTitle_ = std::make_unique<WindowLabel>(hintStyleLabel(picture1));
-    lblTitle_->widget()->move(pixels(this, 7440), pixels(this, 120));
+    lblTitle_ = std::make_unique<WindowLabel>(hintStyleLabel<CaptionLabel>(picture1));
+    lblTitle_->widget()->move(pixels(this, kTitleLeft), pixels(this, kTitleTop));
 
     auto* mmcBox = new QLineEdit(picture1);
     mmcBox->setObjectName(QStringLiteral("txtMmc"));
@@ -282,7 +312,6 @@ void frmChild::initialize()
         }
         setWindowTitle(caption);
         lblTitle_->setCaption(caption);
-        lblTitle_->widget()->adjustSize();
         gobjSheetHost = this;
         // A sub-code of the MMC 709 sheet opens on its own page, so that the fill and the save
         // agree on the rows of the page.
@@ -295,6 +324,24 @@ void frmChild::initialize()
     }
     QApplication::clipboard()->clear();
     ApplyHintAndTenant(*this, mmc);
+    fitTitle();
+}
+
+// The caption stands right of the selectors that show (at its design place when the group
+// selector shows) and reaches at most to the window's right edge; cut short, it shows whole as
+// its tool tip.
+void frmChild::fitTitle()
+{
+    QLabel* title = lblTitle_->widget();
+    int left = pixels(this, kTitleLeft);
+    if (cboGroup_->widget()->isHidden()) {
+        const QWidget* tenant = cboTenant_->widget();
+        left = (tenant->isHidden() ? 0 : tenant->geometry().right() + 1) + pixels(this, kTitleGap);
+    }
+    const int room = std::max(0, width() - left - pixels(this, kTitleGap));
+    const QSize whole = title->sizeHint();
+    title->setGeometry(left, title->y(), std::min(whole.width(), room), whole.height());
+    title->setToolTip(whole.width() > room ? title->text() : QString());
 }
 
 grid::GridModel& frmChild::grdForm()
@@ -366,6 +413,8 @@ void frmChild::resizeEvent(QResizeEvent* event)
             picBottom->resize(width(), picBottom->height());
     }
     sizeGrid();
+    if (lblTitle_)
+        fitTitle();
 }
 
 void frmChild::sizeGrid()
@@ -470,9 +519,26 @@ void frmChild::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// F1 shows the sheet's help whatever control of the sheet has the focus. The main grid runs it
+// from its KeyDown; an open cell editor, a selector or the port grid pass the key on to here.
+bool frmChild::event(QEvent* event)
+{
+    if (!isHelpKey(*event))
+        return QWidget::event(event);
+    event->accept();
+    if (event->type() == QEvent::KeyPress && focusWidget() != grdFormView_)
+        ExcutetbrChildFunction(kCmdHelp);
+    return true;
+}
+
 bool frmChild::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // The grid keeps a key that its open editor passes on.
+    if (watched == grdFormView_ && type == QEvent::KeyPress && isHelpKey(*event) && grdForm_->isEditing()) {
+        ExcutetbrChildFunction(kCmdHelp);
+        return true;
+    }
     // Inside the sheet its own control keys win over the main window's shortcuts: Ctrl+P prints
     // the sheet rather than running File / Print, F1 in the grid shows the sheet's help rather
     // than the contents.

@@ -114,6 +114,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -121,6 +122,7 @@ private:
     void connectGridEvents();
     void initialize();
     void sizeGrid();
+    void fitTitle();
     void installWheel();
     void followActivation(QMdiSubWindow* child);
     // Selectors: the slice on screen and the handling of a choice.

@@ -9,6 +9,7 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,11 @@ constexpr int kNamedPortDevice = 209;
 int pixels(const QWidget* widget, int twips)
 {
     return twips * widget->logicalDpiX() / 1440;
+}
+
+int twips(const QWidget* widget, int pixels)
+{
+    return (pixels * 1440 + widget->logicalDpiX() - 1) / widget->logicalDpiX();
 }
 
 void place(QWidget* control, int left, int top, int width, int height)
@@ -103,8 +109,32 @@ void frmDuplicate::layOutTexts()
     setFixedSize(width(), view_->geometry().bottom() + below);
 }
 
+// The rule writes the tenant heading after the window is made; a heading longer than its
+// column ("Арендатор1") widens the column, and the list and the window with it.
+void frmDuplicate::fitHeadings()
+{
+    const QFontMetrics metrics(view_->font());
+    int extra = 0;
+    for (int col = 0; col < grdData->Cols(); ++col) {
+        const QRect inCell = grid::CellTextRect(QRect(0, 0, pixels(this, grdData->ColWidth(col)), 1));
+        const int missing = metrics.horizontalAdvance(grdData->TextMatrix(0, col)) - inCell.width();
+        if (missing <= 0)
+            continue;
+        grdData->setColWidth(col, grdData->ColWidth(col) + twips(this, missing + 1));
+        extra += missing + 1;
+    }
+    if (extra == 0)
+        return;
+    view_->resize(view_->width() + extra, view_->height());
+    setFixedSize(width() + extra, height());
+    for (QPushButton* button : {cmdSave, cmdCancel})
+        button->move(button->x() + extra, button->y());
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
 void frmDuplicate::showEvent(QShowEvent* event)
 {
+    fitHeadings();
     QDialog::showEvent(event);
     try {
         nameDevices();

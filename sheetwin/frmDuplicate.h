@@ -40,6 +40,7 @@ protected:
 
 private:
     void layOutTexts();
+    void fitHeadings();
     void nameDevices();
 
     grid::GridModel& sheetGrid_;

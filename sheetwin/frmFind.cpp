@@ -67,9 +67,17 @@ NameSource nameSourceOf(int mmc)
     return NameSource::None;
 }
 
+// A heading of two lines ("Station" over "No.") as the one line the column box shows.
+QString oneLine(const QString& heading)
+{
+    QString line = heading;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    return vb::Trim(line);
+}
+
 QStringList columnNames(const grid::GridModel& grid, int mmc)
 {
-    auto header = [&grid](int row, int col) { return vb::Trim(grid.TextMatrix(row, col)); };
+    auto header = [&grid](int row, int col) { return oneLine(grid.TextMatrix(row, col)); };
     auto shownHeaders = [&](int row) {
         QStringList names;
         for (int col = 0; col < grid.Cols(); ++col) {
@@ -272,7 +280,7 @@ void frmFind::columnSearch(grid::GridModel& grid, const QString& text, int heade
 {
     const QString name = vb::Trim(cboFind->currentText());
     int col = 0;
-    while (col < grid.Cols() && vb::Trim(grid.TextMatrix(headerRow, col)) != name)
+    while (col < grid.Cols() && oneLine(grid.TextMatrix(headerRow, col)) != name)
         ++col;
     if (col == grid.Cols()) {
         close();

@@ -128,10 +128,11 @@ void openWindow()
         return;
     auto* sheet = new frmChild;
     QMdiSubWindow* frame = Windows().addChildWindow(sheet);
-    if (const QLayout* inside = frame->layout()) {
-        const QMargins around = inside->contentsMargins();
-        frame->setMinimumSize(sheet->ArrangedMinimum().grownBy(around));
-    }
+    // The frame's least size holds the sheet's least size below the title bar, within the frame.
+    QMargins around = frame->contentsMargins();
+    if (const QLayout* inside = frame->layout())
+        around += inside->contentsMargins();
+    frame->setMinimumSize(sheet->ArrangedMinimum().grownBy(around));
     frame->showMaximized();
     ++gnOpenSheets;
 }

@@ -213,13 +213,14 @@ QString saveFileName(const QString& title, const QString& dir, const QString& fi
 }
 
 // The window manager cuts a title that is wider than its window; it is measured in the title
-// bar's bold font, with the icon and the frame buttons beside it.
+// bar's bold font, beside the icon and the three frame buttons (each about a title bar high and
+// wide) and the margins the window manager keeps around the title (about two more).
 int widthForTitle(const QString& title)
 {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    const int buttons = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QFontMetrics(font).horizontalAdvance(title) + 4 * buttons;
+    const int titleBarHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(title) + 6 * titleBarHeight;
 }
 
 void setParentWindow(QWidget* parent)

@@ -209,12 +209,12 @@ int GridView::Axis::step(int from, int delta) const
 {
     const int direction = delta > 0 ? 1 : -1;
     int target = from;
-    int index = std::max(from, fixed - 1);
-    if (from < fixed && direction < 0)
+    int index = std::max(from, headers - 1);
+    if (from < headers && direction < 0)
         return from;
     for (int moved = 0; moved < std::abs(delta);) {
         index += direction;
-        if (index < fixed || index >= count())
+        if (index < headers || index >= count())
             break;
         if (size(index) > 0) {
             target = index;
@@ -222,6 +222,20 @@ int GridView::Axis::step(int from, int delta) const
         }
     }
     return target;
+}
+
+// Fixed columns stay in place while they leave room for at least half of the narrowest shown
+// column beside them, enough to read a value; in a narrower grid they scroll with the rest, so
+// that every column can be brought into view.
+void GridView::Axis::freeze(int extent)
+{
+    int narrowest = 0;
+    for (int index = headers; index < count(); ++index) {
+        if (size(index) > 0 && (narrowest == 0 || size(index) < narrowest))
+            narrowest = size(index);
+    }
+    fixed = starts[headers] + narrowest / 2 <= extent ? headers : 0;
+    first = std::clamp(first, fixed, std::max(fixed, count() - 1));
 }
 
 // ---- view -------------------------------------------------------------------------------------
@@ -258,6 +272,7 @@ void GridView::rebuildGeometry()
         for (int i = 0; i < count; ++i)
             axis.starts[i + 1] = axis.starts[i] + sizeOf(i);
         axis.fixed = fixed;
+        axis.headers = fixed;
         axis.first = std::clamp(first, fixed, std::max(fixed, count - 1));
     };
     const int dpiY = logicalDpiY();
@@ -266,6 +281,7 @@ void GridView::rebuildGeometry()
           [this, dpiY](int row) { return twipsToPixels(model_->shownRowHeight(row), dpiY); });
     build(cols_, model_->Cols(), model_->FixedCols(), model_->LeftCol(),
           [this, dpiX](int col) { return twipsToPixels(model_->shownColWidth(col), dpiX); });
+    cols_.freeze(viewport()->width());
     geometryStale_ = false;
 }
 
@@ -274,7 +290,7 @@ void GridView::rebuildGeometry()
 void GridView::syncGeometry()
 {
     if (geometryStale_ || rows_.count() != model_->Rows() || cols_.count() != model_->Cols() ||
-        rows_.fixed != model_->FixedRows() || cols_.fixed != model_->FixedCols())
+        rows_.headers != model_->FixedRows() || cols_.headers != model_->FixedCols())
         rebuildGeometry();
 }
 
@@ -296,7 +312,8 @@ void GridView::onScrollChanged()
 {
     syncGeometry();
     rows_.first = std::clamp(model_->TopRow(), rows_.fixed, std::max(rows_.fixed, rows_.count() - 1));
-    cols_.first = std::clamp(model_->LeftCol(), cols_.fixed, std::max(cols_.fixed, cols_.count() - 1));
+    if (cols_.first >= cols_.headers || model_->LeftCol() != cols_.headers)
+        cols_.first = std::clamp(model_->LeftCol(), cols_.fixed, std::max(cols_.fixed, cols_.count() - 1));
     {
         const QScopedValueRollback guard(syncingScrollBars_, true);
         verticalScrollBar()->setValue(rows_.first);
@@ -325,7 +342,7 @@ void GridView::updateScrollBars()
     if (verticalScrollBar()->value() != rows_.first && model_->Rows() > model_->FixedRows())
         model_->setTopRow(verticalScrollBar()->value());
     if (horizontalScrollBar()->value() != cols_.first && model_->Cols() > model_->FixedCols())
-        model_->setLeftCol(horizontalScrollBar()->value());
+        showFromCol(horizontalScrollBar()->value());
     publishBottomRow();
 }
 
@@ -342,7 +359,18 @@ void GridView::scrollContentsBy(int, int)
     if (model_->Rows() > model_->FixedRows())
         model_->setTopRow(verticalScrollBar()->value());
     if (model_->Cols() > model_->FixedCols())
-        model_->setLeftCol(horizontalScrollBar()->value());
+        showFromCol(horizontalScrollBar()->value());
+}
+
+// The model's LeftCol is a scrollable column; a view that scrolls its fixed columns too shows
+// from where the user scrolled it.
+void GridView::showFromCol(int first)
+{
+    if (first == cols_.first)
+        return;
+    cols_.first = first;
+    model_->setLeftCol(std::max(first, cols_.headers));
+    onScrollChanged();
 }
 
 void GridView::scrollTo(int row, int col)
@@ -354,9 +382,7 @@ void GridView::scrollTo(int row, int col)
             model_->setTopRow(first);
     }
     if (col >= 0 && col < cols_.count()) {
-        const int first = cols_.firstShowing(col, viewport()->width());
-        if (first != cols_.first)
-            model_->setLeftCol(first);
+        showFromCol(cols_.firstShowing(col, viewport()->width()));
     }
 }
 
@@ -365,6 +391,7 @@ void GridView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     if (geometryStale_)
         rebuildGeometry();
+    cols_.freeze(viewport()->width());
     updateScrollBars();
     placeEditor();
 }
@@ -397,7 +424,7 @@ GridView::CellPos GridView::dataCellAt(const QPoint& pos) const
 {
     const int row = rows_.indexAt(pos.y());
     const int col = cols_.indexAt(pos.x());
-    if (row < rows_.fixed || col < cols_.fixed)
+    if (row < rows_.headers || col < cols_.headers)
         return {};
     return {row, col};
 }
@@ -635,9 +662,9 @@ bool GridView::navigate(const QKeyEvent& event)
         return false;
     }
     // From a fixed cell that code made current, the keys lead into the data cells.
-    if (toRow < rows_.fixed)
+    if (toRow < rows_.headers)
         toRow = rows_.step(toRow, 1);
-    if (toCol < cols_.fixed)
+    if (toCol < cols_.headers)
         toCol = cols_.step(toCol, 1);
     if (extend) {
         model_->setRowSel(toRow);

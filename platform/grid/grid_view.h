@@ -90,8 +90,9 @@ private:
     // Pixel positions along one direction: rows or columns.
     struct Axis {
         std::vector<int> starts{0}; // starts[i]: pixels before index i; one more than the count
-        int fixed = 0;
-        int first = 0; // first scrollable index shown
+        int fixed = 0;   // the indices that stay in place
+        int headers = 0; // the model's fixed indices, which the keys and clicks pass by
+        int first = 0;   // first scrollable index shown
 
         int count() const { return int(starts.size()) - 1; }
         int size(int index) const { return starts[index + 1] - starts[index]; }
@@ -102,6 +103,7 @@ private:
         int largestFirst(int extent) const;
         int firstShowing(int index, int extent) const;
         int step(int from, int delta) const;
+        void freeze(int extent);
     };
     struct CellPos {
         int row = -1;
@@ -115,6 +117,7 @@ private:
     void updateScrollBars();
     void publishBottomRow();
     void scrollTo(int row, int col);
+    void showFromCol(int first);
     QRect rangeRect(const CellRange& range) const;
     CellPos dataCellAt(const QPoint& pos) const;
 

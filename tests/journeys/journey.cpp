@@ -82,11 +82,11 @@ derEdevud& JourneyTest::startOnFixture()
     return *window_;
 }
 
-derEdevud& JourneyTest::startOnScreen(int width)
+derEdevud& JourneyTest::startOnScreen(int width, int height)
 {
     startOnFixture();
     window_->showNormal();
-    window_->setGeometry(QRect(0, 0, width, 900));
+    window_->setGeometry(QRect(0, 0, width, height));
     QApplication::processEvents();
     return *window_;
 }

@@ -38,9 +38,9 @@ protected:
     derEdevud& start();
     // mkfixture's file in DB_USER, opened with File / Open (Ctrl+O) and the passcode typed.
     derEdevud& startOnFixture();
-    // The same on a main window of `width` x 900 pixels (wide enough for a sheet's far columns
-    // at 2800).
-    derEdevud& startOnScreen(int width = 1280);
+    // The same on a main window of `width` x `height` pixels (wide enough for a sheet's far
+    // columns at 2800).
+    derEdevud& startOnScreen(int width = 1280, int height = 900);
     void openByMenu(const QString& path, const QString& passcode);
 
     // Runs `drive` once the window that `window` names shows and is the active one (modal

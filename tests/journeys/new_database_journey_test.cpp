@@ -63,6 +63,37 @@ TEST_F(JourneyTest, FileNewMakesAFileThatOpensWithItsPasscode)
     EXPECT_EQ(gdbWork->path(), path);
 }
 
+// Escape in the new-database window asks as its Cancel does: No keeps the window with what was
+// typed, Yes leaves it and no file is made.
+TEST_F(JourneyTest, EscapeInTheNewFileWindowAsksAsCancelDoes)
+{
+    start();
+    const QString path = pathOf("DB_USER/site.dpl");
+    dialogs::Script user;
+    user.file(path).answer(dialogs::No).answer(dialogs::Yes);
+    bool keptAfterNo = false;
+    whenWindowActive([] { return static_cast<QWidget*>(activeNewDatabaseWindow()); }, [&keptAfterNo] {
+        type("Qw34");
+        press(Qt::Key_Escape);
+        frmNewPW* window = activeNewDatabaseWindow();
+        keptAfterNo = window && window->txtPassword->text() == "Qw34";
+        press(Qt::Key_Escape);
+    });
+    window_->activateWindow();
+    window_->setFocus();
+    press(Qt::Key_N, Qt::ControlModifier);
+
+    EXPECT_TRUE(keptAfterNo) << "No keeps the window";
+    ASSERT_EQ(user.prompts().size(), 3u) << "the file dialog, then the question twice";
+    for (const std::size_t asked : {1u, 2u}) {
+        EXPECT_EQ(user.prompts()[asked].text, text(2200));
+        EXPECT_EQ(user.prompts()[asked].title, text(2201));
+    }
+    EXPECT_EQ(activeNewDatabaseWindow(), nullptr);
+    EXPECT_FALSE(gdbWork);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 QWidget* activeOpenDialog()
 {
     return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -140,6 +142,38 @@ TEST_F(PrintFileJourney, AllSelectPrintsEveryItemAndEndsWithOneMessage)
     EXPECT_EQ(sectionsOf(path), expected);
     EXPECT_THAT(user.prompts(), ElementsAre(::testing::_, IsMessage({.text = text(2210), .title = text(2211)})))
         << "every item of the list prints";
+}
+
+// While the message at the end shows, the window shows the run as done: the bar full, the count
+// whole, and no "Printing..." beside them.
+TEST_F(PrintFileJourney, TheEndMessageShowsBesideAFinishedRun)
+{
+    startOnFixture();
+    const QString path = pathOf("DB_USER/printout/One.txt");
+    QString besideTheBar;
+    QString count;
+    int barValue = -1;
+    printFromFileMenu([&](frmPrintFile& window) {
+        {
+            dialogs::Script user;
+            user.file(path);
+            click(window.cmdPath, window.cmdPath->rect().center());
+        }
+        grid::GridView& view = *window.grdMMCView;
+        doubleClick(view.viewport(), view.cellRect(1, kTickCol).center());
+        alsoWhenShown([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, [&] {
+            besideTheBar = window.lblMmc->text();
+            count = window.lblCount->text();
+            barValue = window.prgTotal->value() == window.prgTotal->maximum() ? window.prgTotal->value() : -1;
+            screenshot(&window, "print_to_file_done");
+            press(Qt::Key_Return);
+        });
+        click(window.cmdButton[0], window.cmdButton[0]->rect().center());
+    });
+    EXPECT_EQ(sectionsOf(path).size(), 1u);
+    EXPECT_EQ(count, "1/1");
+    EXPECT_EQ(barValue, 1);
+    EXPECT_FALSE(besideTheBar.contains(text(9189))) << besideTheBar.toStdString();
 }
 
 TEST_F(PrintFileJourney, AnUnwritableFileIsReportedAndTheSheetWindowsFillAsBefore)

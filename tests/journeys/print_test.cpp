@@ -167,6 +167,17 @@ TEST_F(PrintJourney, Mmc102IsPreviewedAndPrintedWithItsHeaderAndFooter)
     EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000)) << "Cancel closes the print window";
 }
 
+// Escape closes the preview as the menu's Cancel does.
+TEST_F(PrintJourney, EscapeClosesThePreview)
+{
+    startOnFixture();
+    frmChild& sheet = openSheetByKeys(102);
+    frmPrint& window = printByKeys(sheet);
+    EXPECT_EQ(window.mnuPrint1[kCancelItem]->shortcut(), QKeySequence(Qt::Key_Escape)) << "the menu tells the key";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000)) << "Escape closes the print window";
+}
+
 TEST_F(PrintJourney, TheRangeChosenIsAllThatPrints)
 {
     startOnFixture();

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -302,20 +303,126 @@ TEST_F(SheetWindowsJourney, EightSheetsTileInsideTheAreaWithoutOverlap)
     }
 }
 
-// F1 in a sheet's grid opens the help at the sheet's topic, not at its contents.
+// On the small screen five or eight sheets cannot all have their least size in tiles: both
+// tiles keep every sheet inside the sheet area and at its least size, no sheet covers the title
+// bar of another, and the active sheet stays active.
+class SmallScreenTilesJourney : public SheetWindowsJourney, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SmallScreenTilesJourney, EverySheetInsideTheAreaWithItsTitleBarInSight)
+{
+    startOnScreen(1024, 768);
+    const int mmcs[] = {100, 101, 102, 103, 104, 105, 110, 111};
+    std::vector<frmChild*> sheets;
+    for (int i = 0; i < GetParam(); ++i)
+        sheets.push_back(&openSheetByKeys(mmcs[i]));
+    QMenu& menu = openWindowMenu();
+    click(&menu, menu.actionGeometry(windowList(menu).at(1)).center());   // not the last one opened
+    frmChild* active = ActiveSheetWindow();
+    ASSERT_EQ(active, sheets[1]);
+    for (const auto& [item, name] : {std::pair{kTileHorizontally, "tile_horizontally"},
+                                     std::pair{kTileVertically, "tile_vertically"}}) {
+        SCOPED_TRACE(name);
+        chooseFromWindowMenu(item);
+        screenshot(window_, QStringLiteral("%1_%2_at_1024x768").arg(name).arg(GetParam()));
+        const QList<QMdiSubWindow*> bottomToTop = area().subWindowList(QMdiArea::StackingOrder);
+        ASSERT_EQ(bottomToTop.size(), GetParam());
+        for (int i = 0; i < bottomToTop.size(); ++i) {
+            QMdiSubWindow* frame = bottomToTop[i];
+            auto& sheet = *qobject_cast<frmChild*>(frame->widget());
+            SCOPED_TRACE("MMC " + std::to_string(sheet.MmcNumber()));
+            EXPECT_TRUE(area().viewport()->rect().contains(frame->geometry())) << "inside the sheet area";
+            EXPECT_GE(sheet.width(), sheet.ArrangedMinimum().width());
+            EXPECT_GE(sheet.height(), sheet.ArrangedMinimum().height());
+            const QRect titleBar(frame->geometry().topLeft(), QSize(frame->width(), sheet.y()));
+            for (int above = i + 1; above < bottomToTop.size(); ++above)
+                EXPECT_FALSE(bottomToTop[above]->geometry().intersects(titleBar)) << "the title bar is covered";
+            EXPECT_EQ(frameShownAtTitleOf(frame), frame);
+        }
+        EXPECT_EQ(ActiveSheetWindow(), active);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SmallScreenTilesJourney, ::testing::Values(5, 8));
+
+// Tiled at 1024 x 768, the grids of MMC 500 and 501 are narrower than their fixed columns: the
+// fixed columns scroll too, a scroll bar shows, and the current cell moved with the keys to the
+// value column stays in view.
+TEST_F(SheetWindowsJourney, ANarrowGridScrollsToTheCurrentCell)
+{
+    startOnScreen(1024, 768);
+    std::vector<frmChild*> sheets;
+    for (const int mmc : {500, 501, 100, 102, 104})
+        sheets.push_back(&openSheetByKeys(mmc));
+    chooseFromWindowMenu(kTileVertically);
+    for (frmChild* sheet : {sheets[0], sheets[1]}) {
+        SCOPED_TRACE("MMC " + std::to_string(sheet->MmcNumber()));
+        QMdiSubWindow* frame = frameOf(*sheet);
+        click(frame, QPoint(frame->width() / 2, sheet->y() / 2));   // its title bar
+        ASSERT_EQ(ActiveSheetWindow(), sheet);
+        grid::GridView& view = *sheet->grdFormView();
+        int fixedAndFirstValue = 0;
+        for (int col = 0; col <= sheet->grdForm().FixedCols(); ++col)
+            fixedAndFirstValue += sheet->grdForm().ColWidth(col) * view.logicalDpiX() / 1440;
+        ASSERT_GT(fixedAndFirstValue, view.viewport()->width()) << "the fixed columns leave no room for a value";
+        EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
+        ASSERT_EQ(focused(), &view);
+        press(Qt::Key_End);
+        press(Qt::Key_Down);
+        EXPECT_EQ(sheet->grdForm().Col(), sheet->grdForm().Cols() - 1);
+        EXPECT_TRUE(currentCellInView(*sheet)) << "scrolled into view";
+        EXPECT_TRUE(showsCurrentFrame(*sheet));
+        screenshot(window_, QStringLiteral("narrow_grid_mmc%1_at_1024x768").arg(sheet->MmcNumber()));
+    }
+}
+
+// F1 opens the help at the sheet's topic, not at its contents, whatever has the focus in the
+// sheet: its grid, a cell editor a click opened, a cell's list, the group selector.
 TEST_F(SheetWindowsJourney, F1InASheetShowsTheSheetsHelpTopic)
 {
     QDir().mkpath(pathOf("help"));
     ASSERT_TRUE(QFile::copy(QString(CORV_PROGRAM_DIR) + "/help/Help_eng.hlp", pathOf("help/Help_eng.hlp")));
     startOnScreen();
-    frmChild& sheet = openSheetByKeys(104);
-    ASSERT_EQ(focused(), sheet.grdFormView());
-    press(Qt::Key_F1);
-    ASSERT_NE(HelpWindow(), nullptr);
-    EXPECT_TRUE(HelpWindow()->isVisible());
-    EXPECT_EQ(HelpWindow()->currentContext(), 104);
-    screenshot(HelpWindow(), "help_mmc104");
-    HelpWindow()->close();
+    struct Place {
+        const char* name;
+        int mmc;
+        std::function<QWidget*(frmChild&)> focus;   // gives the widget that should have the focus
+    };
+    const Place places[] = {
+        {"the grid", 102, [](frmChild& sheet) -> QWidget* { return sheet.grdFormView(); }},
+        {"a cell editor", 104,
+         [](frmChild& sheet) -> QWidget* {
+             clickCell(sheet, 1, kNameCol);
+             return lineEditor(sheet);
+         }},
+        {"a cell's list", 100,
+         [](frmChild& sheet) -> QWidget* {
+             clickCell(sheet, 1, 2);
+             press(Qt::Key_Down, Qt::AltModifier);
+             press(Qt::Key_Escape);   // the list closes, the cell's box keeps the focus
+             return qobject_cast<QComboBox*>(cellEditor(sheet));
+         }},
+        {"the group selector", 722,
+         [](frmChild& sheet) -> QWidget* {
+             click(sheet.cboGroupBox(), sheet.cboGroupBox()->rect().center());
+             return sheet.cboGroupBox();
+         }},
+    };
+    dialogs::Script user;   // leaving a sheet whose cell was being edited: not saved
+    for (std::size_t left = 1; left < std::size(places); ++left)
+        user.answer(dialogs::No);
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        frmChild& sheet = openSheetByKeys(place.mmc);
+        QWidget* expected = place.focus(sheet);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_EQ(focused(), expected);
+        press(Qt::Key_F1);
+        ASSERT_NE(HelpWindow(), nullptr);
+        EXPECT_TRUE(HelpWindow()->isVisible());
+        EXPECT_EQ(HelpWindow()->currentContext(), place.mmc);
+        screenshot(HelpWindow(), QStringLiteral("help_mmc%1").arg(place.mmc));
+        HelpWindow()->close();
+    }
 
     window_->activateWindow();
     window_->tvTreeView->setFocus();

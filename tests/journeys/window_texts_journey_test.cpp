@@ -1,0 +1,185 @@
+// The texts of the sheet's windows as a technician reads them on a 1024 x 768 screen in each
+// language: the pick list's title, the duplicate list's headings, the Find dialog's column box
+// and the sheet's caption, whole or, where the window is too narrow, cut with its whole text at
+// hand.
+
+#include "journey.h"
+
+#include "app/derEdevud.h"
+#include "core/dialogs.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "sheetwin/frmCellSelection.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/frmDuplicate.h"
+#include "sheetwin/frmFind.h"
+#include "sheetwin/window_controls.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <string>
+
+namespace {
+
+constexpr int kKeyNameCol = 1;       // MMC 722
+constexpr int kTenantOneCol = 5;     // MMC 724
+constexpr int kStationNoCol = 1;     // MMC 110, titled on two lines
+constexpr int kTileVertically = 4;   // of the Window menu
+
+struct Language {
+    int index;
+    const char* name;
+};
+
+// The headings of the grid's first row that do not fit their cells.
+QStringList cutHeadings(grid::GridView& view, const grid::GridModel& grid)
+{
+    const QFontMetrics metrics(view.font());
+    QStringList cut;
+    for (int col = 0; col < grid.Cols(); ++col) {
+        const QRect rect = view.cellRect(0, col);
+        if (!rect.isEmpty() && metrics.horizontalAdvance(grid.TextMatrix(0, col)) > grid::CellTextRect(rect).width())
+            cut << grid.TextMatrix(0, col);
+    }
+    return cut;
+}
+
+int editFieldWidth(QComboBox& box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+}
+
+template <typename Window>
+QWidget* activeModal()
+{
+    return qobject_cast<Window*>(QApplication::activeModalWidget());
+}
+
+class WindowTextsJourney : public JourneyTest, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        JourneyTest::SetUp();
+        writeSettings(QStringLiteral("[FORMDEF]\nUSE_LANG=%1\n").arg(GetParam().index));
+    }
+
+    QString shot(const char* what) const { return QStringLiteral("%1_%2").arg(what, GetParam().name); }
+};
+
+// `?` and Return in a key's name cell: the pick list is as wide as its title bar needs.
+TEST_P(WindowTextsJourney, ThePickListIsAsWideAsItsTitleBar)
+{
+    startOnScreen(1024, 768);
+    frmChild& sheet = openSheetByMouse(722);
+    QString title;
+    int width = 0;
+    whenWindowActive(activeModal<frmCellSelection>, [&] {
+        QWidget* list = activeModal<frmCellSelection>();
+        title = list->windowTitle();
+        width = list->width();
+        screenshot(list, shot("pick_list"));
+        press(Qt::Key_Escape);
+    });
+    clickCell(sheet, 1, kKeyNameCol);
+    type("?");
+    press(Qt::Key_Return);
+    EXPECT_EQ(title, text(160));
+    EXPECT_GE(width, dialogs::widthForTitle(title));
+}
+
+// Another port's number typed into a tenant column: the duplicate list shows every heading
+// whole, the tenant's too.
+TEST_P(WindowTextsJourney, TheDuplicateListShowsItsHeadingsWhole)
+{
+    startOnScreen(1024, 768);
+    frmChild& sheet = openSheetByMouse(724);
+    std::vector<int> numbered;
+    for (int row = sheet.grdForm().FixedRows(); row < sheet.grdForm().Rows() && numbered.size() < 2; ++row) {
+        if (!cell(sheet, row, kTenantOneCol).isEmpty())
+            numbered.push_back(row);
+    }
+    ASSERT_EQ(numbered.size(), 2u);
+    QStringList headings;
+    QStringList cut{"the list did not show"};
+    whenWindowActive(activeModal<frmDuplicate>, [&] {
+        auto& list = *qobject_cast<frmDuplicate*>(activeModal<frmDuplicate>());
+        for (int col = 0; col < list.grdData->Cols(); ++col)
+            headings << list.grdData->TextMatrix(0, col);
+        cut = cutHeadings(*list.findChild<grid::GridView*>(), *list.grdData);
+        screenshot(&list, shot("duplicate_list"));
+        press(Qt::Key_Escape);
+    });
+    typeIntoCell(sheet, numbered[0], kTenantOneCol, cell(sheet, numbered[1], kTenantOneCol));
+    EXPECT_EQ(headings, (QStringList{text(8382), text(9001), text(8000) + "1"}));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+}
+
+// Find on a sheet whose columns are titled on two lines: the column box shows the title on one
+// line and whole, and the search finds the station in that column.
+TEST_P(WindowTextsJourney, FindsColumnBoxShowsATwoLineTitleOnOneLine)
+{
+    startOnScreen(1024, 768);
+    frmChild& sheet = openSheetByKeys(110);
+    const QString title = sheet.grdForm().TextMatrix(0, kStationNoCol);
+    ASSERT_TRUE(title.contains("\r\n"));
+    QString shown;
+    int room = 0;
+    int needed = 0;
+    whenWindowActive(activeModal<frmFind>, [&] {
+        auto& dialog = *qobject_cast<frmFind*>(activeModal<frmFind>());
+        shown = dialog.cboFind->currentText();
+        room = editFieldWidth(*dialog.cboFind);
+        needed = dialog.cboFind->fontMetrics().horizontalAdvance(shown);
+        screenshot(&dialog, shot("find_column_box"));
+        type("219");
+        press(Qt::Key_Return);
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(shown, QString(title).replace("\r\n", " "));
+    EXPECT_LE(needed, room) << "the title shows whole";
+    EXPECT_EQ(sheet.grdForm().TextMatrix(sheet.grdForm().Row(), kStationNoCol), "219");
+}
+
+// The caption repeats the window's title within the window: whole where there is room for it,
+// otherwise cut with the whole title as its tool tip, maximised at 1024 wide and in narrow tiles.
+TEST_P(WindowTextsJourney, TheSheetsCaptionStaysInsideTheWindow)
+{
+    startOnScreen(1024, 768);
+    std::vector<frmChild*> sheets;
+    for (const int mmc : {100, 110, 722})
+        sheets.push_back(&openSheetByKeys(mmc));
+    const auto expectCaptionInside = [](frmChild& sheet) {
+        SCOPED_TRACE("MMC " + std::to_string(sheet.MmcNumber()));
+        QLabel& caption = *sheet.lblTitle().widget();
+        EXPECT_EQ(caption.text(), sheet.windowTitle());
+        EXPECT_LE(caption.mapTo(&sheet, QPoint(caption.width(), 0)).x(), sheet.width()) << "inside the window";
+        const bool whole = caption.width() >= caption.sizeHint().width();
+        EXPECT_EQ(caption.toolTip(), whole ? QString() : sheet.windowTitle());
+    };
+    screenshot(window_, shot("caption_maximised"));
+    expectCaptionInside(*sheets.back());
+
+    QMenuBar& bar = *window_->menuBar();
+    click(&bar, bar.actionGeometry(window_->mnuMain[3]->menuAction()).center());
+    click(window_->mnuMain[3], window_->mnuMain[3]->actionGeometry(window_->mnuWindow[kTileVertically]).center());
+    screenshot(window_, shot("caption_tiled"));
+    for (frmChild* sheet : sheets)
+        expectCaptionInside(*sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTextsJourney,
+                         ::testing::Values(Language{0, "english"}, Language{1, "korean"}, Language{7, "italian"},
+                                           Language{8, "spanish"}, Language{10, "russian"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
