@@ -150,9 +150,8 @@ bool handleLanMessage(const TLinkMessage& message)
     ++gnFrameCount;
     if (frame->code == CODE_LAST) {
         writeToSocket(acknowledgementFor(frame->msgId));
-        link.tmrMsgWait.setEnabled(false);
+        endWait();   // the pause after the answer counts from here: storing it is part of it
         finishReply(frame->msgId);
-        endWait();
     } else {
         if (gnFrameCount % ACK_INTERVAL == 0)
             writeToSocket(acknowledgementFor(frame->msgId));
