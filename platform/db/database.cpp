@@ -119,6 +119,15 @@ sqlite3* openConnection(const QString& path, int flags)
     return conn;
 }
 
+// Runs fn with the busy timeout off: what needs the file alone is tried once, not waited for.
+template <typename Fn>
+void withoutWaiting(Database::Impl& d, Fn fn)
+{
+    sqlite3_busy_timeout(d.conn, 0);
+    fn();
+    sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
+}
+
 bool inWalMode(Database::Impl& d)
 {
     Statement mode(d.conn, QStringLiteral("PRAGMA journal_mode"));
@@ -137,12 +146,12 @@ void keepCommitsThroughCrashes(Database::Impl& d, bool readOnly)
     if (!inWalMode(d)) {
         d.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     } else if (!readOnly) {
-        sqlite3_busy_timeout(d.conn, 0);
-        try {
-            d.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-        } catch (const Error&) {
-        }
-        sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
+        withoutWaiting(d, [&d] {
+            try {
+                d.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+            } catch (const Error&) {
+            }
+        });
     }
     d.exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
 }
@@ -157,12 +166,12 @@ void removeLeftJournal(Database::Impl& d)
     const QString journal = d.canonicalPath + QStringLiteral("-journal");
     if (!QFileInfo(journal).isFile() || inWalMode(d))
         return;
-    sqlite3_busy_timeout(d.conn, 0);
-    if (sqlite3_exec(d.conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        QFile::remove(journal);
-        sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_busy_timeout(d.conn, kBusyTimeoutMs);
+    withoutWaiting(d, [&d, &journal] {
+        if (sqlite3_exec(d.conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            QFile::remove(journal);
+            sqlite3_exec(d.conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    });
 }
 
 void endReadTransaction(Database::Impl& d)

@@ -3,6 +3,7 @@
 // file, the selection window driven with clicks, the run with its progress window, the
 // verification after an upload with its report, and the ways a run ends early.
 
+#include "../crash/file_content.h"
 #include "../tree/online_fixture.h"
 #include "transfer_link_fixture.h"
 
@@ -1092,14 +1093,7 @@ void expectWholeAndAlone(const QString& path)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(20).mid(18), QByteArray("\x01\x01", 2)) << "a rollback journal";
     file.close();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    EXPECT_EQ(integrityOf(path), "ok");
 }
 
 // This test program run as the child above, over the LAN.
