@@ -191,6 +191,13 @@ QString twoLines(std::int16_t first, std::int16_t second)
     return text(first) + QLatin1Char('\n') + text(second);
 }
 
+QString withSheetLines(const QString& message, std::int16_t lead, const QStringList& sheets)
+{
+    if (sheets.isEmpty())
+        return message;
+    return message + QStringLiteral("\n\n") + text(lead) + QLatin1Char('\n') + sheets.join(QLatin1Char('\n'));
+}
+
 std::vector<std::uint8_t> toBytes(const TLinkMessage& message)
 {
     return {message.begin(), message.end()};

@@ -30,6 +30,9 @@ void raiseBarByTenth(LinkProgressBar& bar);
 // text id -> text, and two ids joined by a line break.
 QString text(std::int16_t id);
 QString twoLines(std::int16_t first, std::int16_t second);
+// The message followed by a blank line, text `lead` and the sheets one a line; the message
+// alone when no sheet is named.
+QString withSheetLines(const QString& message, std::int16_t lead, const QStringList& sheets);
 
 std::vector<std::uint8_t> toBytes(const TLinkMessage& message);
 // The first 80 bytes of a received payload (zeros behind a shorter one).

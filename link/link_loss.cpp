@@ -30,10 +30,8 @@ bool linkStillUp()
 
 void showLinkLost(const QStringList& unsavedSheets)
 {
-    QString message = twoLines(2227, 9191);
-    if (!unsavedSheets.isEmpty())
-        message += QStringLiteral("\n\n") + text(kTextChangesNotSent) + QLatin1Char('\n') + unsavedSheets.join(QLatin1Char('\n'));
-    dialogs::msgBox(message, dialogs::Exclamation, text(2228));
+    dialogs::msgBox(withSheetLines(twoLines(2227, 9191), kTextChangesNotSent, unsavedSheets), dialogs::Exclamation,
+                    text(2228));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "link/link_internal.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
 
 #include <QRegularExpression>
 
@@ -28,6 +29,7 @@ constexpr int kModemGuardMs = 1000;
 constexpr int kFlushBoundMs = 2000;
 constexpr int kModemAnswerMs = 60000;
 constexpr std::uint8_t kClosedMode = 3;
+constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 
 // System type code of the login reply -> the system number of the definition masks.
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 24> kSystemNumbers = {{
@@ -306,9 +308,12 @@ void HandleLoginReply(const TLinkMessage& message)
         return;
     if (reply->subIndex != SUB_LOGIN) {
         if (reply->subIndex == SUB_LOGOUT && gbOnLine) {
+            // The system ended the session: changes not yet sent can no longer reach it.
+            const QStringList unsavedSheets = Windows().unsavedSheets();
             gbOnLine = 0;
             Disconnect();
-            dialogs::msgBox(text(2279), dialogs::Information, text(2280));
+            dialogs::msgBox(withSheetLines(text(2279), kTextChangesLostAtLogout, unsavedSheets), dialogs::Information,
+                            text(2280));
             gnLinkState = LINK_LOGGED_OUT;
         }
         return;

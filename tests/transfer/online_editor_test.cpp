@@ -232,6 +232,23 @@ TEST_P(OnLineEditor, ALinkLostWhileASheetIsEditedNamesThatSheet)
     EXPECT_EQ(rows->field(2).toText(), "555");
 }
 
+// A logout by the system ends the on-line mode unasked: the edit can no longer reach the
+// system, and the message names the sheet whose edit was lost with it.
+TEST_P(OnLineEditor, ALogoutBySystemWhileASheetIsEditedNamesThatSheet)
+{
+    if (GetParam() != LinkUnderTest::Lan)
+        GTEST_SKIP() << "the simulator sends the notice unasked on the LAN";
+    ASSERT_NE(openEdited102(), nullptr);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sim_->sendForcedLogout();
+
+    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, text(2279) + "\n\n" + text(9975) + "\n" + sheetLineOf102());
+    EXPECT_EQ(systemDigitsOfPort0(), "555");
+}
+
 // A line that drops and a connection that is closed on purpose are told apart: Mode Off-Line
 // shows no lost-link message.
 TEST_P(OnLineEditor, ModeOffLineIsNotALostLink)
