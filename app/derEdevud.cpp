@@ -610,11 +610,14 @@ void derEdevud::mnuFile_Click(int index)
     case 0:
     case 1:
     case 3:
+        if (!CloseSheetsForCommand())
+            break;
         SetFrameEnabled(false);
         ShowFileDialog(std::int16_t(index));
         break;
     case 2:
-        SetMainMode(3);
+        if (CloseSheetsForCommand())
+            SetMainMode(3);
         break;
     case 5:
         ShowPrintFileWindow();
@@ -630,8 +633,8 @@ void derEdevud::mnuFile_Click(int index)
 void derEdevud::mnuLink_Click(int index)
 {
     gnTransferMode = 0;
-    if (gnOpenSheets > 0)
-        CloseAllSheets();
+    if (!CloseSheetsForCommand())
+        return;
     switch (index) {
     case 0:
         if (!CreateWorkDatabase(dbDir() + QStringLiteral("/workdb.mdb"), -1))
@@ -683,8 +686,8 @@ void derEdevud::mnuLink_Click(int index)
 
 void derEdevud::mnuOption_Click(int index)
 {
-    if (gnOpenSheets > 0)
-        CloseAllSheets();
+    if (!CloseSheetsForCommand())
+        return;
     switch (index) {
     case 0:
         ShowImportWindow(this);
@@ -733,8 +736,7 @@ void derEdevud::mnuWindow_Click(int index)
         arrangeChildWindows(index);
         break;
     case 7:
-        if (gnOpenSheets > 0)
-            CloseAllSheets();
+        CloseSheetsForCommand();
         break;
     default:
         break;
@@ -842,7 +844,7 @@ void derEdevud::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!confirmExit()) {
+    if (!confirmExit() || !CloseSheetsForCommand()) {
         event->ignore();
         return;
     }

@@ -14,6 +14,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/sheet_commands.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 
@@ -287,6 +288,14 @@ void CloseAllSheets()
         }
     }
     gnOpenSheets = 0;
+}
+
+bool CloseSheetsForCommand()
+{
+    if (!AskEverySheetToSave())
+        return false;
+    CloseAllSheets();
+    return true;
 }
 
 void RefreshTreeView()

@@ -8,8 +8,15 @@
 // Closes every sheet window, sets the commands, the tree panel, gbOnLine and the status bar.
 void SetMainMode(std::uint8_t mode);
 
-// Closes every open sheet window without a save question; gnOpenSheets becomes 0.
+// Closes every open sheet window without a save question; gnOpenSheets becomes 0. For the
+// end of the on-line mode that nobody asked for (a lost link, a logout by the system), when
+// the changes can no longer reach the system.
 void CloseAllSheets();
+
+// What every command that closes the sheet windows runs first: each modified sheet asks its
+// save question (Yes saves, No discards), then every sheet window closes. False when the user
+// cancelled or a save failed: the command stops with the sheets left open.
+bool CloseSheetsForCommand();
 
 // Shows the tree mode, rebuilds the tree, stores the tree mode and shows the tree panel.
 void RefreshTreeView();

@@ -30,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 
@@ -126,6 +127,13 @@ bool isSheetControlKey(const QKeyEvent& key)
            && std::find(std::begin(kCommandKeys), std::end(kCommandKeys), key.key()) != std::end(kCommandKeys);
 }
 
+// The sheet whose modified and not-uploaded flags gbSheetModified and gbSheetUploaded hold.
+QPointer<frmChild>& flagsOwner()
+{
+    static QPointer<frmChild> owner;
+    return owner;
+}
+
 } // namespace
 
 frmChild::frmChild(QWidget* parent)
@@ -151,10 +159,37 @@ void frmChild::followActivation(QMdiSubWindow* child)
     grdTollView_->setCurrentFrameAlwaysShown(active);
     if (!active)
         return;
+    takeSharedFlags();
     Form_Activate();
     // A new sheet takes the keys in its grid; later it gets back the control that had them.
     if (!focusWidget())
         grdFormView_->setFocus();
+}
+
+// The shared flags mean the active sheet: the sheet that leaves them keeps its own, so that a
+// sheet left modified behind another one still asks its save question when it closes.
+void frmChild::takeSharedFlags()
+{
+    frmChild* owner = flagsOwner();
+    if (owner == this)
+        return;
+    if (owner && !owner->unloading_) {
+        owner->keptModified_ = gbSheetModified;
+        owner->keptUploaded_ = gbSheetUploaded;
+    }
+    gbSheetModified = keptModified_;
+    gbSheetUploaded = keptUploaded_;
+    flagsOwner() = this;
+}
+
+std::int16_t frmChild::Modified() const
+{
+    return flagsOwner() == this ? gbSheetModified : keptModified_;
+}
+
+std::int16_t frmChild::Uploaded() const
+{
+    return flagsOwner() == this ? gbSheetUploaded : keptUploaded_;
 }
 
 frmChild::~frmChild()
@@ -290,8 +325,7 @@ void frmChild::initialize()
     applyDisplayColors(*grdToll_);
     Windows().showProgress(LoadTitleString(kProgressOpening), LoadTitleString(kProgressReading));
 
-    gbSheetModified = 0;
-    gbSheetUploaded = -1;
+    takeSharedFlags();   // a new sheet starts unmodified
     mnSlotIndex = 0;
     lblIndex1_->setCaption(QStringLiteral("0"));
     lblIndex2_->setCaption(QStringLiteral("0"));

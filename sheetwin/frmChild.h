@@ -86,6 +86,11 @@ public:
     void ExcutetbrChildFunction(int index);
     // Moves the current row of grdForm by ten rows: up for a positive delta, down otherwise.
     void MouseWheel(int keys, int delta, int x, int y);
+    // gbSheetModified and gbSheetUploaded as they stand for this sheet: the shared flags while
+    // it owns them (it is the active sheet), else its own kept copy.
+    std::int16_t Modified() const;
+    std::int16_t Uploaded() const;
+
     // Closes the window without a question (the window's own unload).
     void Unload();
     bool IsUnloading() const;
@@ -125,6 +130,7 @@ private:
     void fitTitle();
     void installWheel();
     void followActivation(QMdiSubWindow* child);
+    void takeSharedFlags();
     // Selectors: the slice on screen and the handling of a choice.
     void rememberShownSlice();
     void restoreShownSlice();
@@ -145,6 +151,9 @@ private:
     std::unique_ptr<WindowText> txtMmc_;
     std::unique_ptr<ChildToolbar> tbrChild_;
     bool unloading_ = false;
+    // This sheet's modified and not-uploaded flags while another sheet owns the shared ones.
+    std::int16_t keptModified_ = 0;
+    std::int16_t keptUploaded_ = -1;
     QString shownTenant_, shownGroup_;   // selector texts of the slice on screen
 };
 

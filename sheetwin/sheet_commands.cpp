@@ -23,6 +23,8 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <optional>
@@ -257,15 +259,65 @@ void save(frmChild& sheet)
         returnToCell(*window, row, col);
 }
 
+int saveQuestion(int buttons)
+{
+    return dialogs::msgBox(T(kSaveQuestion), buttons | dialogs::Question, T(kSaveQuestionTitle));
+}
+
 bool askSaveQuestion()
 {
-    return dialogs::msgBox(T(kSaveQuestion), dialogs::YesNo | dialogs::Question, T(kSaveQuestionTitle))
-           == dialogs::Yes;
+    return saveQuestion(dialogs::YesNo) == dialogs::Yes;
+}
+
+bool waitsForSaving(std::int16_t modified, std::int16_t uploaded)
+{
+    return modified == -1 || (gbOnLine == -1 && uploaded == 0);
 }
 
 bool waitsForSaving()
 {
-    return gbSheetModified == -1 || (gbOnLine == -1 && gbSheetUploaded == 0);
+    return waitsForSaving(gbSheetModified, gbSheetUploaded);
+}
+
+bool sheetWaitsForSaving(const frmChild& sheet)
+{
+    return waitsForSaving(sheet.Modified(), sheet.Uploaded());
+}
+
+// "MMC " and the title of the MMC's first item (its number when it has none).
+QString lineOfSheet(std::int16_t mmc)
+{
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo == mmc)
+            return QStringLiteral("MMC ") + item.Text;
+    }
+    return QStringLiteral("MMC %1").arg(mmc);
+}
+
+void bringToFront(frmChild& sheet)
+{
+    if (QMdiArea* sheetArea = Windows().sheetArea())
+        sheetArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet.parentWidget()));
+}
+
+// The sheet, in front, asks its save question with Cancel. Yes saves as its Save command does;
+// a refused or failed save is told and counts as a stop.
+bool savedOrDiscarded(frmChild& sheet)
+{
+    bringToFront(sheet);
+    selectOrigin(sheet.grdForm());
+    selectOrigin(sheet.grdToll());
+    const int answer = saveQuestion(dialogs::YesNoCancel);
+    if (answer == dialogs::No)
+        return true;
+    if (answer != dialogs::Yes)
+        return false;
+    if (const std::optional<QString> refusal = checkBeforeSaving(sheet, sheet.MmcNumber())) {
+        dialogs::msgBox(*refusal, dialogs::OKOnly);
+        return false;
+    }
+    sheet.ExcutetbrChildFunction(kCmdSave);
+    return !LastSaveFailed();
 }
 
 void closeSheet(frmChild& sheet)
@@ -333,15 +385,25 @@ bool LastSaveFailed()
 
 QStringList UnsavedSheets()
 {
-    frmChild* active = ActiveSheetWindow();
-    if (!active || !waitsForSaving())
-        return {};
-    const std::int16_t mmc = active->MmcNumber();
-    for (const TMenuItem& item : gaMenuItems) {
-        if (item.MmcNo == mmc)
-            return {QStringLiteral("MMC ") + item.Text};
+    QStringList names;
+    for (const frmChild* sheet : OpenSheetWindows()) {
+        if (sheetWaitsForSaving(*sheet))
+            names.push_back(lineOfSheet(sheet->MmcNumber()));
     }
-    return {QStringLiteral("MMC %1").arg(mmc)};
+    return names;
+}
+
+bool AskEverySheetToSave()
+{
+    std::vector<QPointer<frmChild>> sheets;
+    for (frmChild* sheet : OpenSheetWindows())
+        sheets.emplace_back(sheet);
+    for (const QPointer<frmChild>& sheet : sheets) {
+        // A save that ends the connection on-line has closed every sheet window.
+        if (sheet && !sheet->IsUnloading() && sheetWaitsForSaving(*sheet) && !savedOrDiscarded(*sheet))
+            return false;
+    }
+    return true;
 }
 
 bool SaveBeforeLeaving(frmChild& active)

@@ -20,6 +20,13 @@ bool SaveBeforeLeaving(frmChild& active);
 // Whether the last Save command failed to write the sheet (it then stays modified).
 bool LastSaveFailed();
 
-// The sheet windows whose changes wait for saving, as "MMC 102 : title" lines. The modified
-// state is kept for the active sheet only, so at most that one is named.
+// The sheet windows whose changes wait for saving, as "MMC 102 : title" lines, in the order
+// they were opened.
 QStringList UnsavedSheets();
+
+// Before a command closes every sheet window: each sheet whose changes wait for saving comes to
+// the front and asks its save question with Cancel (Yes saves as its Save command does, No
+// leaves the changes to be discarded). False when the user cancelled or a save failed or was
+// refused: the command must stop, every sheet still open, the one that stopped it in front
+// with its changes.
+bool AskEverySheetToSave();
