@@ -232,6 +232,33 @@ TEST_P(OnLineEditor, ALinkLostWhileASheetIsEditedNamesThatSheet)
     EXPECT_EQ(rows->field(2).toText(), "555");
 }
 
+// Mode Off-Line with an edited sheet asks its save question first while the link can still take
+// the change: Cancel stays on-line with the edit, Yes saves and sends it before the logout.
+TEST_P(OnLineEditor, ModeOffLineLetsTheEditedSheetSendItsChangeFirst)
+{
+    frmChild* sheet = openEdited102();
+    ASSERT_NE(sheet, nullptr);
+    {
+        dialogs::Script user;
+        user.answer(dialogs::Cancel);
+        window_->mnuLink_Click(1);
+        ASSERT_EQ(user.prompts().size(), 1u);
+        EXPECT_EQ(user.prompts()[0].text, text(2010));
+        EXPECT_EQ(user.prompts()[0].style, dialogs::YesNoCancel | dialogs::Question);
+    }
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_EQ(gnOpenSheets, 1);
+    EXPECT_EQ(sheet->grdForm().TextMatrix(sheet->grdForm().FixedRows(), kOutsideNumberColumn), "0123");
+
+    dialogs::Script user;
+    user.answer(dialogs::Yes);
+    window_->mnuLink_Click(1);
+    EXPECT_EQ(systemDigitsOfPort0(), "0123");
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(gnOpenSheets, 0);
+    EXPECT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }, 2000));
+}
+
 // A logout by the system ends the on-line mode unasked: the edit can no longer reach the
 // system, and the message names the sheet whose edit was lost with it.
 TEST_P(OnLineEditor, ALogoutBySystemWhileASheetIsEditedNamesThatSheet)
