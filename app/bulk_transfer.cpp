@@ -105,7 +105,7 @@ QString reasonOf(StopCause cause)
     case StopCause::NoReply: return text(2309);
     case StopCause::LoggedOut: return text(2279);
     case StopCause::OtherUser: return text(kTextOtherUserHoldsSystem);
-    case StopCause::NotStored: return text(kTextReplyNotStored);
+    case StopCause::NotStored: return text(ReplyNotStoredText());
     case StopCause::None: break;
     }
     return {};

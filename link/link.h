@@ -20,6 +20,9 @@ bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
 bool WaitEnqSendAck();
 // True with the payload followed by five zero bytes in `message` when a good frame arrived.
 bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX_FRAME_PAYLOAD);
+// How many handshake steps so far ended at the step time-out: the line was silent longer than
+// a step, long enough for the system to give up what it was gathering.
+int SerialStepTimeouts();
 
 // Opening, login, take-over, logout and closing.
 bool ConnectAndLogin();
@@ -29,8 +32,13 @@ void Disconnect();
 void CloseLink();
 bool DialRemoteModem();
 
-// A reply that could not be stored in the configuration database (LINK_NOT_STORED).
+// A reply that could not be stored in the configuration database (LINK_NOT_STORED), and the
+// same when the disk is full.
 constexpr std::int16_t kTextReplyNotStored = 9927;
+constexpr std::int16_t kTextReplyNotStoredDiskFull = 9956;
+// The text of why the last reply was not stored; the store that failed sets it.
+std::int16_t ReplyNotStoredText();
+void SetReplyNotStoredText(std::int16_t textId);
 
 // Requests and reply collection.
 void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);

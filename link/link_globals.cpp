@@ -1,5 +1,7 @@
 #include "link/link_globals.h"
 
+#include "link/link.h"
+
 #include "shellstate/shell_globals.h"
 
 std::uint8_t gnLinkState = LINK_OK;
@@ -21,6 +23,20 @@ std::int16_t gnLanWaitTicks = 0;
 
 QString gsModemReply;
 bool gbDialOver = false;
+
+namespace {
+std::int16_t gNotStoredText = kTextReplyNotStored;
+} // namespace
+
+std::int16_t ReplyNotStoredText()
+{
+    return gNotStoredText;
+}
+
+void SetReplyNotStoredText(std::int16_t textId)
+{
+    gNotStoredText = textId;
+}
 
 void ResetTransferState()
 {

@@ -171,7 +171,7 @@ void reportFailure()
         dialogs::msgBox(text(2309), dialogs::Critical, text(2308));
     // A bulk transfer names the table in its own account of the run.
     if (gnLinkState == LINK_NOT_STORED && gnTransferMode != 2)
-        dialogs::msgBox(text(kTextReplyNotStored), dialogs::Critical, text(2308));
+        dialogs::msgBox(text(ReplyNotStoredText()), dialogs::Critical, text(2308));
 }
 
 void requestOverLan(const TLinkMessage& request, bool isLogout)

@@ -12,6 +12,8 @@ namespace {
 constexpr int kTimedOut = -1;
 constexpr int kOutputDrainMs = 5000;
 
+int gStepTimeouts = 0;
+
 QSerialPort& port()
 {
     return Link().sioSocket;
@@ -59,6 +61,8 @@ int waitByte()
     char byte = 0;
     if (sio.isOpen() && sio.bytesAvailable() > 0 && sio.getChar(&byte))
         return std::uint8_t(byte);
+    if (gbSerialTimeout)
+        ++gStepTimeouts;
     return kTimedOut;
 }
 
@@ -86,6 +90,11 @@ void takeSystemFrame()
 }
 
 } // namespace
+
+int SerialStepTimeouts()
+{
+    return gStepTimeouts;
+}
 
 bool SendEnqWaitAck()
 {

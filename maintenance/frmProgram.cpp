@@ -70,6 +70,7 @@ constexpr int kTextReadingList = 9197;
 constexpr int kTextNameStored = 9335;
 constexpr int kTextNoFreeMemory = 9336;
 constexpr int kTextTooManyPieces = 9780;
+constexpr int kTextNoAnswerInTime = 9955;
 
 // Window sizes in twips (15 twips a pixel).
 constexpr int kTwipsPerPixel = 15;
@@ -392,7 +393,7 @@ bool frmProgram::requestFileList()
         if (!exchange.connectTo(gsIpAddress, link().programFilePort))
             return false;
     }
-    exchange.SetInitialValue(MSG_FILE_LIST);
+    exchange.beginRequest(MSG_FILE_LIST);
     return sendAndAwait(FileListRequest());
 }
 
@@ -500,7 +501,7 @@ void frmProgram::mnuDelete_Click()
     if (dialogs::msgBox(question, dialogs::YesNo | dialogs::Question) != dialogs::Yes)
         return;
     setCursor(Qt::WaitCursor);
-    exchange.SetInitialValue(MSG_FILE_DELETE);
+    exchange.beginRequest(MSG_FILE_DELETE);
     const bool deleted = sendAndAwait(DeleteMessage(FileKind, bytesOf(name)));
     unsetCursor();
     if (!deleted) {
@@ -537,7 +538,7 @@ bool frmProgram::refuseUpload(const QString& name)
 
 bool frmProgram::sendStartMessage()
 {
-    exchange.SetInitialValue(MSG_FILE_DATA);
+    exchange.beginRequest(MSG_FILE_DATA);
     return sendAndAwait(startMessage_);
 }
 
@@ -561,7 +562,7 @@ void frmProgram::cmdUpload_Click()
         link().shell.hideProgress();
     }
     if (!exchange.exchangeOk())
-        tell(text(kTextUploadFailed), dialogs::Critical);
+        tell(text(exchange.timedOut() ? kTextNoAnswerInTime : kTextUploadFailed), dialogs::Critical);
     if (loggedOutConfiguration_)
         LeaveOnLineMode();
     closeWindow();

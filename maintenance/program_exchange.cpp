@@ -22,6 +22,13 @@ void waitFor(const std::function<bool()>& done)
     }
 }
 
+// Bytes of the system on the serial configuration link that no one has read yet.
+bool serialInputWaiting()
+{
+    QSerialPort& sio = LinkController::current()->sioSocket;
+    return sio.isOpen() && (sio.bytesAvailable() > 0 || sio.waitForReadyRead(0));
+}
+
 } // namespace
 
 ProgramExchange::ProgramExchange(QObject* parent)
@@ -31,7 +38,7 @@ ProgramExchange::ProgramExchange(QObject* parent)
     tmrWait.setInterval(REPLY_TIMEOUT_MS);
     tmrConnect.setOnTimeout([this] {
         tmrConnect.setEnabled(false);
-        finish(false);
+        timeOut();
     });
     tmrWait.setOnTimeout([this] { onWaitTick(); });
     connect(&sckProgram, &QTcpSocket::connected, this, [this] {
@@ -79,8 +86,18 @@ void ProgramExchange::SetInitialValue(std::uint8_t msgId)
     tmrWait.setEnabled(true);
     ExchangeOk = true;
     ExchangeDone = false;
+    TimedOut = false;
+    TimeOutDue = false;
     WaitTicks = 0;
     takeAwaitedReply();
+}
+
+void ProgramExchange::beginRequest(std::uint8_t msgId)
+{
+    if (connected())
+        sckProgram.readAll();
+    Arrived.clear();
+    SetInitialValue(msgId);
 }
 
 void ProgramExchange::awaitLoginReply()
@@ -89,6 +106,7 @@ void ProgramExchange::awaitLoginReply()
     ReplyBuffer.clear();
     ExchangeOk = true;
     ExchangeDone = false;
+    TimedOut = false;
     tmrConnect.setEnabled(false);
     tmrConnect.setEnabled(true);
 }
@@ -123,14 +141,23 @@ bool ProgramExchange::sendSerialAndReceive(const Bytes& message)
     return ExchangeOk;
 }
 
+// The time-out ends the wait only when nothing of the system is waiting on the line or being
+// read: a frame that arrived before it was handled is the answer.
 void ProgramExchange::RecvDataFromSystemForProgram()
 {
     while (!ExchangeDone) {
-        yieldOnce();
-        if (ExchangeDone || !WaitEnqSendAck())
-            continue;
+        waitFor([this] { return ExchangeDone || TimeOutDue || serialInputWaiting(); });
+        if (ExchangeDone)
+            break;
+        if (!serialInputWaiting()) {
+            timeOut();
+            break;
+        }
+        SerialReading = true;
         std::vector<std::uint8_t> frame;
-        if (!ReceiveSerialFrame(frame))
+        const bool received = WaitEnqSendAck() && ReceiveSerialFrame(frame);
+        SerialReading = false;
+        if (!received)
             continue;
         frame.resize(frame.size() - FRAME_OVERHEAD);
         takeSerialReply(frame);
@@ -139,6 +166,9 @@ void ProgramExchange::RecvDataFromSystemForProgram()
 
 void ProgramExchange::takeSerialReply(const Bytes& payload)
 {
+    // A reply to another request (a late one of an exchange that ended) is no answer to this one.
+    if (payload.size() < PROGRAM_HEADER_SIZE || payload[1] != AwaitedMsgId)
+        return;
     switch (AwaitedMsgId) {
     case MSG_FILE_LIST: {
         const Bytes record = ListRecordOfFrame(payload.data(), payload.size());
@@ -183,6 +213,7 @@ void ProgramExchange::takeAwaitedReply()
 {
     if (ExchangeDone || !ReplyAwaited(AwaitedMsgId))
         return;
+    dropOtherReplies();
     const std::size_t length = ReplyLength(AwaitedMsgId, Arrived.data(), Arrived.size());
     if (length == 0)
         return;
@@ -200,6 +231,22 @@ void ProgramExchange::takeAwaitedReply()
         finish(true);
 }
 
+// What stands before the awaited reply answers another request (a late reply of an exchange
+// that ended): it is dropped, never taken for this one. Bytes of no known reply go whole.
+void ProgramExchange::dropOtherReplies()
+{
+    while (Arrived.size() > 1 && Arrived[1] != AwaitedMsgId) {
+        const std::size_t length = ReplyMessageSize(Arrived[1]);
+        if (length == 0) {
+            Arrived.clear();
+            return;
+        }
+        if (Arrived.size() < length)
+            return;
+        Arrived.erase(Arrived.begin(), Arrived.begin() + std::ptrdiff_t(length));
+    }
+}
+
 void ProgramExchange::onWaitTick()
 {
     // What the system sent before the time-out was handled is its answer, not silence: a busy
@@ -213,13 +260,23 @@ void ProgramExchange::onWaitTick()
     if (AwaitedMsgId == MSG_WRITE_STATUS && ++WaitTicks < WRITE_STATUS_TICKS)
         return;
     tmrWait.setEnabled(false);
-    finish(false);
+    if (SerialReading || serialInputWaiting()) {
+        TimeOutDue = true;
+        return;
+    }
+    timeOut();
 }
 
 void ProgramExchange::finish(bool ok)
 {
     ExchangeOk = ok;
     ExchangeDone = true;
+}
+
+void ProgramExchange::timeOut()
+{
+    TimedOut = true;
+    finish(false);
 }
 
 void ProgramExchange::clearReply()
@@ -248,7 +305,7 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
         }
         const auto* data = reinterpret_cast<const std::uint8_t*>(piece.constData());
         if (sent + count == size)
-            SetInitialValue(MSG_FILE_DATA);
+            beginRequest(MSG_FILE_DATA);
         if (lan) {
             if (!connected()) {
                 ExchangeOk = false;

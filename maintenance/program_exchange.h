@@ -27,8 +27,10 @@ public:
     bool connected() const;
     void close();
 
-    // Starts the wait for the reply to msgId (SetInitialValue).
+    // Starts the wait for the reply to msgId (SetInitialValue); what already arrived stays.
     void SetInitialValue(std::uint8_t msgId);
+    // The same before a new request goes: what is left of an exchange that ended is dropped.
+    void beginRequest(std::uint8_t msgId);
     // Awaits the login reply on the session port, within the connection time limit.
     void awaitLoginReply();
 
@@ -42,6 +44,8 @@ public:
     void waitLan();
 
     bool exchangeOk() const { return ExchangeOk; }
+    // The exchange failed because no answer came in time (a silence, not a refusal).
+    bool timedOut() const { return TimedOut; }
     void fail() { ExchangeOk = false; }
     std::uint8_t awaited() const { return AwaitedMsgId; }
     const progfile::Bytes& reply() const { return ReplyBuffer; }
@@ -61,11 +65,16 @@ private:
     void takeAwaitedReply();
     void onWaitTick();
     void finish(bool ok);
+    void timeOut();
+    void dropOtherReplies();
     void takeSerialReply(const progfile::Bytes& payload);
 
     std::uint8_t AwaitedMsgId = progfile::MSG_NONE;
     bool ExchangeDone = true;
     bool ExchangeOk = false;
+    bool TimedOut = false;
+    bool TimeOutDue = false;      // serial: the time-out came while a frame was waiting or being read
+    bool SerialReading = false;
     progfile::Bytes ReplyBuffer;
     progfile::Bytes Arrived;   // LAN bytes not yet taken as a reply
     std::uint8_t WaitTicks = 0;

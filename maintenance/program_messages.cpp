@@ -268,6 +268,18 @@ std::size_t ReplyLength(std::uint8_t awaitedId, const std::uint8_t* bytes, std::
     }
 }
 
+std::size_t ReplyMessageSize(std::uint8_t msgId)
+{
+    switch (msgId) {
+    case MSG_FILE_LIST: return PROGRAM_LIST_RECORD_SIZE;
+    case MSG_FILE_DATA:
+    case MSG_FILE_DELETE: return ACKNOWLEDGEMENT_SIZE;
+    case MSG_WRITE_STATUS: return WRITE_STATUS_SIZE;
+    case MSG_LOGIN_REPLY: return SESSION_MESSAGE_SIZE;
+    default: return 0;
+    }
+}
+
 bool ReplyAwaited(std::uint8_t awaitedId)
 {
     return (awaitedId >= MSG_FILE_LIST && awaitedId <= MSG_FILE_DELETE) || awaitedId == MSG_LOGIN_REPLY;

@@ -130,6 +130,8 @@ std::optional<TLoginReply> ReadLoginReply(const std::uint8_t* bytes, std::size_t
 // The length of the awaited reply at the front of the LAN bytes gathered; 0 while it is not
 // complete. Bytes behind it belong to the next reply (the system may send several in one go).
 std::size_t ReplyLength(std::uint8_t awaitedId, const std::uint8_t* bytes, std::size_t count);
+// The size of one reply message of this id (one record of a list); 0 for an id of no reply.
+std::size_t ReplyMessageSize(std::uint8_t msgId);
 // Whether bytes arriving while this id is awaited are kept at all.
 bool ReplyAwaited(std::uint8_t awaitedId);
 

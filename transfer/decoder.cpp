@@ -1,5 +1,6 @@
 #include "transfer/decoder.h"
 
+#include "link/link.h"
 #include "link/link_globals.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/message_map.h"
@@ -112,6 +113,13 @@ void replaceTable(const MessageMap& map, ReceivedBytes data)
         tryStep(deriveDialPlanDevices);
 }
 
+// A full disk is named as the reason the reply stays out of the file.
+void noteStoreFailure(const db::Error& error)
+{
+    if (error.number() == db::kErrDiskFull)
+        SetReplyNotStoredText(kTextReplyNotStoredDiskFull);
+}
+
 } // namespace
 
 bool StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount)
@@ -128,8 +136,12 @@ bool StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount)
         map->recordSize = int(count);
     }
     db::Database& work = *gdbWork;
+    SetReplyNotStoredText(kTextReplyNotStored);
     try {
         work.beginTrans();
+    } catch (const db::Error& error) {
+        noteStoreFailure(error);
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -139,6 +151,7 @@ bool StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount)
         return true;
     } catch (const db::Error& error) {
         tryStep([&work] { work.rollback(); });
+        noteStoreFailure(error);
         // A table the file lacks is nothing to write; anything else kept the reply out.
         return error.number() == db::kErrCannotOpenTable;
     } catch (const std::exception&) {

@@ -92,6 +92,11 @@ bool acknowledgedOverSerial(const TLinkMessage& message)
         if (gnLinkState == LINK_LOGGED_OUT)
             return false;
     }
+    // Another user's notice in place of the acknowledgement: the system is held from another PC.
+    if (reply[1] == MSG_SESSION && code == CODE_OTHER_USER) {
+        gnLinkState = LINK_OTHER_USER;
+        return false;
+    }
     if (reply[1] != message[1] || reply[2] != message[2]) {
         gnLinkState = LINK_FAILED;
         return false;
@@ -119,10 +124,17 @@ bool closedByLogout()
     return !open && !gbOnLine;
 }
 
-// A bulk upload goes on past a table the system refused and names it when it ends.
-bool refusalToldByTheRun()
+// The serial line was silent longer than a step since `silencesBefore`: a system that waited
+// that long has dropped the messages of the table it had, so the table goes again from its first.
+bool lineWasSilent(int silencesBefore)
 {
-    return gnTransferMode == 1 && gnLinkState != LINK_FAILED;
+    return gtComm.LinkKind != kLinkLan && SerialStepTimeouts() != silencesBefore;
+}
+
+// A bulk upload names in its own box every table that did not go through, and why.
+bool toldByTheRun()
+{
+    return gnTransferMode == 1;
 }
 
 void reportFailure()
@@ -132,8 +144,9 @@ void reportFailure()
         return;
     }
     LinkController::current()->shell.hideProgress();
-    if (!loggedOut() && gnLinkState != LINK_OTHER_USER && !refusalToldByTheRun()) {
-        dialogs::msgBox(LoadTitleString(kTextUploadFailed), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
+    if (!loggedOut() && gnLinkState != LINK_OTHER_USER && !toldByTheRun()) {
+        const std::int16_t cause = gnLinkState == LINK_FAILED ? kTextUploadUnanswered : kTextUploadFailed;
+        dialogs::msgBox(LoadTitleString(cause), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
     }
 }
 
@@ -200,11 +213,24 @@ void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t reco
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     const int estimate = std::max(1, estimatedMessages(length, recordSize));
     LinkProgressBar& bar = uploadBar();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    int startsOver = 0;
+    std::size_t i = 0;
+    while (i < parts.size()) {
         const TLinkMessage message = buildMessage(msgId, kind, int(i) + 1, parts[i]);
         bar.setValue(parts[i].last ? bar.maximum() : double(i) * 100.0 / estimate);
+        const int silences = SerialStepTimeouts();
         if (!SendMessageAndWaitAck(message))
             return;
         pause(UPLOAD_PAUSE);
+        if (i == 0 || !lineWasSilent(silences)) {
+            ++i;
+            continue;
+        }
+        if (++startsOver > LINK_TRIES) {
+            gnLinkState = LINK_FAILED;
+            reportFailure();
+            return;
+        }
+        i = 0;
     }
 }

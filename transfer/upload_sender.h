@@ -22,7 +22,9 @@ struct UploadPart {
 std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 
 // Sends gaUploadData[0 .. gnUploadLength - 1] as the upload of msgId. Stops at the first
-// message not acknowledged (after telling the user); the outcome stays in gnLinkState.
+// message not acknowledged (after telling the user); the outcome stays in gnLinkState. After a
+// serial line was silent longer than a step inside the table, the table goes again from its
+// first message: a system that waited that long has dropped the messages it had.
 void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
 
 // Sends one message and waits for its acknowledgement, up to LINK_TRIES times.

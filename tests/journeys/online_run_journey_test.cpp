@@ -107,9 +107,10 @@ protected:
     }
 
     // Link / Download from System (menu entry 2) or Upload to System (3) by the mouse: the file
-    // chosen, its passcode typed, only MMC 102 ticked (with verification when asked), the action
-    // button clicked; the boxes answered OK. The texts of the boxes of the run, in order.
-    QStringList run(int entry, bool verify = false, int boxes = 1)
+    // chosen, its passcode typed, only MMC 102 ticked (every MMC as the window opens when asked;
+    // with verification when asked), the action button clicked; the boxes answered OK. The texts
+    // of the boxes of the run, in order.
+    QStringList run(int entry, bool verify = false, int boxes = 1, bool everyTable = false)
     {
         for (int msgId : kDownloadIds)
             acksBefore_[msgId] = sim_->ackPoints(msgId).size();
@@ -125,7 +126,9 @@ protected:
                           press(Qt::Key_Return);
                       });
         alsoWhenShown([]() -> QWidget* { return qobject_cast<frmSelectItem*>(QApplication::activeModalWidget()); },
-                      [verify] { chooseOnly102(*qobject_cast<frmSelectItem*>(QApplication::activeModalWidget()), verify); });
+                      [verify, everyTable] {
+                          choose(*qobject_cast<frmSelectItem*>(QApplication::activeModalWidget()), verify, everyTable);
+                      });
         QMenuBar& bar = *window_->menuBar();
         QMenu& link = *window_->mnuMain[1];
         window_->activateWindow();
@@ -144,7 +147,16 @@ protected:
         return texts;
     }
 
-    static void chooseOnly102(frmSelectItem& select, bool verify)
+    static void choose(frmSelectItem& select, bool verify, bool everyTable)
+    {
+        if (!everyTable)
+            tickOnly102(select);
+        if (verify)
+            click(select.chkUpload, select.chkUpload->rect().center());
+        click(select.cmdButton[0], select.cmdButton[0]->rect().center());
+    }
+
+    static void tickOnly102(frmSelectItem& select)
     {
         click(select.chkAll, select.chkAll->rect().center());
         select.cboKinds->setFocus();
@@ -157,9 +169,6 @@ protected:
         const QPoint at = select.grdMMCView->cellRect(row, 3).center();
         click(viewport, at);
         doubleClick(viewport, at);
-        if (verify)
-            click(select.chkUpload, select.chkUpload->rect().center());
-        click(select.cmdButton[0], select.cmdButton[0]->rect().center());
     }
 
     // Cancel clicked once the transfer window shows `position` under way.
@@ -363,7 +372,42 @@ TEST_P(OnlineRunJourney, ASessionFrameThatIsNoNoticeLeavesTheRequestToItsReply)
     EXPECT_FALSE(file->openRecordset("SELECT * FROM 724")->eof());
 }
 
+// The system's fault log holds entries of both groups, two of them marked for clearing. A
+// download of every table, then an upload of the same file with verification: the upload sends
+// the marked entry of one group, the log keeps every other entry, and 997 reads back the same.
+TEST_P(OnlineRunJourney, AVerifiedUploadRightAfterAFullDownloadFindsTheFaultLogTheSame)
+{
+    db::Database& system = sim_->store().database();
+    for (int group = 0; group < 2; ++group) {
+        for (int entry = 0; entry < 3; ++entry) {
+            system.execute(QString("INSERT INTO 997 (item, choice, clear, index, code, value) VALUES (%1, 0, %2, %3, 1, 5)")
+                               .arg(group)
+                               .arg(entry == 1 ? 1 : 0)
+                               .arg(entry));
+        }
+    }
+    const QStringList downloaded = run(2, false, 1, true);
+    ASSERT_EQ(downloaded.size(), 1);
+    EXPECT_TRUE(downloaded[0].startsWith(text(2262))) << downloaded[0].toStdString();
+    CloseTransferWindow();
+    const QStringList verified = run(3, true, 1, true);
+    ASSERT_EQ(verified.size(), 1);
+    EXPECT_TRUE(verified[0].contains("Not Same : 0,")) << verified[0].toStdString();
+    int entries = 0;
+    for (auto rows = system.openRecordset("SELECT * FROM 997"); !rows->eof(); rows->moveNext())
+        ++entries;
+    EXPECT_EQ(entries, 6) << "the log keeps every entry";
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    int row = 1;
+    while (row < load->grdMMC->Rows() && !load->grdMMC->TextMatrix(row, 0).contains("997"))
+        ++row;
+    ASSERT_LT(row, load->grdMMC->Rows()) << "997 is verified";
+    EXPECT_EQ(load->grdMMC->TextMatrix(row, 1), "Same");
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, OnlineRunJourney, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 
 } // namespace
+

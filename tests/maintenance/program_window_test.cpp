@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/wait.h"
 #include "link/link.h"
+#include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 #include "simulator.h"
@@ -19,10 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSerialPort>
+#include <QTcpSocket>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -202,6 +207,30 @@ TEST_F(ProgramFileLan, ARefusedDeleteKeepsTheRow)
     EXPECT_EQ(window->lstList->topLevelItemCount(), 2);
 }
 
+// The delete's acknowledgement comes after its time-out, while its failure is told; the next
+// request is the upload's start message, which the system refuses.
+TEST_F(ProgramFileLan, ALateReplyOfAnEndedExchangeIsNoAnswerToTheNextRequest)
+{
+    sim::ProgramFiles& files = sim_->programFiles();
+    files.deleteAnswer = ProgramAnswer::Held;
+    files.startAnswer = ProgramAnswer::Refuse;
+    frmProgram* window = listed({{"CV100A.PGM", 500, ""}, {"PRI01.PGM", 200, ""}}, 10000, 700);
+    ASSERT_NE(window, nullptr);
+    user_->answer(dialogs::Yes).answer(dialogs::OK, [this, window](const dialogs::Prompt&) {
+        sim_->programFiles().releaseHeld();
+        QTcpSocket& socket = window->exchange.sckProgram;
+        bool arrived = false;
+        EXPECT_TRUE(::waitUntil([&] { return arrived = arrived || socket.waitForReadyRead(0); }, 500000));
+    });
+    window->lstList->setCurrentItem(window->lstList->topLevelItem(1));
+    window->mnuDelete->trigger();
+    EXPECT_EQ(messageTexts(*user_).back(), "Failed file [PRI01.PGM] delete.");
+
+    uploadFile(*window, "CV100NEW.PGM", 2000, 1);
+    EXPECT_EQ(messageTexts(*user_).back(), t(2300));
+    EXPECT_TRUE(progressLines_.filter(t(9184)).isEmpty()) << "no piece of the file is sent";
+}
+
 TEST_F(ProgramFileLan, UploadInPiecesOfAKilobyte)
 {
     frmProgram* window = listed({});
@@ -237,7 +266,9 @@ TEST_F(ProgramFileLan, EndingsOfAnUpload)
         {"start refused", [](sim::ProgramFiles& f) { f.startAnswer = ProgramAnswer::Refuse; },
          [] { return std::vector<QString>{t(2300)}; }},
         {"start unanswered", [](sim::ProgramFiles& f) { f.startAnswer = ProgramAnswer::Silence; },
-         [] { return std::vector<QString>{t(2300)}; }},
+         [] { return std::vector<QString>{t(9955)}; }},
+        {"file unanswered", [](sim::ProgramFiles& f) { f.fileAnswer = ProgramAnswer::Silence; },
+         [] { return std::vector<QString>{t(9955)}; }},
         {"file refused", [](sim::ProgramFiles& f) { f.fileAnswer = ProgramAnswer::Refuse; },
          [] { return std::vector<QString>{t(2300)}; }},
         {"reports then finished below the size",
@@ -246,7 +277,7 @@ TEST_F(ProgramFileLan, EndingsOfAnUpload)
         {"failure code 3", [](sim::ProgramFiles& f) { f.reports = {{0x20, 100}, {3, 200}}; },
          [] { return std::vector<QString>{t(9174) + " 3"}; }},
         {"silence while writing", [](sim::ProgramFiles& f) { f.reports = {}; },
-         [] { return std::vector<QString>{t(2155), t(2300)}; }},
+         [] { return std::vector<QString>{t(2155), t(9955)}; }},
     };
     for (const UploadEnding& ending : endings) {
         SCOPED_TRACE(ending.name);
@@ -440,6 +471,23 @@ TEST_F(ProgramFileSerial, ListAndUploadOverTheConfigurationLink)
     EXPECT_EQ(uploadedData().size(), 480);
     EXPECT_EQ(sim_->receivedCount(254, 0), 1);
     EXPECT_EQ(gbOnLine, 0);
+}
+
+// The list's frame is on the line when the wait's time-out is handled (the program was busy
+// past it): the frame is the answer.
+TEST_F(ProgramFileSerial, AFrameOnTheLineWhenTheTimeOutIsHandledIsTheAnswer)
+{
+    sim_->programFiles().files = {{"CV100A.PGM", 700, ""}};
+    ASSERT_NO_FATAL_FAILURE(goOnLine());
+    ProgramExchange exchange;
+    exchange.beginRequest(progfile::MSG_FILE_LIST);
+    ASSERT_TRUE(SendSerialFrame(progfile::FileListRequest()));
+    QSerialPort& port = window_->lnkController->sioSocket;
+    ASSERT_TRUE(::waitUntil([&port] { return port.bytesAvailable() > 0; }, 500000)) << "the list's frame announced";
+    std::this_thread::sleep_for(std::chrono::milliseconds(timing::scaled(progfile::REPLY_TIMEOUT_MS) * 2));
+    exchange.RecvDataFromSystemForProgram();
+    ASSERT_TRUE(exchange.exchangeOk());
+    EXPECT_EQ(progfile::ReadFileList(exchange.reply().data(), exchange.reply().size()).entries.size(), 1u);
 }
 
 TEST_F(ProgramFileSerial, DeleteOverTheConfigurationLink)

@@ -854,17 +854,17 @@ TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
     expectBackOnLine();
 }
 
-// The LAN connection drops as the first message of 724 arrives; on the serial line the system
-// answers it no more. The sender's own box comes first.
+// The LAN connection drops as the first message of 724 arrives (the lost link's own box comes
+// first); on the serial line the system answers it no more, which the run's box alone tells.
 TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 {
     const bool lan = GetParam() == LinkUnderTest::Lan;
     shortTimeOuts();
     sim_->script().add(kPlanMsg, lan ? Outcome::DropMidReply : Outcome::Silence, 0);
-    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
-    const QString reason = text(lan ? 2227 : 2309);
-    EXPECT_EQ(textsOf(user), (QStringList{lan ? text(2227) + "\n" + text(9191) : text(2300),
-                                          uploadStopped(reason, kPlanMsg, 2, kUploadTables)}));
+    const auto user = lan ? uploadOnly102({dialogs::OK, dialogs::OK}) : uploadOnly102({dialogs::OK});
+    const QString stopped = uploadStopped(text(lan ? 2227 : 2309), kPlanMsg, 2, kUploadTables);
+    const QStringList expected = lan ? QStringList{text(2227) + "\n" + text(9191), stopped} : QStringList{stopped};
+    EXPECT_EQ(textsOf(user), expected);
     expectOffLineWithTheFileUntouched();
 }
 
@@ -893,6 +893,19 @@ TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
 
 INSTANTIATE_TEST_SUITE_P(Links, EarlyEnd, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+
+// A serial system that answers every message of 724 with another user's notice: the run's
+// box alone tells it, naming the other PC, and no box calls it a refusal.
+TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser)
+{
+    if (GetParam() != LinkUnderTest::Serial)
+        GTEST_SKIP() << "the LAN's case is AnotherUserThatStaysEndsTheUpload";
+    shortTimeOuts();
+    sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
+    const auto user = uploadOnly102({dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kPlanMsg, 2, kUploadTables)}));
+    expectOffLineWithTheFileUntouched();
+}
 
 // Another PC's notice exists on the LAN only.
 class EarlyEndOnTheLan : public EarlyEnd {};

@@ -166,7 +166,7 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
                   text(2227) + "\n" + text(9191) + "\n\n" + text(9850) + "\n" + sheetLineOf102());
         EXPECT_EQ(user.prompts()[0].title, text(2228));
     } else {
-        EXPECT_EQ(user.prompts()[0].text, text(2300));
+        EXPECT_EQ(user.prompts()[0].text, text(9955)) << "a line without an answer: no refusal";
     }
     EXPECT_EQ(gnLinkState, GetParam() == LinkUnderTest::Lan ? LINK_LOST : LINK_FAILED);
     EXPECT_EQ(systemDigitsOfPort0(), "555") << "the system keeps its table";

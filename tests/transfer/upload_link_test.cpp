@@ -4,6 +4,8 @@
 
 #include "transfer_link_fixture.h"
 
+#include "../crash/failing_disk.h"
+
 #include "link/link_globals.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
@@ -131,14 +133,14 @@ TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
     EXPECT_EQ(script_->prompts()[0].style, dialogs::Critical);
 }
 
-TEST_P(Upload, ASilentSystemFailsTheUpload)
+TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
 {
     sim_->script().add(forwardMsg_, Outcome::Silence, 0);
     script_->answer(dialogs::OK);
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(gnLinkState, LINK_FAILED);
     ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
+    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
 }
 
 TEST_P(Upload, ALostLineEndsTheUpload)
@@ -155,12 +157,62 @@ TEST_P(Upload, ALostLineEndsTheUpload)
         EXPECT_EQ(uploadsOf(forwardMsg_).size(), 1u) << "nothing is sent on a closed socket";
     } else {
         EXPECT_EQ(gnLinkState, LINK_FAILED) << "a cable without an answer";
-        EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
+        EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
     }
     EXPECT_EQ(systemRows(kStationForward), before) << "an upload cut short changes nothing in the system";
 }
 
+// The line goes dead inside the table for longer than a step; the system then drops the messages
+// it had of the table.
+TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
+{
+    if (GetParam() != LinkUnderTest::Serial)
+        GTEST_SKIP() << "a serial line's silence";
+    sim_->script().add(forwardMsg_, Outcome::Accept, 2);
+    sim_->script().add(forwardMsg_, Outcome::DeadLine);
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    std::vector<int> sequences;
+    for (const sim::Received& message : uploadsOf(forwardMsg_))
+        sequences.push_back(message.sequence);
+    ASSERT_GE(sequences.size(), 4u);
+    EXPECT_EQ(std::vector<int>(sequences.end() - 4, sequences.end()), (std::vector<int>{1, 2, 3, 4}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, Upload, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
+                         [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+
+// A disk that fills up while a reply is stored.
+class DownloadOntoAFullDisk : public Upload {
+protected:
+    void SetUp() override
+    {
+        failing_disk::install();
+        Upload::SetUp();
+    }
+    void TearDown() override
+    {
+        failing_disk::disarm();
+        Upload::TearDown();
+    }
+};
+
+TEST_P(DownloadOntoAFullDisk, TheBoxNamesTheFullDisk)
+{
+    const auto before = workRows(QStringLiteral("102"));
+    script_->answer(dialogs::OK);
+    failing_disk::arm({failing_disk::Operation::Write, 1, SQLITE_FULL});
+    RequestMessage(forwardMsg_, SUB_NONE, QString());
+    EXPECT_TRUE(failing_disk::fired());
+    EXPECT_EQ(gnLinkState, LINK_NOT_STORED);
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9956));
+    EXPECT_EQ(workRows(QStringLiteral("102")), before) << "the file keeps its rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, DownloadOntoAFullDisk, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 
 } // namespace

@@ -31,6 +31,7 @@ const std::pair<const char*, sim::Outcome> kOutcomeNames[] = {
     {"other-user-after", sim::Outcome::OtherUserAfter},
     {"logout-after", sim::Outcome::LogoutAfter},
     {"silence", sim::Outcome::Silence},
+    {"dead-line", sim::Outcome::DeadLine},
     {"garbage", sim::Outcome::Garbage},
     {"bad-checksum", sim::Outcome::BadChecksum},
     {"bad-checksum-once", sim::Outcome::BadChecksumOnce},

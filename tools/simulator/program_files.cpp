@@ -104,17 +104,30 @@ std::vector<QByteArray> ProgramFiles::listRecords() const
     return records;
 }
 
-std::vector<QByteArray> ProgramFiles::acknowledge(const QByteArray& message, ProgramAnswer answer) const
+std::vector<QByteArray> ProgramFiles::acknowledge(const QByteArray& message, ProgramAnswer answer)
 {
     if (answer == ProgramAnswer::Silence)
         return {};
-    return {header(std::uint8_t(message[1]), std::uint8_t(message[2]), 0,
-                   answer == ProgramAnswer::Accept ? kAck : kRefused)};
+    const QByteArray ack = header(std::uint8_t(message[1]), std::uint8_t(message[2]), 0,
+                                  answer == ProgramAnswer::Refuse ? kRefused : kAck);
+    if (answer == ProgramAnswer::Held) {
+        held.push_back(ack);
+        return {};
+    }
+    return {ack};
+}
+
+void ProgramFiles::releaseHeld()
+{
+    std::vector<QByteArray> replies;
+    replies.swap(held);
+    if (sendHeld && !replies.empty())
+        sendHeld(replies);
 }
 
 std::vector<QByteArray> ProgramFiles::deleteFile(const QByteArray& message)
 {
-    if (deleteAnswer == ProgramAnswer::Accept) {
+    if (deleteAnswer == ProgramAnswer::Accept || deleteAnswer == ProgramAnswer::Held) {
         const QByteArray name = message.mid(kHeader, 12).trimmed();
         const auto stored = std::find_if(files.begin(), files.end(),
                                          [&name](const StoredProgramFile& file) { return file.name == name; });

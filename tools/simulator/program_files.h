@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,7 +28,8 @@ struct WriteReport {
     std::uint32_t bytesWritten = 0;
 };
 
-enum class ProgramAnswer { Accept, Refuse, Silence };
+// Held: accepted, the acknowledgement kept back until the test releases it (a late answer).
+enum class ProgramAnswer { Accept, Refuse, Silence, Held };
 
 class ProgramFiles {
 public:
@@ -41,6 +43,11 @@ public:
     ProgramAnswer fileAnswer = ProgramAnswer::Accept;
     // Sent one by one after the whole file is acknowledged; none: the system stays silent.
     std::vector<WriteReport> reports = {{0x10, 0}, {CODE_FINISHED, 0}};
+    // The acknowledgements kept back by a Held answer, and how the port that took the message
+    // sends them; releaseHeld() sends them now.
+    std::vector<QByteArray> held;
+    std::function<void(const std::vector<QByteArray>&)> sendHeld;
+    void releaseHeld();
     // Where the data of an upload is written (nothing kept when empty).
     QString dataPath;
 
@@ -73,7 +80,7 @@ public:
     std::vector<QByteArray> listRecords() const;
 
 private:
-    std::vector<QByteArray> acknowledge(const QByteArray& message, ProgramAnswer answer) const;
+    std::vector<QByteArray> acknowledge(const QByteArray& message, ProgramAnswer answer);
     std::vector<QByteArray> deleteFile(const QByteArray& message);
     std::vector<QByteArray> startUpload(const QByteArray& message);
 

@@ -77,6 +77,15 @@ void ProgramPort::onReadable(Connection& connection)
             const QByteArray message = connection.inbox.left(size);
             connection.inbox.remove(0, size);
             write(connection, files_.onMessage(message));
+            if (!files_.held.empty()) {
+                files_.sendHeld = [socket = connection.socket](const std::vector<QByteArray>& replies) {
+                    if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+                        for (const QByteArray& reply : replies)
+                            socket->write(reply);
+                        socket->flush();
+                    }
+                };
+            }
         }
         if (const auto later = files_.takeLaterReplies())
             writeLater(connection, *later);

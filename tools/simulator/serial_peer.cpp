@@ -28,6 +28,8 @@ constexpr int kMaxResends = 12;
 constexpr int kLargestFrame = 4096;
 constexpr int kOverlongLength = 512;
 constexpr int kDialStepMs = 100;
+// Longer than two of the program's 5 s handshake steps.
+constexpr int kDeadLineMs = 12000;
 // Noise that is none of the control bytes.
 const QByteArray kNoise("\x00\x41\x7E\xFE\x30\x99", 6);
 
@@ -111,6 +113,8 @@ void SerialPeer::onReadable()
         const ssize_t count = ::read(master_, buffer, sizeof buffer);
         if (count <= 0)
             return;
+        if (!deadUntil_.hasExpired())
+            continue;
         for (ssize_t i = 0; i < count; ++i) {
             const std::uint8_t byte = std::uint8_t(buffer[i]);
             if (!modem_)
@@ -361,6 +365,8 @@ void SerialPeer::startAnswer(const Answer& answer)
     framesSent_ = 0;
     resends_ = 0;
     outcome_ = answer.outcome;
+    if (answer.outcome == Outcome::DeadLine)
+        deadUntil_.setRemainingTime(timing::scaled(kDeadLineMs));
     corruptNext_ = answer.outcome == Outcome::BadChecksumOnce;
     dropPending_ = answer.outcome == Outcome::DropMidReply;
     noticeAfter_ = answer.noticeAfter;

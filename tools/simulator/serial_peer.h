@@ -5,6 +5,7 @@
 #include "sim_protocol.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -97,6 +98,7 @@ private:
     bool corruptNext_ = false;
     bool dropPending_ = false;
     std::optional<Message> noticeAfter_;
+    QDeadlineTimer deadUntil_;   // a dead line: what the program sends meanwhile is lost
 };
 
 } // namespace sim

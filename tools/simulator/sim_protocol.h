@@ -38,6 +38,8 @@ enum class Outcome {
     OtherUserThenAck, // LAN upload: the other-user notice first, the acknowledgement just after
     SessionFrameFirst, // a message 254 that is no notice (sub-index 2), then the normal answer
     Silence,          // no answer at all
+    DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
+                      // way), and the system drops the upload it was gathering
     Garbage,          // noise bytes around the normal answer
     GarbageThenSilence, // noise bytes, then no answer at all
     BadChecksum,      // serial: every frame of the answer with a wrong check byte

@@ -60,6 +60,52 @@ db::Value textValue(const QByteArray& bytes)
     return text.isEmpty() ? db::Value() : db::Value(text);
 }
 
+// The values of one record, field by field as far as the record reaches; fields of no width
+// are left out.
+using RecordValues = std::vector<std::optional<db::Value>>;
+RecordValues recordValues(const db::Recordset& rows, const TableMap& map, const QByteArray& record)
+{
+    RecordValues values;
+    int at = 0;
+    for (int field = 0; field < map.fieldCount && field < rows.fieldCount(); ++field) {
+        const int width = widthOf(map, field);
+        if (width > 0 && at + width > record.size())
+            break;
+        values.emplace_back();
+        if (width <= 0)
+            continue;
+        const QByteArray bytes = record.mid(at, width);
+        at += width;
+        if (width > 2 || isText(rows, field))
+            values.back() = textValue(bytes);
+        else if (width == 1)
+            values.back() = db::Value(int(std::uint8_t(bytes[0])));
+        else
+            values.back() = wordValue(std::uint8_t(bytes[0]), std::uint8_t(bytes[1]));
+    }
+    return values;
+}
+
+// The fault and restart log (997) is the system's own: an upload carries the entries whose
+// choice it changes, found by their group and number, and every other entry stays.
+std::vector<int> keyFieldsOf(int table)
+{
+    constexpr int kFaultLog = 997;
+    return table == kFaultLog ? std::vector<int>{0, 3} : std::vector<int>{};
+}
+
+// "name = value AND ..." of the key fields of a record.
+QString keyCondition(const db::Recordset& layout, const std::vector<int>& keys, const RecordValues& values)
+{
+    QStringList terms;
+    for (int key : keys) {
+        const db::Value value = std::size_t(key) < values.size() ? values[std::size_t(key)].value_or(db::Value()) : db::Value();
+        terms << layout.fieldName(key)
+                     + (value.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + QString::number(value.toLong()));
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
 } // namespace
 
 std::optional<TableMap> findTableMap(db::Database& definitions, int msgId, const MapIdentity& identity)
@@ -106,27 +152,29 @@ QByteArray encodeTable(db::Database& store, const TableMap& map)
 void decodeTable(db::Database& store, const TableMap& map, const QByteArray& data)
 {
     const QString table = QString::number(map.table);
+    std::vector<RecordValues> records;
+    QStringList deletions;
+    {
+        auto layout = store.openRecordset(QStringLiteral("SELECT * FROM ") + table);
+        for (qsizetype start = 0; map.recordSize > 0 && start + map.recordSize <= data.size(); start += map.recordSize)
+            records.push_back(recordValues(*layout, map, data.mid(start, map.recordSize)));
+        const std::vector<int> keys = keyFieldsOf(map.table);
+        if (keys.empty())
+            deletions << QString();
+        for (const RecordValues& values : records) {
+            if (!keys.empty())
+                deletions << QStringLiteral(" WHERE ") + keyCondition(*layout, keys, values);
+        }
+    }
     store.beginTrans();
-    store.execute(QStringLiteral("DELETE * FROM ") + table);
+    for (const QString& condition : deletions)
+        store.execute(QStringLiteral("DELETE * FROM ") + table + condition);
     auto rows = store.openRecordset(QStringLiteral("SELECT * FROM ") + table);
-    for (qsizetype start = 0; map.recordSize > 0 && start + map.recordSize <= data.size(); start += map.recordSize) {
-        const QByteArray record = data.mid(start, map.recordSize);
+    for (const RecordValues& values : records) {
         rows->addNew();
-        int at = 0;
-        for (int field = 0; field < map.fieldCount && field < rows->fieldCount(); ++field) {
-            const int width = widthOf(map, field);
-            if (width <= 0)
-                continue;
-            if (at + width > record.size())
-                break;
-            const QByteArray bytes = record.mid(at, width);
-            at += width;
-            if (width > 2 || isText(*rows, field))
-                rows->setField(field, textValue(bytes));
-            else if (width == 1)
-                rows->setField(field, int(std::uint8_t(bytes[0])));
-            else
-                rows->setField(field, wordValue(std::uint8_t(bytes[0]), std::uint8_t(bytes[1])));
+        for (std::size_t field = 0; field < values.size(); ++field) {
+            if (values[field])
+                rows->setField(int(field), *values[field]);
         }
         rows->update();
     }

@@ -33,7 +33,8 @@ std::optional<TableMap> findTableMap(db::Database& definitions, int msgId, const
 
 // The records of the table, each in recordSize bytes.
 QByteArray encodeTable(db::Database& store, const TableMap& map);
-// Replaces the records of the table by the whole records in `data`.
+// Replaces the records of the table by the whole records in `data`; the fault and restart log
+// (997) replaces only the entries the data carries, by their group and number.
 void decodeTable(db::Database& store, const TableMap& map, const QByteArray& data);
 
 } // namespace sim

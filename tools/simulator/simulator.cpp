@@ -349,6 +349,11 @@ Answer Simulator::answerLogin(Outcome outcome)
 Answer Simulator::answerUpload(const Received& message, Outcome outcome)
 {
     store_->recordUpload(message.msgId, message.kind, message.sequence, message.data);
+    // After a dead line the system starts over: the parts it had are gone.
+    if (outcome == Outcome::DeadLine) {
+        uploadParts_.erase(message.msgId);
+        return {outcome, {}, false};
+    }
     // A dropped line takes the message with it: nothing is stored, nothing answered.
     if (outcome == Outcome::Silence || outcome == Outcome::GarbageThenSilence || outcome == Outcome::DropMidReply)
         return {outcome, {}, false};
@@ -364,7 +369,7 @@ Answer Simulator::answerUpload(const Received& message, Outcome outcome)
 
 Answer Simulator::answerRequest(const Received& message, Outcome outcome)
 {
-    if (outcome == Outcome::Silence || outcome == Outcome::GarbageThenSilence)
+    if (outcome == Outcome::Silence || outcome == Outcome::GarbageThenSilence || outcome == Outcome::DeadLine)
         return {outcome, {}, false};
     if (isResultOutcome(outcome))
         return single(outcome, makeMessage(message.msgId, 0xFF, 1, resultCode(outcome)));
