@@ -1,5 +1,6 @@
 #include "sheetwin/frmDuplicate.h"
 
+#include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -46,7 +47,7 @@ QString firstFound(db::Recordset& rows, const QString& criteria, int field)
 } // namespace
 
 frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , sheetGrid_(sheetGrid)
 {
     setFixedSize(pixels(this, 4590), pixels(this, 3630));
@@ -78,6 +79,7 @@ frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
     setWindowTitle(LoadTitleString(edit_text::kDuplicateCaption));
     TranslateCaptions(this);
     layOutTexts();
+    widen(dialogs::widthForTitle(windowTitle()) - width());   // the title bar shows the whole title
     move(screen()->availableGeometry().center() - rect().center());
     const int widths[] = {1000, 1800, 1000};
     for (int col = 0; col < 3; ++col) {
@@ -123,7 +125,13 @@ void frmDuplicate::fitHeadings()
         grdData->setColWidth(col, grdData->ColWidth(col) + twips(this, missing + 1));
         extra += missing + 1;
     }
-    if (extra == 0)
+    widen(extra);
+}
+
+// The list and the window grow by `extra` pixels, the buttons keep to the right edge.
+void frmDuplicate::widen(int extra)
+{
+    if (extra <= 0)
         return;
     view_->resize(view_->width() + extra, view_->height());
     setFixedSize(width() + extra, height());

@@ -27,7 +27,7 @@ namespace {
 using namespace sheetwin_text;
 
 constexpr std::int16_t kNoEntryText = 10000;
-constexpr int kLabelGap = 40;   // twips between a caption and its field
+constexpr int kLabelGap = 120;   // twips between a caption and its field
 
 enum class FindGroup { Question1And2, Question0And1, HeaderRow1, Column604, ColumnByName };
 

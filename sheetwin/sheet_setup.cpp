@@ -2,6 +2,8 @@
 
 #include "sheetwin/frmChild.h"
 #include "sheetwin/mmc_lists.h"
+#include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/text_lookup.h"
 
 #include <QLatin1String>
 
@@ -45,7 +47,7 @@ std::optional<QString> HintLineOf(int mmc)
     case 115: return QLatin1String(" If you want to set pgm msg") + cos;
     case 601: return QStringLiteral(" If you want to input [F-STN] in [RBT Message] field, input number [9999].");
     case 722:
-    case 723: return QStringLiteral(" If you want to view a list of features, type [?] and press Enter ");
+    case 723: return QLatin1Char(' ') + LoadTitleString(sheetwin_text::kKeyFeatureListHint);
     case 820: return QLatin1String(" in [Signal G/W] field, Avariable input value is only numeric data.") + kIpExample;
     case 117:
     case 118: return std::nullopt;

@@ -111,8 +111,14 @@ TEST_P(WindowTextsJourney, TheDuplicateListShowsItsHeadingsWhole)
     ASSERT_EQ(numbered.size(), 2u);
     QStringList headings;
     QStringList cut{"the list did not show"};
+    Qt::WindowFlags flags;
+    QString title;
+    int width = 0;
     whenWindowActive(activeModal<frmDuplicate>, [&] {
         auto& list = *qobject_cast<frmDuplicate*>(activeModal<frmDuplicate>());
+        flags = list.windowFlags();
+        title = list.windowTitle();
+        width = list.width();
         for (int col = 0; col < list.grdData->Cols(); ++col)
             headings << list.grdData->TextMatrix(0, col);
         cut = cutHeadings(*list.findChild<grid::GridView*>(), *list.grdData);
@@ -122,6 +128,10 @@ TEST_P(WindowTextsJourney, TheDuplicateListShowsItsHeadingsWhole)
     typeIntoCell(sheet, numbered[0], kTenantOneCol, cell(sheet, numbered[1], kTenantOneCol));
     EXPECT_EQ(headings, (QStringList{text(8382), text(9001), text(8000) + "1"}));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint)) << "a window manager gives it a title bar";
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_EQ(title, text(230));
+    EXPECT_GE(width, dialogs::widthForTitle(title)) << "the whole title shows";
 }
 
 // Find on a sheet whose columns are titled on two lines: the column box shows the title on one
@@ -148,6 +158,40 @@ TEST_P(WindowTextsJourney, FindsColumnBoxShowsATwoLineTitleOnOneLine)
     EXPECT_EQ(shown, QString(title).replace("\r\n", " "));
     EXPECT_LE(needed, room) << "the title shows whole";
     EXPECT_EQ(sheet.grdForm().TextMatrix(sheet.grdForm().Row(), kStationNoCol), "219");
+}
+
+// The Find dialog's captions end a clear gap before their fields.
+TEST_P(WindowTextsJourney, FindsCaptionsKeepAGapBeforeTheirFields)
+{
+    startOnScreen(1024, 768);
+    openSheetByKeys(110);
+    std::vector<std::pair<QString, int>> gaps;
+    whenWindowActive(activeModal<frmFind>, [&] {
+        auto& dialog = *qobject_cast<frmFind*>(activeModal<frmFind>());
+        screenshot(&dialog, shot("find_captions"));
+        for (QLabel* label : dialog.Label1) {
+            const QWidget* field = label == dialog.Label1[0] ? static_cast<QWidget*>(dialog.cboFind) : dialog.txtFind;
+            const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            gaps.emplace_back(label->text(), field->x() - textEnd);
+        }
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(gaps.size(), 2u);
+    for (const auto& [caption, gap] : gaps)
+        EXPECT_GE(gap, 6) << caption.toStdString();
+}
+
+// The key sheet's hint line is in the language shown, whole within its line.
+TEST_P(WindowTextsJourney, TheKeySheetsHintLineIsInTheLanguageAndWhole)
+{
+    startOnScreen(1024, 768);
+    frmChild& sheet = openSheetByKeys(722);
+    QLabel& hint = *sheet.lblInfo().widget();
+    screenshot(&sheet, shot("key_sheet_hint"));
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.text().trimmed(), text(9970));
+    EXPECT_LE(hint.fontMetrics().horizontalAdvance(hint.text()), hint.contentsRect().width()) << "whole";
 }
 
 // The caption repeats the window's title within the window: whole where there is room for it,

@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <set>
+
 namespace {
 
 class SheetCommandTest : public SheetWindowTest {};
@@ -58,7 +60,15 @@ TEST_F(SheetCommandTest, TheHintLineFollowsTheMmc)
 {
     EXPECT_EQ(HintLineOf(8411), QString(" in [IP Address] field, Avariable input value is only numeric data."
                                         "    (ex, 111.11.1.111 -> 111011001111)"));
-    EXPECT_EQ(HintLineOf(723), QString(" If you want to view a list of features, type [?] and press Enter "));
+    std::set<QString> keyHints;   // the key sheets' hint, in each language its own
+    for (const std::uint8_t language : {0, 1, 7, 8, 10}) {
+        gnLanguage = language;
+        EXPECT_EQ(HintLineOf(722), " " + text(9970)) << int(language);
+        EXPECT_EQ(HintLineOf(723), HintLineOf(722));
+        keyHints.insert(HintLineOf(722).value_or(QString()));
+    }
+    gnLanguage = 0;
+    EXPECT_EQ(keyHints.size(), 5u);
     EXPECT_EQ(HintLineOf(117), std::nullopt);
     EXPECT_EQ(HintLineOf(101), QString());
 
