@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -36,12 +37,13 @@ void place(QWidget* control, int left, int top, int width, int height)
     control->setGeometry(pixels(control, left), pixels(control, top), pixels(control, width), pixels(control, height));
 }
 
-QString firstFound(db::Recordset& rows, const QString& criteria, int field)
+// The name that `nameOf` reads from the first row that meets the criteria; empty when none does.
+QString firstFound(db::Recordset& rows, const QString& criteria, const std::function<QString(const db::Recordset&)>& nameOf)
 {
     rows.findFirst(criteria);
     if (rows.noMatch())
         return {};
-    return rows.field(field).textOr();
+    return nameOf(rows);
 }
 
 } // namespace
@@ -163,8 +165,9 @@ void frmDuplicate::nameDevices()
             continue;
         const std::int64_t device = plan->field(1).toLong();
         const QString name = device == kNamedPortDevice
-                                 ? firstFound(*namedPorts, "id = " + QString::number(port - gnNamedPortBase), 2)
-                                 : firstFound(*devices, "device_id = " + QString::number(device), 1);
+                                 ? firstFound(*namedPorts, "id = " + QString::number(port - gnNamedPortBase),
+                                              [](const db::Recordset& named) { return named.field(2).textOr(); })
+                                 : firstFound(*devices, "device_id = " + QString::number(device), DeviceName);
         if (!name.isEmpty())
             grdData->setTextMatrix(row, 1, name);
     }

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -158,6 +159,25 @@ TEST_P(WindowTextsJourney, FindsColumnBoxShowsATwoLineTitleOnOneLine)
     EXPECT_EQ(shown, QString(title).replace("\r\n", " "));
     EXPECT_LE(needed, room) << "the title shows whole";
     EXPECT_EQ(sheet.grdForm().TextMatrix(sheet.grdForm().Row(), kStationNoCol), "219");
+}
+
+// The dial number plan names each port's device in the language shown.
+TEST_P(WindowTextsJourney, TheDialNumberPlanNamesDevicesInTheLanguage)
+{
+    constexpr int kDeviceCol = 1;
+    constexpr int kNameCol = 4;
+    const std::map<int, QString> externalPaging = {
+        {0, "External Paging"}, {1, "외부 방송"}, {7, "Cercapersone esterno"}, {8, "Megafonía externa"},
+        {10, "Внешнее оповещение"},
+    };
+    startOnScreen(1024, 768);
+    frmChild& sheet = openSheetByMouse(724);
+    int row = sheet.grdForm().FixedRows();
+    while (row < sheet.grdForm().Rows() && cell(sheet, row, kDeviceCol) != "12")
+        ++row;
+    ASSERT_LT(row, sheet.grdForm().Rows()) << "a port of the external paging";
+    screenshot(&sheet, shot("dial_number_plan"));
+    EXPECT_EQ(cell(sheet, row, kNameCol), externalPaging.at(GetParam().index));
 }
 
 // The Find dialog's captions end a clear gap before their fields.
