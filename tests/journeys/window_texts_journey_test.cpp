@@ -7,6 +7,7 @@
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
+#include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmCellSelection.h"
@@ -178,6 +179,19 @@ TEST_P(WindowTextsJourney, TheDialNumberPlanNamesDevicesInTheLanguage)
     ASSERT_LT(row, sheet.grdForm().Rows()) << "a port of the external paging";
     screenshot(&sheet, shot("dial_number_plan"));
     EXPECT_EQ(cell(sheet, row, kNameCol), externalPaging.at(GetParam().index));
+
+    // Every device name of the definitions, in the language shown, fits the name column.
+    grid::GridView& view = *sheet.grdFormView();
+    const QFontMetrics metrics(view.font());
+    const int room = grid::CellTextRect(view.cellRect(sheet.grdForm().FixedRows(), kNameCol)).width();
+    const char* const column[] = {"name", "korea", "italy", "spanish", "russian"};
+    const int languageColumn = std::map<int, int>{{0, 0}, {1, 1}, {7, 2}, {8, 3}, {10, 4}}.at(GetParam().index);
+    const auto definitions = db::Database::open(QString(CORV_PROGRAM_DIR) + "/DB_100D/SheetInfo.mdb", true);
+    auto devices = definitions->openRecordset("SELECT * FROM device_define");
+    for (; !devices->eof(); devices->moveNext()) {
+        const QString name = devices->field(column[languageColumn]).textOr().trimmed();
+        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+    }
 }
 
 // The Find dialog's captions end a clear gap before their fields.
