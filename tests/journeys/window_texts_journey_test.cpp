@@ -216,16 +216,21 @@ TEST_P(WindowTextsJourney, FindsCaptionsKeepAGapBeforeTheirFields)
         EXPECT_GE(gap, 6) << caption.toStdString();
 }
 
-// The key sheet's hint line is in the language shown, whole within its line.
-TEST_P(WindowTextsJourney, TheKeySheetsHintLineIsInTheLanguageAndWhole)
+// A sheet's hint line is in the language shown, whole within its line.
+TEST_P(WindowTextsJourney, HintLinesAreInTheLanguageAndWhole)
 {
     startOnScreen(1024, 768);
-    frmChild& sheet = openSheetByKeys(722);
-    QLabel& hint = *sheet.lblInfo().widget();
-    screenshot(&sheet, shot("key_sheet_hint"));
-    EXPECT_TRUE(hint.isVisible());
-    EXPECT_EQ(hint.text().trimmed(), text(9970));
-    EXPECT_LE(hint.fontMetrics().horizontalAdvance(hint.text()), hint.contentsRect().width()) << "whole";
+    const std::pair<int, int> hints[] = {{100, 9971}, {102, 9972}, {115, 9973}, {601, 9974}, {722, 9970}};
+    for (const auto& [mmc, textId] : hints) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByMouse(mmc);
+        QLabel& hint = *sheet.lblInfo().widget();
+        screenshot(&sheet, shot(("hint_" + std::to_string(mmc)).c_str()));
+        EXPECT_TRUE(hint.isVisible());
+        EXPECT_EQ(hint.text().trimmed(), text(textId));
+        EXPECT_LE(hint.fontMetrics().horizontalAdvance(hint.text()), hint.contentsRect().width()) << "whole";
+        closeSheet(sheet);
+    }
 }
 
 // The caption repeats the window's title within the window: whole where there is room for it,
