@@ -40,23 +40,23 @@ std::vector<QRect> tiles(int count, QSize area, int lines, bool stacked)
     return places;
 }
 
-// As many columns as the least width allows. In each, windows of at least the least height go
-// from the top edge down to the bottom one, each the same step below the one before: raised in
-// that order, none covers the title bar of another.
+// As many columns as the least width allows, the windows shared out evenly (the first columns
+// take one more). In each, windows of at least the least height go from the top edge down to
+// the bottom one, each the same step below the one before: raised in that order, none covers
+// the title bar of another.
 std::vector<QRect> overlappingColumns(int count, QSize area, QSize least)
 {
     const int columns = std::clamp(area.width() / std::max(least.width(), 1), 1, count);
-    const int perColumn = (count + columns - 1) / columns;
     std::vector<QRect> places;
-    for (int i = 0; i < count; ++i) {
-        const int column = i / perColumn;
-        const int inColumn = std::min(perColumn, count - column * perColumn);
+    for (int column = 0; column < columns; ++column) {
+        const int inColumn = count / columns + (column < count % columns ? 1 : 0);
         const int height = std::min(std::max(area.height() / inColumn, least.height()), area.height());
-        const int place = i % perColumn;
-        const int top = inColumn > 1 ? (area.height() - height) * place / (inColumn - 1) : 0;
         const int left = area.width() * column / columns;
         const int right = area.width() * (column + 1) / columns;
-        places.emplace_back(left, top, right - left, height);
+        for (int place = 0; place < inColumn; ++place) {
+            const int top = inColumn > 1 ? (area.height() - height) * place / (inColumn - 1) : 0;
+            places.emplace_back(left, top, right - left, height);
+        }
     }
     return places;
 }

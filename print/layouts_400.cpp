@@ -169,18 +169,11 @@ void printThreeColumnsALine(TextLayout& layout)
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// A two-line heading on one line: its first break joined as heading lines are.
-QString oneLineHeading(const QString& heading)
-{
-    const qsizetype at = heading.indexOf(kLineBreak);
-    return at < 0 ? heading : JoinedHeadingLines(heading.left(at), heading.mid(at + kLineBreak.size()));
-}
-
 // 400, 419: a title line per row, then a line per shown column under labels of one width.
 void printLinePerColumn(TextLayout& layout, bool twoLineHeadings)
 {
     const auto label = [&](int col) {
-        return twoLineHeadings ? oneLineHeading(layout.HeaderText(col)) : layout.HeaderText(col);
+        return twoLineHeadings ? OneLineHeading(layout.HeaderText(col)) : layout.HeaderText(col);
     };
     QStringList labels;
     layout.ForEachVisibleCol([&](int col) { labels << label(col); });

@@ -3,8 +3,6 @@
 #include "grid/grid_model.h"
 #include "print/text_layout.h"
 
-#include <QRegularExpression>
-
 #include <QStringList>
 
 #include <stdexcept>
@@ -25,12 +23,7 @@ const QString kPortListIndent = QStringLiteral("    ");
 // A cell as one line of text: its lines joined as a heading's are.
 QString lineText(const grid::GridModel& grid, int row, int col)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = grid.TextMatrix(row, col).split(lineBreak);
-    QString text = lines.first();
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        text = JoinedHeadingLines(text, lines.at(i));
-    return text;
+    return OneLineHeading(grid.TextMatrix(row, col));
 }
 
 std::vector<int> shownRows(const grid::GridModel& grid)

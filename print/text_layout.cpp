@@ -30,16 +30,6 @@ QString KeyPrefix(const QString& key, int width)
     return QStringLiteral("(") + PadLeft(key, width) + QStringLiteral(") ");
 }
 
-QString JoinedHeadingLines(const QString& first, const QString& second)
-{
-    const bool hyphenAfterLetter = first.size() >= 2 && first.endsWith(u'-') && first.at(first.size() - 2).isLetter();
-    if (hyphenAfterLetter && second.startsWith(u'-'))
-        return first + second.mid(1);
-    if (hyphenAfterLetter && !second.isEmpty() && second.at(0).isLetter())
-        return first.chopped(1) + second;
-    return first + QLatin1Char(' ') + second;
-}
-
 int LabelWidth(const QStringList& labels, int margin)
 {
     int longest = 0;

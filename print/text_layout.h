@@ -10,6 +10,7 @@
 // printer never wraps it inside an item. A cell outside the grid reads as the empty text, and a
 // column outside the grid counts as hidden.
 
+#include "core/heading_lines.h"
 #include "print/printed_sheet.h"
 
 #include <QString>
@@ -50,11 +51,6 @@ inline QString Space(int count)
 }
 // The continuation indent: the width of a key prefix.
 inline const QString kIndent = QStringLiteral("       ");
-
-// A heading's two lines as one (the rule of data/README.md): a word hyphenated across them is
-// joined whole ("Переадре-", "сация"), a compound whose hyphen the second line repeats keeps
-// one ("Конференц-", "-связь"), any other pair takes a blank between.
-QString JoinedHeadingLines(const QString& first, const QString& second);
 
 // The width labels are padded to: the longest of them plus `margin` (0 or 2).
 int LabelWidth(const QStringList& labels, int margin);

@@ -5,6 +5,7 @@
 #include "db/read_transaction.h"
 #include "grid/grid_model.h"
 #include "sheetdef/fill_dispatch.h"
+#include "sheetdef/header_scheme.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetdef/station_rows.h"
@@ -94,20 +95,6 @@ void ApplyMergeString(grid::GridModel& grid, const QString& merge)
         grid.setMergeCol(c, FlagAt(merge, c + 2) != 0);
     for (int r = 0; r < grid.Rows(); ++r)
         grid.setMergeRow(r, FlagAt(merge, grid.Cols() + r + 2) != 0);
-}
-
-enum class HeaderScheme { TwoLineTitles, TwoHeaderRows, RunningNumber };
-
-HeaderScheme HeaderSchemeOf(std::int16_t mmc)
-{
-    switch (mmc) {
-    case 110: case 300: case 400: case 425: case 430: case 502: case 503: case 615: case 4251:
-        return HeaderScheme::TwoLineTitles;
-    case 607: case 997:
-        return HeaderScheme::TwoHeaderRows;
-    default:
-        return HeaderScheme::RunningNumber;
-    }
 }
 
 // MMC 997 titles columns 6 to 21 of its second header row with the byte ranges "00 ~ 0F" ...

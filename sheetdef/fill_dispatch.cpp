@@ -1,6 +1,7 @@
 #include "sheetdef/fill_dispatch.h"
 
 #include "core/dialogs.h"
+#include "core/heading_lines.h"
 #include "core/vb.h"
 #include "db/read_transaction.h"
 #include "grid/grid_model.h"
@@ -354,23 +355,25 @@ bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 
 namespace {
 
-// A heading as one line: the texts of the fixed rows (or columns), their line breaks as blanks.
-QString oneLine(QStringList texts)
-{
-    for (QString& text : texts)
-        text = text.simplified();
-    texts.removeAll(QString());
-    return texts.join(u' ');
-}
-
+// A column's heading on one line: the texts of its fixed rows joined as a heading's two lines
+// are, a row that repeats the one above once.
 QString columnHeading(const grid::GridModel& grid, int col)
 {
-    QStringList texts;
+    QStringList lines;
     for (int row = 0; row < grid.FixedRows(); ++row) {
-        if (texts.isEmpty() || texts.last() != grid.TextMatrix(row, col))
-            texts << grid.TextMatrix(row, col);
+        const QString line = OneLineHeading(grid.TextMatrix(row, col)).simplified();
+        if (!line.isEmpty() && (lines.isEmpty() || lines.last() != line))
+            lines << line;
     }
-    return oneLine(texts);
+    return OneLineHeading(lines);
+}
+
+// A row by the first column's heading and its text there.
+QString rowName(const grid::GridModel& grid, int row)
+{
+    QStringList parts{columnHeading(grid, 0), OneLineHeading(grid.TextMatrix(row, 0)).simplified()};
+    parts.removeAll(QString());
+    return parts.join(u' ');
 }
 
 std::pair<std::int64_t, std::int64_t> rangeOf(db::FieldType type)
@@ -386,7 +389,7 @@ std::pair<std::int64_t, std::int64_t> rangeOf(db::FieldType type)
 
 CellValueRefused::CellValueRefused(const grid::GridModel& grid, int row, int col, db::FieldType type)
     : std::runtime_error("a cell's value is out of its field's range")
-    , row_(oneLine({columnHeading(grid, 0), grid.TextMatrix(row, 0)}))
+    , row_(rowName(grid, row))
     , column_(columnHeading(grid, col))
 {
     std::tie(least_, most_) = rangeOf(type);

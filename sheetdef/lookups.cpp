@@ -102,6 +102,13 @@ int TreeTextPosition()
     return languageColumns().treePosition;
 }
 
+QString DeviceName(const db::Recordset& device)
+{
+    const QString column = ItemTextColumn();
+    const QString name = column == QLatin1String("english") ? QString() : trimmedTextOrEmpty(device.field(column));
+    return name.isEmpty() ? trimmedTextOrEmpty(device.field(QStringLiteral("name"))) : name;
+}
+
 QString GetItemText(db::Recordset& rows, std::int16_t textId)
 {
     try {

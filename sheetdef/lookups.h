@@ -38,6 +38,10 @@ int ItemTextPosition();
 QString ItemTextColumn();
 int TreeTextPosition();
 
+// The name of the device_define row a recordset stands on, in the current language: its column
+// of that language, the English name where the language has none.
+QString DeviceName(const db::Recordset& device);
+
 // The trimmed text of the first applicable row with this text_id in an open item-table
 // recordset; empty when there is none. The recordset stays open, its current row wherever
 // the search stopped.

@@ -1,5 +1,6 @@
 #include "sheetwin/frmDuplicate.h"
 
+#include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -35,18 +37,19 @@ void place(QWidget* control, int left, int top, int width, int height)
     control->setGeometry(pixels(control, left), pixels(control, top), pixels(control, width), pixels(control, height));
 }
 
-QString firstFound(db::Recordset& rows, const QString& criteria, int field)
+// The name that `nameOf` reads from the first row that meets the criteria; empty when none does.
+QString firstFound(db::Recordset& rows, const QString& criteria, const std::function<QString(const db::Recordset&)>& nameOf)
 {
     rows.findFirst(criteria);
     if (rows.noMatch())
         return {};
-    return rows.field(field).textOr();
+    return nameOf(rows);
 }
 
 } // namespace
 
 frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , sheetGrid_(sheetGrid)
 {
     setFixedSize(pixels(this, 4590), pixels(this, 3630));
@@ -78,6 +81,7 @@ frmDuplicate::frmDuplicate(grid::GridModel& sheetGrid, QWidget* parent)
     setWindowTitle(LoadTitleString(edit_text::kDuplicateCaption));
     TranslateCaptions(this);
     layOutTexts();
+    widen(dialogs::widthForTitle(windowTitle()) - width());   // the title bar shows the whole title
     move(screen()->availableGeometry().center() - rect().center());
     const int widths[] = {1000, 1800, 1000};
     for (int col = 0; col < 3; ++col) {
@@ -123,7 +127,13 @@ void frmDuplicate::fitHeadings()
         grdData->setColWidth(col, grdData->ColWidth(col) + twips(this, missing + 1));
         extra += missing + 1;
     }
-    if (extra == 0)
+    widen(extra);
+}
+
+// The list and the window grow by `extra` pixels, the buttons keep to the right edge.
+void frmDuplicate::widen(int extra)
+{
+    if (extra <= 0)
         return;
     view_->resize(view_->width() + extra, view_->height());
     setFixedSize(width() + extra, height());
@@ -155,8 +165,9 @@ void frmDuplicate::nameDevices()
             continue;
         const std::int64_t device = plan->field(1).toLong();
         const QString name = device == kNamedPortDevice
-                                 ? firstFound(*namedPorts, "id = " + QString::number(port - gnNamedPortBase), 2)
-                                 : firstFound(*devices, "device_id = " + QString::number(device), 1);
+                                 ? firstFound(*namedPorts, "id = " + QString::number(port - gnNamedPortBase),
+                                              [](const db::Recordset& named) { return named.field(2).textOr(); })
+                                 : firstFound(*devices, "device_id = " + QString::number(device), DeviceName);
         if (!name.isEmpty())
             grdData->setTextMatrix(row, 1, name);
     }

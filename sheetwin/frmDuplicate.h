@@ -4,6 +4,8 @@
 // column 2 names the tenant column edited) and shows the window modally when there is a row.
 // OverWrite empties that tenant's number of the listed ports on the sheet and lets the entry
 // stand; Cancel (and Escape) refuses it (gbEditAccepted 0). Neither touches the edited cell.
+// A dialog with a title bar, as wide as its title needs, so that a window manager shows and
+// moves it as any other.
 
 #include <QDialog>
 
@@ -41,6 +43,7 @@ protected:
 private:
     void layOutTexts();
     void fitHeadings();
+    void widen(int extra);
     void nameDevices();
 
     grid::GridModel& sheetGrid_;

@@ -1,6 +1,7 @@
 #include "sheetwin/frmFind.h"
 
 #include "core/dialogs.h"
+#include "core/heading_lines.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -26,7 +27,7 @@ namespace {
 using namespace sheetwin_text;
 
 constexpr std::int16_t kNoEntryText = 10000;
-constexpr int kLabelGap = 40;   // twips between a caption and its field
+constexpr int kLabelGap = 120;   // twips between a caption and its field
 
 enum class FindGroup { Question1And2, Question0And1, HeaderRow1, Column604, ColumnByName };
 
@@ -70,9 +71,7 @@ NameSource nameSourceOf(int mmc)
 // A heading of two lines ("Station" over "No.") as the one line the column box shows.
 QString oneLine(const QString& heading)
 {
-    QString line = heading;
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    return vb::Trim(line);
+    return vb::Trim(OneLineHeading(heading));
 }
 
 QStringList columnNames(const grid::GridModel& grid, int mmc)

@@ -2,6 +2,8 @@
 
 #include "sheetwin/frmChild.h"
 #include "sheetwin/mmc_lists.h"
+#include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/text_lookup.h"
 
 #include <QLatin1String>
 
@@ -38,14 +40,15 @@ bool OffersFind(int mmc)
 
 std::optional<QString> HintLineOf(int mmc)
 {
-    const QLatin1String cos(", You must set the appropriate COS Contents. (MMC301,507,701)");
+    using namespace sheetwin_text;
+    const auto hint = [](std::int16_t textId) { return QLatin1Char(' ') + LoadTitleString(textId); };
     switch (mmc) {
-    case 100: return QLatin1String(" If you want to set dnd status") + cos;
-    case 102: return QLatin1String(" If you want to set forward") + cos;
-    case 115: return QLatin1String(" If you want to set pgm msg") + cos;
-    case 601: return QStringLiteral(" If you want to input [F-STN] in [RBT Message] field, input number [9999].");
+    case 100: return hint(kDndHint);
+    case 102: return hint(kForwardHint);
+    case 115: return hint(kProgrammedMessageHint);
+    case 601: return hint(kGroupRingBackHint);
     case 722:
-    case 723: return QStringLiteral(" If you want to view a list of features, type [?] and press Enter ");
+    case 723: return hint(kKeyFeatureListHint);
     case 820: return QLatin1String(" in [Signal G/W] field, Avariable input value is only numeric data.") + kIpExample;
     case 117:
     case 118: return std::nullopt;

@@ -9,6 +9,12 @@ inline constexpr std::int16_t kFirstToolTip = 170;      // 170-181: tool tips of
 inline constexpr std::int16_t kFindCaption = 300;       // also the Search button
 inline constexpr std::int16_t kFindColumn = 301;
 inline constexpr std::int16_t kFindText = 302;
+// Hint lines above the grid.
+inline constexpr std::int16_t kKeyFeatureListHint = 9970;
+inline constexpr std::int16_t kDndHint = 9971;
+inline constexpr std::int16_t kForwardHint = 9972;
+inline constexpr std::int16_t kProgrammedMessageHint = 9973;
+inline constexpr std::int16_t kGroupRingBackHint = 9974;
 inline constexpr std::int16_t kKeyRefused = 2006;
 inline constexpr std::int16_t kSaveQuestion = 2010;
 inline constexpr std::int16_t kSaveQuestionTitle = 2011;

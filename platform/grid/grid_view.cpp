@@ -224,17 +224,15 @@ int GridView::Axis::step(int from, int delta) const
     return target;
 }
 
-// Fixed columns stay in place while they leave room for at least half of the narrowest shown
-// column beside them, enough to read a value; in a narrower grid they scroll with the rest, so
-// that every column can be brought into view.
+// Fixed columns stay in place while every other column fits whole in the room they leave; in
+// a narrower grid they scroll with the rest, so that a scroll bar brings every column into view
+// and the current cell is never cut.
 void GridView::Axis::freeze(int extent)
 {
-    int narrowest = 0;
-    for (int index = headers; index < count(); ++index) {
-        if (size(index) > 0 && (narrowest == 0 || size(index) < narrowest))
-            narrowest = size(index);
-    }
-    fixed = starts[headers] + narrowest / 2 <= extent ? headers : 0;
+    int widest = 0;
+    for (int index = headers; index < count(); ++index)
+        widest = std::max(widest, size(index));
+    fixed = starts[headers] + widest <= extent ? headers : 0;
     first = std::clamp(first, fixed, std::max(fixed, count() - 1));
 }
 

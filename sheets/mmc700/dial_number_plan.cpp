@@ -10,6 +10,7 @@
 #include "sheets/common/storage.h"
 #include "shellstate/shell_globals.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -135,11 +136,13 @@ void AddPortRows(grid::GridModel& grid, const std::vector<PortRange>& ranges)
     }
 }
 
-// The first applicable name of each key, looked up once.
+// The first applicable name of each key, looked up once; `nameOf` reads it from the row found.
 class NameLookup {
 public:
-    NameLookup(db::Recordset& rows, QString keyField, int nameField)
-        : rows_(rows), keyField_(std::move(keyField)), nameField_(nameField)
+    using NameOf = std::function<QString(const db::Recordset&)>;
+
+    NameLookup(db::Recordset& rows, QString keyField, NameOf nameOf)
+        : rows_(rows), keyField_(std::move(keyField)), nameOf_(std::move(nameOf))
     {
     }
     std::optional<QString> Find(int key)
@@ -149,7 +152,7 @@ public:
             return known->second;
         std::optional<QString> name;
         if (FindFirstApplicable(rows_, keyField_ + " = " + QString::number(key)))
-            name = vb::Trim(rows_.field(nameField_).textOr());
+            name = nameOf_(rows_);
         names_[key] = name;
         return name;
     }
@@ -157,7 +160,7 @@ public:
 private:
     db::Recordset& rows_;
     QString keyField_;
-    int nameField_;
+    NameOf nameOf_;
     std::map<int, std::optional<QString>> names_;
 };
 
@@ -245,8 +248,8 @@ void FillDialNumberPlan(SheetCall& call)
     if (!ranges->eof()) {
         const Page page = FindPage(*ranges, call.GroupEntry());
         AddPortRows(grid, ApplicableRanges(*ranges));
-        NameLookup deviceNames(*devices, "device_id", 1);
-        NameLookup portNames(*namedPorts, "id", 2);
+        NameLookup deviceNames(*devices, "device_id", DeviceName);
+        NameLookup portNames(*namedPorts, "id", [](const db::Recordset& port) { return vb::Trim(port.field(2).textOr()); });
         CompleteRows(call, deviceNames, portNames);
         ShowPageRows(grid, page);
         LayOutPage(grid, page);

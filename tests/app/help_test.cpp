@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBrowser>
 
 namespace {
@@ -47,6 +48,24 @@ TEST_F(HelpTest, TheBuiltHelpOpensAtItsContents)
     EXPECT_TRUE(HelpWindow()->isVisible());
     EXPECT_EQ(HelpWindow()->currentContext(), 0);
     EXPECT_TRUE(HelpWindow()->txtTopic->toHtml().contains("Corvanta 100"));
+}
+
+// A sheet's topic lists its columns as the sheet shows them: a heading of two texts is one
+// entry, on one line.
+TEST_F(HelpTest, ATopicListsATwoLineHeadingAsOneColumn)
+{
+    QFile file(QString(CORV_PROGRAM_DIR) + "/help/Help_eng.hlp");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString help = QString::fromUtf8(file.readAll());
+    const qsizetype from = help.indexOf("name=\"mmc502\"");
+    ASSERT_GE(from, 0);
+    const QString topic = help.mid(from, help.indexOf("<hr>", from) - from);
+    QStringList items;
+    static const QRegularExpression item("<li>([^<]*)</li>");
+    for (auto it = item.globalMatch(topic); it.hasNext();)
+        items << it.next().captured(1);
+    EXPECT_THAT(items, ::testing::ElementsAre("Port No.", "Station No.", "No Answer (s)", "Hold Recall (s)",
+                                              "Off-Hook Alarm (s)", "Tenant"));
 }
 
 TEST_F(HelpTest, ATopicIsShownAtItsMmc)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -47,10 +48,16 @@ TEST_P(TileWindowsTest, EveryWindowInsideTheAreaAtItsLeastSizeWithItsTitleBarInS
             EXPECT_FALSE(c.overlapping ? over.intersects(titleBar) : over.intersects(place)) << "window " << later;
         }
     }
+    if (c.overlapping) {
+        std::set<int> columns;
+        for (const QRect& place : tiling.places)
+            columns.insert(place.left());
+        EXPECT_EQ(int(columns.size()), std::min(c.count, c.area.width() / kLeast.width())) << "every column that fits is used";
+    }
 }
 
-// The sheet area of the main window at 1024 x 768 is about 760 x 600, at 1600 x 1000 about
-// 1340 x 830.
+// The sheet area of the main window at 1024 x 768 is about 760 x 600 (690 x 669 maximised with
+// the tree at its widest: one column), at 1600 x 1000 about 1340 x 830.
 INSTANTIATE_TEST_SUITE_P(
     Areas, TileWindowsTest,
     ::testing::Values(Case{"one_fills_the_area", 1, {760, 600}, true, false},
@@ -64,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"six_large_side_by_side", 6, {1340, 830}, false, false},
                       Case{"ten_large_stacked", 10, {1340, 830}, true, true},
                       Case{"narrower_than_two", 3, {600, 900}, true, false},
-                      Case{"lower_than_two", 3, {1100, 500}, false, false}),
+                      Case{"lower_than_two", 3, {1100, 500}, false, false},
+                      Case{"five_low_and_wide_side_by_side", 5, {1500, 500}, false, true},
+                      Case{"five_low_and_wide_stacked", 5, {1500, 500}, true, true},
+                      Case{"ten_beside_the_widest_tree_stacked", 10, {690, 669}, true, true},
+                      Case{"ten_beside_the_widest_tree_side_by_side", 10, {690, 669}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Fitting tiles share the area out: a single line of stacked windows takes the whole width,

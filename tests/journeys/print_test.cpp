@@ -392,7 +392,7 @@ QStringList itemLines(const grid::GridModel& grid, int width, int valueCol)
 
 TEST_F(PrintJourney, Mmc830And845PreviewTheirShownItemsWithTheirValues)
 {
-    startOnFixture();
+    startOnScreen();   // room for 830's names beside its values: the names stay in place
     frmChild& network = openSheetByKeys(830);
     // The print copy keeps no hidden flags: the reserved rows the sheet hides print too.
     const QStringList items = itemLines(network.grdForm(), 20, 1);

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <string>
@@ -303,29 +304,51 @@ TEST_F(SheetWindowsJourney, EightSheetsTileInsideTheAreaWithoutOverlap)
     }
 }
 
-// On the small screen five or eight sheets cannot all have their least size in tiles: both
-// tiles keep every sheet inside the sheet area and at its least size, no sheet covers the title
-// bar of another, and the active sheet stays active.
-class SmallScreenTilesJourney : public SheetWindowsJourney, public ::testing::WithParamInterface<int> {};
+// On the small screen five, eight or ten sheets (as many as the program opens) cannot all have
+// their least size in tiles: both tiles keep every sheet inside the sheet area and at its least
+// size, no sheet covers the title bar of another, and the active sheet stays active; also with
+// the tree dragged to its widest, which leaves room for one column of sheets.
+struct SmallScreenTiles {
+    int sheets;
+    bool widestTree;
+};
+
+class SmallScreenTilesJourney : public SheetWindowsJourney, public ::testing::WithParamInterface<SmallScreenTiles> {
+protected:
+    // The splitter beside the tree dragged far to the right: the tree takes its widest.
+    void widenTheTree()
+    {
+        QWidget* splitter = window_->findChild<QWidget*>(QStringLiteral("imgSplitter"));
+        ASSERT_NE(splitter, nullptr);
+        const QPoint from(splitter->width() / 2, splitter->height() / 2);
+        QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, from + QPoint(600, 0));
+        QApplication::processEvents();
+    }
+};
 
 TEST_P(SmallScreenTilesJourney, EverySheetInsideTheAreaWithItsTitleBarInSight)
 {
+    const SmallScreenTiles& tiles = GetParam();
     startOnScreen(1024, 768);
-    const int mmcs[] = {100, 101, 102, 103, 104, 105, 110, 111};
+    if (tiles.widestTree)
+        widenTheTree();
+    const int mmcs[] = {100, 101, 102, 103, 104, 105, 110, 111, 112, 114};
     std::vector<frmChild*> sheets;
-    for (int i = 0; i < GetParam(); ++i)
+    for (int i = 0; i < tiles.sheets; ++i)
         sheets.push_back(&openSheetByKeys(mmcs[i]));
     QMenu& menu = openWindowMenu();
     click(&menu, menu.actionGeometry(windowList(menu).at(1)).center());   // not the last one opened
     frmChild* active = ActiveSheetWindow();
     ASSERT_EQ(active, sheets[1]);
+    const QString shot = QStringLiteral("%1_at_1024x768%2").arg(tiles.sheets).arg(tiles.widestTree ? "_widest_tree" : "");
     for (const auto& [item, name] : {std::pair{kTileHorizontally, "tile_horizontally"},
                                      std::pair{kTileVertically, "tile_vertically"}}) {
         SCOPED_TRACE(name);
         chooseFromWindowMenu(item);
-        screenshot(window_, QStringLiteral("%1_%2_at_1024x768").arg(name).arg(GetParam()));
+        screenshot(window_, QStringLiteral("%1_%2").arg(name, shot));
         const QList<QMdiSubWindow*> bottomToTop = area().subWindowList(QMdiArea::StackingOrder);
-        ASSERT_EQ(bottomToTop.size(), GetParam());
+        ASSERT_EQ(bottomToTop.size(), tiles.sheets);
         for (int i = 0; i < bottomToTop.size(); ++i) {
             QMdiSubWindow* frame = bottomToTop[i];
             auto& sheet = *qobject_cast<frmChild*>(frame->widget());
@@ -342,7 +365,12 @@ TEST_P(SmallScreenTilesJourney, EverySheetInsideTheAreaWithItsTitleBarInSight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, SmallScreenTilesJourney, ::testing::Values(5, 8));
+INSTANTIATE_TEST_SUITE_P(Sheets, SmallScreenTilesJourney,
+                         ::testing::Values(SmallScreenTiles{5, false}, SmallScreenTiles{8, false},
+                                           SmallScreenTiles{10, false}, SmallScreenTiles{10, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.sheets) + (info.param.widestTree ? "_widest_tree" : "");
+                         });
 
 // Tiled at 1024 x 768, the grids of MMC 500 and 501 are narrower than their fixed columns: the
 // fixed columns scroll too, a scroll bar shows, and the current cell moved with the keys to the

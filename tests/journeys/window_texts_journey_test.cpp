@@ -7,6 +7,7 @@
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
+#include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmCellSelection.h"
@@ -24,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -111,8 +113,14 @@ TEST_P(WindowTextsJourney, TheDuplicateListShowsItsHeadingsWhole)
     ASSERT_EQ(numbered.size(), 2u);
     QStringList headings;
     QStringList cut{"the list did not show"};
+    Qt::WindowFlags flags;
+    QString title;
+    int width = 0;
     whenWindowActive(activeModal<frmDuplicate>, [&] {
         auto& list = *qobject_cast<frmDuplicate*>(activeModal<frmDuplicate>());
+        flags = list.windowFlags();
+        title = list.windowTitle();
+        width = list.width();
         for (int col = 0; col < list.grdData->Cols(); ++col)
             headings << list.grdData->TextMatrix(0, col);
         cut = cutHeadings(*list.findChild<grid::GridView*>(), *list.grdData);
@@ -122,6 +130,10 @@ TEST_P(WindowTextsJourney, TheDuplicateListShowsItsHeadingsWhole)
     typeIntoCell(sheet, numbered[0], kTenantOneCol, cell(sheet, numbered[1], kTenantOneCol));
     EXPECT_EQ(headings, (QStringList{text(8382), text(9001), text(8000) + "1"}));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint)) << "a window manager gives it a title bar";
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_EQ(title, text(230));
+    EXPECT_GE(width, dialogs::widthForTitle(title)) << "the whole title shows";
 }
 
 // Find on a sheet whose columns are titled on two lines: the column box shows the title on one
@@ -148,6 +160,77 @@ TEST_P(WindowTextsJourney, FindsColumnBoxShowsATwoLineTitleOnOneLine)
     EXPECT_EQ(shown, QString(title).replace("\r\n", " "));
     EXPECT_LE(needed, room) << "the title shows whole";
     EXPECT_EQ(sheet.grdForm().TextMatrix(sheet.grdForm().Row(), kStationNoCol), "219");
+}
+
+// The dial number plan names each port's device in the language shown.
+TEST_P(WindowTextsJourney, TheDialNumberPlanNamesDevicesInTheLanguage)
+{
+    constexpr int kDeviceCol = 1;
+    constexpr int kNameCol = 4;
+    const std::map<int, QString> externalPaging = {
+        {0, "External Paging"}, {1, "외부 방송"}, {7, "Cercapersone esterno"}, {8, "Megafonía externa"},
+        {10, "Внешнее оповещение"},
+    };
+    startOnScreen(1024, 768);
+    frmChild& sheet = openSheetByMouse(724);
+    int row = sheet.grdForm().FixedRows();
+    while (row < sheet.grdForm().Rows() && cell(sheet, row, kDeviceCol) != "12")
+        ++row;
+    ASSERT_LT(row, sheet.grdForm().Rows()) << "a port of the external paging";
+    screenshot(&sheet, shot("dial_number_plan"));
+    EXPECT_EQ(cell(sheet, row, kNameCol), externalPaging.at(GetParam().index));
+
+    // Every device name of the definitions, in the language shown, fits the name column.
+    grid::GridView& view = *sheet.grdFormView();
+    const QFontMetrics metrics(view.font());
+    const int room = grid::CellTextRect(view.cellRect(sheet.grdForm().FixedRows(), kNameCol)).width();
+    const char* const column[] = {"name", "korea", "italy", "spanish", "russian"};
+    const int languageColumn = std::map<int, int>{{0, 0}, {1, 1}, {7, 2}, {8, 3}, {10, 4}}.at(GetParam().index);
+    const auto definitions = db::Database::open(QString(CORV_PROGRAM_DIR) + "/DB_100D/SheetInfo.mdb", true);
+    auto devices = definitions->openRecordset("SELECT * FROM device_define");
+    for (; !devices->eof(); devices->moveNext()) {
+        const QString name = devices->field(column[languageColumn]).textOr().trimmed();
+        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+    }
+}
+
+// The Find dialog's captions end a clear gap before their fields.
+TEST_P(WindowTextsJourney, FindsCaptionsKeepAGapBeforeTheirFields)
+{
+    startOnScreen(1024, 768);
+    openSheetByKeys(110);
+    std::vector<std::pair<QString, int>> gaps;
+    whenWindowActive(activeModal<frmFind>, [&] {
+        auto& dialog = *qobject_cast<frmFind*>(activeModal<frmFind>());
+        screenshot(&dialog, shot("find_captions"));
+        for (QLabel* label : dialog.Label1) {
+            const QWidget* field = label == dialog.Label1[0] ? static_cast<QWidget*>(dialog.cboFind) : dialog.txtFind;
+            const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            gaps.emplace_back(label->text(), field->x() - textEnd);
+        }
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(gaps.size(), 2u);
+    for (const auto& [caption, gap] : gaps)
+        EXPECT_GE(gap, 6) << caption.toStdString();
+}
+
+// A sheet's hint line is in the language shown, whole within its line.
+TEST_P(WindowTextsJourney, HintLinesAreInTheLanguageAndWhole)
+{
+    startOnScreen(1024, 768);
+    const std::pair<int, int> hints[] = {{100, 9971}, {102, 9972}, {115, 9973}, {601, 9974}, {722, 9970}};
+    for (const auto& [mmc, textId] : hints) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByMouse(mmc);
+        QLabel& hint = *sheet.lblInfo().widget();
+        screenshot(&sheet, shot(("hint_" + std::to_string(mmc)).c_str()));
+        EXPECT_TRUE(hint.isVisible());
+        EXPECT_EQ(hint.text().trimmed(), text(textId));
+        EXPECT_LE(hint.fontMetrics().horizontalAdvance(hint.text()), hint.contentsRect().width()) << "whole";
+        closeSheet(sheet);
+    }
 }
 
 // The caption repeats the window's title within the window: whole where there is room for it,

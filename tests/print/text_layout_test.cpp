@@ -37,31 +37,6 @@ TEST(LayoutFields, PadAndKeyTexts)
 }
 
 // Two heading lines as one printed label, by the rule of the data's headings.
-TEST(LayoutFields, HeadingLinesJoinAWordBrokenAcrossThem)
-{
-    struct Case {
-        QString first;
-        QString second;
-        QString joined;
-    };
-    const Case cases[] = {
-        {"Call", "Forward", "Call Forward"},
-        {"Переадре-", "сация", "Переадресация"},          // hyphenated across the lines
-        {"Segnala-", "zione", "Segnalazione"},
-        {"Конференц-", "-связь", "Конференц-связь"},      // a compound repeats its hyphen
-        {"E-", "-mail", "E-mail"},
-        {"Wake-Up", "Call", "Wake-Up Call"},               // a hyphen inside the line stays
-        {"Inter-", "", "Inter- "},                         // nothing to join
-        {"Line 1-", "2", "Line 1- 2"},                     // no letter before the hyphen
-        {"Zone-", "2", "Zone- 2"},                         // no word goes on
-        {"-", "x", "- x"},
-        {"", "", " "},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(JoinedHeadingLines(c.first, c.second), c.joined) << c.first.toStdString() << " / "
-                                                                    << c.second.toStdString();
-}
-
 TEST(LayoutFields, NumberTexts)
 {
     const std::pair<QString, std::int16_t> cells[] = {

@@ -81,6 +81,19 @@ TEST_F(FindTest, AHitInAFixedColumnSelectsTheFirstDataCell)
     EXPECT_EQ(current(sheet), std::make_pair(3, 1));
 }
 
+// A heading of two lines is offered on one line, a word hyphenated across them joined whole,
+// and that name finds its column.
+TEST_F(FindTest, ATwoLineHeadingIsOfferedOnOneLine)
+{
+    frmChild* sheet = openWith(724, {{{0, 0}, "Переадре-\r\nсация"}, {{0, 1}, "Station\r\nNo."}, {{3, 0}, "P5"}});
+    EXPECT_GE(dialog_->cboFind->findText("Station No."), 0);
+    const int joined = dialog_->cboFind->findText("Переадресация");
+    ASSERT_GE(joined, 0);
+    dialog_->cboFind->setCurrentIndex(joined);
+    search("p5");
+    EXPECT_EQ(current(sheet), std::make_pair(3, 1));
+}
+
 TEST_F(FindTest, QuestionSearchAsksAtEachHitFromRowOne)
 {
     frmChild* sheet = openWith(210, {{{0, 1}, "apex"}, {{1, 1}, "Apple"}, {{2, 1}, "apricot"}, {{3, 1}, "banana"}});

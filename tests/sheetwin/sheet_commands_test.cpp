@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <set>
+
 namespace {
 
 class SheetCommandTest : public SheetWindowTest {};
@@ -58,13 +60,23 @@ TEST_F(SheetCommandTest, TheHintLineFollowsTheMmc)
 {
     EXPECT_EQ(HintLineOf(8411), QString(" in [IP Address] field, Avariable input value is only numeric data."
                                         "    (ex, 111.11.1.111 -> 111011001111)"));
-    EXPECT_EQ(HintLineOf(723), QString(" If you want to view a list of features, type [?] and press Enter "));
+    const std::pair<int, int> textHints[] = {{100, 9971}, {102, 9972}, {115, 9973}, {601, 9974}, {722, 9970}, {723, 9970}};
+    for (const auto& [mmc, textId] : textHints) {
+        std::set<QString> hints;   // in each language its own
+        for (const std::uint8_t language : {0, 1, 7, 8, 10}) {
+            gnLanguage = language;
+            EXPECT_EQ(HintLineOf(mmc), " " + text(textId)) << mmc << ", language " << int(language);
+            hints.insert(HintLineOf(mmc).value_or(QString()));
+        }
+        EXPECT_EQ(hints.size(), 5u) << mmc;
+    }
+    gnLanguage = 0;
     EXPECT_EQ(HintLineOf(117), std::nullopt);
     EXPECT_EQ(HintLineOf(101), QString());
 
     frmChild* hinted = open(100);
     EXPECT_TRUE(hinted->lblInfo().Visible());
-    EXPECT_TRUE(hinted->lblInfo().Caption().startsWith(" If you want to set dnd status"));
+    EXPECT_EQ(hinted->lblInfo().Caption(), " " + text(9971));
     EXPECT_FALSE(hinted->cboTenant().Enabled());
     frmChild* plain = open(210);
     EXPECT_FALSE(plain->lblInfo().Visible());

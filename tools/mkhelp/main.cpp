@@ -4,7 +4,9 @@
 // title, the texts of its sheet (mmc_text) and its code lists (item_select). A topic's anchor
 // is "mmc" followed by the MMC number, the contents' anchor "contents".
 
+#include "core/heading_lines.h"
 #include "db/db.h"
+#include "sheetdef/header_scheme.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -67,11 +69,30 @@ QList<Topic> topicsOf(db::Database& sheetInfo, const QString& language)
     return topics;
 }
 
+// The sheet's texts as the sheet shows them: where its column headings are of two texts, the
+// two as one heading, written on one line.
+QStringList columnsOf(const QMap<int, QString>& texts, int mmc)
+{
+    const bool twoTextHeadings = HeaderSchemeOf(std::int16_t(mmc)) != HeaderScheme::RunningNumber;
+    QStringList shown;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const int id = it.key();
+        const bool heading = twoTextHeadings && id < kFirstCaptionTextId;
+        if (heading && id % 2 == 1 && texts.contains(id - 1))
+            continue;   // the second line of the heading before it
+        if (heading && id % 2 == 0 && texts.contains(id + 1))
+            shown << JoinedHeadingLines(it.value(), texts.value(id + 1));
+        else
+            shown << it.value();
+    }
+    return shown;
+}
+
 void writeTopic(QTextStream& out, db::Database& sheetInfo, const Topic& topic, const QString& language,
                 const QString& sheetHeading, const QString& choicesHeading)
 {
     out << "<hr><h2><a name=\"mmc" << topic.mmc << "\"></a>" << topic.title.toHtmlEscaped() << "</h2>\n";
-    const QMap<int, QString> sheetTexts = textsOf(sheetInfo, QStringLiteral("mmc_text"), topic.mmc, language);
+    const QStringList sheetTexts = columnsOf(textsOf(sheetInfo, QStringLiteral("mmc_text"), topic.mmc, language), topic.mmc);
     if (!sheetTexts.isEmpty()) {
         out << "<h3>" << sheetHeading.toHtmlEscaped() << "</h3>\n<ul>\n";
         for (const QString& text : sheetTexts)
