@@ -7,6 +7,7 @@
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "sheetwin/open_sheet.h"
+#include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
 
@@ -245,6 +246,38 @@ TEST_F(OnLineTest, AFailed709SwitchKeepsTheSheetAsItWas)
         EXPECT_EQ(sheet->cboGroup().Text(), shown);
     }
     EXPECT_EQ(recording().fills.size(), 1u);
+}
+
+// An upload that ended on another PC's notice is rolled back and told; the on-line mode ends.
+TEST_F(OnLineTest, ASaveEndedByANoticeIsTold)
+{
+    frmChild* sheet = openQuietly(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    link_.states = {LINK_OTHER_USER};
+    user_.answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(9873));
+    EXPECT_EQ(link_.calls, (Calls{"upload 1", "disconnect"}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(LastSaveFailed());
+}
+
+// Another PC's notice in place of the page's answer: one box, and the on-line mode ends.
+TEST_F(OnLineTest, ANoticeAt709SwitchEndsTheOnLineMode)
+{
+    frmChild* sheet = openQuietly(709);
+    link_.states = {LINK_OTHER_USER};
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sheet->cboGroup().setListIndex(1);
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, text(9873));
+    EXPECT_EQ(link_.calls, (Calls{request(113), "disconnect"}));
+    EXPECT_EQ(gbOnLine, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(OpenSheetWindows().empty());
+    EXPECT_EQ(recording().fills.size(), 1u) << "no page filled from a table the system did not send";
 }
 
 } // namespace
