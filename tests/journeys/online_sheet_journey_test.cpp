@@ -322,6 +322,33 @@ TEST_P(OnLineEnds, TheResetQuestionOf830ComesBeforeTheSave)
     EXPECT_EQ(gbOnLine, -1);
 }
 
+// The WBS type question of MMC 845 is asked before the save's transaction opens; Yes sends the
+// new type, and the connection ends for the system's reset.
+TEST_P(OnLineEnds, TheTypeQuestionOf845ComesBeforeTheSave)
+{
+    startSimulator(GetParam());
+    sim_->store().database().execute(
+        "INSERT INTO 845 (item_no, wbs_no, value14, value15, value56, value57) VALUES (0, 0, 65, 80, 0, 1)");
+    goOnLineByMenu("4321");
+    ASSERT_EQ(gbOnLine, -1);
+    dialogs::Script user;
+    user.answer(dialogs::Yes);
+    frmChild* sheet = openSheet(845);
+    ASSERT_NE(sheet, nullptr);
+    constexpr int kTypeRow = 29;
+    constexpr int kValue = 2;
+    chooseInCell(*sheet, kTypeRow, kValue, 1);
+    ASSERT_EQ(cell(*sheet, kTypeRow, kValue), "Combo WBS");
+    save();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{text(9620)});
+    auto rows = sim_->store().database().openRecordset("SELECT value56 FROM 845 WHERE item_no = 0 AND wbs_no = 0");
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->field(0).textOr(), "1");
+    EXPECT_EQ(gbOnLine, 0);
+    gnWbsType = 0;
+}
+
 // The passcode window's first reads at Mode On-Line: a reply the file did not take keeps the
 // program off-line, told in one box.
 TEST_P(OnLineEnds, AFirstReadTheFileDidNotTakeKeepsTheProgramOffLine)
