@@ -349,6 +349,25 @@ TEST_P(OnLineEnds, TheTypeQuestionOf845ComesBeforeTheSave)
     gnWbsType = 0;
 }
 
+// A page of MMC 709 whose reply the file did not take: one box, and the sheet stays on its page.
+TEST_P(OnLineEnds, A709PageTheFileDidNotTakeIsToldOnce)
+{
+    startOnLine(GetParam());
+    constexpr int kPageMsg = 113;   // 7091
+    window_->lnkController->shell.storeReceivedMessageData = [](std::int16_t msgId, std::int32_t count) {
+        return msgId != kPageMsg && StoreReceivedMessageData(msgId, count);
+    };
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(709);
+    ASSERT_NE(sheet, nullptr);
+    chooseGroupEntry(*sheet, 1);
+    EXPECT_EQ(sim_->receivedCount(kPageMsg), 1);
+    EXPECT_EQ(boxesOf(user), QStringList{text(9927)});
+    EXPECT_EQ(sheet->MmcNumber(), 709);
+    EXPECT_EQ(gbOnLine, -1);
+}
+
 // The passcode window's first reads at Mode On-Line: a reply the file did not take keeps the
 // program off-line, told in one box.
 TEST_P(OnLineEnds, AFirstReadTheFileDidNotTakeKeepsTheProgramOffLine)
