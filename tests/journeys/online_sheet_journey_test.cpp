@@ -349,6 +349,22 @@ TEST_P(OnLineEnds, TheTypeQuestionOf845ComesBeforeTheSave)
     gnWbsType = 0;
 }
 
+// A reply of 707 the file did not take: one box, no sheet on the rows the file had before.
+TEST_P(OnLineEnds, ASheetWhoseReplyTheFileDidNotTakeDoesNotOpen)
+{
+    startOnLine(GetParam());
+    window_->lnkController->shell.storeReceivedMessageData = [](std::int16_t msgId, std::int32_t count) {
+        return msgId != kMsg707 && StoreReceivedMessageData(msgId, count);
+    };
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    EXPECT_EQ(openSheet(707), nullptr);
+    EXPECT_EQ(boxesOf(user), QStringList{text(9927)});
+    EXPECT_TRUE(OpenSheetWindows().empty());
+    EXPECT_EQ(systemNames(707, "auth_code"), std::set<QString>{"Lobby"});
+    EXPECT_EQ(gbOnLine, -1);
+}
+
 // A page of MMC 709 whose reply the file did not take: one box, and the sheet stays on its page.
 TEST_P(OnLineEnds, A709PageTheFileDidNotTakeIsToldOnce)
 {
