@@ -10,6 +10,7 @@
 #include "dbtools/frmUpgrade.h"
 #include "dbtools/upgrade.h"
 #include "link/link.h"
+#include "link/request_end.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
@@ -283,7 +284,8 @@ void frmPW::continueOnLineLogin()
     if (!readInitialMessages()) {
         closeWindow();
         HideProgress();
-        tellError(text(2227), 2228);
+        if (gbCancelRequested == -1)
+            tellError(text(2227), 2228);
         Disconnect();
         return;
     }
@@ -294,17 +296,22 @@ void frmPW::continueOnLineLogin()
     finishCurrentDatabase();
 }
 
-// False when the user cancelled or the link failed; a lost link leaves the program off-line.
+// False when the user cancelled or a read did not go through: the program goes on-line only with
+// every table the system sent stored (a system without one of them has nothing to store).
+// A read that did not go through has been told.
 bool frmPW::readInitialMessages()
 {
     for (const std::int16_t msgId : kInitialReads) {
         RequestMessage(msgId, SUB_NONE, QString());
         if (gbCancelRequested == -1)
             return false;
-        if (gnLinkState == LINK_FAILED || gnLinkState == LINK_LOST) {
+        if (gnLinkState == LINK_NO_SUCH_MMC)
+            continue;
+        // A dead link takes no logout.
+        if (gnLinkState == LINK_FAILED || gnLinkState == LINK_LOST)
             gbOnLine = 0;
+        if (!RequestWentThrough({}, [] { gbOnLine = 0; }))
             return false;
-        }
     }
     return true;
 }

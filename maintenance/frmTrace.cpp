@@ -6,6 +6,7 @@
 #include "core/vb.h"
 #include "db/db.h"
 #include "link/link.h"
+#include "link/request_end.h"
 #include "maintenance/dump_pages.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -249,8 +250,12 @@ void frmTrace::requestPage(const std::string& address)
     EnableIdleTimers(false);
     Windows().showProgress(entry_.Text, text(kTextReceiving));
     RequestMessage(entry_.MsgId, SUB_NONE, textOf(address));
+    const bool answered = RequestWentThrough(text(2247), [] {
+        gbOnLine = 0;
+        Disconnect();
+    });
     Windows().hideProgress();
-    if (gnLinkState == LINK_OK) {
+    if (answered) {
         ShowDumpTable();
         if (chkFile->isChecked())
             SaveDumpToFile();

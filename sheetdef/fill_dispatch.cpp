@@ -16,6 +16,7 @@
 #include <array>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 std::unique_ptr<db::Recordset> grsFillItemSelect;
@@ -250,6 +251,19 @@ std::vector<std::function<void()>>& CommittedSaveActions()
     return actions;
 }
 
+SaveQuestions& InstalledSaveQuestions()
+{
+    static SaveQuestions ask = nullptr;
+    return ask;
+}
+
+// The MMC whose questions were asked ahead of its save, if any.
+std::optional<std::int16_t>& AskedAhead()
+{
+    static std::optional<std::int16_t> mmc;
+    return mmc;
+}
+
 void RunSave(SheetProcedure save, std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
     CodeLists lists(mmc, grsSaveItemSelect, grsSaveItemDefault);
@@ -332,12 +346,31 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
     }
 }
 
+void RegisterSaveQuestions(SaveQuestions ask)
+{
+    InstalledSaveQuestions() = ask;
+}
+
+void AskBeforeSaving(std::int16_t mmc, std::int16_t index2)
+{
+    if (SaveQuestions ask = InstalledSaveQuestions()) {
+        CodeLists lists(mmc, grsSaveItemSelect, grsSaveItemDefault);   // the questions read the grid's codes
+        ask(mmc, index2);
+    }
+    AskedAhead() = mmc;
+}
+
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
+    const bool askedAhead = std::exchange(AskedAhead(), std::nullopt) == mmc;
     std::optional<QString> failure;
     if (const std::optional<std::int16_t> refusal = SaveRefusalOf(*gdbWork))
         failure = LoadTitleString(*refusal);
     if (!failure) {
+        if (!askedAhead) {
+            AskBeforeSaving(mmc, index2);
+            AskedAhead().reset();
+        }
         Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
         try {
             RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2);

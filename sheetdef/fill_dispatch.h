@@ -79,6 +79,15 @@ extern std::uint8_t gnSortColumn;
 // that fails drops it. For state kept outside the database that must follow the stored record.
 void AfterSaveCommits(std::function<void()> action);
 
+// The questions a save asks (on-line: whether to reset the system, whether to change its WBS
+// type) are asked before any transaction of the save opens, so that no box is up inside one;
+// the save reads the answers. The sheets install the one routine that asks them.
+using SaveQuestions = void (*)(std::int16_t mmc, std::int16_t index2);
+void RegisterSaveQuestions(SaveQuestions ask);
+// Asks the MMC's questions of the active sheet window. SaveSheet asks them itself unless this
+// asked them for the same MMC before (an on-line save, whose transaction opens before SaveSheet).
+void AskBeforeSaving(std::int16_t mmc, std::int16_t index2);
+
 // Texts of the failure messages of fill and save.
 constexpr std::int16_t kTextFillFailed = 9510;
 constexpr std::int16_t kTextSaveFailed = 9511;

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -587,8 +588,15 @@ bool frmChild::eventFilter(QObject* watched, QEvent* event)
         if (watched == cboGroup_->widget()->lineEdit())
             cboGroup_KeyDown(key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? 13 : key->key(),
                              int(key->modifiers() >> 25));
-        if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+        if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+            const QPointer<QObject> receiver(watched);
+            const QPointer<frmChild> self(this);
             Form_KeyPress(key->key() - Qt::Key_A + 1);
+            // The command may have closed the sheet (the system ended the session during a
+            // save): the key goes no further, to widgets that are gone or going.
+            if (!receiver || !self || self->unloading_)
+                return true;
+        }
     }
     return false;
 }

@@ -106,18 +106,9 @@ bool download(const TMenuItem& item)
     Windows().showProgress(item.Text, T(kProgressReceiving));
     for (std::int16_t msgId : DownloadRequestsOf(item.MsgId)) {
         link.RequestMessage(msgId, kNoSubIndex, text);
-        switch (gnLinkState) {
-        case LINK_FAILED:
-            return false;   // the link has told the user
-        case LINK_NO_SUCH_MMC:
-            tell(QStringLiteral("No corresponding MMC...."));
+        // The sheet shows only rows the system sent in this open.
+        if (!SheetRequestWentThrough(QStringLiteral("No corresponding MMC....")))
             return false;
-        case LINK_LOGGED_OUT:
-        case LINK_LOST:
-            return false;   // the table may hold data of before the loss
-        default:
-            break;
-        }
     }
     return true;
 }

@@ -106,7 +106,9 @@ void readBackDialPlan()
     link.EnableIdleTimers(false);
     link.RequestMessage(118, kNoSubIndex, QString());
     Windows().hideProgress();
-    link.EnableIdleTimers(true);
+    SheetRequestWentThrough(T(kNoData));
+    if (gbOnLine == -1)
+        link.EnableIdleTimers(true);
 }
 
 // What an upload ended with.
@@ -132,9 +134,7 @@ UploadOutcome upload(std::int16_t mmc)
             link.EnableIdleTimers(true);
             if (gnLinkState != LINK_OK)
                 return UploadOutcome::Failed;
-            if (mmc == 315)
-                readBackDialPlan();
-            else if (mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1))
+            if (mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1))
                 return UploadOutcome::EndsConnection;
         }
     }
@@ -167,9 +167,13 @@ void refuseSave(const std::shared_ptr<db::Database>& work, std::int16_t text)
 }
 
 // On-line the work database mirrors the system: the saved sheet stands only when the system
-// took it. A failed upload rolls the save back and the sheet stays modified.
+// took it. A failed upload rolls the save back and the sheet stays modified. Every box of the
+// save waits until its transaction has ended: its questions come first, what the save and the
+// link tell is held until the transaction has been committed or rolled back.
 void saveAndUpload(frmChild& sheet, std::int16_t mmc)
 {
+    AskBeforeSaving(mmc, sheet.Index2());
+    const dialogs::HeldMessages told;
     const std::shared_ptr<db::Database> work = gdbWork;
     work->beginTrans();
     if (!SaveSheet(mmc, sheet.Index1(), sheet.Index2())) {
@@ -187,8 +191,14 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
     if (outcome == UploadOutcome::Failed) {
         rollbackIfOpen(work);
         lastSaveFailed = true;
+        if (gnLinkState == LINK_OTHER_USER)
+            EndSessionForOtherUser();
         return;
     }
+    // The system logged the program out behind its acknowledgement: it has been told, and the
+    // work database has gone with the on-line mode.
+    if (!work->isOpen())
+        return;
     // The commit's last writes and syncs can only follow the upload. When one fails the save
     // is rolled back and the sheet, still modified, sends it again with the next save.
     if (const auto failure = failureOf(*work, &db::Database::commitTrans)) {
@@ -200,6 +210,10 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
     if (outcome == UploadOutcome::EndsConnection) {
         gbResetRequired = 0;
         CurrentSheetLink().Disconnect();
+    } else if (mmc == 315) {
+        readBackDialPlan();
+    } else {
+        EndSessionOnNotice();   // the system took the save: a notice behind it still ends the session
     }
 }
 

@@ -1,6 +1,8 @@
 #include "sheetwin/sheet_link.h"
 
 #include "link/link.h"
+#include "link/request_end.h"
+#include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
 
 namespace {
@@ -30,6 +32,35 @@ void SheetLink::Disconnect()
 void SheetLink::EnableIdleTimers(bool enabled)
 {
     ::EnableIdleTimers(enabled);
+}
+
+namespace {
+
+void goOffLine()
+{
+    gbOnLine = 0;
+    CurrentSheetLink().Disconnect();
+}
+
+} // namespace
+
+bool SheetRequestWentThrough(const QString& noSuchMmc)
+{
+    return RequestWentThrough(noSuchMmc, goOffLine);
+}
+
+void EndSessionForOtherUser()
+{
+    TellOtherUser(goOffLine);
+}
+
+bool EndSessionOnNotice()
+{
+    // A notice in place of the last acknowledgement, which came at the next try, is told too.
+    if (!TakeOtherUserNotice() && !OtherUserNoticedDuringAck())
+        return false;
+    EndSessionForOtherUser();
+    return true;
 }
 
 SheetLink& CurrentSheetLink()

@@ -20,6 +20,20 @@ public:
     virtual void EnableIdleTimers(bool enabled);
 };
 
+// After a request of the link in use: true when it went through. Otherwise its end has been
+// told once (`noSuchMmc` for a system without the MMC), and another PC's notice has ended the
+// on-line mode (link/request_end.h).
+bool SheetRequestWentThrough(const QString& noSuchMmc);
+
+// Another PC's notice that came with an upload or behind it: the on-line mode ends and one box
+// tells it.
+void EndSessionForOtherUser();
+
+// After an upload that went through: another PC's notice that came with it or since (or in
+// place of its last acknowledgement) ends the session as EndSessionForOtherUser does. False
+// when none came.
+bool EndSessionOnNotice();
+
 // The link in use.
 SheetLink& CurrentSheetLink();
 // Puts a link in place of the real one; nullptr restores the real one. Not owned.

@@ -64,18 +64,6 @@ struct SubCode709 {
 };
 constexpr std::array<SubCode709, 3> kSubCodes709 = {{{"709", 112}, {"7091", 113}, {"7092", 114}}};
 
-void tellRequestFailed()
-{
-    Windows().hideProgress();
-    const int style = dialogs::OKOnly | dialogs::Critical;
-    if (gnLinkState == LINK_LOST)
-        dialogs::msgBox(T(kLinkFailed) + "\r\n" + T(kLinkLostMore), style, T(kLinkFailedTitle));
-    else if (gnLinkState == LINK_NO_SUCH_MMC)
-        dialogs::msgBox(T(kNoData), style);
-    else
-        dialogs::msgBox(T(kLinkFailed), style, T(kLinkFailedTitle));
-}
-
 } // namespace
 
 void frmChild::rememberShownSlice()
@@ -160,8 +148,7 @@ void frmChild::chooseSubCode709()
     txtMmc_->setText(QLatin1String(kSubCodes709[position].mmc));
     if (gbOnLine == -1) {
         CurrentSheetLink().RequestMessage(kSubCodes709[position].msgId, kNoSubIndex, QString());
-        if (gnLinkState != LINK_OK) {
-            tellRequestFailed();
+        if (!SheetRequestWentThrough(T(kNoData))) {
             gsSelectedItem.clear();
             txtMmc_->setText(previousMmc);
             lblIndex2_->setCaption(previousIndex2);

@@ -140,8 +140,47 @@ struct ScriptAccess {
     static QString file(const Prompt& p) { return installedScript()->takeFile(p); }
 };
 
+namespace {
+
+HeldMessages*& holder()
+{
+    static HeldMessages* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+HeldMessages::HeldMessages() : outermost_(holder() == nullptr)
+{
+    if (outermost_)
+        holder() = this;
+}
+
+HeldMessages::~HeldMessages() noexcept(false)
+{
+    release();
+    if (outermost_)
+        holder() = nullptr;
+}
+
+void HeldMessages::release()
+{
+    if (!outermost_)
+        return;
+    holder() = nullptr;
+    std::vector<Held> boxes;
+    boxes.swap(held_);
+    for (const Held& box : boxes)
+        msgBox(box.prompt, box.style, box.title);
+    holder() = this;
+}
+
 int msgBox(const QString& prompt, int style, const QString& title)
 {
+    if (HeldMessages* held = holder(); held && (style & kButtonsMask) == OKOnly) {
+        held->held_.push_back({prompt, style, title});
+        return OK;
+    }
     runBeforePrompt();
     if (installedScript())
         return ScriptAccess::answer({PromptKind::Message, prompt, style, title, {}, {}});

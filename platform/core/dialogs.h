@@ -55,6 +55,32 @@ void setParentWindow(QWidget* parent);
 // Run before every prompt, shown or scripted (the shell ends its read transactions there).
 void setBeforePrompt(std::function<void()> hook);
 
+// While one lives, a message box with an OK button alone waits, answered OK, and shows when
+// the holder ends, in the order asked. A routine that keeps a write transaction open across
+// calls that may tell something holds their boxes, ends the transaction and then releases
+// them: no box is ever up inside the transaction. A question is never held. Holders nest: the
+// outermost shows them.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages() noexcept(false);
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    // Shows the boxes held so far; they are not shown again.
+    void release();
+
+private:
+    friend int msgBox(const QString&, int, const QString&);
+    struct Held {
+        QString prompt;
+        int style;
+        QString title;
+    };
+    bool outermost_;
+    std::vector<Held> held_;
+};
+
 enum class PromptKind { Message, Input, OpenFile, SaveFile };
 
 // One prompt as the program asked it. For file dialogs `text` is the dialog title,

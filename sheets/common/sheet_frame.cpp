@@ -33,6 +33,21 @@ SheetCases CasesOf(std::int16_t mmc)
     return found == Cases().end() ? SheetCases{} : found->second;
 }
 
+std::map<std::int16_t, SheetQuestion>& Questions()
+{
+    static std::map<std::int16_t, SheetQuestion> questions;
+    return questions;
+}
+
+void AskQuestionsOf(std::int16_t mmc, std::int16_t index2)
+{
+    const auto found = Questions().find(mmc);
+    if (found == Questions().end())
+        return;
+    if (auto* sheet = dynamic_cast<SheetHost*>(Windows().activeForm()))
+        found->second(sheet->grdForm(), index2);
+}
+
 // Looks a text up once; later calls answer from the map.
 QString RememberedText(std::map<int, QString>& texts, const std::unique_ptr<db::Recordset>& list, int id)
 {
@@ -82,6 +97,12 @@ bool SheetCall::IsLineTypeStation(const QString& number)
 void RegisterSheetCase(std::int16_t mmc, SheetCase fill, SheetCase save)
 {
     Cases()[mmc] = {fill, save};
+}
+
+SaveQuestionRegistration::SaveQuestionRegistration(std::int16_t mmc, SheetQuestion ask)
+{
+    Questions()[mmc] = ask;
+    RegisterSaveQuestions(AskQuestionsOf);
 }
 
 std::unique_ptr<db::Recordset> OpenSheetTable(std::int16_t mmc)

@@ -69,6 +69,16 @@ struct SheetCaseRegistration {
     }
 };
 
+// A question a save asks, with the grid it saves and its group index (on-line: a reset of the
+// system, a change of its WBS type). It is asked before the save's transaction opens
+// (AskBeforeSaving); the sheet keeps the answer for its save case, which runs inside the
+// transaction where no box may show.
+using SheetQuestion = void (*)(const grid::GridModel& grid, std::int16_t index2);
+
+struct SaveQuestionRegistration {
+    SaveQuestionRegistration(std::int16_t mmc, SheetQuestion ask);
+};
+
 // A sheet that is all table: one fill and one save routine of a sheet family serve it with the
 // table of cells registered for its MMC, fixed or made from the columns of its grid.
 template <typename Table, void (*Fill)(SheetCall&, const Table&), void (*Save)(SheetCall&, const Table&)>

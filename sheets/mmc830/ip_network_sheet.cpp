@@ -10,6 +10,8 @@
 #include "sheets/mmc830/item_rows.h"
 #include "shellstate/shell_globals.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::int16_t kMmc = 830;
@@ -77,13 +79,21 @@ bool ResetConfirmed()
                               LoadTitleString(kTextResetTitle)) == dialogs::Yes;
 }
 
+// The answer of the reset question, asked before the save's transaction opened.
+bool resetAnswered = false;
+
+void AskReset(const grid::GridModel&, std::int16_t)
+{
+    resetAnswered = ResetConfirmed();
+}
+
 void SaveNetwork(SheetCall& call)
 {
     gbResetRequired = 0;
     ReplaceSingleRecord(call.table, kMmc, [&](db::Recordset& record) {
         StoreItemRows(call.grid, record, kRows);
         record.setField(kResetField, 0);
-        if (ResetConfirmed()) {
+        if (std::exchange(resetAnswered, false)) {
             record.setField(kResetField, 1);
             gbResetRequired = -1;
         }
@@ -91,5 +101,6 @@ void SaveNetwork(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc830(kMmc, FillNetwork, SaveNetwork);
+const SaveQuestionRegistration question830(kMmc, AskReset);
 
 }  // namespace

@@ -25,12 +25,17 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 std::uint8_t gnLoaded845Field57 = 0;
 
 namespace {
 
 constexpr std::int16_t kMmc = 845;
+// The pages of the group selector.
+constexpr std::int16_t kPageWlan = 0;
+constexpr std::int16_t kPageSip = 1;
+constexpr std::int16_t kFirstWbsPage = 2;
 constexpr int kValue = 2;
 constexpr int kStoredTextColumn = 1;   // row 31 keeps the text the system sent in column 1
 constexpr int kShownHeight = 350;      // twips
@@ -381,12 +386,21 @@ bool TypeChangeConfirmed()
            || dialogs::msgBox(LoadTitleString(kTextTypeQuestion), dialogs::YesNo | dialogs::Question) == dialogs::Yes;
 }
 
+// The answer of the type question, asked before the save's transaction opened.
+bool typeChangeAnswered = false;
+
+void AskTypeChange(const grid::GridModel& grid, std::int16_t index2)
+{
+    const std::optional<int> chosen = index2 == kPageWlan ? ChosenType(grid) : std::nullopt;
+    typeChangeAnswered = chosen && *chosen != gnWbsType && TypeChangeConfirmed();
+}
+
 // The WBS type the save leaves: the chosen one when it differs and the change stands.
 int SaveWbsType(const grid::GridModel& grid, db::Recordset& record)
 {
     record.setField(kTypeField, int(gnWbsType));
     const std::optional<int> chosen = ChosenType(grid);
-    if (!chosen || *chosen == gnWbsType || !TypeChangeConfirmed())
+    if (!chosen || *chosen == gnWbsType || !std::exchange(typeChangeAnswered, false))
         return gnWbsType;
     record.setField(kTypeField, *chosen);
     return *chosen;
@@ -487,12 +501,6 @@ void SaveWbs(SheetCall& call, int wbs)
     table.update();
 }
 
-// ---- the frame -----------------------------------------------------------------------------------
-
-constexpr std::int16_t kPageWlan = 0;
-constexpr std::int16_t kPageSip = 1;
-constexpr std::int16_t kFirstWbsPage = 2;
-
 }  // namespace
 
 void FillDataOfMmc_845(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
@@ -530,5 +538,6 @@ void SaveDataOfMmc_845(std::int16_t mmc, std::int16_t index1, std::int16_t index
 namespace {
 
 const SheetRangeRegistration range845(SheetRange::Mmc845, FillDataOfMmc_845, SaveDataOfMmc_845);
+const SaveQuestionRegistration question845(kMmc, AskTypeChange);
 
 }  // namespace

@@ -93,6 +93,32 @@ TEST(DialogScriptTest, NestedScriptAnswersUntilItEnds)
 
 // A box with a short text and a long title: the window manager would cut the title of a box
 // sized by its text alone ("I..." for "No data."). Both kinds of box are measured as shown.
+// Boxes with OK alone wait for the end of the holder (of a write transaction), in order; a
+// question is asked at once; the outermost holder shows them.
+TEST(DialogScriptTest, HeldBoxesShowWhenTheHolderEnds)
+{
+    dialogs::Script user;
+    user.answer(dialogs::Yes).answer(dialogs::OK).answer(dialogs::OK);
+    {
+        const dialogs::HeldMessages outer;
+        {
+            const dialogs::HeldMessages inner;
+            EXPECT_EQ(dialogs::msgBox("first", dialogs::OKOnly | dialogs::Critical, "T"), dialogs::OK);
+        }
+        EXPECT_TRUE(user.prompts().empty()) << "the inner holder leaves them to the outer one";
+        EXPECT_EQ(dialogs::msgBox("asked", dialogs::YesNo | dialogs::Question), dialogs::Yes);
+        dialogs::msgBox("second");
+        ASSERT_EQ(user.prompts().size(), 1u);
+        EXPECT_EQ(user.prompts()[0].text, "asked");
+    }
+    ASSERT_EQ(user.prompts().size(), 3u);
+    EXPECT_EQ(user.prompts()[1].text, "first");
+    EXPECT_EQ(user.prompts()[1].style, dialogs::OKOnly | dialogs::Critical);
+    EXPECT_EQ(user.prompts()[1].title, "T");
+    EXPECT_EQ(user.prompts()[2].text, "second");
+    EXPECT_TRUE(user.finished());
+}
+
 TEST(RealDialogTest, MessageAndInputBoxesAreAsWideAsTheirTitles)
 {
     const QString title = QStringLiteral("Value Out of Range in the Station Class Sheet");

@@ -276,7 +276,11 @@ TEST_F(TraceDumpJourney, AFailedRequestKeepsThePageButMovesTheAddress)
     const QByteArray saved = dumpFile(window);
 
     sim_->script().add(kDumpMessage, sim::Outcome::NotAccepted);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
     push(window.Command1[frmTrace::kNext]);
+    ASSERT_EQ(user.prompts().size(), 1u) << "the refusal is told";
+    EXPECT_EQ(user.prompts()[0].text, text(9945));
     EXPECT_EQ(lastRequestData(), QByteArray("000024"));
     EXPECT_EQ(cellOf(window, 0, 0), "00002000");
     EXPECT_EQ(window.grdTrace->rowCount(), 64);

@@ -6,6 +6,7 @@
 #include "../tree/online_fixture.h"
 
 #include "app/derEdevud.h"
+#include "app/modal_guard.h"
 #include "app/frmPW.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -85,6 +86,8 @@ TEST_F(OnLineIpSheets, YesToTheResetQuestionEndsTheConnectionAfterTheUpload)
     EXPECT_EQ(system[0][16], "1");
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(gbResetRequired, 0);
+    EXPECT_TRUE(PromptsInsideWriteTransactions().isEmpty()) << "the question comes before the save's transaction";
+    PromptsInsideWriteTransactions().clear();
 }
 
 }  // namespace

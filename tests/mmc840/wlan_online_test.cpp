@@ -6,6 +6,7 @@
 
 #include "../common/prompt_matchers.h"
 #include "app/derEdevud.h"
+#include "app/modal_guard.h"
 #include "app/frmPW.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -82,6 +83,8 @@ TEST_F(OnLineWlanSheets, AConfirmedTypeChangeEndsTheConnectionAfterTheUpload)
     EXPECT_EQ(gbResetRequired, 0);
     EXPECT_EQ(gnWbsType, 1);
     EXPECT_EQ(systemRecord(845, {"0", "0"}).value(56), "1");
+    EXPECT_TRUE(PromptsInsideWriteTransactions().isEmpty()) << "the question comes before the save's transaction";
+    PromptsInsideWriteTransactions().clear();
 }
 
 TEST_F(OnLineWlanSheets, The847ListDownloadsAndUploadsWithItsField9)

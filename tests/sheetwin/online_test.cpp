@@ -7,6 +7,7 @@
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "sheetwin/open_sheet.h"
+#include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
 
@@ -88,38 +89,48 @@ TEST_F(OnLineTest, AnEmptyValueOf237SendsNothing)
     EXPECT_EQ(gsSelectedItem, "");
 }
 
-TEST_F(OnLineTest, TheLinkStateDecidesWhetherTheWindowOpens)
+// A sheet opens only on rows the system sent in this open: any other end of a request is one
+// box (none here where the link has told it already) and no window.
+TEST_F(OnLineTest, OnlyARequestThatWentThroughOpensTheWindow)
 {
     struct Case {
         std::deque<std::uint8_t> states;
-        int requests;
-        bool opens;
-        bool noSuchMmc;
+        Calls calls;
+        QString box;   // the one box, if the caller tells it
+        bool opens = false;
+        bool onLineAfter = true;
     };
+    const QString noSuchMmc = "No corresponding MMC....";
     const Case cases[] = {
-        {{LINK_FAILED}, 1, false, false},
-        {{LINK_NO_SUCH_MMC}, 1, false, true},
-        {{LINK_LOST}, 1, false, false},          // no sheet from a table the link did not refresh
-        {{LINK_LOGGED_OUT}, 1, false, false},
-        {{LINK_NOT_ACCEPTED, LINK_OK}, 2, true, false},
-        {{LINK_OK, LINK_OTHER_USER}, 2, true, false},
+        {{LINK_OK, LINK_OK}, {request(111), request(6)}, {}, true},
+        {{LINK_FAILED}, {request(111)}, {}},       // the link has told each of these four
+        {{LINK_LOST}, {request(111)}, {}},
+        {{LINK_LOGGED_OUT}, {request(111)}, {}},
+        {{LINK_OK, LINK_NOT_STORED}, {request(111), request(6)}, {}},
+        {{LINK_NO_SUCH_MMC}, {request(111)}, noSuchMmc},
+        {{LINK_NOT_ACCEPTED, LINK_OK}, {request(111)}, text(9945)},
+        {{LINK_RETRY}, {request(111)}, text(2309)},
+        {{LINK_OK, LINK_OTHER_USER}, {request(111), request(6), "disconnect"}, text(9873), false, false},
+        {{LINK_OK, 99}, {request(111), request(6)}, text(2309)},   // a state not known: refused
     };
     for (const Case& c : cases) {
+        gbOnLine = -1;
         link_.calls.clear();
         link_.idleTimers.clear();
         link_.states = c.states;
         dialogs::Script user;
-        if (c.noSuchMmc)
+        if (!c.box.isEmpty())
             user.answer(dialogs::OK);
         gsSelectedItem = QString::number(indexOf(606));   // two requests: 111 and 6
         OpenMmcSheet();
-        EXPECT_EQ(int(link_.calls.size()), c.requests);
-        EXPECT_EQ(active() != nullptr && active()->MmcNumber() == 606, c.opens);
-        if (c.noSuchMmc) {
-            ASSERT_EQ(user.prompts().size(), 1u);
-            EXPECT_EQ(user.prompts()[0].text, "No corresponding MMC....");
-        }
-        EXPECT_EQ(link_.idleTimers.back(), true);
+        EXPECT_EQ(active() != nullptr && active()->MmcNumber() == 606, c.opens) << c.calls.back().toStdString();
+        EXPECT_EQ(link_.calls, c.calls);
+        QStringList boxes;
+        for (const dialogs::Prompt& prompt : user.prompts())
+            boxes << prompt.text;
+        EXPECT_EQ(boxes, c.box.isEmpty() ? QStringList{} : QStringList{c.box}) << c.calls.back().toStdString();
+        EXPECT_EQ(gbOnLine == -1, c.onLineAfter);
+        EXPECT_EQ(link_.idleTimers.back(), c.onLineAfter);
         CloseAllSheets();
         QApplication::processEvents();
     }
@@ -206,28 +217,67 @@ TEST_F(OnLineTest, ASavedButNotUploadedSheetAsksBeforeItIsLeft)
     EXPECT_EQ(user_.prompts()[0].text, text(2010));
 }
 
+// One box for each end of the request but success (none where the link has told it), and the
+// sheet as it was.
 TEST_F(OnLineTest, AFailed709SwitchKeepsTheSheetAsItWas)
 {
     frmChild* sheet = openQuietly(709);
     const QString shown = sheet->cboGroup().Text();
     const std::pair<std::uint8_t, QString> failures[] = {
-        {LINK_LOST, text(2309) + "\r\n" + text(9191)},
+        {LINK_LOST, {}},
+        {LINK_FAILED, {}},
+        {LINK_NOT_STORED, {}},
         {LINK_NO_SUCH_MMC, text(2247)},
-        {LINK_NOT_ACCEPTED, text(2309)},
+        {LINK_NOT_ACCEPTED, text(9945)},
+        {LINK_RETRY, text(2309)},
     };
     for (const auto& [state, message] : failures) {
         link_.states = {state};
         dialogs::Script user;
-        user.answer(dialogs::OK);
+        if (!message.isEmpty())
+            user.answer(dialogs::OK);
         sheet->cboGroup().setListIndex(2);
-        ASSERT_EQ(user.prompts().size(), 1u);
-        EXPECT_EQ(user.prompts()[0].text, message);
-        EXPECT_EQ(user.prompts()[0].style, dialogs::OKOnly | dialogs::Critical);
+        QStringList boxes;
+        for (const dialogs::Prompt& prompt : user.prompts())
+            boxes << prompt.text;
+        EXPECT_EQ(boxes, message.isEmpty() ? QStringList{} : QStringList{message}) << int(state);
         EXPECT_EQ(sheet->txtMmc().Text(), "709");
         EXPECT_EQ(sheet->lblIndex2().Caption(), "0");
         EXPECT_EQ(sheet->cboGroup().Text(), shown);
     }
     EXPECT_EQ(recording().fills.size(), 1u);
+}
+
+// An upload that ended on another PC's notice is rolled back and told; the on-line mode ends.
+TEST_F(OnLineTest, ASaveEndedByANoticeIsTold)
+{
+    frmChild* sheet = openQuietly(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    link_.states = {LINK_OTHER_USER};
+    user_.answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(9873));
+    EXPECT_EQ(link_.calls, (Calls{"upload 1", "disconnect"}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(LastSaveFailed());
+}
+
+// Another PC's notice in place of the page's answer: one box, and the on-line mode ends.
+TEST_F(OnLineTest, ANoticeAt709SwitchEndsTheOnLineMode)
+{
+    frmChild* sheet = openQuietly(709);
+    link_.states = {LINK_OTHER_USER};
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sheet->cboGroup().setListIndex(1);
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, text(9873));
+    EXPECT_EQ(link_.calls, (Calls{request(113), "disconnect"}));
+    EXPECT_EQ(gbOnLine, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(OpenSheetWindows().empty());
+    EXPECT_EQ(recording().fills.size(), 1u) << "no page filled from a table the system did not send";
 }
 
 } // namespace

@@ -133,12 +133,12 @@ TEST_F(OnLineLoginTest, ALostLinkDuringTheReadsEndsTheStart)
     sim_->store().setReplyData(118, QByteArray(3 * 72, '\0'));
     sim_->script().add(118, Outcome::DropMidReply);
     dialogs::Script user;
-    user.answer(dialogs::OK).answer(dialogs::OK);
+    user.answer(dialogs::OK);
     goOnLine([](frmPW& pw) { enter(pw, "4321"); });
-    ASSERT_GE(user.prompts().size(), 2u);
-    const dialogs::Prompt& ours = user.prompts().back();
-    EXPECT_EQ(ours.text, text(2227));
-    EXPECT_EQ(ours.title, text(2228));
+    // One box: the link's own, not a second one of the passcode window saying the same.
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_TRUE(user.prompts()[0].text.startsWith(text(2227))) << user.prompts()[0].text.toStdString();
+    EXPECT_EQ(user.prompts()[0].title, text(2228));
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_FALSE(gdbWork);
     EXPECT_EQ(requestsAfterLogin(), (std::vector<int>{141, 145, 144, 118}));

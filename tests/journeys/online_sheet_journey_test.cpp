@@ -1,0 +1,408 @@
+// Sheets opened and saved on-line while the system sends another PC's notice or logs the
+// program out, at each moment of the exchange, over the LAN and the serial line, as a
+// technician works: Link / Mode On-Line with the passcode typed, the sheet opened from the tree,
+// a name typed, Ctrl+S. One box tells what happened, no sheet shows rows the system did not
+// send in its open, and the system's tables hold only what it sent or the technician typed.
+
+#include "journey.h"
+
+#include "app/derEdevud.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/wait.h"
+#include "db/db.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
+#include "simulator.h"
+#include "transfer/decoder.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+using sim::Outcome;
+
+constexpr int kMsg707 = 164;
+constexpr int kMsg708 = 165;
+constexpr int kNameColumn = 1;
+
+enum class Event { Notice, Logout };
+enum class Moment {
+    InTheAnswersWrite,   // LAN: in the same write as the answer (or acknowledgement)
+    JustAfter,           // unasked, a few ms after the answer (serial: with the next exchange)
+    InPlace,             // in place of the answer (or acknowledgement)
+};
+enum class Action { Open, Save };
+
+struct Case {
+    Event event;
+    Moment moment;
+    Action action;
+    bool lan;
+};
+
+Outcome outcomeOf(Event event, Moment moment)
+{
+    switch (moment) {
+    case Moment::InTheAnswersWrite: return event == Event::Notice ? Outcome::OtherUserBehind : Outcome::LogoutBehind;
+    case Moment::JustAfter: return event == Event::Notice ? Outcome::OtherUserAfter : Outcome::LogoutAfter;
+    case Moment::InPlace: break;
+    }
+    return event == Event::Notice ? Outcome::OtherUser : Outcome::ForcedLogout;
+}
+
+// What the technician is told: another PC holds the system, or the system logged the program out.
+QString boxOf(Event event)
+{
+    return text(event == Event::Notice ? 9873 : 2279);
+}
+
+std::string nameOf(const ::testing::TestParamInfo<Case>& info)
+{
+    const Case& c = info.param;
+    const char* moments[] = {"InTheAnswersWrite", "JustAfter", "InPlace"};
+    return std::string(c.event == Event::Notice ? "Notice" : "Logout") + moments[int(c.moment)]
+           + (c.action == Action::Open ? "Open" : "Save") + (c.lan ? "Lan" : "Serial");
+}
+
+class OnlineSheetJourney : public JourneyTest {
+protected:
+    void startOnLine(bool lan)
+    {
+        startSimulator(lan);
+        goOnLineByMenu("4321");
+        ASSERT_EQ(gbOnLine, -1);
+    }
+
+    void startSimulator(bool lan)
+    {
+        timing::setScale(0.1);
+        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
+        for (const char* port : {"session_port", "takeover_port", "program_port"})
+            sim_->store().setSetting(port, "0");
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        db::Database& system = sim_->store().database();
+        system.execute("INSERT INTO 707 (entry_no, tenant_no, auth_code, number) VALUES (0, 0, 'Lobby', 2)");
+        system.execute("INSERT INTO 708 (entry_no, tenant_no, code) VALUES (0, 0, 'Front')");
+        ASSERT_TRUE(sim_->start());
+        window_ = &start();
+        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
+        LinkController& link = *window_->lnkController;
+        link.sessionPort = sim_->sessionPort();
+        link.takeoverPort = sim_->takeoverPort();
+        gtComm = TCommSetting{};
+        gtComm.LinkKind = lan ? kLinkLan : kLinkSerial;
+        gsIpAddress = "127.0.0.1";
+    }
+
+    void TearDown() override
+    {
+        if (gbOnLine == -1)
+            Disconnect();
+        CloseLink();
+        JourneyTest::TearDown();
+        sim_.reset();
+    }
+
+    // The sheet of `mmc` double-clicked in the tree; the window that opened for it, or null.
+    frmChild* openSheet(int mmc)
+    {
+        doubleClickTreeNode(mmc);
+        settleFor(50);
+        for (frmChild* sheet : OpenSheetWindows()) {
+            if (sheet->MmcNumber() == mmc)
+                return sheet;
+        }
+        return nullptr;
+    }
+
+    // Lets what the system sends unasked arrive and be handled by the program's own loop.
+    static void settleFor(int ms)
+    {
+        QTest::qWait(ms);
+    }
+
+    // The names of a tenant list in the system's own table.
+    std::set<QString> systemNames(int mmc, const char* field) const
+    {
+        std::set<QString> names;
+        auto rows = sim_->store().database().openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(field).arg(mmc));
+        for (; !rows->eof(); rows->moveNext()) {
+            if (!rows->field(0).textOr().trimmed().isEmpty())   // an entry without a name is no entry
+                names.insert(rows->field(0).textOr());
+        }
+        return names;
+    }
+
+    // Every open sheet shows only what the system sent for it: its name in the first row.
+    static void expectSheetsShowOnlyWhatTheSystemSent()
+    {
+        for (frmChild* sheet : OpenSheetWindows()) {
+            if (sheet->MmcNumber() == 707)
+                EXPECT_EQ(cell(*sheet, 1, kNameColumn), "Lobby");
+            if (sheet->MmcNumber() == 708)
+                EXPECT_EQ(cell(*sheet, 1, kNameColumn), "Front");
+        }
+    }
+
+    static QStringList boxesOf(const dialogs::Script& user)
+    {
+        QStringList texts;
+        for (const dialogs::Prompt& prompt : user.prompts())
+            texts << prompt.text;
+        return texts;
+    }
+
+    std::unique_ptr<sim::Simulator> sim_;
+};
+
+class OnlineSheetEvents : public OnlineSheetJourney, public ::testing::WithParamInterface<Case> {};
+
+// The event at its moment of the exchange of 708 (its download, or its save's upload); then the
+// technician opens 707, the next request, which a notice left over would otherwise answer.
+TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
+{
+    const Case c = GetParam();
+    startOnLine(c.lan);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    if (c.action == Action::Save) {
+        frmChild* sheet = openSheet(708);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(cell(*sheet, 1, kNameColumn), "Front");
+        // A first save counts the messages of the table; the event comes at the last of the second.
+        typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+        const int before = sim_->receivedCount(kMsg708);
+        save();
+        const int messages = sim_->receivedCount(kMsg708) - before;
+        ASSERT_GE(messages, 1);
+        if (messages > 1)
+            sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
+        typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+        sim_->script().add(kMsg708, outcomeOf(c.event, c.moment));
+        save();
+    } else {
+        sim_->script().add(kMsg708, outcomeOf(c.event, c.moment));
+        openSheet(708);
+    }
+    settleFor(100);
+    if (gbOnLine == -1) {
+        openSheet(707);
+        settleFor(100);
+    }
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.event)});
+    EXPECT_EQ(gbOnLine, 0);
+    expectSheetsShowOnlyWhatTheSystemSent();
+    const std::set<QString> names708 = systemNames(708, "code");
+    EXPECT_TRUE(names708.count("Front")) << "the system's own entry is kept";
+    for (const QString& name : names708)
+        EXPECT_TRUE(name == "Front" || name == "Desk" || name == "Hall") << name.toStdString();
+    EXPECT_EQ(systemNames(707, "auth_code"), std::set<QString>{"Lobby"});
+}
+
+std::vector<Case> eventCases()
+{
+    std::vector<Case> cases;
+    for (Event event : {Event::Notice, Event::Logout})
+        for (Moment moment : {Moment::InTheAnswersWrite, Moment::JustAfter, Moment::InPlace})
+            for (Action action : {Action::Open, Action::Save})
+                for (bool lan : {true, false}) {
+                    // Notices of another PC and one write holding two messages are of the LAN.
+                    if (!lan && (event == Event::Notice || moment == Moment::InTheAnswersWrite))
+                        continue;
+                    // A notice in place of an upload's acknowledgement is the sender's to tell.
+                    if (event == Event::Notice && moment == Moment::InPlace && action == Action::Save)
+                        continue;
+                    cases.push_back({event, moment, action, lan});
+                }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, OnlineSheetEvents, ::testing::ValuesIn(eventCases()), nameOf);
+
+// 707 opened, another PC's notice behind its answer or just after it; then 708 opened, a name
+// typed and saved where a sheet opens: the system's own 708 entry is never lost.
+class NoticeBehind707 : public OnlineSheetJourney, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(NoticeBehind707, TheNextSheetNeverUploadsRowsTheSystemDidNotSend)
+{
+    startOnLine(true);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    sim_->script().add(kMsg707, GetParam());
+    openSheet(707);
+    settleFor(100);
+    const int requestsOf708 = sim_->receivedCount(kMsg708);
+    if (frmChild* sheet = gbOnLine == -1 ? openSheet(708) : nullptr) {
+        EXPECT_EQ(sim_->receivedCount(kMsg708), requestsOf708 + 1) << "a sheet opens on what the system sent";
+        typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+        save();
+        settleFor(100);
+    }
+    EXPECT_EQ(boxesOf(user), QStringList{text(9873)});
+    EXPECT_EQ(gbOnLine, 0);
+    expectSheetsShowOnlyWhatTheSystemSent();
+    EXPECT_TRUE(systemNames(708, "code").count("Front"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Notices, NoticeBehind707, ::testing::Values(Outcome::OtherUserBehind, Outcome::OtherUserAfter),
+                         [](const auto& info) { return info.param == Outcome::OtherUserBehind ? "InTheAnswersWrite" : "JustAfter"; });
+
+// Every box of an on-line save shows once the save's transaction has ended (the journey's end
+// checks that none was asked inside one): a refused upload and a lost link roll the save back,
+// the system keeps its rows and the sheet keeps the name typed.
+class OnLineEnds : public OnlineSheetJourney, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OnLineEnds, ARefusedUploadIsToldAfterTheSaveWasRolledBack)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    sim_->script().add(kMsg708, Outcome::NotAccepted, 0);   // every try refused
+    save();
+    EXPECT_EQ(boxesOf(user), QStringList{text(2300)});
+    EXPECT_EQ(systemNames(708, "code"), std::set<QString>{"Front"});
+    EXPECT_EQ(cell(*sheet, 2, kNameColumn), "Desk");
+    EXPECT_EQ(gbSheetModified, -1);
+    EXPECT_EQ(gbOnLine, -1);
+}
+
+TEST_P(OnLineEnds, ALostLinkIsToldAfterTheSaveWasRolledBack)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "a direct cable has no connection to drop: its silence is a time-out";
+    startOnLine(GetParam());
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    sim_->script().add(kMsg708, Outcome::DropMidReply);
+    save();
+    settleFor(200);
+    const QStringList boxes = boxesOf(user);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(text(2227))) << boxes[0].toStdString();
+    EXPECT_EQ(systemNames(708, "code"), std::set<QString>{"Front"});
+}
+
+// The reset question of MMC 830 is asked before the save's transaction opens.
+TEST_P(OnLineEnds, TheResetQuestionOf830ComesBeforeTheSave)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    user.answer(dialogs::No);
+    frmChild* sheet = openSheet(830);
+    ASSERT_NE(sheet, nullptr);
+    clickCell(*sheet, 1, 1);
+    clickCell(*sheet, 1, 1);
+    press(Qt::Key_End);
+    for (int typed = cell(*sheet, 1, 1).size(); typed > 0; --typed)
+        press(Qt::Key_Backspace);
+    type("192.168.0.10");
+    press(Qt::Key_Return);
+    save();
+    EXPECT_EQ(boxesOf(user), QStringList{text(2330)});
+    auto rows = sim_->store().database().openRecordset("SELECT * FROM 830");
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->field(0).textOr(), "192");
+    EXPECT_EQ(gbOnLine, -1);
+}
+
+// The WBS type question of MMC 845 is asked before the save's transaction opens; Yes sends the
+// new type, and the connection ends for the system's reset.
+TEST_P(OnLineEnds, TheTypeQuestionOf845ComesBeforeTheSave)
+{
+    startSimulator(GetParam());
+    sim_->store().database().execute(
+        "INSERT INTO 845 (item_no, wbs_no, value14, value15, value56, value57) VALUES (0, 0, 65, 80, 0, 1)");
+    goOnLineByMenu("4321");
+    ASSERT_EQ(gbOnLine, -1);
+    dialogs::Script user;
+    user.answer(dialogs::Yes);
+    frmChild* sheet = openSheet(845);
+    ASSERT_NE(sheet, nullptr);
+    constexpr int kTypeRow = 29;
+    constexpr int kValue = 2;
+    chooseInCell(*sheet, kTypeRow, kValue, 1);
+    ASSERT_EQ(cell(*sheet, kTypeRow, kValue), "Combo WBS");
+    save();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{text(9620)});
+    auto rows = sim_->store().database().openRecordset("SELECT value56 FROM 845 WHERE item_no = 0 AND wbs_no = 0");
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->field(0).textOr(), "1");
+    EXPECT_EQ(gbOnLine, 0);
+    gnWbsType = 0;
+}
+
+// A reply of 707 the file did not take: one box, no sheet on the rows the file had before.
+TEST_P(OnLineEnds, ASheetWhoseReplyTheFileDidNotTakeDoesNotOpen)
+{
+    startOnLine(GetParam());
+    window_->lnkController->shell.storeReceivedMessageData = [](std::int16_t msgId, std::int32_t count) {
+        return msgId != kMsg707 && StoreReceivedMessageData(msgId, count);
+    };
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    EXPECT_EQ(openSheet(707), nullptr);
+    EXPECT_EQ(boxesOf(user), QStringList{text(9927)});
+    EXPECT_TRUE(OpenSheetWindows().empty());
+    EXPECT_EQ(systemNames(707, "auth_code"), std::set<QString>{"Lobby"});
+    EXPECT_EQ(gbOnLine, -1);
+}
+
+// A page of MMC 709 whose reply the file did not take: one box, and the sheet stays on its page.
+TEST_P(OnLineEnds, A709PageTheFileDidNotTakeIsToldOnce)
+{
+    startOnLine(GetParam());
+    constexpr int kPageMsg = 113;   // 7091
+    window_->lnkController->shell.storeReceivedMessageData = [](std::int16_t msgId, std::int32_t count) {
+        return msgId != kPageMsg && StoreReceivedMessageData(msgId, count);
+    };
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(709);
+    ASSERT_NE(sheet, nullptr);
+    chooseGroupEntry(*sheet, 1);
+    EXPECT_EQ(sim_->receivedCount(kPageMsg), 1);
+    EXPECT_EQ(boxesOf(user), QStringList{text(9927)});
+    EXPECT_EQ(sheet->MmcNumber(), 709);
+    EXPECT_EQ(gbOnLine, -1);
+}
+
+// The passcode window's first reads at Mode On-Line: a reply the file did not take keeps the
+// program off-line, told in one box.
+TEST_P(OnLineEnds, AFirstReadTheFileDidNotTakeKeepsTheProgramOffLine)
+{
+    startSimulator(GetParam());
+    constexpr int kLastFirstRead = 140;
+    window_->lnkController->shell.storeReceivedMessageData = [](std::int16_t msgId, std::int32_t count) {
+        return msgId != kLastFirstRead && StoreReceivedMessageData(msgId, count);
+    };
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    goOnLineByMenu("4321");
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{text(9927)});
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(sim_->receivedCount(kLastFirstRead), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OnLineEnds, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
+} // namespace
