@@ -20,6 +20,9 @@ bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
 bool WaitEnqSendAck();
 // True with the payload followed by five zero bytes in `message` when a good frame arrived.
 bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX_FRAME_PAYLOAD);
+// A received serial frame that is a session event (another PC's notice, recorded; the system's
+// logout, which ends the session): true when it was one.
+bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received);
 
 // Opening, login, take-over, logout and closing.
 bool ConnectAndLogin();
@@ -49,9 +52,23 @@ bool OtherUserNoticedDuringAck();
 // Whether the last request's last attempt on a serial link met silence: the system announced
 // no reply (LINK_RETRY then means unanswered, not asked to retry).
 bool RequestUnanswered();
-// True, with the state LINK_OTHER_USER, when another user's notice came between two LAN
-// exchanges; the exchange about to start then sends nothing.
+// Session events. Another PC's notice that came beside an exchange (behind or inside its answer,
+// between two exchanges) is recorded; it never answers or refuses a later request. True, with
+// the state LINK_OTHER_USER, when one is recorded: the caller tells it. One nobody takes is told
+// by the link once the running routine is over, and the program goes off-line.
 bool TakeOtherUserNotice();
+// The other PC's address of the last notice.
+QString OtherUserAddress();
+// An exchange under way (a request, an upload message): a logout of the system that comes
+// meanwhile closes the link at once and ends the session (box 2279) when the exchange is over;
+// an exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.
+class SessionExchange {
+public:
+    SessionExchange();
+    ~SessionExchange();
+    SessionExchange(const SessionExchange&) = delete;
+    SessionExchange& operator=(const SessionExchange&) = delete;
+};
 // Adds received LAN bytes to the reassembly buffer; returns the messages of a completed batch.
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count);
 

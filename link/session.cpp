@@ -134,9 +134,7 @@ void closeLanSocket()
 
 QString otherUserQuestion()
 {
-    const TLinkMessage& notice = gaSessionNotice;
-    const QString address = QStringLiteral("%1.%2.%3.%4").arg(notice[8]).arg(notice[9]).arg(notice[10]).arg(notice[11]);
-    return QStringLiteral("Another user is using Vizodize Vovedod.(") + address + QStringLiteral(")\n")
+    return QStringLiteral("Another user is using Vizodize Vovedod.(") + OtherUserAddress() + QStringLiteral(")\n")
            + QStringLiteral("Do you want to continue?");
 }
 
@@ -260,6 +258,7 @@ void askInitialisationString()
 
 bool OpenLink()
 {
+    forgetSessionEvents();
     gnLinkState = LINK_OK;
     switch (gtComm.LinkKind) {
     case kLinkLan:
@@ -306,10 +305,8 @@ void HandleLoginReply(const TLinkMessage& message)
         return;
     if (reply->subIndex != SUB_LOGIN) {
         if (reply->subIndex == SUB_LOGOUT && gbOnLine) {
-            gbOnLine = 0;
-            Disconnect();
-            dialogs::msgBox(text(2279), dialogs::Information, text(2280));
             gnLinkState = LINK_LOGGED_OUT;
+            noteLogout();
         }
         return;
     }

@@ -97,6 +97,7 @@ private:
     bool corruptNext_ = false;
     bool dropPending_ = false;
     std::optional<Message> noticeAfter_;
+    bool noticeBehind_ = false;
 };
 
 } // namespace sim

@@ -202,6 +202,11 @@ void Simulator::setLanPieces(std::vector<int> sizes)
     lan_->setPieces(std::move(sizes));
 }
 
+void Simulator::setLanNoticeGap(int ms)
+{
+    lan_->setNoticeGap(ms);
+}
+
 void Simulator::setModem(bool modem)
 {
     serial_->setModem(modem);
@@ -215,6 +220,11 @@ void Simulator::setDialAnswer(const QStringList& pieces)
 void Simulator::sendForcedLogout()
 {
     lan_->sendToNewest(makeMessage(kSessionId, 0, 1, kCodeLast));
+}
+
+void Simulator::releaseHeldAnswers()
+{
+    lan_->releaseHeld();
 }
 
 void Simulator::dropLanConnections()
@@ -258,6 +268,13 @@ void Simulator::noteAcknowledgement(const Received& acknowledgement, int framesS
     acknowledgements_.emplace_back(acknowledgement.msgId, framesSent);
 }
 
+void Simulator::noteReplyDelivered(const Message& lastFrame)
+{
+    const auto frame = parseMessage(lastFrame);
+    if (frame && frame->msgId != kSessionId)
+        repliesDelivered_.push_back(frame->msgId);
+}
+
 std::vector<int> Simulator::ackPoints(int msgId) const
 {
     std::vector<int> points;
@@ -296,9 +313,28 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
         answer.frames = {otherUserNotice()};
         return answer;
     }
+    if (outcome == Outcome::Held) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        answer.outcome = Outcome::Held;
+        return answer;
+    }
     if (outcome == Outcome::SessionFrameFirst) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         answer.frames.insert(answer.frames.begin(), makeMessage(kSessionId, 2, 1, kCodeAck));
+        return answer;
+    }
+    if (outcome == Outcome::OtherUserAmid || outcome == Outcome::LogoutAmid) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        const Message notice = outcome == Outcome::OtherUserAmid ? otherUserNotice() : makeMessage(kSessionId, 0, 1, kCodeLast);
+        if (!answer.isDataReply || answer.frames.size() < 2) {
+            answer.noticeAfter = notice;
+            answer.noticeBehind = true;
+            return answer;
+        }
+        answer.frames.insert(answer.frames.begin() + 1, notice);
+        // The system that logs the program out sends nothing more of the reply.
+        if (outcome == Outcome::LogoutAmid)
+            answer.frames.resize(2);
         return answer;
     }
     if (const auto notice = noticeOf(outcome)) {
