@@ -417,7 +417,7 @@ std::vector<EventCase> everyEventCase()
     return cases;
 }
 
-constexpr int kPlanRows = 12;   // rows of 724 in the file and the system: its upload takes several messages
+constexpr int kPlanRows = 30;   // rows of 724 in the file and the system: its upload takes several messages
 
 class SessionEventJourney : public RunJourney, public ::testing::WithParamInterface<EventCase> {
 protected:
@@ -530,7 +530,7 @@ TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
         EXPECT_EQ(fileDigitsOfPort0(), "111");
     } else {
         if (c.placement == Placement::InsideTheTable)
-            ASSERT_GE(sim_->receivedCount(kPlanMsg), 2) << "724 goes in several messages";
+            ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
         const std::vector<int> stored = sim_->storedUploads();
         expected << lastBoxOf(false, kUploadIds, stored, reason);
         const bool planStored = std::find(stored.begin(), stored.end(), kPlanMsg) != stored.end();

@@ -29,6 +29,7 @@ enum class Outcome {
     OtherUser,        // 0xEA with the other PC's address (in place of any answer)
     NoData,           // a login reply without system information
     ForcedLogout,     // the logout notice in place of the answer (an upload is not stored)
+    // (An upload's notice after or behind the answer comes with its table's last message.)
     OtherUserAfter,   // the normal answer, then the other-user notice unasked
     LogoutAfter,      // the normal answer, then the logout notice unasked (serial: announced
                       // while the program announces its next message)
@@ -58,6 +59,8 @@ public:
     void add(int msgId, Outcome outcome, int times = 1);
     void clear();
     Outcome take(int msgId);
+    // A rule taken too early goes back to the front.
+    void putBack(int msgId, Outcome outcome);
 
 private:
     struct Rule {

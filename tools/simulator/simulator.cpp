@@ -307,6 +307,10 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
     received_.push_back(message);
     const Outcome outcome = message.msgId == kSessionId || message.msgId == kKeepAliveId ? Outcome::Accept
                                                                                             : script_.take(message.msgId);
+    if (noticeOf(outcome) && isUpload(message) && message.code != kCodeLast) {
+        script_.putBack(message.msgId, outcome);
+        return answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+    }
     if (outcome == Outcome::OtherUserThenAck) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         answer.noticeAfter = answer.frames.back();
