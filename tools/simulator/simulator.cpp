@@ -227,6 +227,11 @@ void Simulator::releaseHeldAnswers()
     lan_->releaseHeld();
 }
 
+void Simulator::sendOtherUserNotice()
+{
+    lan_->sendToNewest(otherUserNotice());
+}
+
 void Simulator::dropLanConnections()
 {
     lan_->dropAll();

@@ -84,6 +84,8 @@ public:
     bool serialShortCodes() const { return serialShortCodes_; }
     // Sends the logout notice on the newest LAN connection.
     void sendForcedLogout();
+    // Sends another PC's notice (the address of setOtherUser, or a default) on the newest LAN connection.
+    void sendOtherUserNotice();
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
