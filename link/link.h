@@ -40,12 +40,14 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
 void ReceiveReplyFrames(std::int16_t msgId);
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
-// What a LAN send awaits. Another user's notice is the answer to a request; an upload
-// message's acknowledgement is still awaited after one, as nothing in an acknowledgement tells
-// a late answer to the first send from the answer to a second.
+// What a LAN send awaits. Another user's notice before any frame of a reply is its answer
+// (LINK_OTHER_USER); an upload message's acknowledgement is still awaited after one, as nothing
+// in an acknowledgement tells a late answer to the first send from the answer to a second.
 enum class LanWait { None, Reply, Acknowledgement };
 // Waits for the LAN event a send awaits (reply, acknowledgement, time-out); a socket that
-// closes meanwhile ends the wait with LINK_LOST. Used after every LAN send that expects an answer.
+// closes meanwhile ends the wait with LINK_LOST; after a notice in place of an acknowledgement
+// the window says so and Cancel ends the wait. Used after every LAN send that expects an answer.
+// Once a request's wait is over, nothing more of its reply is taken.
 void WaitLanAnswer(LanWait answer);
 // Whether another user's notice came during the last wait for an acknowledgement.
 bool OtherUserNoticedDuringAck();
