@@ -426,10 +426,15 @@ protected:
     void SetUp() override
     {
         RunJourney::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The system's 724 differs from the file's: the file shows whether its reply was stored.
-        db::Database& system = sim_->store().database();
+        if (!HasFatalFailure())
+            giveThePlanManyRows(*sim_, file_);
+    }
+
+public:
+    // The system's 724 differs from the file's: the file shows whether its reply was stored.
+    static void giveThePlanManyRows(sim::Simulator& simulator, const QString& file_)
+    {
+        db::Database& system = simulator.store().database();
         system.execute("DELETE FROM 724");
         executeOn(file_, "DELETE FROM 724");
         for (int port = 0; port < kPlanRows; ++port) {
@@ -437,8 +442,10 @@ protected:
             system.execute(row.arg(port).arg("209"));
             executeOn(file_, row.arg(port).arg("201"));
         }
-        sim_->prepareReplies();
+        simulator.prepareReplies();
     }
+
+protected:
 
     void script()
     {
@@ -545,6 +552,25 @@ TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
 
 INSTANTIATE_TEST_SUITE_P(Events, SessionEventJourney, ::testing::ValuesIn(everyEventCase()),
                          [](const auto& info) { return nameOf(info.param); });
+
+// Another PC's notice just before a middle acknowledgement of 724 (LAN upload): the message is not
+// sent again, 724 goes through, and the run stops after it, telling the notice.
+class NoticeBeforeAMiddleAck : public RunJourney {
+protected:
+    bool lan() const override { return true; }
+};
+
+TEST_F(NoticeBeforeAMiddleAck, TheTableGoesThroughAndTheRunStopsAfterIt)
+{
+    SessionEventJourney::giveThePlanManyRows(*sim_, file_);
+    sim_->script().add(kPlanMsg, Outcome::Accept);
+    sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
+    const QStringList boxes = run(3);
+    ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
+    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
+    EXPECT_EQ(boxes, QStringList{stopped(9860, text(9873), kForwardMsg, 9864, 3, 4)});
+    EXPECT_EQ(gbOnLine, 0);
+}
 
 // A LAN reply that comes while the box of its time-out is up is dropped: the run stops there.
 class LateReplyJourney : public RunJourney {
