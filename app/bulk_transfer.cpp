@@ -194,16 +194,23 @@ void tellStopped(const Direction& direction, StopCause cause, const QString& tit
     dialogs::msgBox(message, icon, text(2261));
 }
 
-// The end of the list: completed, or reached with tables the system refused.
+// The end of the list: completed, or reached with tables the system refused. Another PC's
+// notice that came during the last table is told here, and the program goes off-line.
 void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds)
 {
     const bool complete = tally.allThrough();
+    const bool otherUser = TakeOtherUserNotice();
     QString message = text(complete ? direction.completed : direction.partly) + QLatin1Char('\n')
                       + elapsedLine(milliseconds);
     if (!complete || !tally.notInSystem.isEmpty())
         message += QLatin1Char('\n') + countLine(direction, tally);
     appendLists(message, direction, tally);
-    dialogs::msgBox(message, complete ? dialogs::Information : dialogs::Exclamation, text(2261));
+    if (otherUser) {
+        message += QStringLiteral("\n\n") + reasonOf(StopCause::OtherUser);
+        if (gbOnLine == -1)
+            dropLink();
+    }
+    dialogs::msgBox(message, complete && !otherUser ? dialogs::Information : dialogs::Exclamation, text(2261));
 }
 
 // The run's own title of a position: its tree text, or its message id where the tree has none.
@@ -250,7 +257,7 @@ std::optional<Stop> walkList(frmLoad& window, const std::vector<std::int16_t>& t
             return Stop{cause, p};
         tally.count(positionTitle(window, p));
         pauseAfter();
-        // After the last table the list is through, whatever came; a notice waits for the next exchange.
+        // After the last table the list is through, whatever came; a notice is told at its end.
         const std::size_t next = nextToTransfer(toTransfer, p + 1);
         if (next == toTransfer.size())
             continue;

@@ -23,6 +23,9 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX
 // How many handshake steps so far ended at the step time-out: the line was silent longer than
 // a step, long enough for the system to give up what it was gathering.
 int SerialStepTimeouts();
+// A received serial frame that is a session event (another PC's notice, recorded; the system's
+// logout, which ends the session): true when it was one.
+bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received);
 
 // Opening, login, take-over, logout and closing.
 bool ConnectAndLogin();
@@ -45,21 +48,37 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
 void ReceiveReplyFrames(std::int16_t msgId);
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
-// What a LAN send awaits. Another user's notice is the answer to a request; an upload
-// message's acknowledgement is still awaited after one, as nothing in an acknowledgement tells
-// a late answer to the first send from the answer to a second.
+// What a LAN send awaits. Another user's notice before any frame of a reply is its answer
+// (LINK_OTHER_USER); an upload message's acknowledgement is still awaited after one, as nothing
+// in an acknowledgement tells a late answer to the first send from the answer to a second.
 enum class LanWait { None, Reply, Acknowledgement };
 // Waits for the LAN event a send awaits (reply, acknowledgement, time-out); a socket that
-// closes meanwhile ends the wait with LINK_LOST. Used after every LAN send that expects an answer.
+// closes meanwhile ends the wait with LINK_LOST; after a notice in place of an acknowledgement
+// the window says so and Cancel ends the wait. Used after every LAN send that expects an answer.
+// Once a request's wait is over, nothing more of its reply is taken.
 void WaitLanAnswer(LanWait answer);
 // Whether another user's notice came during the last wait for an acknowledgement.
 bool OtherUserNoticedDuringAck();
 // Whether the last request's last attempt on a serial link met silence: the system announced
 // no reply (LINK_RETRY then means unanswered, not asked to retry).
 bool RequestUnanswered();
-// True, with the state LINK_OTHER_USER, when another user's notice came between two LAN
-// exchanges; the exchange about to start then sends nothing.
+// Session events. Another PC's notice that came beside an exchange (behind or inside its answer,
+// between two exchanges) is recorded; it never answers or refuses a later request. True, with
+// the state LINK_OTHER_USER, when one is recorded: the caller tells it. One nobody takes is told
+// by the link once the running routine is over, and the program goes off-line.
 bool TakeOtherUserNotice();
+// The other PC's address of the last notice.
+QString OtherUserAddress();
+// An exchange under way (a request, an upload message): a logout of the system that comes
+// meanwhile closes the link at once and ends the session (box 2279) when the exchange is over;
+// an exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.
+class SessionExchange {
+public:
+    SessionExchange();
+    ~SessionExchange();
+    SessionExchange(const SessionExchange&) = delete;
+    SessionExchange& operator=(const SessionExchange&) = delete;
+};
 // Adds received LAN bytes to the reassembly buffer; returns the messages of a completed batch.
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count);
 

@@ -18,9 +18,8 @@ constexpr int kKeyLength = 6;
 // behind the last one can never reach the decoder a second time.
 constexpr std::int16_t kReplyComplete = -1;
 
-// Another user's notice that arrived while no exchange waited: the next exchange ends with it
-// rather than the reset of its transfer state dropping it.
-bool gbOtherUserNoticed = false;
+constexpr std::int16_t kTextOtherPcNoticed = 9933;   // %1: the other PC's address
+constexpr std::int16_t kTextAwaitingAck = 9934;
 
 // The LAN wait under way, which tells what a notice of message 254 means for it.
 LanWait gWaitingFor = LanWait::None;
@@ -88,43 +87,58 @@ void endWait()
     gbWaitOver = true;
 }
 
-// Another user's notice: the answer to a request awaited; beside an upload's acknowledgement,
-// which may still come, it is noted for that message; between exchanges it is kept for the
-// next one (and ends the settling wait after a connect). False when it ended the batch.
-bool takeOtherUserNotice()
+// The data frames are closed: what still comes of the reply is never taken.
+void closeReply()
 {
+    gnExpectedMsg = kReplyComplete;
+}
+
+// While an upload message awaits its acknowledgement after another PC's notice: the window
+// says so, and Cancel ends the wait.
+void showWaitAfterNotice()
+{
+    showProgress(text(kTextOtherPcNoticed).arg(OtherUserAddress()), text(kTextAwaitingAck));
+    Link().shell.showProgressCancel();
+}
+
+// Another user's notice in place of a reply not yet begun is its answer. Any other is an event
+// of the session, recorded apart from the exchange: beside an upload's acknowledgement (which
+// may still come, so the wait goes on and says so), inside a reply, between two exchanges (where
+// it also ends the settling wait after a connect). False when it ended the batch.
+bool takeOtherUserNotice(const TLinkMessage& message)
+{
+    if (awaitingAnswer() && gWaitingFor == LanWait::Reply && gnFrameCount == 0) {
+        gaSessionNotice = message;
+        gnLinkState = LINK_OTHER_USER;
+        closeReply();
+        endWait();
+        return false;
+    }
+    noteOtherUserNotice(message);
     if (awaitingAnswer() && gWaitingFor == LanWait::Acknowledgement) {
         gbNoticeDuringAck = true;
-        return true;
-    }
-    if (awaitingAnswer()) {
-        gnLinkState = LINK_OTHER_USER;
-        endWait();
-    } else {
-        gbOtherUserNoticed = true;
+        showWaitAfterNotice();
+    } else if (gWaitingFor == LanWait::None) {
         gbWaitOver = true;
     }
-    return false;
+    return true;
 }
 
 // A message 254 as the session reads it; false when it ended the batch. The system's logout
-// ends the session at once; an exchange already answered in the same batch keeps its own
-// outcome, while a logout between exchanges leaves the state logged out.
+// ends the session; only an exchange still awaiting its answer ends with it (LINK_LOGGED_OUT):
+// one already answered, or the one before a logout between exchanges, keeps its own outcome.
 bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& frame)
 {
-    if (frame.code == CODE_OTHER_USER) {
-        gaSessionNotice = message;
-        return takeOtherUserNotice();
-    }
+    if (frame.code == CODE_OTHER_USER)
+        return takeOtherUserNotice(message);
     const bool awaited = awaitingAnswer();
-    const bool answered = gWaitingFor != LanWait::None && gbWaitOver;
     const bool logout = frame.subIndex == SUB_LOGOUT && gbOnLine;
     const bool loginReply = frame.subIndex == SUB_LOGIN && awaited && gnExpectedMsg == MSG_SESSION;
     if (!logout && !loginReply)
         return true;   // nothing the session awaits: ignored like any frame not asked for
     const std::uint8_t outcome = gnLinkState;
     HandleLoginReply(message);
-    if (answered)
+    if (!awaited && logout)
         gnLinkState = outcome;
     endWait();
     return false;
@@ -176,8 +190,6 @@ void reportFailure()
 
 void requestOverLan(const TLinkMessage& request, bool isLogout)
 {
-    if (TakeOtherUserNotice())
-        return;
     if (!LanSocketOpen()) {
         gnLinkState = LINK_LOST;
         return;
@@ -225,12 +237,16 @@ FrameVerdict takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>
         return FrameVerdict::Refused;
     const bool inSequence = frame->sequence == reply.framesTaken + 1 || frame->sequence == 0;
     if (!inSequence || frame->msgId != reply.msgId) {
-        // The system's logout notice ends an exchange on a serial link too.
-        if (frame->msgId == MSG_SESSION && frame->subIndex == SUB_LOGOUT && gbOnLine) {
-            HandleLoginReply(toMessage(received));
+        // Another PC's notice before any frame of the reply is its answer; inside the reply it is
+        // recorded and the reply goes on. The system's logout ends the exchange.
+        if (frame->msgId == MSG_SESSION && frame->code == CODE_OTHER_USER && reply.framesTaken == 0) {
+            gaSessionNotice = toMessage(received);
+            gnLinkState = LINK_OTHER_USER;
             return FrameVerdict::Done;
         }
-        return FrameVerdict::Refused;
+        if (!TakeSerialSessionFrame(received))
+            return FrameVerdict::Refused;
+        return gnLinkState == LINK_LOGGED_OUT ? FrameVerdict::Done : FrameVerdict::More;
     }
     if (const auto state = resultState(frame->code, true)) {
         Link().answered.start();
@@ -269,12 +285,20 @@ void WaitLanAnswer(LanWait answer)
     yieldUntil([&link] {
         if (gbWaitOver)
             return true;
+        if (gbNoticeDuringAck && gbCancelRequested == -1) {
+            link.tmrMsgWait.setEnabled(false);
+            gnLinkState = LINK_FAILED;
+            return true;
+        }
         if (link.cltSocket.state() != QAbstractSocket::UnconnectedState)
             return false;
         link.tmrMsgWait.setEnabled(false);
         gnLinkState = LINK_LOST;
         return true;
     });
+    // Once a request's wait is over (its failure about to be told), a late reply is dropped.
+    if (answer == LanWait::Reply)
+        closeReply();
     gWaitingFor = LanWait::None;
 }
 
@@ -286,15 +310,6 @@ bool OtherUserNoticedDuringAck()
 bool RequestUnanswered()
 {
     return gbRequestUnanswered;
-}
-
-bool TakeOtherUserNotice()
-{
-    if (!gbOtherUserNoticed)
-        return false;
-    gbOtherUserNoticed = false;
-    gnLinkState = LINK_OTHER_USER;
-    return true;
 }
 
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count)
@@ -321,7 +336,13 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
                                                       : QByteArray();
     TLinkMessage request;
     BuildRequestMessage(request, msgId, sub, 1, std::uint8_t(key.size()), CODE_LAST);
+    const SessionExchange exchange;
     ResetTransferState();
+    // The system ended the session: that was told; nothing more goes to it.
+    if (SessionEndedBySystem() && !(msgId == MSG_SESSION && sub == SUB_LOGIN)) {
+        gnLinkState = LINK_LOGGED_OUT;
+        return;
+    }
     gnExpectedMsg = msgId;
     gbRequestUnanswered = false;
     std::copy(key.begin(), key.end(), request.begin() + MSG_HEADER_SIZE);
@@ -366,7 +387,7 @@ namespace linkimpl {
 void onLanConnect()
 {
     // A notice of the last connection says nothing about this one.
-    gbOtherUserNoticed = false;
+    forgetOtherUserNotice();
     // Small messages each awaiting an answer: no waiting to batch them.
     Link().cltSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Link().tmrMsgWait.setEnabled(false);
@@ -377,8 +398,10 @@ void onLanConnect()
 void onLanDataArrival()
 {
     LinkController& link = Link();
-    // Every arrival restarts the reply wait and ends the settling wait after a connect.
-    restartTimer(link.tmrMsgWait);
+    // Every arrival restarts the wait under way (none between exchanges) and ends the settling
+    // wait after a connect.
+    if (awaitingAnswer())
+        restartTimer(link.tmrMsgWait);
     link.tmrLAN.setEnabled(false);
     const QByteArray bytes = link.cltSocket.readAll();
     const auto batch = GatherLanBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));

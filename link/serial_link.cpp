@@ -4,6 +4,7 @@
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "shellstate/shell_globals.h"
 
 using namespace linkimpl;
 
@@ -77,16 +78,14 @@ int waitLoggedByte()
 }
 
 // Both sides announced a frame at once: the system's goes first. Its logout notice ends the
-// session (the link closes); any other frame it sends unasked is dropped.
+// session (the link closes), another PC's notice is recorded; any other frame it sends unasked
+// is dropped.
 void takeSystemFrame()
 {
     sendControl(ACK);
     std::vector<std::uint8_t> received;
-    if (!ReceiveSerialFrame(received, MSG_SIZE))
-        return;
-    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
-    if (frame && frame->msgId == MSG_SESSION && frame->subIndex == SUB_LOGOUT)
-        HandleLoginReply(toMessage(received));
+    if (ReceiveSerialFrame(received, MSG_SIZE))
+        TakeSerialSessionFrame(received);
 }
 
 } // namespace
@@ -94,6 +93,21 @@ void takeSystemFrame()
 int SerialStepTimeouts()
 {
     return gStepTimeouts;
+}
+
+bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received)
+{
+    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
+    if (!frame || frame->msgId != MSG_SESSION)
+        return false;
+    if (frame->code == CODE_OTHER_USER) {
+        noteOtherUserNotice(toMessage(received));
+        return true;
+    }
+    if (frame->subIndex != SUB_LOGOUT || !gbOnLine)
+        return false;
+    HandleLoginReply(toMessage(received));
+    return true;
 }
 
 bool SendEnqWaitAck()

@@ -29,7 +29,6 @@ constexpr int kModemGuardMs = 1000;
 constexpr int kFlushBoundMs = 2000;
 constexpr int kModemAnswerMs = 60000;
 constexpr std::uint8_t kClosedMode = 3;
-constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 
 // System type code of the login reply -> the system number of the definition masks.
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 24> kSystemNumbers = {{
@@ -136,9 +135,7 @@ void closeLanSocket()
 
 QString otherUserQuestion()
 {
-    const TLinkMessage& notice = gaSessionNotice;
-    const QString address = QStringLiteral("%1.%2.%3.%4").arg(notice[8]).arg(notice[9]).arg(notice[10]).arg(notice[11]);
-    return QStringLiteral("Another user is using Vizodize Vovedod.(") + address + QStringLiteral(")\n")
+    return QStringLiteral("Another user is using Vizodize Vovedod.(") + OtherUserAddress() + QStringLiteral(")\n")
            + QStringLiteral("Do you want to continue?");
 }
 
@@ -262,6 +259,7 @@ void askInitialisationString()
 
 bool OpenLink()
 {
+    forgetSessionEvents();
     gnLinkState = LINK_OK;
     switch (gtComm.LinkKind) {
     case kLinkLan:
@@ -308,13 +306,8 @@ void HandleLoginReply(const TLinkMessage& message)
         return;
     if (reply->subIndex != SUB_LOGIN) {
         if (reply->subIndex == SUB_LOGOUT && gbOnLine) {
-            // The system ended the session: changes not yet sent can no longer reach it.
-            const QStringList unsavedSheets = Windows().unsavedSheets();
-            gbOnLine = 0;
-            Disconnect();
-            dialogs::msgBox(withSheetLines(text(2279), kTextChangesLostAtLogout, unsavedSheets), dialogs::Information,
-                            text(2280));
             gnLinkState = LINK_LOGGED_OUT;
+            noteLogout();
         }
         return;
     }

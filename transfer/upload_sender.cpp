@@ -13,6 +13,9 @@
 namespace {
 
 constexpr std::uint8_t kSerialAck = 0x01;
+constexpr std::int16_t kTextOtherPcNoticed = 9933;      // %1: the other PC's address
+constexpr std::int16_t kTextAwaitingAck = 9934;
+constexpr std::int16_t kTextOtherPcUploadFailed = 9935;  // %1: the other PC's address
 
 // The serial link's short result codes 0x00-0x03 stand for 0xE0-0xE3.
 std::uint8_t resultStateOf(std::uint8_t code)
@@ -54,8 +57,6 @@ LinkProgressBar& uploadBar()
 
 bool sendOverLan(const TLinkMessage& message)
 {
-    if (TakeOtherUserNotice())
-        return false;
     if (!LanSocketOpen()) {
         gnLinkState = LINK_LOST;
         return false;
@@ -64,8 +65,8 @@ bool sendOverLan(const TLinkMessage& message)
     socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
     socket.flush();
     WaitLanAnswer(LanWait::Acknowledgement);
-    // Another user's notice came, and the acknowledgement did not: this try ends with the notice.
-    if (gnLinkState != LINK_OK && OtherUserNoticedDuringAck())
+    // Another PC's notice came, and the acknowledgement did not (time-out or Cancel).
+    if (gnLinkState != LINK_OK && gnLinkState != LINK_LOST && OtherUserNoticedDuringAck())
         gnLinkState = LINK_OTHER_USER;
     return gnLinkState == LINK_OK;
 }
@@ -77,12 +78,33 @@ TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
     return message;
 }
 
+// The frame the system sends in answer to an upload message: another PC's notice is recorded
+// and the acknowledgement still awaited, the window saying so; false when none came.
+bool receiveAnswerFrame(std::vector<std::uint8_t>& reply, bool& noticed)
+{
+    for (;;) {
+        reply.clear();
+        if (!WaitEnqSendAck() || !ReceiveSerialFrame(reply, MSG_SIZE) || reply.size() < std::size_t(MSG_HEADER_SIZE))
+            return false;
+        if (reply[1] != MSG_SESSION || reply[7] != CODE_OTHER_USER)
+            return true;
+        TakeSerialSessionFrame(reply);
+        noticed = true;
+        LinkShell& shell = LinkController::current()->shell;
+        shell.showProgress(LoadTitleString(kTextOtherPcNoticed).arg(OtherUserAddress()), LoadTitleString(kTextAwaitingAck));
+        shell.showProgressCancel();
+        if (gbCancelRequested == -1)
+            return false;
+    }
+}
+
 // The system acknowledges with the id and the sub-index of the message (the part counter).
 bool acknowledgedOverSerial(const TLinkMessage& message)
 {
     std::vector<std::uint8_t> reply;
-    if (!WaitEnqSendAck() || !ReceiveSerialFrame(reply, MSG_SIZE) || reply.size() < std::size_t(MSG_HEADER_SIZE)) {
-        gnLinkState = LINK_FAILED;
+    bool noticed = false;
+    if (!receiveAnswerFrame(reply, noticed)) {
+        gnLinkState = noticed ? LINK_OTHER_USER : LINK_FAILED;
         return false;
     }
     const std::uint8_t code = reply[7];
@@ -144,10 +166,15 @@ void reportFailure()
         return;
     }
     LinkController::current()->shell.hideProgress();
-    if (!loggedOut() && gnLinkState != LINK_OTHER_USER && !toldByTheRun()) {
-        const std::int16_t cause = gnLinkState == LINK_FAILED ? kTextUploadUnanswered : kTextUploadFailed;
-        dialogs::msgBox(LoadTitleString(cause), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
+    if (loggedOut() || toldByTheRun())
+        return;
+    if (gnLinkState == LINK_OTHER_USER) {
+        dialogs::msgBox(LoadTitleString(kTextOtherPcUploadFailed).arg(OtherUserAddress()), dialogs::Critical,
+                        LoadTitleString(kTextUploadFailedTitle));
+        return;
     }
+    const std::int16_t cause = gnLinkState == LINK_FAILED ? kTextUploadUnanswered : kTextUploadFailed;
+    dialogs::msgBox(LoadTitleString(cause), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
 }
 
 } // namespace
@@ -182,7 +209,10 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
 
 bool SendMessageAndWaitAck(const TLinkMessage& message)
 {
-    // Another user's notice in place of the acknowledgement is one more try.
+    const SessionExchange exchange;
+    // Another PC's notice in place of the acknowledgement: the acknowledgement is still awaited
+    // (the window says so, Cancel ends the wait), then the message goes once more. The notice
+    // stays recorded for the run or the link to tell; when no try went through it is the failure.
     for (int attempt = 0; attempt < LINK_TRIES && !loggedOut(); ++attempt) {
         if (closedByLogout()) {
             gnLinkState = LINK_LOGGED_OUT;
@@ -191,6 +221,8 @@ bool SendMessageAndWaitAck(const TLinkMessage& message)
         if (gtComm.LinkKind == kLinkLan) {
             if (sendOverLan(message))
                 return true;
+            if (gbCancelRequested == -1 && gnLinkState == LINK_OTHER_USER)
+                break;
             continue;
         }
         if (!SendSerialFrame({message.begin(), message.end()})) {
@@ -200,7 +232,11 @@ bool SendMessageAndWaitAck(const TLinkMessage& message)
         }
         if (acknowledgedOverSerial(message))
             return true;
+        if (gbCancelRequested == -1 && gnLinkState == LINK_OTHER_USER)
+            break;
     }
+    if (gnLinkState == LINK_OTHER_USER)
+        TakeOtherUserNotice();
     reportFailure();
     return false;
 }

@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -57,9 +58,9 @@ QString titleOf(int msgId)
     return title;
 }
 
-class OnlineRunJourney : public JourneyTest, public ::testing::WithParamInterface<bool> {
+class RunJourney : public JourneyTest {
 protected:
-    bool lan() const { return GetParam(); }
+    virtual bool lan() const = 0;
 
     void SetUp() override
     {
@@ -110,7 +111,8 @@ protected:
     // chosen, its passcode typed, only MMC 102 ticked (every MMC as the window opens when asked;
     // with verification when asked), the action button clicked; the boxes answered OK. The texts
     // of the boxes of the run, in order.
-    QStringList run(int entry, bool verify = false, int boxes = 1, bool everyTable = false)
+    QStringList run(int entry, bool verify = false, int boxes = 1, bool everyTable = false,
+                    const std::function<void(const dialogs::Prompt&)>& whileFirstBoxUp = {})
     {
         for (int msgId : kDownloadIds)
             acksBefore_[msgId] = sim_->ackPoints(msgId).size();
@@ -118,8 +120,12 @@ protected:
         if (entry == 2)
             user.answer(dialogs::No);
         user.file(file_);
-        for (int i = 0; i < boxes; ++i)
-            user.answer(dialogs::OK);
+        for (int i = 0; i < boxes; ++i) {
+            if (i == 0 && whileFirstBoxUp)
+                user.answer(dialogs::OK, whileFirstBoxUp);
+            else
+                user.answer(dialogs::OK);
+        }
         alsoWhenShown([]() -> QWidget* { return qobject_cast<frmPW*>(QApplication::activeModalWidget()); },
                       [] {
                           type("Ab12");
@@ -193,12 +199,14 @@ protected:
         return taken;
     }
 
+public:
     static QString stopped(int header, const QString& reason, int msgId, int countText, int done, int total)
     {
         return text(header) + "\n" + reason + "\n\n" + text(9863).arg(titleOf(msgId)) + "\n"
                + text(countText).arg(done).arg(total);
     }
 
+protected:
     // The run's last box shown again by the dialog service, with its icon, title and wrapping
     // as the technician saw it, written to CORV_SCREENSHOT_DIR and closed with Return.
     void shoot(const QString& name)
@@ -222,6 +230,11 @@ protected:
     QString file_;
     std::map<int, std::size_t> acksBefore_;
     dialogs::Prompt lastBox_{dialogs::PromptKind::Message, {}};   // acknowledgements before the run (the login's reads)
+};
+
+class OnlineRunJourney : public RunJourney, public ::testing::WithParamInterface<bool> {
+protected:
+    bool lan() const override { return GetParam(); }
 };
 
 // A notice in the same batch as the acknowledgement of 724: 724 went through, the stop is at 102.
@@ -411,3 +424,218 @@ INSTANTIATE_TEST_SUITE_P(Links, OnlineRunJourney, ::testing::Values(true, false)
 
 } // namespace
 
+namespace {
+
+// A system notice (another PC's, or the system's logout) placed anywhere in the exchange of 724:
+// the run's boxes, counts and "Stopped at" follow from what the simulated system itself took,
+// stored or sent whole, and the file holds what the box says.
+enum class Event { OtherUser, Logout };
+enum class Placement { InTheAnswersWrite, AFewMsAfter, InThePause, InsideTheTable, InPlaceOfTheAnswer };
+enum class Direction { Download, Upload };
+
+struct EventCase {
+    Event event;
+    Placement placement;
+    Direction direction;
+    bool lan;
+};
+
+std::string nameOf(const EventCase& c)
+{
+    static const char* const placements[] = {"InTheAnswersWrite", "AFewMsAfter", "InThePause", "InsideTheTable",
+                                             "InPlaceOfTheAnswer"};
+    return std::string(c.event == Event::OtherUser ? "Notice" : "Logout") + placements[int(c.placement)]
+           + (c.direction == Direction::Download ? "Download" : "Upload") + (c.lan ? "Lan" : "Serial");
+}
+
+std::vector<EventCase> everyEventCase()
+{
+    std::vector<EventCase> cases;
+    for (Event event : {Event::OtherUser, Event::Logout})
+        for (Placement placement : {Placement::InTheAnswersWrite, Placement::AFewMsAfter, Placement::InThePause,
+                                    Placement::InsideTheTable, Placement::InPlaceOfTheAnswer})
+            for (Direction direction : {Direction::Download, Direction::Upload})
+                for (bool lan : {true, false})
+                    cases.push_back({event, placement, direction, lan});
+    return cases;
+}
+
+constexpr int kPlanRows = 30;   // rows of 724 in the file and the system: its upload takes several messages
+
+class SessionEventJourney : public RunJourney, public ::testing::WithParamInterface<EventCase> {
+protected:
+    bool lan() const override { return GetParam().lan; }
+
+    void SetUp() override
+    {
+        RunJourney::SetUp();
+        if (!HasFatalFailure())
+            giveThePlanManyRows(*sim_, file_);
+    }
+
+public:
+    // The system's 724 differs from the file's: the file shows whether its reply was stored.
+    static void giveThePlanManyRows(sim::Simulator& simulator, const QString& file_)
+    {
+        db::Database& system = simulator.store().database();
+        system.execute("DELETE FROM 724");
+        executeOn(file_, "DELETE FROM 724");
+        for (int port = 0; port < kPlanRows; ++port) {
+            const QString row = QString("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (%1, 15, '%2', '201')");
+            system.execute(row.arg(port).arg("209"));
+            executeOn(file_, row.arg(port).arg("201"));
+        }
+        simulator.prepareReplies();
+    }
+
+protected:
+
+    void script()
+    {
+        const EventCase& c = GetParam();
+        const bool notice = c.event == Event::OtherUser;
+        switch (c.placement) {
+        case Placement::InTheAnswersWrite:
+            sim_->script().add(kPlanMsg, notice ? Outcome::OtherUserBehind : Outcome::LogoutBehind);
+            break;
+        case Placement::InThePause:
+            sim_->setLanNoticeGap(3);
+            [[fallthrough]];
+        case Placement::AFewMsAfter:
+            sim_->script().add(kPlanMsg, notice ? Outcome::OtherUserAfter : Outcome::LogoutAfter);
+            break;
+        case Placement::InsideTheTable:
+            // A reply: after its first frame; an upload: behind the second message's acknowledgement.
+            if (c.direction == Direction::Upload)
+                sim_->script().add(kPlanMsg, Outcome::Accept);
+            sim_->script().add(kPlanMsg, notice ? Outcome::OtherUserAmid : Outcome::LogoutAmid);
+            break;
+        case Placement::InPlaceOfTheAnswer:
+            sim_->script().add(kPlanMsg, notice ? Outcome::OtherUser : Outcome::ForcedLogout);
+            break;
+        }
+    }
+
+    // The tables of a download the program took: it acknowledged the last frame, or (serial)
+    // took that frame off the line, which a logout right behind it keeps from being acknowledged.
+    std::vector<int> downloadTaken(std::size_t deliveredBefore)
+    {
+        const std::vector<int> acked = repliesTaken();
+        const std::vector<int>& delivered = sim_->repliesDelivered();
+        std::vector<int> taken;
+        for (int msgId : kDownloadIds) {
+            const bool wasDelivered =
+                std::find(delivered.begin() + std::ptrdiff_t(deliveredBefore), delivered.end(), msgId) != delivered.end();
+            if (std::find(acked.begin(), acked.end(), msgId) != acked.end() || (!lan() && wasDelivered))
+                taken.push_back(msgId);
+        }
+        return taken;
+    }
+
+    QString planTenantInFile() const
+    {
+        auto file = db::Database::open(file_);
+        auto rows = file->openRecordset("SELECT tenant1_no FROM 724 WHERE port_no = 0");
+        return rows->eof() ? QString("<none>") : rows->field(0).textOr("<Null>");
+    }
+
+    QString planTenantInSystem()
+    {
+        auto rows = sim_->store().database().openRecordset("SELECT tenant1_no FROM 724 WHERE port_no = 0");
+        return rows->eof() ? QString("<none>") : rows->field(0).textOr("<Null>");
+    }
+};
+
+// The run's last box for the tables that went `through`, the first positions of `ids`: stopped
+// at the next one, or (the event behind the last table) the end of the list with the event told.
+QString lastBoxOf(bool download, const std::vector<int>& ids, const std::vector<int>& through, const QString& reason)
+{
+    EXPECT_TRUE(through.size() <= ids.size() && std::equal(through.begin(), through.end(), ids.begin()))
+        << "tables go through in list order";
+    const int done = int(through.size());
+    const int total = int(ids.size());
+    if (through.size() < ids.size()) {
+        return download ? RunJourney::stopped(9861, reason, ids[through.size()], 9865, done, total) + "\n" + text(9866)
+                        : RunJourney::stopped(9860, reason, ids[through.size()], 9864, done, total);
+    }
+    return text(download ? 2262 : 2260) + "\n" + text(2310) + " [ 0 : 0 ]\n\n" + reason;
+}
+
+TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
+{
+    const EventCase& c = GetParam();
+    script();
+    const bool logout = c.event == Event::Logout;
+    const QString reason = text(logout ? 2279 : 9873);
+    const std::size_t deliveredBefore = sim_->repliesDelivered().size();
+    const QStringList boxes = run(c.direction == Direction::Download ? 2 : 3, false, logout ? 2 : 1);
+    QStringList expected;
+    if (logout)
+        expected << text(2279);
+    if (c.direction == Direction::Download) {
+        const std::vector<int> taken = downloadTaken(deliveredBefore);
+        expected << lastBoxOf(true, kDownloadIds, taken, reason);
+        const bool planTaken = std::find(taken.begin(), taken.end(), kPlanMsg) != taken.end();
+        EXPECT_EQ(planTenantInFile(), planTaken ? "209" : "201") << "the file holds what the box says";
+        EXPECT_EQ(fileDigitsOfPort0(), "111");
+    } else {
+        if (c.placement == Placement::InsideTheTable)
+            ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
+        const std::vector<int> stored = sim_->storedUploads();
+        expected << lastBoxOf(false, kUploadIds, stored, reason);
+        const bool planStored = std::find(stored.begin(), stored.end(), kPlanMsg) != stored.end();
+        EXPECT_EQ(planTenantInSystem(), planStored ? "201" : "209") << "the system holds what the box says";
+    }
+    EXPECT_EQ(boxes, expected);
+    EXPECT_EQ(gbOnLine, 0);
+    // Nothing is left over to be told again.
+    yieldOnce();
+    EXPECT_FALSE(TakeOtherUserNotice());
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, SessionEventJourney, ::testing::ValuesIn(everyEventCase()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+// Another PC's notice just before a middle acknowledgement of 724 (LAN upload): the message is not
+// sent again, 724 goes through, and the run stops after it, telling the notice.
+class NoticeBeforeAMiddleAck : public RunJourney {
+protected:
+    bool lan() const override { return true; }
+};
+
+TEST_F(NoticeBeforeAMiddleAck, TheTableGoesThroughAndTheRunStopsAfterIt)
+{
+    SessionEventJourney::giveThePlanManyRows(*sim_, file_);
+    sim_->script().add(kPlanMsg, Outcome::Accept);
+    sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
+    const QStringList boxes = run(3);
+    ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
+    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
+    EXPECT_EQ(boxes, QStringList{stopped(9860, text(9873), kForwardMsg, 9864, 3, 4)});
+    EXPECT_EQ(gbOnLine, 0);
+}
+
+// A LAN reply that comes while the box of its time-out is up is dropped: the run stops there.
+class LateReplyJourney : public RunJourney {
+protected:
+    bool lan() const override { return true; }
+};
+
+TEST_F(LateReplyJourney, AReplyAfterItsTimeOutIsDroppedAndTheRunStopsThere)
+{
+    timing::setScale(0.02);
+    sim_->script().add(kPlanMsg, Outcome::Held);
+    const std::size_t delivered = sim_->repliesDelivered().size();
+    const QStringList boxes = run(2, false, 2, false, [this, delivered](const dialogs::Prompt&) {
+        sim_->releaseHeldAnswers();
+        waitUntil([this, delivered] { return sim_->repliesDelivered().size() > delivered; }, 60000);
+        for (int i = 0; i < 20; ++i)
+            yieldOnce();
+    });
+    ASSERT_GT(sim_->repliesDelivered().size(), delivered) << "the late reply went out";
+    EXPECT_EQ(repliesTaken(), (std::vector<int>{kPortsMsg, kCardsMsg}));
+    EXPECT_EQ(boxes, (QStringList{text(2309), stopped(9861, text(2309), kPlanMsg, 9865, 2, 7) + "\n" + text(9866)}));
+    EXPECT_EQ(fileDigitsOfPort0(), "111");
+}
+
+} // namespace

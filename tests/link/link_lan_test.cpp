@@ -103,10 +103,13 @@ TEST_F(LanLink, SystemLogoutNoticeWhileIdleEndsTheConnection)
     script_->answer(dialogs::OK);
     sim_->sendForcedLogout();
     ASSERT_TRUE(waitUntil([] { return gbOnLine == 0; }, 2000));
-    EXPECT_EQ(gnLinkState, LINK_LOGGED_OUT);
+    EXPECT_EQ(gnLinkState, LINK_OK) << "the last exchange keeps its outcome";
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->style & 0x70, dialogs::Information);
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0);
+    RequestMessage(60, SUB_NONE, QString());
+    EXPECT_EQ(gnLinkState, LINK_LOGGED_OUT) << "a request after the logout goes nowhere, without a word";
+    EXPECT_EQ(lastPrompt()->text, markerText(2279));
 }
 
 TEST_F(LanLink, LogoutNoticeWhileNotOnLineChangesNothing)

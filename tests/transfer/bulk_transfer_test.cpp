@@ -9,6 +9,7 @@
 
 #include "app/bulk_transfer.h"
 #include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
 #include "app/frmLoad.h"
 #include "app/frmPW.h"
 #include "app/frmSelectItem.h"
@@ -891,6 +892,32 @@ TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
     expectOffLineWithTheFileUntouched();
 }
 
+// Another PC's notice in place of every acknowledgement of 724: while the program waits for the
+// acknowledgement the window says so, with the other PC's address; its Cancel ends the wait at
+// once (nothing sent again) and the box names the cause.
+TEST_P(EarlyEnd, TheWaitAfterANoticeSaysSoAndCancelEndsIt)
+{
+    sim_->setOtherUser("10.1.2.3");
+    sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch, &shown] {
+        frmDispMsg* progress = ProgressWindow();
+        if (!progress || !progress->isVisible() || !progress->lblDispMsg[0]->text().contains("10.1.2.3")
+            || !progress->cmdCancel->isVisible())
+            return;
+        watch.stop();
+        shown << progress->lblDispMsg[0]->text().trimmed() << progress->lblDispMsg[1]->text().trimmed();
+        click(progress->cmdCancel);
+    });
+    watch.start(0);
+    const auto user = uploadOnly102({dialogs::OK});
+    EXPECT_EQ(shown, (QStringList{text(9933).arg("10.1.2.3"), text(9934)}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again after Cancel";
+    expectOffLineWithTheFileUntouched();
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, EarlyEnd, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 
@@ -910,26 +937,27 @@ TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser
 // Another PC's notice exists on the LAN only.
 class EarlyEndOnTheLan : public EarlyEnd {};
 
-// The acknowledgement is still awaited after the notice: the message goes once.
+// The acknowledgement is still awaited after the notice: the message goes once, and the notice
+// stops the run after it.
 TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementLeavesItToTheMessage)
 {
     sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kForwardMsg, 3, kUploadTables)}));
     EXPECT_EQ(uploadTries(kPlanMsg), 1);
-    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg, kForwardMsg}));
-    expectBackOnLine();
+    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
+    expectOffLineWithTheFileUntouched();
 }
 
-TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTry)
+TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTryAndThenTold)
 {
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kForwardMsg, 3, kUploadTables)}));
     EXPECT_EQ(uploadTries(kPlanMsg), 2) << "the same message again";
     EXPECT_EQ(recordsOf(sim_->store().database(), 724).size(), 1u);
-    expectBackOnLine();
+    expectOffLineWithTheFileUntouched();
 }
 
 TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUpload)

@@ -276,6 +276,25 @@ TEST_P(OnLineEditor, ALogoutBySystemWhileASheetIsEditedNamesThatSheet)
     EXPECT_EQ(systemDigitsOfPort0(), "555");
 }
 
+// Another PC's notice while no routine runs: once, before the sheets close, the technician is told
+// that another PC (by its address) logged in and the program is off-line, with the sheet whose
+// edit never reached the system; it never waits to answer a later request.
+TEST_P(OnLineEditor, AnotherPcsNoticeWhileIdleIsToldOnceAndEndsTheOnLineMode)
+{
+    if (GetParam() != LinkUnderTest::Lan)
+        GTEST_SKIP() << "a notice the system sends unasked while the line is idle is a LAN message";
+    frmChild* sheet = openEdited102();
+    ASSERT_NE(sheet, nullptr);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sim_->setOtherUser("10.1.2.3");
+    sim_->sendOtherUserNotice();
+    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
+    settleUntil([] { return false; }, 100);
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, text(9873) + " (10.1.2.3)\n\n" + text(9850) + "\n" + sheetLineOf102());
+}
+
 // A line that drops and a connection that is closed on purpose are told apart: Mode Off-Line
 // shows no lost-link message.
 TEST_P(OnLineEditor, ModeOffLineIsNotALostLink)

@@ -12,7 +12,6 @@ namespace sim {
 namespace {
 
 constexpr int kPieceGapMs = 5;
-constexpr int kNoticeGapMs = 1;
 constexpr int kAckInterval = 24;
 constexpr std::uint8_t kOverlongDataLength = 200;
 
@@ -53,6 +52,8 @@ struct LanPeer::Connection {
     QByteArray outbox;
     bool pieceTimerActive = false;
     bool closeWhenSent = false;
+    std::optional<Answer> held;
+    bool loggedOut = false;   // the system sent its logout: it takes nothing more on this connection
     std::optional<Message> noticeAfter;
     bool noticeBehind = false;
 };
@@ -146,11 +147,28 @@ void LanPeer::handle(Connection& connection, const Message& message)
         }
         return;
     }
-    startAnswer(connection, simulator_.answer(*received, Transport::Lan, connection.takeover));
+    if (!connection.loggedOut)
+        startAnswer(connection, simulator_.answer(*received, Transport::Lan, connection.takeover));
+}
+
+void LanPeer::releaseHeld()
+{
+    for (const auto& connection : connections_) {
+        if (!connection->held || connection->socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        Answer answer = *connection->held;
+        connection->held.reset();
+        answer.outcome = Outcome::Accept;
+        startAnswer(*connection, answer);
+    }
 }
 
 void LanPeer::startAnswer(Connection& connection, const Answer& answer)
 {
+    if (answer.outcome == Outcome::Held) {
+        connection.held = answer;
+        return;
+    }
     connection.outgoing.assign(answer.frames.begin(), answer.frames.end());
     connection.dataReply = answer.isDataReply;
     connection.framesSent = 0;
@@ -196,6 +214,8 @@ void LanPeer::pump(Connection& connection)
             connection.noticeAfter.reset();
         }
         write(connection, bytes);
+        if (connection.dataReply && frame[7] == kCodeLast)
+            simulator_.noteReplyDelivered(frame);
         ++connection.framesSent;
         if (connection.framesSent == connection.dropAfter) {
             connection.outgoing.clear();
@@ -219,7 +239,7 @@ void LanPeer::sendNoticeLater(Connection& connection)
     connection.noticeAfter.reset();
     QPointer<QTcpSocket> socket = connection.socket;
     Connection* raw = &connection;
-    QTimer::singleShot(kNoticeGapMs, this, [this, socket, raw, notice] {
+    QTimer::singleShot(noticeGapMs_, this, [this, socket, raw, notice] {
         if (socket && socket->state() == QAbstractSocket::ConnectedState)
             write(*raw, bytesOf(notice));
     });
@@ -227,6 +247,12 @@ void LanPeer::sendNoticeLater(Connection& connection)
 
 void LanPeer::write(Connection& connection, const QByteArray& bytes)
 {
+    constexpr int kSize = int(std::tuple_size_v<Message>);
+    for (qsizetype at = 0; at + kSize <= bytes.size(); at += kSize) {
+        const auto sent = parseMessage(fromBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData() + at)));
+        connection.loggedOut = connection.loggedOut || (sent && sent->msgId == kSessionId && sent->subIndex == 0
+                                                         && sent->code == kCodeLast);
+    }
     connection.outbox.append(bytes);
     if (!connection.pieceTimerActive)
         writeNextPiece(connection);

@@ -28,7 +28,9 @@ public:
     std::uint16_t takeoverPort() const { return takeoverPort_; }
     void setTakeoverListening(bool listening);
     void setPieces(std::vector<int> sizes) { pieces_.assign(sizes.begin(), sizes.end()); }
+    void setNoticeGap(int ms) { noticeGapMs_ = ms; }
     void sendToNewest(const Message& message);
+    void releaseHeld();
     // Every connection ends at once, as when the system is switched off.
     void dropAll();
 
@@ -50,6 +52,7 @@ private:
     std::uint16_t sessionPort_ = 0;
     std::uint16_t takeoverPort_ = 0;
     std::deque<int> pieces_;
+    int noticeGapMs_ = 1;
     std::vector<std::unique_ptr<Connection>> connections_;
 };
 

@@ -370,6 +370,7 @@ void SerialPeer::startAnswer(const Answer& answer)
     corruptNext_ = answer.outcome == Outcome::BadChecksumOnce;
     dropPending_ = answer.outcome == Outcome::DropMidReply;
     noticeAfter_ = answer.noticeAfter;
+    noticeBehind_ = answer.noticeBehind;
     std::size_t count = answer.frames.size();
     if (answer.outcome == Outcome::DropMidReply && count == 0) {
         dropCall();
@@ -424,8 +425,16 @@ void SerialPeer::frameDelivered()
     outgoing_.pop_front();
     ++framesSent_;
     resends_ = 0;
+    if (delivered.managerAcks && delivered.message[7] == kCodeLast)
+        simulator_.noteReplyDelivered(delivered.message);
     if (dropPending_ && outgoing_.empty()) {
         dropCall();
+        return;
+    }
+    if (noticeBehind_ && outgoing_.empty() && noticeAfter_) {
+        // The notice is announced at once: the program's acknowledgement of the last frame meets it.
+        noticeBehind_ = false;
+        answerOver();
         return;
     }
     if (delivered.managerAcks) {

@@ -99,6 +99,7 @@ private:
     bool dropPending_ = false;
     std::optional<Message> noticeAfter_;
     QDeadlineTimer deadUntil_;   // a dead line: what the program sends meanwhile is lost
+    bool noticeBehind_ = false;
 };
 
 } // namespace sim

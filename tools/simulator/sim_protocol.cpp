@@ -27,6 +27,11 @@ Outcome Script::take(int msgId)
     return Outcome::Accept;
 }
 
+void Script::putBack(int msgId, Outcome outcome)
+{
+    rules_.push_front({msgId, outcome, 1});
+}
+
 std::optional<Received> parseMessage(const Message& message)
 {
     Received received;

@@ -29,14 +29,20 @@ enum class Outcome {
     OtherUser,        // 0xEA with the other PC's address (in place of any answer)
     NoData,           // a login reply without system information
     ForcedLogout,     // the logout notice in place of the answer (an upload is not stored)
+    // (An upload's notice after or behind the answer comes with its table's last message.)
     OtherUserAfter,   // the normal answer, then the other-user notice unasked
     LogoutAfter,      // the normal answer, then the logout notice unasked (serial: announced
                       // while the program announces its next message)
-    OtherUserBehind,  // LAN: the normal answer with the other-user notice right behind it,
-                      // in one write
-    LogoutBehind,     // LAN: the same with the logout notice
+    OtherUserBehind,  // the normal answer with the other-user notice right behind it: LAN in
+                      // one write; serial announced as soon as the last frame is delivered, before
+                      // the program acknowledges it
+    LogoutBehind,     // the same with the logout notice
+    OtherUserAmid,    // a data reply with the other-user notice after its first frame (a reply
+                      // of one frame: behind it)
+    LogoutAmid,       // a data reply broken off by the logout notice after its first frame
     OtherUserThenAck, // LAN upload: the other-user notice first, the acknowledgement just after
     SessionFrameFirst, // a message 254 that is no notice (sub-index 2), then the normal answer
+    Held,             // LAN: the normal answer, held until the test releases it
     Silence,          // no answer at all
     DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
                       // way), and the system drops the upload it was gathering
@@ -55,6 +61,8 @@ public:
     void add(int msgId, Outcome outcome, int times = 1);
     void clear();
     Outcome take(int msgId);
+    // A rule taken too early goes back to the front.
+    void putBack(int msgId, Outcome outcome);
 
 private:
     struct Rule {
@@ -103,7 +111,7 @@ struct Answer {
     std::vector<Message> frames;   // empty: nothing to send
     bool isDataReply = false;      // frames the manager acknowledges (every 24th and the last)
     std::optional<Message> noticeAfter;   // sent unasked once the answer is over
-    bool noticeBehind = false;            // LAN: the notice goes in one write with the last frame
+    bool noticeBehind = false;            // the notice goes right behind the last frame
 };
 
 } // namespace sim

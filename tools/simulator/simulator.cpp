@@ -202,6 +202,11 @@ void Simulator::setLanPieces(std::vector<int> sizes)
     lan_->setPieces(std::move(sizes));
 }
 
+void Simulator::setLanNoticeGap(int ms)
+{
+    lan_->setNoticeGap(ms);
+}
+
 void Simulator::setModem(bool modem)
 {
     serial_->setModem(modem);
@@ -215,6 +220,16 @@ void Simulator::setDialAnswer(const QStringList& pieces)
 void Simulator::sendForcedLogout()
 {
     lan_->sendToNewest(makeMessage(kSessionId, 0, 1, kCodeLast));
+}
+
+void Simulator::releaseHeldAnswers()
+{
+    lan_->releaseHeld();
+}
+
+void Simulator::sendOtherUserNotice()
+{
+    lan_->sendToNewest(otherUserNotice());
 }
 
 void Simulator::dropLanConnections()
@@ -258,6 +273,13 @@ void Simulator::noteAcknowledgement(const Received& acknowledgement, int framesS
     acknowledgements_.emplace_back(acknowledgement.msgId, framesSent);
 }
 
+void Simulator::noteReplyDelivered(const Message& lastFrame)
+{
+    const auto frame = parseMessage(lastFrame);
+    if (frame && frame->msgId != kSessionId)
+        repliesDelivered_.push_back(frame->msgId);
+}
+
 std::vector<int> Simulator::ackPoints(int msgId) const
 {
     std::vector<int> points;
@@ -290,15 +312,38 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
     received_.push_back(message);
     const Outcome outcome = message.msgId == kSessionId || message.msgId == kKeepAliveId ? Outcome::Accept
                                                                                             : script_.take(message.msgId);
+    if (noticeOf(outcome) && isUpload(message) && message.code != kCodeLast) {
+        script_.putBack(message.msgId, outcome);
+        return answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+    }
     if (outcome == Outcome::OtherUserThenAck) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         answer.noticeAfter = answer.frames.back();
         answer.frames = {otherUserNotice()};
         return answer;
     }
+    if (outcome == Outcome::Held) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        answer.outcome = Outcome::Held;
+        return answer;
+    }
     if (outcome == Outcome::SessionFrameFirst) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         answer.frames.insert(answer.frames.begin(), makeMessage(kSessionId, 2, 1, kCodeAck));
+        return answer;
+    }
+    if (outcome == Outcome::OtherUserAmid || outcome == Outcome::LogoutAmid) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        const Message notice = outcome == Outcome::OtherUserAmid ? otherUserNotice() : makeMessage(kSessionId, 0, 1, kCodeLast);
+        if (!answer.isDataReply || answer.frames.size() < 2) {
+            answer.noticeAfter = notice;
+            answer.noticeBehind = true;
+            return answer;
+        }
+        answer.frames.insert(answer.frames.begin() + 1, notice);
+        // The system that logs the program out sends nothing more of the reply.
+        if (outcome == Outcome::LogoutAmid)
+            answer.frames.resize(2);
         return answer;
     }
     if (const auto notice = noticeOf(outcome)) {

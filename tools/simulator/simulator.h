@@ -72,6 +72,9 @@ public:
     void setTakeoverListening(bool listening);
     // The next LAN bytes go out in pieces of these sizes, one write each.
     void setLanPieces(std::vector<int> sizes);
+    // How long after the answer a notice of OtherUserAfter or LogoutAfter goes on the LAN, in real
+    // milliseconds (1 by default).
+    void setLanNoticeGap(int ms);
     // The serial line is a modem (AT commands, dialling, escape) or a direct cable.
     void setModem(bool modem);
     // What the modem answers to a dial command, piece by piece; empty: no answer.
@@ -81,6 +84,10 @@ public:
     bool serialShortCodes() const { return serialShortCodes_; }
     // Sends the logout notice on the newest LAN connection.
     void sendForcedLogout();
+    // Sends another PC's notice (the address of setOtherUser, or a default) on the newest LAN connection.
+    void sendOtherUserNotice();
+    // Sends the answers held by Outcome::Held.
+    void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
     void dropLanConnections();
     // Ends every connection of the program-file port at once.
@@ -95,6 +102,10 @@ public:
     const std::vector<int>& acknowledged() const { return acknowledged_; }
     // The message ids whose whole upload went into the configuration, in order.
     const std::vector<int>& storedUploads() const { return storedUploads_; }
+    // The message ids whose data reply went out whole (LAN: its last frame written; serial: its
+    // last frame taken by the program's ACK), in order.
+    const std::vector<int>& repliesDelivered() const { return repliesDelivered_; }
+    void noteReplyDelivered(const Message& lastFrame);
     int takeovers() const { return takeovers_; }
     int hangups() const;
     QStringList modemCommands() const;
@@ -139,6 +150,7 @@ private:
     std::vector<std::pair<int, int>> acknowledgements_;   // message id, frames sent
     std::vector<int> acknowledged_;
     std::vector<int> storedUploads_;
+    std::vector<int> repliesDelivered_;
     int takeovers_ = 0;
 };
 

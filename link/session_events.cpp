@@ -1,0 +1,132 @@
+// The system's session messages (another PC's notice, the forced logout) as events of the
+// session: recorded when they arrive, apart from the outcome of the exchange under way, and
+// told to the technician once. A logout during an exchange ends the session when the exchange
+// is over, so what it completed (a reply stored) keeps its outcome. A notice nobody took (a
+// bulk run takes it into its final box) is told once the running routine is over.
+
+#include "core/dialogs.h"
+#include "core/wait.h"
+#include "link/link.h"
+#include "link/link_internal.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/shell_windows.h"
+
+using namespace linkimpl;
+
+namespace {
+
+constexpr int kNoticeCheckMs = 20;
+constexpr std::int16_t kTextOtherPcLoggedIn = 9873;
+constexpr std::int16_t kTextChangesNotSent = 9850;   // followed by the sheets, one a line
+constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
+
+int gExchanges = 0;
+bool gLogoutPending = false;
+bool gNoticePending = false;
+bool gEndedBySystem = false;
+
+// The system ended the session: nothing more goes to it, not even a logout, and changes not
+// yet sent can no longer reach it.
+void endSessionByLogout()
+{
+    gNoticePending = false;
+    gEndedBySystem = true;
+    const QStringList unsavedSheets = Windows().unsavedSheets();
+    gbOnLine = 0;
+    Disconnect();
+    dialogs::msgBox(withSheetLines(text(2279), kTextChangesLostAtLogout, unsavedSheets), dialogs::Information,
+                    text(2280));
+}
+
+} // namespace
+
+SessionExchange::SessionExchange()
+{
+    ++gExchanges;
+}
+
+SessionExchange::~SessionExchange()
+{
+    if (--gExchanges > 0 || !gLogoutPending)
+        return;
+    gLogoutPending = false;
+    if (gbOnLine)
+        endSessionByLogout();
+}
+
+bool TakeOtherUserNotice()
+{
+    if (!gNoticePending)
+        return false;
+    gNoticePending = false;
+    gnLinkState = LINK_OTHER_USER;
+    return true;
+}
+
+QString OtherUserAddress()
+{
+    const TLinkMessage& notice = gaSessionNotice;
+    return QStringLiteral("%1.%2.%3.%4").arg(notice[8]).arg(notice[9]).arg(notice[10]).arg(notice[11]);
+}
+
+namespace linkimpl {
+
+void noteOtherUserNotice(const TLinkMessage& message)
+{
+    gaSessionNotice = message;
+    gNoticePending = true;
+    QTimer& check = Link().noticeCheck;
+    if (!check.isActive())
+        check.start(kNoticeCheckMs);
+}
+
+bool SessionEndedBySystem()
+{
+    return gEndedBySystem && !gbOnLine;
+}
+
+void forgetSessionEvents()
+{
+    gEndedBySystem = false;
+    gNoticePending = false;
+}
+
+void forgetOtherUserNotice()
+{
+    gNoticePending = false;
+}
+
+void noteLogout()
+{
+    if (gExchanges == 0) {
+        endSessionByLogout();
+        return;
+    }
+    // The link closes at once, so no wait of the exchange outlasts the session.
+    gLogoutPending = true;
+    CloseLink();
+}
+
+void onNoticeCheck()
+{
+    if (!gNoticePending) {
+        Link().noticeCheck.stop();
+        return;
+    }
+    if (!atTopOfEventLoop())
+        return;   // the next tick looks again
+    Link().noticeCheck.stop();
+    gNoticePending = false;
+    if (gbOnLine != -1)
+        return;
+    gEndedBySystem = true;
+    // The technician is told while the sheets still show.
+    const QString message =
+        withSheetLines(text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')'),
+                       kTextChangesNotSent, Windows().unsavedSheets());
+    gbOnLine = 0;
+    dialogs::msgBox(message, dialogs::Exclamation, text(2024));
+    Disconnect();
+}
+
+} // namespace linkimpl
