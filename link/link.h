@@ -69,6 +69,9 @@ bool RequestUnanswered();
 bool TakeOtherUserNotice();
 // The other PC's address of the last notice.
 QString OtherUserAddress();
+// What the technician is told of another PC's notice that ended the on-line mode: the text and
+// the other PC's address.
+QString OtherUserOffLineText();
 // An exchange under way (a request, an upload message): a logout of the system that comes
 // meanwhile closes the link at once and ends the session (box 2279) when the exchange is over;
 // an exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int16_t kTextOtherUserOffLine = 9873;
 constexpr std::int16_t kTextNoValidReply = 2309;
 constexpr std::int16_t kTitleCommunicationError = 2308;
 
@@ -37,7 +36,7 @@ void tell(const QString& message)
 void TellOtherUser(const std::function<void()>& goOffLine)
 {
     goOffLine();
-    tell(LoadTitleString(kTextOtherUserOffLine));
+    tell(OtherUserOffLineText());
 }
 
 bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& goOffLine)

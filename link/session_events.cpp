@@ -26,12 +26,14 @@ bool gNoticePending = false;
 bool gEndedBySystem = false;
 
 // The system ended the session: nothing more goes to it, not even a logout, and changes not
-// yet sent can no longer reach it.
-void endSessionByLogout()
+// yet sent can no longer reach it. While a routine still runs behind an exchange that completed
+// (a save between its last acknowledgement and its commit) its sheet still counts as changed,
+// so the sheets are named only when the session ended idle or cut the exchange short.
+void endSessionByLogout(bool nameUnsavedSheets)
 {
     gNoticePending = false;
     gEndedBySystem = true;
-    const QStringList unsavedSheets = Windows().unsavedSheets();
+    const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gbOnLine = 0;
     Disconnect();
     dialogs::msgBox(withSheetLines(text(2279), kTextChangesLostAtLogout, unsavedSheets), dialogs::Information,
@@ -51,7 +53,7 @@ SessionExchange::~SessionExchange()
         return;
     gLogoutPending = false;
     if (gbOnLine)
-        endSessionByLogout();
+        endSessionByLogout(gnLinkState == LINK_LOGGED_OUT);
 }
 
 bool TakeOtherUserNotice()
@@ -67,6 +69,11 @@ QString OtherUserAddress()
 {
     const TLinkMessage& notice = gaSessionNotice;
     return QStringLiteral("%1.%2.%3.%4").arg(notice[8]).arg(notice[9]).arg(notice[10]).arg(notice[11]);
+}
+
+QString OtherUserOffLineText()
+{
+    return text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')');
 }
 
 namespace linkimpl {
@@ -99,7 +106,7 @@ void forgetOtherUserNotice()
 void noteLogout()
 {
     if (gExchanges == 0) {
-        endSessionByLogout();
+        endSessionByLogout(atTopOfEventLoop());
         return;
     }
     // The link closes at once, so no wait of the exchange outlasts the session.
@@ -121,9 +128,7 @@ void onNoticeCheck()
         return;
     gEndedBySystem = true;
     // The technician is told while the sheets still show.
-    const QString message =
-        withSheetLines(text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')'),
-                       kTextChangesNotSent, Windows().unsavedSheets());
+    const QString message = withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, Windows().unsavedSheets());
     gbOnLine = 0;
     dialogs::msgBox(message, dialogs::Exclamation, text(2024));
     Disconnect();

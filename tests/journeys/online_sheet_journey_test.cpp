@@ -61,7 +61,16 @@ Outcome outcomeOf(Event event, Moment moment)
 // What the technician is told: another PC holds the system, or the system logged the program out.
 QString boxOf(Event event)
 {
-    return text(event == Event::Notice ? 9873 : 2279);
+    // The simulator's notice names 192.168.0.15 as the other PC.
+    return event == Event::Notice ? text(9873) + " (192.168.0.15)" : text(2279);
+}
+
+// A logout in place of the save's acknowledgement names the sheet whose change it lost.
+QString boxOf(const Case& c)
+{
+    if (c.event == Event::Logout && c.action == Action::Save && c.moment == Moment::InPlace)
+        return text(2279) + "\n\n" + text(9975) + "\nMMC 708 : Tenant Entry List 2";
+    return boxOf(c.event);
 }
 
 std::string nameOf(const ::testing::TestParamInfo<Case>& info)
@@ -199,7 +208,7 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
         openSheet(707);
         settleFor(100);
     }
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.event)});
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c)});
     EXPECT_EQ(gbOnLine, 0);
     expectSheetsShowOnlyWhatTheSystemSent();
     const std::set<QString> names708 = systemNames(708, "code");
@@ -249,7 +258,7 @@ TEST_P(NoticeBehind707, TheNextSheetNeverUploadsRowsTheSystemDidNotSend)
         save();
         settleFor(100);
     }
-    EXPECT_EQ(boxesOf(user), QStringList{text(9873)});
+    EXPECT_EQ(boxesOf(user), QStringList{text(9873) + " (192.168.0.15)"});
     EXPECT_EQ(gbOnLine, 0);
     expectSheetsShowOnlyWhatTheSystemSent();
     EXPECT_TRUE(systemNames(708, "code").count("Front"));

@@ -5,6 +5,7 @@
 
 #include "app/main_modes.h"
 #include "grid/grid_model.h"
+#include "link/link.h"
 #include "link/link_globals.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheet_commands.h"
@@ -110,7 +111,7 @@ TEST_F(OnLineTest, OnlyARequestThatWentThroughOpensTheWindow)
         {{LINK_NO_SUCH_MMC}, {request(111)}, noSuchMmc},
         {{LINK_NOT_ACCEPTED, LINK_OK}, {request(111)}, text(9945)},
         {{LINK_RETRY}, {request(111)}, text(2309)},
-        {{LINK_OK, LINK_OTHER_USER}, {request(111), request(6), "disconnect"}, text(9873), false, false},
+        {{LINK_OK, LINK_OTHER_USER}, {request(111), request(6), "disconnect"}, OtherUserOffLineText(), false, false},
         {{LINK_OK, 99}, {request(111), request(6)}, text(2309)},   // a state not known: refused
     };
     for (const Case& c : cases) {
@@ -257,7 +258,7 @@ TEST_F(OnLineTest, ASaveEndedByANoticeIsTold)
     user_.answer(dialogs::OK);
     sheet->ExcutetbrChildFunction(kCmdSave);
     ASSERT_EQ(user_.prompts().size(), 1u);
-    EXPECT_EQ(user_.prompts()[0].text, text(9873));
+    EXPECT_EQ(user_.prompts()[0].text, OtherUserOffLineText());
     EXPECT_EQ(link_.calls, (Calls{"upload 1", "disconnect"}));
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_TRUE(LastSaveFailed());
@@ -272,7 +273,7 @@ TEST_F(OnLineTest, ANoticeAt709SwitchEndsTheOnLineMode)
     user.answer(dialogs::OK);
     sheet->cboGroup().setListIndex(1);
     ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, text(9873));
+    EXPECT_EQ(user.prompts()[0].text, OtherUserOffLineText());
     EXPECT_EQ(link_.calls, (Calls{request(113), "disconnect"}));
     EXPECT_EQ(gbOnLine, 0);
     QApplication::processEvents();
