@@ -1,5 +1,7 @@
 #include "workbook/workbook.h"
 
+#include "core/regular_file.h"
+
 #include <freexl.h>
 
 #include <QDataStream>
@@ -7,7 +9,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -313,8 +314,7 @@ Range Worksheet::range(const QString& address) const
 std::unique_ptr<Workbook> Workbook::open(const QString& path)
 {
     // Only a regular file: the child would wait on a pipe or a device for ever.
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!IsRegularFile(path))
         refuse(QStringLiteral("no workbook at %1").arg(path));
     const std::optional<QByteArray> parsed = parseInChild(QFile::encodeName(path));
     if (!parsed)
