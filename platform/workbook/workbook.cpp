@@ -228,6 +228,8 @@ std::vector<Workbook::Sheet> sheetsOf(const QByteArray& parsed)
     }
     if (in.status() != QDataStream::Ok)
         refuse(QStringLiteral("a damaged workbook stream"));
+    if (sheets.empty())
+        refuse(QStringLiteral("no worksheet"));   // every workbook holds one: its list is damaged
     return sheets;
 }
 
