@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -252,6 +253,12 @@ TEST_F(FileSafetyJourney, AFileDamagedWhileOpenIsRefusedAtTheNextOpen)
         const QString path = pathOf("DB_USER/plant.dpl");
         QFile::remove(path);
         MakeFixtureFile(path, "Ab12");
+        {
+            // An hour old when it is checked: a write into it changes its time stamp on any file system.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        }
         openByMenu(path, "Ab12");
         ASSERT_NE(gdbWork, nullptr);
 

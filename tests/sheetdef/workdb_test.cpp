@@ -162,6 +162,13 @@ protected:
         path = copyBuiltFile("D100pInit.mdb", "plan.dpl");
     }
 
+    static void setModified(const QString& file, const QDateTime& when)
+    {
+        QFile handle(file);
+        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(handle.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
     // Overwrites a page in the middle of the file with bytes no page holds.
     static void damageMiddlePage(const QString& file)
     {
@@ -222,6 +229,9 @@ TEST_F(IntactFileCheck, TheFileTheProgramClosesIsKnownSoundOnlyWhenItIs)
     CloseShellDatabases();
     EXPECT_TRUE(IsAsLeftSound(path)) << "changed by the program alone";
 
+    // Noted with a time stamp an hour back: the write below changes it on any file system.
+    setModified(path, QDateTime::currentDateTime().addSecs(-3600));
+    ASSERT_TRUE(CheckAndNoteFile(path));
     gdbWork = db::Database::open(path);
     damageMiddlePage(path);
     CloseShellDatabases();
