@@ -218,10 +218,11 @@ void frmConvDb::cmdSource_Click()
         chooseSource(withExtension(chosen));
 }
 
-// A path that names no file leaves no source, so Start never begins from it.
+// A path that names no file leaves no source, so Start never begins from it; a pipe or a
+// device is refused as unreadable before anything opens it.
 void frmConvDb::chooseSource(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         dialogs::msgBox(text(kTextNoFile), dialogs::OKOnly | dialogs::Information);
         source_.Path.clear();
     } else {

@@ -30,9 +30,9 @@ constexpr int kNumberTextField = 2;
 constexpr int kNumberTextLength = 16;
 constexpr int kNumberListSize = 1500;
 
-std::optional<QString> numericKey(const ImportRun& run, int row)
+std::optional<QString> numericKey(ImportRun& run, int row)
 {
-    return NumericKey(run.rows.fieldCell(row, 1));
+    return NumericKey(run, run.rows.fieldCell(row, 1));
 }
 
 // The number of field row 2 counted from 0; 0 for an empty cell or one outside 1 .. 30.
@@ -53,7 +53,7 @@ void WriteCodeList(ImportRun& run)
             continue;
         auto write = [kind](ImportRun& rowRun, int row, const QString& key, db::Recordset& entry) {
             const bool tooShort = key.size() < kind.shortest;
-            entry.setField(kCodeField, tooShort ? db::Value() : db::Value(vb::Left(key, kind.longest)));
+            entry.setField(kCodeField, tooShort ? db::Value() : db::Value(CutToField(rowRun, key, kind.longest)));
             if (kind.indexColumn)
                 entry.setField(kIndexField, indexOf(TrimmedCell(rowRun, row, 2)));
         };
@@ -65,8 +65,8 @@ void WriteCodeList(ImportRun& run)
 void WriteNumberList(ImportRun& run)
 {
     auto write = [](ImportRun& rowRun, int row, const QString& key, db::Recordset& entry) {
-        entry.setField(kNumberField, vb::Left(key, kNumberLength));
-        entry.setField(kNumberTextField, TextOrNull(TrimmedCell(rowRun, row, 2), kNumberTextLength));
+        entry.setField(kNumberField, CutToField(rowRun, key, kNumberLength));
+        entry.setField(kNumberTextField, TextOrNull(rowRun, TrimmedCell(rowRun, row, 2), kNumberTextLength));
     };
     WriteEntryList(run, {QStringLiteral("728"), QStringLiteral("number"), false, kNumberListSize, numericKey, write});
 }

@@ -66,7 +66,7 @@ void WriteEntryList(ImportRun& run, const EntryList& list)
         entries->findFirst(list.keyField + QStringLiteral(" = ") + db::quote(*key));
         if (entries->noMatch()) {
             if (count >= list.size) {
-                ++run.rowsOfFullLists;
+                SkipRow(run, SkipReason::FullList);
                 continue;
             }
             entries->addNew();
@@ -78,6 +78,7 @@ void WriteEntryList(ImportRun& run, const EntryList& list)
         }
         list.write(run, row, *key, *entries);
         entries->update();
+        ++run.tally.written;
     }
     renumber(run, list);
 }

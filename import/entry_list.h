@@ -13,8 +13,8 @@ struct EntryList {
     QString keyField;     // searched and ordered by
     bool perTenant;       // the list of the chosen tenant (tenant_no, field 1) or the whole table
     int size;             // numbered entries
-    // The row's key: the search text, or nothing to skip the row.
-    std::function<std::optional<QString>(const ImportRun& run, int row)> key;
+    // The row's key: the search text, or nothing to skip the row (counted by its reason).
+    std::function<std::optional<QString>(ImportRun& run, int row)> key;
     // Writes the fields of the row into the new or found entry (before its update).
     std::function<void(ImportRun& run, int row, const QString& key, db::Recordset& entry)> write;
 };

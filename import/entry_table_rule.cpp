@@ -63,10 +63,13 @@ bool isDigitsKey(const QString& key)
     });
 }
 
-std::optional<QString> digitsKey(const ImportRun& run, int row)
+std::optional<QString> digitsKey(ImportRun& run, int row)
 {
     const QString key = TrimmedCell(run, row, 1);
-    return isDigitsKey(key) ? std::optional<QString>(key) : std::nullopt;
+    if (isDigitsKey(key))
+        return key;
+    SkipRow(run, key.isEmpty() ? SkipReason::Blank : SkipReason::NotANumber);
+    return std::nullopt;
 }
 
 Destination stationDestination(ImportRun& run)
@@ -111,13 +114,13 @@ db::Value numberOr(const QString& cell, int empty)
 
 void writeEntry(ImportRun& run, int row, const QString& key, db::Recordset& entry)
 {
-    entry.setField(kDigitsField, vb::Left(key, kDigitsLength));
+    entry.setField(kDigitsField, CutToField(run, key, kDigitsLength));
     for (int k = 1; k <= kDestinations; ++k) {
         const Destination destination = destinationOf(run, TrimmedCell(run, row, k + 1));
         entry.setField(kFirstKindField + k - 1, destination.kind);
         entry.setField(kFirstValueField + k - 1, destination.value);
     }
-    entry.setField(kNameField, TextOrNull(TrimmedCell(run, row, kNameRow), kNameLength));
+    entry.setField(kNameField, TextOrNull(run, TrimmedCell(run, row, kNameRow), kNameLength));
     entry.setField(kDeletedField, numberOr(TrimmedCell(run, row, kDeletedRow), 0));
     entry.setField(kOverflowField, overflowPort(run, TrimmedCell(run, row, kOverflowRow)));
     entry.setField(kCampOnField, TrimmedCell(run, row, kCampOnRow).toUpper() == QStringLiteral("Y") ? 1 : 0);

@@ -74,7 +74,13 @@ enum TextId : int {
     kTextNotImportMmc = 9671,
     kTextRowsOfFullLists = 9770,
     kTextWorkbookNoAnswer = 9924,
+    kTextRowsWritten = 9980,
+    kTextPartlyImported = 9988,
+    kTextTextsCut = 9987,
 };
+
+// The count lines of the completion message, a skip reason's text by its SkipReason.
+constexpr int kSkipReasonTexts[kSkipReasons] = {9981, 9982, 9983, 9984, 9985, 9986, kTextRowsOfFullLists};
 
 const QString kRegSection = QStringLiteral("FORMDEF");
 const QString kRegPathValue = QStringLiteral("IMPORT_FILE_PATH");
@@ -125,6 +131,26 @@ int refusalTextOf(const std::exception& failure)
 void tellWorkbookRefused(const std::exception& failure)
 {
     dialogs::msgBox(text(refusalTextOf(failure)), dialogs::OKOnly | dialogs::Critical, text(kTextWarningTitle));
+}
+
+QString countLine(int textId, int count)
+{
+    return QStringLiteral("\r\n") + text(textId) + QStringLiteral(" ") + QString::number(count);
+}
+
+// What was written, each reason a row was left out for, and the texts cut: a partial import
+// never reads as a whole one.
+QString completionOf(const ImportTally& tally)
+{
+    QString completed = text(tally.skippedRows() > 0 ? kTextPartlyImported : kTextImported);
+    completed += countLine(kTextRowsWritten, tally.written);
+    for (std::size_t reason = 0; reason < kSkipReasons; ++reason) {
+        if (tally.skipped[reason] > 0)
+            completed += countLine(kSkipReasonTexts[reason], tally.skipped[reason]);
+    }
+    if (tally.textsCut > 0)
+        completed += countLine(kTextTextsCut, tally.textsCut);
+    return completed;
 }
 
 QLabel* taggedLabel(QWidget* parent, int textId)
@@ -298,8 +324,7 @@ void frmImport::load()
     setWindowTitle(text(kTextWindow));
     TranslateCaptions(this);
     layOutFieldHeader();
-    grdFile->setCols(kFileGridCols);
-    grdFile->setRows(kFileGridRows);
+    clearFileGrid();
     grdFile->setFixedRows(1);
     grdFile->setFixedCols(0);
     grdFile->setRowHeightMin(kFileRowHeight);
@@ -338,6 +363,24 @@ void frmImport::layOutFieldHeader()
     g.setCellAlignment(grid::flexAlignCenterCenter);
 }
 
+// The file grid as the window opens with it: empty, and nothing to create from.
+void frmImport::clearFileGrid()
+{
+    grdFile->Clear();
+    grdFile->setCols(kFileGridCols);
+    grdFile->setRows(kFileGridRows);
+    for (int col = 0; col < kFileGridCols; ++col)
+        grdFile->setColWidth(col, grid::kDefaultColWidth);
+    cmdButton[1]->setEnabled(false);
+}
+
+// Any workbook refused is told, and no row of an earlier one stays in the grid to be created.
+void frmImport::refuseWorkbook(const std::exception& failure)
+{
+    clearFileGrid();
+    tellWorkbookRefused(failure);
+}
+
 // The worksheet names of the workbook in msWorkbookPath. A workbook that cannot be read is
 // told and leaves neither a path nor a sheet list.
 void frmImport::fillSheetList()
@@ -353,7 +396,7 @@ void frmImport::fillSheetList()
     } catch (const std::exception& failure) {
         msWorkbookPath.clear();
         cboSheet->clear();
-        tellWorkbookRefused(failure);
+        refuseWorkbook(failure);
     }
 }
 
@@ -454,11 +497,8 @@ void frmImport::importRange()
         fitFileColumns();
         cmdButton[1]->setEnabled(true);
         book->close();
-    } catch (const workbook::Error& error) {
-        if (error.number() == workbook::kErrRangeRefused || error.number() == workbook::kErrNoAnswer)
-            tellWorkbookRefused(error);
-        return;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        refuseWorkbook(failure);
         return;
     }
     RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + kRegSection, kRegPathValue, msWorkbookPath);
@@ -496,11 +536,11 @@ void frmImport::createRows()
         return;
     mbRunning = true;
     int failure = 0;
-    int rowsOfFullLists = 0;
+    ImportTally tally;
     {
         BusyPointer busy;
         try {
-            rowsOfFullLists = WriteImportedRows(std::int16_t(mmc));
+            tally = WriteImportedRows(std::int16_t(mmc));
         } catch (const workbook::Error& error) {
             failure = error.number() == workbook::kErrRangeRefused || error.number() == workbook::kErrNoAnswer
                           ? refusalTextOf(error)
@@ -514,11 +554,9 @@ void frmImport::createRows()
         dialogs::msgBox(text(failure), dialogs::OKOnly | dialogs::Critical, text(kTextWarningTitle));
         return;
     }
-    QString completed = text(kTextImported);
-    if (rowsOfFullLists > 0)
-        completed += QStringLiteral("\r\n") + text(kTextRowsOfFullLists) + QStringLiteral(" ") +
-                     QString::number(rowsOfFullLists);
-    dialogs::msgBox(completed, dialogs::OKOnly | dialogs::Information, text(kTextCompletedTitle));
+    dialogs::msgBox(completionOf(tally), tally.skippedRows() > 0 ? dialogs::OKOnly | dialogs::Exclamation
+                                                                 : dialogs::OKOnly | dialogs::Information,
+                    text(kTextCompletedTitle));
 }
 
 void frmImport::cboMmc_Click()
@@ -624,7 +662,7 @@ void frmImport::grdDatabase_KeyPressEdit(int& keyAscii)
         keyAscii = 0;
 }
 
-int frmImport::WriteImportedRows(std::int16_t mmc)
+ImportTally frmImport::WriteImportedRows(std::int16_t mmc)
 {
     chkAll->setEnabled(true);
     mnOverwriteAnswer = kAnswerNo;

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -60,9 +61,11 @@ public:
     void cmdYes_Click();
     void cmdNo_Click();
 
+    void clearFileGrid();
+    void refuseWorkbook(const std::exception& failure);
     void LoadImportFieldList(std::int16_t mmc);
     bool CheckFieldMap();
-    int WriteImportedRows(std::int16_t mmc);   // rows left out of full lists
+    ImportTally WriteImportedRows(std::int16_t mmc);
     std::uint8_t AskOverwrite(const QString& subject, bool allRowsOffered = true);
 
     // What the row writer reads and asks.

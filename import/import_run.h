@@ -20,8 +20,11 @@ struct ImportRun {
     db::Recordset& plan;
     db::Recordset& sizes;
     std::uint8_t answer = kAnswerNo;
-    int rowsOfFullLists = 0;   // rows skipped because they would add an entry to a full list
+    ImportTally tally;
 };
+
+// Counts the row as left out for `reason`.
+void SkipRow(ImportRun& run, SkipReason reason);
 
 // Every query of a run is kept in gsSql before it is opened.
 std::unique_ptr<db::Recordset> OpenImportQuery(db::Database& database, const QString& sql);
@@ -32,14 +35,19 @@ std::vector<int> ImportLineTypes(int mmc);
 // The trimmed cell of a field row.
 QString TrimmedCell(const ImportRun& run, int row, int field);
 
+// A text cut to its field's `length`, counted when it was longer.
+QString CutToField(ImportRun& run, const QString& text, int length);
+
 // A trimmed text cut to `length`; Null for an empty text.
-db::Value TextOrNull(const QString& trimmed, int length);
+db::Value TextOrNull(ImportRun& run, const QString& trimmed, int length);
 
 // A key cell that passes the numeric test and is not empty once trimmed: the trimmed key.
-std::optional<QString> NumericKey(const QString& cell);
+// Nothing for a row to be skipped, counted by its reason.
+std::optional<QString> NumericKey(ImportRun& run, const QString& cell);
 
 // The port of the row's station: a numeric key cell (field row 1) that the plan knows for the
-// chosen tenant, on one of the devices. Nothing when the row is to be skipped.
+// chosen tenant, on one of the devices. Nothing when the row is to be skipped, counted by its
+// reason.
 std::optional<int> ImportStationPort(ImportRun& run, int row, const std::vector<int>& devices);
 
 // Moves the plan to the station of the chosen tenant with that trimmed number; false for an
@@ -47,7 +55,7 @@ std::optional<int> ImportStationPort(ImportRun& run, int row, const std::vector<
 bool FindTenantStation(ImportRun& run, const QString& station);
 
 // Whether a stored record may be replaced: by an answer for all rows, because no question is
-// needed, or by the user's answer to the question.
+// needed, or by the user's answer to the question. A row whose record is kept is counted.
 bool MayOverwrite(ImportRun& run, bool withoutQuestion, const QString& question);
 
 // The rules by MMC family.

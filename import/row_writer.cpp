@@ -68,16 +68,43 @@ QString TrimmedCell(const ImportRun& run, int row, int field)
     return vb::Trim(run.rows.fieldCell(row, field));
 }
 
-db::Value TextOrNull(const QString& trimmed, int length)
+int ImportTally::skippedRows() const
 {
-    return trimmed.isEmpty() ? db::Value() : db::Value(vb::Left(trimmed, length));
+    int rows = 0;
+    for (const int count : skipped)
+        rows += count;
+    return rows;
 }
 
-std::optional<QString> NumericKey(const QString& cell)
+void SkipRow(ImportRun& run, SkipReason reason)
+{
+    ++run.tally.skipped[std::size_t(reason)];
+}
+
+QString CutToField(ImportRun& run, const QString& text, int length)
+{
+    const QString cut = vb::Left(text, length);
+    if (cut.size() < text.size())
+        ++run.tally.textsCut;
+    return cut;
+}
+
+db::Value TextOrNull(ImportRun& run, const QString& trimmed, int length)
+{
+    return trimmed.isEmpty() ? db::Value() : db::Value(CutToField(run, trimmed, length));
+}
+
+std::optional<QString> NumericKey(ImportRun& run, const QString& cell)
 {
     const QString key = vb::Trim(cell);
-    if (!vb::IsNumeric(cell) || key.isEmpty())
+    if (key.isEmpty()) {
+        SkipRow(run, SkipReason::Blank);
         return std::nullopt;
+    }
+    if (!vb::IsNumeric(cell)) {
+        SkipRow(run, SkipReason::NotANumber);
+        return std::nullopt;
+    }
     return key;
 }
 
@@ -91,12 +118,18 @@ bool FindTenantStation(ImportRun& run, const QString& station)
 
 std::optional<int> ImportStationPort(ImportRun& run, int row, const std::vector<int>& devices)
 {
-    const std::optional<QString> key = NumericKey(run.rows.fieldCell(row, 1));
-    if (!key || !FindTenantStation(run, *key))
+    const std::optional<QString> key = NumericKey(run, run.rows.fieldCell(row, 1));
+    if (!key)
         return std::nullopt;
+    if (!FindTenantStation(run, *key)) {
+        SkipRow(run, SkipReason::UnknownStation);
+        return std::nullopt;
+    }
     const int device = int(run.plan.field(1).toLong());
-    if (std::find(devices.begin(), devices.end(), device) == devices.end())
+    if (std::find(devices.begin(), devices.end(), device) == devices.end()) {
+        SkipRow(run, SkipReason::DeviceNotTaken);
         return std::nullopt;
+    }
     return int(run.plan.field(0).toLong());
 }
 
@@ -104,12 +137,17 @@ bool MayOverwrite(ImportRun& run, bool withoutQuestion, const QString& question)
 {
     if (run.answer == kAnswerYesToAll)
         return true;
-    if (run.answer == kAnswerNoToAll)
+    if (run.answer == kAnswerNoToAll) {
+        SkipRow(run, SkipReason::KeptStored);
         return false;
+    }
     if (withoutQuestion)
         return true;
     run.answer = run.rows.askOverwrite(question);
-    return run.answer == kAnswerYes || run.answer == kAnswerYesToAll;
+    const bool replaced = run.answer == kAnswerYes || run.answer == kAnswerYesToAll;
+    if (!replaced)
+        SkipRow(run, SkipReason::KeptStored);
+    return replaced;
 }
 
 // 104, 404, 405: one text per station (field row 1 the station, field row 2 its text).
@@ -135,16 +173,17 @@ void WriteStationTexts(ImportRun& run)
             }
             run.target.edit();
         }
-        run.target.setField(1, TextOrNull(text, kStationTextLength));
+        run.target.setField(1, TextOrNull(run, text, kStationTextLength));
         run.target.update();
+        ++run.tally.written;
     }
 }
 
-int WriteImportedRows(std::int16_t mmc, ImportRows& rows)
+ImportTally WriteImportedRows(std::int16_t mmc, ImportRows& rows)
 {
     const ImportRule* rule = ruleOf(mmc);
     if (!rule)
-        return 0;
+        return {};
     db::Database& work = *gdbWork;
     work.beginTrans();
     try {
@@ -154,7 +193,7 @@ int WriteImportedRows(std::int16_t mmc, ImportRows& rows)
         ImportRun run{mmc, rows, *target, *plan, *sizes};
         rule->write(run);
         work.commitTrans();
-        return run.rowsOfFullLists;
+        return run.tally;
     } catch (...) {
         work.rollback();
         throw;

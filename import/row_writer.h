@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // What the writer reads of the import window, and the question it asks through it.
@@ -30,6 +31,27 @@ public:
 
 enum OverwriteAnswer : std::uint8_t { kAnswerNo = 0, kAnswerYes = 1, kAnswerNoToAll = 2, kAnswerYesToAll = 3 };
 
-// Writes the rows into the table of `mmc`. An MMC without a rule writes nothing. Result: the
-// rows left out because they would have added an entry to a list that is full.
-int WriteImportedRows(std::int16_t mmc, ImportRows& rows);
+// Why a rule left a row out.
+enum class SkipReason : std::uint8_t {
+    Blank,            // the key cell (field row 1) is empty
+    NotANumber,       // the key cell is no number (no digits key for 714)
+    UnknownStation,   // the tenant's plan has no such station
+    DeviceNotTaken,   // the station's device type is not one the MMC takes
+    OutsideList,      // a speed-dial number outside its list
+    KeptStored,       // the user kept the stored values
+    FullList,         // a new entry the full list cannot take
+};
+inline constexpr std::size_t kSkipReasons = 7;
+
+// What a run did with the rows.
+struct ImportTally {
+    int written = 0;
+    std::array<int, kSkipReasons> skipped{};   // by SkipReason
+    int textsCut = 0;                           // texts cut to their field's length
+
+    int skippedOf(SkipReason reason) const { return skipped[std::size_t(reason)]; }
+    int skippedRows() const;
+};
+
+// Writes the rows into the table of `mmc`. An MMC without a rule writes nothing.
+ImportTally WriteImportedRows(std::int16_t mmc, ImportRows& rows);

@@ -91,10 +91,13 @@ bool replacedWithoutQuestion(const ImportRun& run, int row, const SpeedDialLayou
 
 void writeEntry(ImportRun& run, int row, const SpeedDialLayout& layout)
 {
-    run.target.setField(layout.firstTextField, TextOrNull(TrimmedCell(run, row, layout.firstTextRow), kFirstTextLength));
+    run.target.setField(layout.firstTextField,
+                        TextOrNull(run, TrimmedCell(run, row, layout.firstTextRow), kFirstTextLength));
     run.target.setField(layout.destinationField, destinationPort(run, TrimmedCell(run, row, layout.destinationRow)));
-    run.target.setField(layout.secondTextField, TextOrNull(TrimmedCell(run, row, layout.secondTextRow), kSecondTextLength));
+    run.target.setField(layout.secondTextField,
+                        TextOrNull(run, TrimmedCell(run, row, layout.secondTextRow), kSecondTextLength));
     run.target.update();
+    ++run.tally.written;
 }
 
 QString namedCell(const ImportRun& run, int row, int field)
@@ -115,8 +118,10 @@ void WriteStationSpeedDials(ImportRun& run)
         const int entries = listEntries(run.sizes, QStringLiteral("port_no =%1").arg(*port), kStationSizeUnset,
                                         kStationEntriesWithoutSize);
         const std::optional<int> number = speedDialNumber(run.rows.fieldCell(row, 2), 0, entries);
-        if (!number)
+        if (!number) {
+            SkipRow(run, SkipReason::OutsideList);
             continue;
+        }
         run.target.findFirst(QStringLiteral("port_no =%1 and spd_no = %2").arg(*port).arg(*number));
         if (run.target.noMatch()) {
             run.target.addNew();
@@ -140,11 +145,13 @@ void WriteSystemSpeedDials(ImportRun& run)
     const int rowCount = run.rows.importedRowCount();
     for (int row = 1; row < rowCount; ++row) {
         const QString cell = run.rows.fieldCell(row, 1);
-        if (!NumericKey(cell))
+        if (!NumericKey(run, cell))
             continue;
         const std::optional<int> number = speedDialNumber(cell, kFirstSystemNumber, entries);
-        if (!number)
+        if (!number) {
+            SkipRow(run, SkipReason::OutsideList);
             continue;
+        }
         run.target.findFirst(QStringLiteral("spd_no =%1").arg(*number));
         if (run.target.noMatch()) {
             run.target.addNew();

@@ -1,6 +1,7 @@
 #include "sheetdef/workdb.h"
 
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "db/db.h"
 #include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
@@ -79,16 +80,7 @@ bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database)
 
 bool IsIntactDatabaseFile(const QString& path)
 {
-    if (IsAsLeftSound(path))
-        return true;
-    try {
-        if (!db::Database::open(path)->isIntact())
-            return false;
-    } catch (const db::Error&) {
-        return false;
-    }
-    NoteSoundFile(path);
-    return true;
+    return IsRegularFile(path) && (IsAsLeftSound(path) || CheckAndNoteFile(path));
 }
 
 QString ConfigurationTemplatePath(std::int16_t latest)

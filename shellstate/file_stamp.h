@@ -1,13 +1,17 @@
 #pragma once
-// Whether a configuration file is as this program last left it, sound: its size, time stamps
-// and header are those noted when a check of every page found it sound or when the program
-// closed it, and no journal or log of a commit lies beside it. Such a file needs no new read of
-// every page before it opens; a file changed outside the program, or left by a run that did
-// not end, is checked again.
+// Whether a configuration file is as this program last found it sound: its size, time stamps
+// and header are those noted when a check of every page passed, and no journal or log of a
+// commit lies beside it. Such a file needs no new read of every page before it opens; a file
+// changed since in any way, by this program or another, is checked again.
 
 #include <QString>
 
 bool IsAsLeftSound(const QString& path);
 
-// Notes the file as it is now on disk as sound.
-void NoteSoundFile(const QString& path);
+// Reads every page of the regular file at `path`: noted sound when the check passes, its note
+// forgotten when it fails. False for a file that fails, or is no regular file.
+bool CheckAndNoteFile(const QString& path);
+
+// The program lets go of the configuration file it opened. A file replaced under its name
+// while it was open is forgotten; one changed since it was last noted is checked again now.
+void NoteFileAsLeft(const QString& path, bool replacedWhileOpen);

@@ -1,5 +1,6 @@
 #include "shellstate/shell_globals.h"
 
+#include "db/file_moved.h"
 #include "shellstate/file_stamp.h"
 
 std::shared_ptr<db::Database> gdbSheetInfo;
@@ -9,14 +10,16 @@ std::shared_ptr<db::Database> gdbWork;
 void CloseShellDatabases()
 {
     const QString configuration = gdbWork ? gdbWork->path() : QString();
+    const bool replaced = gdbWork && db::FileMoved(*gdbWork);
     for (std::shared_ptr<db::Database>* held : {&gdbWork, &gdbLinkInfo, &gdbSheetInfo}) {
         if (*held)
             (*held)->close();
         held->reset();
     }
-    // Closed whole by the program: its next File / Open need not read every page again.
+    // Noted sound only as checked: a file damaged or replaced while it was open is read whole
+    // at its next File / Open.
     if (!configuration.isEmpty())
-        NoteSoundFile(configuration);
+        NoteFileAsLeft(configuration, replaced);
 }
 
 QString gsSql;

@@ -1,6 +1,8 @@
 #include "database_impl.h"
 #include "read_transaction.h"
 
+#include "core/regular_file.h"
+
 #include "criteria.h"
 #include "fields.h"
 #include "recordset_impl.h"
@@ -79,9 +81,10 @@ void jetLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
+// A pipe or a device is no file: the engine's open would wait on it.
 void requireFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    if (!IsRegularFile(path))
         throw Error(kErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
 }
 

@@ -1,5 +1,7 @@
 #include "workbook/workbook.h"
 
+#include "core/regular_file.h"
+
 #include <freexl.h>
 
 #include <QDataStream>
@@ -7,7 +9,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,6 +228,8 @@ std::vector<Workbook::Sheet> sheetsOf(const QByteArray& parsed)
     }
     if (in.status() != QDataStream::Ok)
         refuse(QStringLiteral("a damaged workbook stream"));
+    if (sheets.empty())
+        refuse(QStringLiteral("no worksheet"));   // every workbook holds one: its list is damaged
     return sheets;
 }
 
@@ -313,8 +316,7 @@ Range Worksheet::range(const QString& address) const
 std::unique_ptr<Workbook> Workbook::open(const QString& path)
 {
     // Only a regular file: the child would wait on a pipe or a device for ever.
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!IsRegularFile(path))
         refuse(QStringLiteral("no workbook at %1").arg(path));
     const std::optional<QByteArray> parsed = parseInChild(QFile::encodeName(path));
     if (!parsed)

@@ -66,7 +66,7 @@ protected:
             rows.cells = c.cells;
             rows.tenant = c.tenant;
             rows.answers.assign(c.answers.begin(), c.answers.end());
-            EXPECT_EQ(WriteImportedRows(mmc, rows), 0);
+            EXPECT_EQ(WriteImportedRows(mmc, rows).skippedOf(SkipReason::FullList), 0);
             EXPECT_EQ(rows.asked, QStringList(c.answers.size(), QString())) << "one question, without a subject";
             EXPECT_EQ(rows.allRowsOffered, std::vector<bool>(c.answers.size(), false));
             EXPECT_EQ(records(query), c.expected);
@@ -146,7 +146,7 @@ TEST_F(EntryListImportTest, AFullListTakesNoNewEntryAndTheRowsLeftOutAreCounted)
 {
     ImportedRows rows;
     rows.cells = keyRows(1000, 460, 4);
-    EXPECT_EQ(WriteImportedRows(707, rows), 10);
+    EXPECT_EQ(WriteImportedRows(707, rows).skippedOf(SkipReason::FullList), 10);
     const auto codes = records("SELECT * FROM 707 ORDER BY entry_no");
     ASSERT_EQ(codes.size(), 450u);
     EXPECT_EQ(codes.front(), QStringList({"0", "0", "1000", "0"}));
@@ -156,13 +156,13 @@ TEST_F(EntryListImportTest, AFullListTakesNoNewEntryAndTheRowsLeftOutAreCounted)
     ImportedRows merged;
     merged.cells = {{"1449", "3"}, {"0999"}, {"2000"}};
     merged.answers = {kAnswerNo};
-    EXPECT_EQ(WriteImportedRows(707, merged), 2);
+    EXPECT_EQ(WriteImportedRows(707, merged).skippedOf(SkipReason::FullList), 2);
     EXPECT_EQ(records("SELECT * FROM 707 WHERE auth_code = '1449'"), (std::vector<QStringList>{{"449", "0", "1449", "2"}}));
 
     ImportedRows numbers;
     for (const QStringList& key : keyRows(10000, 1600, 5))
         numbers.cells.push_back({key[0], "Text"});
-    EXPECT_EQ(WriteImportedRows(728, numbers), 100);
+    EXPECT_EQ(WriteImportedRows(728, numbers).skippedOf(SkipReason::FullList), 100);
     const auto list = records("SELECT * FROM 728 ORDER BY entry_no");
     ASSERT_EQ(list.size(), 1500u);
     EXPECT_EQ(list.back(), QStringList({"1499", "11499", "Text"}));
@@ -179,7 +179,7 @@ TEST_F(EntryListImportTest, StoredEntriesBeyondTheNumberedSizeKeepTheirNumbers)
     ImportedRows rows;
     rows.cells = {{"5000", "2"}};
     rows.answers = {kAnswerNo};
-    EXPECT_EQ(WriteImportedRows(707, rows), 0);
+    EXPECT_EQ(WriteImportedRows(707, rows).skippedOf(SkipReason::FullList), 0);
     const auto codes = records("SELECT * FROM 707 ORDER BY auth_code");
     ASSERT_EQ(codes.size(), 460u);
     EXPECT_EQ(codes[0], QStringList({"0", "0", "5000", "1"}));

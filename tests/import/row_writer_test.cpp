@@ -24,13 +24,17 @@ protected:
     }
 };
 
-TEST_F(RowWriterTest, AKeyIsANumberTheChosenTenantHasOnADeviceOfTheMmc)
+TEST_F(RowWriterTest, AKeyIsANumberTheChosenTenantHasOnADeviceOfTheMmcAndEachRowLeftOutIsCounted)
 {
     ImportedRows rows;
     rows.cells = {{" 201 ", "Front"}, {"abc", "Letters"}, {"", "No key"}, {"   ", "Blank key"},
                   {"305", "Other tenant"}, {"299", "Music"}, {"202", "Desk"}, {"2O3", "Letter O"}};
-    WriteImportedRows(104, rows);
+    const ImportTally tally = WriteImportedRows(104, rows);
     EXPECT_EQ(texts(), (std::vector<QStringList>{{"10", "Front"}, {"11", "Desk"}}));
+    EXPECT_EQ(tally.written, 2);
+    EXPECT_EQ(tally.skipped, (std::array<int, kSkipReasons>{2, 2, 1, 1, 0, 0, 0}))
+        << "blank, no number, not in the plan, device type not taken";
+    EXPECT_EQ(tally.textsCut, 0);
     EXPECT_TRUE(rows.asked.isEmpty());
 
     ImportedRows secondTenant;

@@ -13,6 +13,7 @@
 #include "shellstate/shell_globals.h"
 
 #include "../common/built_files.h"
+#include "../common/unanswered_pipe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -151,6 +152,34 @@ TEST_F(ConversionJourney, TheConvertedFileOpensWithTheSourcesPasscodeAndItsStati
     frmChild& cards = openSheetByMouse(806);
     screenshot(window_, "converted_mmc806");
     closeSheet(cards);
+}
+
+// A pipe chosen as the source is refused as unreadable at once, and leaves no source.
+TEST_F(ConversionJourney, APipeChosenAsTheSourceIsRefusedAtOnce)
+{
+    start();
+    const QString source = pathOf("DB_USER/veltrix.dpl");
+    UnansweredPipe pipe(source);
+    ASSERT_TRUE(pipe.made());
+    dialogs::Script user;
+    user.file(source).answer(dialogs::OK);
+    QString shownSource = "(not reached)";
+    whenWindowActive([] { return static_cast<QWidget*>(activeModal<frmConvDb>()); }, [&] {
+        frmConvDb* window = activeModal<frmConvDb>();
+        click(window->cmdSource, window->cmdSource->rect().center());
+        shownSource = window->lblSource->text();
+        click(window->cmdClose, window->cmdClose->rect().center());
+    });
+    QMenuBar& bar = *window_->menuBar();
+    QMenu& option = *window_->mnuMain[2];
+    click(&bar, bar.actionGeometry(option.menuAction()).center());
+    ASSERT_TRUE(option.isVisible()) << "the Option menu did not open";
+    click(&option, option.actionGeometry(window_->mnuOption[3]).center());
+
+    ASSERT_EQ(user.prompts().size(), 2u);
+    EXPECT_EQ(user.prompts()[1].text, text(9652) + "\n" + source);
+    EXPECT_EQ(shownSource, "");
+    EXPECT_FALSE(pipe.released()) << "the pipe was opened with a wait";
 }
 
 } // namespace

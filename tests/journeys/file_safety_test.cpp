@@ -5,11 +5,14 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/unanswered_pipe.h"
 
 #include "fixture_file.h"
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "app/startup.h"
+#include "app/text_ids.h"
 #include "sheetdef/save_failure.h"
 #include "shellstate/shell_globals.h"
 #include "sheetwin/frmChild.h"
@@ -18,11 +21,14 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -45,6 +51,32 @@ protected:
         window_->activateWindow();
         window_->setFocus();
         press(Qt::Key_O, Qt::ControlModifier);
+    }
+
+    // Overwrites a page in the middle of the file with bytes no page holds.
+    static void damageMiddlePage(const QString& path)
+    {
+        constexpr qint64 kPage = 4096;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray noise(kPage, 0);
+        for (qint64 i = 0; i < kPage; ++i)
+            noise[i] = char(0xA5 ^ i);
+        file.seek(file.size() / kPage / 2 * kPage);
+        file.write(noise);
+    }
+
+    // File / Exit (Ctrl+E) answered Yes, and what the program does once its event loop has
+    // ended; a test then starts it again.
+    void exitByKeys(dialogs::Script& user)
+    {
+        user.answer(dialogs::Yes);
+        window_->activateWindow();
+        window_->setFocus();
+        press(Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(ProgramEnded());
+        CloseShellDatabases();
+        ResetProgramState();
     }
 
     // File / Close by the mouse.
@@ -172,6 +204,94 @@ TEST_F(FileSafetyJourney, AFileReplacedWhileOpenIsNotSavedIntoAndSavesOnceOpened
     typeInCell(again, 2, 2, "Desk");
     save();
     EXPECT_EQ(recordsOfSavedFile("SELECT name FROM 104 WHERE port_no = 1"), std::vector<QStringList>{{"Desk"}});
+}
+
+// A pipe chosen where a configuration file is expected is refused at once with the text of
+// every file that is no database; nothing waits on it for a writer.
+TEST_F(FileSafetyJourney, APipeChosenInFileOpenIsRefusedAtOnce)
+{
+    start();
+    UnansweredPipe pipe(pathOf("DB_USER/plant.dpl"));
+    ASSERT_TRUE(pipe.made());
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    pressOpen(user, pathOf("DB_USER/plant.dpl"));
+    ASSERT_EQ(user.prompts().size(), 2u);
+    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextDamagedFile)}));
+    EXPECT_FALSE(pipe.released()) << "the pipe was opened with a wait";
+    EXPECT_EQ(gdbWork, nullptr);
+}
+
+// The command line's /off opens the File / Open window at start-up: the pipe chosen there is
+// refused the same way.
+TEST_F(FileSafetyJourney, APipeChosenAfterTheCommandLinesOffIsRefusedAtOnce)
+{
+    UnansweredPipe pipe(pathOf("DB_USER/plant.dpl"));
+    ASSERT_TRUE(pipe.made());
+    dialogs::Script user;
+    user.file(pathOf("DB_USER/plant.dpl")).answer(dialogs::OK);
+    start("/off");
+    ASSERT_EQ(user.prompts().size(), 2u);
+    EXPECT_EQ(user.prompts()[0].kind, dialogs::PromptKind::OpenFile);
+    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextDamagedFile)}));
+    EXPECT_FALSE(pipe.released()) << "the pipe was opened with a wait";
+    EXPECT_EQ(gdbWork, nullptr);
+}
+
+// A damaged copy put in place of the open file, by a rename over it or written into it, is not
+// taken for the file the program left sound when it ends: the next start's File / Open reads it
+// whole and refuses it.
+TEST_F(FileSafetyJourney, AFileDamagedWhileOpenIsRefusedAtTheNextOpen)
+{
+    const struct {
+        const char* how;
+        bool renamedOver;
+    } ways[] = {{"renamed over the open file", true}, {"written into the open file", false}};
+    for (const auto& [how, renamedOver] : ways) {
+        SCOPED_TRACE(how);
+        start();
+        const QString path = pathOf("DB_USER/plant.dpl");
+        QFile::remove(path);
+        MakeFixtureFile(path, "Ab12");
+        {
+            // An hour old when it is checked: a write into it changes its time stamp on any file system.
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        }
+        openByMenu(path, "Ab12");
+        ASSERT_NE(gdbWork, nullptr);
+
+        const QString copy = pathOf("DB_USER/damaged.dpl");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        damageMiddlePage(copy);
+        if (renamedOver) {
+            ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+        } else {
+            QFile from(copy);
+            QFile into(path);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly) && into.open(QIODevice::ReadWrite));
+            into.write(from.readAll());
+        }
+
+        dialogs::Script user;
+        exitByKeys(user);
+
+        start();
+        bool passcodeAsked = false;
+        whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [&passcodeAsked] {
+            passcodeAsked = true;
+            click(PasscodeWindow()->cmdCancel, PasscodeWindow()->cmdCancel->rect().center());
+        });
+        user.answer(dialogs::OK);
+        pressOpen(user, path);
+        EXPECT_FALSE(passcodeAsked) << "the damaged file was taken for the one left sound";
+        ASSERT_EQ(user.prompts().size(), 3u);
+        EXPECT_THAT(user.prompts()[2], IsMessage({.text = text(kTextDamagedFile)}));
+        EXPECT_EQ(gdbWork, nullptr);
+        exitByKeys(user);
+    }
 }
 
 } // namespace

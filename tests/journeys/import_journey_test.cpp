@@ -50,6 +50,7 @@ protected:
         stations_ = copyWorkbook("stations");
         lists_ = copyWorkbook("lists");
         entries_ = copyWorkbook("entries");
+        partial_ = copyWorkbook("partial");
     }
 
     QString copyWorkbook(const QString& name)
@@ -162,7 +163,37 @@ protected:
     QString stations_;
     QString lists_;
     QString entries_;
+    QString partial_;
 };
+
+// The completion message: its first line, then each count line of a text and its number.
+QString completion(int first, const std::vector<std::pair<int, int>>& counts)
+{
+    QString message = text(first);
+    for (const auto& [id, count] : counts)
+        message += "\r\n" + text(id) + " " + QString::number(count);
+    return message;
+}
+
+// 4 bytes of the workbook's first record after its file header overwritten.
+void damageHeader(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(512);
+    file.write(QByteArray(4, '\xff'));
+}
+
+bool gridIsEmpty(const grid::GridModel& grid)
+{
+    for (int row = 0; row < grid.Rows(); ++row) {
+        for (int col = 0; col < grid.Cols(); ++col) {
+            if (!grid.TextMatrix(row, col).isEmpty())
+                return false;
+        }
+    }
+    return true;
+}
 
 TEST_F(ImportJourney, ARangeIsImportedAndItsStationNamesCreatedAfterTheQuestion)
 {
@@ -211,7 +242,8 @@ TEST_F(ImportJourney, ARangeIsImportedAndItsStationNamesCreatedAfterTheQuestion)
         EXPECT_FALSE(window.fraMsg->isVisible());
         EXPECT_TRUE(window.cmdButton[1]->isEnabled());
     });
-    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(2181), .title = text(2160)})));
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = completion(9988, {{9980, 3}, {9981, 1}, {9982, 1}, {9987, 1}}),
+                                                       .title = text(2160)})));
     std::vector<QStringList> expected = {{"0", "Reception d"}, {"1", "Front desk"}, {"2", "O'Brien"}};
     for (const QStringList& name : before) {
         if (name[0].toInt() > 2)
@@ -406,7 +438,8 @@ TEST_F(ImportJourney, EntriesOfTheDigitTableReplaceTheTenantsListAndShowInDigitO
         clickButton(window.cmdButton[1]);
         EXPECT_TRUE(asked);
     });
-    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(2181), .title = text(2160)})));
+    EXPECT_THAT(user.prompts(),
+                ElementsAre(IsMessage({.text = completion(9988, {{9980, 4}, {9982, 1}}), .title = text(2160)})));
     const auto station = recordsOfQuery("SELECT port_no FROM 724 WHERE tenant1_no = '201'");
     ASSERT_EQ(station.size(), 1u);
     EXPECT_EQ(recordsOfQuery("SELECT entry_no, incom_digit, kind1, dest1, name, camp_on FROM 714 WHERE tenant_no = 0 "
@@ -444,8 +477,69 @@ TEST_F(ImportJourney, ARowThatAFullListCannotTakeIsLeftOutAndCounted)
         clickButton(window.cmdButton[1]);
     });
     EXPECT_THAT(user.prompts(),
-                ElementsAre(IsMessage({.text = text(2181) + "\r\n" + text(9770) + " 1", .title = text(2160)})));
+                ElementsAre(IsMessage({.text = completion(9988, {{9980, 0}, {9770, 1}}), .title = text(2160)})));
     EXPECT_TRUE(recordsOfQuery("SELECT * FROM 728 WHERE number = '1'").empty());
+}
+
+// Rows the rules leave out stay out, and the completion message says so: the rows written, the
+// rows left out by reason, and the names cut to the field's length, as the table holds them.
+TEST_F(ImportJourney, APartialImportCountsTheRowsWrittenAndLeftOutByReasonAndTheTextsCut)
+{
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    inImportWindow(partial_, [&](frmImport& window) {
+        gdbWork->execute("DELETE * FROM 104");
+        importRange(window, "A1", "B12");
+        typeFieldColumn(window, 1, "1");
+        typeFieldColumn(window, 2, "2");
+        clickButton(window.cmdButton[1]);
+    });
+    const std::vector<QStringList> names = recordsOfQuery("SELECT port_no, name FROM 104 ORDER BY port_no");
+    EXPECT_EQ(names, (std::vector<QStringList>{{"1", "Front desk"}, {"2", "Operator"}, {"3", "Accounts an"},
+                                               {"4", "Lab"}, {"5", "Stock"}, {"6", "Workshop"}}));
+    const int written = int(names.size());
+    EXPECT_THAT(user.prompts(),
+                ElementsAre(IsMessage({.text = completion(9988, {{9980, written}, {9981, 1}, {9982, 2}, {9983, 1},
+                                                                 {9984, 2}, {9987, 1}}),
+                                       .title = text(2160)})));
+}
+
+// A workbook whose header is damaged is refused with the text of every unreadable workbook, when
+// it is chosen and when it was damaged after its sheets were listed; the rows of the workbook
+// imported before leave the grid, and Create has nothing to write.
+TEST_F(ImportJourney, AWorkbookWithADamagedHeaderIsRefusedAndLeavesNoEarlierRows)
+{
+    const QString damaged = pathOf("damaged.xls");
+    ASSERT_TRUE(QFile::copy(stations_, damaged));
+    damageHeader(damaged);
+    dialogs::Script user;
+    user.file(damaged).answer(dialogs::OK).file(lists_);
+    inImportWindow(stations_, [&](frmImport& window) {
+        importRange(window, "A1", "C3");
+        ASSERT_EQ(window.grdFile->TextMatrix(1, 1), "Front desk");
+        clickButton(window.cmdFile);
+        EXPECT_EQ(window.lblFile->text(), "");
+        EXPECT_EQ(window.cboSheet->count(), 0);
+        EXPECT_FALSE(window.cmdButton[0]->isEnabled());
+        EXPECT_FALSE(window.cmdButton[1]->isEnabled()) << "no rows to create";
+        EXPECT_TRUE(gridIsEmpty(*window.grdFile)) << "the rows of the earlier workbook are gone";
+
+        clickButton(window.cmdFile);
+        importRange(window, "A1", "B1");
+        ASSERT_EQ(window.grdFile->TextMatrix(1, 1), "Hotel");
+        damageHeader(lists_);
+        user.answer(dialogs::OK);
+        clickButton(window.cmdButton[0]);
+        EXPECT_FALSE(window.cmdButton[1]->isEnabled()) << "no rows to create";
+        EXPECT_TRUE(gridIsEmpty(*window.grdFile)) << "the rows of the workbook now damaged are gone";
+    });
+    std::vector<dialogs::Prompt> messages;
+    for (const dialogs::Prompt& prompt : user.prompts()) {
+        if (prompt.kind == dialogs::PromptKind::Message)
+            messages.push_back(prompt);
+    }
+    EXPECT_THAT(messages, ElementsAre(IsMessage({.text = text(2180), .title = text(2024)}),
+                                      IsMessage({.text = text(2180), .title = text(2024)})));
 }
 
 } // namespace

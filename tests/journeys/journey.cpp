@@ -56,9 +56,9 @@ void JourneyTest::TearDown()
     TreeTest::TearDown();
 }
 
-derEdevud& JourneyTest::start()
+derEdevud& JourneyTest::start(const QString& commandLine)
 {
-    SetCommandLine(QString());
+    SetCommandLine(commandLine);
     EXPECT_TRUE(Main());
     if (frmStart* startWindow = StartWindow()) {
         startWindow->activateWindow();

@@ -34,8 +34,9 @@ class JourneyTest : public TreeTest {
 protected:
     void TearDown() override;
 
-    // The program started as far as its main window, by a click on the start window's OK.
-    derEdevud& start();
+    // The program started as far as its main window, by a click on the start window's OK,
+    // with `commandLine` after the program's name.
+    derEdevud& start(const QString& commandLine = QString());
     // mkfixture's file in DB_USER, opened with File / Open (Ctrl+O) and the passcode typed.
     derEdevud& startOnFixture();
     // The same on a main window of `width` x `height` pixels (wide enough for a sheet's far

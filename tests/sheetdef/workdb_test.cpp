@@ -162,6 +162,26 @@ protected:
         path = copyBuiltFile("D100pInit.mdb", "plan.dpl");
     }
 
+    static void setModified(const QString& file, const QDateTime& when)
+    {
+        QFile handle(file);
+        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(handle.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
+    // Overwrites a page in the middle of the file with bytes no page holds.
+    static void damageMiddlePage(const QString& file)
+    {
+        QByteArray bytes = bytesOf(file);
+        constexpr qsizetype kPage = 4096;
+        const qsizetype middle = bytes.size() / kPage / 2 * kPage;
+        for (qsizetype i = 0; i < kPage; ++i)
+            bytes[middle + i] = char(0xA5 ^ i);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.write(bytes);
+    }
+
     QString path;
 };
 
@@ -186,7 +206,7 @@ TEST_F(IntactFileCheck, AFileFoundSoundIsKnownAgainUntilItChanges)
     };
     for (const auto& [change, apply] : changes) {
         SCOPED_TRACE(change);
-        NoteSoundFile(path);
+        ASSERT_TRUE(CheckAndNoteFile(path));
         ASSERT_TRUE(IsAsLeftSound(path));
         apply();
         EXPECT_FALSE(IsAsLeftSound(path));
@@ -198,24 +218,32 @@ TEST_F(IntactFileCheck, AFileFoundSoundIsKnownAgainUntilItChanges)
 TEST_F(IntactFileCheck, AFileDamagedAfterItWasFoundSoundIsRefused)
 {
     ASSERT_TRUE(IsIntactDatabaseFile(path));
-    QByteArray bytes = bytesOf(path);
-    constexpr qsizetype kPage = 4096;
-    const qsizetype middle = bytes.size() / kPage / 2 * kPage;
-    for (qsizetype i = 0; i < kPage; ++i)
-        bytes[middle + i] = char(0xA5 ^ i);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    damageMiddlePage(path);
     EXPECT_FALSE(IsIntactDatabaseFile(path));
 }
 
-TEST_F(IntactFileCheck, TheFileTheProgramClosesIsKnownSound)
+TEST_F(IntactFileCheck, TheFileTheProgramClosesIsKnownSoundOnlyWhenItIs)
 {
     gdbWork = db::Database::open(path);
     gdbWork->execute("DELETE * FROM file_info");
     CloseShellDatabases();
-    EXPECT_TRUE(IsAsLeftSound(path));
+    EXPECT_TRUE(IsAsLeftSound(path)) << "changed by the program alone";
+
+    // Noted with a time stamp an hour back: the write below changes it on any file system.
+    setModified(path, QDateTime::currentDateTime().addSecs(-3600));
+    ASSERT_TRUE(CheckAndNoteFile(path));
+    gdbWork = db::Database::open(path);
+    damageMiddlePage(path);
+    CloseShellDatabases();
+    EXPECT_FALSE(IsAsLeftSound(path)) << "written into while open";
+
+    const QString other = copyBuiltFile("D100pInit.mdb", "other.dpl");
+    ASSERT_TRUE(CheckAndNoteFile(other));
+    gdbWork = db::Database::open(other);
+    ASSERT_TRUE(QFile::remove(other));
+    ASSERT_TRUE(QFile::copy(path, other));
+    CloseShellDatabases();
+    EXPECT_FALSE(IsAsLeftSound(other)) << "replaced while open";
 }
 
 }  // namespace
