@@ -15,6 +15,7 @@
 #include "sheetwin/frmDuplicate.h"
 #include "sheetwin/frmFind.h"
 #include "sheetwin/window_controls.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -216,13 +218,27 @@ TEST_P(WindowTextsJourney, FindsCaptionsKeepAGapBeforeTheirFields)
         EXPECT_GE(gap, 6) << caption.toStdString();
 }
 
-// A sheet's hint line is in the language shown, whole within its line.
+// A sheet's hint line is in the language shown, whole within its line. 117 and 118 show theirs
+// when they open empty (their stations' table emptied), after the box that says so.
 TEST_P(WindowTextsJourney, HintLinesAreInTheLanguageAndWhole)
 {
     startOnScreen(1024, 768);
-    const std::pair<int, int> hints[] = {{100, 9971}, {102, 9972}, {115, 9973}, {601, 9974}, {722, 9970}};
-    for (const auto& [mmc, textId] : hints) {
+    struct Hint {
+        int mmc;
+        int textId;
+        const char* emptiedTable;
+    };
+    const Hint hints[] = {{100, 9971, nullptr}, {102, 9972, nullptr}, {115, 9973, nullptr}, {117, 9990, "611"},
+                          {118, 9991, "612"},   {601, 9974, nullptr}, {722, 9970, nullptr}, {820, 9992, nullptr},
+                          {829, 9993, nullptr}, {830, 9993, nullptr}, {831, 9993, nullptr}, {836, 9993, nullptr},
+                          {837, 9993, nullptr}, {838, 9993, nullptr}, {840, 9993, nullptr}, {841, 9993, nullptr},
+                          {842, 9993, nullptr}, {845, 9993, nullptr}, {848, 9993, nullptr}, {8411, 9993, nullptr}};
+    for (const auto& [mmc, textId, emptiedTable] : hints) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
+        if (emptiedTable) {
+            gdbWork->execute(QStringLiteral("DELETE FROM ") + emptiedTable);
+            whenWindowActive(activeModal<QMessageBox>, [] { press(Qt::Key_Return); });
+        }
         frmChild& sheet = openSheetByMouse(mmc);
         QLabel& hint = *sheet.lblInfo().widget();
         screenshot(&sheet, shot(("hint_" + std::to_string(mmc)).c_str()));
