@@ -78,6 +78,25 @@ protected:
     }
 
     QString shot(const char* what) const { return QStringLiteral("%1_%2").arg(what, GetParam().name); }
+
+    static std::shared_ptr<db::Database> definitions()
+    {
+        return db::Database::open(QString(CORV_PROGRAM_DIR) + "/DB_100D/SheetInfo.mdb", true);
+    }
+
+    // device_define's column of the language shown.
+    static QString languageColumn()
+    {
+        const std::map<int, QString> columns = {
+            {0, "name"}, {1, "korea"}, {7, "italy"}, {8, "spanish"}, {10, "russian"}};
+        return columns.at(GetParam().index);
+    }
+
+    static QString deviceName(int device)
+    {
+        auto devices = definitions()->openRecordset("SELECT * FROM device_define WHERE device_id = " + QString::number(device));
+        return devices->eof() ? QString() : devices->field(languageColumn()).textOr().trimmed();
+    }
 };
 
 // `?` and Return in a key's name cell: the pick list is as wide as its title bar needs.
@@ -164,35 +183,53 @@ TEST_P(WindowTextsJourney, FindsColumnBoxShowsATwoLineTitleOnOneLine)
     EXPECT_EQ(sheet.grdForm().TextMatrix(sheet.grdForm().Row(), kStationNoCol), "219");
 }
 
-// The dial number plan names each port's device in the language shown.
-TEST_P(WindowTextsJourney, TheDialNumberPlanNamesDevicesInTheLanguage)
+// Each sheet that names a port's device names it in the language shown: the station
+// information (108), the trunk overview (409), the slot port values (803), the card sheet's port
+// list (806) and the dial number plan (724).
+TEST_P(WindowTextsJourney, SheetsNameDevicesInTheLanguage)
 {
-    constexpr int kDeviceCol = 1;
-    constexpr int kNameCol = 4;
-    const std::map<int, QString> externalPaging = {
-        {0, "External Paging"}, {1, "외부 방송"}, {7, "Cercapersone esterno"}, {8, "Megafonía externa"},
-        {10, "Внешнее оповещение"},
+    constexpr int kDigitalKeyset = 20;
+    constexpr int kExternalPaging = 12;
+    constexpr int kLcoTrunk = 32;
+    struct Shown {
+        int mmc;
+        bool portList;   // in the grid below the sheet's
+        int col;
+        int device;
     };
+    const Shown shown[] = {{108, false, 4, kDigitalKeyset}, {409, false, 1, kLcoTrunk}, {803, false, 1, kExternalPaging},
+                           {806, true, 2, kExternalPaging}, {724, false, 4, kExternalPaging}};
     startOnScreen(1024, 768);
-    frmChild& sheet = openSheetByMouse(724);
-    int row = sheet.grdForm().FixedRows();
-    while (row < sheet.grdForm().Rows() && cell(sheet, row, kDeviceCol) != "12")
-        ++row;
-    ASSERT_LT(row, sheet.grdForm().Rows()) << "a port of the external paging";
-    screenshot(&sheet, shot("dial_number_plan"));
-    EXPECT_EQ(cell(sheet, row, kNameCol), externalPaging.at(GetParam().index));
+    for (const Shown& s : shown) {
+        SCOPED_TRACE("MMC " + std::to_string(s.mmc));
+        frmChild& sheet = openSheetByMouse(s.mmc);
+        const grid::GridModel& grid = s.portList ? sheet.grdToll() : sheet.grdForm();
+        QStringList names;
+        for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
+            names << grid.TextMatrix(row, s.col);
+        screenshot(&sheet, shot(("device_names_" + std::to_string(s.mmc)).c_str()));
+        EXPECT_TRUE(names.contains(deviceName(s.device))) << names.join(", ").toStdString();
+        closeSheet(sheet);
+    }
+}
 
-    // Every device name of the definitions, in the language shown, fits the name column.
-    grid::GridView& view = *sheet.grdFormView();
-    const QFontMetrics metrics(view.font());
-    const int room = grid::CellTextRect(view.cellRect(sheet.grdForm().FixedRows(), kNameCol)).width();
-    const char* const column[] = {"name", "korea", "italy", "spanish", "russian"};
-    const int languageColumn = std::map<int, int>{{0, 0}, {1, 1}, {7, 2}, {8, 3}, {10, 4}}.at(GetParam().index);
-    const auto definitions = db::Database::open(QString(CORV_PROGRAM_DIR) + "/DB_100D/SheetInfo.mdb", true);
-    auto devices = definitions->openRecordset("SELECT * FROM device_define");
-    for (; !devices->eof(); devices->moveNext()) {
-        const QString name = devices->field(column[languageColumn]).textOr().trimmed();
-        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+// Every device name of the definitions, in the language shown, fits the device column of the
+// slot port values (803) and the name column of the dial number plan (724).
+TEST_P(WindowTextsJourney, EveryDeviceNameFitsTheDeviceColumns)
+{
+    const std::pair<int, int> columns[] = {{803, 1}, {724, 4}};
+    startOnScreen(1024, 768);
+    for (const auto& [mmc, col] : columns) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByMouse(mmc);
+        grid::GridView& view = *sheet.grdFormView();
+        const QFontMetrics metrics(view.font());
+        const int room = grid::CellTextRect(view.cellRect(sheet.grdForm().FixedRows(), col)).width();
+        for (auto devices = definitions()->openRecordset("SELECT * FROM device_define"); !devices->eof(); devices->moveNext()) {
+            const QString name = devices->field(languageColumn()).textOr().trimmed();
+            EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+        }
+        closeSheet(sheet);
     }
 }
 
