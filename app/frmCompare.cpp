@@ -6,6 +6,7 @@
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "sheetdef/lookups.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
@@ -247,7 +248,7 @@ void frmCompare::ListCardDifferences()
 void frmCompare::ListPortDifferences()
 {
     try {
-        DefinitionNames devices(mrsDeviceNames.get(), QStringLiteral("device_id"));
+        DefinitionNames devices(mrsDeviceNames.get(), QStringLiteral("device_id"), DeviceName);
         fillRows(*grdPort, ListPortPairs(*mrsSystemPorts, *mrsFilePorts, devices));
     } catch (const std::exception&) {
         // The grid keeps what it holds.

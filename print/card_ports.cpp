@@ -1,5 +1,6 @@
 #include "print/card_ports.h"
 
+#include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 
 namespace {
@@ -7,8 +8,6 @@ namespace {
 // Table 8061 by position.
 constexpr int kDeviceField = 1;
 constexpr int kPortField = 4;
-// device_define by position.
-constexpr int kNameField = 1;
 
 constexpr std::int64_t kNoDevice = 255;
 
@@ -31,7 +30,7 @@ QString CardPorts::deviceName(std::int64_t deviceId)
     devices_->findFirst(QStringLiteral("device_id = ") + QString::number(deviceId));
     if (devices_->noMatch())
         return QString();
-    return devices_->field(kNameField).textOr();
+    return DeviceName(*devices_);
 }
 
 std::vector<PortDevice> CardPorts::OfSlot(int cabinet, int slot)

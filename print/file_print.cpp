@@ -29,7 +29,6 @@ constexpr std::int16_t kAccessCodeSheet = 853;
 // Fields of the definition rows read for a card's port list.
 constexpr int kCardPortsField = 2;
 constexpr int kSlotFirstPortField = 5;
-constexpr int kDeviceNameField = 1;
 constexpr std::uint8_t kNoDevice = 255;
 
 // The run's host, made the sheet host again: a sheet window that the closing of one of the
@@ -176,7 +175,7 @@ QString deviceName(db::Recordset& devices, int slot, int portIndex)
     if (device == kNoDevice)
         return {};
     devices.findFirst(QStringLiteral("device_id = ") + QString::number(device));
-    return devices.noMatch() ? QString() : devices.field(kDeviceNameField).textOr();
+    return devices.noMatch() ? QString() : DeviceName(devices);
 }
 
 } // namespace

@@ -161,9 +161,9 @@ bool IsEmptySheet(SheetHost& host, EmptyTest test)
 QString EmptySheetHint(std::int16_t mmc)
 {
     if (mmc == 117)
-        return QStringLiteral(" If you want to set text message, You must assigned the MMC611");
+        return QLatin1Char(' ') + LoadTitleString(kTextTextMessageStationsHint);
     if (mmc == 118)
-        return QStringLiteral(" If you want to set conference group, You must assigned the MMC612");
+        return QLatin1Char(' ') + LoadTitleString(kTextConferenceStationsHint);
     return {};
 }
 

@@ -92,6 +92,9 @@ void AskBeforeSaving(std::int16_t mmc, std::int16_t index2);
 constexpr std::int16_t kTextFillFailed = 9510;
 constexpr std::int16_t kTextSaveFailed = 9511;
 constexpr std::int16_t kTextCellOutOfRange = 9800;   // the cell's row, column and range
+// The hint lines of an empty MMC 117 and 118: the stations come from MMC 611 and 612.
+constexpr std::int16_t kTextTextMessageStationsHint = 9990;
+constexpr std::int16_t kTextConferenceStationsHint = 9991;
 
 // Thrown by a save for a cell whose value its field cannot hold. The cell is named as the user
 // sees it: the row by its first column's heading and text, the column by its heading.

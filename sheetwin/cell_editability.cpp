@@ -63,7 +63,7 @@ void showSlotPorts(EditedSheet& sheet, int row, int col)
         if (device != kNoByteCode) {
             devices->findFirst("device_id = " + QString::number(device));
             if (!devices->noMatch())
-                name = devices->field(1).textOr();
+                name = DeviceName(*devices);
         }
         ports.setTextMatrix(p, 2, name);
     }

@@ -9,7 +9,9 @@ std::uint8_t PortDeviceOfName(const QString& name)
     if (name.isEmpty() || name == LoadTitleString(kTextNoCard))
         return kNoByteCode;
     auto devices = OpenDefinitions(QStringLiteral("SELECT * FROM device_define"));
-    if (!FindFirstApplicable(*devices, "name = " + db::quote(name)))
-        return kNoByteCode;
-    return std::uint8_t(devices->field(0).toLong());
+    for (; !devices->eof(); devices->moveNext()) {
+        if (RowApplies(*devices) && DeviceName(*devices) == name)
+            return std::uint8_t(devices->field(0).toLong());
+    }
+    return kNoByteCode;
 }

@@ -5,9 +5,6 @@
 #include "sheetwin/sheetwin_text_ids.h"
 #include "shellstate/text_lookup.h"
 
-#include <QLatin1String>
-
-
 namespace {
 
 struct DisabledButtons {
@@ -22,8 +19,6 @@ const DisabledButtons kDisabledButtons[] = {
     {{606, 608, 609, 611, 612, 725, 806, 833}, {kCmdCut, kCmdCopy, kCmdPaste}},
     {{724}, {kCmdCopy, kCmdPaste}},
 };
-
-const QLatin1String kIpExample("    (ex, 111.11.1.111 -> 111011001111)");
 
 } // namespace
 
@@ -49,13 +44,13 @@ std::optional<QString> HintLineOf(int mmc)
     case 601: return hint(kGroupRingBackHint);
     case 722:
     case 723: return hint(kKeyFeatureListHint);
-    case 820: return QLatin1String(" in [Signal G/W] field, Avariable input value is only numeric data.") + kIpExample;
+    case 820: return hint(kSignalGatewayDigitsHint);
     case 117:
     case 118: return std::nullopt;
     default: break;
     }
     if (InMmcSpans(mmc, {{829, 831}, {836, 838}, {840, 842}}) || InMmcList(mmc, {845, 848, 8411}))
-        return QLatin1String(" in [IP Address] field, Avariable input value is only numeric data.") + kIpExample;
+        return hint(kIpAddressDigitsHint);
     return QString();
 }
 

@@ -72,7 +72,7 @@ void chooseDeviceList(EditedSheet& sheet, int row, int col)
     ports.setComboList(LoadTitleString(kTextNoCard));
     for (; !devices->eof(); devices->moveNext()) {
         if (RowApplies(*devices))
-            ports.setComboList(ports.ComboList() + u'|' + devices->field("name").textOr());
+            ports.setComboList(ports.ComboList() + u'|' + DeviceName(*devices));
     }
 }
 

@@ -48,9 +48,10 @@ bool leftOut(db::Recordset& system, db::Recordset& file, int field)
 
 } // namespace
 
-DefinitionNames::DefinitionNames(db::Recordset* rows, QString idField)
+DefinitionNames::DefinitionNames(db::Recordset* rows, QString idField, NameReader name)
     : rows_(rows)
     , idField_(std::move(idField))
+    , name_(name)
 {
 }
 
@@ -65,7 +66,7 @@ QString DefinitionNames::nameOf(const db::Value& id)
         if (rows_) {
             rows_->findFirst(idField_ + QStringLiteral(" = ") + QString::number(number));
             if (!rows_->noMatch())
-                return rows_->field(kNameField).textOr();
+                return name_ ? name_(*rows_) : rows_->field(kNameField).textOr();
         }
         return QString::number(number);
     } catch (const std::exception&) {

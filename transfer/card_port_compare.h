@@ -21,16 +21,21 @@ struct TDifference {
     bool operator==(const TDifference&) const = default;
 };
 
-// Names of card or device ids from their definition rows (field 1 of the first row whose id
-// field holds the id). 255 reads as text 10000 ("none"); an id without a row shows its number.
+// Names of card or device ids from their definition rows (the first row whose id field holds
+// the id), as `name` reads them: field 1 as stored unless given (DeviceName for the name of a
+// device in the language shown). 255 reads as text 10000 ("none"); an id without a row shows
+// its number.
 class DefinitionNames {
 public:
-    DefinitionNames(db::Recordset* rows, QString idField);
+    using NameReader = QString (*)(const db::Recordset&);
+
+    DefinitionNames(db::Recordset* rows, QString idField, NameReader name = nullptr);
     QString nameOf(const db::Value& id);
 
 private:
     db::Recordset* rows_;
     QString idField_;
+    NameReader name_;
 };
 
 // "C" cabinet + 1 " - S" slot + 1: cabinet 0, slot 3 reads "C1 - S4".

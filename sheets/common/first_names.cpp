@@ -3,7 +3,12 @@
 #include "db/db.h"
 #include "shellstate/shell_globals.h"
 
-std::map<long long, QString> FirstNamesById(const QString& definitionTable)
+QString StoredName(const db::Recordset& row)
+{
+    return row.field(1).textOr();
+}
+
+std::map<long long, QString> FirstNamesById(const QString& definitionTable, QString (*nameOf)(const db::Recordset&))
 {
     gsSql = QStringLiteral("SELECT * FROM ") + definitionTable;
     const auto rows = gdbSheetInfo->openRecordset(gsSql);
@@ -11,7 +16,7 @@ std::map<long long, QString> FirstNamesById(const QString& definitionTable)
     for (; !rows->eof(); rows->moveNext()) {
         const db::Value id = rows->field(0);
         if (!id.isNull())
-            names.try_emplace(id.toLong(), rows->field(1).textOr());
+            names.try_emplace(id.toLong(), nameOf(*rows));
     }
     return names;
 }

@@ -6,4 +6,13 @@
 
 #include <map>
 
-std::map<long long, QString> FirstNamesById(const QString& definitionTable);
+namespace db {
+class Recordset;
+}
+
+// The name a row holds in field 1, as stored.
+QString StoredName(const db::Recordset& row);
+
+// `nameOf` reads the name from a row: DeviceName for device_define's name in the language shown.
+std::map<long long, QString> FirstNamesById(const QString& definitionTable,
+                                            QString (*nameOf)(const db::Recordset&) = StoredName);

@@ -20,6 +20,7 @@ constexpr int kFlagFields = 5;
 constexpr int kClearFlagCode = 10;
 constexpr int kSetFlagCode = 11;
 constexpr int kPageCodeOffset = 10;
+constexpr int kNotConnectedCode = 20;
 
 enum class ViewCell {
     PlusOne,       // a byte value shown one higher
@@ -29,7 +30,7 @@ enum class ViewCell {
     Text,
     Code,          // the text of the code itself
     PageCode,      // the text of code value + 10; unset shows code 10
-    Device,        // the device's name; unset shows "Disconnect"
+    Device,        // the device's name; unset shows code 20 (not connected)
     Station,       // the station number of a port
     Destination,   // as Station; unset shows text 10000, port 2000 text 10001
 };
@@ -112,11 +113,11 @@ QString StationNumberOf(ViewSources& sources, const db::Value& port)
     return first.isEmpty() ? TrimmedText(FieldOf(*record, 3)) : first;
 }
 
-QString DeviceName(ViewSources& sources, const db::Value& code)
+QString DeviceNameOf(ViewSources& sources, const db::Value& code)
 {
     if (!FindRecord(*sources.devices, "device_id = " + code.toText()))
         return {};
-    return TrimmedText(sources.devices->field(1));
+    return DeviceName(*sources.devices);
 }
 
 QString NumberText(double value)
@@ -137,7 +138,7 @@ QString CellOf(SheetCall& call, ViewSources& sources, ViewCell kind, const db::V
     case ViewCell::Text: return TrimmedText(value);
     case ViewCell::Code: return unset ? QString() : call.CodeText(vb::CInt(value.toDouble()));
     case ViewCell::PageCode: return call.CodeText(unset ? kPageCodeOffset : vb::CInt(value.toDouble()) + kPageCodeOffset);
-    case ViewCell::Device: return unset ? QStringLiteral("Disconnect") : DeviceName(sources, value);
+    case ViewCell::Device: return unset ? call.CodeText(kNotConnectedCode) : DeviceNameOf(sources, value);
     case ViewCell::Station: return unset ? QString() : StationNumberOf(sources, value);
     case ViewCell::Destination:
         if (unset)

@@ -170,7 +170,7 @@ private:
         if (known != deviceNames_.end())
             return known->second;
         devices_->findFirst("device_id = " + QString::number(device));
-        const QString name = devices_->noMatch() ? QString() : TrimmedText(devices_->field(1));
+        const QString name = devices_->noMatch() ? QString() : DeviceName(*devices_);
         deviceNames_.emplace(device, name);
         return name;
     }

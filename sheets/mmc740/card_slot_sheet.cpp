@@ -62,9 +62,14 @@ int PortsOfSlot(int slot)
     return (slot + 1 < kSlotCount ? kSlotFirstPorts[s + 1] : kLastSlotPort + 1) - kSlotFirstPorts[s];
 }
 
+QString CardName(const db::Recordset& card)
+{
+    return TrimmedText(card.field(1));
+}
+
 // The names of the first applicable row of each id of a definitions table (card_define,
-// device_define: id in field 0, name in field 1).
-std::map<int, QString> DefinedNames(const QString& table)
+// device_define: id in field 0), as `nameOf` reads them.
+std::map<int, QString> DefinedNames(const QString& table, QString (*nameOf)(const db::Recordset&))
 {
     gsSql = "SELECT * FROM " + table;
     auto rows = gdbSheetInfo->openRecordset(gsSql);
@@ -72,7 +77,7 @@ std::map<int, QString> DefinedNames(const QString& table)
     for (; !rows->eof(); rows->moveNext()) {
         const db::Value id = rows->field(0);
         if (!id.isNull() && RowApplies(*rows))
-            names.try_emplace(int(id.toLong()), TrimmedText(rows->field(1)));
+            names.try_emplace(int(id.toLong()), nameOf(*rows));
     }
     return names;
 }
@@ -86,7 +91,7 @@ QString NameOf(const std::map<int, QString>& names, int id)
 // The ports of slot 0 into the port grid; the sheet window refills it for the current row.
 void FillSlotPorts(grid::GridModel& ports, const TSlotInfo& slot)
 {
-    const std::map<int, QString> devices = DefinedNames(QStringLiteral("device_define"));
+    const std::map<int, QString> devices = DefinedNames(QStringLiteral("device_define"), DeviceName);
     const int count = std::min<int>(slot.CardPorts, kSlotPortCapacity);
     ports.setRows(count + 1);
     for (int i = 0; i < count; ++i) {
@@ -124,7 +129,7 @@ void ShowChoiceColumns(grid::GridModel& grid)
 void FillCards(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const std::map<int, QString> cards = DefinedNames(QStringLiteral("card_define"));
+    const std::map<int, QString> cards = DefinedNames(QStringLiteral("card_define"), CardName);
     const int rows = std::min(grid.Rows(), kSlotCount + 1);
     for (int row = 1; row < rows; ++row) {
         const int slot = SlotOfRow(row);

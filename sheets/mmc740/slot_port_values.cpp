@@ -3,6 +3,7 @@
 // stored from 0 and shown from 1. Records of ports the sheet does not list stay as they are.
 
 #include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/first_names.h"
 #include "sheets/common/sheet_frame.h"
@@ -39,7 +40,7 @@ QString ShownNumber(const RecordValues* record)
 void FillSlotPortValues(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const std::map<long long, QString> names = FirstNamesById(QStringLiteral("device_define"));
+    const std::map<long long, QString> names = FirstNamesById(QStringLiteral("device_define"), DeviceName);
     const RecordFinder stored(call.table, {0, 1, 2});
     gsSql = "SELECT * FROM 8061 WHERE cabinet = " + QString::number(call.tenant) + " and slot = "
             + QString::number(call.group) + " ORDER BY port_no";

@@ -122,6 +122,11 @@ TEST_F(EditabilityTest, TheCardSheetListsThePortsOfTheRowsSlot)
     EXPECT_EQ(rowTexts(ports, 2), (QStringList{"33", "2", ""}));
     EXPECT_EQ(rowTexts(ports, 3), (QStringList{"34", "3", "Door Phone"}));
     EXPECT_FALSE(sheet_.host.tbrChild().ButtonEnabled(5));
+    const std::uint8_t language = gnLanguage;
+    gnLanguage = 10;   // the names of the language shown
+    editable(806, 4, 1);
+    EXPECT_EQ(rowTexts(ports, 3), (QStringList{"34", "3", "Домофон"}));
+    gnLanguage = language;
 
     grid().setTextMatrix(5, 1, T(10000));
     editable(806, 5, 1);

@@ -3,6 +3,7 @@
 #include "grid/grid_model.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "shellstate/shell_globals.h"
 
 namespace {
 
@@ -93,6 +94,24 @@ TEST_F(PortGridTest, AChosenDeviceGoesIntoTheSlotTable)
     gaSlots[3].PortDevice[4] = 15;
     enter(5, 2, "Nobody's phone");
     EXPECT_EQ(gaSlots[3].PortDevice[4], 255);
+}
+
+// In the language shown the list offers the names of that language, and one chosen stores its
+// device.
+TEST_F(PortGridTest, TheDeviceListAndTheChoiceUseTheNamesOfTheLanguage)
+{
+    const std::uint8_t language = gnLanguage;
+    gnLanguage = 10;
+    gaSlots[3].CardId = 0;
+    ports().Select(2, 2);
+    EXPECT_TRUE(ports().beginEdit(2, 2));
+    const QStringList choices = ports().ComboList().split('|');
+    EXPECT_TRUE(choices.contains("Домофон"));
+    EXPECT_FALSE(choices.contains("Door Phone"));
+    ports().cancelEdit();
+    enter(2, 2, "Домофон");
+    EXPECT_EQ(gaSlots[3].PortDevice[1], 16);
+    gnLanguage = language;
 }
 
 TEST_F(PortGridTest, Mmc807TakesSmallNumbers)

@@ -15,6 +15,7 @@
 #include "sheetwin/frmDuplicate.h"
 #include "sheetwin/frmFind.h"
 #include "sheetwin/window_controls.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -76,6 +78,25 @@ protected:
     }
 
     QString shot(const char* what) const { return QStringLiteral("%1_%2").arg(what, GetParam().name); }
+
+    static std::shared_ptr<db::Database> definitions()
+    {
+        return db::Database::open(QString(CORV_PROGRAM_DIR) + "/DB_100D/SheetInfo.mdb", true);
+    }
+
+    // device_define's column of the language shown.
+    static QString languageColumn()
+    {
+        const std::map<int, QString> columns = {
+            {0, "name"}, {1, "korea"}, {7, "italy"}, {8, "spanish"}, {10, "russian"}};
+        return columns.at(GetParam().index);
+    }
+
+    static QString deviceName(int device)
+    {
+        auto devices = definitions()->openRecordset("SELECT * FROM device_define WHERE device_id = " + QString::number(device));
+        return devices->eof() ? QString() : devices->field(languageColumn()).textOr().trimmed();
+    }
 };
 
 // `?` and Return in a key's name cell: the pick list is as wide as its title bar needs.
@@ -162,35 +183,53 @@ TEST_P(WindowTextsJourney, FindsColumnBoxShowsATwoLineTitleOnOneLine)
     EXPECT_EQ(sheet.grdForm().TextMatrix(sheet.grdForm().Row(), kStationNoCol), "219");
 }
 
-// The dial number plan names each port's device in the language shown.
-TEST_P(WindowTextsJourney, TheDialNumberPlanNamesDevicesInTheLanguage)
+// Each sheet that names a port's device names it in the language shown: the station
+// information (108), the trunk overview (409), the slot port values (803), the card sheet's port
+// list (806) and the dial number plan (724).
+TEST_P(WindowTextsJourney, SheetsNameDevicesInTheLanguage)
 {
-    constexpr int kDeviceCol = 1;
-    constexpr int kNameCol = 4;
-    const std::map<int, QString> externalPaging = {
-        {0, "External Paging"}, {1, "외부 방송"}, {7, "Cercapersone esterno"}, {8, "Megafonía externa"},
-        {10, "Внешнее оповещение"},
+    constexpr int kDigitalKeyset = 20;
+    constexpr int kExternalPaging = 12;
+    constexpr int kLcoTrunk = 32;
+    struct Shown {
+        int mmc;
+        bool portList;   // in the grid below the sheet's
+        int col;
+        int device;
     };
+    const Shown shown[] = {{108, false, 4, kDigitalKeyset}, {409, false, 1, kLcoTrunk}, {803, false, 1, kExternalPaging},
+                           {806, true, 2, kExternalPaging}, {724, false, 4, kExternalPaging}};
     startOnScreen(1024, 768);
-    frmChild& sheet = openSheetByMouse(724);
-    int row = sheet.grdForm().FixedRows();
-    while (row < sheet.grdForm().Rows() && cell(sheet, row, kDeviceCol) != "12")
-        ++row;
-    ASSERT_LT(row, sheet.grdForm().Rows()) << "a port of the external paging";
-    screenshot(&sheet, shot("dial_number_plan"));
-    EXPECT_EQ(cell(sheet, row, kNameCol), externalPaging.at(GetParam().index));
+    for (const Shown& s : shown) {
+        SCOPED_TRACE("MMC " + std::to_string(s.mmc));
+        frmChild& sheet = openSheetByMouse(s.mmc);
+        const grid::GridModel& grid = s.portList ? sheet.grdToll() : sheet.grdForm();
+        QStringList names;
+        for (int row = grid.FixedRows(); row < grid.Rows(); ++row)
+            names << grid.TextMatrix(row, s.col);
+        screenshot(&sheet, shot(("device_names_" + std::to_string(s.mmc)).c_str()));
+        EXPECT_TRUE(names.contains(deviceName(s.device))) << names.join(", ").toStdString();
+        closeSheet(sheet);
+    }
+}
 
-    // Every device name of the definitions, in the language shown, fits the name column.
-    grid::GridView& view = *sheet.grdFormView();
-    const QFontMetrics metrics(view.font());
-    const int room = grid::CellTextRect(view.cellRect(sheet.grdForm().FixedRows(), kNameCol)).width();
-    const char* const column[] = {"name", "korea", "italy", "spanish", "russian"};
-    const int languageColumn = std::map<int, int>{{0, 0}, {1, 1}, {7, 2}, {8, 3}, {10, 4}}.at(GetParam().index);
-    const auto definitions = db::Database::open(QString(CORV_PROGRAM_DIR) + "/DB_100D/SheetInfo.mdb", true);
-    auto devices = definitions->openRecordset("SELECT * FROM device_define");
-    for (; !devices->eof(); devices->moveNext()) {
-        const QString name = devices->field(column[languageColumn]).textOr().trimmed();
-        EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+// Every device name of the definitions, in the language shown, fits the device column of the
+// slot port values (803) and the name column of the dial number plan (724).
+TEST_P(WindowTextsJourney, EveryDeviceNameFitsTheDeviceColumns)
+{
+    const std::pair<int, int> columns[] = {{803, 1}, {724, 4}};
+    startOnScreen(1024, 768);
+    for (const auto& [mmc, col] : columns) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByMouse(mmc);
+        grid::GridView& view = *sheet.grdFormView();
+        const QFontMetrics metrics(view.font());
+        const int room = grid::CellTextRect(view.cellRect(sheet.grdForm().FixedRows(), col)).width();
+        for (auto devices = definitions()->openRecordset("SELECT * FROM device_define"); !devices->eof(); devices->moveNext()) {
+            const QString name = devices->field(languageColumn()).textOr().trimmed();
+            EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
+        }
+        closeSheet(sheet);
     }
 }
 
@@ -216,13 +255,27 @@ TEST_P(WindowTextsJourney, FindsCaptionsKeepAGapBeforeTheirFields)
         EXPECT_GE(gap, 6) << caption.toStdString();
 }
 
-// A sheet's hint line is in the language shown, whole within its line.
+// A sheet's hint line is in the language shown, whole within its line. 117 and 118 show theirs
+// when they open empty (their stations' table emptied), after the box that says so.
 TEST_P(WindowTextsJourney, HintLinesAreInTheLanguageAndWhole)
 {
     startOnScreen(1024, 768);
-    const std::pair<int, int> hints[] = {{100, 9971}, {102, 9972}, {115, 9973}, {601, 9974}, {722, 9970}};
-    for (const auto& [mmc, textId] : hints) {
+    struct Hint {
+        int mmc;
+        int textId;
+        const char* emptiedTable;
+    };
+    const Hint hints[] = {{100, 9971, nullptr}, {102, 9972, nullptr}, {115, 9973, nullptr}, {117, 9990, "611"},
+                          {118, 9991, "612"},   {601, 9974, nullptr}, {722, 9970, nullptr}, {820, 9992, nullptr},
+                          {829, 9993, nullptr}, {830, 9993, nullptr}, {831, 9993, nullptr}, {836, 9993, nullptr},
+                          {837, 9993, nullptr}, {838, 9993, nullptr}, {840, 9993, nullptr}, {841, 9993, nullptr},
+                          {842, 9993, nullptr}, {845, 9993, nullptr}, {848, 9993, nullptr}, {8411, 9993, nullptr}};
+    for (const auto& [mmc, textId, emptiedTable] : hints) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
+        if (emptiedTable) {
+            gdbWork->execute(QStringLiteral("DELETE FROM ") + emptiedTable);
+            whenWindowActive(activeModal<QMessageBox>, [] { press(Qt::Key_Return); });
+        }
         frmChild& sheet = openSheetByMouse(mmc);
         QLabel& hint = *sheet.lblInfo().widget();
         screenshot(&sheet, shot(("hint_" + std::to_string(mmc)).c_str()));

@@ -146,27 +146,25 @@ TEST_F(DispatchTest, EmptySheetRulesByHostKind)
         bool saveEnabled;
         bool printEnabled;
         bool noData;
-        const char* hint;
+        std::int16_t hint;   // the text of the hint line; 0 for none
     };
     // Every host starts with Save disabled and Print enabled, which no rule produces for an
     // empty sheet: a case keeping that state saw its toolbar untouched.
     const Case cases[] = {
-        {"705 is never empty", 705, Kind::SheetWindow, 0, 2, 0, false, false, true, false, ""},
-        {"601 without station columns", 601, Kind::SheetWindow, 3, 0, 0, true, false, false, false, ""},
-        {"601 with a station column", 601, Kind::SheetWindow, 0, 1, 0, false, true, true, false, ""},
-        {"836 with columns and no rows", 836, Kind::SheetWindow, 0, 2, 0, false, true, true, false, ""},
-        {"8361 empty on the print host", 8361, Kind::PrintToFile, 2, 0, 0, false, false, true, true, ""},
-        {"117 with rows but no group", 117, Kind::SheetWindow, 2, 2, 0, true, false, false, false,
-         " If you want to set text message, You must assigned the MMC611"},
-        {"118 with a group but no rows", 118, Kind::SheetWindow, 0, 2, 1, true, false, false, false,
-         " If you want to set conference group, You must assigned the MMC612"},
-        {"117 with rows and a group", 117, Kind::SheetWindow, 2, 2, 1, false, true, true, false, ""},
-        {"117 empty on the print host", 117, Kind::PrintToFile, 0, 2, 0, false, false, true, true, ""},
-        {"108 with rows keeps Save off", 108, Kind::SheetWindow, 2, 2, 0, false, false, true, false, ""},
-        {"807 with rows", 807, Kind::SheetWindow, 1, 2, 0, false, true, true, false, ""},
-        {"any other MMC without rows", 500, Kind::SheetWindow, 0, 2, 0, true, false, false, false, ""},
-        {"any other MMC on the print host", 500, Kind::PrintToFile, 0, 2, 0, false, false, true, true, ""},
-        {"a print host sheet with rows", 500, Kind::PrintToFile, 1, 2, 0, false, false, true, false, ""},
+        {"705 is never empty", 705, Kind::SheetWindow, 0, 2, 0, false, false, true, false, 0},
+        {"601 without station columns", 601, Kind::SheetWindow, 3, 0, 0, true, false, false, false, 0},
+        {"601 with a station column", 601, Kind::SheetWindow, 0, 1, 0, false, true, true, false, 0},
+        {"836 with columns and no rows", 836, Kind::SheetWindow, 0, 2, 0, false, true, true, false, 0},
+        {"8361 empty on the print host", 8361, Kind::PrintToFile, 2, 0, 0, false, false, true, true, 0},
+        {"117 with rows but no group", 117, Kind::SheetWindow, 2, 2, 0, true, false, false, false, 9990},
+        {"118 with a group but no rows", 118, Kind::SheetWindow, 0, 2, 1, true, false, false, false, 9991},
+        {"117 with rows and a group", 117, Kind::SheetWindow, 2, 2, 1, false, true, true, false, 0},
+        {"117 empty on the print host", 117, Kind::PrintToFile, 0, 2, 0, false, false, true, true, 0},
+        {"108 with rows keeps Save off", 108, Kind::SheetWindow, 2, 2, 0, false, false, true, false, 0},
+        {"807 with rows", 807, Kind::SheetWindow, 1, 2, 0, false, true, true, false, 0},
+        {"any other MMC without rows", 500, Kind::SheetWindow, 0, 2, 0, true, false, false, false, 0},
+        {"any other MMC on the print host", 500, Kind::PrintToFile, 0, 2, 0, false, false, true, true, 0},
+        {"a print host sheet with rows", 500, Kind::PrintToFile, 1, 2, 0, false, false, true, false, 0},
     };
     for (const Case& c : cases) {
         HeadlessHost& sheet = useHost(c.kind);
@@ -186,8 +184,8 @@ TEST_F(DispatchTest, EmptySheetRulesByHostKind)
         EXPECT_EQ(sheet.tbrChild().ButtonEnabled(HostToolbar::kSaveButton), c.saveEnabled) << c.what;
         EXPECT_EQ(sheet.tbrChild().ButtonEnabled(HostToolbar::kPrintButton), c.printEnabled) << c.what;
         EXPECT_EQ(sheet.NoData(), c.noData) << c.what;
-        EXPECT_EQ(sheet.lblInfo().Caption(), QString(c.hint)) << c.what;
-        EXPECT_EQ(sheet.lblInfo().Visible(), *c.hint != '\0') << c.what;
+        EXPECT_EQ(sheet.lblInfo().Caption(), c.hint ? " " + LoadTitleString(c.hint) : QString()) << c.what;
+        EXPECT_EQ(sheet.lblInfo().Visible(), c.hint != 0) << c.what;
     }
 }
 

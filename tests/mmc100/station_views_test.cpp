@@ -79,6 +79,28 @@ TEST_F(StationViewsTest, StationGroupsShowOneColumnPerBitBitSevenFirst)
     EXPECT_EQ(row(1), expected);
 }
 
+// The device column names the device, or a port without one, in the language shown.
+TEST_F(StationViewsTest, TheDeviceColumnIsInTheLanguage)
+{
+    constexpr int kDeviceCol = 4;
+    struct Case {
+        int language;
+        QString keyset;
+        QString notConnected;
+    };
+    const Case cases[] = {
+        {0, "Digital Keyset", "Disconnect"},
+        {1, "디지털 키폰", "미연결"},
+        {10, "Цифровой сист. тел.", "Не подключен"},
+    };
+    for (const Case& c : cases) {
+        gnLanguage = std::uint8_t(c.language);
+        open(108, 0, 0);
+        EXPECT_EQ(grid().TextMatrix(1, kDeviceCol), c.keyset) << c.language;
+        EXPECT_EQ(grid().TextMatrix(2, kDeviceCol), c.notConnected) << c.language;
+    }
+}
+
 TEST_F(StationViewsTest, RussianWidensPositionAndFeaturesOnly)
 {
     struct Widths {

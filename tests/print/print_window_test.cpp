@@ -4,6 +4,8 @@
 #include "print_fixture.h"
 
 #include "grid/grid_model.h"
+#include "print/card_ports.h"
+#include "shellstate/shell_globals.h"
 #include "print/print_text_ids.h"
 #include "printdoc/print_control.h"
 #include "shellstate/text_lookup.h"
@@ -89,6 +91,19 @@ TEST_F(PrintWindowTest, Mmc807PrintsTheTollGridOnlyAtGroupIndexOne)
         EXPECT_EQ(copy.Rows(), source.Rows()) << c.mmc << " " << c.groupIndex;
         EXPECT_EQ(copy.TextMatrix(1, 1), source.TextMatrix(1, 1)) << c.mmc << " " << c.groupIndex;
     }
+}
+
+// The card sheet's printout names the devices of a slot's ports in the language shown: the main
+// board's last port is the external paging.
+TEST_F(PrintWindowTest, TheCardPortsNameTheirDevicesInTheLanguage)
+{
+    const std::uint8_t language = gnLanguage;
+    for (const auto& [shown, paging] : {std::pair<std::uint8_t, QString>{0, "External Paging"}, {10, "Внешнее оповещение"}}) {
+        gnLanguage = shown;
+        const std::vector<PortDevice> ports = CardPorts().OfSlot(0, 0);
+        EXPECT_EQ(ports.empty() ? QString() : ports.back().device, paging) << int(shown);
+    }
+    gnLanguage = language;
 }
 
 TEST_F(PrintWindowTest, TheCopyKeepsTextsHeightsAndWidths)

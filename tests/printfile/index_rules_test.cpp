@@ -178,4 +178,17 @@ TEST_F(CardListTest, ThePortListOfRow3NumbersThePortsOfSlot2)
     CloseFilePrint();
 }
 
+TEST_F(CardListTest, ThePortListNamesTheDevicesInTheLanguageShown)
+{
+    const std::uint8_t language = gnLanguage;
+    gnLanguage = 10;
+    QDir().mkpath(pathOf("out"));
+    OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, outputPath());
+    PrintMmcToFile(806, "806 : Card Slot Assignment");
+    EXPECT_TRUE(FillCardPortList(3, 1));
+    EXPECT_EQ(columnTexts(gobjOffscreenSheet->grdToll(), 2, 1), QStringList(8, "Цифровой сист. тел."));
+    CloseFilePrint();
+    gnLanguage = language;
+}
+
 } // namespace

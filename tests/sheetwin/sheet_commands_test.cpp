@@ -58,9 +58,9 @@ TEST_F(SheetCommandTest, EachMmcOffersItsCommands)
 
 TEST_F(SheetCommandTest, TheHintLineFollowsTheMmc)
 {
-    EXPECT_EQ(HintLineOf(8411), QString(" in [IP Address] field, Avariable input value is only numeric data."
-                                        "    (ex, 111.11.1.111 -> 111011001111)"));
-    const std::pair<int, int> textHints[] = {{100, 9971}, {102, 9972}, {115, 9973}, {601, 9974}, {722, 9970}, {723, 9970}};
+    const std::pair<int, int> textHints[] = {{100, 9971}, {102, 9972}, {115, 9973}, {601, 9974}, {722, 9970},
+                                             {723, 9970}, {820, 9992}, {829, 9993}, {838, 9993}, {842, 9993},
+                                             {845, 9993}, {848, 9993}, {8411, 9993}};
     for (const auto& [mmc, textId] : textHints) {
         std::set<QString> hints;   // in each language its own
         for (const std::uint8_t language : {0, 1, 7, 8, 10}) {

@@ -247,6 +247,19 @@ TEST_F(CompareWindowTest, NothingDifferentOpensTheSelectionAtOnce)
     EXPECT_TRUE(window_->FrameEnabled());
 }
 
+// The port differences name the devices in the language shown.
+TEST_F(CompareWindowTest, ThePortsNameTheirDevicesInTheLanguageShown)
+{
+    const std::uint8_t language = gnLanguage;
+    gnLanguage = 10;
+    plant(kCards, kPorts, kCards, with(kPorts, {23, 16}));
+    if (frmCompare* compare = show())
+        EXPECT_EQ(dataRows(*compare->grdPort), (Rows{{"23", "SLT", "Домофон"}}));
+    else
+        ADD_FAILURE() << "the window did not stay";
+    gnLanguage = language;
+}
+
 TEST_F(CompareWindowTest, TheGridsHaveTwoMergedHeaderRows)
 {
     plant(kCards, kPorts, with(kCards, {0, 1, 4}), with(kPorts, {23, 20}));
