@@ -33,6 +33,8 @@ QString twoLines(std::int16_t first, std::int16_t second);
 // The message followed by a blank line, text `lead` and the sheets one a line; the message
 // alone when no sheet is named.
 QString withSheetLines(const QString& message, std::int16_t lead, const QStringList& sheets);
+// Leads of those sheet lines: changes the on-line mode's end keeps from the system.
+constexpr std::int16_t kTextChangesNotSent = 9850;
 
 std::vector<std::uint8_t> toBytes(const TLinkMessage& message);
 // The first 80 bytes of a received payload (zeros behind a shorter one).

@@ -15,7 +15,6 @@ using namespace linkimpl;
 namespace {
 
 constexpr int kLossCheckMs = 20;
-constexpr int kTextChangesNotSent = 9850;   // followed by the sheets, one a line
 
 bool gLossPending = false;
 bool gLossReported = false;

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kNoticeCheckMs = 20;
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;
-constexpr std::int16_t kTextChangesNotSent = 9850;   // followed by the sheets, one a line
 constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 
 int gExchanges = 0;
