@@ -1,0 +1,85 @@
+#include "app/keyboard_reach.h"
+
+#include "app/derEdevud.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// Qt asks for the activation of every modal window it shows, and takes its own request as the
+// activation when the request comes back to it through the X server. For a window shown for a
+// moment (the progress window of a sheet that opens) the request often comes back after the
+// window was hidden again: the program's focus then rests on a window no one sees, every key
+// goes there, and only another window opening and closing ends it.
+
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// Drops an activation request that comes back for a window of ours no longer shown.
+class StaleActivationFilter : public QAbstractNativeEventFilter {
+public:
+    explicit StaleActivationFilter(xcb_atom_t activeWindow) : activeWindow_(activeWindow) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+        return request->type == activeWindow_ && isHiddenWindowOfOurs(request->window);
+    }
+
+private:
+    static bool isHiddenWindowOfOurs(xcb_window_t id)
+    {
+        for (const QWindow* window : QGuiApplication::allWindows()) {
+            if (window->handle() && window->winId() == id)
+                return !window->isVisible();
+        }
+        return false;
+    }
+
+    xcb_atom_t activeWindow_;
+};
+
+} // namespace
+
+void InstallKeyboardReach()
+{
+    static StaleActivationFilter* filter = nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (filter || !x11 || !x11->connection())   // not on an X server (offscreen)
+        return;
+    filter = new StaleActivationFilter(atomNamed(x11->connection(), "_NET_ACTIVE_WINDOW"));
+    qApp->installNativeEventFilter(filter);
+}
+
+// The main window's request goes out as a message of its own only when the focused window is no
+// transient child of it: the hidden window gives up its parent first (set again as it shows).
+void GiveTheKeysBack(QWindow& hidden)
+{
+    hidden.setTransientParent(nullptr);
+    if (QGuiApplication::focusWindow() != &hidden)
+        return;
+    QWindow* target = QGuiApplication::modalWindow();
+    if (!target || !target->isVisible())
+        target = MainWindow() ? MainWindow()->windowHandle() : nullptr;
+    if (target && target->isVisible())
+        target->requestActivate();
+}
