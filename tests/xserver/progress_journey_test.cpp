@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -30,6 +31,7 @@ class EscapeWatch : public QObject {
 public:
     EscapeWatch() { qApp->installEventFilter(this); }
     ~EscapeWatch() override { qApp->removeEventFilter(this); }
+    bool typed = false;
     int escapes = 0;
     bool upAfterEscape = false;
 
@@ -95,30 +97,44 @@ TEST_F(ProgressJourney, EscapeLeavesTheWaitUpAndNothingBehindItTakesAClick)
     ASSERT_TRUE(forward && names);
     forward->parent()->setExpanded(true);
     names->parent()->setExpanded(true);
+    tree.scrollToItem(names);
     tree.scrollToItem(forward);
     clickAt(tree.viewport(), tree.visualItemRect(forward).center());
     ASSERT_TRUE(waitUntil([&] { return tree.currentItem() == forward && tree.hasFocus(); }));
-    key(xkey::kReturn);
-    ASSERT_TRUE(waitUntil([] { return ProgressWindow() && ProgressWindow()->isActiveWindow(); }))
-        << "the request's progress window did not show";
-
+    // The request waits inside Return's handling: what the technician does meanwhile runs from
+    // timers, each step once the screen shows what it needs.
     EscapeWatch watch;
-    key(xkey::kEscape);
-    ASSERT_TRUE(waitUntil([&] { return watch.escapes > 0; })) << "Escape did not reach the progress window";
-    EXPECT_TRUE(watch.upAfterEscape) << "Escape closed the progress window while its request waited";
-    tree.scrollToItem(names);
-    clickAt(tree.viewport(), tree.visualItemRect(names).center(), 2);
-
-    // The wait ends on the silence: one box, answered with Return; no sheet window.
+    bool clickedBehind = false;
+    QTimer steps;
+    steps.setInterval(1);
     int boxes = 0;
     QString boxText;
-    whenWindowActive([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, [&] {
-        boxText = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->text();
-        ++boxes;
-        key(xkey::kReturn);
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        // Every box is answered with Return once it is active: the wait ends on the silence.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isActiveWindow()) {
+            if (box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            boxText = box->text();
+            ++boxes;
+            key(xkey::kReturn);
+        } else if (watch.escapes > 0 && !clickedBehind) {
+            clickedBehind = true;
+            clickAt(tree.viewport(), tree.visualItemRect(names).center(), 2);
+        } else if (!watch.typed && ProgressWindow() && ProgressWindow()->isActiveWindow()) {
+            watch.typed = true;
+            key(xkey::kEscape);
+        }
     });
-    ASSERT_TRUE(waitUntil([&] { return boxes == 1 && !QApplication::activeModalWidget() && !ProgressWindow(); }))
+    steps.start();
+    key(xkey::kReturn);
+    ASSERT_TRUE(waitUntil([&] { return boxes > 0 && !QApplication::activeModalWidget() && !ProgressWindow(); }))
         << "the silent request did not end with a box";
+    steps.stop();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_GT(watch.escapes, 0) << "Escape did not reach the progress window";
+    EXPECT_TRUE(watch.upAfterEscape) << "Escape closed the progress window while its request waited";
+    EXPECT_TRUE(clickedBehind);
     EXPECT_FALSE(boxText.isEmpty());
     EXPECT_TRUE(OpenSheetWindows().empty()) << "a sheet window opened inside the wait or after its failure";
     EXPECT_EQ(gnOpenSheets, 0);
