@@ -4,6 +4,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -58,10 +62,58 @@ private:
     xcb_atom_t activeWindow_;
 };
 
+// F10 opens the menus from wherever the main window's focus is; F1 in a dropped-down list (a
+// selector's, a cell's) closes the list and goes to the box that dropped it, where the sheet
+// shows its help as for F1 anywhere on it.
+class MenuAndHelpKeys : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() == Qt::Key_F10)
+            return openTheMenus();
+        if (key->key() == Qt::Key_F1)
+            return helpFromADroppedList();
+        return false;
+    }
+
+private:
+    static bool openTheMenus()
+    {
+        derEdevud* main = MainWindow();
+        if (!main || QApplication::activeWindow() != main || QApplication::activePopupWidget()
+            || !main->menuBar()->isEnabled())
+            return false;
+        main->menuBar()->setActiveAction(main->mnuMain[0]->menuAction());
+        return true;
+    }
+
+    static bool helpFromADroppedList()
+    {
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* box = popup ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+        if (!box)
+            return false;
+        box->hidePopup();
+        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+        return true;
+    }
+};
+
 } // namespace
 
 void InstallKeyboardReach()
 {
+    static auto* keys = new MenuAndHelpKeys;
+    static bool keysInstalled = false;
+    if (!keysInstalled) {
+        qApp->installEventFilter(keys);
+        keysInstalled = true;
+    }
     static StaleActivationFilter* filter = nullptr;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (filter || !x11 || !x11->connection())   // not on an X server (offscreen)
