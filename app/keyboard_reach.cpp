@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -104,6 +105,31 @@ private:
     }
 };
 
+// The window the keys go to once a window of ours is hidden: a modal window still up, else the
+// main window.
+QWindow* windowTheTechnicianIsIn()
+{
+    if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible())
+        return modal;
+    derEdevud* main = MainWindow();
+    QWindow* window = main ? main->windowHandle() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// The focus put on a window already hidden (a dialog's activation that came late): the window
+// under it asks for the activation again.
+void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
+{
+    if (!focused || focused->isVisible())
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        const QWindow* now = QGuiApplication::focusWindow();
+        if (now && !now->isVisible())
+            if (QWindow* target = windowTheTechnicianIsIn())
+                target->requestActivate();
+    });
+}
+
 } // namespace
 
 void InstallKeyboardReach()
@@ -112,6 +138,7 @@ void InstallKeyboardReach()
     static bool keysInstalled = false;
     if (!keysInstalled) {
         qApp->installEventFilter(keys);
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, activateAgainWhenTheFocusIsOnAHiddenWindow);
         keysInstalled = true;
     }
     static StaleActivationFilter* filter = nullptr;
@@ -129,9 +156,6 @@ void GiveTheKeysBack(QWindow& hidden)
     hidden.setTransientParent(nullptr);
     if (QGuiApplication::focusWindow() != &hidden)
         return;
-    QWindow* target = QGuiApplication::modalWindow();
-    if (!target || !target->isVisible())
-        target = MainWindow() ? MainWindow()->windowHandle() : nullptr;
-    if (target && target->isVisible())
+    if (QWindow* target = windowTheTechnicianIsIn())
         target->requestActivate();
 }
