@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -156,8 +157,11 @@ TEST_F(KeyboardJourney, F1WithASelectorsListDroppedDownShowsTheHelp)
     frmChild* sheet = openSheetWithReturn(507);
     ASSERT_NE(sheet, nullptr);
     QComboBox* selector = sheet->cboGroupBox();
-    clickAt(selector, selector->rect().center());
-    if (!selector->view()->isVisible())
+    clickAt(selector, selector->rect().center());   // a list box drops down on the click
+    ASSERT_TRUE(waitUntil([&] {
+        return selector->view()->isVisible() || (selector->isEditable() && selector->lineEdit()->hasFocus());
+    }));
+    if (!selector->view()->isVisible())   // an editable box takes the click as its text's
         key(xkey::kDown, {xkey::kAlt});
     ASSERT_TRUE(waitUntil([&] { return selector->view()->isVisible(); })) << "the selector's list did not drop down";
     key(xkey::kF1);
