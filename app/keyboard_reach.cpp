@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
-#include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -134,19 +133,15 @@ void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
 
 void InstallKeyboardReach()
 {
-    static auto* keys = new MenuAndHelpKeys;
-    static bool keysInstalled = false;
-    if (!keysInstalled) {
-        qApp->installEventFilter(keys);
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, activateAgainWhenTheFocusIsOnAHiddenWindow);
-        keysInstalled = true;
-    }
-    static StaleActivationFilter* filter = nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (filter || !x11 || !x11->connection())   // not on an X server (offscreen)
+    static bool installed = false;
+    if (installed)
         return;
-    filter = new StaleActivationFilter(atomNamed(x11->connection(), "_NET_ACTIVE_WINDOW"));
-    qApp->installNativeEventFilter(filter);
+    installed = true;
+    qApp->installEventFilter(new MenuAndHelpKeys);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, activateAgainWhenTheFocusIsOnAHiddenWindow);
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())   // on an X server, not offscreen
+        qApp->installNativeEventFilter(new StaleActivationFilter(atomNamed(x11->connection(), "_NET_ACTIVE_WINDOW")));
 }
 
 // The main window's request goes out as a message of its own only when the focused window is no

@@ -9,11 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
-#include <QWindow>
 #include <QTreeWidget>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
