@@ -3,6 +3,7 @@
 #include "app/frmAbout.h"
 #include "app/frmDisplay.h"
 #include "app/frmDispMsg.h"
+#include "app/keyboard_reach.h"
 #include "app/frmPW.h"
 #include "app/help.h"
 #include "app/main_modes.h"
@@ -869,6 +870,7 @@ void ShowMainWindow()
 {
     InstallShellWindows();
     InstallModalGuard();
+    InstallKeyboardReach();
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();

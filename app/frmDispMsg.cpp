@@ -1,10 +1,12 @@
 #include "app/frmDispMsg.h"
 
 #include "app/derEdevud.h"
+#include "app/keyboard_reach.h"
 #include "core/wait.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -126,6 +128,18 @@ void frmDispMsg::cmdCancel_Click()
     cmdCancel->setEnabled(false);
 }
 
+void frmDispMsg::reject()
+{
+    if (cmdCancel->isVisible() && cmdCancel->isEnabled())
+        cmdCancel->click();
+}
+
+void frmDispMsg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    reject();
+}
+
 namespace {
 
 // Built once and hidden between uses: a sheet open shows it every time.
@@ -174,11 +188,10 @@ void HideProgress()
         window->prgLoad->setValue(0);
         window->cmdCancel->setVisible(false);
         window->cmdCancel->setEnabled(true);
-        // A hidden window, unlike a closed one, keeps the activation it had: the main window
-        // takes it first, so that the sheet it shows has the keys again.
-        if (derEdevud* main = MainWindow(); main && window->isActiveWindow())
-            main->activateWindow();
         window->hide();
+        // A hidden window, unlike a closed one, keeps the activation it had.
+        if (QWindow* handle = window->windowHandle())
+            GiveTheKeysBack(*handle);
     }
 }
 

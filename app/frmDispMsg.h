@@ -40,6 +40,13 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     void cmdCancel_Click();
+
+    // Escape and the close button never end the window while its work goes on: where the work
+    // has a Cancel they press it, else nothing. HideProgress alone takes the window away.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // Shows the progress window with the two lines; the main window takes no input meanwhile.

@@ -123,14 +123,44 @@ void XRecorder::focus(std::uint32_t window)
     xcb_flush(conn_);
 }
 
-XRecorder::Clock::time_point XRecorder::typeKey(std::uint32_t keysym)
+void XRecorder::fake(std::uint8_t type, std::uint8_t detail, int x, int y)
 {
+    xcb_test_fake_input(conn_, type, detail, XCB_CURRENT_TIME, root_, std::int16_t(x), std::int16_t(y), 0);
+}
+
+void XRecorder::roundTrip() const
+{
+    owned(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
+}
+
+XRecorder::Clock::time_point XRecorder::typeKey(std::uint32_t keysym, std::initializer_list<std::uint32_t> held)
+{
+    for (const std::uint32_t modifier : held)
+        fake(XCB_KEY_PRESS, keycodeOf(conn_, modifier));
     const xcb_keycode_t code = keycodeOf(conn_, keysym);
     const Clock::time_point pressed = Clock::now();
-    xcb_test_fake_input(conn_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
-    xcb_test_fake_input(conn_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, root_, 0, 0, 0);
-    owned(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));   // a round trip
+    fake(XCB_KEY_PRESS, code);
+    fake(XCB_KEY_RELEASE, code);
+    for (auto modifier = std::rbegin(held); modifier != std::rend(held); ++modifier)
+        fake(XCB_KEY_RELEASE, keycodeOf(conn_, *modifier));
+    roundTrip();
     return pressed;
+}
+
+void XRecorder::click(int x, int y, int clicks)
+{
+    fake(XCB_MOTION_NOTIFY, 0, x, y);
+    for (int i = 0; i < clicks; ++i) {
+        fake(XCB_BUTTON_PRESS, XCB_BUTTON_INDEX_1);
+        fake(XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1);
+    }
+    roundTrip();
+}
+
+std::uint32_t XRecorder::focusedWindow() const
+{
+    auto focus = owned(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
+    return focus ? focus->focus : 0;
 }
 
 std::vector<XRecorder::Event> XRecorder::eventsSince(Clock::time_point from) const

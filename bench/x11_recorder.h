@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,8 +40,13 @@ public:
 
     // Gives the window the keyboard focus, as a window manager would on a click.
     void focus(std::uint32_t window);
-    // Presses and releases the key (an X keysym) and returns when the server has them.
-    Clock::time_point typeKey(std::uint32_t keysym);
+    // Presses and releases the key (an X keysym) and returns when the server has them; the
+    // modifier keys (keysyms too) are held down around it.
+    Clock::time_point typeKey(std::uint32_t keysym, std::initializer_list<std::uint32_t> held = {});
+    // Moves the pointer to the screen position and clicks the left button `clicks` times.
+    void click(int x, int y, int clicks = 1);
+    // The window that has the X input focus (0 for none).
+    std::uint32_t focusedWindow() const;
 
     // The events since `from`.
     std::vector<Event> eventsSince(Clock::time_point from) const;
@@ -60,6 +66,8 @@ private:
     void watchWindow(std::uint32_t window);
     void stamp(Kind kind, std::uint32_t window, std::uint32_t width = 0);
     std::optional<Event> lastEvent(Clock::time_point from) const;
+    void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
+    void roundTrip() const;
 
     xcb_connection_t* conn_ = nullptr;
     std::uint32_t root_ = 0;

@@ -7,7 +7,8 @@ pkgs=(build-essential cmake ninja-build clang pkg-config
       libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-nanum fonts-liberation qt6-translations-l10n
-      poppler-utils gnumeric)
+      poppler-utils gnumeric
+      xvfb openbox x11-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,8 +18,11 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -124,6 +127,36 @@ TEST_F(ProgressTest, ShownAgainItIsTheSameWindowAsNew)
     EXPECT_EQ(again->prgLoad->maximum(), 100);
     EXPECT_EQ(again->prgLoad->value(), 0);
     HideProgress();
+    gbCancelRequested = 0;
+}
+
+// Escape or the close button while the work goes on: the window stays and keeps the main
+// window from input; where the work has a Cancel they ask the work to stop.
+TEST_F(ProgressTest, EscapeAndCloseLeaveTheWindowUpAndPressCancelWhereThereIsOne)
+{
+    startProgram();
+    const struct {
+        const char* what;
+        bool withCancel;
+        std::function<void(frmDispMsg&)> act;
+    } cases[] = {
+        {"Escape", false, [](frmDispMsg& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"Escape", true, [](frmDispMsg& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close", false, [](frmDispMsg& w) { w.close(); }},
+        {"close", true, [](frmDispMsg& w) { w.close(); }},
+    };
+    for (const auto& c : cases) {
+        gbCancelRequested = 0;
+        ShowProgress("a", "b");
+        frmDispMsg* progress = ProgressWindow();
+        progress->cmdCancel->setVisible(c.withCancel);
+        c.act(*progress);
+        QApplication::processEvents();
+        EXPECT_EQ(ProgressWindow(), progress) << c.what << (c.withCancel ? " with Cancel" : "");
+        EXPECT_EQ(QApplication::activeModalWidget(), progress) << c.what;
+        EXPECT_EQ(gbCancelRequested, c.withCancel ? -1 : 0) << c.what;
+        HideProgress();
+    }
     gbCancelRequested = 0;
 }
 

@@ -1,0 +1,156 @@
+#include "app/keyboard_reach.h"
+
+#include "app/derEdevud.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// Qt asks for the activation of every modal window it shows, and takes its own request as the
+// activation when the request comes back to it through the X server. For a window shown for a
+// moment (the progress window of a sheet that opens) the request often comes back after the
+// window was hidden again: the program's focus then rests on a window no one sees, every key
+// goes there, and only another window opening and closing ends it.
+
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// Drops an activation request that comes back for a window of ours no longer shown.
+class StaleActivationFilter : public QAbstractNativeEventFilter {
+public:
+    explicit StaleActivationFilter(xcb_atom_t activeWindow) : activeWindow_(activeWindow) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+        return request->type == activeWindow_ && isHiddenWindowOfOurs(request->window);
+    }
+
+private:
+    static bool isHiddenWindowOfOurs(xcb_window_t id)
+    {
+        for (const QWindow* window : QGuiApplication::allWindows()) {
+            if (window->handle() && window->winId() == id)
+                return !window->isVisible();
+        }
+        return false;
+    }
+
+    xcb_atom_t activeWindow_;
+};
+
+// F10 opens the menus from wherever the main window's focus is; F1 in a dropped-down list (a
+// selector's, a cell's) closes the list and goes to the box that dropped it, where the sheet
+// shows its help as for F1 anywhere on it.
+class MenuAndHelpKeys : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() == Qt::Key_F10)
+            return openTheMenus();
+        if (key->key() == Qt::Key_F1)
+            return helpFromADroppedList();
+        return false;
+    }
+
+private:
+    static bool openTheMenus()
+    {
+        derEdevud* main = MainWindow();
+        if (!main || QApplication::activeWindow() != main || QApplication::activePopupWidget()
+            || !main->menuBar()->isEnabled())
+            return false;
+        main->menuBar()->setActiveAction(main->mnuMain[0]->menuAction());
+        return true;
+    }
+
+    static bool helpFromADroppedList()
+    {
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* box = popup ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+        if (!box)
+            return false;
+        box->hidePopup();
+        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+        return true;
+    }
+};
+
+// The window the keys go to once a window of ours is hidden: a modal window still up, else the
+// main window.
+QWindow* windowTheTechnicianIsIn()
+{
+    if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible())
+        return modal;
+    derEdevud* main = MainWindow();
+    QWindow* window = main ? main->windowHandle() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// The focus put on a window already hidden (a dialog's activation that came late): the window
+// under it asks for the activation again.
+void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
+{
+    if (!focused || focused->isVisible())
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        const QWindow* now = QGuiApplication::focusWindow();
+        if (now && !now->isVisible())
+            if (QWindow* target = windowTheTechnicianIsIn())
+                target->requestActivate();
+    });
+}
+
+} // namespace
+
+void InstallKeyboardReach()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    qApp->installEventFilter(new MenuAndHelpKeys);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, activateAgainWhenTheFocusIsOnAHiddenWindow);
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())   // on an X server, not offscreen
+        qApp->installNativeEventFilter(new StaleActivationFilter(atomNamed(x11->connection(), "_NET_ACTIVE_WINDOW")));
+}
+
+// The main window's request goes out as a message of its own only when the focused window is no
+// transient child of it: the hidden window gives up its parent first (set again as it shows).
+void GiveTheKeysBack(QWindow& hidden)
+{
+    hidden.setTransientParent(nullptr);
+    if (QGuiApplication::focusWindow() != &hidden)
+        return;
+    if (QWindow* target = windowTheTechnicianIsIn())
+        target->requestActivate();
+}

@@ -1,0 +1,229 @@
+// The keyboard on a display with a window manager, typed through the X server: after a sheet
+// opens from the tree, after a box and after the version upgrade, the window the technician was
+// in takes the next key; the menus and help answer their keys wherever the focus is.
+
+#include "x_journey.h"
+
+#include "app/derEdevud.h"
+#include "app/frmPW.h"
+#include "app/help.h"
+#include "core/dialogs.h"
+#include "dbtools/frmUpgrade.h"
+#include "fixture_file.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "sheetwin/frmChild.h"
+#include "shellstate/shell_globals.h"
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kNameCol = 2;
+constexpr int kPort1Row = 2;
+
+class KeyboardJourney : public XJourneyTest {
+protected:
+    // The sheet's cell reached with the arrows, the text typed and Return: true when the cell
+    // then reads it.
+    bool typeIntoCellByKeys(frmChild& sheet, int row, int col, const QString& text)
+    {
+        if (!moveToCell(sheet, row, col))
+            return false;
+        typeText(text);
+        key(xkey::kReturn);
+        return waitUntil([&] { return !cellEditor(sheet) && cell(sheet, row, col) == text; });
+    }
+
+    void closeByToolbar(frmChild& sheet)
+    {
+        QToolBar* bar = sheet.tbrChild().widget();
+        QWidget* button = bar->widgetForAction(sheet.tbrChild().Button(kCmdClose));
+        clickAt(button, button->rect().center());
+        ASSERT_TRUE(waitUntil([] { return ActiveSheetWindow() == nullptr; }));
+    }
+
+    // Escape until no menu is open and the menu bar lets the keys go.
+    void escapeFromTheMenus(QMenuBar& bar)
+    {
+        for (int guard = 0; guard < 3 && (bar.activeAction() || QApplication::activePopupWidget()); ++guard) {
+            key(xkey::kEscape);
+            waitUntil([&] { return !QApplication::activePopupWidget(); });
+        }
+        ASSERT_TRUE(waitUntil([&] { return !bar.activeAction() && !QApplication::activePopupWidget(); }));
+    }
+
+    QString storedName(int port)
+    {
+        return firstRecordOfQuery(QStringLiteral("SELECT name FROM [104] WHERE port_no = %1").arg(port)).value(0);
+    }
+};
+
+TEST_F(KeyboardJourney, ASheetOpenedWithReturnTakesTheKeysAndWhatIsTypedIsSavedAndReadAgain)
+{
+    startOnXFixture();
+    // Each open races the window manager's activation afresh: several opens, each typed into.
+    const QStringList names = {"Desk", "Hall", "Lab"};
+    for (int port = 1; port <= int(names.size()); ++port) {
+        frmChild* sheet = openSheetWithReturn(104);
+        ASSERT_NE(sheet, nullptr) << "Return on the tree opened no sheet";
+        ASSERT_TRUE(typeIntoCellByKeys(*sheet, port + 1, kNameCol, names[port - 1]))
+            << "open " << port << ": the keys did not reach the sheet (cell " << port + 1 << "," << kNameCol << ")";
+        key('s', {xkey::kControl});
+        ASSERT_TRUE(waitUntil([&] { return storedName(port) == names[port - 1]; })) << "Ctrl+S did not save";
+        closeByToolbar(*sheet);
+    }
+    frmChild* again = openSheetWithReturn(104);
+    ASSERT_NE(again, nullptr);
+    for (int port = 1; port <= int(names.size()); ++port)
+        EXPECT_EQ(cell(*again, port + 1, kNameCol), names[port - 1]);
+}
+
+// The menus' keys with the grid focused: Alt and the menu's letter open it, F10 takes the menu bar.
+TEST_F(KeyboardJourney, TheMenusOpenWithTheirKeysWhileTheGridHasTheFocus)
+{
+    derEdevud& main = startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(104);
+    ASSERT_NE(sheet, nullptr);
+    grid::GridView& view = *sheet->grdFormView();
+    clickAt(view.viewport(), view.cellRect(1, 0).center());
+    ASSERT_TRUE(waitUntil([&] { return view.hasFocus() && !cellEditor(*sheet); }));
+
+    const struct {
+        const char* what;
+        std::uint32_t keysym;
+        std::uint32_t held;   // 0: none
+        int menu;             // the menu that opens; -1: the menu bar takes the keys, none open
+    } keys[] = {
+        {"Alt+F", 'f', xkey::kAlt, 0},
+        {"Alt+W", 'w', xkey::kAlt, 3},
+        {"F10", xkey::kF10, 0, -1},
+    };
+    QMenuBar& bar = *main.menuBar();
+    for (const auto& menuKey : keys) {
+        if (menuKey.held)
+            key(menuKey.keysym, {menuKey.held});
+        else
+            key(menuKey.keysym);
+        if (menuKey.menu >= 0)
+            EXPECT_TRUE(waitUntil([&] { return main.mnuMain[size_t(menuKey.menu)]->isVisible(); }))
+                << menuKey.what << " with the grid focused opened no menu";
+        else
+            EXPECT_TRUE(waitUntil([&] { return bar.activeAction() != nullptr; }))
+                << menuKey.what << " did not reach the menu bar";
+        escapeFromTheMenus(bar);
+        EXPECT_TRUE(waitUntil([&] { return view.hasFocus(); })) << "after " << menuKey.what;
+    }
+}
+
+// An open list cell editor takes letters as typed text, but Alt and a letter open the menu.
+TEST_F(KeyboardJourney, AltAndALetterInAListCellEditorOpenTheMenuAndTypeNothing)
+{
+    derEdevud& main = startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(100);
+    ASSERT_NE(sheet, nullptr);
+    grid::GridView& view = *sheet->grdFormView();
+    clickAt(view.viewport(), view.cellRect(kPort1Row, 2).center());   // Station Type
+    ASSERT_TRUE(waitUntil([&] { return view.hasFocus() || cellEditor(*sheet); }));
+    key(xkey::kDown, {xkey::kAlt});
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<QComboBox*>(cellEditor(*sheet)); }));
+    auto* combo = qobject_cast<QComboBox*>(cellEditor(*sheet));
+    key(xkey::kEscape);   // the list closes, the editor stays
+    ASSERT_TRUE(waitUntil([&] { return !combo->view()->isVisible(); }));
+    const QString before = combo->currentText();
+    key('w', {xkey::kAlt});
+    EXPECT_TRUE(waitUntil([&] { return main.mnuMain[3]->isVisible(); })) << "Alt+W in the cell editor opened no menu";
+    EXPECT_EQ(combo->currentText(), before) << "Alt+W was typed into the editor";
+    escapeFromTheMenus(*main.menuBar());
+}
+
+// F1 shows the help with a selector's list dropped down, as anywhere on the sheet.
+TEST_F(KeyboardJourney, F1WithASelectorsListDroppedDownShowsTheHelp)
+{
+    QDir().mkpath(pathOf("help"));
+    ASSERT_TRUE(QFile::copy(QString(CORV_PROGRAM_DIR) + "/help/Help_eng.hlp", pathOf("help/Help_eng.hlp")));
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(507);
+    ASSERT_NE(sheet, nullptr);
+    QComboBox* selector = sheet->cboGroupBox();
+    clickAt(selector, selector->rect().center());   // a list box drops down on the click
+    ASSERT_TRUE(waitUntil([&] {
+        return selector->view()->isVisible() || (selector->isEditable() && selector->lineEdit()->hasFocus());
+    }));
+    if (!selector->view()->isVisible())   // an editable box takes the click as its text's
+        key(xkey::kDown, {xkey::kAlt});
+    ASSERT_TRUE(waitUntil([&] { return selector->view()->isVisible(); })) << "the selector's list did not drop down";
+    key(xkey::kF1);
+    EXPECT_TRUE(waitUntil([] { return HelpWindow() && HelpWindow()->isVisible(); })) << "F1 showed no help";
+}
+
+// A box (F1 where the help file is missing) answered with Return: the sheet has the keys again.
+TEST_F(KeyboardJourney, AfterABoxTheSheetTakesTheNextKeys)
+{
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(104);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(moveToCell(*sheet, kPort1Row, kNameCol));
+    bool boxAnswered = false;
+    whenWindowActive([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                     [&] {
+                         boxAnswered = true;
+                         key(xkey::kReturn);
+                     });
+    key(xkey::kF1);
+    ASSERT_TRUE(waitUntil([&] { return boxAnswered && !QApplication::activeModalWidget(); }))
+        << "F1 without the help file showed no box, or Return did not close it";
+    ASSERT_TRUE(waitUntilShownOnScreen(sheet));
+    EXPECT_TRUE(typeIntoCellByKeys(*sheet, kPort1Row + 1, kNameCol, "Hall")) << "the keys after the box went nowhere";
+}
+
+// The version upgrade's target window answered with Return, the file converted: the tree has the
+// keys.
+TEST_F(KeyboardJourney, AfterTheUpgradeWindowTheTreeTakesTheNextKeys)
+{
+    start();
+    ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }));
+    const QString path = pathOf("DB_USER/old.dpl");
+    MakeFixtureFile(path, QStringLiteral("Ab12"), 0);
+    bool targetChosen = false;
+    const auto upgradeWindow = [] { return qobject_cast<frmUpgrade*>(QApplication::activeModalWidget()); };
+    QTimer target;
+    target.setInterval(1);
+    QObject::connect(&target, &QTimer::timeout, [&] {
+        frmUpgrade* window = upgradeWindow();
+        if (!window || !window->isActiveWindow())
+            return;
+        target.stop();
+        targetChosen = true;
+        clickAt(window->cmdButtons[0], window->cmdButtons[0]->rect().center());
+    });
+    target.start();
+    dialogs::Script user;
+    user.file(path).answer(dialogs::Yes);
+    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [] {
+        type(QStringLiteral("Ab12"));
+        press(Qt::Key_Return);
+    });
+    press(Qt::Key_O, Qt::ControlModifier);
+    QTreeWidget& tree = *window_->tvTreeView;
+    ASSERT_TRUE(waitUntil([&] { return targetChosen && gdbWork && tree.topLevelItemCount() > 0; }))
+        << "the file was not converted through the target window";
+    ASSERT_TRUE(waitUntilShownOnScreen(&tree));
+    // No click first: a click lets the window manager activate the window the keys go to.
+    const QTreeWidgetItem* before = tree.currentItem();
+    key(xkey::kDown);
+    EXPECT_TRUE(waitUntil([&] { return tree.currentItem() != before; })) << "Down after the upgrade did not reach the tree";
+}
+
+} // namespace

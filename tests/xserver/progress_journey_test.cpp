@@ -1,0 +1,143 @@
+// The progress window while a request waits on a silent system, typed through the X server:
+// Escape leaves it up (the request has no Cancel), nothing behind it takes a click, and the wait
+// ends with its box and no sheet window.
+
+#include "x_journey.h"
+
+#include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/wait.h"
+#include "link/link.h"
+#include "link/link_controller.h"
+#include "sheetwin/frmChild.h"
+#include "shellstate/shell_globals.h"
+#include "simulator.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kForwardMsg = 3;   // the one request of MMC 102
+
+// Notes each Escape the progress window receives, and whether the window still showed right
+// after it was handled.
+class EscapeWatch : public QObject {
+public:
+    EscapeWatch() { qApp->installEventFilter(this); }
+    ~EscapeWatch() override { qApp->removeEventFilter(this); }
+    bool typed = false;
+    int escapes = 0;
+    bool upAfterEscape = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const frmDispMsg* progress = ProgressWindow();
+        if (progress && watched == progress && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            QTimer::singleShot(0, this, [this] {
+                upAfterEscape = ProgressWindow() != nullptr;
+                ++escapes;
+            });
+        }
+        return false;
+    }
+};
+
+class ProgressJourney : public XJourneyTest {
+protected:
+    void SetUp() override
+    {
+        XJourneyTest::SetUp();
+        if (IsSkipped())
+            return;
+        timing::setScale(1.0);   // the request's full wait: time for the keys and clicks inside it
+        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
+        for (const char* port : {"session_port", "takeover_port", "program_port"})
+            sim_->store().setSetting(port, "0");
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        ASSERT_TRUE(sim_->start());
+        window_ = &start();
+        LinkController& link = *window_->lnkController;
+        link.sessionPort = sim_->sessionPort();
+        link.takeoverPort = sim_->takeoverPort();
+        gtComm = TCommSetting{};
+        gtComm.LinkKind = kLinkLan;
+        gsIpAddress = "127.0.0.1";
+        goOnLineByMenu("4321");
+        ASSERT_TRUE(waitUntil([] { return gbOnLine == -1 && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }));
+    }
+
+    void TearDown() override
+    {
+        if (gbOnLine == -1)
+            Disconnect();
+        CloseLink();
+        XJourneyTest::TearDown();
+        sim_.reset();
+    }
+
+    std::unique_ptr<sim::Simulator> sim_;
+};
+
+TEST_F(ProgressJourney, EscapeLeavesTheWaitUpAndNothingBehindItTakesAClick)
+{
+    sim_->script().add(kForwardMsg, sim::Outcome::Silence);
+    QTreeWidget& tree = *window_->tvTreeView;
+    QTreeWidgetItem* forward = treeNodeOf(*window_, 102);
+    QTreeWidgetItem* names = treeNodeOf(*window_, 104);
+    ASSERT_TRUE(forward && names);
+    forward->parent()->setExpanded(true);
+    names->parent()->setExpanded(true);
+    tree.scrollToItem(names);
+    tree.scrollToItem(forward);
+    clickAt(tree.viewport(), tree.visualItemRect(forward).center());
+    ASSERT_TRUE(waitUntil([&] { return tree.currentItem() == forward && tree.hasFocus(); }));
+    // The request waits inside Return's handling: what the technician does meanwhile runs from
+    // timers, each step once the screen shows what it needs.
+    EscapeWatch watch;
+    bool clickedBehind = false;
+    QTimer steps;
+    steps.setInterval(1);
+    int boxes = 0;
+    QString boxText;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        // Every box is answered with Return once it is active: the wait ends on the silence.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isActiveWindow()) {
+            if (box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            boxText = box->text();
+            ++boxes;
+            key(xkey::kReturn);
+        } else if (watch.escapes > 0 && !clickedBehind) {
+            clickedBehind = true;
+            clickAt(tree.viewport(), tree.visualItemRect(names).center(), 2);
+        } else if (!watch.typed && ProgressWindow() && ProgressWindow()->isActiveWindow()) {
+            watch.typed = true;
+            key(xkey::kEscape);
+        }
+    });
+    steps.start();
+    key(xkey::kReturn);
+    ASSERT_TRUE(waitUntil([&] { return boxes > 0 && !QApplication::activeModalWidget() && !ProgressWindow(); }))
+        << "the silent request did not end with a box";
+    steps.stop();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_GT(watch.escapes, 0) << "Escape did not reach the progress window";
+    EXPECT_TRUE(watch.upAfterEscape) << "Escape closed the progress window while its request waited";
+    EXPECT_TRUE(clickedBehind);
+    EXPECT_FALSE(boxText.isEmpty());
+    EXPECT_TRUE(OpenSheetWindows().empty()) << "a sheet window opened inside the wait or after its failure";
+    EXPECT_EQ(gnOpenSheets, 0);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// Journeys typed through the X server: the program runs on the display that the ctest fixture
+// started (Xvfb with openbox), and every key and click of the journey goes through XTEST, so the
+// window manager's activation takes part as it does for a technician. Set-up steps (starting the
+// program, opening the file) still go through the application. Every wait is for a condition,
+// bounded generously; without a display the journeys skip, naming what is missing.
+
+#include "../journeys/journey.h"
+#include "../../bench/x11_recorder.h"
+
+#include <QPoint>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+class frmChild;
+
+// X keysyms the journeys type.
+namespace xkey {
+constexpr std::uint32_t kReturn = 0xff0d, kEscape = 0xff1b, kDown = 0xff54, kUp = 0xff52, kRight = 0xff53,
+                        kLeft = 0xff51, kHome = 0xff50, kBackSpace = 0xff08, kF1 = 0xffbe, kF4 = 0xffc1,
+                        kF10 = 0xffc7, kAlt = 0xffe9, kControl = 0xffe3, kShift = 0xffe1;
+}
+
+class XJourneyTest : public JourneyTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The key (a keysym), the modifiers held around it.
+    void key(std::uint32_t keysym, std::initializer_list<std::uint32_t> held = {});
+    // Letters and digits as a keyboard types them (Shift around a capital).
+    void typeText(const QString& text);
+    // A click (or double click) at the widget's position, on the screen.
+    void clickAt(QWidget* widget, QPoint at, int clicks = 1);
+
+    // Processes the program's events until `condition` holds; false when it did not within a
+    // bound far longer than any step takes on a loaded machine.
+    static bool waitUntil(const std::function<bool()>& condition);
+    // Until the widget's window has drawn on the screen since the last key, holds the input focus
+    // and nothing modal (the progress window among them) shows: what a technician waits for
+    // before typing.
+    bool waitUntilShownOnScreen(QWidget* widget);
+
+    // The main window made active by the window manager, with the file open.
+    derEdevud& startOnXFixture();
+    // The tree node of `mmc` clicked (its group expanded first) and Return typed on it: the sheet.
+    frmChild* openSheetWithReturn(int mmc);
+    // The arrows typed until the sheet's current cell is (row, col); false when a key got lost.
+    bool moveToCell(frmChild& sheet, int row, int col);
+
+    // The whole screen to CORV_SCREENSHOT_DIR, when it is set.
+    static void screenshotOfScreen(const QString& name);
+
+    std::unique_ptr<XRecorder> x_;
+};
