@@ -13,6 +13,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
@@ -362,6 +363,7 @@ void frmPW::finishCurrentDatabase()
     }
     RefreshTreeView();
     closeWindow();
+    PrepareConfigurationTables();
 }
 
 void frmPW::dropFile()
