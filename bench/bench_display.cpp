@@ -36,7 +36,6 @@
 #include "x11_recorder.h"
 
 #include "fixture_file.h"
-#include "core/wait.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
