@@ -14,6 +14,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
@@ -369,6 +370,7 @@ void frmPW::finishCurrentDatabase()
     }
     RefreshTreeView();
     closeWindow();
+    PrepareConfigurationTables();
 }
 
 void frmPW::dropFile()

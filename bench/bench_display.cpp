@@ -5,9 +5,10 @@
 // window's repaint among them), once nothing more was drawn for a while. bench/run.sh gives it
 // an Xvfb of 1600x1000 when there is no display. Without an X display the program's own paint
 // events stand in (offscreen): the benchmarks' labels then say "offscreen".
-//   BareMainWindow          a bare Qt main window, maximised, from the start of its process;
+//   BareMainWindow          a bare Qt main window, maximised, from the start of its process to
+//                           its last drawing (a window's map comes before its first drawing);
 //   StartToMainWindow       the `corvanta` program from the start of its process to its start
-//                           window's first drawing, then from OK (typed there at once: the start
+//                           window's drawing, then from OK (typed there at once: the start
 //                           window's own 1000 ms timer would press it later) to its main window's
 //                           last drawing; the two spans added;
 //   FirstSheetWindow/<mmc>  Return on the sheet's tree node in a program just started with the
@@ -35,13 +36,13 @@
 #include "x11_recorder.h"
 
 #include "fixture_file.h"
-#include "core/wait.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -299,10 +300,15 @@ QString besideThisProgram(const char* name)
     return QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name);
 }
 
-bool mappedSince(Clock::time_point from, std::uint32_t minimumWidth)
+// Whether a window at least this wide was mapped and then drew (its map comes before its
+// first drawing: the span must not end in between).
+bool mappedAndDrawnSince(Clock::time_point from, std::uint32_t minimumWidth)
 {
+    std::uint32_t mapped = 0;
     for (const XRecorder::Event& event : recorder->eventsSince(from)) {
         if (event.kind == XRecorder::Kind::Map && event.width >= minimumWidth)
+            mapped = event.window;
+        else if (event.kind == XRecorder::Kind::Drawing && mapped && event.window == mapped)
             return true;
     }
     return false;
@@ -324,7 +330,7 @@ std::uint32_t mainWindowWidth()
 
 Span processToMainWindow(WatchedProcess& child)
 {
-    return untilDrawn(child.started, [&] { return !mappedSince(child.started.at, mainWindowWidth()); });
+    return untilDrawn(child.started, [&] { return !mappedAndDrawnSince(child.started.at, mainWindowWidth()); });
 }
 
 void BareMainWindow(benchmark::State& state)
@@ -339,10 +345,10 @@ void BareMainWindow(benchmark::State& state)
 Span startToMainWindow()
 {
     WatchedProcess program(besideThisProgram("corvanta"), {});
-    const Span toStartWindow = untilDrawn(program.started, [&] { return !firstMappedSince(program.started.at); });
+    const Span toStartWindow = untilDrawn(program.started, [&] { return !mappedAndDrawnSince(program.started.at, 0); });
     recorder->focus(firstMappedSince(program.started.at));
     const Mark ok{recorder->typeKey(kReturnKey), recorder->cpuSeconds()};
-    return toStartWindow + untilDrawn(ok, [&] { return !mappedSince(ok.at, mainWindowWidth()); });
+    return toStartWindow + untilDrawn(ok, [&] { return !mappedAndDrawnSince(ok.at, mainWindowWidth()); });
 }
 
 void StartToMainWindow(benchmark::State& state)
@@ -482,6 +488,14 @@ void registerAll()
     configuration->window.hide();   // until the process benchmarks are done
 }
 
+// The program waiting for the technician in its own event loop (not in a routine's wait).
+void idleInTheProgramsLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The child of FirstSheetWindow: the program started in a folder of its own, the file opened,
 // a moment to find the sheet in the tree, the sheet opened from the tree twice; prints
 // "first ms cpu_ms" and "later ms cpu_ms".
@@ -491,7 +505,7 @@ int runFirstWindowChild(const QString& path, std::int16_t mmc)
     PaintWatch paints;
     derEdevud& window = startProgram(paints);
     openFile(window, path);
-    pause(kTechnicianPauseMs);
+    idleInTheProgramsLoop(kTechnicianPauseMs);
     std::size_t entry = 0;
     while (entry < gaMenuItems.size() && gaMenuItems[entry].MmcNo != mmc)
         ++entry;

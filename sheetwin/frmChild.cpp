@@ -1,6 +1,7 @@
 #include "sheetwin/frmChild.h"
 
 #include "core/vb.h"
+#include "core/wait.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetdef/draw_sheet.h"
@@ -618,6 +619,44 @@ std::vector<frmChild*> OpenSheetWindows()
         }
     }
     return sheets;
+}
+
+namespace {
+
+constexpr int kReadAheadAfterMs = 250;   // the tree has drawn
+constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pass comes later
+
+void readAheadNextTable(const std::weak_ptr<db::Database>& file, QStringList tables)
+{
+    const std::shared_ptr<db::Database> current = gdbWork;
+    if (tables.isEmpty() || !current || current != file.lock())
+        return;   // done, or another file was made current since
+    if (!atTopOfEventLoop()) {
+        QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp, [file, tables] { readAheadNextTable(file, tables); });
+        return;
+    }
+    try {
+        current->openRecordset(QStringLiteral("SELECT * FROM ") + tables.takeFirst());
+    } catch (const std::exception&) {
+        // a table that cannot be read now is read, and reported, where a sheet needs it
+    }
+    QTimer::singleShot(0, qApp, [file, tables] { readAheadNextTable(file, tables); });
+}
+
+} // namespace
+
+void PrepareConfigurationTables()
+{
+    if (!gdbWork)
+        return;
+    QStringList tables;
+    try {
+        tables = gdbWork->tableNames();
+    } catch (const std::exception&) {
+        return;
+    }
+    QTimer::singleShot(timing::scaled(kReadAheadAfterMs), qApp,
+                       [file = std::weak_ptr<db::Database>(gdbWork), tables] { readAheadNextTable(file, tables); });
 }
 
 void PrepareSheetWindows()

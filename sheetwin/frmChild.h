@@ -164,3 +164,6 @@ std::vector<frmChild*> OpenSheetWindows();
 // What the first sheet window would set up for itself, done ahead once the main window shows:
 // the definitions every sheet open reads whole and the fonts of the window's controls.
 void PrepareSheetWindows();
+// What a sheet's first opening would read of the file just made current, read ahead while the
+// technician finds the sheet in the tree: its tables whole, one at each pass of the event loop.
+void PrepareConfigurationTables();

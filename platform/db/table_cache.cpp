@@ -18,6 +18,7 @@ TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
     const QString from = QStringLiteral(" FROM ") + quoteIdent(def_.name);
     rowSql_ = QStringLiteral("SELECT ") + list + from + QStringLiteral(" WHERE rowid = ?1");
     allSql_ = QStringLiteral("SELECT rowid, ") + list + from;
+    rowidSql_ = QStringLiteral("SELECT rowid") + from;
 }
 
 namespace {
@@ -132,10 +133,12 @@ std::vector<std::int64_t> TableCache::select(const QString& where, const QString
 }
 
 // The rowids of the selection and, in the same statement, their rows: a dynaset walks the
-// rows it selected, so they are read now rather than one statement each.
+// rows it selected, so they are read now rather than one statement each. With every row of the
+// table held already, the rowids alone.
 std::vector<std::int64_t> TableCache::readSelection(const QString& where, const QString& orderBy)
 {
-    QString sql = allSql_;
+    const bool rowsHeld = complete_;
+    QString sql = rowsHeld ? rowidSql_ : allSql_;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     // Rows without an order of their own keep the order they were added in.
@@ -147,7 +150,8 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
         while (q->step()) {
             const std::int64_t rowid = q->columnInt(0);
             rowids.push_back(rowid);
-            rows_[rowid] = readValues(q.get(), 1);
+            if (!rowsHeld)
+                rows_[rowid] = readValues(q.get(), 1);
         }
     }
     if (where.isEmpty())

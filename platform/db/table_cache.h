@@ -72,6 +72,7 @@ private:
     const std::uint64_t& changes_;   // the handle's count of changes to the table
     QString rowSql_;
     QString allSql_;
+    QString rowidSql_;
     std::unordered_map<std::int64_t, std::vector<Value>> rows_;   // as of stamp_
     std::unordered_map<QString, std::vector<std::int64_t>> selections_;
     size_t selectionsSize_ = 0;   // what selections_ holds, in rowids

@@ -235,9 +235,9 @@ std::vector<Workbook::Sheet> sheetsOf(const QByteArray& parsed)
 
 } // namespace
 
-void SetReadTimeLimit(std::chrono::milliseconds limit)
+std::chrono::milliseconds SetReadTimeLimit(std::chrono::milliseconds limit)
 {
-    readTimeLimit() = limit;
+    return std::exchange(readTimeLimit(), limit);
 }
 
 Error::Error(int number, const QString& message) : std::runtime_error(message.toStdString()), number_(number) {}

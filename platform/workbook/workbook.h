@@ -24,8 +24,9 @@ enum ErrorNumber : int {
     kErrNoAnswer = 1005,       // a workbook not read within the time limit
 };
 
-// How long a workbook may take to read before it is given up (5 seconds unless set).
-void SetReadTimeLimit(std::chrono::milliseconds limit);
+// How long a workbook may take to read before it is given up (5 seconds unless set); returns
+// the limit it replaces.
+std::chrono::milliseconds SetReadTimeLimit(std::chrono::milliseconds limit);
 
 class Error : public std::runtime_error {
 public:

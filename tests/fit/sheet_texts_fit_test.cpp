@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QTextLayout>
 
-#include <map>
 #include <optional>
 #include <set>
 
@@ -243,9 +242,15 @@ protected:
     std::unique_ptr<frmChild> reference_;
 };
 
-TEST_F(SheetTextsFitTest, EveryTextOfEveryTreeSheetFitsItsCellInEveryLanguage)
+// One case per language: each is a process of its own under ctest (a shard), short enough for a
+// loaded machine.
+class SheetTextsFitInLanguage : public SheetTextsFitTest, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(SheetTextsFitInLanguage, EveryTextOfEveryTreeSheetFitsItsCell)
 {
-    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::Korean).isEmpty()) << "no font for Korean";
+    const Language& language = GetParam();
+    if (language.index == 1)
+        ASSERT_FALSE(QFontDatabase::families(QFontDatabase::Korean).isEmpty()) << "no font for Korean";
     const Ruler gridRuler(gridFont(), gridDevice());
     const QLabel& caption = *reference_->lblTenant().widget();
     const Ruler captionRuler(caption.font(), &caption);
@@ -253,41 +258,36 @@ TEST_F(SheetTextsFitTest, EveryTextOfEveryTreeSheetFitsItsCellInEveryLanguage)
     ASSERT_FALSE(sheets.empty());
 
     QStringList misses;
-    std::map<QString, int> missesByLanguage;
-    for (const Language& language : kLanguages) {
-        gnLanguage = language.index;
-        for (const int mmc : sheets) {
-            dialogs::Script user;   // nothing queued: a message while opening fails the sheet
-            std::vector<Shown> shown;
-            try {
-                shown = openAndCollect(mmc);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << "MMC " << mmc << " " << language.name.toStdString() << ": " << e.what();
+    gnLanguage = language.index;
+    for (const int mmc : sheets) {
+        dialogs::Script user;   // nothing queued: a message while opening fails the sheet
+        std::vector<Shown> shown;
+        try {
+            shown = openAndCollect(mmc);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "MMC " << mmc << " " << language.name.toStdString() << ": " << e.what();
+            continue;
+        }
+        for (const Shown& text : shown) {
+            if (text.text.trimmed().isEmpty() || text.room.isEmpty())
                 continue;
-            }
-            for (const Shown& text : shown) {
-                if (text.text.trimmed().isEmpty() || text.room.isEmpty())
-                    continue;
-                const Ruler& ruler = text.kind == "caption" ? captionRuler : gridRuler;
-                const std::optional<Overflow> overflow = ruler.overflow(text.text, text.room);
-                if (!overflow)
-                    continue;
-                const QString miss = QStringLiteral("MMC %1 %2 %3%4 [%5] \"%6\": %7")
-                                         .arg(QString::number(mmc), language.name, text.kind, placeOf(text),
-                                              textIdsOf(mmc, overflow->lines.trimmed()).join(", "), overflow->lines,
-                                              overflow->how);
-                if (!misses.contains(miss)) {   // a list shows in every row of its column
-                    misses << miss;
-                    ++missesByLanguage[language.name];
-                }
-            }
+            const Ruler& ruler = text.kind == "caption" ? captionRuler : gridRuler;
+            const std::optional<Overflow> overflow = ruler.overflow(text.text, text.room);
+            if (!overflow)
+                continue;
+            const QString miss = QStringLiteral("MMC %1 %2 %3%4 [%5] \"%6\": %7")
+                                     .arg(QString::number(mmc), language.name, text.kind, placeOf(text),
+                                          textIdsOf(mmc, overflow->lines.trimmed()).join(", "), overflow->lines,
+                                          overflow->how);
+            if (!misses.contains(miss))   // a list shows in every row of its column
+                misses << miss;
         }
     }
-    QStringList counts;
-    for (const auto& [name, count] : missesByLanguage)
-        counts << name + " " + QString::number(count);
-    EXPECT_TRUE(misses.isEmpty()) << "texts that do not fit (" << counts.join(", ").toStdString() << "):\n"
-                                  << misses.join('\n').toStdString();
+    EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts do not fit in " << language.name.toStdString()
+                                  << ":\n" << misses.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SheetTextsFitInLanguage, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& info) { return info.param.name.toStdString(); });
 
 } // namespace

@@ -14,8 +14,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +29,9 @@
 #include <unistd.h>
 
 namespace {
+
+// Long enough for a parse child to finish its report.
+constexpr std::chrono::minutes kTimeForWholeReports{2};
 
 // Faults of the system's FreeXL itself, each a sanitizer report whose checked call (frame #0)
 // is made straight from libfreexl (frame #1): FreeXL hands iconv a stack buffer whose length it
@@ -102,15 +108,31 @@ void endRun()
     removeReportFolder();
 }
 
-// The reports the children of the last input left; `refused`: the workbook was not opened.
-void judgeChildReports(bool refused)
+// The reports the children of the last input left, each removed as it is read.
+QList<QByteArray> takeChildReports()
 {
     QDir folder(reportFolder());
+    QList<QByteArray> reports;
     for (const QString& name : folder.entryList({QStringLiteral("child.*")}, QDir::Files)) {
         QFile file(folder.filePath(name));
-        const QByteArray report = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        reports << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         file.close();
         folder.remove(name);
+    }
+    return reports;
+}
+
+// A sanitizer ends its report with its summary line; a child killed at the parse time limit
+// while it still wrote (symbolising is slow on a loaded machine) leaves one without it.
+bool isWhole(const QByteArray& report)
+{
+    return report.contains("SUMMARY: ");
+}
+
+// `refused`: the workbook was not opened.
+void judgeChildReports(const QList<QByteArray>& reports, bool refused)
+{
+    for (const QByteArray& report : reports) {
         if (!isFreeXlFault(report) || !refused) {
             std::fprintf(stderr, "workbook_fuzz: a parse child reported%s:\n%s\n",
                          refused ? "" : " and the workbook was not refused", report.constData());
@@ -134,6 +156,18 @@ void readWorkbook(const workbook::Workbook& book)
     }
 }
 
+// Opens and reads the unit as the program does; false when the workbook was refused.
+bool opened(const std::string& path)
+{
+    std::unique_ptr<workbook::Workbook> book;
+    try {
+        book = workbook::Workbook::open(QString::fromStdString(path));
+        readWorkbook(*book);
+    } catch (const workbook::Error&) {
+    }
+    return book != nullptr;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -145,6 +179,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     reportPrefix() = folder.toStdString() + "/child";
     ::pthread_atfork(nullptr, nullptr, intoChild);
     std::atexit(endRun);
+    // A short limit makes children die in the middle of their reports, as on a loaded machine.
+    if (const QByteArray limit = qgetenv("CORV_PARSE_TIME_LIMIT_MS"); !limit.isEmpty())
+        workbook::SetReadTimeLimit(std::chrono::milliseconds(limit.toInt()));
     return 0;
 }
 
@@ -157,12 +194,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         return 0;
     }
-    std::unique_ptr<workbook::Workbook> book;
-    try {
-        book = workbook::Workbook::open(QString::fromStdString(path));
-        readWorkbook(*book);
-    } catch (const workbook::Error&) {
+    bool refused = !opened(path);
+    QList<QByteArray> reports = takeChildReports();
+    if (!std::all_of(reports.begin(), reports.end(), isWhole)) {
+        // A report cut short cannot be judged: the unit once more, with time for whole reports.
+        const std::chrono::milliseconds limit = workbook::SetReadTimeLimit(kTimeForWholeReports);
+        refused = !opened(path);
+        workbook::SetReadTimeLimit(limit);
+        reports = takeChildReports();
     }
-    judgeChildReports(!book);
+    judgeChildReports(reports, refused);
     return 0;
 }

@@ -41,7 +41,10 @@ protected:
     void SetUp() override
     {
         JourneyTest::SetUp();
-        timing::setScale(0.01);
+        // The simulator answers in this process: its answers and the connection come well inside
+        // a tenth of the program's waits on a loaded machine too (a hundredth left the connection
+        // 30 ms).
+        timing::setScale(0.1);
         sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
         for (const char* port : {"session_port", "takeover_port", "program_port"})
             sim_->store().setSetting(port, "0");

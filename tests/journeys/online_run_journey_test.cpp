@@ -22,6 +22,7 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
+#include "transfer/bulk_compare.h"
 #include "transfer/decoder.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ protected:
         JourneyTest::SetUp();
         // Answers come well inside a tenth of the link's time-outs on a loaded machine too.
         timing::setScale(0.1);
+        SetTransferClock([] { return std::int64_t(0); });   // elapsed times [ 0 : 0 ] under any load
         sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
         for (const char* port : {"session_port", "takeover_port", "program_port"})
             sim_->store().setSetting(port, "0");
@@ -99,6 +101,7 @@ protected:
 
     void TearDown() override
     {
+        SetTransferClock(nullptr);
         CloseTransferWindow();
         if (gbOnLine == -1)
             Disconnect();

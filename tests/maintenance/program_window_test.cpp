@@ -233,6 +233,7 @@ TEST_F(ProgramFileLan, ALateReplyOfAnEndedExchangeIsNoAnswerToTheNextRequest)
 
 TEST_F(ProgramFileLan, UploadInPiecesOfAKilobyte)
 {
+    timing::setScale(0.1);   // every reply well inside the waits on a loaded machine too
     frmProgram* window = listed({});
     ASSERT_NE(window, nullptr);
     uploadFile(*window, "pri0042.pgm", 3 * 1024, 1);

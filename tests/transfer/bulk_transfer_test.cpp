@@ -292,6 +292,8 @@ protected:
         // Every answer comes well inside a tenth of the link's time-outs, on a loaded machine
         // too; a test that waits for a time-out shortens them with shortTimeOuts().
         timing::setScale(0.1);
+        // The elapsed times read [ 0 : 0 ] however long the machine takes.
+        SetTransferClock([] { return std::int64_t(0); });
         prepareDefinitions();
         sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
         sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
