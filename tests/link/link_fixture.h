@@ -29,7 +29,7 @@ struct DecodedReply {
 
 class LinkFixture : public ::testing::Test {
 protected:
-    static constexpr double kScale = 0.01;   // 5 s -> 50 ms, 15 s -> 150 ms, 58 s -> 580 ms
+    static constexpr double kScale = 0.1;   // 5 s -> 500 ms, 15 s -> 1.5 s, 58 s -> 5.8 s
     static constexpr const char* kModemNumber = "0312345678";
 
     void SetUp() override;
