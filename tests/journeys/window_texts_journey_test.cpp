@@ -238,8 +238,10 @@ TEST_P(WindowTextsJourney, EveryDeviceNameFitsTheDeviceColumns)
     const DeviceColumn columns[] = {{108, false, 4, kNotConnectedCode}, {409, false, 1, -1}, {803, false, 1, -1},
                                     {806, true, 2, -1}, {724, false, 4, -1}};
     QStringList names;
-    for (auto devices = definitions()->openRecordset("SELECT * FROM device_define"); !devices->eof(); devices->moveNext())
-        names << devices->field(languageColumn()).textOr().trimmed();
+    for (auto devices = definitions()->openRecordset("SELECT * FROM device_define"); !devices->eof(); devices->moveNext()) {
+        const QString name = devices->field(languageColumn()).textOr().trimmed();
+        names << (name.isEmpty() ? devices->field("name").textOr().trimmed() : name);   // as the sheets fall back
+    }
     startOnScreen(1024, 768);
     for (const DeviceColumn& column : columns) {
         SCOPED_TRACE("MMC " + std::to_string(column.mmc));
