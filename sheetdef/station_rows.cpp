@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::int16_t kTextAllEntries = 8612;
 constexpr int kStationColumnWidth = 2000;
+constexpr int kDeviceNameWidth = 2400;   // the longest device name of every language, as on MMC 803
 
 bool IsStationNumber(const db::Value& number)
 {
@@ -400,7 +401,7 @@ void LayOutCardPorts(const GroupListRequest& request)
     ports.setFixedCols(2);
     ports.setColWidth(0, 0);
     ports.setColWidth(1, 1100);
-    ports.setColWidth(2, 2200);
+    ports.setColWidth(2, kDeviceNameWidth);
     ports.setTextMatrix(0, 1, LoadTitleString(8382));
     ports.setTextMatrix(0, 2, LoadTitleString(8180));
     ports.setColAlignment(1, grid::flexAlignCenterCenter);

@@ -66,8 +66,8 @@ std::vector<QString> TextIds(int first, int last)
 const std::vector<View>& Views()
 {
     static const std::vector<View> views = {
-        // Position
-        {TextIds(1, 7), {800, 800, 800, 1600, 800, 1600, 1600}, {1000, 1000, 1000, 2000, 2000, 1600, 1600},
+        // Position; the device column holds the longest device name of every language
+        {TextIds(1, 7), {800, 800, 800, 2400, 800, 1600, 1600}, {1000, 1000, 1000, 2400, 2000, 1600, 1600},
          {{2, ViewCell::PlusOne}, {3, ViewCell::PlusOne}, {4, ViewCell::PlusOne}, {1, ViewCell::Device},
           {5, ViewCell::PlusOne}, {6, ViewCell::Text}, {18, ViewCell::Code}}},
         // Class Of Services

@@ -66,10 +66,11 @@ std::vector<OverviewCell> GroupFlags()
 }
 
 // By group index: "Position", "Features", "Toll Type", "Trunk Ring", "DISA Status", "Trunk Group".
+// The device column of "Position" holds the longest device name of every language.
 const std::vector<OverviewView>& Views()
 {
     static const std::vector<OverviewView> views = {
-        {{2000, 1500, 1500, 1500, 1500}, Header::MmcText, 0,
+        {{2400, 1500, 1500, 1500, 1500}, Header::MmcText, 0,
          {{Shown::Device, 1}, {Shown::Position, 2}, {Shown::Position, 3}, {Shown::Position, 4}, {Shown::Position, 5}}},
         {{1500, 1500, 1500, 1500, 1500, 1500, 1500, 2500}, Header::MmcText, 10,
          {{Shown::Code, 6, 10}, {Shown::Code, 7, 20}, {Shown::Text, 14}, {Shown::Text, 15}, {Shown::Code, 16, 40},

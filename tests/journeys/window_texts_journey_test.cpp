@@ -92,6 +92,15 @@ protected:
         return columns.at(GetParam().index);
     }
 
+    // The text of a code of the sheet's choices (item_select) in the language shown.
+    static QString codeText(int mmc, int code)
+    {
+        const QString column = languageColumn() == "name" ? QStringLiteral("english") : languageColumn();
+        auto codes = definitions()->openRecordset(QStringLiteral("SELECT * FROM item_select WHERE mmc_no = %1 AND text_id = %2")
+                                                      .arg(mmc).arg(code));
+        return codes->eof() ? QString() : codes->field(column).textOr().trimmed();
+    }
+
     static QString deviceName(int device)
     {
         auto devices = definitions()->openRecordset("SELECT * FROM device_define WHERE device_id = " + QString::number(device));
@@ -213,22 +222,40 @@ TEST_P(WindowTextsJourney, SheetsNameDevicesInTheLanguage)
     }
 }
 
-// Every device name of the definitions, in the language shown, fits the device column of the
-// slot port values (803) and the name column of the dial number plan (724).
+// Every device name of the definitions, in the language shown, fits each column that names a
+// port's device: the station information (108, also its "not connected"), the trunk overview
+// (409), the slot port values (803), the card sheet's port list (806) and the dial number plan
+// (724).
 TEST_P(WindowTextsJourney, EveryDeviceNameFitsTheDeviceColumns)
 {
-    const std::pair<int, int> columns[] = {{803, 1}, {724, 4}};
+    constexpr int kNotConnectedCode = 20;   // of MMC 108
+    struct DeviceColumn {
+        int mmc;
+        bool portList;   // in the grid below the sheet's
+        int col;
+        int extraCode;   // a code text of the sheet shown in the column too; -1 none
+    };
+    const DeviceColumn columns[] = {{108, false, 4, kNotConnectedCode}, {409, false, 1, -1}, {803, false, 1, -1},
+                                    {806, true, 2, -1}, {724, false, 4, -1}};
+    QStringList names;
+    for (auto devices = definitions()->openRecordset("SELECT * FROM device_define"); !devices->eof(); devices->moveNext()) {
+        const QString name = devices->field(languageColumn()).textOr().trimmed();
+        names << (name.isEmpty() ? devices->field("name").textOr().trimmed() : name);   // as the sheets fall back
+    }
     startOnScreen(1024, 768);
-    for (const auto& [mmc, col] : columns) {
-        SCOPED_TRACE("MMC " + std::to_string(mmc));
-        frmChild& sheet = openSheetByMouse(mmc);
-        grid::GridView& view = *sheet.grdFormView();
+    for (const DeviceColumn& column : columns) {
+        SCOPED_TRACE("MMC " + std::to_string(column.mmc));
+        frmChild& sheet = openSheetByMouse(column.mmc);
+        grid::GridView& view = column.portList ? *sheet.grdTollView() : *sheet.grdFormView();
+        const grid::GridModel& grid = column.portList ? sheet.grdToll() : sheet.grdForm();
+        ASSERT_LT(grid.FixedRows(), grid.Rows());
         const QFontMetrics metrics(view.font());
-        const int room = grid::CellTextRect(view.cellRect(sheet.grdForm().FixedRows(), col)).width();
-        for (auto devices = definitions()->openRecordset("SELECT * FROM device_define"); !devices->eof(); devices->moveNext()) {
-            const QString name = devices->field(languageColumn()).textOr().trimmed();
+        const int room = grid::CellTextRect(view.cellRect(grid.FixedRows(), column.col)).width();
+        QStringList shown = names;
+        if (column.extraCode >= 0)
+            shown << codeText(column.mmc, column.extraCode);
+        for (const QString& name : shown)
             EXPECT_LE(metrics.horizontalAdvance(name), room) << name.toStdString();
-        }
         closeSheet(sheet);
     }
 }

@@ -310,7 +310,7 @@ TEST_F(GroupListTest, SecondGridOfTheCardAndTrunkSheets)
     EXPECT_EQ(ports.FixedCols(), 2);
     EXPECT_EQ(ports.ColWidth(0), 0);
     EXPECT_EQ(ports.ColWidth(1), 1100);
-    EXPECT_EQ(ports.ColWidth(2), 2200);
+    EXPECT_EQ(ports.ColWidth(2), 2400);
     EXPECT_EQ(ports.TextMatrix(0, 1), LoadTitleString(8382));
     EXPECT_EQ(ports.TextMatrix(0, 2), LoadTitleString(8180));
     EXPECT_EQ(ports.ColAlignment(2), grid::flexAlignCenterCenter);

@@ -175,7 +175,7 @@ TEST_F(TrunkOverviewTest, PositionsListTheTrunksWithAStationInTableOrder)
                                               {"711", "", "", "", "", ""},
                                               {"702", "", "", "", "", ""}}))
         << "port 45 has no station; a port beyond the slots is the VoIP trunk; device 99 has no name";
-    EXPECT_EQ(grid().ColWidth(1), 2000);
+    EXPECT_EQ(grid().ColWidth(1), 2400);
     EXPECT_EQ(grid().ColAlignment(3), grid::flexAlignCenterCenter);
 }
 
