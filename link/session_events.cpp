@@ -56,6 +56,11 @@ SessionExchange::~SessionExchange()
         endSessionByLogout(gnLinkState == LINK_LOGGED_OUT);
 }
 
+bool SessionExchange::logoutPending()
+{
+    return gLogoutPending;
+}
+
 bool TakeOtherUserNotice()
 {
     if (!gNoticePending)
