@@ -208,16 +208,16 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
             EndSessionForOtherUser();
         return;
     }
-    // The system logged the program out behind the last acknowledgement: it has been told, and
-    // the work database has gone with the on-line mode.
-    if (!work->isOpen())
-        return;
     // A failed commit rolls the save back and the sheet, still modified, sends it again with
     // the next save.
     if (commitFailure) {
         refuseSave(work, *commitFailure);
         return;
     }
+    // The system logged the program out behind the last acknowledgement: it has been told, and
+    // the work database has gone with the on-line mode.
+    if (!work->isOpen())
+        return;
     gbSheetModified = 0;
     gbSheetUploaded = -1;
     if (outcome == UploadOutcome::EndsConnection) {
