@@ -37,7 +37,7 @@ enum class Event { Notice, Logout };
 enum class Moment {
     InTheAnswersWrite,   // in the same write as the answer (serial: before its last frame is acknowledged)
     JustAfter,           // unasked, a few ms after the answer (serial: with the next exchange)
-    InThePause,          // LAN: inside the pause the program makes after an acknowledgement
+    InThePause,          // LAN: inside the pause the program makes after an acknowledgement (serial: as just after)
     InsideTheTable,      // inside a reply of several frames, or behind a save's middle acknowledgement
     InPlace,             // in place of the answer (or acknowledgement)
 };
@@ -78,7 +78,7 @@ QString boxOf(Event event)
     return event == Event::Notice ? text(9873) + " (192.168.0.15)" : text(2279);
 }
 
-// A logout in place of the save's acknowledgement names the sheet whose change it lost.
+// A logout that lost the save's change names its sheet.
 QString boxOf(const Case& c)
 {
     if (lostTheSave(c))
