@@ -79,6 +79,8 @@ class SessionExchange {
 public:
     SessionExchange();
     ~SessionExchange();
+    // Whether the system logged the program out during the exchange under way.
+    static bool logoutPending();
     SessionExchange(const SessionExchange&) = delete;
     SessionExchange& operator=(const SessionExchange&) = delete;
 };

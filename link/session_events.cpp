@@ -55,6 +55,11 @@ SessionExchange::~SessionExchange()
         endSessionByLogout(gnLinkState == LINK_LOGGED_OUT);
 }
 
+bool SessionExchange::logoutPending()
+{
+    return gLogoutPending;
+}
+
 bool TakeOtherUserNotice()
 {
     if (!gNoticePending)

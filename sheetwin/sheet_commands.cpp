@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "link/link.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
 #include "print/frmPrint.h"
@@ -187,24 +188,36 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
         refuseSave(work, *failure);
         return;
     }
-    const UploadOutcome outcome = upload(mmc);
+    UploadOutcome outcome = UploadOutcome::Failed;
+    std::optional<std::int16_t> commitFailure;
+    {
+        // A logout of the system behind an acknowledgement ends the session once the save
+        // stands or was rolled back: the box names the sheet when its change did not wholly
+        // reach the system (the logout came behind a middle message), never when it did.
+        const SessionExchange save;
+        outcome = upload(mmc);
+        // The commit's last writes and syncs can only follow the upload.
+        if (outcome == UploadOutcome::Failed)
+            rollbackIfOpen(work);
+        else if (work->isOpen())
+            commitFailure = failureOf(*work, &db::Database::commitTrans);
+    }
     if (outcome == UploadOutcome::Failed) {
-        rollbackIfOpen(work);
         lastSaveFailed = true;
         if (gnLinkState == LINK_OTHER_USER)
             EndSessionForOtherUser();
         return;
     }
-    // The system logged the program out behind its acknowledgement: it has been told, and the
-    // work database has gone with the on-line mode.
-    if (!work->isOpen())
-        return;
-    // The commit's last writes and syncs can only follow the upload. When one fails the save
-    // is rolled back and the sheet, still modified, sends it again with the next save.
-    if (const auto failure = failureOf(*work, &db::Database::commitTrans)) {
-        refuseSave(work, *failure);
+    // A failed commit rolls the save back and the sheet, still modified, sends it again with
+    // the next save.
+    if (commitFailure) {
+        refuseSave(work, *commitFailure);
         return;
     }
+    // The system logged the program out behind the last acknowledgement: it has been told, and
+    // the work database has gone with the on-line mode.
+    if (!work->isOpen())
+        return;
     gbSheetModified = 0;
     gbSheetUploaded = -1;
     if (outcome == UploadOutcome::EndsConnection) {

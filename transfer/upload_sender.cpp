@@ -137,10 +137,12 @@ bool loggedOut()
     return gnLinkState == LINK_LOGGED_OUT;
 }
 
-// The link is closed and the program off-line: the system's logout notice ended the session
-// between two messages.
+// The system's logout notice ended the session between two messages, or came behind an
+// acknowledgement of an exchange still under way (a save): the link is closed.
 bool closedByLogout()
 {
+    if (SessionExchange::logoutPending())
+        return true;
     LinkController& link = *LinkController::current();
     const bool open = gtComm.LinkKind == kLinkLan ? LanSocketOpen() : link.sioSocket.isOpen();
     return !open && !gbOnLine;

@@ -35,8 +35,10 @@ constexpr int kNameColumn = 1;
 
 enum class Event { Notice, Logout };
 enum class Moment {
-    InTheAnswersWrite,   // LAN: in the same write as the answer (or acknowledgement)
+    InTheAnswersWrite,   // in the same write as the answer (serial: before its last frame is acknowledged)
     JustAfter,           // unasked, a few ms after the answer (serial: with the next exchange)
+    InThePause,          // LAN: inside the pause the program makes after an acknowledgement (serial: as just after)
+    InsideTheTable,      // inside a reply of several frames, or behind a save's middle acknowledgement
     InPlace,             // in place of the answer (or acknowledgement)
 };
 enum class Action { Open, Save };
@@ -50,12 +52,23 @@ struct Case {
 
 Outcome outcomeOf(Event event, Moment moment)
 {
+    const bool notice = event == Event::Notice;
     switch (moment) {
-    case Moment::InTheAnswersWrite: return event == Event::Notice ? Outcome::OtherUserBehind : Outcome::LogoutBehind;
-    case Moment::JustAfter: return event == Event::Notice ? Outcome::OtherUserAfter : Outcome::LogoutAfter;
+    case Moment::InTheAnswersWrite: return notice ? Outcome::OtherUserBehind : Outcome::LogoutBehind;
+    case Moment::JustAfter:
+    case Moment::InThePause: return notice ? Outcome::OtherUserAfter : Outcome::LogoutAfter;
+    case Moment::InsideTheTable: return notice ? Outcome::OtherUserAmid : Outcome::LogoutAmid;
     case Moment::InPlace: break;
     }
-    return event == Event::Notice ? Outcome::OtherUser : Outcome::ForcedLogout;
+    return notice ? Outcome::OtherUser : Outcome::ForcedLogout;
+}
+
+// A logout names the sheet whose change did not wholly reach the system: one in place of the
+// save's last acknowledgement, or behind a middle one (the rest of the table never went).
+bool lostTheSave(const Case& c)
+{
+    return c.event == Event::Logout && c.action == Action::Save
+           && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
 }
 
 // What the technician is told: another PC holds the system, or the system logged the program out.
@@ -65,10 +78,10 @@ QString boxOf(Event event)
     return event == Event::Notice ? text(9873) + " (192.168.0.15)" : text(2279);
 }
 
-// A logout in place of the save's acknowledgement names the sheet whose change it lost.
+// A logout that lost the save's change names its sheet.
 QString boxOf(const Case& c)
 {
-    if (c.event == Event::Logout && c.action == Action::Save && c.moment == Moment::InPlace)
+    if (lostTheSave(c))
         return text(2279) + "\n\n" + text(9975) + "\nMMC 708 : Tenant Entry List 2";
     return boxOf(c.event);
 }
@@ -76,7 +89,7 @@ QString boxOf(const Case& c)
 std::string nameOf(const ::testing::TestParamInfo<Case>& info)
 {
     const Case& c = info.param;
-    const char* moments[] = {"InTheAnswersWrite", "JustAfter", "InPlace"};
+    const char* moments[] = {"InTheAnswersWrite", "JustAfter", "InThePause", "InsideTheTable", "InPlace"};
     return std::string(c.event == Event::Notice ? "Notice" : "Logout") + moments[int(c.moment)]
            + (c.action == Action::Open ? "Open" : "Save") + (c.lan ? "Lan" : "Serial");
 }
@@ -139,16 +152,28 @@ protected:
         QTest::qWait(ms);
     }
 
-    // The names of a tenant list in the system's own table.
-    std::set<QString> systemNames(int mmc, const char* field) const
+    // The names of a tenant list in a database.
+    static std::set<QString> namesIn(db::Database& database, int mmc, const char* field)
     {
         std::set<QString> names;
-        auto rows = sim_->store().database().openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(field).arg(mmc));
+        auto rows = database.openRecordset(QStringLiteral("SELECT %1 FROM %2").arg(field).arg(mmc));
         for (; !rows->eof(); rows->moveNext()) {
             if (!rows->field(0).textOr().trimmed().isEmpty())   // an entry without a name is no entry
                 names.insert(rows->field(0).textOr());
         }
         return names;
+    }
+
+    // The names of a tenant list in the system's own table.
+    std::set<QString> systemNames(int mmc, const char* field) const
+    {
+        return namesIn(sim_->store().database(), mmc, field);
+    }
+
+    // The names of a tenant list in the work database the sheets are read from and saved to.
+    static std::set<QString> workNames(int mmc, const char* field)
+    {
+        return namesIn(*db::Database::open(dbDir() + "/workdb.mdb", true), mmc, field);
     }
 
     // Every open sheet shows only what the system sent for it: its name in the first row.
@@ -181,6 +206,8 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
 {
     const Case c = GetParam();
     startOnLine(c.lan);
+    if (c.moment == Moment::InThePause)
+        sim_->setLanNoticeGap(3);
     dialogs::Script user;
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);
@@ -188,14 +215,19 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
         frmChild* sheet = openSheet(708);
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(cell(*sheet, 1, kNameColumn), "Front");
-        // A first save counts the messages of the table; the event comes at the last of the second.
+        // A first save counts the messages of the table; the event comes at the last of the
+        // second, or behind its second message's acknowledgement, a middle one.
         typeIntoCell(*sheet, 2, kNameColumn, "Desk");
         const int before = sim_->receivedCount(kMsg708);
         save();
         const int messages = sim_->receivedCount(kMsg708) - before;
         ASSERT_GE(messages, 1);
-        if (messages > 1)
+        if (c.moment == Moment::InsideTheTable) {
+            ASSERT_GE(messages, 3) << "708 goes in several messages";
+            sim_->script().add(kMsg708, Outcome::Accept);
+        } else if (messages > 1) {
             sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
+        }
         typeIntoCell(*sheet, 3, kNameColumn, "Hall");
         sim_->script().add(kMsg708, outcomeOf(c.event, c.moment));
         save();
@@ -204,35 +236,36 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
         openSheet(708);
     }
     settleFor(100);
-    if (gbOnLine == -1) {
+    if (gbOnLine == -1)
         openSheet(707);
-        settleFor(100);
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
     EXPECT_EQ(boxesOf(user), QStringList{boxOf(c)});
-    EXPECT_EQ(gbOnLine, 0);
     expectSheetsShowOnlyWhatTheSystemSent();
     const std::set<QString> names708 = systemNames(708, "code");
     EXPECT_TRUE(names708.count("Front")) << "the system's own entry is kept";
     for (const QString& name : names708)
         EXPECT_TRUE(name == "Front" || name == "Desk" || name == "Hall") << name.toStdString();
     EXPECT_EQ(systemNames(707, "auth_code"), std::set<QString>{"Lobby"});
+    // The work database holds what the box says: a save's change where it reached the system.
+    const std::set<QString> work708 = workNames(708, "code");
+    if (c.action == Action::Save) {
+        EXPECT_EQ(names708.count("Hall"), lostTheSave(c) ? 0u : 1u);
+        EXPECT_EQ(work708.count("Hall"), names708.count("Hall"));
+    } else {
+        for (const QString& name : work708)
+            EXPECT_EQ(name, "Front");
+    }
 }
 
 std::vector<Case> eventCases()
 {
     std::vector<Case> cases;
     for (Event event : {Event::Notice, Event::Logout})
-        for (Moment moment : {Moment::InTheAnswersWrite, Moment::JustAfter, Moment::InPlace})
+        for (Moment moment : {Moment::InTheAnswersWrite, Moment::JustAfter, Moment::InThePause,
+                              Moment::InsideTheTable, Moment::InPlace})
             for (Action action : {Action::Open, Action::Save})
-                for (bool lan : {true, false}) {
-                    // Notices of another PC and one write holding two messages are of the LAN.
-                    if (!lan && (event == Event::Notice || moment == Moment::InTheAnswersWrite))
-                        continue;
-                    // A notice in place of an upload's acknowledgement is the sender's to tell.
-                    if (event == Event::Notice && moment == Moment::InPlace && action == Action::Save)
-                        continue;
+                for (bool lan : {true, false})
                     cases.push_back({event, moment, action, lan});
-                }
     return cases;
 }
 
