@@ -56,14 +56,17 @@ QByteArray frame(const QByteArray& report, int number)
     return report.mid(start, end < 0 ? -1 : end - start);
 }
 
+// The fast unwinder sometimes puts a stale return address above the interceptor (frame #0 then
+// names the C library's start), so the checked call may stand at frame #1: libfreexl follows it.
 bool isFreeXlFault(const QByteArray& report)
 {
-    if (!frame(report, 1).contains("libfreexl.so"))
-        return false;
     for (const FreeXlFault& fault : kFreeXlFaults) {
-        if (report.contains(QByteArray("ERROR: AddressSanitizer: ") + fault.kind + ' ')
-            && frame(report, 0).contains(fault.call))
-            return true;
+        if (!report.contains(QByteArray("ERROR: AddressSanitizer: ") + fault.kind + ' '))
+            continue;
+        for (int call = 0; call <= 1; ++call) {
+            if (frame(report, call).contains(fault.call) && frame(report, call + 1).contains("libfreexl.so"))
+                return true;
+        }
     }
     return false;
 }
