@@ -56,17 +56,22 @@ QByteArray frame(const QByteArray& report, int number)
     return report.mid(start, end < 0 ? -1 : end - start);
 }
 
-// The fast unwinder sometimes puts a stale return address above the interceptor (frame #0 then
-// names the C library's start), so the checked call may stand at frame #1: libfreexl follows it.
+// The fast unwinder sometimes puts a stale return address where the checked call belongs:
+// frame #0 then names the C library's start, and frame #1 is the call site in libfreexl, named
+// after the interceptor or not at all.
+bool isCheckedCall(const QByteArray& frameText, const char* call)
+{
+    return frameText.contains(call) || frameText.contains("__libc_start_call_main");
+}
+
 bool isFreeXlFault(const QByteArray& report)
 {
+    if (!frame(report, 1).contains("libfreexl.so"))
+        return false;
     for (const FreeXlFault& fault : kFreeXlFaults) {
-        if (!report.contains(QByteArray("ERROR: AddressSanitizer: ") + fault.kind + ' '))
-            continue;
-        for (int call = 0; call <= 1; ++call) {
-            if (frame(report, call).contains(fault.call) && frame(report, call + 1).contains("libfreexl.so"))
-                return true;
-        }
+        if (report.contains(QByteArray("ERROR: AddressSanitizer: ") + fault.kind + ' ')
+            && isCheckedCall(frame(report, 0), fault.call))
+            return true;
     }
     return false;
 }
