@@ -4,7 +4,7 @@
 # clang and Ninja when they are installed (clang parses our Qt headers and reads precompiled
 # headers about three times faster than g++); CXX picks another compiler. Uses ccache when
 # present. CORV_BUILD_DIR names another build folder, CORV_CMAKE_ARGS adds options and
-# CORV_JOBS limits the cores (default: all).
+# CORV_JOBS limits the cores (default: all). Arguments name the targets to build (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${CORV_BUILD_DIR:-build}"
@@ -16,4 +16,6 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
 fi
 command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build_dir" "${args[@]}" ${CORV_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build_dir" -j"${CORV_JOBS:-$(nproc)}"
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build "$build_dir" -j"${CORV_JOBS:-$(nproc)}" "${targets[@]}"

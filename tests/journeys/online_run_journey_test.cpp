@@ -6,6 +6,8 @@
 
 #include "journey.h"
 
+#include "../common/outside_program.h"
+
 #include "app/bulk_transfer.h"
 #include "app/derEdevud.h"
 #include "app/frmLoad.h"
@@ -357,12 +359,12 @@ TEST_P(OnlineRunJourney, AReplyTheFileCannotTakeStopsTheDownloadThere)
         if (msgId != kPlanMsg)
             return StoreReceivedMessageData(msgId, count);
         QProcess holder;
-        holder.start("sqlite3", {file_});
-        holder.waitForStarted();
-        holder.write("BEGIN IMMEDIATE;\n.print held\n");
-        holder.waitForReadyRead(10000);
+        if (!startOutsideProgram(holder, QStringLiteral(CORV_OTHER_WRITER), {"--hold", file_}))
+            return false;
+        while (!holder.canReadLine() && holder.waitForReadyRead(10000)) {
+        }
+        EXPECT_EQ(holder.readLine().trimmed(), "held") << holder.readAllStandardError().toStdString();
         const bool stored = StoreReceivedMessageData(msgId, count);
-        holder.write("ROLLBACK;\n.quit\n");
         holder.closeWriteChannel();
         holder.waitForFinished(10000);
         return stored;

@@ -4,6 +4,8 @@
 
 #include "journey.h"
 
+#include "../common/outside_program.h"
+
 #include "app/derEdevud.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -21,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -34,14 +35,6 @@
 namespace {
 
 using ::testing::ContainsRegex;
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.waitForFinished();
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
 
 class PrintJourney : public JourneyTest {
 protected:
@@ -107,7 +100,7 @@ protected:
     // The PDF's pages as pdftotext lays them out, one character a cell, blanks at line ends cut.
     static QStringList pdfLines(const QString& pdf)
     {
-        QStringList lines = run("pdftotext", {"-layout", "-fixed", "5.85", pdf, "-"}).split(QLatin1Char('\n'));
+        QStringList lines = outputOfOutsideProgram("pdftotext", {"-layout", "-fixed", "5.85", pdf, "-"}).split(QLatin1Char('\n'));
         for (QString& line : lines) {
             line.remove(QLatin1Char('\f'));
             while (line.endsWith(QLatin1Char(' ')))
@@ -123,7 +116,7 @@ protected:
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);
-        run("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/" + name});
+        outputOfOutsideProgram("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/" + name});
     }
 
     static void clickEntry(QListWidget& list, int index, Qt::KeyboardModifiers keys = Qt::NoModifier)
@@ -151,7 +144,7 @@ TEST_F(PrintJourney, Mmc102IsPreviewedAndPrintedWithItsHeaderAndFooter)
     const QString pdf = printToPdf();
     chooseFromPrintMenu(Qt::Key_P);
     ASSERT_TRUE(QFile::exists(pdf)) << "Print wrote nothing";
-    const QString text = run("pdftotext", {"-layout", "-fixed", "5.85", pdf, "-"});
+    const QString text = outputOfOutsideProgram("pdftotext", {"-layout", "-fixed", "5.85", pdf, "-"});
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2);
     const std::string first = pages[0].toStdString();

@@ -4,10 +4,11 @@
 
 #include "printdoc/print_control.h"
 
+#include "../common/outside_program.h"
+
 #include <gmock/gmock.h>
 
 #include <QPageSize>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -25,11 +26,8 @@ std::ostream& operator<<(std::ostream& out, const FrameParts& parts)
 // the body's blanks come out exactly, the header's and footer's wider ones doubled.
 QString pdfText(const QString& path)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("5.85"), path, QStringLiteral("-")});
-    tool.waitForFinished();
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return outputOfOutsideProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
+                                                                  QStringLiteral("5.85"), path, QStringLiteral("-")});
 }
 
 class PrintControlTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 
 #include "print_fixture.h"
 
+#include "../common/outside_program.h"
+
 #include "grid/grid_model.h"
 #include "print/card_ports.h"
 #include "shellstate/shell_globals.h"
@@ -20,7 +22,6 @@
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 
@@ -220,10 +221,7 @@ TEST_F(PrintWindowTest, PrintSendsTheDocumentToThePrinterChosen)
         return true;
     });
     window_->mnuPrint1[kPrintItem]->trigger();
-    QProcess tool;
-    tool.start("pdftotext", {"-layout", "-fixed", "5.85", path, "-"});
-    tool.waitForFinished();
-    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString text = outputOfOutsideProgram("pdftotext", {"-layout", "-fixed", "5.85", path, "-"});
     EXPECT_TRUE(text.contains("( 218) Reception     ( 219) Sales")) << text.toStdString();
 }
 
