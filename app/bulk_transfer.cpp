@@ -14,6 +14,7 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/write_target.h"
 #include "transfer/bulk_compare.h"
 #include "transfer/encoder.h"
 #include "transfer/transfer_lists.h"
@@ -455,7 +456,8 @@ public:
     explicit ReportFile(const QString& path)
         : file_(path)
     {
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::optional<std::int16_t> refusal;
+        if (!OpenWriteTarget(file_, path, refusal))
             throw std::runtime_error("the verification report cannot be written");
     }
 
@@ -492,6 +494,21 @@ bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::
     return false;
 }
 
+// A report that could not be written is told before the system is asked again; false then, the
+// window showing the verification stopped.
+bool reportWritableOrTold(frmLoad& window)
+{
+    const QString path = VerifyReportPath();
+    const std::optional<std::int16_t> refusal = WriteTargetRefusal(path);
+    if (!refusal)
+        return true;
+    window.lblLoad->setText(text(kTextVerificationStopped));
+    window.setStepStatus(kStepDownload, text(kTextStepStopped));
+    dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + text(*refusal) + QLatin1Char('\n') + path,
+                    dialogs::Exclamation, text(2261));
+    return false;
+}
+
 Outcome outcomeOf(std::int16_t mmc, bool uploaded, bool accepted, db::Database& file)
 {
     if (mmc == 0)
@@ -520,6 +537,8 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     if (!shown)
         return false;
     frmLoad& window = *shown;
+    if (!reportWritableOrTold(window))
+        return false;
     ReopenWorkDatabase();
     const std::shared_ptr<db::Database> file = db::Database::open(gsDbPath, true);
     gnTransferMode = 2;

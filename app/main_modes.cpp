@@ -7,6 +7,7 @@
 #include "app/tree_view.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "core/vb.h"
 #include "dbtools/frmNewPW.h"
 #include "link/link.h"
@@ -212,8 +213,21 @@ void createNewDatabase()
     SetMainMode(2);
 }
 
+// A name that is a link leading to no file (its target gone, or links in a loop) neither opens
+// nor is replaced by a new file: it is told; false then.
+bool notABrokenLinkOrTold(const QString& path)
+{
+    if (IdentityOf(path) || !NameIsTaken(path))
+        return true;
+    dialogs::msgBox(LoadTitleString(kTextBrokenLink) + u'\n' + QDir::toNativeSeparators(path),
+                    dialogs::OKOnly | dialogs::Exclamation);
+    return false;
+}
+
 void openChosenFile()
 {
+    if (!notABrokenLinkOrTold(gsDbPath))
+        return;
     if (QFileInfo::exists(gsDbPath)) {
         if (!writableOrTold(gsDbPath))
             return;
@@ -241,6 +255,8 @@ void openChosenFile()
 
 void createChosenFile()
 {
+    if (!notABrokenLinkOrTold(gsDbPath))
+        return;
     if (QFileInfo::exists(gsDbPath)
         && dialogs::msgBox(LoadTitleString(2110), dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2,
                            LoadTitleString(2111))

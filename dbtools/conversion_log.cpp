@@ -3,6 +3,7 @@
 #include "core/ansi.h"
 #include "core/paths.h"
 #include "shellstate/text_lookup.h"
+#include "shellstate/write_target.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 std::int16_t gnConversionLogFile = 0;
 
@@ -65,10 +67,9 @@ bool OpenConversionLog(const TConversionLogHeader& header)
 {
     CloseConversionLog();
     const QString path = ConversionLogPath();
-    if (QFile::exists(path))
-        QFile::remove(path);
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    std::optional<std::int16_t> refusal;
+    if (!StartWriteTargetAnew(*file, path, refusal))
         return false;
     openLog() = std::move(file);
     ++gnConversionLogFile;

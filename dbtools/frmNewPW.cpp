@@ -26,6 +26,7 @@ constexpr int kLastCountryCode = 46;
 constexpr std::int16_t kOldestVersion = 100;
 constexpr std::int16_t kNewestVersion = 175;
 constexpr int kTextNotCreated = 9532;
+constexpr int kTextNotCreatedDiskFull = 9965;
 
 QString text(int id)
 {
@@ -244,11 +245,14 @@ void frmNewPW::cmdOk_Click()
     }
     BusyPointer working;
     const QString chosenPath = gsDbPath;
-    created_ = CreateNewDatabaseFile({cboCountry->currentText().trimmed(), cboSystem->currentText().trimmed(),
-                                      txtPassword->text().trimmed(), gbOnLine != -1});
+    const NewFileResult result = CreateNewDatabaseFile({cboCountry->currentText().trimmed(),
+                                                        cboSystem->currentText().trimmed(),
+                                                        txtPassword->text().trimmed(), gbOnLine != -1});
+    created_ = result == NewFileResult::Made;
     working.release();
     if (!created_) {
-        dialogs::msgBox(text(kTextNotCreated) + '\n' + chosenPath, dialogs::OKOnly | dialogs::Critical);
+        const int reason = result == NewFileResult::DiskFull ? kTextNotCreatedDiskFull : kTextNotCreated;
+        dialogs::msgBox(text(reason) + '\n' + chosenPath, dialogs::OKOnly | dialogs::Critical);
         leaveUnmade();
         return;
     }

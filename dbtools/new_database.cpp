@@ -22,7 +22,7 @@ constexpr std::int16_t kNewestVersion = 175;
 constexpr qint64 kCopyBlock = 1 << 20;
 
 // A copy of the template beside the target, under a name of its own; empty on failure.
-QString copyTemplateBeside(const QString& target, std::int16_t latest)
+QString copyTemplateBeside(const QString& target, std::int16_t latest, bool& diskFull)
 {
     QFile source(ConfigurationTemplatePath(latest));
     if (!source.open(QIODevice::ReadOnly))
@@ -35,6 +35,7 @@ QString copyTemplateBeside(const QString& target, std::int16_t latest)
     for (QByteArray block = source.read(kCopyBlock); copied && !block.isEmpty(); block = source.read(kCopyBlock))
         copied = copy.write(block) == block.size();
     if (!copied || source.error() != QFile::NoError || !copy.flush()) {
+        diskFull = copy.error() == QFileDevice::ResourceError;   // how the file tells a full disk
         DiscardTemporary(path);
         return {};
     }
@@ -42,12 +43,13 @@ QString copyTemplateBeside(const QString& target, std::int16_t latest)
 }
 
 // The upgrade works on the file named by gsDbPath.
-bool upgradeCopy(const QString& copy, std::int16_t version, bool showProgress)
+bool upgradeCopy(const QString& copy, std::int16_t version, bool showProgress, bool& diskFull)
 {
     const QString chosen = std::exchange(gsDbPath, copy);
-    const bool upgraded = UpgradeDatabaseVersion(kOldestVersion, version, showProgress);
+    const UpgradeResult result = UpgradeDatabase(kOldestVersion, version, showProgress);
     gsDbPath = chosen;
-    return upgraded;
+    diskFull = result == UpgradeResult::DiskFull;
+    return result == UpgradeResult::Upgraded;
 }
 
 void writeIdentity(db::Database& file, const TNewFile& newFile)
@@ -68,7 +70,7 @@ void writeIdentity(db::Database& file, const TNewFile& newFile)
 }
 
 // The plan and the identity record in one transaction.
-bool fillCopy(const QString& copy, const TNewFile& newFile)
+bool fillCopy(const QString& copy, const TNewFile& newFile, bool& diskFull)
 {
     try {
         const auto file = db::Database::open(copy);
@@ -83,6 +85,9 @@ bool fillCopy(const QString& copy, const TNewFile& newFile)
         }
         file->close();
         return true;
+    } catch (const db::Error& error) {
+        diskFull = error.number() == db::kErrDiskFull;
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -117,15 +122,19 @@ bool moveIntoPlace(const QString& copy, const QString& target)
 
 } // namespace
 
-bool CreateNewDatabaseFile(const TNewFile& newFile)
+NewFileResult CreateNewDatabaseFile(const TNewFile& newFile)
 {
     const QString target = gsDbPath;
     const bool latest = gnDbVersion >= kNewestVersion;
-    const QString copy = copyTemplateBeside(target, latest ? -1 : 0);
-    if (copy.isEmpty())
-        return false;
-    const bool made = (latest || gnDbVersion <= kOldestVersion || upgradeCopy(copy, gnDbVersion, newFile.ShowProgress))
-                      && fillCopy(copy, newFile) && moveIntoPlace(copy, target);
-    DiscardTemporary(copy);   // gone by the rename when it went through
-    return made;
+    bool diskFull = false;
+    const QString copy = copyTemplateBeside(target, latest ? -1 : 0, diskFull);
+    const bool made = !copy.isEmpty()
+                      && (latest || gnDbVersion <= kOldestVersion
+                          || upgradeCopy(copy, gnDbVersion, newFile.ShowProgress, diskFull))
+                      && fillCopy(copy, newFile, diskFull) && moveIntoPlace(copy, target);
+    if (!copy.isEmpty())
+        DiscardTemporary(copy);   // gone by the rename when it went through
+    if (made)
+        return NewFileResult::Made;
+    return diskFull ? NewFileResult::DiskFull : NewFileResult::Failed;
 }

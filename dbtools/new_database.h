@@ -17,6 +17,9 @@ struct TNewFile {
     bool ShowProgress = false;
 };
 
-// True when the file exists at gsDbPath and is gdbWork. False: nothing is left at the
-// temporary name, a file that was at the path and the current database are as they were.
-bool CreateNewDatabaseFile(const TNewFile& file);
+enum class NewFileResult { Made, DiskFull, Failed };
+
+// Made: the file exists at gsDbPath and is gdbWork. Otherwise nothing is left at the temporary
+// name, a file that was at the path and the current database are as they were; DiskFull when
+// a write failed because the disk is full.
+NewFileResult CreateNewDatabaseFile(const TNewFile& file);

@@ -1,5 +1,6 @@
 #include "dbtools/upgrade.h"
 
+#include "db/db.h"
 #include "dbtools/conversion_log.h"
 #include "dbtools/upgrade_steps.h"
 #include "sheetdef/conversions.h"
@@ -74,7 +75,7 @@ private:
     int levels_ = 0;
 };
 
-bool runVersions(db::Database& file, std::int16_t start, std::int16_t target)
+UpgradeResult runVersions(db::Database& file, std::int16_t start, std::int16_t target)
 {
     std::int16_t version = std::int16_t(start + 1);
     Transaction run(file);
@@ -88,17 +89,18 @@ bool runVersions(db::Database& file, std::int16_t start, std::int16_t target)
         version = target;
         writeVersion(file, target);
         run.commit();
-        return true;
-    } catch (const std::exception&) {
+        return UpgradeResult::Upgraded;
+    } catch (const std::exception& failure) {
         run.rollbackAll();
         WriteConversionLog(kLineEnd + QStringLiteral("[ Conversion to ") + FormatVersion(version)
                            + QStringLiteral(" failed: the database keeps ") + FormatVersion(start)
                            + QStringLiteral(" ]") + kLineEnd);
-        return false;
+        const auto* error = dynamic_cast<const db::Error*>(&failure);
+        return error && error->number() == db::kErrDiskFull ? UpgradeResult::DiskFull : UpgradeResult::Failed;
     }
 }
 
-bool upgrade(std::int16_t start, std::int16_t target)
+UpgradeResult upgrade(std::int16_t start, std::int16_t target)
 {
     std::shared_ptr<db::Database> file;
     std::optional<TConversionLogHeader> header;
@@ -106,28 +108,33 @@ bool upgrade(std::int16_t start, std::int16_t target)
         file = db::Database::open(gsDbPath);
         header = readHeader(*file);
     } catch (const std::exception&) {
-        return false;
+        return UpgradeResult::Failed;
     }
     if (!header)
-        return false;
+        return UpgradeResult::Failed;
     OpenConversionLog(*header);
-    const bool upgraded = start >= target || runVersions(*file, start, target);
+    const UpgradeResult result = start >= target ? UpgradeResult::Upgraded : runVersions(*file, start, target);
     file->close();
-    return upgraded;
+    return result;
 }
 
 } // namespace
 
 bool UpgradeDatabaseVersion(std::int16_t start, std::int16_t target, bool showProgress)
 {
+    return UpgradeDatabase(start, target, showProgress) == UpgradeResult::Upgraded;
+}
+
+UpgradeResult UpgradeDatabase(std::int16_t start, std::int16_t target, bool showProgress)
+{
     if (showProgress)
         Windows().showProgress(QStringLiteral("Doing database conversion from [") + FormatVersion(start)
                                    + QStringLiteral("] to [") + FormatVersion(target) + QStringLiteral("] ..."),
                                QStringLiteral("Wait a minute ..."));
-    const bool upgraded = upgrade(start, target);
+    const UpgradeResult result = upgrade(start, target);
     Windows().hideProgress();
     CloseConversionLog();
-    return upgraded;
+    return result;
 }
 
 bool StoreDatabaseVersion()

@@ -7,6 +7,12 @@
 
 #include <cstdint>
 
+enum class UpgradeResult { Upgraded, DiskFull, Failed };
+
+// Upgraded when the file now holds the target version; DiskFull when a step failed because
+// the disk is full; Failed otherwise. The file is left as it was unless Upgraded.
+UpgradeResult UpgradeDatabase(std::int16_t start, std::int16_t target, bool showProgress);
+
 // True when the file now holds the target version (also when start is not below target: the
 // log then holds its header only). False when the file was left as it was, including a file
 // without a file_info record, which is not upgraded.

@@ -6,12 +6,14 @@
 #include "link/serial_frame.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/write_target.h"
 
 #include <QFile>
 #include <QSet>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -128,9 +130,9 @@ void StartCommLog()
     if (gtComm.LinkKind == kLinkLan)
         return;
     CommLog& log = commLog();
-    QFile::remove(CommLogPath());
     auto file = std::make_unique<QFile>(CommLogPath());
-    if (!file->open(QIODevice::WriteOnly))
+    std::optional<std::int16_t> refusal;
+    if (!StartWriteTargetAnew(*file, CommLogPath(), refusal))
         return;
     log.file = std::move(file);
     log.secretMessages = secretMessageIds();

@@ -11,6 +11,7 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
+#include "shellstate/write_target.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -187,15 +188,26 @@ void frmTrace::layOutGrid()
     traceFlag_ = 0;
 }
 
-// A new opening starts a new file: the blocks of the last one are gone.
+// A new opening starts a new file: the blocks of the last one are gone. A name that may not be
+// written is left as it is, and no page is saved.
 void frmTrace::openDumpFile()
 {
     const QString path = programDir() + QLatin1Char('/') + QString::fromLatin1(dump::DUMP_FILE_NAME);
     lblFile->setText(path);
     lblFile->setToolTip(path);
-    QFile::remove(path);
     dumpFile_.setFileName(path);
-    dumpFile_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    StartWriteTargetAnew(dumpFile_, path, dumpFileRefusal_);
+    if (dumpFileRefusal_) {
+        chkFile->setChecked(false);
+        chkFile->setEnabled(false);
+    }
+}
+
+void frmTrace::tellDumpFileRefusal()
+{
+    if (dumpFileRefusal_)
+        dialogs::msgBox(text(*dumpFileRefusal_) + QLatin1Char('\n') + dumpFile_.fileName(),
+                        dialogs::OKOnly | dialogs::Exclamation, QString::fromLatin1(kCaption));
 }
 
 void frmTrace::Command1_Click(int index)
@@ -326,7 +338,8 @@ void frmTrace::optDump_Click(int index)
 void ShowTraceWindow()
 {
     QPointer<frmTrace>& window = windowSlot();
-    if (!window) {
+    const bool made = !window;
+    if (made) {
         const double index = vb::Val(gsSelectedItem);
         if (gsSelectedItem.isEmpty() || index < 0 || index >= double(gaMenuItems.size()))
             return;
@@ -335,6 +348,8 @@ void ShowTraceWindow()
     window->show();
     window->raise();
     window->activateWindow();
+    if (made)
+        window->tellDumpFileRefusal();
 }
 
 frmTrace* TraceWindow()

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -46,6 +47,9 @@ public:
     void SaveDumpToFile();
 
     QString dumpFilePath() const { return dumpFile_.fileName(); }
+    // Tells why the dump file is not written, when it is not: it is no ordinary file, or one the
+    // program lives on.
+    void tellDumpFileRefusal();
     const std::string& currentAddress() const { return currentAddress_; }
 
 protected:
@@ -64,6 +68,7 @@ private:
     std::int16_t traceFlag_ = 0;
     std::string currentAddress_;
     QFile dumpFile_;
+    std::optional<std::int16_t> dumpFileRefusal_;
     bool requesting_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "shellstate/shell_windows.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/text_lookup.h"
+#include "shellstate/write_target.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +36,6 @@ enum TextId : std::int16_t {
     kTextPrint = 372,
     kTextCancel = 373,
     kTextReplaceFile = 2110,
-    kTextReplaceFileTitle = 2111,
     kTextDone = 2210,
     kTextDoneTitle = 2211,
     kTextAllFiles = 2212,
@@ -46,6 +46,7 @@ enum TextId : std::int16_t {
     kTextPathTitle = 9190,
     kTextNotWritten = 9570,
     kTextUnprinted = 9820,
+    kTextNoMmcTicked = 9964,
 };
 
 constexpr std::uint8_t kChecked = 255;
@@ -78,6 +79,17 @@ QString defaultPath()
 int hundredOf(const TMenuItem& item)
 {
     return int(vb::Val(vb::Left(item.Text, 3)));
+}
+
+// Tells why the file may not take the printout; false then.
+bool writableTargetOrTold(const QString& path)
+{
+    const std::optional<std::int16_t> refusal = WriteTargetRefusal(path);
+    if (!refusal)
+        return true;
+    dialogs::msgBox(text(*refusal) + QLatin1Char('\n') + path, dialogs::OKOnly | dialogs::Exclamation,
+                    text(kTextDoneTitle));
+    return false;
 }
 
 } // namespace
@@ -261,11 +273,11 @@ void frmPrintFile::cmdPath_Click()
     const QString textFiles = text(kTextTextFiles) + QStringLiteral(" (*.txt)");
     const QString filter = text(kTextAllFiles) + QStringLiteral(" (*.*);;") + textFiles;
     const QString chosen = vb::Trim(dialogs::saveFileName(text(kTextPathTitle), programDir(), filter, textFiles, false));
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !writableTargetOrTold(chosen))
         return;
     if (QFileInfo::exists(chosen)
         && dialogs::msgBox(text(kTextReplaceFile), dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2,
-                           text(kTextReplaceFileTitle)) == dialogs::No)
+                           text(kTextDoneTitle)) == dialogs::No)
         return;
     lblPath->setText(chosen);
 }
@@ -287,20 +299,24 @@ void frmPrintFile::printCheckedItems()
         dialogs::msgBox(text(kTextNoPath), dialogs::OKOnly | dialogs::Information);
         return;
     }
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const int count = int(std::count_if(matPrintItems.begin(), matPrintItems.end(),
                                         [](const TMenuItem& item) { return item.Checked == kChecked; }));
-    bool written = true;
-    QStringList unprinted;
-    if (count > 0) {
-        prgTotal->setMaximum(count);
-        prgTotal->setVisible(true);
-        if (!QFileInfo::exists(path))
-            MakeDirectoryPath(ParentFolder(path));
-        written = printToFile(path, count, unprinted);
-        lblMmc->clear();   // the run is over while its outcome shows
+    if (count == 0) {
+        dialogs::msgBox(text(kTextNoMmcTicked), dialogs::OKOnly | dialogs::Information, text(kTextDoneTitle));
+        return;
     }
+    // The default name is never asked about, and a name chosen earlier may lead elsewhere now.
+    if (!writableTargetOrTold(path))
+        return;
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    prgTotal->setMaximum(count);
+    prgTotal->setVisible(true);
+    if (!QFileInfo::exists(path))
+        MakeDirectoryPath(ParentFolder(path));
+    QStringList unprinted;
+    const bool written = printToFile(path, count, unprinted);
+    lblMmc->clear();   // the run is over while its outcome shows
     setEnabled(true);
     QApplication::restoreOverrideCursor();
     if (written && unprinted.isEmpty())

@@ -3,7 +3,8 @@
 // hundred at a time, chooses the output file and prints the sheets of every ticked MMC into it.
 // The ticks live in matPrintItems and survive changes of the hundred; the grid shows one
 // hundred. The run reports its end, or that the file could not be written, and closes the
-// window.
+// window. Print without a ticked MMC, or onto a file that may not be written (one the program
+// lives on, or no ordinary file), is refused with the reason and the window stays.
 
 #include "sheetdef/menu_items.h"
 

@@ -2,9 +2,11 @@
 
 #include "grid/grid_model.h"
 #include "print/text_layout.h"
+#include "shellstate/write_target.h"
 
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -64,8 +66,9 @@ void OffscreenSheet::InitPrint(db::Database&, db::Database&, std::uint8_t, const
 {
     file_.close();
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(file_, "cannot create");
+    std::optional<std::int16_t> refusal;
+    if (!OpenWriteTarget(file_, path, refusal))
+        fail(file_, refusal ? "refused as a target:" : "cannot create");
 }
 
 void OffscreenSheet::ResetSheet()

@@ -1,12 +1,14 @@
 #pragma once
-// A named pipe that nobody writes to, chosen where a file is expected: opening it for reading
-// waits for a writer that never comes. Should the code under test wait on it all the same, the
-// pipe is opened for writing after a few seconds and closed again, which ends the wait, so
-// that the test fails on released() instead of hanging.
+// A named pipe that nobody answers, chosen where a file is expected: opening it for reading
+// waits for a writer that never comes, and opening it for writing waits for a reader. Should
+// the code under test wait on it all the same, the pipe is opened from the other end after a
+// few seconds, which ends the wait, so that the test fails on released() instead of hanging.
+// A writer let through finds a reader that takes whatever it writes until the pipe goes.
 
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -17,7 +19,10 @@
 
 class UnansweredPipe {
 public:
-    explicit UnansweredPipe(const QString& path) : path_(path)
+    // Who the test expects might wait on the pipe: the code under test reading it, or writing it.
+    enum class Waiter { Reader, Writer };
+
+    explicit UnansweredPipe(const QString& path, Waiter waiter = Waiter::Reader) : path_(path), waiter_(waiter)
     {
         made_ = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
         watcher_ = std::thread([this] { watch(); });
@@ -31,6 +36,8 @@ public:
         }
         wake_.notify_all();
         watcher_.join();
+        if (reader_ >= 0)
+            ::close(reader_);
         QFile::remove(path_);
     }
 
@@ -38,7 +45,7 @@ public:
     UnansweredPipe& operator=(const UnansweredPipe&) = delete;
 
     bool made() const { return made_; }
-    // Whether a reader had to be let go.
+    // Whether a reader or writer had to be let go.
     bool released()
     {
         std::lock_guard lock(mutex_);
@@ -50,16 +57,42 @@ private:
     {
         std::unique_lock lock(mutex_);
         while (!wake_.wait_for(lock, std::chrono::seconds(3), [this] { return done_; })) {
-            // Succeeds only while a reader holds the pipe open.
-            const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                released_ = true;
-                ::close(fd);
-            }
+            if (waiter_ == Waiter::Reader)
+                releaseReader();
+            else
+                releaseWriter();
         }
     }
 
+    void releaseReader()
+    {
+        // Succeeds only while a reader holds the pipe open.
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            released_ = true;
+            ::close(fd);
+        }
+    }
+
+    // The first time a reader of ours opens the pipe, which lets a waiting writer through; then
+    // what it reads shows a writer: data, or no data yet while the writer holds the pipe open.
+    void releaseWriter()
+    {
+        if (reader_ < 0) {
+            reader_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK);
+            return;
+        }
+        char buffer[4096];
+        ssize_t read = 0;
+        while ((read = ::read(reader_, buffer, sizeof buffer)) > 0)
+            released_ = true;
+        if (read < 0 && errno == EAGAIN)
+            released_ = true;
+    }
+
     QString path_;
+    Waiter waiter_;
+    int reader_ = -1;
     bool made_ = false;
     bool done_ = false;
     bool released_ = false;

@@ -4,6 +4,7 @@
 #include "../app/shell_fixture.h"
 #include "../common/built_files.h"
 #include "../common/prompt_matchers.h"
+#include "../crash/failing_disk.h"
 
 #include "app/derEdevud.h"
 #include "dbtools/conversion_log.h"
@@ -257,6 +258,43 @@ TEST_F(NewDatabaseTest, AFileThatCannotBeMadeLeavesEverythingAsItWas)
         EXPECT_EQ(existing.readAll(), before);
         EXPECT_FALSE(QFile::exists(pathOf("DB_USER/gone/new.dpl")));
         EXPECT_EQ(QDir(pathOf("DB_USER")).entryList(QDir::Files), QStringList({"new.dpl", "previous.dpl"}));
+        expectPreviousDatabaseInForce();
+    }
+}
+
+// A full disk is named as a sheet's save names it; whatever write it stops, nothing is left
+// at the path and the database in force stays.
+TEST_F(NewDatabaseTest, AFullDiskIsNamedAndLeavesEverythingAsItWas)
+{
+    failing_disk::install();
+    const auto makeNewest = [this](dialogs::Script& user, const QString& path) {
+        user.answer(dialogs::Yes).answer(dialogs::OK);
+        fileNew(user, [](frmNewPW& window) { enterPasscodes(window, "Zq9x", "Zq9x"); }, path);
+    };
+    openPreviousDatabase();
+    {
+        dialogs::Script user;
+        failing_disk::arm({failing_disk::Operation::Write, 1 << 30, SQLITE_FULL});
+        makeNewest(user, pathOf("DB_USER/counted.dpl"));
+        ASSERT_TRUE(QFile::exists(pathOf("DB_USER/counted.dpl")));
+    }
+    const int writes = failing_disk::writes();
+    failing_disk::disarm();
+    ASSERT_GT(writes, 2);
+    openPreviousDatabase();
+    ASSERT_TRUE(QFile::remove(pathOf("DB_USER/counted.dpl")));
+    for (const int nth : {1, writes / 2}) {
+        SCOPED_TRACE(nth);
+        dialogs::Script user;
+        failing_disk::arm({failing_disk::Operation::Write, nth, SQLITE_FULL});
+        makeNewest(user, path_);
+        EXPECT_TRUE(failing_disk::fired());
+        failing_disk::disarm();
+        ASSERT_FALSE(user.prompts().empty());
+        EXPECT_THAT(user.prompts().back(), IsMessage({.text = text(9965) + "\n" + path_,
+                                                      .style = dialogs::OKOnly | dialogs::Critical}));
+        EXPECT_FALSE(QFile::exists(path_));
+        EXPECT_EQ(QDir(pathOf("DB_USER")).entryList(QDir::Files), QStringList({"previous.dpl"}));
         expectPreviousDatabaseInForce();
     }
 }

@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -220,6 +221,39 @@ TEST_F(FileSafetyJourney, APipeChosenInFileOpenIsRefusedAtOnce)
     EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextDamagedFile)}));
     EXPECT_FALSE(pipe.released()) << "the pipe was opened with a wait";
     EXPECT_EQ(gdbWork, nullptr);
+}
+
+// A name that is a link leading to no file (links in a loop, or a target gone) is no file that
+// does not exist: File / Open and File / New say what it is, offer no new file and leave the
+// link as it was.
+TEST_F(FileSafetyJourney, ALinkLeadingToNoFileIsToldAndLeftAtOpenAndNew)
+{
+    start();
+    const QString loop = pathOf("DB_USER/loop.dpl");
+    const QString dangling = pathOf("DB_USER/gone.dpl");
+    ASSERT_TRUE(QFile::link(pathOf("DB_USER/loop-back.dpl"), loop));
+    ASSERT_TRUE(QFile::link(loop, pathOf("DB_USER/loop-back.dpl")));
+    ASSERT_TRUE(QFile::link(pathOf("DB_USER/removed.dpl"), dangling));
+    for (const QString& path : {loop, dangling}) {
+        for (const int key : {Qt::Key_O, Qt::Key_N}) {
+            SCOPED_TRACE((path + (key == Qt::Key_O ? " at Open" : " at New")).toStdString());
+            dialogs::Script user;
+            user.file(path).answer(dialogs::OK);
+            window_->activateWindow();
+            window_->setFocus();
+            press(key, Qt::ControlModifier);
+            ASSERT_EQ(user.prompts().size(), 2u) << "no question whether to make a new file";
+            EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(9966) + "\n" + QDir::toNativeSeparators(path),
+                                                     .style = dialogs::OKOnly | dialogs::Exclamation}));
+            EXPECT_EQ(gdbWork, nullptr);
+        }
+    }
+    EXPECT_EQ(QFileInfo(loop).symLinkTarget(), pathOf("DB_USER/loop-back.dpl"));
+    EXPECT_EQ(QFileInfo(dangling).symLinkTarget(), pathOf("DB_USER/removed.dpl"));
+    EXPECT_FALSE(QFile::exists(pathOf("DB_USER/removed.dpl")));
+    QStringList names = QDir(pathOf("DB_USER")).entryList(QDir::Files | QDir::System);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"gone.dpl", "loop-back.dpl", "loop.dpl"})) << "nothing made beside the links";
 }
 
 // The command line's /off opens the File / Open window at start-up: the pipe chosen there is

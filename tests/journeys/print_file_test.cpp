@@ -4,8 +4,10 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
+#include "core/paths.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "print/frmPrintFile.h"
@@ -17,12 +19,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +77,14 @@ protected:
     }
 
     static QString text(int id) { return LoadTitleString(std::int16_t(id)); }
+
+    static QByteArray digestOf(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
 
     static std::vector<int> sectionsOf(const QString& path)
     {
@@ -198,6 +213,98 @@ TEST_F(PrintFileJourney, AnUnwritableFileIsReportedAndTheSheetWindowsFillAsBefor
     frmChild& names = openSheetByKeys(104);
     EXPECT_EQ(cell(names, 1, 2), "Lobby");
     EXPECT_EQ(cell(forward, 1, 1), shownBefore);
+}
+
+// A file the program lives on is refused as the target when it is chosen, under any name,
+// before the question whether to replace it: the path stays as it was and the file keeps
+// every byte, and the program goes on reading its definitions.
+TEST_F(PrintFileJourney, AFileTheProgramLivesOnIsRefusedWhenChosenAndKeepsItsBytes)
+{
+    startOnFixture();
+    const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
+    ASSERT_TRUE(QFile::link(fixturePath_, pathOf("DB_USER/plant.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(fixturePath_).constData(),
+                     QFile::encodeName(pathOf("DB_USER/plant-copy.dpl")).constData()), 0);
+    ASSERT_TRUE(QFile::link(pathOf("DB_100D"), pathOf("DB_USER/databases")));
+    UnansweredPipe pipe(pathOf("DB_USER/pipe.txt"), UnansweredPipe::Waiter::Writer);
+    ASSERT_TRUE(pipe.made());
+    struct Target {
+        const char* what;
+        QString path;
+        int refusal;
+    };
+    const Target targets[] = {
+        {"the open file, typed", fixturePath_, 9961},
+        {"a link to the open file", pathOf("DB_USER/plant.txt"), 9961},
+        {"a hard link to the open file", pathOf("DB_USER/plant-copy.dpl"), 9961},
+        {"a journal's name beside the open file", fixturePath_ + "-journal", 9961},
+        {"the definitions", definitions, 9962},
+        {"the definitions through a linked folder", pathOf("DB_USER/databases/SheetInfo.mdb"), 9962},
+        {"a new name among the program's databases", pathOf("DB_100D/printout.txt"), 9962},
+        {"a pipe nobody reads", pathOf("DB_USER/pipe.txt"), 9963},
+    };
+    const QByteArray openFile = digestOf(fixturePath_);
+    const QByteArray definitionsBefore = digestOf(definitions);
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.what);
+        dialogs::Script user;
+        user.file(target.path);
+        user.answer(dialogs::OK);
+        QString pathShown;
+        printFromFileMenu([&pathShown](frmPrintFile& window) {
+            const QString before = window.lblPath->text();
+            click(window.cmdPath, window.cmdPath->rect().center());
+            pathShown = window.lblPath->text() == before ? QStringLiteral("kept") : window.lblPath->text();
+            click(window.cmdButton[1], window.cmdButton[1]->rect().center());
+        });
+        EXPECT_THAT(user.prompts(),
+                    ElementsAre(::testing::_, IsMessage({.text = text(target.refusal) + "\n" + target.path,
+                                                         .title = text(2211),
+                                                         .style = dialogs::OKOnly | dialogs::Exclamation})));
+        EXPECT_EQ(pathShown, "kept");
+    }
+    EXPECT_EQ(digestOf(fixturePath_), openFile);
+    EXPECT_EQ(digestOf(definitions), definitionsBefore);
+    EXPECT_FALSE(QFile::exists(fixturePath_ + "-journal"));
+    EXPECT_FALSE(QFile::exists(pathOf("DB_100D/printout.txt")));
+    EXPECT_FALSE(pipe.released()) << "the pipe was opened";
+    frmChild& names = openSheetByKeys(104);
+    EXPECT_EQ(cell(names, 1, 2), "Lobby");
+}
+
+// The path the window starts with is never chosen in the dialog: Print asks about it again, and
+// a name that leads to the open file or to a pipe is refused without waiting and keeps the window.
+TEST_F(PrintFileJourney, ADefaultPathLeadingToTheOpenFileOrAPipeIsRefusedAtPrint)
+{
+    startOnFixture();
+    const QString defaultPath = programDir() + "/Database_100D.txt";
+    const QByteArray openFile = digestOf(fixturePath_);
+    for (const bool pipeAtTheName : {false, true}) {
+        SCOPED_TRACE(pipeAtTheName ? "a pipe" : "a link to the open file");
+        QFile::remove(defaultPath);
+        std::unique_ptr<UnansweredPipe> pipe;
+        if (pipeAtTheName)
+            pipe = std::make_unique<UnansweredPipe>(defaultPath, UnansweredPipe::Waiter::Writer);
+        else
+            ASSERT_TRUE(QFile::link(fixturePath_, defaultPath));
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        bool stayed = false;
+        printFromFileMenu([&stayed](frmPrintFile& window) {
+            grid::GridView& view = *window.grdMMCView;
+            doubleClick(view.viewport(), view.cellRect(1, kTickCol).center());
+            click(window.cmdButton[0], window.cmdButton[0]->rect().center());
+            stayed = window.isVisible() && window.isEnabled();
+            click(window.cmdButton[1], window.cmdButton[1]->rect().center());
+        });
+        const int refusal = pipeAtTheName ? 9963 : 9961;
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(refusal) + "\n" + defaultPath})));
+        EXPECT_TRUE(stayed) << "the window stays for another file";
+        if (pipe)
+            EXPECT_FALSE(pipe->released()) << "the pipe was opened";
+    }
+    EXPECT_EQ(digestOf(fixturePath_), openFile);
+    QFile::remove(defaultPath);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
@@ -21,7 +22,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -265,6 +268,50 @@ TEST_F(TraceDumpJourney, SaveToFileClearedWritesNothingAndReopeningEmptiesTheFil
     window = &openTraceWindow();
     EXPECT_EQ(dumpFile(*window), QByteArray());
     EXPECT_EQ(window->grdTrace->rowCount(), 0);
+}
+
+// The dump file's name may lead where no page belongs: to a database of the program, or to a
+// pipe that would hold the window on open. The window opens all the same, tells why no page is
+// saved, and leaves the name and what it leads to as they were.
+TEST_F(TraceDumpJourney, ADumpFileNameThatMayNotBeWrittenIsToldAndLeftAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(goOnLine(kLinkLan));
+    const QString path = programDir() + "/DumpData_100D.txt";
+    const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
+    const auto digest = [](const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
+    };
+    const QByteArray definitionsBefore = digest(definitions);
+    for (const bool pipeAtTheName : {false, true}) {
+        SCOPED_TRACE(pipeAtTheName ? "a pipe" : "a link to the definitions");
+        QFile::remove(path);
+        std::unique_ptr<UnansweredPipe> pipe;
+        if (pipeAtTheName)
+            pipe = std::make_unique<UnansweredPipe>(path, UnansweredPipe::Waiter::Writer);
+        else
+            ASSERT_TRUE(QFile::link(definitions, path));
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        frmTrace& window = openTraceWindow();
+        EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage(
+                                        {.text = text(pipeAtTheName ? 9963 : 9962) + "\n" + path,
+                                         .title = "Memory or Trace Dump"})));
+        EXPECT_FALSE(window.chkFile->isChecked());
+        EXPECT_FALSE(window.chkFile->isEnabled());
+        typeAddress(window, "1000");
+        push(window.Command1[frmTrace::kStart]);
+        EXPECT_EQ(cellOf(window, 0, 0), "00001000") << "the page shows";
+        EXPECT_EQ(QFileInfo(path).isSymLink(), !pipeAtTheName);
+        if (pipe)
+            EXPECT_FALSE(pipe->released()) << "the pipe was opened";
+        push(window.Command1[frmTrace::kClose]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(TraceWindow(), nullptr);
+    }
+    EXPECT_EQ(digest(definitions), definitionsBefore);
+    QFile::remove(path);
 }
 
 TEST_F(TraceDumpJourney, AFailedRequestKeepsThePageButMovesTheAddress)

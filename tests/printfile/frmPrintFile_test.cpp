@@ -202,16 +202,20 @@ TEST_F(PrintWindowTest, AFourDigitMmcStandsUnderTheHundredOfItsFirstThreeDigits)
         EXPECT_TRUE(entry.startsWith("7")) << entry.toStdString();
 }
 
-TEST_F(PrintWindowTest, WithNothingTickedPrintEndsAtOnceWithoutAFileOrFolder)
+// Nothing was printed, so nothing is said to be complete: the window asks for an MMC and stays.
+TEST_F(PrintWindowTest, WithNothingTickedPrintAsksForAnMmcWithoutAFileOrFolder)
 {
     openWindow();
     const QString folder = pathOf("new folder");
     choosePath(folder + "/Database_100D.txt");
     script_->answer(dialogs::OK);
     click(window_->cmdButton[0]);
-    EXPECT_THAT(script_->prompts(), ElementsAre(::testing::_, IsMessage({.text = text(2210), .title = text(2211)})));
+    EXPECT_THAT(script_->prompts(),
+                ElementsAre(::testing::_, IsMessage({.text = text(9964), .title = text(2211),
+                                                     .style = dialogs::OKOnly | dialogs::Information})));
     EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_FALSE(window_->isVisible()) << "the window closes after the run";
+    EXPECT_TRUE(window_->isVisible()) << "the window stays for the choice";
+    EXPECT_TRUE(window_->isEnabled());
 }
 
 TEST_F(PrintWindowTest, TicksSurviveAChangeOfHundredAndScrollingAndPrintInListOrder)
@@ -289,7 +293,7 @@ TEST_F(PrintWindowTest, AnExistingFileIsAskedAboutOnceInTheDialogAndNotByTheRun)
     EXPECT_EQ(prompts[0].defaultText, programDir());
     EXPECT_EQ(prompts[0].filter, text(2212) + " (*.*);;" + text(2213) + " (*.txt)");
     EXPECT_EQ(prompts[0].selectedFilter, text(2213) + " (*.txt)");
-    const ExpectedMessage replace{.text = text(2110), .title = text(2111),
+    const ExpectedMessage replace{.text = text(2110), .title = text(2211),
                                   .style = dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2};
     EXPECT_THAT(prompts[1], IsMessage(replace));
     EXPECT_THAT(prompts[3], IsMessage(replace));

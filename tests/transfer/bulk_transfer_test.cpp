@@ -28,7 +28,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -677,6 +679,30 @@ TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
     EXPECT_NE(TransferWindow()->grdStatus->TextMatrix(1, 2), "Running") << "the upload went through";
     EXPECT_EQ(TransferWindow()->grdStatus->TextMatrix(2, 2), text(9928)) << "the re-download stopped";
     EXPECT_EQ(TransferWindow()->lblLoad->text(), text(9929));
+}
+
+// The report's name may lead to the file that was uploaded: the verification is not begun, it
+// says why, and the file keeps every byte.
+TEST_P(BulkTransfer, AReportNameLeadingToTheUploadedFileStopsTheVerificationUnwritten)
+{
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    QFile::remove(VerifyReportPath());
+    ASSERT_TRUE(QFile::link(file_, VerifyReportPath()));
+    const auto digest = [this] {
+        QFile file(file_);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
+    };
+    const QByteArray before = digest();
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    ASSERT_FALSE(user.empty());
+    EXPECT_EQ(user.back().text, text(9862) + "\n" + text(9961) + "\n" + VerifyReportPath());
+    EXPECT_THAT(requests(), ::testing::Not(::testing::Contains(kPartnerMsg))) << "217 was not asked for again";
+    EXPECT_TRUE(QFileInfo(VerifyReportPath()).isSymLink());
+    EXPECT_EQ(digest(), before);
+    ASSERT_NE(TransferWindow(), nullptr);
+    EXPECT_EQ(TransferWindow()->lblLoad->text(), text(9929));
+    QFile::remove(VerifyReportPath());
 }
 
 // A mend: a request the system does not accept during the verification cannot show what the
