@@ -27,6 +27,8 @@ bool gNoticePending = false;      // a notice nobody has taken yet
 bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
 bool gLogoutPending = false;      // the system's logout, acted on when the exchange is over
 bool gEndedBySystem = false;      // the system's logout or a notice told by the link ended it
+// Bulk runs under way, which tell the session's events in their own boxes.
+int gRunsTelling = 0;
 
 // The system ended the session: nothing more goes to it, not even a logout, and changes not
 // yet sent can no longer reach it. While a routine still runs behind an exchange that completed
@@ -39,6 +41,8 @@ void endSessionByLogout(bool nameUnsavedSheets)
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gbOnLine = 0;
     Disconnect();
+    if (RunTellsTheSession::active())
+        return;   // the run's box names the logout as its reason
     dialogs::msgBox(withSheetLines(text(kTextLoggedOut), kTextChangesLostAtLogout, unsavedSheets),
                     dialogs::Information, text(kTitleLoggedOut));
 }
@@ -55,8 +59,10 @@ SessionExchange::~SessionExchange()
     if (--gExchanges > 0 || !gLogoutPending)
         return;
     gLogoutPending = false;
+    // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
+    // change off the system: it is named.
     if (gbOnLine)
-        endSessionByLogout(gnLinkState == LINK_LOGGED_OUT);
+        endSessionByLogout(gnLinkState != LINK_OK);
 }
 
 bool SessionExchange::logoutPending()
@@ -87,6 +93,27 @@ QString OtherUserAddress()
 QString OtherUserOffLineText()
 {
     return text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')');
+}
+
+void TellOtherUserBox(const QStringList& unsentSheets)
+{
+    dialogs::msgBox(withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, unsentSheets), dialogs::Exclamation,
+                    text(kTitleOtherPc));
+}
+
+RunTellsTheSession::RunTellsTheSession()
+{
+    ++gRunsTelling;
+}
+
+RunTellsTheSession::~RunTellsTheSession()
+{
+    --gRunsTelling;
+}
+
+bool RunTellsTheSession::active()
+{
+    return gRunsTelling > 0;
 }
 
 void ShowWaitAfterNotice()
@@ -164,9 +191,9 @@ void onNoticeCheck()
         return;
     gEndedBySystem = true;
     // The technician is told while the sheets still show.
-    const QString message = withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, Windows().unsavedSheets());
+    const QStringList unsent = Windows().unsavedSheets();
     gbOnLine = 0;
-    dialogs::msgBox(message, dialogs::Exclamation, text(2024));
+    TellOtherUserBox(unsent);
     Disconnect();
 }
 
