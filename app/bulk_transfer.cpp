@@ -81,7 +81,8 @@ StopCause exchangeStop()
     case LINK_LOST: return StopCause::LinkLost;
     case LINK_FAILED: return StopCause::NoReply;
     case LINK_LOGGED_OUT: return StopCause::LoggedOut;
-    case LINK_OTHER_USER: return StopCause::OtherUser;
+    // A notice and the system's logout together: the logout is told.
+    case LINK_OTHER_USER: return SessionLoggedOutBySystem() ? StopCause::LoggedOut : StopCause::OtherUser;
     case LINK_NOT_STORED: return StopCause::NotStored;
     default: return StopCause::None;
     }

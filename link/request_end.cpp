@@ -100,6 +100,9 @@ void TellEnd(std::uint8_t state, ExchangeKind kind)
 
 void TellOtherUser(const std::function<void()>& goOffLine)
 {
+    // The system's logout came too: its box told the end of the session.
+    if (SessionLoggedOutBySystem())
+        return;
     // The sheets are named while they still show.
     const QStringList unsent = Windows().unsavedSheets();
     goOffLine();

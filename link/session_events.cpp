@@ -27,6 +27,7 @@ bool gNoticePending = false;      // a notice nobody has taken yet
 bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
 bool gLogoutPending = false;      // the system's logout, acted on when the exchange is over
 bool gEndedBySystem = false;      // the system's logout or a notice told by the link ended it
+bool gLoggedOut = false;          // the system's logout ended it
 // Bulk runs under way, which tell the session's events in their own boxes.
 int gRunsTelling = 0;
 
@@ -36,8 +37,11 @@ int gRunsTelling = 0;
 // so the sheets are named only when the session ended idle or cut the exchange short.
 void endSessionByLogout(bool nameUnsavedSheets)
 {
+    // A notice beside the logout is not told: the logout says all.
     gNoticePending = false;
+    gNoticeDuringAck = false;
     gEndedBySystem = true;
+    gLoggedOut = true;
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gbOnLine = 0;
     Disconnect();
@@ -127,6 +131,11 @@ bool SessionEndedBySystem()
     return gEndedBySystem && !gbOnLine;
 }
 
+bool SessionLoggedOutBySystem()
+{
+    return gLoggedOut && !gbOnLine;
+}
+
 void ForgetSession()
 {
     gNotice = TLinkMessage{};
@@ -134,6 +143,7 @@ void ForgetSession()
     gNoticeDuringAck = false;
     gLogoutPending = false;
     gEndedBySystem = false;
+    gLoggedOut = false;
     Link().noticeCheck.stop();
     forgetLoss();
 }

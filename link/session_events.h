@@ -55,6 +55,8 @@ public:
 
 // Whether the system (its logout, or a notice told by the link) ended the session now off-line.
 bool SessionEndedBySystem();
+// Whether it was the system's logout.
+bool SessionLoggedOutBySystem();
 
 // A bulk run under way tells every end of its exchanges and the session's events in its own box
 // (its reason line): while one lives, neither the link nor the session shows a box of its own.
