@@ -7,6 +7,7 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/request_end.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -29,8 +30,8 @@ bool linkStillUp()
 
 void showLinkLost(const QStringList& unsavedSheets)
 {
-    dialogs::msgBox(withSheetLines(twoLines(2227, 9191), kTextChangesNotSent, unsavedSheets), dialogs::Exclamation,
-                    text(2228));
+    dialogs::msgBox(withSheetLines(EndTextOf(LINK_LOST, ExchangeKind::Request), kTextChangesNotSent, unsavedSheets),
+                    dialogs::Exclamation, text(kTitleLinkLost));
 }
 
 } // namespace

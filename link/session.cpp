@@ -7,6 +7,7 @@
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -259,7 +260,7 @@ void askInitialisationString()
 
 bool OpenLink()
 {
-    forgetSessionEvents();
+    ForgetSession();
     gnLinkState = LINK_OK;
     switch (gtComm.LinkKind) {
     case kLinkLan:
@@ -275,7 +276,7 @@ bool OpenLink()
     }
 }
 
-bool ConnectAndLogin()
+bool ConnectAndLogin(bool* firstReadEnded)
 {
     showProgress(text(6027), text(6020));
     if (!OpenLink()) {
@@ -286,6 +287,8 @@ bool ConnectAndLogin()
     if (gnLinkState == LINK_OK) {
         if (!requestInitialReads()) {
             CloseLink();
+            if (firstReadEnded)
+                *firstReadEnded = true;
             return false;
         }
         hideProgress();

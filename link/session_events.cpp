@@ -4,6 +4,8 @@
 // is over, so what it completed (a reply stored) keeps its outcome. A notice nobody took (a
 // bulk run takes it into its final box) is told once the running routine is over.
 
+#include "link/session_events.h"
+
 #include "core/dialogs.h"
 #include "core/wait.h"
 #include "link/link.h"
@@ -16,13 +18,18 @@ using namespace linkimpl;
 namespace {
 
 constexpr int kNoticeCheckMs = 20;
-constexpr std::int16_t kTextOtherPcLoggedIn = 9873;
-constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 
+// The exchanges under way (a count of SessionExchange scopes, never forgotten: each ends its own).
 int gExchanges = 0;
-bool gLogoutPending = false;
-bool gNoticePending = false;
-bool gEndedBySystem = false;
+// The state of the session, forgotten when the next connection starts.
+TLinkMessage gNotice{};           // the last notice of another PC (its address)
+bool gNoticePending = false;      // a notice nobody has taken yet
+bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
+bool gLogoutPending = false;      // the system's logout, acted on when the exchange is over
+bool gEndedBySystem = false;      // the system's logout or a notice told by the link ended it
+bool gLoggedOut = false;          // the system's logout ended it
+// Bulk runs under way, which tell the session's events in their own boxes.
+int gRunsTelling = 0;
 
 // The system ended the session: nothing more goes to it, not even a logout, and changes not
 // yet sent can no longer reach it. While a routine still runs behind an exchange that completed
@@ -30,13 +37,18 @@ bool gEndedBySystem = false;
 // so the sheets are named only when the session ended idle or cut the exchange short.
 void endSessionByLogout(bool nameUnsavedSheets)
 {
+    // A notice beside the logout is not told: the logout says all.
     gNoticePending = false;
+    gNoticeDuringAck = false;
     gEndedBySystem = true;
+    gLoggedOut = true;
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gbOnLine = 0;
     Disconnect();
-    dialogs::msgBox(withSheetLines(text(2279), kTextChangesLostAtLogout, unsavedSheets), dialogs::Information,
-                    text(2280));
+    if (RunTellsTheSession::active())
+        return;   // the run's box names the logout as its reason
+    dialogs::msgBox(withSheetLines(text(kTextLoggedOut), kTextChangesLostAtLogout, unsavedSheets),
+                    dialogs::Information, text(kTitleLoggedOut));
 }
 
 } // namespace
@@ -51,8 +63,10 @@ SessionExchange::~SessionExchange()
     if (--gExchanges > 0 || !gLogoutPending)
         return;
     gLogoutPending = false;
+    // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
+    // change off the system: it is named.
     if (gbOnLine)
-        endSessionByLogout(gnLinkState == LINK_LOGGED_OUT);
+        endSessionByLogout(gnLinkState != LINK_OK);
 }
 
 bool SessionExchange::logoutPending()
@@ -69,9 +83,14 @@ bool TakeOtherUserNotice()
     return true;
 }
 
+bool OtherUserNoticedDuringAck()
+{
+    return gNoticeDuringAck;
+}
+
 QString OtherUserAddress()
 {
-    const TLinkMessage& notice = gaSessionNotice;
+    const TLinkMessage& notice = gNotice;
     return QStringLiteral("%1.%2.%3.%4").arg(notice[8]).arg(notice[9]).arg(notice[10]).arg(notice[11]);
 }
 
@@ -80,15 +99,31 @@ QString OtherUserOffLineText()
     return text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')');
 }
 
-namespace linkimpl {
-
-void noteOtherUserNotice(const TLinkMessage& message)
+void TellOtherUserBox(const QStringList& unsentSheets)
 {
-    gaSessionNotice = message;
-    gNoticePending = true;
-    QTimer& check = Link().noticeCheck;
-    if (!check.isActive())
-        check.start(kNoticeCheckMs);
+    dialogs::msgBox(withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, unsentSheets), dialogs::Exclamation,
+                    text(kTitleOtherPc));
+}
+
+RunTellsTheSession::RunTellsTheSession()
+{
+    ++gRunsTelling;
+}
+
+RunTellsTheSession::~RunTellsTheSession()
+{
+    --gRunsTelling;
+}
+
+bool RunTellsTheSession::active()
+{
+    return gRunsTelling > 0;
+}
+
+void ShowWaitAfterNotice()
+{
+    showProgress(text(kTextOtherPcNoticed).arg(OtherUserAddress()), text(kTextAwaitingAck));
+    Link().shell.showProgressCancel();
 }
 
 bool SessionEndedBySystem()
@@ -96,15 +131,49 @@ bool SessionEndedBySystem()
     return gEndedBySystem && !gbOnLine;
 }
 
-void forgetSessionEvents()
+bool SessionLoggedOutBySystem()
 {
-    gEndedBySystem = false;
-    gNoticePending = false;
+    return gLoggedOut && !gbOnLine;
 }
 
-void forgetOtherUserNotice()
+void ForgetSession()
 {
+    gNotice = TLinkMessage{};
     gNoticePending = false;
+    gNoticeDuringAck = false;
+    gLogoutPending = false;
+    gEndedBySystem = false;
+    gLoggedOut = false;
+    Link().noticeCheck.stop();
+    forgetLoss();
+}
+
+namespace linkimpl {
+
+void noteOtherUserNotice(const TLinkMessage& message)
+{
+    gNotice = message;
+    gNoticePending = true;
+    QTimer& check = Link().noticeCheck;
+    if (!check.isActive())
+        check.start(kNoticeCheckMs);
+}
+
+void noteOtherUserAnswer(const TLinkMessage& message)
+{
+    gNotice = message;
+}
+
+void noteNoticeDuringAck(const TLinkMessage& message)
+{
+    noteOtherUserNotice(message);
+    gNoticeDuringAck = true;
+    ShowWaitAfterNotice();
+}
+
+void startAckWatch()
+{
+    gNoticeDuringAck = false;
 }
 
 void noteLogout()
@@ -132,9 +201,9 @@ void onNoticeCheck()
         return;
     gEndedBySystem = true;
     // The technician is told while the sheets still show.
-    const QString message = withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, Windows().unsavedSheets());
+    const QStringList unsent = Windows().unsavedSheets();
     gbOnLine = 0;
-    dialogs::msgBox(message, dialogs::Exclamation, text(2024));
+    TellOtherUserBox(unsent);
     Disconnect();
 }
 

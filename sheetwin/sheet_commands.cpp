@@ -222,7 +222,7 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
     gbSheetUploaded = -1;
     if (outcome == UploadOutcome::EndsConnection) {
         gbResetRequired = 0;
-        CurrentSheetLink().Disconnect();
+        EndSessionAfterUpload(mmc == 830);
     } else if (mmc == 315) {
         readBackDialPlan();
     } else {

@@ -4,6 +4,7 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/request_end.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/transfer_globals.h"
@@ -13,9 +14,6 @@
 namespace {
 
 constexpr std::uint8_t kSerialAck = 0x01;
-constexpr std::int16_t kTextOtherPcNoticed = 9933;      // %1: the other PC's address
-constexpr std::int16_t kTextAwaitingAck = 9934;
-constexpr std::int16_t kTextOtherPcUploadFailed = 9935;  // %1: the other PC's address
 
 // The serial link's short result codes 0x00-0x03 stand for 0xE0-0xE3.
 std::uint8_t resultStateOf(std::uint8_t code)
@@ -90,9 +88,7 @@ bool receiveAnswerFrame(std::vector<std::uint8_t>& reply, bool& noticed)
             return true;
         TakeSerialSessionFrame(reply);
         noticed = true;
-        LinkShell& shell = LinkController::current()->shell;
-        shell.showProgress(LoadTitleString(kTextOtherPcNoticed).arg(OtherUserAddress()), LoadTitleString(kTextAwaitingAck));
-        shell.showProgressCancel();
+        ShowWaitAfterNotice();
         if (gbCancelRequested == -1)
             return false;
     }
@@ -155,28 +151,18 @@ bool lineWasSilent(int silencesBefore)
     return gtComm.LinkKind != kLinkLan && SerialStepTimeouts() != silencesBefore;
 }
 
-// A bulk upload names in its own box every table that did not go through, and why.
-bool toldByTheRun()
-{
-    return gnTransferMode == 1;
-}
-
+// A bulk upload names in its own box every table that did not go through, and why; the
+// session's end (the system's logout, another PC's notice) is told by whoever ends the session.
 void reportFailure()
 {
+    LinkController::current()->shell.hideProgress();
+    if (RunTellsTheSession::active() || loggedOut() || gnLinkState == LINK_OTHER_USER)
+        return;
     if (gnLinkState == LINK_LOST) {
         ReportLinkLost();
         return;
     }
-    LinkController::current()->shell.hideProgress();
-    if (loggedOut() || toldByTheRun())
-        return;
-    if (gnLinkState == LINK_OTHER_USER) {
-        dialogs::msgBox(LoadTitleString(kTextOtherPcUploadFailed).arg(OtherUserAddress()), dialogs::Critical,
-                        LoadTitleString(kTextUploadFailedTitle));
-        return;
-    }
-    const std::int16_t cause = gnLinkState == LINK_FAILED ? kTextUploadUnanswered : kTextUploadFailed;
-    dialogs::msgBox(LoadTitleString(cause), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
+    TellEnd(gnLinkState, ExchangeKind::Upload);
 }
 
 } // namespace

@@ -32,6 +32,7 @@ using sim::Outcome;
 constexpr int kMsg707 = 164;
 constexpr int kMsg708 = 165;
 constexpr int kNameColumn = 1;
+constexpr int kFirstRead = 141;   // the first read after the login
 
 enum class Event { Notice, Logout };
 enum class Moment {
@@ -187,6 +188,29 @@ protected:
         }
     }
 
+    // MMC 830 opened, its first address typed anew, saved with Ctrl+S (the reset question is the
+    // caller's to answer).
+    void save830WithANewAddress()
+    {
+        frmChild* sheet = openSheet(830);
+        ASSERT_NE(sheet, nullptr);
+        clickCell(*sheet, 1, 1);
+        clickCell(*sheet, 1, 1);
+        press(Qt::Key_End);
+        for (int typed = cell(*sheet, 1, 1).size(); typed > 0; --typed)
+            press(Qt::Key_Backspace);
+        type("192.168.0.10");
+        press(Qt::Key_Return);
+        save();
+    }
+
+    // The first byte of the system's 830 record.
+    QString firstAddressByteOf830() const
+    {
+        auto rows = sim_->store().database().openRecordset("SELECT * FROM 830");
+        return rows->eof() ? QString("<none>") : rows->field(0).textOr();
+    }
+
     static QStringList boxesOf(const dialogs::Script& user)
     {
         QStringList texts;
@@ -299,6 +323,37 @@ TEST_P(NoticeBehind707, TheNextSheetNeverUploadsRowsTheSystemDidNotSend)
 
 INSTANTIATE_TEST_SUITE_P(Notices, NoticeBehind707, ::testing::Values(Outcome::OtherUserBehind, Outcome::OtherUserAfter),
                          [](const auto& info) { return info.param == Outcome::OtherUserBehind ? "InTheAnswersWrite" : "JustAfter"; });
+
+// A LAN session whose save met another PC's notice in place of its acknowledgement (the
+// acknowledgement came just after) ends with the notice's box; the next session, over the serial
+// line, saves a sheet the system takes and goes on: nothing of the first session is told again.
+TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
+{
+    startOnLine(true);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    sim_->script().add(kMsg708, Outcome::OtherUserThenAck);
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)});
+
+    gtComm.LinkKind = kLinkSerial;
+    goOnLineByMenu("4321");
+    ASSERT_EQ(gbOnLine, -1);
+    sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)}) << "no second box";
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_EQ(OpenSheetWindows().size(), 1u);
+    EXPECT_TRUE(systemNames(708, "code").count("Hall"));
+    EXPECT_EQ(gbSheetModified, 0);
+}
 
 // Every box of an on-line save shows once the save's transaction has ended (the journey's end
 // checks that none was asked inside one): a refused upload and a lost link roll the save back,
@@ -442,6 +497,88 @@ TEST_P(OnLineEnds, AFirstReadTheFileDidNotTakeKeepsTheProgramOffLine)
     EXPECT_EQ(boxesOf(user), QStringList{text(9927)});
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(sim_->receivedCount(kLastFirstRead), 1);
+}
+
+// MMC 830 saved with Yes to its reset question: the system takes the settings and is reset, the
+// program goes off-line and one box says why.
+TEST_P(OnLineEnds, TheResetOf830IsTold)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    user.answer(dialogs::Yes);
+    user.answer(dialogs::OK);
+    save830WithANewAddress();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938)}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(firstAddressByteOf830(), "192");
+}
+
+// Another PC's notice while 830's reset question is up (LAN), or in place of the acknowledgement
+// of 830's upload (the serial line, which the system speaks on only inside an exchange): the
+// reset's box names the other PC too.
+TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
+{
+    const bool lan = GetParam();
+    startOnLine(lan);
+    dialogs::Script user;
+    if (lan) {
+        user.answer(dialogs::Yes, [this](const dialogs::Prompt&) {
+            sim_->sendOtherUserNotice();
+            waitUntil([this] { return window_->lnkController->noticeCheck.isActive(); }, 5000);
+        });
+    } else {
+        user.answer(dialogs::Yes);
+        sim_->script().add(sim::kAnyMessage, Outcome::OtherUser);
+    }
+    user.answer(dialogs::OK);
+    save830WithANewAddress();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938) + "\n\n" + text(9933).arg("192.168.0.15")}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(firstAddressByteOf830(), "192");
+    EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
+}
+
+// Link / Mode On-Line whose first read after the login the system refuses (E2) or asks to retry
+// (E3): one box says so, and the program stays off-line.
+TEST_P(OnLineEnds, ARefusedOrBusyFirstReadIsTold)
+{
+    for (const auto& [outcome, told] : {std::pair{Outcome::NotAccepted, 9945}, std::pair{Outcome::Retry, 9936}}) {
+        SCOPED_TRACE(told);
+        if (!sim_)
+            startSimulator(GetParam());
+        sim_->script().clear();
+        sim_->script().add(kFirstRead, outcome, 0);
+        const int before = sim_->receivedCount(kFirstRead);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        goOnLineByMenu("4321");
+        settleFor(100);
+        EXPECT_GT(sim_->receivedCount(kFirstRead), before);
+        EXPECT_EQ(boxesOf(user), QStringList{text(told)});
+        EXPECT_EQ(gbOnLine, 0);
+        EXPECT_TRUE(OpenSheetWindows().empty());
+    }
+}
+
+// Every try of a save of 708 refused, the system's logout right behind the last refusal: the
+// refusal is told, then the logout, naming the sheet whose edit did not reach the system.
+TEST_F(OnlineSheetJourney, TheLogoutBehindARefusedSaveNamesTheSheet)
+{
+    startOnLine(true);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    sim_->script().add(kMsg708, Outcome::NotAccepted, LINK_TRIES - 1);
+    sim_->script().add(kMsg708, Outcome::RefusedLogoutBehind);
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && user.prompts().size() == 2; }, 20000));
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2300), text(2279) + "\n\n" + text(9975) + "\nMMC 708 : Tenant Entry List 2"}));
+    EXPECT_EQ(systemNames(708, "code"), std::set<QString>{"Front"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, OnLineEnds, ::testing::Values(true, false),
