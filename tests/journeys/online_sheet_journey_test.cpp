@@ -537,8 +537,7 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
             waitUntil([this] { return window_->lnkController->noticeCheck.isActive(); }, 5000);
         });
     } else {
-        user.answer(dialogs::Yes);
-        sim_->script().add(sim::kAnyMessage, Outcome::OtherUser);
+        user.answer(dialogs::Yes, [this](const dialogs::Prompt&) { sim_->script().add(sim::kAnyMessage, Outcome::OtherUser); });
     }
     user.answer(dialogs::OK);
     save830WithANewAddress();
