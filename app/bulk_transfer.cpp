@@ -104,7 +104,7 @@ QString reasonOf(StopCause cause)
     case StopCause::LinkLost: return text(2227);
     case StopCause::NoReply: return text(2309);
     case StopCause::LoggedOut: return text(2279);
-    case StopCause::OtherUser: return text(kTextOtherUserHoldsSystem);
+    case StopCause::OtherUser: return text(kTextOtherPcLoggedIn);
     case StopCause::NotStored: return text(ReplyNotStoredText());
     case StopCause::None: break;
     }

@@ -25,7 +25,6 @@ inline constexpr std::int16_t kTextNotInSystem = 9869;
 inline constexpr std::int16_t kTextUploadPartly = 9870;
 inline constexpr std::int16_t kTextDownloadPartly = 9871;
 inline constexpr std::int16_t kTextRunCanceled = 9872;
-inline constexpr std::int16_t kTextOtherUserHoldsSystem = 9873;
 inline constexpr std::int16_t kTextNotAnswered = 9926;          // followed by the tables, one a line
 inline constexpr std::int16_t kTextStepStopped = 9928;          // a step of the transfer window
 inline constexpr std::int16_t kTextVerificationStopped = 9929;  // the transfer window's status line

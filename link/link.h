@@ -6,6 +6,7 @@
 #include "link/link_globals.h"
 #include "link/link_message.h"
 #include "link/serial_frame.h"
+#include "link/session_events.h"
 
 #include <QSerialPort>
 #include <QString>
@@ -57,33 +58,9 @@ enum class LanWait { None, Reply, Acknowledgement };
 // the window says so and Cancel ends the wait. Used after every LAN send that expects an answer.
 // Once a request's wait is over, nothing more of its reply is taken.
 void WaitLanAnswer(LanWait answer);
-// Whether another user's notice came during the last wait for an acknowledgement.
-bool OtherUserNoticedDuringAck();
 // Whether the last request's last attempt on a serial link met silence: the system announced
 // no reply (LINK_RETRY then means unanswered, not asked to retry).
 bool RequestUnanswered();
-// Session events. Another PC's notice that came beside an exchange (behind or inside its answer,
-// between two exchanges) is recorded; it never answers or refuses a later request. True, with
-// the state LINK_OTHER_USER, when one is recorded: the caller tells it. One nobody takes is told
-// by the link once the running routine is over, and the program goes off-line.
-bool TakeOtherUserNotice();
-// The other PC's address of the last notice.
-QString OtherUserAddress();
-// What the technician is told of another PC's notice that ended the on-line mode: the text and
-// the other PC's address.
-QString OtherUserOffLineText();
-// An exchange under way (a request, an upload message): a logout of the system that comes
-// meanwhile closes the link at once and ends the session (box 2279) when the exchange is over;
-// an exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.
-class SessionExchange {
-public:
-    SessionExchange();
-    ~SessionExchange();
-    // Whether the system logged the program out during the exchange under way.
-    static bool logoutPending();
-    SessionExchange(const SessionExchange&) = delete;
-    SessionExchange& operator=(const SessionExchange&) = delete;
-};
 // Adds received LAN bytes to the reassembly buffer; returns the messages of a completed batch.
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count);
 

@@ -130,8 +130,6 @@ QString SerialPortName(int comPort)
 
 namespace linkimpl {
 
-TLinkMessage gaSessionNotice{};
-
 LinkController& Link()
 {
     return *LinkController::current();

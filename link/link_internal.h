@@ -50,19 +50,4 @@ void onLossCheck();
 // A loss noted before the link was closed on purpose is over with it.
 void forgetLoss();
 
-// The last other-user notice received (the other PC's address).
-extern TLinkMessage gaSessionNotice;
-
-// Session events (session_events.cpp). A notice is recorded for whoever takes it
-// (TakeOtherUserNotice) or, once the running routine is over, told by the link itself.
-void noteOtherUserNotice(const TLinkMessage& message);
-void forgetOtherUserNotice();
-// The system's logout: ends the session now, or when the exchange under way is over.
-void noteLogout();
-void onNoticeCheck();
-// Whether the system's logout (or a notice told by the link) ended the session now off-line.
-bool SessionEndedBySystem();
-// A new connection starts without events.
-void forgetSessionEvents();
-
 } // namespace linkimpl

@@ -5,6 +5,7 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 
 #include <optional>
@@ -18,13 +19,8 @@ constexpr int kKeyLength = 6;
 // behind the last one can never reach the decoder a second time.
 constexpr std::int16_t kReplyComplete = -1;
 
-constexpr std::int16_t kTextOtherPcNoticed = 9933;   // %1: the other PC's address
-constexpr std::int16_t kTextAwaitingAck = 9934;
-
 // The LAN wait under way, which tells what a notice of message 254 means for it.
 LanWait gWaitingFor = LanWait::None;
-// Whether another user's notice came while an upload message awaited its acknowledgement.
-bool gbNoticeDuringAck = false;
 
 // Whether the request's last attempt met silence: the system announced no reply at all.
 bool gbRequestUnanswered = false;
@@ -93,14 +89,6 @@ void closeReply()
     gnExpectedMsg = kReplyComplete;
 }
 
-// While an upload message awaits its acknowledgement after another PC's notice: the window
-// says so, and Cancel ends the wait.
-void showWaitAfterNotice()
-{
-    showProgress(text(kTextOtherPcNoticed).arg(OtherUserAddress()), text(kTextAwaitingAck));
-    Link().shell.showProgressCancel();
-}
-
 // Another user's notice in place of a reply not yet begun is its answer. Any other is an event
 // of the session, recorded apart from the exchange: beside an upload's acknowledgement (which
 // may still come, so the wait goes on and says so), inside a reply, between two exchanges (where
@@ -108,19 +96,19 @@ void showWaitAfterNotice()
 bool takeOtherUserNotice(const TLinkMessage& message)
 {
     if (awaitingAnswer() && gWaitingFor == LanWait::Reply && gnFrameCount == 0) {
-        gaSessionNotice = message;
+        noteOtherUserAnswer(message);
         gnLinkState = LINK_OTHER_USER;
         closeReply();
         endWait();
         return false;
     }
-    noteOtherUserNotice(message);
     if (awaitingAnswer() && gWaitingFor == LanWait::Acknowledgement) {
-        gbNoticeDuringAck = true;
-        showWaitAfterNotice();
-    } else if (gWaitingFor == LanWait::None) {
-        gbWaitOver = true;
+        noteNoticeDuringAck(message);
+        return true;
     }
+    noteOtherUserNotice(message);
+    if (gWaitingFor == LanWait::None)
+        gbWaitOver = true;
     return true;
 }
 
@@ -240,7 +228,7 @@ FrameVerdict takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>
         // Another PC's notice before any frame of the reply is its answer; inside the reply it is
         // recorded and the reply goes on. The system's logout ends the exchange.
         if (frame->msgId == MSG_SESSION && frame->code == CODE_OTHER_USER && reply.framesTaken == 0) {
-            gaSessionNotice = toMessage(received);
+            noteOtherUserAnswer(toMessage(received));
             gnLinkState = LINK_OTHER_USER;
             return FrameVerdict::Done;
         }
@@ -279,13 +267,13 @@ void WaitLanAnswer(LanWait answer)
     LinkController& link = Link();
     restartTimer(link.tmrMsgWait);
     gbWaitOver = false;
-    gbNoticeDuringAck = false;
+    startAckWatch();
     gnLinkState = LINK_OK;
     gWaitingFor = answer;
     yieldUntil([&link] {
         if (gbWaitOver)
             return true;
-        if (gbNoticeDuringAck && gbCancelRequested == -1) {
+        if (OtherUserNoticedDuringAck() && gbCancelRequested == -1) {
             link.tmrMsgWait.setEnabled(false);
             gnLinkState = LINK_FAILED;
             return true;
@@ -300,11 +288,6 @@ void WaitLanAnswer(LanWait answer)
     if (answer == LanWait::Reply)
         closeReply();
     gWaitingFor = LanWait::None;
-}
-
-bool OtherUserNoticedDuringAck()
-{
-    return gbNoticeDuringAck;
 }
 
 bool RequestUnanswered()
@@ -386,8 +369,8 @@ namespace linkimpl {
 
 void onLanConnect()
 {
-    // A notice of the last connection says nothing about this one.
-    forgetOtherUserNotice();
+    // Nothing of the last connection (a notice on the session port before a take-over) is of this one.
+    ForgetSession();
     // Small messages each awaiting an answer: no waiting to batch them.
     Link().cltSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Link().tmrMsgWait.setEnabled(false);

@@ -7,6 +7,7 @@
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -259,7 +260,7 @@ void askInitialisationString()
 
 bool OpenLink()
 {
-    forgetSessionEvents();
+    ForgetSession();
     gnLinkState = LINK_OK;
     switch (gtComm.LinkKind) {
     case kLinkLan:

@@ -4,6 +4,8 @@
 // is over, so what it completed (a reply stored) keeps its outcome. A notice nobody took (a
 // bulk run takes it into its final box) is told once the running routine is over.
 
+#include "link/session_events.h"
+
 #include "core/dialogs.h"
 #include "core/wait.h"
 #include "link/link.h"
@@ -16,13 +18,15 @@ using namespace linkimpl;
 namespace {
 
 constexpr int kNoticeCheckMs = 20;
-constexpr std::int16_t kTextOtherPcLoggedIn = 9873;
-constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 
+// The exchanges under way (a count of SessionExchange scopes, never forgotten: each ends its own).
 int gExchanges = 0;
-bool gLogoutPending = false;
-bool gNoticePending = false;
-bool gEndedBySystem = false;
+// The state of the session, forgotten when the next connection starts.
+TLinkMessage gNotice{};           // the last notice of another PC (its address)
+bool gNoticePending = false;      // a notice nobody has taken yet
+bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
+bool gLogoutPending = false;      // the system's logout, acted on when the exchange is over
+bool gEndedBySystem = false;      // the system's logout or a notice told by the link ended it
 
 // The system ended the session: nothing more goes to it, not even a logout, and changes not
 // yet sent can no longer reach it. While a routine still runs behind an exchange that completed
@@ -35,8 +39,8 @@ void endSessionByLogout(bool nameUnsavedSheets)
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gbOnLine = 0;
     Disconnect();
-    dialogs::msgBox(withSheetLines(text(2279), kTextChangesLostAtLogout, unsavedSheets), dialogs::Information,
-                    text(2280));
+    dialogs::msgBox(withSheetLines(text(kTextLoggedOut), kTextChangesLostAtLogout, unsavedSheets),
+                    dialogs::Information, text(kTitleLoggedOut));
 }
 
 } // namespace
@@ -69,9 +73,14 @@ bool TakeOtherUserNotice()
     return true;
 }
 
+bool OtherUserNoticedDuringAck()
+{
+    return gNoticeDuringAck;
+}
+
 QString OtherUserAddress()
 {
-    const TLinkMessage& notice = gaSessionNotice;
+    const TLinkMessage& notice = gNotice;
     return QStringLiteral("%1.%2.%3.%4").arg(notice[8]).arg(notice[9]).arg(notice[10]).arg(notice[11]);
 }
 
@@ -80,15 +89,10 @@ QString OtherUserOffLineText()
     return text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')');
 }
 
-namespace linkimpl {
-
-void noteOtherUserNotice(const TLinkMessage& message)
+void ShowWaitAfterNotice()
 {
-    gaSessionNotice = message;
-    gNoticePending = true;
-    QTimer& check = Link().noticeCheck;
-    if (!check.isActive())
-        check.start(kNoticeCheckMs);
+    showProgress(text(kTextOtherPcNoticed).arg(OtherUserAddress()), text(kTextAwaitingAck));
+    Link().shell.showProgressCancel();
 }
 
 bool SessionEndedBySystem()
@@ -96,15 +100,43 @@ bool SessionEndedBySystem()
     return gEndedBySystem && !gbOnLine;
 }
 
-void forgetSessionEvents()
+void ForgetSession()
 {
-    gEndedBySystem = false;
+    gNotice = TLinkMessage{};
     gNoticePending = false;
+    gNoticeDuringAck = false;
+    gLogoutPending = false;
+    gEndedBySystem = false;
+    Link().noticeCheck.stop();
+    forgetLoss();
 }
 
-void forgetOtherUserNotice()
+namespace linkimpl {
+
+void noteOtherUserNotice(const TLinkMessage& message)
 {
-    gNoticePending = false;
+    gNotice = message;
+    gNoticePending = true;
+    QTimer& check = Link().noticeCheck;
+    if (!check.isActive())
+        check.start(kNoticeCheckMs);
+}
+
+void noteOtherUserAnswer(const TLinkMessage& message)
+{
+    gNotice = message;
+}
+
+void noteNoticeDuringAck(const TLinkMessage& message)
+{
+    noteOtherUserNotice(message);
+    gNoticeDuringAck = true;
+    ShowWaitAfterNotice();
+}
+
+void startAckWatch()
+{
+    gNoticeDuringAck = false;
 }
 
 void noteLogout()

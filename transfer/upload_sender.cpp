@@ -13,9 +13,6 @@
 namespace {
 
 constexpr std::uint8_t kSerialAck = 0x01;
-constexpr std::int16_t kTextOtherPcNoticed = 9933;      // %1: the other PC's address
-constexpr std::int16_t kTextAwaitingAck = 9934;
-constexpr std::int16_t kTextOtherPcUploadFailed = 9935;  // %1: the other PC's address
 
 // The serial link's short result codes 0x00-0x03 stand for 0xE0-0xE3.
 std::uint8_t resultStateOf(std::uint8_t code)
@@ -90,9 +87,7 @@ bool receiveAnswerFrame(std::vector<std::uint8_t>& reply, bool& noticed)
             return true;
         TakeSerialSessionFrame(reply);
         noticed = true;
-        LinkShell& shell = LinkController::current()->shell;
-        shell.showProgress(LoadTitleString(kTextOtherPcNoticed).arg(OtherUserAddress()), LoadTitleString(kTextAwaitingAck));
-        shell.showProgressCancel();
+        ShowWaitAfterNotice();
         if (gbCancelRequested == -1)
             return false;
     }

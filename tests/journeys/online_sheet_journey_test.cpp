@@ -300,6 +300,37 @@ TEST_P(NoticeBehind707, TheNextSheetNeverUploadsRowsTheSystemDidNotSend)
 INSTANTIATE_TEST_SUITE_P(Notices, NoticeBehind707, ::testing::Values(Outcome::OtherUserBehind, Outcome::OtherUserAfter),
                          [](const auto& info) { return info.param == Outcome::OtherUserBehind ? "InTheAnswersWrite" : "JustAfter"; });
 
+// A LAN session whose save met another PC's notice in place of its acknowledgement (the
+// acknowledgement came just after) ends with the notice's box; the next session, over the serial
+// line, saves a sheet the system takes and goes on: nothing of the first session is told again.
+TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
+{
+    startOnLine(true);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    sim_->script().add(kMsg708, Outcome::OtherUserThenAck);
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)});
+
+    gtComm.LinkKind = kLinkSerial;
+    goOnLineByMenu("4321");
+    ASSERT_EQ(gbOnLine, -1);
+    sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)}) << "no second box";
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_EQ(OpenSheetWindows().size(), 1u);
+    EXPECT_TRUE(systemNames(708, "code").count("Hall"));
+    EXPECT_EQ(gbSheetModified, 0);
+}
+
 // Every box of an on-line save shows once the save's transaction has ended (the journey's end
 // checks that none was asked inside one): a refused upload and a lost link roll the save back,
 // the system keeps its rows and the sheet keeps the name typed.

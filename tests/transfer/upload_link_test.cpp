@@ -202,6 +202,36 @@ TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheSaveWithABoxNamingIt
 INSTANTIATE_TEST_SUITE_P(Links, Upload, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 
+// Nothing of one session is in the next: a notice in place of a LAN acknowledgement (the save
+// went through at the next try) is neither taken nor told in a later serial session.
+class NextSession : public Upload {};
+
+TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
+{
+    sim_->setOtherUser(QStringLiteral("10.1.2.3"));
+    sim_->script().add(forwardMsg_, Outcome::OtherUserThenAck);
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    ASSERT_EQ(gnLinkState, LINK_OK);
+    ASSERT_TRUE(OtherUserNoticedDuringAck());
+    Disconnect();
+    gbOnLine = 0;
+
+    gtComm.LinkKind = kLinkSerial;
+    ASSERT_TRUE(goOnLine());
+    EXPECT_FALSE(OtherUserNoticedDuringAck());
+    EXPECT_FALSE(TakeOtherUserNotice());
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_FALSE(OtherUserNoticedDuringAck());
+    EXPECT_FALSE(TakeOtherUserNotice());
+    EXPECT_FALSE(SessionEndedBySystem());
+    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanThenSerial, NextSession, ::testing::Values(LinkUnderTest::Lan),
+                         [](const auto&) { return "LanThenSerial"; });
+
 // A disk that fills up while a reply is stored.
 class DownloadOntoAFullDisk : public Upload {
 protected:
