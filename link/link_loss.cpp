@@ -7,6 +7,7 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -79,7 +80,8 @@ void onLossCheck()
         return;   // the next tick looks again
     const bool reported = gLossReported;
     forgetLoss();
-    if (linkStillUp())
+    // The system's logout closed the link: the logout is told, not a lost link.
+    if (linkStillUp() || LoggedOutBySystem())
         return;
     // Nothing can reach the system any more: no logout is sent.
     // The user is told while the sheets still show.

@@ -51,6 +51,12 @@ public:
 
 // Whether the system (its logout, or a notice told by the link) ended the session now off-line.
 bool SessionEndedBySystem();
+// Whether the system has logged the program out, whether or not the session's end has been
+// acted on yet: nothing more can reach the system, so neither a request nor a save is tried.
+// A logout that comes while no exchange is under way but the technician is in a question or a
+// modal window ends the session once the running routine is over, naming the sheets whose
+// changes did not reach the system.
+bool LoggedOutBySystem();
 
 // A new connection starts without any event or flag of the last session.
 void ForgetSession();
@@ -68,9 +74,11 @@ void noteOtherUserAnswer(const TLinkMessage& message);
 void noteNoticeDuringAck(const TLinkMessage& message);
 // A LAN wait starts: a notice of an earlier wait says nothing about it.
 void startAckWatch();
-// The system's logout: ends the session now, or when the exchange under way is over.
+// The system's logout: closes the link at once, and ends the session now (at the top of the
+// event loop), when the exchange under way is over, or once the running routine is over.
 void noteLogout();
-// The link's check for a notice nobody took, once the running routine is over.
-void onNoticeCheck();
+// The link's check, once the running routine is over, for a logout that came outside any
+// exchange and for a notice nobody took.
+void onSessionEventCheck();
 
 } // namespace linkimpl
