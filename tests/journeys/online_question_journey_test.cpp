@@ -130,6 +130,7 @@ public:
     }
 
     static void typeName(OnlineQuestionJourney&, frmChild& sheet) { typeIntoCell(sheet, 3, kNameColumn, "Hall"); }
+    static void typeInto(frmChild& sheet, int row, int col, const QString& text) { typeIntoCell(sheet, row, col, text); }
     static void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { press(key, modifiers); }
     static void typeText(const QString& text) { type(text); }
     static void clickOn(frmChild& sheet, int row, int col) { clickCell(sheet, row, col); }
@@ -174,7 +175,6 @@ protected:
 std::vector<Route> routes()
 {
     using J = OnlineQuestionJourney;
-    const auto noChange = [](J&, frmChild&) {};
     return {
         {"Close", 708, {Answer::Yes, Answer::No}, J::typeName,
          [](J&, frmChild& sheet) { J::pressToolbar(sheet, kCmdClose); }, {}, saveQuestionWish, holdsHall},
@@ -222,13 +222,11 @@ std::vector<Route> routes()
              J::pressToolbar(sheet, kCmdFind);
          },
          {}, keeps, holdsHall},
-        {"PickList", 722, {Answer::Closed}, noChange,
+        {"PickList", 722, {Answer::Closed},
+         [](J&, frmChild& sheet) { J::typeInto(sheet, 3, 1, "HOLD"); },
          [](J& journey, frmChild& sheet) {
              journey.eventInWindow([] { return QApplication::activeModalWidget(); }, Qt::Key_Return);
-             J::clickOn(sheet, 3, 1);
-             J::clickOn(sheet, 3, 1);
-             J::typeText("?");
-             J::pressKey(Qt::Key_Return);
+             J::typeInto(sheet, 4, 1, "?");
          },
          {}, keeps,
          [](db::Database& database) {
@@ -267,8 +265,21 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);
 
-    route.raise(*this, *sheet);
+    // The change reached the system only when the technician had it saved, or kept it for a
+    // save on a serial line, and the event was a notice (a logout ends the session first).
     const Wish wish = route.wish(c.answer);
+    const bool saved = c.event == Event::Notice && (wish == Wish::Save || (wish == Wish::Keep && !c.lan));
+    const bool carried = saved && route.saveCarriesChange(c.answer);
+    const bool named = !saved && wish != Wish::Discard;
+    // Exit goes on once every sheet was saved or discarded; the session it ends tells nothing.
+    const bool exited = route.name == std::string("Exit") && (wish == Wish::Discard || (wish == Wish::Save && saved));
+    const bool toldNothing = exited && wish == Wish::Discard;
+    // Read while the program runs: its texts go with it.
+    QString box = c.event == Event::Logout ? text(2279) : text(9873) + " (192.168.0.15)";
+    if (named)
+        box += "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\n" + sheetLine(route.mmc);
+
+    route.raise(*this, *sheet);
     // A serial line is read when the program next talks: a save of the kept change, or the
     // next sheet opened.
     if (!c.lan && gbOnLine == -1 && !ProgramEnded()) {
@@ -278,23 +289,14 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
         else
             open(707);
     }
-    const bool exited = route.name == std::string("Exit") && wish == Wish::Discard;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && (exited || (gbOnLine == 0 && user.prompts().size() > toldFrom)); },
-                                20000));
-    EXPECT_EQ(ProgramEnded(), exited);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return settled() && gbOnLine == 0 && ProgramEnded() == exited && (toldNothing || user.prompts().size() > toldFrom); },
+        20000));
 
-    // The change reached the system only when the technician had it saved, or kept it for a
-    // save on a serial line, and the event was a notice (a logout ends the session first).
-    const bool saved = c.event == Event::Notice && (wish == Wish::Save || (wish == Wish::Keep && !c.lan));
-    const bool carried = saved && route.saveCarriesChange(c.answer);
-    const bool named = !saved && wish != Wish::Discard;
-    QString box = c.event == Event::Logout ? text(2279) : text(9873) + " (192.168.0.15)";
-    if (named)
-        box += "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\n" + sheetLine(route.mmc);
     QStringList told;
     for (std::size_t i = toldFrom; i < user.prompts().size(); ++i)
         told << user.prompts()[i].text;
-    EXPECT_EQ(told, exited ? QStringList{} : QStringList{box});
+    EXPECT_EQ(told, toldNothing ? QStringList{} : QStringList{box});
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_TRUE(OpenSheetWindows().empty()) << "no sheet window is left off-line";
     EXPECT_EQ(route.holdsChange(sim_->store().database()), carried) << "the system";
