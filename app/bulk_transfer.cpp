@@ -11,6 +11,7 @@
 #include "grid/grid_model.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/request_end.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
@@ -80,7 +81,8 @@ StopCause exchangeStop()
     case LINK_LOST: return StopCause::LinkLost;
     case LINK_FAILED: return StopCause::NoReply;
     case LINK_LOGGED_OUT: return StopCause::LoggedOut;
-    case LINK_OTHER_USER: return StopCause::OtherUser;
+    // A notice and the system's logout together: the logout is told.
+    case LINK_OTHER_USER: return SessionLoggedOutBySystem() ? StopCause::LoggedOut : StopCause::OtherUser;
     case LINK_NOT_STORED: return StopCause::NotStored;
     default: return StopCause::None;
     }
@@ -97,18 +99,33 @@ StopCause stopAfterExchange(const frmLoad& window)
     return gbOnLine == -1 ? StopCause::None : StopCause::LoggedOut;
 }
 
-QString reasonOf(StopCause cause)
+// The link state whose text tells a stop cause.
+std::uint8_t stateOf(StopCause cause)
 {
     switch (cause) {
-    case StopCause::Canceled: return text(kTextRunCanceled);
-    case StopCause::LinkLost: return text(2227);
-    case StopCause::NoReply: return text(2309);
-    case StopCause::LoggedOut: return text(2279);
-    case StopCause::OtherUser: return text(kTextOtherPcLoggedIn);
-    case StopCause::NotStored: return text(ReplyNotStoredText());
+    case StopCause::LinkLost: return LINK_LOST;
+    case StopCause::NoReply: return LINK_FAILED;
+    case StopCause::LoggedOut: return LINK_LOGGED_OUT;
+    case StopCause::OtherUser: return LINK_OTHER_USER;
+    case StopCause::NotStored: return LINK_NOT_STORED;
+    case StopCause::Canceled:
     case StopCause::None: break;
     }
-    return {};
+    return LINK_OK;
+}
+
+// Another PC's notice that came beside the exchange that stopped the run (inside a reply that
+// then broke off): the run's box names it too, and the session ends. A logout is told alone.
+bool noticeBeside(StopCause cause)
+{
+    return cause != StopCause::OtherUser && cause != StopCause::LoggedOut && TakeOtherUserNotice();
+}
+
+// The reason line of a run's box: the text the link's state table gives the cause.
+QString reasonOf(StopCause cause, ExchangeKind kind, bool noticeToo = false)
+{
+    const QString reason = cause == StopCause::Canceled ? text(kTextRunCanceled) : EndTextOf(stateOf(cause), kind);
+    return noticeToo ? reason + QLatin1Char('\n') + OtherUserOffLineText() : reason;
 }
 
 // "text [ m : s ]" of the completion boxes.
@@ -150,6 +167,7 @@ struct RunTally {
 };
 
 struct Direction {
+    ExchangeKind kind;
     std::int16_t stopped;     // "... stopped before the end of the list."
     std::int16_t completed;   // the completion text
     std::int16_t partly;      // the end of the list reached with tables refused
@@ -157,8 +175,8 @@ struct Direction {
     std::int16_t refused;     // the heading of the refused tables
 };
 
-constexpr Direction kUpload = {kTextUploadStopped, 2260, kTextUploadPartly, kTextTablesSent, kTextUploadRefused};
-constexpr Direction kDownload = {kTextDownloadStopped, 2262, kTextDownloadPartly, kTextTablesReceived,
+constexpr Direction kUpload = {ExchangeKind::Upload, kTextUploadStopped, 2260, kTextUploadPartly, kTextTablesSent, kTextUploadRefused};
+constexpr Direction kDownload = {ExchangeKind::Request, kTextDownloadStopped, 2262, kTextDownloadPartly, kTextTablesReceived,
                                  kTextDownloadRefused};
 
 void appendList(QString& message, std::int16_t heading, const QStringList& titles)
@@ -183,9 +201,11 @@ void appendLists(QString& message, const Direction& direction, const RunTally& t
 }
 
 // The run stopped at `title`: why, and what went through.
-void tellStopped(const Direction& direction, StopCause cause, const QString& title, const RunTally& tally)
+void tellStopped(const Direction& direction, StopCause cause, bool noticeToo, const QString& title,
+                 const RunTally& tally)
 {
-    QString message = text(direction.stopped) + QLatin1Char('\n') + reasonOf(cause) + QStringLiteral("\n\n")
+    QString message = text(direction.stopped) + QLatin1Char('\n') + reasonOf(cause, direction.kind, noticeToo)
+                      + QStringLiteral("\n\n")
                       + text(kTextStoppedAt).arg(title) + QLatin1Char('\n') + countLine(direction, tally);
     if (&direction == &kDownload)
         message += QLatin1Char('\n') + text(kTextOthersKeptTheirRows);
@@ -206,7 +226,7 @@ void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t mil
         message += QLatin1Char('\n') + countLine(direction, tally);
     appendLists(message, direction, tally);
     if (otherUser) {
-        message += QStringLiteral("\n\n") + reasonOf(StopCause::OtherUser);
+        message += QStringLiteral("\n\n") + reasonOf(StopCause::OtherUser, direction.kind);
         if (gbOnLine == -1)
             dropLink();
     }
@@ -221,9 +241,9 @@ QString positionTitle(frmLoad& window, std::size_t position)
 }
 
 // After a stop: a dead link or a system that ended the session leaves the program off-line.
-void endSessionAfter(StopCause cause)
+void endSessionAfter(StopCause cause, bool noticeToo)
 {
-    const bool linkGoesOn = cause == StopCause::Canceled || cause == StopCause::NotStored;
+    const bool linkGoesOn = (cause == StopCause::Canceled || cause == StopCause::NotStored) && !noticeToo;
     if (!linkGoesOn && gbOnLine == -1)
         dropLink();
 }
@@ -319,8 +339,9 @@ RunEnd stopUpload(frmLoad& window, const Stop& stop, const RunTally& tally)
     const bool canceled = stop.cause == StopCause::Canceled;
     window.lblLoad->setText(canceled ? QStringLiteral("The database upload was canceled.")
                                      : QStringLiteral("The database upload was failed."));
-    endSessionAfter(stop.cause);
-    tellStopped(kUpload, stop.cause, positionTitle(window, stop.position), tally);
+    const bool noticeToo = noticeBeside(stop.cause);
+    endSessionAfter(stop.cause, noticeToo);
+    tellStopped(kUpload, stop.cause, noticeToo, positionTitle(window, stop.position), tally);
     return RunEnd::Stopped;
 }
 
@@ -384,8 +405,9 @@ RunEnd stopDownload(frmLoad& window, const Stop& stop, const RunTally& tally)
 {
     const QString title = positionTitle(window, stop.position);
     CloseTransferWindow();
-    endSessionAfter(stop.cause);
-    tellStopped(kDownload, stop.cause, title, tally);
+    const bool noticeToo = noticeBeside(stop.cause);
+    endSessionAfter(stop.cause, noticeToo);
+    tellStopped(kDownload, stop.cause, noticeToo, title, tally);
     return RunEnd::Stopped;
 }
 
@@ -485,8 +507,10 @@ bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::
         return true;
     window.lblLoad->setText(text(kTextVerificationStopped));
     window.setStepStatus(kStepDownload, text(kTextStepStopped));
-    endSessionAfter(stop->cause);
-    dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + reasonOf(stop->cause) + QStringLiteral("\n\n")
+    const bool noticeToo = noticeBeside(stop->cause);
+    endSessionAfter(stop->cause, noticeToo);
+    dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + reasonOf(stop->cause, ExchangeKind::Request, noticeToo)
+                        + QStringLiteral("\n\n")
                         + text(kTextStoppedAt).arg(positionTitle(window, stop->position)),
                     stop->cause == StopCause::Canceled ? dialogs::Information : dialogs::Exclamation, text(2261));
     return false;
@@ -582,6 +606,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
 
 void RunBulkTransfer(const std::vector<TMenuItem>& entries)
 {
+    const RunTellsTheSession run;
     EnableIdleTimers(false);
     enableMainWindow(false);
     RunEnd end = RunEnd::Stopped;

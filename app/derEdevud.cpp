@@ -22,6 +22,7 @@
 #include "link/frmLink.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/request_end.h"
 #include "maintenance/frmFileUploadOffline.h"
 #include "maintenance/frmProgram.h"
 #include "maintenance/frmTrace.h"
@@ -67,6 +68,18 @@
 #include <map>
 
 namespace {
+
+// Link / Mode On-Line's connection: a first read after the login that did not go through is told
+// by the one rule of a request's end (the login routine closes the link silently).
+bool connectAndLogin()
+{
+    bool firstReadEnded = false;
+    if (ConnectAndLogin(&firstReadEnded))
+        return true;
+    if (firstReadEnded)
+        RequestWentThrough({}, [] {});
+    return false;
+}
 
 QPointer<derEdevud>& mainWindowSlot()
 {
@@ -644,7 +657,7 @@ void derEdevud::mnuLink_Click(int index)
             StartCommLog();
         if (gtComm.LinkKind == kLinkModem && !DialRemoteModem())
             return;
-        if (!ConnectAndLogin())
+        if (!connectAndLogin())
             return;
         gbOnLine = -1;
         try {

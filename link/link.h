@@ -29,7 +29,10 @@ int SerialStepTimeouts();
 bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received);
 
 // Opening, login, take-over, logout and closing.
-bool ConnectAndLogin();
+// Connects and logs in, then makes the first reads. Silent where a first read does not go
+// through (the link closes, `firstReadEnded` is set and gnLinkState tells how it ended): the
+// command that called it tells it through RequestWentThrough.
+bool ConnectAndLogin(bool* firstReadEnded = nullptr);
 bool OpenLink();
 void HandleLoginReply(const TLinkMessage& message);
 void Disconnect();

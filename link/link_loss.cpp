@@ -7,6 +7,7 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/request_end.h"
 #include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -30,8 +31,8 @@ bool linkStillUp()
 
 void showLinkLost(const QStringList& unsavedSheets)
 {
-    dialogs::msgBox(withSheetLines(twoLines(2227, 9191), kTextChangesNotSent, unsavedSheets), dialogs::Exclamation,
-                    text(2228));
+    dialogs::msgBox(withSheetLines(EndTextOf(LINK_LOST, ExchangeKind::Request), kTextChangesNotSent, unsavedSheets),
+                    dialogs::Exclamation, text(kTitleLinkLost));
 }
 
 } // namespace
@@ -81,7 +82,7 @@ void onLossCheck()
     const bool reported = gLossReported;
     forgetLoss();
     // The system's logout closed the link: the logout is told, not a lost link.
-    if (linkStillUp() || LoggedOutBySystem())
+    if (linkStillUp() || SessionExchange::logoutPending())
         return;
     // Nothing can reach the system any more: no logout is sent.
     // The user is told while the sheets still show.

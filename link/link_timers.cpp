@@ -50,7 +50,7 @@ void onLockOutTick()
     gnIdleMinutes = 0;
     Link().tmrLockOut.setEnabled(false);
     Disconnect();
-    dialogs::msgBox(text(2279), dialogs::Information, text(2280));
+    dialogs::msgBox(text(kTextLoggedOut), dialogs::Information, text(kTitleLoggedOut));
 }
 
 namespace {

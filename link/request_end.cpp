@@ -2,16 +2,56 @@
 
 #include "core/dialogs.h"
 #include "link/link.h"
+#include "link/link_internal.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
 
+using namespace linkimpl;
+
 namespace {
 
-constexpr std::int16_t kTextNoValidReply = 2309;
-constexpr std::int16_t kTitleCommunicationError = 2308;
+// The kind's own title of a failed exchange.
+constexpr std::int16_t kKindsTitle = 0;
 
-// The states whose box the link has shown by the time the request returns.
+struct EndRow {
+    std::uint8_t state;
+    QString (*text)(ExchangeKind);
+    std::int16_t title;
+    int style;
+};
+
+QString byKind(ExchangeKind kind, std::int16_t request, std::int16_t upload)
+{
+    return text(kind == ExchangeKind::Request ? request : upload);
+}
+
+// What the technician is told of each end of an exchange.
+const EndRow kEnds[] = {
+    {LINK_NOT_ACCEPTED, [](ExchangeKind k) { return byKind(k, kTextRequestRefused, kTextUploadFailed); },
+     kKindsTitle, dialogs::Critical},
+    {LINK_RETRY, [](ExchangeKind k) { return byKind(k, kTextRequestBusy, kTextUploadBusy); }, kKindsTitle,
+     dialogs::Critical},
+    {LINK_FAILED, [](ExchangeKind k) { return byKind(k, kTextNoValidReply, kTextUploadUnanswered); }, kKindsTitle,
+     dialogs::Critical},
+    {LINK_NO_SUCH_MMC, [](ExchangeKind) { return text(kTextUploadFailed); }, kKindsTitle, dialogs::Critical},
+    {LINK_OTHER_USER, [](ExchangeKind) { return OtherUserOffLineText(); }, kTitleOtherPc, dialogs::Exclamation},
+    {LINK_LOGGED_OUT, [](ExchangeKind) { return text(kTextLoggedOut); }, kTitleLoggedOut, dialogs::Information},
+    {LINK_LOST, [](ExchangeKind) { return twoLines(kTextLinkLost, kTextCheckTheLink); }, kTitleLinkLost,
+     dialogs::Exclamation},
+    {LINK_NOT_STORED, [](ExchangeKind) { return text(ReplyNotStoredText()); }, kKindsTitle, dialogs::Critical},
+};
+
+// A serial request whose last attempt met silence: the system announced no reply at all.
+std::uint8_t toldState(std::uint8_t state, ExchangeKind kind)
+{
+    if (state == LINK_RETRY && kind == ExchangeKind::Request && RequestUnanswered())
+        return LINK_FAILED;
+    return state;
+}
+
+// The states whose box the link has shown by the time a request returns (unless a bulk run,
+// which tells them in its own box, is under way).
 bool toldByTheLink(std::uint8_t state)
 {
     switch (state) {
@@ -25,18 +65,49 @@ bool toldByTheLink(std::uint8_t state)
     }
 }
 
-void tell(const QString& message)
+void show(const EndBox& box)
 {
     Windows().hideProgress();
-    dialogs::msgBox(message, dialogs::OKOnly | dialogs::Critical, LoadTitleString(kTitleCommunicationError));
+    dialogs::msgBox(box.text, dialogs::OKOnly | box.style, box.title);
 }
 
 } // namespace
 
+EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind)
+{
+    if (state == LINK_OK)
+        return {};
+    const std::uint8_t told = toldState(state, kind);
+    const std::int16_t kindsTitle = kind == ExchangeKind::Request ? kTitleCommunicationError : kTextUploadFailedTitle;
+    for (const EndRow& row : kEnds) {
+        if (row.state == told)
+            return {row.text(kind), text(row.title == kKindsTitle ? kindsTitle : row.title), row.style};
+    }
+    // A state added later is told as an exchange that did not complete.
+    return {text(kind == ExchangeKind::Request ? kTextNoValidReply : kTextUploadFailed), text(kindsTitle),
+            dialogs::Critical};
+}
+
+QString EndTextOf(std::uint8_t state, ExchangeKind kind)
+{
+    return EndBoxOf(state, kind).text;
+}
+
+void TellEnd(std::uint8_t state, ExchangeKind kind)
+{
+    show(EndBoxOf(state, kind));
+}
+
 void TellOtherUser(const std::function<void()>& goOffLine)
 {
+    // The system's logout came too: its box told the end of the session.
+    if (SessionLoggedOutBySystem())
+        return;
+    // The sheets are named while they still show.
+    const QStringList unsent = Windows().unsavedSheets();
     goOffLine();
-    tell(OtherUserOffLineText());
+    Windows().hideProgress();
+    TellOtherUserBox(unsent);
 }
 
 bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& goOffLine)
@@ -44,8 +115,9 @@ bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& g
     // A notice that came with the answer, or since, ends the session as one in place of it does.
     if (gnLinkState == LINK_OK && gbOnLine == -1 && !TakeOtherUserNotice())
         return true;   // (taking a notice sets the state LINK_OTHER_USER)
-    if (gnLinkState == LINK_OK && gbOnLine != -1)
-        return false;   // the system's logout came with the answer: told as it came
+    // The system's logout came with the answer or meanwhile: its box told it.
+    if (SessionEndedBySystem() || (gnLinkState == LINK_OK && gbOnLine != -1))
+        return false;
     if (toldByTheLink(gnLinkState))
         return false;
     switch (gnLinkState) {
@@ -56,11 +128,8 @@ bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& g
     case LINK_OTHER_USER:
         TellOtherUser(goOffLine);
         break;
-    case LINK_NOT_ACCEPTED:
-        tell(LoadTitleString(kTextRequestRefused));
-        break;
     default:
-        tell(LoadTitleString(kTextNoValidReply));
+        TellEnd(gnLinkState, ExchangeKind::Request);
         break;
     }
     return false;

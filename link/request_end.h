@@ -1,21 +1,54 @@
 #pragma once
-// The end of a request as its caller tells it. Whatever a caller shows or fills from a reply,
-// it does so only when the request went through; any other end is told in one box. The link
-// itself tells a lost or failed link, the system's logout and a reply the file did not take;
-// the rest is told here, and a state not named here is told as a request not completed.
+// How an exchange with the system ended, as the technician is told it. One table maps each link
+// state to its box (refusal, retry, other PC with its address, logout, lost link, a reply the
+// file did not take, silence), read by every caller that tells an end: a request's caller
+// through RequestWentThrough, the first reads after the login, the upload sender and the bulk
+// run, whose box gives the text as its reason line.
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+
+// A request (its reply awaited) or an upload (its acknowledgements awaited): a silence or a
+// refusal of data tells more than one of a request.
+enum class ExchangeKind { Request, Upload };
+
+struct EndBox {
+    QString text;
+    QString title;
+    int style = 0;
+};
+
+// The box of an exchange that ended in `state` (the link's gnLinkState); an empty text for
+// LINK_OK. A serial request that met silence (RequestUnanswered) is told as silence, not as the
+// system's request to retry. A system without the MMC is told by the caller's own text.
+EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind);
+// Its text alone: the reason line of a run's box.
+QString EndTextOf(std::uint8_t state, ExchangeKind kind);
+// Shows the box of `state`, the progress window closed first.
+void TellEnd(std::uint8_t state, ExchangeKind kind);
 
 // True when the reply came and the file took it, the program is still on-line and no notice of
 // another PC is pending. Otherwise the technician has been told how the request ended, once:
 // `noSuchMmc` is the caller's text for a system without the MMC. Another PC's notice ends the
-// on-line mode through `goOffLine` before its box tells it.
+// on-line mode through `goOffLine` before its box tells it. Nothing more is told of a session
+// the system has ended (its box told it).
 bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& goOffLine);
 
-// Another PC's notice: the on-line mode ends through `goOffLine`, then one box tells it.
+// Another PC's notice: the on-line mode ends through `goOffLine`, then one box tells it, naming
+// the sheets whose changes did not reach the system.
 void TellOtherUser(const std::function<void()>& goOffLine);
 
-// A request that is not answered: the system did not accept it (text 9945).
-constexpr std::int16_t kTextRequestRefused = 9945;
+// Texts of the ends of an exchange, one name each.
+constexpr std::int16_t kTextNoValidReply = 2309;       // a request met silence or garbage
+constexpr std::int16_t kTitleCommunicationError = 2308;
+constexpr std::int16_t kTextRequestRefused = 9945;     // E2 to a request
+constexpr std::int16_t kTextRequestBusy = 9936;        // E3 to a request
+constexpr std::int16_t kTextUploadBusy = 9937;         // E3 to an upload message
+constexpr std::int16_t kTextLinkLost = 2227;
+constexpr std::int16_t kTextCheckTheLink = 9191;
+constexpr std::int16_t kTitleLinkLost = 2228;
+constexpr std::int16_t kTextUploadFailed = 2300;       // E2 (or E0) to an upload message
+constexpr std::int16_t kTextUploadFailedTitle = 2301;
+constexpr std::int16_t kTextUploadUnanswered = 9955;   // a silence, not a refusal

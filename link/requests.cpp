@@ -5,6 +5,7 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/request_end.h"
 #include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 
@@ -162,18 +163,18 @@ bool handleLanMessage(const TLinkMessage& message)
     return true;
 }
 
+// The link tells at once a request it could not complete or store; a bulk run names the table
+// and the cause in its own box.
 void reportFailure()
 {
+    if (RunTellsTheSession::active())
+        return;
     if (gnLinkState == LINK_LOST) {
         ReportLinkLost();
         return;
     }
-    hideProgress();
-    if (gnLinkState == LINK_FAILED)
-        dialogs::msgBox(text(2309), dialogs::Critical, text(2308));
-    // A bulk transfer names the table in its own account of the run.
-    if (gnLinkState == LINK_NOT_STORED && gnTransferMode != 2)
-        dialogs::msgBox(text(ReplyNotStoredText()), dialogs::Critical, text(2308));
+    if (gnLinkState == LINK_FAILED || gnLinkState == LINK_NOT_STORED)
+        TellEnd(gnLinkState, ExchangeKind::Request);
 }
 
 void requestOverLan(const TLinkMessage& request, bool isLogout)
@@ -323,7 +324,7 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
     ResetTransferState();
     // The system ended the session (told, or told once the running routine is over): nothing
     // more goes to it.
-    if ((SessionEndedBySystem() || LoggedOutBySystem()) && !(msgId == MSG_SESSION && sub == SUB_LOGIN)) {
+    if ((SessionEndedBySystem() || SessionExchange::logoutPending()) && !(msgId == MSG_SESSION && sub == SUB_LOGIN)) {
         gnLinkState = LINK_LOGGED_OUT;
         return;
     }

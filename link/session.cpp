@@ -276,7 +276,7 @@ bool OpenLink()
     }
 }
 
-bool ConnectAndLogin()
+bool ConnectAndLogin(bool* firstReadEnded)
 {
     showProgress(text(6027), text(6020));
     if (!OpenLink()) {
@@ -287,6 +287,8 @@ bool ConnectAndLogin()
     if (gnLinkState == LINK_OK) {
         if (!requestInitialReads()) {
             CloseLink();
+            if (firstReadEnded)
+                *firstReadEnded = true;
             return false;
         }
         hideProgress();

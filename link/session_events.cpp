@@ -31,6 +31,9 @@ bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for 
 bool gLogoutPending = false;      // the system's logout, not yet acted on
 bool gLogoutInExchange = false;   // it came during an exchange, which acts on it when it is over
 bool gEndedBySystem = false;      // the system's logout or a notice told by the link ended it
+bool gLoggedOut = false;          // the system's logout ended it
+// Bulk runs under way, which tell the session's events in their own boxes.
+int gRunsTelling = 0;
 
 // The system ended the session: nothing more goes to it, not even a logout, and changes not
 // yet sent can no longer reach it. While a routine still runs behind an exchange that completed
@@ -38,11 +41,16 @@ bool gEndedBySystem = false;      // the system's logout or a notice told by the
 // so the sheets are named only when the session ended idle or cut the exchange short.
 void endSessionByLogout(bool nameUnsavedSheets)
 {
+    // A notice beside the logout is not told: the logout says all.
     gNoticePending = false;
+    gNoticeDuringAck = false;
     gEndedBySystem = true;
+    gLoggedOut = true;
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gbOnLine = 0;
     Disconnect();
+    if (RunTellsTheSession::active())
+        return;   // the run's box names the logout as its reason
     dialogs::msgBox(withSheetLines(text(kTextLoggedOut), kTextChangesLostAtLogout, unsavedSheets),
                     dialogs::Information, text(kTitleLoggedOut));
 }
@@ -66,8 +74,10 @@ SessionExchange::~SessionExchange()
     if (--gExchanges > 0 || !gLogoutPending || !gLogoutInExchange)
         return;
     gLogoutPending = false;
+    // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
+    // change off the system: it is named.
     if (gbOnLine)
-        endSessionByLogout(gnLinkState == LINK_LOGGED_OUT);
+        endSessionByLogout(gnLinkState != LINK_OK);
 }
 
 bool SessionExchange::logoutPending()
@@ -100,6 +110,27 @@ QString OtherUserOffLineText()
     return text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')');
 }
 
+void TellOtherUserBox(const QStringList& unsentSheets)
+{
+    dialogs::msgBox(withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, unsentSheets), dialogs::Exclamation,
+                    text(kTitleOtherPc));
+}
+
+RunTellsTheSession::RunTellsTheSession()
+{
+    ++gRunsTelling;
+}
+
+RunTellsTheSession::~RunTellsTheSession()
+{
+    --gRunsTelling;
+}
+
+bool RunTellsTheSession::active()
+{
+    return gRunsTelling > 0;
+}
+
 void ShowWaitAfterNotice()
 {
     showProgress(text(kTextOtherPcNoticed).arg(OtherUserAddress()), text(kTextAwaitingAck));
@@ -111,9 +142,9 @@ bool SessionEndedBySystem()
     return gEndedBySystem && !gbOnLine;
 }
 
-bool LoggedOutBySystem()
+bool SessionLoggedOutBySystem()
 {
-    return gLogoutPending;
+    return gLoggedOut && !gbOnLine;
 }
 
 void ForgetSession()
@@ -124,6 +155,7 @@ void ForgetSession()
     gLogoutPending = false;
     gLogoutInExchange = false;
     gEndedBySystem = false;
+    gLoggedOut = false;
     Link().eventCheck.stop();
     forgetLoss();
 }
@@ -191,9 +223,9 @@ void onSessionEventCheck()
         return;
     gEndedBySystem = true;
     // The technician is told while the sheets still show.
-    const QString message = withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, Windows().unsavedSheets());
+    const QStringList unsent = Windows().unsavedSheets();
     gbOnLine = 0;
-    dialogs::msgBox(message, dialogs::Exclamation, text(2024));
+    TellOtherUserBox(unsent);
     Disconnect();
 }
 

@@ -8,6 +8,7 @@
 #include "link/link_message.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
 constexpr std::int16_t kTextOtherPcNoticed = 9933;        // %1: the other PC's address
 constexpr std::int16_t kTextAwaitingAck = 9934;
-constexpr std::int16_t kTextOtherPcUploadFailed = 9935;   // %1: the other PC's address
+constexpr std::int16_t kTitleOtherPc = 2024;                // the title of every notice's box
 constexpr std::int16_t kTextLoggedOut = 2279;
 constexpr std::int16_t kTitleLoggedOut = 2280;
 constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
@@ -32,6 +33,9 @@ QString OtherUserAddress();
 // What the technician is told of another PC's notice that ended the on-line mode: the text and
 // the other PC's address.
 QString OtherUserOffLineText();
+// The one box of another PC's notice that ended the on-line mode, naming the sheets whose
+// changes did not reach the system.
+void TellOtherUserBox(const QStringList& unsentSheets);
 // The window of an upload message still awaiting its acknowledgement after another PC's
 // notice: it names the other PC, and its Cancel ends the wait.
 void ShowWaitAfterNotice();
@@ -43,7 +47,10 @@ class SessionExchange {
 public:
     SessionExchange();
     ~SessionExchange();
-    // Whether the system logged the program out during the exchange under way.
+    // Whether the system's logout has come and not yet been acted on: during the exchange under
+    // way, or while the technician was in a question or a modal window (the session then ends
+    // once the running routine is over, naming the sheets whose changes did not reach the
+    // system). Nothing more goes to the system: neither a request nor a save is tried.
     static bool logoutPending();
     SessionExchange(const SessionExchange&) = delete;
     SessionExchange& operator=(const SessionExchange&) = delete;
@@ -51,12 +58,19 @@ public:
 
 // Whether the system (its logout, or a notice told by the link) ended the session now off-line.
 bool SessionEndedBySystem();
-// Whether the system has logged the program out, whether or not the session's end has been
-// acted on yet: nothing more can reach the system, so neither a request nor a save is tried.
-// A logout that comes while no exchange is under way but the technician is in a question or a
-// modal window ends the session once the running routine is over, naming the sheets whose
-// changes did not reach the system.
-bool LoggedOutBySystem();
+// Whether it was the system's logout.
+bool SessionLoggedOutBySystem();
+
+// A bulk run under way tells every end of its exchanges and the session's events in its own box
+// (its reason line): while one lives, neither the link nor the session shows a box of its own.
+class RunTellsTheSession {
+public:
+    RunTellsTheSession();
+    ~RunTellsTheSession();
+    static bool active();
+    RunTellsTheSession(const RunTellsTheSession&) = delete;
+    RunTellsTheSession& operator=(const RunTellsTheSession&) = delete;
+};
 
 // A new connection starts without any event or flag of the last session.
 void ForgetSession();

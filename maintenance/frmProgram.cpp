@@ -6,6 +6,7 @@
 #include "core/regular_file.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/request_end.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -57,7 +58,6 @@ constexpr int kTextWrongPasscode = 2226;
 constexpr int kTextWrongPasscodeTitle = 2024;
 constexpr int kTextNoConnection = 2227;
 constexpr int kTextNotOverSerialOffLine = 2281;
-constexpr int kTextUploadFailed = 2300;
 constexpr int kTextNoList = 2309;
 constexpr int kTextOtherSystem = 2397;
 constexpr int kTextOtherSystemTitle = 2398;
@@ -70,7 +70,6 @@ constexpr int kTextReadingList = 9197;
 constexpr int kTextNameStored = 9335;
 constexpr int kTextNoFreeMemory = 9336;
 constexpr int kTextTooManyPieces = 9780;
-constexpr int kTextNoAnswerInTime = 9955;
 
 // Window sizes in twips (15 twips a pixel).
 constexpr int kTwipsPerPixel = 15;
@@ -562,7 +561,7 @@ void frmProgram::cmdUpload_Click()
         link().shell.hideProgress();
     }
     if (!exchange.exchangeOk())
-        tell(text(exchange.timedOut() ? kTextNoAnswerInTime : kTextUploadFailed), dialogs::Critical);
+        tell(text(exchange.timedOut() ? kTextUploadUnanswered : kTextUploadFailed), dialogs::Critical);
     if (loggedOutConfiguration_)
         LeaveOnLineMode();
     closeWindow();

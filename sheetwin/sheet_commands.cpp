@@ -174,7 +174,7 @@ void refuseSave(const std::shared_ptr<db::Database>& work, std::int16_t text)
 // names it.
 bool uploadCanReachSystem()
 {
-    return gbOnLine == -1 && !LoggedOutBySystem() && gdbWork && gdbWork->isOpen();
+    return gbOnLine == -1 && !SessionExchange::logoutPending() && gdbWork && gdbWork->isOpen();
 }
 
 // On-line the work database mirrors the system: the saved sheet stands only when the system
@@ -242,7 +242,7 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
     gbSheetUploaded = -1;
     if (outcome == UploadOutcome::EndsConnection) {
         gbResetRequired = 0;
-        CurrentSheetLink().Disconnect();
+        EndSessionAfterUpload(mmc == 830);
     } else if (mmc == 315) {
         readBackDialPlan();
     } else {

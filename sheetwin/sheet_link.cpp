@@ -1,7 +1,9 @@
 #include "sheetwin/sheet_link.h"
 
+#include "core/dialogs.h"
 #include "link/link.h"
 #include "link/request_end.h"
+#include "shellstate/text_lookup.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
 
@@ -61,6 +63,24 @@ bool EndSessionOnNotice()
         return false;
     EndSessionForOtherUser();
     return true;
+}
+
+void EndSessionAfterUpload(bool reset)
+{
+    constexpr std::int16_t kTextSystemBeingReset = 9938;
+    constexpr std::int16_t kTitleSystemReset = 2331;
+    const bool noticed = TakeOtherUserNotice();
+    CurrentSheetLink().Disconnect();
+    if (!reset) {
+        if (noticed)
+            TellOtherUserBox({});
+        return;
+    }
+    QString message = LoadTitleString(kTextSystemBeingReset);
+    if (noticed)
+        message += QStringLiteral("\n\n") + LoadTitleString(kTextOtherPcNoticed).arg(OtherUserAddress());
+    dialogs::msgBox(message, dialogs::OKOnly | (noticed ? dialogs::Exclamation : dialogs::Information),
+                    LoadTitleString(kTitleSystemReset));
 }
 
 SheetLink& CurrentSheetLink()

@@ -34,6 +34,11 @@ void EndSessionForOtherUser();
 // when none came.
 bool EndSessionOnNotice();
 
+// After an upload the system took that ends the connection (a reset, or a setting the system
+// takes only anew): the connection ends, and one box says why where the technician would not
+// know (`reset`: the system is being reset) and names another PC whose notice came meanwhile.
+void EndSessionAfterUpload(bool reset);
+
 // The link in use.
 SheetLink& CurrentSheetLink();
 // Puts a link in place of the real one; nullptr restores the real one. Not owned.

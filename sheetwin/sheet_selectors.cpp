@@ -93,7 +93,7 @@ bool frmChild::saveShownSlice()
     if (askSaveQuestion()) {
         // On-line the slice waits for its upload in the work database, which only a session
         // that still reaches the system may take; the end of the session names the sheet.
-        if ((gbOnLine == -1 && LoggedOutBySystem()) || !SaveSheet(MmcNumber(), Index1(), Index2())) {
+        if ((gbOnLine == -1 && SessionExchange::logoutPending()) || !SaveSheet(MmcNumber(), Index1(), Index2())) {
             restoreShownSlice();
             return false;
         }

@@ -20,6 +20,3 @@ WireContext CurrentWireContext();
 
 // Text ids the transfer shows.
 constexpr std::int16_t kTextUploadProgress = 6025;
-constexpr std::int16_t kTextUploadFailed = 2300;
-constexpr std::int16_t kTextUploadFailedTitle = 2301;
-constexpr std::int16_t kTextUploadUnanswered = 9955;   // a silence, not a refusal

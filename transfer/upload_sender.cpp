@@ -4,6 +4,7 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/request_end.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/transfer_globals.h"
@@ -150,28 +151,18 @@ bool lineWasSilent(int silencesBefore)
     return gtComm.LinkKind != kLinkLan && SerialStepTimeouts() != silencesBefore;
 }
 
-// A bulk upload names in its own box every table that did not go through, and why.
-bool toldByTheRun()
-{
-    return gnTransferMode == 1;
-}
-
+// A bulk upload names in its own box every table that did not go through, and why; the
+// session's end (the system's logout, another PC's notice) is told by whoever ends the session.
 void reportFailure()
 {
+    LinkController::current()->shell.hideProgress();
+    if (RunTellsTheSession::active() || loggedOut() || gnLinkState == LINK_OTHER_USER)
+        return;
     if (gnLinkState == LINK_LOST) {
         ReportLinkLost();
         return;
     }
-    LinkController::current()->shell.hideProgress();
-    if (loggedOut() || toldByTheRun())
-        return;
-    if (gnLinkState == LINK_OTHER_USER) {
-        dialogs::msgBox(LoadTitleString(kTextOtherPcUploadFailed).arg(OtherUserAddress()), dialogs::Critical,
-                        LoadTitleString(kTextUploadFailedTitle));
-        return;
-    }
-    const std::int16_t cause = gnLinkState == LINK_FAILED ? kTextUploadUnanswered : kTextUploadFailed;
-    dialogs::msgBox(LoadTitleString(cause), dialogs::Critical, LoadTitleString(kTextUploadFailedTitle));
+    TellEnd(gnLinkState, ExchangeKind::Upload);
 }
 
 } // namespace

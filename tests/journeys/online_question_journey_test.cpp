@@ -53,6 +53,9 @@ struct Route {
     std::function<bool(db::Database&)> holdsChange;
     // Whether a save after this answer carries the change (845's No saves without the type).
     std::function<bool(Answer)> saveCarriesChange = [](Answer) { return true; };
+    // The box of a notice behind a save that went through, when it is not the notice's own
+    // (830's reset names the other PC in its box).
+    std::function<std::optional<QString>(Answer)> boxOfSavedWithNotice = [](Answer) { return std::nullopt; };
 };
 
 struct Case {
@@ -113,7 +116,7 @@ public:
         const Case& c = GetParam();
         if (c.lan) {
             c.event == Event::Logout ? sim_->sendForcedLogout() : sim_->sendOtherUserNotice();
-            QTest::qWaitFor([] { return LoggedOutBySystem() || MainWindow()->lnkController->eventCheck.isActive(); },
+            QTest::qWaitFor([] { return SessionExchange::logoutPending() || MainWindow()->lnkController->eventCheck.isActive(); },
                             5000);
         } else {
             c.event == Event::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
@@ -208,7 +211,13 @@ std::vector<Route> routes()
              J::pressKey(Qt::Key_Return);
          },
          [](J&, frmChild&) { J::pressKey(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
-         [](db::Database& database) { return firstField(database, "SELECT * FROM 830") == "192"; }},
+         [](db::Database& database) { return firstField(database, "SELECT * FROM 830") == "192"; },
+         [](Answer) { return true; },
+         [](Answer answer) -> std::optional<QString> {
+             if (answer != Answer::Yes)
+                 return std::nullopt;
+             return text(9938) + "\n\n" + text(9933).arg("192.168.0.15");
+         }},
         {"TypeOf845", 845, {Answer::Yes, Answer::No},
          [](J&, frmChild& sheet) { J::chooseIn(sheet, kTypeRow845, kValue845, 1); },
          [](J&, frmChild&) { J::pressKey(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
@@ -276,6 +285,8 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     const bool toldNothing = exited && wish == Wish::Discard;
     // Read while the program runs: its texts go with it.
     QString box = c.event == Event::Logout ? text(2279) : text(9873) + " (192.168.0.15)";
+    if (saved)
+        box = route.boxOfSavedWithNotice(c.answer).value_or(box);
     if (named)
         box += "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\n" + sheetLine(route.mmc);
 

@@ -51,6 +51,12 @@ constexpr int kAfterPlanMsg = 130; // the position after 724 in a download of 10
 const std::vector<int> kDownloadIds = {145, 144, 118, 130, 141, 18, 3};
 const std::vector<int> kUploadIds = {kPortsMsg, kCardsMsg, kPlanMsg, kForwardMsg};
 
+// The reason line of another PC's notice: the text and the simulated other PC's address.
+QString otherPc()
+{
+    return text(9873) + " (192.168.0.15)";
+}
+
 QString titleOf(int msgId)
 {
     std::int16_t mmc = 0;
@@ -249,7 +255,7 @@ TEST_P(OnlineRunJourney, ANoticeRightBehindTheLastAcknowledgementCountsTheTableA
     const QStringList boxes = run(3);
     const std::vector<int> stored = sim_->storedUploads();
     ASSERT_EQ(stored, (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
-    EXPECT_EQ(boxes, QStringList{stopped(9860, text(9873), kForwardMsg, 9864, int(stored.size()), 4)});
+    EXPECT_EQ(boxes, QStringList{stopped(9860, otherPc(), kForwardMsg, 9864, int(stored.size()), 4)});
     shoot("item1-upload-notice-behind-ack");
     EXPECT_EQ(TransferWindow()->lblLoad->text(), "The database upload was failed.");
     EXPECT_EQ(gbOnLine, 0);
@@ -260,10 +266,10 @@ TEST_P(OnlineRunJourney, ALogoutRightBehindTheLastAcknowledgementCountsTheTableA
     if (!lan())
         GTEST_SKIP() << "the notice behind an answer is a LAN batch";
     sim_->script().add(kPlanMsg, Outcome::LogoutBehind);
-    const QStringList boxes = run(3, false, 2);
+    const QStringList boxes = run(3);
     const std::vector<int> stored = sim_->storedUploads();
     ASSERT_EQ(stored.size(), 3u);
-    EXPECT_EQ(boxes, (QStringList{text(2279), stopped(9860, text(2279), kForwardMsg, 9864, 3, 4)}));
+    EXPECT_EQ(boxes, (QStringList{stopped(9860, text(2279), kForwardMsg, 9864, 3, 4)})) << "told once, by the run";
 }
 
 // The system sends noise and then never answers 724: the run goes on and names it unanswered.
@@ -327,7 +333,7 @@ TEST_P(OnlineRunJourney, StoppedAtNamesTheFirstTableThatDidNotComeIn)
     const std::vector<int> taken = repliesTaken();
     EXPECT_EQ(taken, (std::vector<int>{145, 144, 118}));
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], stopped(9861, text(lan() ? 9873 : 9872), kAfterPlanMsg, 9865, int(taken.size()), 7) + "\n"
+    EXPECT_EQ(boxes[0], stopped(9861, lan() ? otherPc() : text(9872), kAfterPlanMsg, 9865, int(taken.size()), 7) + "\n"
                             + text(9866));
     shoot(lan() ? "item4-lan-notice-in-pause" : "item4-serial-cancel");
 }
@@ -337,10 +343,9 @@ TEST_P(OnlineRunJourney, AStopInTheVerificationShowsInTheTransferWindow)
 {
     sim_->script().add(kPlanMsg, Outcome::Accept);
     sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
-    const QStringList boxes = run(3, true, 2);
-    ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes[0], text(2279));
-    EXPECT_TRUE(boxes[1].startsWith(text(9862) + "\n" + text(2279) + "\n\n" + text(9863).arg(titleOf(kPlanMsg))));
+    const QStringList boxes = run(3, true);
+    ASSERT_EQ(boxes.size(), 1) << "the logout is told once, by the run";
+    EXPECT_TRUE(boxes[0].startsWith(text(9862) + "\n" + text(2279) + "\n\n" + text(9863).arg(titleOf(kPlanMsg))));
     frmLoad* load = TransferWindow();
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->lblLoad->text(), text(9929));
@@ -569,12 +574,10 @@ TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
     const EventCase& c = GetParam();
     script();
     const bool logout = c.event == Event::Logout;
-    const QString reason = text(logout ? 2279 : 9873);
+    const QString reason = logout ? text(2279) : otherPc();
     const std::size_t deliveredBefore = sim_->repliesDelivered().size();
-    const QStringList boxes = run(c.direction == Direction::Download ? 2 : 3, false, logout ? 2 : 1);
-    QStringList expected;
-    if (logout)
-        expected << text(2279);
+    const QStringList boxes = run(c.direction == Direction::Download ? 2 : 3);
+    QStringList expected;   // one box: a logout is told once, by the run
     if (c.direction == Direction::Download) {
         const std::vector<int> taken = downloadTaken(deliveredBefore);
         expected << lastBoxOf(true, kDownloadIds, taken, reason);
@@ -614,11 +617,12 @@ TEST_F(NoticeBeforeAMiddleAck, TheTableGoesThroughAndTheRunStopsAfterIt)
     const QStringList boxes = run(3);
     ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
     EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
-    EXPECT_EQ(boxes, QStringList{stopped(9860, text(9873), kForwardMsg, 9864, 3, 4)});
+    EXPECT_EQ(boxes, QStringList{stopped(9860, otherPc(), kForwardMsg, 9864, 3, 4)});
     EXPECT_EQ(gbOnLine, 0);
 }
 
-// A LAN reply that comes while the box of its time-out is up is dropped: the run stops there.
+// A LAN reply that never comes in its time: the run stops there, told once by the run's box, and
+// the reply sent late (while that box is up) is not taken.
 class LateReplyJourney : public RunJourney {
 protected:
     bool lan() const override { return true; }
@@ -628,17 +632,42 @@ TEST_F(LateReplyJourney, AReplyAfterItsTimeOutIsDroppedAndTheRunStopsThere)
 {
     timing::setScale(0.02);
     sim_->script().add(kPlanMsg, Outcome::Held);
-    const std::size_t delivered = sim_->repliesDelivered().size();
-    const QStringList boxes = run(2, false, 2, false, [this, delivered](const dialogs::Prompt&) {
+    const QStringList boxes = run(2, false, 1, false, [this](const dialogs::Prompt&) {
         sim_->releaseHeldAnswers();
-        waitUntil([this, delivered] { return sim_->repliesDelivered().size() > delivered; }, 60000);
         for (int i = 0; i < 20; ++i)
             yieldOnce();
     });
-    ASSERT_GT(sim_->repliesDelivered().size(), delivered) << "the late reply went out";
     EXPECT_EQ(repliesTaken(), (std::vector<int>{kPortsMsg, kCardsMsg}));
-    EXPECT_EQ(boxes, (QStringList{text(2309), stopped(9861, text(2309), kPlanMsg, 9865, 2, 7) + "\n" + text(9866)}));
+    EXPECT_EQ(boxes, (QStringList{stopped(9861, text(2309), kPlanMsg, 9865, 2, 7) + "\n" + text(9866)}));
     EXPECT_EQ(fileDigitsOfPort0(), "111");
 }
+
+// Another PC's notice inside the reply of 724, which then breaks off: the run's one box names the
+// reply that did not come whole and the other PC with its address; the program goes off-line.
+class NoticeInABrokenReply : public RunJourney, public ::testing::WithParamInterface<bool> {
+protected:
+    bool lan() const override { return GetParam(); }
+};
+
+TEST_P(NoticeInABrokenReply, TheRunsBoxNamesTheOtherPcToo)
+{
+    timing::setScale(0.02);
+    SessionEventJourney::giveThePlanManyRows(*sim_, file_);
+    sim_->script().add(kPlanMsg, Outcome::OtherUserAmidBreaksOff);
+    const QStringList boxes = run(2);
+    EXPECT_EQ(repliesTaken(), (std::vector<int>{kPortsMsg, kCardsMsg}));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(otherPc())) << boxes[0].toStdString();
+    if (lan()) {
+        EXPECT_EQ(boxes[0], stopped(9861, text(2309) + "\n" + otherPc(), kPlanMsg, 9865, 2, 7) + "\n" + text(9866));
+    }
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(fileDigitsOfPort0(), "111");
+    yieldOnce();
+    EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, NoticeInABrokenReply, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 
 } // namespace

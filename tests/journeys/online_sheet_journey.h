@@ -121,6 +121,29 @@ protected:
         }
     }
 
+    // MMC 830 opened, its first address typed anew, saved with Ctrl+S (the reset question is the
+    // caller's to answer).
+    void save830WithANewAddress()
+    {
+        frmChild* sheet = openSheet(830);
+        ASSERT_NE(sheet, nullptr);
+        clickCell(*sheet, 1, 1);
+        clickCell(*sheet, 1, 1);
+        press(Qt::Key_End);
+        for (int typed = cell(*sheet, 1, 1).size(); typed > 0; --typed)
+            press(Qt::Key_Backspace);
+        type("192.168.0.10");
+        press(Qt::Key_Return);
+        save();
+    }
+
+    // The first byte of the system's 830 record.
+    QString firstAddressByteOf830() const
+    {
+        auto rows = sim_->store().database().openRecordset("SELECT * FROM 830");
+        return rows->eof() ? QString("<none>") : rows->field(0).textOr();
+    }
+
     static QStringList boxesOf(const dialogs::Script& user)
     {
         QStringList texts;

@@ -14,6 +14,8 @@ namespace {
 
 using sim::Outcome;
 
+constexpr int kFirstRead = 141;   // the first read after the login
+
 enum class Event { Notice, Logout };
 enum class Moment {
     InTheAnswersWrite,   // in the same write as the answer (serial: before its last frame is acknowledged)
@@ -350,6 +352,88 @@ TEST_P(OnLineEnds, AFirstReadTheFileDidNotTakeKeepsTheProgramOffLine)
     EXPECT_EQ(boxesOf(user), QStringList{text(9927)});
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(sim_->receivedCount(kLastFirstRead), 1);
+}
+
+// MMC 830 saved with Yes to its reset question: the system takes the settings and is reset, the
+// program goes off-line and one box says why.
+TEST_P(OnLineEnds, TheResetOf830IsTold)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    user.answer(dialogs::Yes);
+    user.answer(dialogs::OK);
+    save830WithANewAddress();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938)}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(firstAddressByteOf830(), "192");
+}
+
+// Another PC's notice while 830's reset question is up (LAN), or in place of the acknowledgement
+// of 830's upload (the serial line, which the system speaks on only inside an exchange): the
+// reset's box names the other PC too.
+TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
+{
+    const bool lan = GetParam();
+    startOnLine(lan);
+    dialogs::Script user;
+    if (lan) {
+        user.answer(dialogs::Yes, [this](const dialogs::Prompt&) {
+            sim_->sendOtherUserNotice();
+            waitUntil([this] { return window_->lnkController->eventCheck.isActive(); }, 5000);
+        });
+    } else {
+        user.answer(dialogs::Yes);
+        sim_->script().add(sim::kAnyMessage, Outcome::OtherUser);
+    }
+    user.answer(dialogs::OK);
+    save830WithANewAddress();
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938) + "\n\n" + text(9933).arg("192.168.0.15")}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(firstAddressByteOf830(), "192");
+    EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
+}
+
+// Link / Mode On-Line whose first read after the login the system refuses (E2) or asks to retry
+// (E3): one box says so, and the program stays off-line.
+TEST_P(OnLineEnds, ARefusedOrBusyFirstReadIsTold)
+{
+    for (const auto& [outcome, told] : {std::pair{Outcome::NotAccepted, 9945}, std::pair{Outcome::Retry, 9936}}) {
+        SCOPED_TRACE(told);
+        if (!sim_)
+            startSimulator(GetParam());
+        sim_->script().clear();
+        sim_->script().add(kFirstRead, outcome, 0);
+        const int before = sim_->receivedCount(kFirstRead);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        goOnLineByMenu("4321");
+        settleFor(100);
+        EXPECT_GT(sim_->receivedCount(kFirstRead), before);
+        EXPECT_EQ(boxesOf(user), QStringList{text(told)});
+        EXPECT_EQ(gbOnLine, 0);
+        EXPECT_TRUE(OpenSheetWindows().empty());
+    }
+}
+
+// Every try of a save of 708 refused, the system's logout right behind the last refusal: the
+// refusal is told, then the logout, naming the sheet whose edit did not reach the system.
+TEST_F(OnlineSheetJourney, TheLogoutBehindARefusedSaveNamesTheSheet)
+{
+    startOnLine(true);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    sim_->script().add(kMsg708, Outcome::NotAccepted, LINK_TRIES - 1);
+    sim_->script().add(kMsg708, Outcome::RefusedLogoutBehind);
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && user.prompts().size() == 2; }, 20000));
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2300), text(2279) + "\n\n" + text(9975) + "\nMMC 708 : Tenant Entry List 2"}));
+    EXPECT_EQ(systemNames(708, "code"), std::set<QString>{"Front"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, OnLineEnds, ::testing::Values(true, false),

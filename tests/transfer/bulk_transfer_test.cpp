@@ -721,6 +721,12 @@ QString downloadStopped(const QString& reason, int msgId, int received, int tota
     return stoppedText(9861, reason, msgId, 9865, received, total) + "\n" + text(9866);
 }
 
+// The reason line of another PC's notice: the text and the other PC's address.
+QString otherPc(const char* address = "192.168.0.15")
+{
+    return text(9873) + " (" + address + ")";
+}
+
 QStringList textsOf(const std::vector<dialogs::Prompt>& prompts)
 {
     QStringList texts;
@@ -802,8 +808,8 @@ protected:
 TEST_P(EarlyEnd, ALogoutInPlaceOfAnAcknowledgementEndsTheUpload)
 {
     sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
-    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{text(2279), uploadStopped(text(2279), kPlanMsg, 2, kUploadTables)}));
+    const auto user = uploadOnly102({dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(2279), kPlanMsg, 2, kUploadTables)})) << "told once";
     EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
     expectOffLineWithTheFileUntouched();
     ASSERT_NE(TransferWindow(), nullptr);
@@ -815,12 +821,11 @@ TEST_P(EarlyEnd, ALogoutInPlaceOfAnAcknowledgementEndsTheUpload)
 TEST_P(EarlyEnd, ALogoutInPlaceOfTheReplyEndsTheDownload)
 {
     sim_->script().add(kForwardMsg, Outcome::ForcedLogout);
-    const auto user = downloadOnly102({dialogs::OK, dialogs::OK});
-    ASSERT_EQ(user.size(), 2u);
-    EXPECT_EQ(user[0].text, text(2279));
-    EXPECT_TRUE(user[1].text.startsWith(text(9861) + "\n" + text(2279) + "\n\n" + text(9863).arg(titleOf(kForwardMsg))))
-        << user[1].text.toStdString();
-    EXPECT_TRUE(user[1].text.contains(text(9866)));
+    const auto user = downloadOnly102({dialogs::OK});
+    ASSERT_EQ(user.size(), 1u) << "told once";
+    EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + text(2279) + "\n\n" + text(9863).arg(titleOf(kForwardMsg))))
+        << user[0].text.toStdString();
+    EXPECT_TRUE(user[0].text.contains(text(9866)));
     EXPECT_EQ(fileDigitsOfPort0(), "111") << "kept";
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(TransferWindow(), nullptr);
@@ -857,17 +862,16 @@ TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
     expectBackOnLine();
 }
 
-// The LAN connection drops as the first message of 724 arrives (the lost link's own box comes
-// first); on the serial line the system answers it no more, which the run's box alone tells.
+// The LAN connection drops as the first message of 724 arrives; on the serial line the system
+// answers it no more (whether it took the message is not known). The run's box alone tells it.
 TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 {
     const bool lan = GetParam() == LinkUnderTest::Lan;
     shortTimeOuts();
     sim_->script().add(kPlanMsg, lan ? Outcome::DropMidReply : Outcome::Silence, 0);
-    const auto user = lan ? uploadOnly102({dialogs::OK, dialogs::OK}) : uploadOnly102({dialogs::OK});
-    const QString stopped = uploadStopped(text(lan ? 2227 : 2309), kPlanMsg, 2, kUploadTables);
-    const QStringList expected = lan ? QStringList{text(2227) + "\n" + text(9191), stopped} : QStringList{stopped};
-    EXPECT_EQ(textsOf(user), expected);
+    const auto user = uploadOnly102({dialogs::OK});
+    const QString reason = lan ? text(2227) + "\n" + text(9191) : text(9955);
+    EXPECT_EQ(textsOf(user), QStringList{uploadStopped(reason, kPlanMsg, 2, kUploadTables)});
     expectOffLineWithTheFileUntouched();
 }
 
@@ -886,10 +890,9 @@ TEST_P(EarlyEnd, CancelNamesWhatWentThrough)
 TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
 {
     sim_->script().add(kCardsMsg, Outcome::LogoutAfter);
-    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
-    ASSERT_EQ(user.size(), 2u);
-    EXPECT_EQ(user[0].text, text(2279));
-    EXPECT_TRUE(user[1].text.startsWith(text(9860) + "\n" + text(2279) + "\n\n")) << user[1].text.toStdString();
+    const auto user = uploadOnly102({dialogs::OK});
+    ASSERT_EQ(user.size(), 1u) << "told once";
+    EXPECT_TRUE(user[0].text.startsWith(text(9860) + "\n" + text(2279) + "\n\n")) << user[0].text.toStdString();
     EXPECT_TRUE(noCompletionText(user));
     expectOffLineWithTheFileUntouched();
 }
@@ -915,7 +918,7 @@ TEST_P(EarlyEnd, TheWaitAfterANoticeSaysSoAndCancelEndsIt)
     watch.start(0);
     const auto user = uploadOnly102({dialogs::OK});
     EXPECT_EQ(shown, (QStringList{text(9933).arg("10.1.2.3"), text(9934)}));
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc("10.1.2.3"), kPlanMsg, 2, kUploadTables)}));
     EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again after Cancel";
     expectOffLineWithTheFileUntouched();
 }
@@ -932,7 +935,7 @@ TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
     expectOffLineWithTheFileUntouched();
 }
 
@@ -945,7 +948,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementLeavesItToTheMessage
 {
     sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kForwardMsg, 3, kUploadTables)}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables)}));
     EXPECT_EQ(uploadTries(kPlanMsg), 1);
     EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
     expectOffLineWithTheFileUntouched();
@@ -956,7 +959,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTryAndThe
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kForwardMsg, 3, kUploadTables)}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables)}));
     EXPECT_EQ(uploadTries(kPlanMsg), 2) << "the same message again";
     EXPECT_EQ(recordsOf(sim_->store().database(), 724).size(), 1u);
     expectOffLineWithTheFileUntouched();
@@ -967,7 +970,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUpload)
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(9873), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
     EXPECT_EQ(uploadTries(kPlanMsg), LINK_TRIES);
     expectOffLineWithTheFileUntouched();
 }
@@ -977,7 +980,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserEndsTheDownload)
     sim_->script().add(kForwardMsg, Outcome::OtherUser);
     const auto user = downloadOnly102({dialogs::OK});
     ASSERT_EQ(user.size(), 1u);
-    EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + text(9873) + "\n\n" + text(9863).arg(titleOf(kForwardMsg))));
+    EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + otherPc() + "\n\n" + text(9863).arg(titleOf(kForwardMsg))));
     saveMessageShot(user[0], "message-download-other-user");
     EXPECT_EQ(gbOnLine, 0);
     expectSoundFile();
@@ -989,7 +992,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUsersNoticeBetweenTwoRequestsEndsTheDownload)
     sim_->script().add(kPlanMsg, Outcome::OtherUserAfter);
     const auto user = downloadOnly102({dialogs::OK});
     ASSERT_EQ(user.size(), 1u);
-    EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + text(9873) + "\n\n")) << user[0].text.toStdString();
+    EXPECT_TRUE(user[0].text.startsWith(text(9861) + "\n" + otherPc() + "\n\n")) << user[0].text.toStdString();
     EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
     EXPECT_EQ(gbOnLine, 0);
     expectSoundFile();
@@ -999,8 +1002,8 @@ TEST_P(EarlyEndOnTheLan, AnAnswerThatNeverComesNamesWhereTheDownloadStopped)
 {
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::Silence);
-    const auto user = downloadOnly102({dialogs::OK, dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{text(2309), downloadStopped(text(2309), kPlanMsg, 2, kDownloadPositions)}));
+    const auto user = downloadOnly102({dialogs::OK});
+    EXPECT_EQ(textsOf(user), (QStringList{downloadStopped(text(2309), kPlanMsg, 2, kDownloadPositions)})) << "told once";
     EXPECT_EQ(gbOnLine, 0);
     expectSoundFile();
 }

@@ -276,6 +276,24 @@ TEST_P(OnLineEditor, ALogoutBySystemWhileASheetIsEditedNamesThatSheet)
     EXPECT_EQ(systemDigitsOfPort0(), "555");
 }
 
+// Another PC's notice and the system's logout right behind it, while no routine runs: the logout
+// alone is told, naming the sheet whose edit was lost.
+TEST_P(OnLineEditor, ANoticeAndALogoutTogetherTellOnlyTheLogout)
+{
+    if (GetParam() != LinkUnderTest::Lan)
+        GTEST_SKIP() << "the simulator sends the notices unasked on the LAN";
+    ASSERT_NE(openEdited102(), nullptr);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    sim_->sendOtherUserNotice();
+    sim_->sendForcedLogout();
+
+    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
+    settleUntil([] { return false; }, 100);
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, text(2279) + "\n\n" + text(9975) + "\n" + sheetLineOf102());
+}
+
 // Another PC's notice while no routine runs: once, before the sheets close, the technician is told
 // that another PC (by its address) logged in and the program is off-line, with the sheet whose
 // edit never reached the system; it never waits to answer a later request.

@@ -182,20 +182,19 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
 }
 
 // A sheet's save against a system that answers every message with another PC's notice: the
-// window says the program waits after it, and the save ends with one box that names the other PC.
-TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheSaveWithABoxNamingIt)
+// window says the program waits after it, and the upload ends LINK_OTHER_USER with no box of its
+// own: whoever ends the session (the sheet's save, the run) tells it once.
+TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
 {
     const auto before = systemRows(kStationForward);
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);
-    script_->answer(dialogs::OK);
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(gnLinkState, LINK_OTHER_USER);
     EXPECT_EQ(uploadsOf(forwardMsg_).size(), std::size_t(LINK_TRIES)) << "the first message, each try after a wait";
     EXPECT_TRUE(progressLines_.contains(LoadTitleString(9933).arg("10.1.2.3") + "|" + LoadTitleString(9934)));
-    ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9935).arg("10.1.2.3"));
-    EXPECT_EQ(script_->prompts()[0].style, dialogs::Critical);
+    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(OtherUserAddress(), "10.1.2.3");
     EXPECT_EQ(systemRows(kStationForward), before) << "nothing stored";
 }
 

@@ -40,6 +40,9 @@ enum class Outcome {
     OtherUserAmid,    // a data reply with the other-user notice after its first frame (a reply
                       // of one frame: behind it)
     LogoutAmid,       // a data reply broken off by the logout notice after its first frame
+    OtherUserAmidBreaksOff, // a data reply with the other-user notice after its first frame, and
+                            // nothing more of it
+    RefusedLogoutBehind,    // an upload message refused (0xE2) with the logout notice right behind it
     OtherUserThenAck, // LAN upload: the other-user notice first, the acknowledgement just after
     SessionFrameFirst, // a message 254 that is no notice (sub-index 2), then the normal answer
     Held,             // LAN: the normal answer, held until the test releases it

@@ -326,6 +326,12 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
         script_.putBack(message.msgId, outcome);
         return answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
     }
+    if (outcome == Outcome::RefusedLogoutBehind) {
+        Answer answer = answerScripted(message, Outcome::NotAccepted, transport, onTakeoverPort);
+        answer.noticeAfter = makeMessage(kSessionId, 0, 1, kCodeLast);
+        answer.noticeBehind = true;
+        return answer;
+    }
     if (outcome == Outcome::OtherUserThenAck) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         answer.noticeAfter = answer.frames.back();
@@ -342,9 +348,9 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
         answer.frames.insert(answer.frames.begin(), makeMessage(kSessionId, 2, 1, kCodeAck));
         return answer;
     }
-    if (outcome == Outcome::OtherUserAmid || outcome == Outcome::LogoutAmid) {
+    if (outcome == Outcome::OtherUserAmid || outcome == Outcome::LogoutAmid || outcome == Outcome::OtherUserAmidBreaksOff) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
-        const Message notice = outcome == Outcome::OtherUserAmid ? otherUserNotice() : makeMessage(kSessionId, 0, 1, kCodeLast);
+        const Message notice = outcome == Outcome::LogoutAmid ? makeMessage(kSessionId, 0, 1, kCodeLast) : otherUserNotice();
         if (!answer.isDataReply || answer.frames.size() < 2) {
             answer.noticeAfter = notice;
             answer.noticeBehind = true;
@@ -352,7 +358,7 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
         }
         answer.frames.insert(answer.frames.begin() + 1, notice);
         // The system that logs the program out sends nothing more of the reply.
-        if (outcome == Outcome::LogoutAmid)
+        if (outcome == Outcome::LogoutAmid || outcome == Outcome::OtherUserAmidBreaksOff)
             answer.frames.resize(2);
         return answer;
     }
