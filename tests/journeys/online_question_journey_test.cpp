@@ -1,9 +1,10 @@
 // The system logs the program out, or another PC's notice comes, while the technician is in a
-// question that leads to a save or in a modal window of an on-line sheet, over the LAN (read at
-// once) and the serial line (read when the program next talks to the system). The event waits
-// until the running routine is over: the question is answered, a save that can no longer reach
-// the system is not tried, and one box tells what happened and names the sheets whose changes
-// did not reach the system; the system's table and the work database hold what the box says.
+// question that leads to a save or in a window of an on-line sheet (Find, a pick list, the print
+// window), over the LAN (read at once) and the serial line (read when the program next talks to
+// the system). The event waits until the running routine is over: the question is answered, a
+// save that can no longer reach the system is not tried, and one box tells what happened and
+// names the sheets whose changes did not reach the system; the system's table and the work
+// database hold what the box says.
 
 #include "online_sheet_journey.h"
 
@@ -11,6 +12,7 @@
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "link/session_events.h"
+#include "print/frmPrint.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/frmCellSelection.h"
 #include "sheetwin/frmFind.h"
@@ -29,21 +31,21 @@ namespace {
 
 enum class Event { Logout, Notice };
 // How the technician leaves the question or the window: a button of the question, or the
-// window closed (Find with Escape, a pick list with its entry taken).
+// window closed (Find and the print window with Escape, a pick list with its entry taken).
 enum class Answer { Yes, No, Cancel, Closed };
 // What the answer asks for the sheet's change.
 enum class Wish { Save, Discard, Keep };
 
 class OnlineQuestionJourney;
 
-// A way to a question or a modal window of an on-line sheet.
+// A way to a question or a window of an on-line sheet.
 struct Route {
     const char* name;
     int mmc;   // the sheet whose change the question is about
     std::vector<Answer> answers;
     // The technician changes the sheet, opened from the tree.
     std::function<void(OnlineQuestionJourney&, frmChild&)> change;
-    // What puts the question or window up (a modal window is driven by the journey meanwhile).
+    // What puts the question or window up (a window is driven by the journey meanwhile).
     std::function<void(OnlineQuestionJourney&, frmChild&)> raise;
     // Answers of boxes before the question (the exit question).
     std::vector<int> before;
@@ -116,14 +118,15 @@ public:
         const Case& c = GetParam();
         if (c.lan) {
             c.event == Event::Logout ? sim_->sendForcedLogout() : sim_->sendOtherUserNotice();
-            QTest::qWaitFor([] { return SessionExchange::logoutPending() || MainWindow()->lnkController->eventCheck.isActive(); },
-                            5000);
+            QTest::qWaitFor(
+                [] { return gbOnLine == 0 || SessionExchange::logoutPending() || MainWindow()->lnkController->eventCheck.isActive(); },
+                5000);
         } else {
             c.event == Event::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
         }
     }
 
-    // The modal window, once active, meets the event and is left with `key`.
+    // The window, once active, meets the event and is left with `key`.
     void eventInWindow(std::function<QWidget*()> window, int key)
     {
         whenWindowActive(std::move(window), [this, key] {
@@ -229,6 +232,12 @@ std::vector<Route> routes()
          [](J& journey, frmChild& sheet) {
              journey.eventInWindow([] { return QApplication::activeModalWidget(); }, Qt::Key_Escape);
              J::pressToolbar(sheet, kCmdFind);
+         },
+         {}, keeps, holdsHall},
+        {"PrintWindow", 708, {Answer::Closed}, J::typeName,
+         [](J& journey, frmChild& sheet) {
+             journey.eventInWindow([] { return static_cast<QWidget*>(PrintWindow()); }, Qt::Key_Escape);
+             J::pressToolbar(sheet, kCmdPrint);
          },
          {}, keeps, holdsHall},
         {"PickList", 722, {Answer::Closed},
