@@ -38,7 +38,7 @@ int gRunsTelling = 0;
 // The system ended the session: nothing more goes to it, not even a logout, and changes not
 // yet sent can no longer reach it. While a routine still runs behind an exchange that completed
 // (a save between its last acknowledgement and its commit) its sheet still counts as changed,
-// so the sheets are named only when the session ended idle or cut the exchange short.
+// so the sheets are named only when the session ended idle or the exchange did not go through.
 void endSessionByLogout(bool nameUnsavedSheets)
 {
     // A notice beside the logout is not told: the logout says all.

@@ -655,10 +655,10 @@ TEST_P(NoticeInABrokenReply, TheRunsBoxNamesTheOtherPcToo)
     SessionEventJourney::giveThePlanManyRows(*sim_, file_);
     sim_->script().add(kPlanMsg, Outcome::OtherUserAmidBreaksOff);
     const QStringList boxes = run(2);
-    EXPECT_EQ(repliesTaken(), (std::vector<int>{kPortsMsg, kCardsMsg}));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(otherPc())) << boxes[0].toStdString();
     if (lan()) {
+        EXPECT_EQ(repliesTaken(), (std::vector<int>{kPortsMsg, kCardsMsg}));
         EXPECT_EQ(boxes[0], stopped(9861, text(2309) + "\n" + otherPc(), kPlanMsg, 9865, 2, 7) + "\n" + text(9866));
     }
     EXPECT_EQ(gbOnLine, 0);

@@ -189,8 +189,17 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     user.answer(dialogs::OK);
     frmChild* sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
+    // A first save counts the table's messages; the notice comes before the last one's
+    // acknowledgement in the second.
     typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    const int before = sim_->receivedCount(kMsg708);
+    save();
+    const int messages = sim_->receivedCount(kMsg708) - before;
+    ASSERT_GE(messages, 1);
+    if (messages > 1)
+        sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
     sim_->script().add(kMsg708, Outcome::OtherUserThenAck);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
     save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
     EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)});
@@ -200,13 +209,13 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     ASSERT_EQ(gbOnLine, -1);
     sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
-    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    typeIntoCell(*sheet, 4, kNameColumn, "Lift");
     save();
     settleFor(100);
     EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)}) << "no second box";
     EXPECT_EQ(gbOnLine, -1);
     EXPECT_EQ(OpenSheetWindows().size(), 1u);
-    EXPECT_TRUE(systemNames(708, "code").count("Hall"));
+    EXPECT_TRUE(systemNames(708, "code").count("Lift"));
     EXPECT_EQ(gbSheetModified, 0);
 }
 
@@ -383,8 +392,7 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
             waitUntil([this] { return window_->lnkController->eventCheck.isActive(); }, 5000);
         });
     } else {
-        user.answer(dialogs::Yes);
-        sim_->script().add(sim::kAnyMessage, Outcome::OtherUser);
+        user.answer(dialogs::Yes, [this](const dialogs::Prompt&) { sim_->script().add(sim::kAnyMessage, Outcome::OtherUser); });
     }
     user.answer(dialogs::OK);
     save830WithANewAddress();

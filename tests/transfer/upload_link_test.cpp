@@ -207,7 +207,13 @@ class NextSession : public Upload {};
 
 TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
 {
-    sim_->setOtherUser(QStringLiteral("10.1.2.3"));
+    // A first upload counts the table's messages; the notice comes before the last one's
+    // acknowledgement in the second.
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    const int messages = int(uploadsOf(forwardMsg_).size());
+    ASSERT_GE(messages, 1);
+    if (messages > 1)
+        sim_->script().add(forwardMsg_, Outcome::Accept, messages - 1);
     sim_->script().add(forwardMsg_, Outcome::OtherUserThenAck);
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_EQ(gnLinkState, LINK_OK);
