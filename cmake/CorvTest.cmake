@@ -19,7 +19,11 @@ set(CORV_SHARED_TEST_SOURCES
   app/shell_fixture.cpp core/qt_environment.cpp layout/layout_fixture.cpp
   mmc100/sheet_cases.cpp mmc100/sheets_fixture.cpp mmc500/edited_sheets.cpp
   sheetdef/sheetdef_fixture.cpp sheetwin/sheetwin_fixture.cpp tree/online_fixture.cpp
-  tree/tree_fixture.cpp journeys/journey.cpp)
+  tree/tree_fixture.cpp journeys/journey.cpp common/event_loop_main.cpp)
+
+# Programs that drive the program's windows (the journeys, the on-line fixtures) run every test
+# inside the application's event loop, as the program runs its windows.
+set(CORV_EVENT_LOOP_TEST_SOURCES journeys/journey.cpp tree/online_fixture.cpp)
 
 function(corv_shared_test_source_target source out_target)
   string(MAKE_C_IDENTIFIER "corv_tfx_${source}" target)
@@ -65,9 +69,13 @@ function(corv_add_test name)
   cmake_parse_arguments(T "OWN_PROCESS" "SHARDS" "SOURCES;LIBS" ${ARGN})
   set(sources)
   set(fixtures)
+  set(in_event_loop FALSE)
   foreach(source ${T_SOURCES})
     get_filename_component(path ${source} ABSOLUTE)
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/tests ${path})
+    if(relative IN_LIST CORV_EVENT_LOOP_TEST_SOURCES)
+      set(in_event_loop TRUE)
+    endif()
     if(relative IN_LIST CORV_SHARED_TEST_SOURCES)
       corv_shared_test_source_target(${relative} fixture)
       list(APPEND fixtures ${fixture})
@@ -75,6 +83,10 @@ function(corv_add_test name)
       list(APPEND sources ${source})
     endif()
   endforeach()
+  if(in_event_loop)
+    corv_shared_test_source_target(common/event_loop_main.cpp main)
+    list(APPEND fixtures ${main})
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${fixtures} ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CORV_PROGRAM_DIR="${CORV_PROGRAM_DIR}")

@@ -108,7 +108,7 @@ void LinkController::wireEvents()
             NoteLinkLost(false);
     });
     connect(&lossCheck, &QTimer::timeout, this, linkimpl::onLossCheck);
-    connect(&noticeCheck, &QTimer::timeout, this, linkimpl::onNoticeCheck);
+    connect(&eventCheck, &QTimer::timeout, this, linkimpl::onSessionEventCheck);
     connect(&sioSocket, &QSerialPort::readyRead, this, [this] {
         if (receiveThreshold > 0)
             linkimpl::onModemEvent();

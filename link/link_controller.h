@@ -56,7 +56,7 @@ public:
     Timer tmrMsgWait;   // LAN connect and reply wait
     Timer tmrSioLink;   // one serial handshake step
     QTimer lossCheck;   // looks for the end of the running routine after a lost link
-    QTimer noticeCheck; // the same for another PC's notice that no routine took
+    QTimer eventCheck;  // the same for a notice no routine took, or a logout that came idle
 
     LinkShell shell;
 

@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "link/link_internal.h"
 #include "link/request_end.h"
+#include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -80,7 +81,8 @@ void onLossCheck()
         return;   // the next tick looks again
     const bool reported = gLossReported;
     forgetLoss();
-    if (linkStillUp())
+    // The system's logout closed the link: the logout is told, not a lost link.
+    if (linkStillUp() || SessionExchange::logoutPending())
         return;
     // Nothing can reach the system any more: no logout is sent.
     // The user is told while the sheets still show.

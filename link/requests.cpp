@@ -322,8 +322,9 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
     BuildRequestMessage(request, msgId, sub, 1, std::uint8_t(key.size()), CODE_LAST);
     const SessionExchange exchange;
     ResetTransferState();
-    // The system ended the session: that was told; nothing more goes to it.
-    if (SessionEndedBySystem() && !(msgId == MSG_SESSION && sub == SUB_LOGIN)) {
+    // The system ended the session (told, or told once the running routine is over): nothing
+    // more goes to it.
+    if ((SessionEndedBySystem() || SessionExchange::logoutPending()) && !(msgId == MSG_SESSION && sub == SUB_LOGIN)) {
         gnLinkState = LINK_LOGGED_OUT;
         return;
     }

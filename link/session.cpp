@@ -333,7 +333,11 @@ void HandleLoginReply(const TLinkMessage& message)
 
 void Disconnect()
 {
-    if (gbOnLine) {
+    // The program ends the session: a logout of the system met while its own logout goes out
+    // is no news to tell.
+    const bool wasOnLine = gbOnLine != 0;
+    gbOnLine = 0;
+    if (wasOnLine) {
         TLinkMessage logout;
         BuildRequestMessage(logout, MSG_SESSION, SUB_LOGOUT, 1, 0, CODE_LAST);
         if (gtComm.LinkKind == kLinkLan) {

@@ -1,8 +1,9 @@
 // The system's session messages (another PC's notice, the forced logout) as events of the
 // session: recorded when they arrive, apart from the outcome of the exchange under way, and
 // told to the technician once. A logout during an exchange ends the session when the exchange
-// is over, so what it completed (a reply stored) keeps its outcome. A notice nobody took (a
-// bulk run takes it into its final box) is told once the running routine is over.
+// is over, so what it completed (a reply stored) keeps its outcome; one that comes while the
+// technician answers a question or works in a modal window ends it once the running routine is
+// over, as a notice nobody took (a bulk run takes it into its final box) is told.
 
 #include "link/session_events.h"
 
@@ -13,11 +14,13 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <utility>
+
 using namespace linkimpl;
 
 namespace {
 
-constexpr int kNoticeCheckMs = 20;
+constexpr int kEventCheckMs = 20;
 
 // The exchanges under way (a count of SessionExchange scopes, never forgotten: each ends its own).
 int gExchanges = 0;
@@ -25,7 +28,8 @@ int gExchanges = 0;
 TLinkMessage gNotice{};           // the last notice of another PC (its address)
 bool gNoticePending = false;      // a notice nobody has taken yet
 bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
-bool gLogoutPending = false;      // the system's logout, acted on when the exchange is over
+bool gLogoutPending = false;      // the system's logout, not yet acted on
+bool gLogoutInExchange = false;   // it came during an exchange, which acts on it when it is over
 bool gEndedBySystem = false;      // the system's logout or a notice told by the link ended it
 bool gLoggedOut = false;          // the system's logout ended it
 // Bulk runs under way, which tell the session's events in their own boxes.
@@ -51,6 +55,13 @@ void endSessionByLogout(bool nameUnsavedSheets)
                     dialogs::Information, text(kTitleLoggedOut));
 }
 
+void startEventCheck()
+{
+    QTimer& check = Link().eventCheck;
+    if (!check.isActive())
+        check.start(kEventCheckMs);
+}
+
 } // namespace
 
 SessionExchange::SessionExchange()
@@ -60,7 +71,7 @@ SessionExchange::SessionExchange()
 
 SessionExchange::~SessionExchange()
 {
-    if (--gExchanges > 0 || !gLogoutPending)
+    if (--gExchanges > 0 || !gLogoutPending || !gLogoutInExchange)
         return;
     gLogoutPending = false;
     // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
@@ -142,9 +153,10 @@ void ForgetSession()
     gNoticePending = false;
     gNoticeDuringAck = false;
     gLogoutPending = false;
+    gLogoutInExchange = false;
     gEndedBySystem = false;
     gLoggedOut = false;
-    Link().noticeCheck.stop();
+    Link().eventCheck.stop();
     forgetLoss();
 }
 
@@ -154,9 +166,7 @@ void noteOtherUserNotice(const TLinkMessage& message)
 {
     gNotice = message;
     gNoticePending = true;
-    QTimer& check = Link().noticeCheck;
-    if (!check.isActive())
-        check.start(kNoticeCheckMs);
+    startEventCheck();
 }
 
 void noteOtherUserAnswer(const TLinkMessage& message)
@@ -178,24 +188,36 @@ void startAckWatch()
 
 void noteLogout()
 {
-    if (gExchanges == 0) {
-        endSessionByLogout(atTopOfEventLoop());
+    if (gExchanges == 0 && atTopOfEventLoop()) {
+        endSessionByLogout(true);
         return;
     }
-    // The link closes at once, so no wait of the exchange outlasts the session.
+    // The link closes at once, so no wait of the exchange outlasts the session and nothing
+    // answered meanwhile (a save question) goes to the system.
     gLogoutPending = true;
+    gLogoutInExchange = gExchanges > 0;
     CloseLink();
+    if (!gLogoutInExchange)
+        startEventCheck();
 }
 
-void onNoticeCheck()
+void onSessionEventCheck()
 {
-    if (!gNoticePending) {
-        Link().noticeCheck.stop();
+    if (!gNoticePending && !gLogoutPending) {
+        Link().eventCheck.stop();
         return;
     }
-    if (!atTopOfEventLoop())
+    if (!atTopOfEventLoop() || gExchanges > 0)
         return;   // the next tick looks again
-    Link().noticeCheck.stop();
+    Link().eventCheck.stop();
+    // A logout outranks a notice; either is told only while the session stands (a command
+    // that ended it meanwhile, Exit or Mode Off-Line, asked about every sheet first).
+    if (std::exchange(gLogoutPending, false)) {
+        gNoticePending = false;
+        if (gbOnLine)
+            endSessionByLogout(true);
+        return;
+    }
     gNoticePending = false;
     if (gbOnLine != -1)
         return;

@@ -47,7 +47,10 @@ class SessionExchange {
 public:
     SessionExchange();
     ~SessionExchange();
-    // Whether the system logged the program out during the exchange under way.
+    // Whether the system's logout has come and not yet been acted on: during the exchange under
+    // way, or while the technician was in a question or a modal window (the session then ends
+    // once the running routine is over, naming the sheets whose changes did not reach the
+    // system). Nothing more goes to the system: neither a request nor a save is tried.
     static bool logoutPending();
     SessionExchange(const SessionExchange&) = delete;
     SessionExchange& operator=(const SessionExchange&) = delete;
@@ -85,9 +88,11 @@ void noteOtherUserAnswer(const TLinkMessage& message);
 void noteNoticeDuringAck(const TLinkMessage& message);
 // A LAN wait starts: a notice of an earlier wait says nothing about it.
 void startAckWatch();
-// The system's logout: ends the session now, or when the exchange under way is over.
+// The system's logout: closes the link at once, and ends the session now (at the top of the
+// event loop), when the exchange under way is over, or once the running routine is over.
 void noteLogout();
-// The link's check for a notice nobody took, once the running routine is over.
-void onNoticeCheck();
+// The link's check, once the running routine is over, for a logout that came outside any
+// exchange and for a notice nobody took.
+void onSessionEventCheck();
 
 } // namespace linkimpl

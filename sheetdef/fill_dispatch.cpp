@@ -360,6 +360,11 @@ void AskBeforeSaving(std::int16_t mmc, std::int16_t index2)
     AskedAhead() = mmc;
 }
 
+void ForgetAnswersAskedAhead()
+{
+    AskedAhead().reset();
+}
+
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
     const bool askedAhead = std::exchange(AskedAhead(), std::nullopt) == mmc;

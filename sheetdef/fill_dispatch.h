@@ -87,6 +87,8 @@ void RegisterSaveQuestions(SaveQuestions ask);
 // Asks the MMC's questions of the active sheet window. SaveSheet asks them itself unless this
 // asked them for the same MMC before (an on-line save, whose transaction opens before SaveSheet).
 void AskBeforeSaving(std::int16_t mmc, std::int16_t index2);
+// A save given up after its questions were asked ahead: the next save asks them again.
+void ForgetAnswersAskedAhead();
 
 // Texts of the failure messages of fill and save.
 constexpr std::int16_t kTextFillFailed = 9510;

@@ -158,7 +158,10 @@ QString RequestTextOf237(const QString& value)
 void OpenMmcSheet()
 {
     const std::optional<TMenuItem> item = selectedEntry();
-    if (!item || !settleActiveSheet() || gsSelectedItem.isEmpty()) {
+    const bool wasOnLine = gbOnLine == -1;
+    // The active sheet's save question is a wait, and its save may end the session (another
+    // PC's notice behind it): nothing opens on a session that ended meanwhile.
+    if (!item || !settleActiveSheet() || gsSelectedItem.isEmpty() || (wasOnLine && gbOnLine != -1)) {
         gsSelectedItem.clear();
         return;
     }

@@ -6,6 +6,7 @@
 #include "link/link.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
+#include "link/session_events.h"
 #include "print/frmPrint.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
@@ -167,13 +168,32 @@ void refuseSave(const std::shared_ptr<db::Database>& work, std::int16_t text)
     lastSaveFailed = true;
 }
 
+// Whether an on-line save may start: still on-line with the work database open, and the system
+// has not logged the program out. A save that cannot reach the system is not tried; the sheet
+// keeps its changes, and the end of the session, told once the running routine is over,
+// names it.
+bool uploadCanReachSystem()
+{
+    return gbOnLine == -1 && !SessionExchange::logoutPending() && gdbWork && gdbWork->isOpen();
+}
+
 // On-line the work database mirrors the system: the saved sheet stands only when the system
 // took it. A failed upload rolls the save back and the sheet stays modified. Every box of the
 // save waits until its transaction has ended: its questions come first, what the save and the
 // link tell is held until the transaction has been committed or rolled back.
 void saveAndUpload(frmChild& sheet, std::int16_t mmc)
 {
+    if (!uploadCanReachSystem()) {
+        lastSaveFailed = true;
+        return;
+    }
     AskBeforeSaving(mmc, sheet.Index2());
+    // The questions were a wait on the technician, in which the session may have ended.
+    if (!uploadCanReachSystem()) {
+        ForgetAnswersAskedAhead();
+        lastSaveFailed = true;
+        return;
+    }
     const dialogs::HeldMessages told;
     const std::shared_ptr<db::Database> work = gdbWork;
     work->beginTrans();

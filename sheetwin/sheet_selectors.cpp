@@ -8,6 +8,7 @@
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
+#include "link/session_events.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/sheet_commands.h"
@@ -90,7 +91,9 @@ void frmChild::fillChosenSlice()
 bool frmChild::saveShownSlice()
 {
     if (askSaveQuestion()) {
-        if (!SaveSheet(MmcNumber(), Index1(), Index2())) {
+        // On-line the slice waits for its upload in the work database, which only a session
+        // that still reaches the system may take; the end of the session names the sheet.
+        if ((gbOnLine == -1 && SessionExchange::logoutPending()) || !SaveSheet(MmcNumber(), Index1(), Index2())) {
             restoreShownSlice();
             return false;
         }
@@ -137,6 +140,9 @@ void frmChild::chooseSubCode709()
             restoreShownSlice();
             return;
         }
+        // The session ended behind the save (another PC's notice): the window closed with it.
+        if (IsUnloading())
+            return;
     }
     gbSheetModified = 0;
     const int position = cboGroup_->ListIndex();

@@ -1,6 +1,8 @@
 #include "core/dialogs.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <array>
+#include <exception>
 #include <stdexcept>
 
 namespace dialogs {
@@ -130,6 +133,25 @@ int showMessageBox(const QString& prompt, int style, const QString& title)
     const QAbstractButton* chosen = box.clickedButton() ? box.clickedButton() : box.escapeButton();
     const auto found = std::find(buttons.begin(), buttons.end(), chosen);
     return found == buttons.end() ? int(Cancel) : int(answers[size_t(found - buttons.begin())]);
+}
+
+// What happens while a scripted box is up runs inside an event loop of the box's own, as it
+// would behind a shown box: the program is not at the top of its event loop meanwhile.
+void whileBoxIsUp(const std::function<void()>& happen)
+{
+    QEventLoop up;
+    std::exception_ptr failure;
+    QTimer::singleShot(0, &up, [&] {
+        try {
+            happen();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        up.quit();
+    });
+    up.exec();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -335,7 +357,7 @@ int Script::takeAnswer(const Prompt& prompt)
     if (std::find(buttons.begin(), buttons.end(), answer.answer) == buttons.end())
         unscripted(prompt, "scripted answer is not a button");
     if (answer.whileUp)
-        answer.whileUp(prompt);
+        whileBoxIsUp([&] { answer.whileUp(prompt); });
     return answer.answer;
 }
 

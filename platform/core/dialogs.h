@@ -111,7 +111,8 @@ public:
     Script& operator=(const Script&) = delete;
 
     Script& answer(int answer);
-    // The same after `whileUp` ran, as what happens while the box is up before it is answered.
+    // The same after `whileUp` ran, as what happens while the box is up before it is answered:
+    // it runs inside an event loop of the box's own, as a shown box's events do.
     Script& answer(int answer, std::function<void(const Prompt&)> whileUp);
     Script& input(const QString& text);
     Script& cancelInput();

@@ -3,7 +3,10 @@
 // last. Every test program registers exactly one, in a file all its tests share:
 //   const auto* const environment =
 //       ::testing::AddGlobalTestEnvironment(new QtEnvironment<QApplication>("app_tests"));
+// A program whose main made the application already (tests/common/event_loop_main.cpp) keeps
+// that one.
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -22,7 +25,8 @@ public:
 
     void SetUp() override
     {
-        app_ = std::make_unique<Application>(argc_, argv_);
+        if (!QCoreApplication::instance())
+            app_ = std::make_unique<Application>(argc_, argv_);
         // What a test leaves in the per-user folders stays out of the user's own.
         QStandardPaths::setTestModeEnabled(true);
     }

@@ -449,6 +449,13 @@ void SerialPeer::frameDelivered()
     }
 }
 
+void SerialPeer::announce(const Message& notice)
+{
+    noticeAfter_ = notice;
+    if (state_ == State::Idle && outgoing_.empty())
+        answerOver();
+}
+
 void SerialPeer::answerOver()
 {
     if (!noticeAfter_)

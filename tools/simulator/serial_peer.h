@@ -33,6 +33,10 @@ public:
     void setDialAnswer(const QStringList& pieces) { dialAnswer_ = pieces; }
     void setGuardMs(int ms) { guardMs_ = ms; }
     int hangups() const { return hangups_; }
+    // A notice of the system's own (a logout, another PC's notice): announced now when the line
+    // is idle, else once the answer under way is over; the program reads it when it next
+    // talks.
+    void announce(const Message& notice);
     QStringList commands() const { return commands_; }
 
 private:

@@ -222,6 +222,16 @@ void Simulator::sendForcedLogout()
     lan_->sendToNewest(makeMessage(kSessionId, 0, 1, kCodeLast));
 }
 
+void Simulator::announceForcedLogout()
+{
+    serial_->announce(makeMessage(kSessionId, 0, 1, kCodeLast));
+}
+
+void Simulator::announceOtherUserNotice()
+{
+    serial_->announce(otherUserNotice());
+}
+
 void Simulator::releaseHeldAnswers()
 {
     lan_->releaseHeld();

@@ -86,6 +86,10 @@ public:
     void sendForcedLogout();
     // Sends another PC's notice (the address of setOtherUser, or a default) on the newest LAN connection.
     void sendOtherUserNotice();
+    // The same on the serial line: announced at once when the line is idle, else when the answer
+    // under way is over; the program reads them when it next talks.
+    void announceForcedLogout();
+    void announceOtherUserNotice();
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.

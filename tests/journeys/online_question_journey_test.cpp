@@ -1,0 +1,383 @@
+// The system logs the program out, or another PC's notice comes, while the technician is in a
+// question that leads to a save or in a window of an on-line sheet (Find, a pick list, the print
+// window), over the LAN (read at once) and the serial line (read when the program next talks to
+// the system). The event waits until the running routine is over: the question is answered, a
+// save that can no longer reach the system is not tried, and one box tells what happened and
+// names the sheets whose changes did not reach the system; the system's table and the work
+// database hold what the box says.
+
+#include "online_sheet_journey.h"
+
+#include "app/startup.h"
+#include "grid/grid_model.h"
+#include "link/link_globals.h"
+#include "link/session_events.h"
+#include "print/frmPrint.h"
+#include "sheetdef/menu_items.h"
+#include "sheetwin/frmCellSelection.h"
+#include "sheetwin/frmFind.h"
+#include "sheetwin/window_controls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMenuBar>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+enum class Event { Logout, Notice };
+// How the technician leaves the question or the window: a button of the question, or the
+// window closed (Find and the print window with Escape, a pick list with its entry taken).
+enum class Answer { Yes, No, Cancel, Closed };
+// What the answer asks for the sheet's change.
+enum class Wish { Save, Discard, Keep };
+
+class OnlineQuestionJourney;
+
+// A way to a question or a window of an on-line sheet.
+struct Route {
+    const char* name;
+    int mmc;   // the sheet whose change the question is about
+    std::vector<Answer> answers;
+    // The technician changes the sheet, opened from the tree.
+    std::function<void(OnlineQuestionJourney&, frmChild&)> change;
+    // What puts the question or window up (a window is driven by the journey meanwhile).
+    std::function<void(OnlineQuestionJourney&, frmChild&)> raise;
+    // Answers of boxes before the question (the exit question).
+    std::vector<int> before;
+    // What the answer asks for the change.
+    std::function<Wish(Answer)> wish;
+    // Whether a database holds the change.
+    std::function<bool(db::Database&)> holdsChange;
+    // Whether a save after this answer carries the change (845's No saves without the type).
+    std::function<bool(Answer)> saveCarriesChange = [](Answer) { return true; };
+    // The box of a notice behind a save that went through, when it is not the notice's own
+    // (830's reset names the other PC in its box).
+    std::function<std::optional<QString>(Answer)> boxOfSavedWithNotice = [](Answer) { return std::nullopt; };
+};
+
+struct Case {
+    Event event;
+    const Route* route;
+    Answer answer;
+    bool lan;
+};
+
+constexpr int kMsg722 = 41;
+constexpr int kKeyTable = 206;
+constexpr int kTypeRow845 = 29;
+constexpr int kValue845 = 2;
+
+Wish saveQuestionWish(Answer answer)
+{
+    return answer == Answer::Yes ? Wish::Save : answer == Answer::No ? Wish::Discard : Wish::Keep;
+}
+
+Wish alwaysSaves(Answer)
+{
+    return Wish::Save;
+}
+
+Wish keeps(Answer)
+{
+    return Wish::Keep;
+}
+
+QString firstField(db::Database& database, const QString& sql)
+{
+    auto rows = database.openRecordset(sql);
+    return rows->eof() ? QString() : rows->field(0).textOr();
+}
+
+bool holdsHall(db::Database& database)
+{
+    auto rows = database.openRecordset("SELECT code FROM 708 WHERE code = 'Hall'");
+    return !rows->eof();
+}
+
+class OnlineQuestionJourney : public OnlineSheetJourney, public ::testing::WithParamInterface<Case> {
+public:
+    void chooseFromMenu(int menu, QAction* item)
+    {
+        QMenuBar& bar = *window_->menuBar();
+        QMenu& opened = *window_->mnuMain[menu];
+        window_->activateWindow();
+        click(&bar, bar.actionGeometry(opened.menuAction()).center());
+        ASSERT_TRUE(opened.isVisible()) << "the menu did not open";
+        click(&opened, opened.actionGeometry(item).center());
+    }
+
+    // The event, sent while the question or window is up; on the LAN the program has read it
+    // when this returns.
+    void eventWhileUp()
+    {
+        const Case& c = GetParam();
+        if (c.lan) {
+            c.event == Event::Logout ? sim_->sendForcedLogout() : sim_->sendOtherUserNotice();
+            QTest::qWaitFor(
+                [] { return gbOnLine == 0 || SessionExchange::logoutPending() || MainWindow()->lnkController->eventCheck.isActive(); },
+                5000);
+        } else {
+            c.event == Event::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
+        }
+    }
+
+    // The window, once active, meets the event and is left with `key`.
+    void eventInWindow(std::function<QWidget*()> window, int key)
+    {
+        whenWindowActive(std::move(window), [this, key] {
+            eventWhileUp();
+            press(key);
+        });
+    }
+
+    static void typeName(OnlineQuestionJourney&, frmChild& sheet) { typeIntoCell(sheet, 3, kNameColumn, "Hall"); }
+    static void typeInto(frmChild& sheet, int row, int col, const QString& text) { typeIntoCell(sheet, row, col, text); }
+    static void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { press(key, modifiers); }
+    static void typeText(const QString& text) { type(text); }
+    static void clickOn(frmChild& sheet, int row, int col) { clickCell(sheet, row, col); }
+    static void chooseIn(frmChild& sheet, int row, int col, int downs) { chooseInCell(sheet, row, col, downs); }
+    static QString cellText(frmChild& sheet, int row, int col) { return cell(sheet, row, col); }
+    static void pressToolbar(frmChild& sheet, int command) { clickToolbarButton(sheet, command); }
+    static void pickInSelector(QComboBox* selector, int downs) { chooseInSelector(selector, downs); }
+    frmChild* open(int mmc) { return openSheet(mmc); }
+
+protected:
+    // 845 with one WBS of the basic type; a digital keyset 201 on port 0 with two keys of 722.
+    void seedSystem()
+    {
+        db::Database& system = sim_->store().database();
+        system.execute(
+            "INSERT INTO 845 (item_no, wbs_no, value14, value15, value56, value57) VALUES (0, 0, 65, 80, 0, 1)");
+        sim_->store().setReplyData(kKeyTable, QByteArray());
+        system.execute("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (0, 20, 0, 0, 0)");
+        system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 20, '201', '301')");
+        system.execute("INSERT INTO 722 (port_no, key_no, kind, value) VALUES (0, 0, 1, -32768)");
+        system.execute("INSERT INTO 722 (port_no, key_no, kind, value) VALUES (0, 1, 4, -32768)");
+    }
+
+    // The line that names a sheet in a box.
+    static QString sheetLine(int mmc)
+    {
+        for (const TMenuItem& item : gaMenuItems) {
+            if (item.MmcNo == mmc)
+                return QStringLiteral("MMC ") + item.Text;
+        }
+        return QStringLiteral("MMC %1").arg(mmc);
+    }
+
+    // Whether nothing of the session waits to be told any more.
+    bool settled() const
+    {
+        const LinkController& link = *window_->lnkController;
+        return !link.eventCheck.isActive() && !link.lossCheck.isActive();
+    }
+};
+
+std::vector<Route> routes()
+{
+    using J = OnlineQuestionJourney;
+    return {
+        {"Close", 708, {Answer::Yes, Answer::No}, J::typeName,
+         [](J&, frmChild& sheet) { J::pressToolbar(sheet, kCmdClose); }, {}, saveQuestionWish, holdsHall},
+        {"TreeOpensAnother", 708, {Answer::Yes, Answer::No}, J::typeName, [](J& journey, frmChild&) { journey.open(707); },
+         {}, saveQuestionWish, holdsHall},
+        {"PageOf709", 709, {Answer::Yes, Answer::No},
+         [](J&, frmChild& sheet) {
+             J::clickOn(sheet, 1, 1);
+             J::clickOn(sheet, 1, 1);
+             J::typeText("9");
+             J::pressKey(Qt::Key_Return);
+         },
+         [](J&, frmChild& sheet) { J::pickInSelector(sheet.cboGroupBox(), 1); }, {}, saveQuestionWish,
+         [](db::Database& database) {
+             return firstField(database, "SELECT code FROM 709 WHERE tenant_no = 0 AND entry_no = 0") == "9";
+         }},
+        {"CloseAll", 708, {Answer::Yes, Answer::No, Answer::Cancel}, J::typeName,
+         [](J& journey, frmChild&) { journey.chooseFromMenu(3, MainWindow()->mnuWindow[7]); }, {}, saveQuestionWish,
+         holdsHall},
+        {"Exit", 708, {Answer::Yes, Answer::No, Answer::Cancel}, J::typeName,
+         [](J&, frmChild&) { J::pressKey(Qt::Key_E, Qt::ControlModifier); }, {dialogs::Yes}, saveQuestionWish,
+         holdsHall},
+        {"ResetOf830", 830, {Answer::Yes, Answer::No},
+         [](J&, frmChild& sheet) {
+             J::clickOn(sheet, 1, 1);
+             J::clickOn(sheet, 1, 1);
+             J::pressKey(Qt::Key_End);
+             for (int typed = J::cellText(sheet, 1, 1).size(); typed > 0; --typed)
+                 J::pressKey(Qt::Key_Backspace);
+             J::typeText("192.168.0.10");
+             J::pressKey(Qt::Key_Return);
+         },
+         [](J&, frmChild&) { J::pressKey(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
+         [](db::Database& database) { return firstField(database, "SELECT * FROM 830") == "192"; },
+         [](Answer) { return true; },
+         [](Answer answer) -> std::optional<QString> {
+             if (answer != Answer::Yes)
+                 return std::nullopt;
+             return text(9938) + "\n\n" + text(9933).arg("192.168.0.15");
+         }},
+        {"TypeOf845", 845, {Answer::Yes, Answer::No},
+         [](J&, frmChild& sheet) { J::chooseIn(sheet, kTypeRow845, kValue845, 1); },
+         [](J&, frmChild&) { J::pressKey(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
+         [](db::Database& database) {
+             return firstField(database, "SELECT value56 FROM 845 WHERE item_no = 0 AND wbs_no = 0") == "1";
+         },
+         [](Answer answer) { return answer == Answer::Yes; }},
+        {"Find", 708, {Answer::Closed}, J::typeName,
+         [](J& journey, frmChild& sheet) {
+             journey.eventInWindow([] { return QApplication::activeModalWidget(); }, Qt::Key_Escape);
+             J::pressToolbar(sheet, kCmdFind);
+         },
+         {}, keeps, holdsHall},
+        {"PrintWindow", 708, {Answer::Closed}, J::typeName,
+         [](J& journey, frmChild& sheet) {
+             journey.eventInWindow([] { return static_cast<QWidget*>(PrintWindow()); }, Qt::Key_Escape);
+             J::pressToolbar(sheet, kCmdPrint);
+         },
+         {}, keeps, holdsHall},
+        {"PickList", 722, {Answer::Closed},
+         [](J&, frmChild& sheet) { J::typeInto(sheet, 3, 1, "HOLD"); },
+         [](J& journey, frmChild& sheet) {
+             journey.eventInWindow([] { return QApplication::activeModalWidget(); }, Qt::Key_Return);
+             J::typeInto(sheet, 4, 1, "?");
+         },
+         {}, keeps,
+         [](db::Database& database) {
+             return !firstField(database, "SELECT kind FROM 722 WHERE port_no = 0 AND key_no = 2").isEmpty();
+         }},
+    };
+}
+
+const std::vector<Route>& allRoutes()
+{
+    static const std::vector<Route> all = routes();
+    return all;
+}
+
+// The event, the question, the answer and the link, and what the system and the box then hold.
+TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
+{
+    const Case& c = GetParam();
+    const Route& route = *c.route;
+    startSimulator(c.lan);
+    seedSystem();
+    goOnLineByMenu("4321");
+    ASSERT_EQ(gbOnLine, -1);
+    frmChild* sheet = openSheet(route.mmc);
+    ASSERT_NE(sheet, nullptr);
+    route.change(*this, *sheet);
+    ASSERT_EQ(gbSheetModified, -1) << "the sheet was changed";
+
+    dialogs::Script user;
+    for (int answer : route.before)
+        user.answer(answer);
+    const int asked = c.answer == Answer::Yes ? dialogs::Yes : c.answer == Answer::No ? dialogs::No : dialogs::Cancel;
+    if (c.answer != Answer::Closed)
+        user.answer(asked, [this](const dialogs::Prompt&) { eventWhileUp(); });
+    const std::size_t toldFrom = route.before.size() + (c.answer == Answer::Closed ? 0 : 1);
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+
+    // The change reached the system only when the technician had it saved, or kept it for a
+    // save on a serial line, and the event was a notice (a logout ends the session first).
+    const Wish wish = route.wish(c.answer);
+    const bool saved = c.event == Event::Notice && (wish == Wish::Save || (wish == Wish::Keep && !c.lan));
+    const bool carried = saved && route.saveCarriesChange(c.answer);
+    const bool named = !saved && wish != Wish::Discard;
+    // Exit goes on once every sheet was saved or discarded; the session it ends tells nothing.
+    const bool exited = route.name == std::string("Exit") && (wish == Wish::Discard || (wish == Wish::Save && saved));
+    const bool toldNothing = exited && wish == Wish::Discard;
+    // Read while the program runs: its texts go with it.
+    QString box = c.event == Event::Logout ? text(2279) : text(9873) + " (192.168.0.15)";
+    if (saved)
+        box = route.boxOfSavedWithNotice(c.answer).value_or(box);
+    if (named)
+        box += "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\n" + sheetLine(route.mmc);
+
+    route.raise(*this, *sheet);
+    // A serial line is read when the program next talks: a save of the kept change, or the
+    // next sheet opened.
+    if (!c.lan && gbOnLine == -1 && !ProgramEnded()) {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
+        if (wish == Wish::Keep)
+            pressKey(Qt::Key_S, Qt::ControlModifier);
+        else
+            open(707);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return settled() && gbOnLine == 0 && ProgramEnded() == exited && (toldNothing || user.prompts().size() > toldFrom); },
+        20000));
+
+    QStringList told;
+    for (std::size_t i = toldFrom; i < user.prompts().size(); ++i)
+        told << user.prompts()[i].text;
+    EXPECT_EQ(told, toldNothing ? QStringList{} : QStringList{box});
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(OpenSheetWindows().empty()) << "no sheet window is left off-line";
+    EXPECT_EQ(route.holdsChange(sim_->store().database()), carried) << "the system";
+    EXPECT_EQ(route.holdsChange(*db::Database::open(dbDir() + "/workdb.mdb", true)), carried) << "the work database";
+    gnWbsType = 0;
+}
+
+std::vector<Case> allCases()
+{
+    std::vector<Case> cases;
+    for (Event event : {Event::Logout, Event::Notice})
+        for (const Route& route : allRoutes())
+            for (Answer answer : route.answers)
+                for (bool lan : {true, false})
+                    cases.push_back({event, &route, answer, lan});
+    return cases;
+}
+
+std::string nameOf(const Case& c)
+{
+    const char* answers[] = {"Yes", "No", "Cancel", "Closed"};
+    return std::string(c.event == Event::Logout ? "Logout" : "Notice") + "In" + c.route->name
+           + answers[int(c.answer)] + (c.lan ? "Lan" : "Serial");
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, OnlineQuestionJourney, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+// The system's logout or another PC's notice a few milliseconds after a sheet's answer, while
+// the sheet window is being made: the session ends with one box, and no sheet window is left
+// open off-line, least of all one that shows nothing.
+class EventBehindTheAnswer : public OnlineSheetJourney, public ::testing::WithParamInterface<std::tuple<Event, int>> {};
+
+TEST_P(EventBehindTheAnswer, LeavesNoSheetWindowOffLine)
+{
+    const auto [event, gapMs] = GetParam();
+    startOnLine(true);
+    sim_->setLanNoticeGap(gapMs);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    sim_->script().add(kMsg708, event == Event::Logout ? sim::Outcome::LogoutAfter : sim::Outcome::OtherUserAfter);
+    doubleClickTreeNode(708);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{event == Event::Logout ? text(2279) : text(9873) + " (192.168.0.15)"});
+    EXPECT_TRUE(OpenSheetWindows().empty());
+    EXPECT_EQ(window_->mdiArea->subWindowList().size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, EventBehindTheAnswer,
+                         ::testing::Combine(::testing::Values(Event::Logout, Event::Notice),
+                                            ::testing::Values(1, 3, 5, 8, 13, 21)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Event::Logout ? "Logout" : "Notice")
+                                    + std::to_string(std::get<1>(info.param)) + "ms";
+                         });
+
+} // namespace
