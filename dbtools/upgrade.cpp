@@ -75,6 +75,12 @@ private:
     int levels_ = 0;
 };
 
+UpgradeResult failureOf(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const db::Error*>(&failure);
+    return error && error->number() == db::kErrDiskFull ? UpgradeResult::DiskFull : UpgradeResult::Failed;
+}
+
 UpgradeResult runVersions(db::Database& file, std::int16_t start, std::int16_t target)
 {
     std::int16_t version = std::int16_t(start + 1);
@@ -95,8 +101,7 @@ UpgradeResult runVersions(db::Database& file, std::int16_t start, std::int16_t t
         WriteConversionLog(kLineEnd + QStringLiteral("[ Conversion to ") + FormatVersion(version)
                            + QStringLiteral(" failed: the database keeps ") + FormatVersion(start)
                            + QStringLiteral(" ]") + kLineEnd);
-        const auto* error = dynamic_cast<const db::Error*>(&failure);
-        return error && error->number() == db::kErrDiskFull ? UpgradeResult::DiskFull : UpgradeResult::Failed;
+        return failureOf(failure);
     }
 }
 
@@ -107,8 +112,8 @@ UpgradeResult upgrade(std::int16_t start, std::int16_t target)
     try {
         file = db::Database::open(gsDbPath);
         header = readHeader(*file);
-    } catch (const std::exception&) {
-        return UpgradeResult::Failed;
+    } catch (const std::exception& failure) {
+        return failureOf(failure);
     }
     if (!header)
         return UpgradeResult::Failed;

@@ -3,6 +3,8 @@
 
 #include "upgrade_fixture.h"
 
+#include "../crash/failing_disk.h"
+
 #include "dbtools/conversion_log.h"
 #include "dbtools/upgrade.h"
 #include "shellstate/shell_globals.h"
@@ -193,6 +195,25 @@ TEST_F(UpgradeTest, AFailingStepLeavesTheFileExactlyAsItWas)
     EXPECT_TRUE(log.endsWith("[ Conversion to V1.05 ]\r\n\r\n[ Conversion to V1.05 failed: the database keeps V1.00 ]\r\n"))
         << log.right(200).toStdString();
     EXPECT_TRUE(log.contains("  01 : Create a new Table : [MMC890 : Port Clear]")) << "earlier blocks stay in the log";
+}
+
+// What stopped a step reaches the caller: a full disk is told apart from any other failing
+// write, and either leaves the file as it was.
+TEST_F(UpgradeTest, AWriteTheDiskRefusesTellsAFullDiskApart)
+{
+    failing_disk::install();
+    const auto before = snapshot();
+    for (const failing_disk::FaultKind& fault : failing_disk::kFaultKinds) {
+        if (fault.operation != failing_disk::Operation::Write)
+            continue;
+        SCOPED_TRACE(fault.name);
+        failing_disk::arm({fault.operation, 1, fault.resultCode});
+        const UpgradeResult result = UpgradeDatabase(100, 110, false);
+        EXPECT_TRUE(failing_disk::fired());
+        failing_disk::disarm();
+        EXPECT_EQ(result, fault.resultCode == SQLITE_FULL ? UpgradeResult::DiskFull : UpgradeResult::Failed);
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 TEST_F(UpgradeTest, AFileWithoutItsIdentityRecordIsNotUpgraded)

@@ -46,6 +46,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -697,7 +698,15 @@ TEST_P(BulkTransfer, AReportNameLeadingToTheUploadedFileStopsTheVerificationUnwr
     const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
     ASSERT_FALSE(user.empty());
     EXPECT_EQ(user.back().text, text(9862) + "\n" + text(9961) + "\n" + VerifyReportPath());
-    EXPECT_THAT(requests(), ::testing::Not(::testing::Contains(kPartnerMsg))) << "217 was not asked for again";
+    const auto& received = sim_->received();
+    const auto lastUpload = std::find_if(received.rbegin(), received.rend(), [](const sim::Received& message) {
+        return message.kind >= KIND_UPLOAD_FIRST && message.kind <= KIND_UPLOAD_LAST;
+    });
+    ASSERT_NE(lastUpload, received.rend()) << "the upload went";
+    EXPECT_TRUE(std::none_of(received.rbegin(), lastUpload, [](const sim::Received& message) {
+        return message.kind < KIND_UPLOAD_SHEET && message.msgId != MSG_SESSION;
+    })) << "nothing was asked again";
+    EXPECT_EQ(TransferWindow() ? TransferWindow()->grdStatus->TextMatrix(2, 2) : QString(), text(9928));
     EXPECT_TRUE(QFileInfo(VerifyReportPath()).isSymLink());
     EXPECT_EQ(digest(), before);
     ASSERT_NE(TransferWindow(), nullptr);
