@@ -647,6 +647,15 @@ void derEdevud::mnuFile_Click(int index)
 void derEdevud::mnuLink_Click(int index)
 {
     gnTransferMode = 0;
+    // Where a download goes is asked while the sheets are still open: a Cancel there leaves
+    // every sheet as it was, edits and all.
+    int storeIn = dialogs::Cancel;
+    if (index == 2) {
+        storeIn = dialogs::msgBox(JoinedTexts({9192, 9193, 9194}), dialogs::YesNoCancel | dialogs::Question,
+                                  LoadTitleString(2274));
+        if (storeIn != dialogs::Yes && storeIn != dialogs::No)
+            return;
+    }
     if (!CloseSheetsForCommand())
         return;
     switch (index) {
@@ -674,18 +683,10 @@ void derEdevud::mnuLink_Click(int index)
     case 1:
         Disconnect();
         break;
-    case 2: {
+    case 2:
         gnTransferMode = 2;
-        const int answer = dialogs::msgBox(JoinedTexts({9192, 9193, 9194}),
-                                           dialogs::YesNoCancel | dialogs::Question, LoadTitleString(2274));
-        if (answer == dialogs::Yes)
-            mnuFile_Click(0);
-        else if (answer == dialogs::No)
-            mnuFile_Click(1);
-        else
-            gnTransferMode = 0;
+        mnuFile_Click(storeIn == dialogs::Yes ? 0 : 1);
         break;
-    }
     case 3:
         gnTransferMode = 1;
         mnuFile_Click(1);

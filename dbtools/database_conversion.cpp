@@ -1,4 +1,5 @@
 #include "dbtools/database_conversion.h"
+#include "core/regular_file.h"
 #include "db/db.h"
 #include "dbtools/temporary_files.h"
 
@@ -64,6 +65,19 @@ void copyTemplate(const QString& target)
         throw db::Error(db::kErrEngine, QStringLiteral("cannot write ") + target);
 }
 
+// Copies what is left to read of `from` into the file `to`; false when a read or a write fails.
+bool copyRest(QFile& from, const QString& to)
+{
+    QFile into(to);
+    if (!into.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (QByteArray block = from.read(kCopyBlock); !block.isEmpty(); block = from.read(kCopyBlock)) {
+        if (into.write(block) != block.size())
+            return false;
+    }
+    return from.error() == QFileDevice::NoError && into.flush();
+}
+
 // Closes the databases of a conversion on every way out.
 struct OpenDatabases {
     TConversionState& state;
@@ -85,6 +99,25 @@ bool upgradeTo(const QString& file, std::int16_t version)
 }
 
 } // namespace
+
+QString CopyIntoTemporaryFolder(const QString& source)
+{
+    QFile from;
+    if (!OpenRegularFile(from, source))
+        throw db::Error(db::kErrFileNotFound, QStringLiteral("cannot read ") + source);
+    const QString copy = CreateTemporaryIn(QDir::tempPath(), QStringLiteral("conversion-source"));
+    bool copied = !copy.isEmpty() && copyRest(from, copy);
+    for (const char* log : {"-journal", "-wal"}) {
+        QFile beside;
+        if (copied && OpenRegularFile(beside, source + QLatin1String(log)))
+            copied = copyRest(beside, copy + QLatin1String(log));
+    }
+    if (!copied) {
+        DiscardTemporary(copy);
+        throw db::Error(db::kErrEngine, QStringLiteral("cannot copy ") + source);
+    }
+    return copy;
+}
 
 TPortBlockTable BuildPortBlockTable()
 {
@@ -163,7 +196,7 @@ TConversionReport ConvertDatabaseTables(const QString& target, const TConversion
     const std::vector<std::int16_t> list = BuildConversionList(*gdbSheetInfo);
     TConversionState state;
     OpenDatabases open{state};
-    state.Source = db::Database::open(source.Path, true);
+    state.Source = db::Database::open(source.readPath(), true);
     state.Target = db::Database::open(target);
     state.PortBlocks = BuildPortBlockTable();
     state.SlotCards = source.SlotCards;

@@ -28,13 +28,23 @@ std::int64_t LeadingNumber(const QString& tableName);
 // empty when none does.
 QString SourceTableOf(const QStringList& tables, std::int16_t mmc);
 
-// The identity values taken from the source that the target keeps.
+// The file chosen as the source, the copy read in its place and the identity values taken
+// from it that the target keeps.
 struct TConversionSource {
-    QString Path;
+    QString Path;          // the file chosen: only ever read
+    QString Copy;          // its copy in the temporary folder, compacted and read; empty: Path is read
     QString CountryName;   // empty: the new record keeps its own
     QString Passcode;      // empty: the new record keeps its own; kept as a salted hash
     std::array<std::uint8_t, kSourceSlots> SlotCards{};
+
+    const QString& readPath() const { return Copy.isEmpty() ? Path : Copy; }
 };
+
+// Copies the regular file `source` into the temporary folder, with a journal or log of a
+// commit left beside it, which the engine then plays back in the copy. The source is opened
+// for reading only. Returns the copy, remembered as a temporary file; raises when the source
+// cannot be read or the copy cannot be written (no copy is left then).
+QString CopyIntoTemporaryFolder(const QString& source);
 
 // Makes `target` an exact copy of the version 1.00 template and writes its one identity
 // record (version 100, gnCountry, this system). Raises on failure.
@@ -53,8 +63,8 @@ struct TConversionReport {
     std::map<std::int16_t, int> RowsWithoutPort;
 };
 
-// Converts the tables of every listed MMC that the source holds into `target`, each with
-// `convert`. Returns what could not be carried over. Raises when the list, the source or
+// Converts the tables of every listed MMC that the source holds (read at its readPath(), for
+// reading only) into `target`, each with `convert`. Returns what could not be carried over. Raises when the list, the source or
 // the target cannot be read; the databases are closed on every way out.
 TConversionReport ConvertDatabaseTables(const QString& target, const TConversionSource& source,
                                                 const TConversionProgress& progress,

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "dbtools/frmUpgrade.h"
+#include "dbtools/temporary_files.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -123,7 +124,10 @@ frmConvDb::frmConvDb(QWidget* parent)
     load();
 }
 
-frmConvDb::~frmConvDb() = default;
+frmConvDb::~frmConvDb()
+{
+    discardCopy();
+}
 
 void frmConvDb::buildWindow()
 {
@@ -225,27 +229,42 @@ void frmConvDb::chooseSource(const QString& path)
     if (!QFileInfo::exists(path)) {
         dialogs::msgBox(text(kTextNoFile), dialogs::OKOnly | dialogs::Information);
         source_.Path.clear();
+        discardCopy();
     } else {
         source_.Path = path;
-        if (!CheckOpendFile())
+        if (!CheckOpendFile()) {
             source_.Path.clear();
+            discardCopy();
+        }
     }
     lblSource->setText(source_.Path);
     lblSource->setToolTip(source_.Path);
 }
 
-// One retry after any failure of the first run, with a second repair for a file the engine
-// did not recognise; a failure of the second run refuses the source.
+void frmConvDb::discardCopy()
+{
+    DiscardTemporary(source_.Copy);
+    source_.Copy.clear();
+}
+
+// The source is only read: its copy in the temporary folder is repaired and read in its place,
+// so a write-protected file converts and no chosen file is ever rewritten. One retry after any
+// failure of the first run, with a second repair for a file the engine did not recognise; a
+// failure of the second run refuses the source.
 bool frmConvDb::CheckOpendFile()
 {
+    discardCopy();
     try {
-        db::Database::repair(source_.Path);
+        source_.Copy = CopyIntoTemporaryFolder(source_.Path);
+        db::Database::repair(source_.Copy);
         return readSource();
     } catch (const std::exception& firstRun) {
         try {
+            if (source_.Copy.isEmpty())
+                source_.Copy = CopyIntoTemporaryFolder(source_.Path);
             const auto* engineError = dynamic_cast<const db::Error*>(&firstRun);
             if (engineError && engineError->number() == db::kErrUnrecognisedFormat)
-                db::Database::repair(source_.Path);
+                db::Database::repair(source_.Copy);
             return readSource();
         } catch (const std::exception&) {
             dialogs::msgBox(text(kTextUnreadable) + u'\n' + source_.Path, dialogs::OKOnly | dialogs::Critical);
@@ -258,7 +277,7 @@ bool frmConvDb::readSource()
 {
     source_.Passcode.clear();
     source_.CountryName.clear();
-    const auto file = db::Database::open(source_.Path);
+    const auto file = db::Database::open(source_.Copy);
     gsSql = QStringLiteral("SELECT * FROM file_info ");
     const auto identity = file->openRecordset(gsSql);
     identity->findFirst(QStringLiteral("use = true"));

@@ -1,6 +1,6 @@
 #pragma once
-// The conversion window: a database of the older system family (the source, only read and
-// repaired in place) becomes a new configuration database of this system in the source's
+// The conversion window: a database of the older system family (the source, only read: its
+// copy in the temporary folder is repaired and converted) becomes a new configuration database of this system in the source's
 // folder, at the configuration version chosen on the way. The converted file is not opened;
 // gnDbVersion, gnCountry, gnSystemId and gsDbPath are left at its values.
 
@@ -22,8 +22,9 @@ public:
     explicit frmConvDb(QWidget* parent = nullptr);
     ~frmConvDb() override;
 
-    // Whether the file at the source path may be converted. It repairs the file, asks for
-    // the file's passcode and takes the country, system id, passcode and cards from it.
+    // Whether the file at the source path may be converted. It copies the file into the
+    // temporary folder and repairs the copy, asks for the file's passcode and takes the
+    // country, system id, passcode and cards from it. The source itself is only read.
     bool CheckOpendFile();
 
     // The accepted source with what the check took from it; an empty path while none is.
@@ -51,6 +52,7 @@ private:
     bool passcodeGiven(const QString& stored);
     void readCards(db::Database& file);
     void chooseSource(const QString& path);
+    void discardCopy();
     void startConversion();
     void showProgress(int done, int total);
 

@@ -59,7 +59,12 @@ void removeWithJournal(const QString& path)
 
 QString CreateTemporaryBeside(const QString& target, const QString& prefix)
 {
-    const QDir folder = QFileInfo(target).absoluteDir();
+    return CreateTemporaryIn(QFileInfo(target).absolutePath(), prefix);
+}
+
+QString CreateTemporaryIn(const QString& folderPath, const QString& prefix)
+{
+    const QDir folder(folderPath);
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString path = folder.filePath(QStringLiteral("%1-%2.tmp").arg(prefix, randomTag()));

@@ -2,6 +2,7 @@
 
 #include "core/regular_file.h"
 #include "db/db.h"
+#include "db/file_moved.h"
 #include "shellstate/registry.h"
 
 #include <QCryptographicHash>
@@ -25,16 +26,17 @@ QString valueNameOf(const QString& path)
     return QString::fromLatin1(QCryptographicHash::hash(where, QCryptographicHash::Sha1).toHex());
 }
 
-// The file as it is on disk now, to the nanosecond; empty when it cannot be read.
-QString stampOf(const QString& path)
+std::function<void(const QString&)> checkOpenedHook;
+
+// The file open as `file` as it is now, to the nanosecond: device, inode, size, time stamps and
+// header; empty when it cannot be read.
+QString stampOf(QFile& file)
 {
-    QFile file;
-    if (!OpenRegularFile(file, path))
-        return {};
     struct stat info {};
-    if (::fstat(file.handle(), &info) != 0)
+    if (::fstat(file.handle(), &info) != 0 || !file.seek(0))
         return {};
-    return QStringLiteral("%1 %2 %3.%4 %5.%6 %7")
+    return QStringLiteral("%1 %2 %3 %4.%5 %6.%7 %8")
+        .arg(info.st_dev)
         .arg(info.st_ino)
         .arg(info.st_size)
         .arg(info.st_mtim.tv_sec)
@@ -42,6 +44,21 @@ QString stampOf(const QString& path)
         .arg(info.st_ctim.tv_sec)
         .arg(info.st_ctim.tv_nsec)
         .arg(QString::fromLatin1(file.read(kHeaderBytes).toHex()));
+}
+
+QString stampOf(const QString& path)
+{
+    QFile file;
+    return OpenRegularFile(file, path) ? stampOf(file) : QString();
+}
+
+// Whether `path` names the file open as `file` now.
+bool namesFile(const QString& path, const QFile& file)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(file.handle(), &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 bool hasCommitLeftBeside(const QString& path)
@@ -55,13 +72,9 @@ void forget(const QString& path)
     RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path), QString());
 }
 
-void noteSound(const QString& path)
+void note(const QString& path, const QString& stamp)
 {
-    const QString stamp = stampOf(path);
-    if (hasCommitLeftBeside(path) || stamp.isEmpty())
-        forget(path);
-    else
-        RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path), stamp);
+    RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path), stamp);
 }
 
 } // namespace
@@ -74,21 +87,36 @@ bool IsAsLeftSound(const QString& path)
     return !stamp.isEmpty() && RegGetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path)) == stamp;
 }
 
+// The file is held open from before the engine opens it, and its note is read from that
+// descriptor: a file put under the name while the check runs is never noted for the one the
+// check read. Noted only when the engine read the held file and it did not change meanwhile.
 bool CheckAndNoteFile(const QString& path)
 {
+    QFile held;
+    const QString stamp = OpenRegularFile(held, path) ? stampOf(held) : QString();
     bool sound = false;
-    if (IsRegularFile(path)) {
+    bool heldFileRead = false;
+    if (!stamp.isEmpty()) {
         try {
-            sound = db::Database::open(path)->isIntact();
+            const auto database = db::Database::open(path);
+            if (checkOpenedHook)
+                checkOpenedHook(path);
+            sound = database->isIntact();
+            heldFileRead = !db::FileMoved(*database) && namesFile(path, held);
         } catch (const db::Error&) {
             sound = false;
         }
     }
-    if (sound)
-        noteSound(path);
+    if (sound && heldFileRead && stampOf(held) == stamp && !hasCommitLeftBeside(path))
+        note(path, stamp);
     else
         forget(path);
     return sound;
+}
+
+void SetFileCheckOpenedHook(std::function<void(const QString&)> hook)
+{
+    checkOpenedHook = std::move(hook);
 }
 
 void NoteFileAsLeft(const QString& path, bool replacedWhileOpen)

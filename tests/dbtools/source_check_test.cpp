@@ -16,6 +16,8 @@
 
 #include <random>
 
+#include <sqlite3.h>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -57,6 +59,38 @@ TEST_F(ConversionTest, TheFixtureSourceIsAcceptedWithWhatItHolds)
     EXPECT_EQ(user.prompts()[0].filter, text(2143) + "(*.dpl);;" + text(2141) + "(*.*)");
     EXPECT_TRUE(isInput(user.prompts()[1]));
     EXPECT_TRUE(user.prompts()[1].masked) << "a passcode never shows in clear";
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The source is only read: a commit another program left in the source's log is read with it
+// (from a copy of both), and the source and its log keep their bytes.
+TEST_F(ConversionTest, ACommitLeftInTheSourcesLogIsReadAndTheSourceKeepsItsBytes)
+{
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(source_.toUtf8().constData(), &writer), SQLITE_OK);
+    sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode = WAL; UPDATE file_info SET passcode = 'Wx34' WHERE use",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(writer);
+    const QString log = source_ + "-wal";
+    ASSERT_TRUE(QFile::exists(log));
+    const QByteArray sourceBefore = bytesOf(source_);
+    const QByteArray logBefore = bytesOf(log);
+
+    dialogs::Script user;
+    user.input("Wx34");
+    chooseSource(user, source_);
+    EXPECT_EQ(window_->source().Path, source_);
+    EXPECT_EQ(window_->source().Passcode, "Wx34");
+    EXPECT_EQ(inputsAsked(user), 1);
+    EXPECT_EQ(bytesOf(source_), sourceBefore);
+    EXPECT_EQ(bytesOf(log), logBefore);
 }
 
 TEST_F(ConversionTest, ANameWithoutADotGetsTheExtensionBeforeTheExistenceTest)

@@ -141,9 +141,9 @@ struct ClosingCommand {
     const char* name;
     std::function<void(ClosingSheetsJourney&)> run;
     bool asksToExit;   // answered Yes
-    // Once the sheets closed: the answer to the question new or open file, if asked, and the
-    // file dialog then shown (cancelled).
+    // The answer to the question new or open file, if asked: before the sheet's question.
     int newOrOpen;
+    // The file dialog shown once the sheets closed (cancelled).
     std::optional<dialogs::PromptKind> fileDialog;
     // Whether the command went through.
     std::function<bool(const dialogs::Script&)> wentThrough;
@@ -219,6 +219,10 @@ TEST_P(ClosingCommandJourney, TheModifiedSheetAsksFirst)
         user.answer(dialogs::Yes);
         expected.push_back(IsMessage(exitQuestion()));
     }
+    if (c.command.newOrOpen != 0) {
+        user.answer(c.command.newOrOpen);
+        expected.push_back(IsMessage(newOrOpenQuestion()));
+    }
     const int saveAnswer = c.answer == Answer::No ? dialogs::No : c.answer == Answer::Cancel ? dialogs::Cancel : dialogs::Yes;
     user.answer(saveAnswer);
     expected.push_back(IsMessage(saveQuestion()));
@@ -226,10 +230,6 @@ TEST_P(ClosingCommandJourney, TheModifiedSheetAsksFirst)
     if (c.answer == Answer::FailingSave) {
         user.answer(dialogs::OK);
         expected.push_back(IsMessage({.text = text(kTextSaveFileReplaced)}));
-    }
-    if (goesOn && c.command.newOrOpen != 0) {
-        user.answer(c.command.newOrOpen);
-        expected.push_back(IsMessage(newOrOpenQuestion()));
     }
     if (goesOn && c.command.fileDialog) {
         user.file(QString());
@@ -312,6 +312,42 @@ TEST_F(ClosingSheetsJourney, EverySheetChangedBehindAnotherAsksForItself)
     EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), std::vector<QStringList>{{"Lobby"}});
     EXPECT_EQ(recordsOfSavedFile(kWelcomeText), welcomeBefore);
     EXPECT_NE(namesBefore, recordsOfSavedFile(kNameOfPort1));
+}
+
+// Download from System asks where the data go while the sheets are still open: Cancel there
+// leaves both changed sheets as they were, and each still asks its question when it closes.
+TEST_F(ClosingSheetsJourney, ACancelAtTheDownloadsQuestionLeavesEverySheetAsItWas)
+{
+    startInFolder();
+    const std::vector<QStringList> namesBefore = recordsOfSavedFile(kNameOfPort1);
+    const std::vector<QStringList> welcomeBefore = recordsOfSavedFile(kWelcomeText);
+    frmChild& names = openSheetByKeys(104);
+    frmChild& welcome = openSheetByKeys(717);
+    typeInCell(welcome, 1, 1, "Welcome");
+    chooseFromWindowList(0);
+    ASSERT_EQ(ActiveSheetWindow(), &names);
+    typeIntoCell(names, kRowOfPort1, kNameCol, "Lobby");
+
+    {
+        dialogs::Script user;
+        user.answer(dialogs::Cancel);
+        chooseFromMenu(1, MainWindow()->mnuLink[2]);
+        QApplication::processEvents();
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage(newOrOpenQuestion())));
+    }
+    EXPECT_EQ(gnTransferMode, 0);
+    ASSERT_EQ(OpenSheetWindows().size(), 2u);
+    EXPECT_EQ(cell(names, kRowOfPort1, kNameCol), "Lobby");
+    EXPECT_EQ(cell(welcome, 1, 1), "Welcome");
+    EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), namesBefore);
+    EXPECT_EQ(recordsOfSavedFile(kWelcomeText), welcomeBefore);
+
+    const ExpectedMessage question{.text = text(sheetwin_text::kSaveQuestion)};
+    dialogs::Script user;
+    user.answer(dialogs::No).answer(dialogs::No);
+    chooseFromMenu(3, MainWindow()->mnuWindow[7]);
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage(question), IsMessage(question)));
+    EXPECT_TRUE(OpenSheetWindows().empty());
 }
 
 } // namespace

@@ -17,11 +17,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,11 +50,15 @@ protected:
 
     // Option / Database Conversion on the older-system fixture file in DB_USER: the source
     // chosen with its passcode, AXIO3 for slot 2, the name "site", and the version
-    // `versionDowns` entries below the newest in the target window.
-    Conversion convertByMenu(dialogs::Script& user, int versionDowns)
+    // `versionDowns` entries below the newest in the target window. `prepare` gets the
+    // source once it is in place.
+    Conversion convertByMenu(dialogs::Script& user, int versionDowns,
+                             const std::function<void(const QString&)>& prepare = {})
     {
         const QString source = pathOf("DB_USER/veltrix.dpl");
         EXPECT_TRUE(copyWritable(QStringLiteral(CORV_OLD_SYSTEM_FILE), source));
+        if (prepare)
+            prepare(source);
         QTimer target;
         target.setInterval(1);
         QObject::connect(&target, &QTimer::timeout, [&] {
@@ -152,6 +163,106 @@ TEST_F(ConversionJourney, TheConvertedFileOpensWithTheSourcesPasscodeAndItsStati
     frmChild& cards = openSheetByMouse(806);
     screenshot(window_, "converted_mmc806");
     closeSheet(cards);
+}
+
+// What the kernel reports done to a file, and the names made in its folder.
+class FileWatch {
+public:
+    explicit FileWatch(const QString& path) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        file_ = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_ALL_EVENTS);
+        ::inotify_add_watch(fd_, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                            IN_CREATE | IN_MOVED_TO);
+    }
+    ~FileWatch() { ::close(fd_); }
+    bool watching() const { return fd_ >= 0 && file_ >= 0; }
+
+    // Reads what was reported since the last call.
+    void read()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t size; (size = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->wd == file_)
+                    fileEvents |= event->mask;
+                else if (event->len > 0)
+                    madeInFolder << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    std::uint32_t fileEvents = 0;
+    QStringList madeInFolder;
+
+private:
+    int fd_;
+    int file_ = -1;
+};
+
+// The temporary folder is `path` while it lives.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const QString& path) : before_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolder() { before_.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", before_); }
+
+private:
+    QByteArray before_;
+};
+
+QByteArray digestOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+// The source is only read, whether the system lets it be written or not (the tests may run as
+// root, whom mode 0444 does not stop): it converts, keeps its bytes, is opened for reading
+// alone, nothing is made beside it, and its copy leaves the temporary folder with the window.
+TEST_F(ConversionJourney, TheSourceIsOnlyReadAndAReadOnlySourceConverts)
+{
+    const struct {
+        const char* name;
+        QFile::Permissions mode;
+    } sources[] = {
+        {"writable", QFile::ReadOwner | QFile::WriteOwner},
+        {"mode 0444", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther},
+    };
+    const QString temporary = pathOf("temporary");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const TemporaryFolder folder(temporary);
+    start();
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        QFile::remove(pathOf("DB_USER/site.dpl"));
+        QByteArray before;
+        std::unique_ptr<FileWatch> watch;
+        dialogs::Script user;
+        convertByMenu(user, 0, [&](const QString& path) {
+            ASSERT_TRUE(QFile::setPermissions(path, source.mode));
+            before = digestOf(path);
+            watch = std::make_unique<FileWatch>(path);
+        });
+        ASSERT_TRUE(watch && watch->watching());
+        watch->read();
+
+        ASSERT_TRUE(user.finished());
+        EXPECT_EQ(user.prompts().back().text, text(9157)) << "converted";
+        EXPECT_TRUE(QFileInfo::exists(pathOf("DB_USER/site.dpl")));
+        EXPECT_EQ(digestOf(pathOf("DB_USER/veltrix.dpl")), before) << "the source keeps its bytes";
+        EXPECT_TRUE(watch->fileEvents & IN_CLOSE_NOWRITE) << "the source was read";
+        EXPECT_FALSE(watch->fileEvents & (IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF))
+            << "opened for writing or changed: event mask " << watch->fileEvents;
+        EXPECT_TRUE(watch->madeInFolder.filter(QStringLiteral("veltrix.dpl")).isEmpty())
+            << watch->madeInFolder.join(u' ').toStdString();
+        EXPECT_TRUE(QDir(temporary).isEmpty()) << "the source's copy is gone with the window";
+        QFile::setPermissions(pathOf("DB_USER/veltrix.dpl"), QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 // A pipe chosen as the source is refused as unreadable at once, and leaves no source.

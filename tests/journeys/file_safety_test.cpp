@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "app/text_ids.h"
 #include "sheetdef/save_failure.h"
+#include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_text_ids.h"
@@ -326,6 +327,51 @@ TEST_F(FileSafetyJourney, AFileDamagedWhileOpenIsRefusedAtTheNextOpen)
         EXPECT_EQ(gdbWork, nullptr);
         exitByKeys(user);
     }
+}
+
+// A damaged copy renamed over the file while File / Open's check reads it: what is noted is the
+// file the check read, so the next File / Open reads the damaged file whole and refuses it.
+TEST_F(FileSafetyJourney, AFileRenamedOverWhileItIsCheckedIsCheckedAtTheNextOpen)
+{
+    start();
+    const QString path = pathOf("DB_USER/plant.dpl");
+    MakeFixtureFile(path, "Ab12");
+    const QString copy = pathOf("DB_USER/damaged.dpl");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    damageMiddlePage(copy);
+    bool renamed = false;
+    SetFileCheckOpenedHook([&](const QString& checked) {
+        if (checked == path && !renamed)
+            renamed = ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
+    });
+    struct HookRemoved {
+        ~HookRemoved() { SetFileCheckOpenedHook({}); }
+    } removed;
+
+    // The check passes on the file it opened; the damaged file the name now holds is not taken.
+    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); },
+                     [] { click(PasscodeWindow()->cmdCancel, PasscodeWindow()->cmdCancel->rect().center()); });
+    {
+        dialogs::Script user;
+        user.answer(dialogs::Yes);   // to stop entering the passcode
+        pressOpen(user, path);
+        EXPECT_TRUE(user.finished());
+    }
+    ASSERT_TRUE(renamed) << "the check never opened the file";
+    EXPECT_EQ(gdbWork, nullptr);
+
+    bool passcodeAsked = false;
+    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [&passcodeAsked] {
+        passcodeAsked = true;
+        click(PasscodeWindow()->cmdCancel, PasscodeWindow()->cmdCancel->rect().center());
+    });
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    pressOpen(user, path);
+    EXPECT_FALSE(passcodeAsked) << "the damaged file was taken for the one the check found sound";
+    ASSERT_EQ(user.prompts().size(), 2u);
+    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextDamagedFile)}));
+    EXPECT_EQ(gdbWork, nullptr);
 }
 
 } // namespace
