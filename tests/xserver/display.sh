@@ -31,10 +31,11 @@ missing() {
   exit 0
 }
 
+# Ends what this attempt started, keeping the reason for the last word.
 failed() {
-  echo "display.sh: $1" >&2
+  reason="$1"
   stop
-  exit 1
+  return 1
 }
 
 start() {
@@ -42,22 +43,32 @@ start() {
   for tool in Xvfb openbox xprop; do
     command -v "$tool" >/dev/null || missing "no $tool (scripts/install-deps.sh installs xvfb, openbox and x11-utils)"
   done
+  # A second attempt rides out a display of another run that went away as ours started.
+  local reason=""
+  startOnce && return 0
+  echo "display.sh: $reason; trying once more" >&2
+  startOnce && return 0
+  echo "display.sh: $reason" >&2
+  exit 1
+}
+
+startOnce() {
   # The server picks a free display number itself and writes it: no race with another run.
   : >"$state/number"
   setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/number" >"$state/xvfb.log" 2>&1 </dev/null &
   local xvfb=$!
   echo $xvfb >>"$state/pids"
   waitWhileRunning $xvfb grep -q '[0-9]' "$state/number" \
-    || failed "Xvfb did not start: $(tail -3 "$state/xvfb.log")"
+    || { failed "Xvfb did not start: $(tail -3 "$state/xvfb.log")"; return 1; }
   local n
   n=$(tr -dc 0-9 <"$state/number")
   waitWhileRunning $xvfb xprop -display ":$n" -root \
-    || failed "Xvfb did not answer on :$n: $(tail -3 "$state/xvfb.log")"
+    || { failed "Xvfb did not answer on :$n: $(tail -3 "$state/xvfb.log")"; return 1; }
   DISPLAY=":$n" setsid openbox >"$state/openbox.log" 2>&1 </dev/null &
   local openbox=$!
   echo $openbox >>"$state/pids"
   waitWhileRunning $openbox sh -c "xprop -display :$n -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" \
-    || failed "openbox did not start on :$n: $(tail -3 "$state/openbox.log")"
+    || { failed "openbox did not start on :$n: $(tail -3 "$state/openbox.log")"; return 1; }
   echo ":$n" >"$state/display"
 }
 
