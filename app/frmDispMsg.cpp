@@ -188,10 +188,12 @@ void HideProgress()
         window->prgLoad->setValue(0);
         window->cmdCancel->setVisible(false);
         window->cmdCancel->setEnabled(true);
+        // Noted before the window hides: the window manager may move the focus as it goes.
+        const bool keysOurs = TheKeysAreOurs();
         window->hide();
         // A hidden window, unlike a closed one, keeps the activation it had.
         if (QWindow* handle = window->windowHandle())
-            GiveTheKeysBack(*handle);
+            GiveTheKeysBack(*handle, keysOurs);
     }
 }
 

@@ -33,6 +33,35 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
+const QWindow* ourWindow(xcb_window_t id)
+{
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && window->winId() == id)
+            return window;
+    }
+    return nullptr;
+}
+
+// The focus on nothing, the root window or the window manager's own window (where a window
+// manager puts it when no window has it): no other program has the keys.
+bool isNoProgramsWindow(xcb_connection_t* connection, xcb_window_t id)
+{
+    if (id == XCB_NONE || id == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return true;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen && id == screen->root)
+        return true;
+    xcb_get_property_reply_t* check = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen ? screen->root : XCB_NONE,
+                         atomNamed(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool windowManagers = check && xcb_get_property_value_length(check) == 4
+                                && *static_cast<const xcb_window_t*>(xcb_get_property_value(check)) == id;
+    std::free(check);
+    return windowManagers;
+}
+
 // Drops an activation request that comes back for a window of ours no longer shown.
 class StaleActivationFilter : public QAbstractNativeEventFilter {
 public:
@@ -46,19 +75,13 @@ public:
         if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
             return false;
         const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-        return request->type == activeWindow_ && isHiddenWindowOfOurs(request->window);
+        if (request->type != activeWindow_)
+            return false;
+        const QWindow* window = ourWindow(request->window);
+        return window && !window->isVisible();
     }
 
 private:
-    static bool isHiddenWindowOfOurs(xcb_window_t id)
-    {
-        for (const QWindow* window : QGuiApplication::allWindows()) {
-            if (window->handle() && window->winId() == id)
-                return !window->isVisible();
-        }
-        return false;
-    }
-
     xcb_atom_t activeWindow_;
 };
 
@@ -115,19 +138,44 @@ QWindow* windowTheTechnicianIsIn()
     return window && window->isVisible() ? window : nullptr;
 }
 
-// The focus put on a window already hidden (a dialog's activation that came late): the window
-// under it asks for the activation again.
-void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
+// Once the events in hand are handled: when the program's focus rests on no window shown while
+// the keys are still the program's, the window the technician is in asks for the activation.
+void activateAgainWhenNoWindowShownHasTheFocus()
 {
-    if (!focused || focused->isVisible())
-        return;
     QTimer::singleShot(0, qApp, [] {
         const QWindow* now = QGuiApplication::focusWindow();
-        if (now && !now->isVisible())
-            if (QWindow* target = windowTheTechnicianIsIn())
-                target->requestActivate();
+        if (now && now->isVisible())
+            return;
+        if (!TheKeysAreOurs())
+            return;
+        if (QWindow* target = windowTheTechnicianIsIn()) {
+                    target->requestActivate();
+        }
     });
 }
+
+// The focus put on a window already hidden (a dialog's activation that came late).
+void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
+{
+    if (focused && !focused->isVisible())
+        activateAgainWhenNoWindowShownHasTheFocus();
+}
+
+// A window of ours hidden or closed with the program's focus on it (a window answered before the
+// window manager activated it, whose own request Qt took as the activation): the window manager
+// leaves the keys where they are, on a window of ours, but the program would send them nowhere.
+class HiddenWindowWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowType() != Qt::ToolTip)
+                activateAgainWhenNoWindowShownHasTheFocus();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -140,16 +188,33 @@ void InstallKeyboardReach()
     qApp->installEventFilter(new MenuAndHelpKeys);
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, activateAgainWhenTheFocusIsOnAHiddenWindow);
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection())   // on an X server, not offscreen
+    if (x11 && x11->connection()) {   // on an X server, not offscreen
         qApp->installNativeEventFilter(new StaleActivationFilter(atomNamed(x11->connection(), "_NET_ACTIVE_WINDOW")));
+        qApp->installEventFilter(new HiddenWindowWatch);
+    }
+}
+
+// Asked of the X server: Qt learns that another program took the keys only some time after (it
+// waits whether the focus comes back), and until then still names our window as focused.
+bool TheKeysAreOurs()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)   // offscreen: no other program
+        return true;
+    xcb_get_input_focus_reply_t* reply
+        = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focused = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    return isNoProgramsWindow(connection, focused) || ourWindow(focused);
 }
 
 // The main window's request goes out as a message of its own only when the focused window is no
 // transient child of it: the hidden window gives up its parent first (set again as it shows).
-void GiveTheKeysBack(QWindow& hidden)
+void GiveTheKeysBack(QWindow& hidden, bool theKeysWereOurs)
 {
     hidden.setTransientParent(nullptr);
-    if (QGuiApplication::focusWindow() != &hidden)
+    if (!theKeysWereOurs || QGuiApplication::focusWindow() != &hidden)
         return;
     if (QWindow* target = windowTheTechnicianIsIn())
         target->requestActivate();

@@ -8,6 +8,10 @@ class QWindow;
 // Installed once, by the main window when it opens.
 void InstallKeyboardReach();
 
-// After a window of ours was hidden to be shown again later (the progress window): the window
-// the technician was in takes the keys again.
-void GiveTheKeysBack(QWindow& hidden);
+// Before a window of ours that is shown again later (the progress window) hides: whether the
+// keyboard is still the program's, no other program's window having taken it meanwhile.
+bool TheKeysAreOurs();
+
+// After that window was hidden: the window the technician was in takes the keys again, when they
+// were the program's as it hid.
+void GiveTheKeysBack(QWindow& hidden, bool theKeysWereOurs);

@@ -253,6 +253,15 @@ void openChosenFile()
         createNewDatabase();
 }
 
+// With no sheet open the keys go to the tree: after a file opened, after the sheets closed. While
+// another window is in front this only notes the focus: the tree has it as the main window is
+// active again (else the main window itself took the keys, and no arrow reached the tree).
+void treeTakesTheKeys(derEdevud& window)
+{
+    if (gnOpenSheets == 0)
+        window.tvTreeView->setFocus(Qt::OtherFocusReason);
+}
+
 void createChosenFile()
 {
     if (!notABrokenLinkOrTold(gsDbPath))
@@ -289,7 +298,8 @@ void SetMainMode(std::uint8_t mode)
 
 void CloseAllSheets()
 {
-    if (derEdevud* window = MainWindow()) {
+    derEdevud* window = MainWindow();
+    if (window) {
         const int count = gnOpenSheets;
         for (int i = 0; i < count; ++i) {
             QMdiSubWindow* child = window->mdiArea->currentSubWindow();
@@ -304,6 +314,8 @@ void CloseAllSheets()
         }
     }
     gnOpenSheets = 0;
+    if (window)
+        treeTakesTheKeys(*window);
 }
 
 bool CloseSheetsForCommand()
@@ -325,6 +337,7 @@ void RefreshTreeView()
                  gbTreeByFunction == -1 ? QStringLiteral("1") : QStringLiteral("0"));
     if (window->picForm->isHidden())
         window->picForm->show();
+    treeTakesTheKeys(*window);
 }
 
 void ShowFileDialog(std::int16_t index)

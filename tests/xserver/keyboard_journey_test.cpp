@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,17 +37,6 @@ constexpr int kPort1Row = 2;
 
 class KeyboardJourney : public XJourneyTest {
 protected:
-    // The sheet's cell reached with the arrows, the text typed and Return: true when the cell
-    // then reads it.
-    bool typeIntoCellByKeys(frmChild& sheet, int row, int col, const QString& text)
-    {
-        if (!moveToCell(sheet, row, col))
-            return false;
-        typeText(text);
-        key(xkey::kReturn);
-        return waitUntil([&] { return !cellEditor(sheet) && cell(sheet, row, col) == text; });
-    }
-
     void closeByToolbar(frmChild& sheet)
     {
         QToolBar* bar = sheet.tbrChild().widget();
@@ -63,6 +53,26 @@ protected:
             waitUntil([&] { return !QApplication::activePopupWidget(); });
         }
         ASSERT_TRUE(waitUntil([&] { return !bar.activeAction() && !QApplication::activePopupWidget(); }));
+    }
+
+    // Down, Home and End typed with nothing clicked first (a click lets the window manager
+    // activate the window the keys go to): each moves the tree's current node.
+    void expectTheTreeTakesTheKeys(const char* after)
+    {
+        QTreeWidget& tree = *window_->tvTreeView;
+        ASSERT_TRUE(waitUntilShownOnScreen(&tree)) << after;
+        const QTreeWidgetItem* first = tree.topLevelItem(0);
+        const struct {
+            const char* what;
+            std::uint32_t keysym;
+        } keys[] = {{"Down", xkey::kDown}, {"End", xkey::kEnd}, {"Home", xkey::kHome}};
+        for (const auto& step : keys) {
+            const QTreeWidgetItem* before = tree.currentItem();
+            key(step.keysym);
+            EXPECT_TRUE(waitUntil([&] { return tree.currentItem() != before; }))
+                << step.what << " " << after << " did not reach the tree: " << whereTheKeysGo();
+        }
+        EXPECT_EQ(tree.currentItem(), first) << "Home " << after;
     }
 
     QString storedName(int port)
@@ -124,7 +134,7 @@ TEST_F(KeyboardJourney, TheMenusOpenWithTheirKeysWhileTheGridHasTheFocus)
             EXPECT_TRUE(waitUntil([&] { return bar.activeAction() != nullptr; }))
                 << menuKey.what << " did not reach the menu bar";
         escapeFromTheMenus(bar);
-        EXPECT_TRUE(waitUntil([&] { return view.hasFocus(); })) << "after " << menuKey.what;
+        EXPECT_TRUE(waitUntil([&] { return view.hasFocus(); })) << "after " << menuKey.what << ": " << whereTheKeysGo();
     }
 }
 
@@ -227,6 +237,36 @@ TEST_F(KeyboardJourney, AfterTheUpgradeWindowTheTreeTakesTheNextKeys)
     const QTreeWidgetItem* before = tree.currentItem();
     key(xkey::kDown);
     EXPECT_TRUE(waitUntil([&] { return tree.currentItem() != before; })) << "Down after the upgrade did not reach the tree";
+}
+
+// After the passcode's OK of File / Open, and after Window / Close All, the tree takes the keys.
+TEST_F(KeyboardJourney, AfterFileOpenAndAfterCloseAllTheTreeTakesTheKeys)
+{
+    derEdevud& main = start();
+    ASSERT_TRUE(waitUntil([&] { return main.isActiveWindow(); }));
+    const QString path = pathOf("DB_USER/site.dpl");
+    MakeFixtureFile(path, QStringLiteral("Ab12"));
+    dialogs::Script user;
+    user.file(path);
+    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [this] {
+        typeText(QStringLiteral("Ab12"));
+        key(xkey::kReturn);
+    });
+    key('o', {xkey::kControl});
+    QTreeWidget& tree = *main.tvTreeView;
+    ASSERT_TRUE(waitUntil([&] { return gdbWork && tree.topLevelItemCount() > 0 && !QApplication::activeModalWidget(); }))
+        << "the file did not open";
+    expectTheTreeTakesTheKeys("after File / Open");
+
+    for (const int mmc : {104, 100})
+        ASSERT_NE(openSheetWithReturn(mmc), nullptr) << "MMC " << mmc;
+    const QKeyCombination closeAll = QKeySequence::mnemonic(main.mnuWindow[7]->text())[0];
+    key('w', {xkey::kAlt});
+    ASSERT_TRUE(waitUntil([&] { return main.mnuMain[3]->isVisible(); })) << "Alt+W opened no menu";
+    key(QChar(closeAll.key()).toLower().unicode());
+    ASSERT_TRUE(waitUntil([] { return OpenSheetWindows().empty() && !QApplication::activePopupWidget(); }))
+        << "Close All left sheets open";
+    expectTheTreeTakesTheKeys("after Window / Close All");
 }
 
 } // namespace

@@ -10,8 +10,13 @@
 #include <QFile>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -26,28 +31,158 @@ QString readState(const QString& name)
 
 // Before the application object exists: the display the fixture started, and Qt on it; or why
 // there is none.
-const QString kMissing = [] {
+struct DisplayState {
+    QString missing;   // a tool not installed, or not run through ctest: the journeys skip
+    QString failed;    // tools installed, yet no display: the journeys fail
+};
+const DisplayState kDisplay = [] {
     if (!qEnvironmentVariableIsSet("CORV_XSERVER_STATE"))
-        return QStringLiteral("no display: run through ctest, whose fixture xserver_display starts Xvfb and openbox");
+        return DisplayState{QStringLiteral("no display: run through ctest, whose fixture xserver_display starts Xvfb and openbox"), {}};
     const QString display = readState(QStringLiteral("display"));
     if (display.isEmpty()) {
         const QString missing = readState(QStringLiteral("missing"));
-        return missing.isEmpty() ? QStringLiteral("the fixture xserver_display started no display") : missing;
+        return missing.isEmpty() ? DisplayState{{}, QStringLiteral("the fixture xserver_display started no display")}
+                                 : DisplayState{missing, {}};
     }
     qputenv("DISPLAY", display.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    return QString();
+    return DisplayState{};
 }();
 
 Clock::time_point lastKeyAt;
 
 } // namespace
 
+OtherProgramWindow::OtherProgramWindow()
+{
+    int screenNumber = 0;
+    conn_ = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(conn_))
+        throw std::runtime_error("another client could not connect to the display");
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn_));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    const xcb_screen_t& screen = *screens.data;
+    root_ = screen.root;
+    window_ = xcb_generate_id(conn_);
+    constexpr std::uint16_t kWidth = 320, kHeight = 200;
+    const std::int16_t x = std::int16_t(screen.width_in_pixels - kWidth - 40);
+    const std::int16_t y = std::int16_t(screen.height_in_pixels - kHeight - 60);
+    const std::uint32_t values[] = {screen.white_pixel, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, window_, root_, x, y, kWidth, kHeight, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const char title[] = "Another program";
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        sizeof title - 1, title);
+    // Placed where the program asks (USPosition), above the other windows, taking the input.
+    const std::uint32_t normalHints[18] = {1, std::uint32_t(x), std::uint32_t(y)};
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, normalHints);
+    const std::uint32_t hints[9] = {1, 1};
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    const std::uint32_t above = atom("_NET_WM_STATE_ABOVE");
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window_, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &above);
+    xcb_map_window(conn_, window_);
+    xcb_flush(conn_);
+    const bool mapped = readEventsUntil([this](const void* event) {
+        const auto* map = static_cast<const xcb_map_notify_event_t*>(event);
+        return (map->response_type & 0x7f) == XCB_MAP_NOTIFY && map->window == window_;
+    });
+    if (!mapped)
+        throw std::runtime_error("the window manager did not map the other program's window");
+}
+
+OtherProgramWindow::~OtherProgramWindow()
+{
+    xcb_disconnect(conn_);
+}
+
+std::uint32_t OtherProgramWindow::atom(const char* name) const
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        conn_, xcb_intern_atom(conn_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+QPoint OtherProgramWindow::centreOnScreen() const
+{
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window_), nullptr);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        conn_, xcb_translate_coordinates(conn_, window_, root_, 0, 0), nullptr);
+    QPoint centre;
+    if (geometry && origin)
+        centre = QPoint(origin->dst_x + geometry->width / 2, origin->dst_y + geometry->height / 2);
+    std::free(geometry);
+    std::free(origin);
+    return centre;
+}
+
+int OtherProgramWindow::keysReceived()
+{
+    while (xcb_generic_event_t* event = xcb_poll_for_event(conn_)) {
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++keys_;
+        std::free(event);
+    }
+    return keys_;
+}
+
+bool OtherProgramWindow::readEventsUntil(const std::function<bool(const void* event)>& done)
+{
+    const Clock::time_point end = Clock::now() + kBound;
+    while (Clock::now() < end) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(conn_)) {
+            if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+                ++keys_;
+            const bool found = done(event);
+            std::free(event);
+            if (found)
+                return true;
+        }
+        processProgramEvents();
+    }
+    return false;
+}
+
+// The program's requests reach the server before ours (a round trip on its own connection); the
+// window manager handles what it is sent in order, so its answer to a request of ours sent after
+// them (the frame extents of a window never shown) comes once it has handled them.
+bool OtherProgramWindow::waitForTheWindowManager()
+{
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    const xcb_window_t probe = xcb_generate_id(conn_);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, probe, root_, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = probe;
+    request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(conn_);
+    const bool answered = readEventsUntil([&](const void* event) {
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(event);
+        return (change->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == probe
+               && change->atom == extents;
+    });
+    xcb_destroy_window(conn_, probe);
+    xcb_flush(conn_);
+    return answered;
+}
+
 void XJourneyTest::SetUp()
 {
     JourneyTest::SetUp();
-    if (!kMissing.isEmpty())
-        GTEST_SKIP() << "not run through the X server: " << kMissing.toStdString();
+    if (!kDisplay.failed.isEmpty())
+        FAIL() << kDisplay.failed.toStdString();
+    if (!kDisplay.missing.isEmpty())
+        GTEST_SKIP() << "not run through the X server: " << kDisplay.missing.toStdString();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "not run through the X server: Qt runs on " << QGuiApplication::platformName().toStdString();
     x_ = XRecorder::open();
@@ -82,7 +217,11 @@ void XJourneyTest::typeText(const QString& text)
 
 void XJourneyTest::clickAt(QWidget* widget, QPoint at, int clicks)
 {
-    const QPoint onScreen = widget->mapToGlobal(at);
+    clickOnScreen(widget->mapToGlobal(at), clicks);
+}
+
+void XJourneyTest::clickOnScreen(QPoint onScreen, int clicks)
+{
     lastKeyAt = Clock::now();
     x_->click(onScreen.x(), onScreen.y(), clicks);
     QApplication::processEvents();
@@ -155,6 +294,35 @@ bool XJourneyTest::moveToCell(frmChild& sheet, int row, int col)
             return false;
     }
     return grid.Row() == row && grid.Col() == col;
+}
+
+bool XJourneyTest::typeIntoCellByKeys(frmChild& sheet, int row, int col, const QString& text)
+{
+    if (!moveToCell(sheet, row, col))
+        return false;
+    typeText(text);
+    key(xkey::kReturn);
+    return waitUntil([&] { return !cellEditor(sheet) && cell(sheet, row, col) == text; });
+}
+
+std::string XJourneyTest::whereTheKeysGo() const
+{
+    const auto named = [](const QObject* object) {
+        if (!object)
+            return std::string("none");
+        return std::string(object->metaObject()->className()) + " '" + object->objectName().toStdString() + "'";
+    };
+    const QWindow* window = QGuiApplication::focusWindow();
+    const std::uint32_t onServer = x_->focusedWindow();
+    std::string server = "X window " + std::to_string(onServer);
+    for (const QWindow* ours : QGuiApplication::allWindows()) {
+        if (ours->handle() && std::uint32_t(ours->winId()) == onServer)
+            server = named(ours);
+    }
+    return "focus widget " + named(QApplication::focusWidget()) + ", active window "
+           + named(QApplication::activeWindow()) + ", popup " + named(QApplication::activePopupWidget())
+           + ", focus window " + named(window) + (window && !window->isVisible() ? " (hidden)" : "")
+           + ", keys on the server go to " + server;
 }
 
 void XJourneyTest::screenshotOfScreen(const QString& name)

@@ -14,15 +14,47 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 class frmChild;
+struct xcb_connection_t;
 
 // X keysyms the journeys type.
 namespace xkey {
 constexpr std::uint32_t kReturn = 0xff0d, kEscape = 0xff1b, kDown = 0xff54, kUp = 0xff52, kRight = 0xff53,
-                        kLeft = 0xff51, kHome = 0xff50, kBackSpace = 0xff08, kF1 = 0xffbe, kF4 = 0xffc1,
+                        kLeft = 0xff51, kHome = 0xff50, kEnd = 0xff57, kBackSpace = 0xff08, kF1 = 0xffbe, kF4 = 0xffc1,
                         kF10 = 0xffc7, kAlt = 0xffe9, kControl = 0xffe3, kShift = 0xffe1;
 }
+
+// A window of another program: a client of its own on the display, kept above the others (as a
+// program that pops up would be) so that a click reaches it. It counts the keys it receives.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow();
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    std::uint32_t id() const { return window_; }
+    // Where a click reaches it, on the screen.
+    QPoint centreOnScreen() const;
+    // The key presses it has received so far.
+    int keysReceived();
+    // Returns once the window manager has handled every request the program sent before (an
+    // activation among them); false when it did not answer within the bound.
+    bool waitForTheWindowManager();
+
+private:
+    // Reads the events that came (an xcb_generic_event_t each) until `done` holds for one;
+    // false when none came within the bound.
+    bool readEventsUntil(const std::function<bool(const void* event)>& done);
+    std::uint32_t atom(const char* name) const;
+
+    xcb_connection_t* conn_ = nullptr;
+    std::uint32_t root_ = 0;
+    std::uint32_t window_ = 0;
+    int keys_ = 0;
+};
 
 class XJourneyTest : public JourneyTest {
 protected:
@@ -35,6 +67,7 @@ protected:
     void typeText(const QString& text);
     // A click (or double click) at the widget's position, on the screen.
     void clickAt(QWidget* widget, QPoint at, int clicks = 1);
+    void clickOnScreen(QPoint onScreen, int clicks = 1);
 
     // Processes the program's events until `condition` holds; false when it did not within a
     // bound far longer than any step takes on a loaded machine.
@@ -50,6 +83,13 @@ protected:
     frmChild* openSheetWithReturn(int mmc);
     // The arrows typed until the sheet's current cell is (row, col); false when a key got lost.
     bool moveToCell(frmChild& sheet, int row, int col);
+    // The sheet's cell reached with the arrows, the text typed and Return: true when the cell
+    // then reads it.
+    bool typeIntoCellByKeys(frmChild& sheet, int row, int col, const QString& text);
+
+    // Where the keys go, for a failure's message: the focused widget and window as the program
+    // sees them, and the window the X server gives the keys to.
+    std::string whereTheKeysGo() const;
 
     // The whole screen to CORV_SCREENSHOT_DIR, when it is set.
     static void screenshotOfScreen(const QString& name);
