@@ -231,7 +231,8 @@ TEST_F(ConversionStartTest, AFailedConversionLeavesNoTargetAndTheOverwrittenFile
     const QString target = pathOf("DB_USER/site.dpl");
     const FailureCase cases[] = {
         {"template missing", [this] { QFile::remove(pathOf("DB_100D/D100pInit_org.mdb")); }},
-        {"source gone", [this] { QFile::remove(source_); }},
+        // Start reads the copy the check made (a source removed after its check still converts).
+        {"source's copy gone", [this] { QFile::remove(window_->source().Copy); }},
         {"disk fails", [] {
              failing_disk::install();
              failing_disk::arm({failing_disk::Operation::Write, 1, SQLITE_IOERR_WRITE});
