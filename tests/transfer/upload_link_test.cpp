@@ -135,6 +135,7 @@ TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
 
 TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
 {
+    shortTimeOuts();
     sim_->script().add(forwardMsg_, Outcome::Silence, 0);
     script_->answer(dialogs::OK);
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
@@ -145,6 +146,7 @@ TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
 
 TEST_P(Upload, ALostLineEndsTheUpload)
 {
+    shortTimeOuts();
     const auto before = systemRows(kStationForward);
     sim_->script().add(forwardMsg_, Outcome::DropMidReply, 0);
     script_->answer(dialogs::OK);
@@ -233,6 +235,7 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
 // have taken it.
 TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
 {
+    shortTimeOuts();
     sim_->script().add(forwardMsg_, Outcome::LateAck, 0);
     script_->answer(dialogs::OK);
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
@@ -249,6 +252,7 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
 // window says the program waits after it, and the save ends with one box that names the other PC.
 TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheSaveWithABoxNamingIt)
 {
+    shortTimeOuts();
     const auto before = systemRows(kStationForward);
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);
