@@ -343,10 +343,16 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
         answer.frames = {otherUserNotice()};
         return answer;
     }
-    if (outcome == Outcome::Held || outcome == Outcome::LateAck) {
+    if (outcome == Outcome::Held) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        answer.outcome = Outcome::Held;
+        return answer;
+    }
+    if (outcome == Outcome::LateAck) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        // A table the system could not store is refused at once.
         if (answer.outcome == Outcome::Accept)
-            answer.outcome = outcome;
+            answer.outcome = Outcome::LateAck;
         return answer;
     }
     if (outcome == Outcome::SessionFrameFirst) {
