@@ -187,14 +187,17 @@ void ProgramExchange::takeSerialReply(const Bytes& payload)
         finish(true);
         return;
     case MSG_FILE_DATA:
-    case MSG_FILE_DELETE:
-        // A refusal is not an answer on the serial link: the wait ends at its time-out.
-        if (ReadAcknowledgement(payload.data(), payload.size()).value_or(false)) {
-            ReplyBuffer = payload;
-            tmrWait.setEnabled(false);
-            finish(true);
-        }
+    case MSG_FILE_DELETE: {
+        // A refusal is an answer as on the LAN: the wait ends when it comes, and it is told as a
+        // refusal, not as a silence.
+        const std::optional<bool> acknowledged = ReadAcknowledgement(payload.data(), payload.size());
+        if (!acknowledged)
+            return;
+        ReplyBuffer = payload;
+        tmrWait.setEnabled(false);
+        finish(*acknowledged);
         return;
+    }
     default:
         return;
     }

@@ -10,6 +10,7 @@
 #include "transfer/transfer_globals.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -165,6 +166,54 @@ void reportFailure()
     TellEnd(gnLinkState, ExchangeKind::Upload);
 }
 
+void failUpload()
+{
+    if (gnLinkState == LINK_OTHER_USER)
+        TakeOtherUserNotice();
+    reportFailure();
+}
+
+// How one message fared.
+enum class Sent {
+    Acknowledged,
+    Answered,         // refused, or to be tried again: the system took nothing, the message may go again
+    Unacknowledged,   // no acknowledgement within the wait: the system may have taken it
+    Ended,            // the link or the session is gone, or the technician cancelled
+};
+
+Sent verdictOfFailure()
+{
+    switch (gnLinkState) {
+    case LINK_NOT_ACCEPTED:
+    case LINK_RETRY:
+    case LINK_NO_SUCH_MMC: return Sent::Answered;
+    case LINK_LOST:
+    case LINK_LOGGED_OUT: return Sent::Ended;
+    default:
+        // Silence, a garbled answer, or another PC's notice while the acknowledgement was awaited.
+        return gbCancelRequested == -1 && gnLinkState == LINK_OTHER_USER ? Sent::Ended : Sent::Unacknowledged;
+    }
+}
+
+// Sends the message once and waits for its acknowledgement. Another PC's notice in place of the
+// acknowledgement leaves it still awaited (the window says so, Cancel ends the wait); the notice
+// stays recorded for the run or the link to tell.
+Sent sendOnce(const TLinkMessage& message)
+{
+    if (loggedOut() || closedByLogout()) {
+        gnLinkState = LINK_LOGGED_OUT;
+        return Sent::Ended;
+    }
+    if (gtComm.LinkKind == kLinkLan)
+        return sendOverLan(message) ? Sent::Acknowledged : verdictOfFailure();
+    if (!SendSerialFrame({message.begin(), message.end()})) {
+        if (!loggedOut())
+            gnLinkState = LINK_FAILED;
+        return Sent::Ended;
+    }
+    return acknowledgedOverSerial(message) ? Sent::Acknowledged : verdictOfFailure();
+}
+
 } // namespace
 
 std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
@@ -195,40 +244,6 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
     return parts;
 }
 
-bool SendMessageAndWaitAck(const TLinkMessage& message)
-{
-    const SessionExchange exchange;
-    // Another PC's notice in place of the acknowledgement: the acknowledgement is still awaited
-    // (the window says so, Cancel ends the wait), then the message goes once more. The notice
-    // stays recorded for the run or the link to tell; when no try went through it is the failure.
-    for (int attempt = 0; attempt < LINK_TRIES && !loggedOut(); ++attempt) {
-        if (closedByLogout()) {
-            gnLinkState = LINK_LOGGED_OUT;
-            break;
-        }
-        if (gtComm.LinkKind == kLinkLan) {
-            if (sendOverLan(message))
-                return true;
-            if (gbCancelRequested == -1 && gnLinkState == LINK_OTHER_USER)
-                break;
-            continue;
-        }
-        if (!SendSerialFrame({message.begin(), message.end()})) {
-            if (!loggedOut())
-                gnLinkState = LINK_FAILED;
-            break;
-        }
-        if (acknowledgedOverSerial(message))
-            return true;
-        if (gbCancelRequested == -1 && gnLinkState == LINK_OTHER_USER)
-            break;
-    }
-    if (gnLinkState == LINK_OTHER_USER)
-        TakeOtherUserNotice();
-    reportFailure();
-    return false;
-}
-
 void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
 {
     ResetTransferState();
@@ -237,20 +252,41 @@ void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t reco
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     const int estimate = std::max(1, estimatedMessages(length, recordSize));
     LinkProgressBar& bar = uploadBar();
-    int startsOver = 0;
+    // A message and its tries are one exchange of the session, until it is acknowledged or the
+    // upload ends (its failure told).
+    std::optional<SessionExchange> exchange;
+    int startsOver = 0;   // the table sent again from its first message
+    int tries = 0;        // sends of the current message
     std::size_t i = 0;
     while (i < parts.size()) {
         const TLinkMessage message = buildMessage(msgId, kind, int(i) + 1, parts[i]);
         bar.setValue(parts[i].last ? bar.maximum() : double(i) * 100.0 / estimate);
+        if (!exchange)
+            exchange.emplace();
         const int silences = SerialStepTimeouts();
-        if (!SendMessageAndWaitAck(message))
+        const Sent sent = sendOnce(message);
+        ++tries;
+        if (sent == Sent::Answered && tries < LINK_TRIES)
+            continue;
+        // A system that may have taken the message would take it alone for a table of its own:
+        // the table goes again from its first message.
+        if (sent == Sent::Unacknowledged && ++startsOver < LINK_TRIES) {
+            i = 0;
+            tries = 0;
+            continue;
+        }
+        if (sent != Sent::Acknowledged) {
+            failUpload();
             return;
+        }
+        exchange.reset();
+        tries = 0;
         pause(UPLOAD_PAUSE);
         if (i == 0 || !lineWasSilent(silences)) {
             ++i;
             continue;
         }
-        if (++startsOver > LINK_TRIES) {
+        if (++startsOver >= LINK_TRIES) {
             gnLinkState = LINK_FAILED;
             reportFailure();
             return;

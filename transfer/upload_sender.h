@@ -21,11 +21,11 @@ struct UploadPart {
 // (the last part of each record carries 0).
 std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 
-// Sends gaUploadData[0 .. gnUploadLength - 1] as the upload of msgId. Stops at the first
-// message not acknowledged (after telling the user); the outcome stays in gnLinkState. After a
-// serial line was silent longer than a step inside the table, the table goes again from its
-// first message: a system that waited that long has dropped the messages it had.
+// Sends gaUploadData[0 .. gnUploadLength - 1] as the upload of msgId, each message acknowledged
+// before the next. A message the system refused or asked to retry goes again by itself, up to
+// LINK_TRIES times. A message not acknowledged within the wait may have been taken (a last one
+// stores the table), so the table goes again from its first message, never that message alone;
+// so too after a serial line was silent longer than a step inside the table (the system then
+// dropped the messages it had). The table starts over at most LINK_TRIES - 1 times; the upload
+// stops at the first message that cannot go (after telling the user), the outcome in gnLinkState.
 void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
-
-// Sends one message and waits for its acknowledgement, up to LINK_TRIES times.
-bool SendMessageAndWaitAck(const TLinkMessage& message);

@@ -116,7 +116,7 @@ TEST_F(FileAloneJourney, FileNewOverANameWithAnEarlierFilesLogTakesNoneOfIt)
 
 TEST_F(FileAloneJourney, ModeOnLineMakesTheWorkDatabaseWithoutAnEarlierOnesLog)
 {
-    timing::setScale(0.01);
+    timing::setScale(0.1);
     sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
     for (const char* port : {"session_port", "takeover_port", "program_port"})
         sim_->store().setSetting(port, "0");

@@ -623,6 +623,37 @@ TEST_F(NoticeBeforeAMiddleAck, TheTableGoesThroughAndTheRunStopsAfterIt)
     EXPECT_EQ(gbOnLine, 0);
 }
 
+// The acknowledgement of 724's last message comes after the wait, when the system has stored the
+// table: 724 goes again from its first message, never its last message alone (which the system
+// would take for a new table of that one message); the run completes and the system's 724 is
+// whole after every store.
+class LateLastAcknowledgementJourney : public RunJourney, public ::testing::WithParamInterface<bool> {
+protected:
+    bool lan() const override { return GetParam(); }
+};
+
+TEST_P(LateLastAcknowledgementJourney, TheTableGoesAgainWholeAndTheRunCompletes)
+{
+    SessionEventJourney::giveThePlanManyRows(*sim_, file_);
+    sim_->script().add(kPlanMsg, Outcome::LateAck);
+    const QStringList boxes = run(3);
+    ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
+    EXPECT_EQ(boxes, QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"});
+    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg, kPlanMsg, kForwardMsg}));
+    const std::vector<int> stores = sim_->storedSizes(kPlanMsg);
+    ASSERT_EQ(stores.size(), 2u);
+    EXPECT_EQ(stores[1], stores[0]) << "the table stored again whole";
+    auto rows = sim_->store().database().openRecordset("SELECT tenant1_no FROM 724");
+    int fromTheFile = 0;
+    for (; !rows->eof(); rows->moveNext())
+        fromTheFile += rows->field(0).textOr() == "201" ? 1 : 0;
+    EXPECT_EQ(fromTheFile, kPlanRows) << "every row of the file's 724";
+    EXPECT_EQ(gbOnLine, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LateLastAcknowledgementJourney, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
 // A LAN reply that never comes in its time: the run stops there, told once by the run's box, and
 // the reply sent late (while that box is up) is not taken.
 class LateReplyJourney : public RunJourney {

@@ -9,6 +9,10 @@
 #include "transfer/decoder.h"
 
 #include <QApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -258,6 +262,44 @@ TEST_P(OnLineEnds, ALostLinkIsToldAfterTheSaveWasRolledBack)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(text(2227))) << boxes[0].toStdString();
     EXPECT_EQ(systemNames(708, "code"), std::set<QString>{"Front"});
+}
+
+// The acknowledgement of the save's last message comes after the wait, when the system has
+// stored the table: the table goes again from its first message, never its last message alone
+// (which the system would take for a new table of that one message). No box; the system's 708
+// is whole after every store and holds what the work database holds.
+TEST_P(OnLineEnds, ALateLastAcknowledgementSendsTheSavedTableAgainWhole)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    sim_->script().add(kMsg708, Outcome::LateAck);
+    const std::size_t before = sim_->received().size();
+    save();
+    settleFor(100);
+    EXPECT_TRUE(boxesOf(user).isEmpty());
+    std::vector<int> sequences;
+    for (std::size_t i = before; i < sim_->received().size(); ++i) {
+        if (sim_->received()[i].msgId == kMsg708)
+            sequences.push_back(sim_->received()[i].sequence);
+    }
+    const int messages = sequences.empty() ? 0 : *std::max_element(sequences.begin(), sequences.end());
+    ASSERT_GE(messages, 2) << "708 goes in several messages";
+    std::vector<int> twiceWhole;
+    for (int i = 0; i < 2 * messages; ++i)
+        twiceWhole.push_back(i % messages + 1);
+    EXPECT_EQ(sequences, twiceWhole);
+    const std::vector<int> stores = sim_->storedSizes(kMsg708);
+    ASSERT_EQ(stores.size(), 2u);
+    EXPECT_EQ(stores[1], stores[0]) << "the table stored again whole";
+    const std::set<QString> expected{"Front", "Desk", "Hall"};
+    EXPECT_EQ(systemNames(708, "code"), expected);
+    EXPECT_EQ(workNames(708, "code"), expected);
+    EXPECT_EQ(gbSheetModified, 0);
+    EXPECT_EQ(gbOnLine, -1);
 }
 
 // The reset question of MMC 830 is asked before the save's transaction opens.

@@ -8,6 +8,7 @@
 #include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
+#include "core/settings.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/wait.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         JourneyTest::SetUp();
-        timing::setScale(0.01);
+        timing::setScale(0.1);
         sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
         for (const char* port : {"session_port", "takeover_port", "program_port"})
             sim_->store().setSetting(port, "0");
@@ -267,5 +268,67 @@ TEST_F(ProgramFileJourney, DeletingAFileFromItsPopUpMenu)
     EXPECT_EQ(window->lblUsed->text(), "2097152");
     screenshot(window, "frmProgram-after-delete");
 }
+
+// The system refuses the start message or the file, on the LAN off-line or on a serial line
+// on-line: the refusal ends the wait when it comes and is told as one ("The system did not
+// accept the data"), never taken for silence ("did not answer in time").
+struct RefusalCase {
+    bool lan;
+    bool startRefused;
+};
+
+class ProgramFileRefusalJourney : public ProgramFileJourney, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    void TearDown() override
+    {
+        if (gbOnLine == -1)
+            Disconnect();
+        ProgramFileJourney::TearDown();
+    }
+
+    // Link / Mode On-Line over the serial line, then Option / File Upload: the list page.
+    frmProgram* listOnLineOverSerial()
+    {
+        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
+        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
+        window_->lnkController->takeoverPort = sim_->takeoverPort();
+        gtComm.LinkKind = kLinkSerial;
+        goOnLineByMenu("4321");
+        if (gbOnLine != -1)
+            return nullptr;
+        chooseFileUpload();
+        frmProgram* window = ProgramWindow();
+        return window && window->isVisible() && window->sstProgram->currentIndex() == 0 ? window : nullptr;
+    }
+};
+
+TEST_P(ProgramFileRefusalJourney, ARefusalIsToldAtOnceAsARefusal)
+{
+    const RefusalCase c = GetParam();
+    sim::ProgramFiles& files = sim_->programFiles();
+    (c.startRefused ? files.startAnswer : files.fileAnswer) = sim::ProgramAnswer::Refuse;
+    frmProgram* window = c.lan ? logIn() : listOnLineOverSerial();
+    ASSERT_NE(window, nullptr) << "the list page did not open";
+    openFile(*window, programFile("pri0042.pgm", header("pri0042", "V2.71", "2026.04.02"), 2500));
+    const std::size_t before = user_.prompts().size();
+    user_.answer(dialogs::OK);
+    click(window->cmdUpload, window->cmdUpload->rect().center());
+    ASSERT_EQ(user_.prompts().size(), before + 1);
+    EXPECT_EQ(user_.prompts().back().text, text(2300));
+    EXPECT_EQ(files.dataReceived, c.startRefused ? 0 : 2500);
+    if (!c.lan)
+        EXPECT_EQ(gbOnLine, c.startRefused ? -1 : 0) << "on-line until the configuration link was logged out";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ProgramWindow(), nullptr) << "the window closes after the upload";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ProgramFileRefusalJourney,
+                         ::testing::Values(RefusalCase{true, true}, RefusalCase{true, false}, RefusalCase{false, true},
+                                           RefusalCase{false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.lan ? "Lan" : "Serial")
+                                    + (info.param.startRefused ? "StartRefused" : "FileRefused");
+                         });
 
 } // namespace

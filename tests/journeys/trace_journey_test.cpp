@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         JourneyTest::SetUp();
-        timing::setScale(0.01);
+        timing::setScale(0.1);
         sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
         for (const char* port : {"session_port", "takeover_port", "program_port"})
             sim_->store().setSetting(port, "0");

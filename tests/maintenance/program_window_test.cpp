@@ -161,8 +161,12 @@ TEST_F(ProgramFileLan, NoListMeansText2309AndAHiddenWindow)
 {
     sim_->programFiles().listAnswer = ProgramAnswer::Silence;
     user_->answer(dialogs::OK);
-    frmProgram* window = openOffLine();
-    ASSERT_NE(window, nullptr);
+    window_->mnuOption_Click(1);
+    frmProgram* window = ProgramWindow();
+    ASSERT_TRUE(window && window->isVisible()) << "the passcode page did not open";
+    shortTimeOuts();
+    window->txtPWD->setText("4321");
+    window->cmdPWD[0]->click();
     EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2309)));
     EXPECT_FALSE(window->isVisible());
 }
@@ -216,6 +220,7 @@ TEST_F(ProgramFileLan, ALateReplyOfAnEndedExchangeIsNoAnswerToTheNextRequest)
     files.startAnswer = ProgramAnswer::Refuse;
     frmProgram* window = listed({{"CV100A.PGM", 500, ""}, {"PRI01.PGM", 200, ""}}, 10000, 700);
     ASSERT_NE(window, nullptr);
+    shortTimeOuts();
     user_->answer(dialogs::Yes).answer(dialogs::OK, [this, window](const dialogs::Prompt&) {
         sim_->programFiles().releaseHeld();
         QTcpSocket& socket = window->exchange.sckProgram;
@@ -233,7 +238,6 @@ TEST_F(ProgramFileLan, ALateReplyOfAnEndedExchangeIsNoAnswerToTheNextRequest)
 
 TEST_F(ProgramFileLan, UploadInPiecesOfAKilobyte)
 {
-    timing::setScale(0.1);   // every reply well inside the waits on a loaded machine too
     frmProgram* window = listed({});
     ASSERT_NE(window, nullptr);
     uploadFile(*window, "pri0042.pgm", 3 * 1024, 1);
@@ -259,6 +263,7 @@ struct UploadEnding {
     const char* name;
     std::function<void(sim::ProgramFiles&)> script;
     std::function<std::vector<QString>()> messages;
+    bool silent = false;   // the upload ends at a time-out
 };
 
 TEST_F(ProgramFileLan, EndingsOfAnUpload)
@@ -267,9 +272,9 @@ TEST_F(ProgramFileLan, EndingsOfAnUpload)
         {"start refused", [](sim::ProgramFiles& f) { f.startAnswer = ProgramAnswer::Refuse; },
          [] { return std::vector<QString>{t(2300)}; }},
         {"start unanswered", [](sim::ProgramFiles& f) { f.startAnswer = ProgramAnswer::Silence; },
-         [] { return std::vector<QString>{t(9955)}; }},
+         [] { return std::vector<QString>{t(9955)}; }, true},
         {"file unanswered", [](sim::ProgramFiles& f) { f.fileAnswer = ProgramAnswer::Silence; },
-         [] { return std::vector<QString>{t(9955)}; }},
+         [] { return std::vector<QString>{t(9955)}; }, true},
         {"file refused", [](sim::ProgramFiles& f) { f.fileAnswer = ProgramAnswer::Refuse; },
          [] { return std::vector<QString>{t(2300)}; }},
         {"reports then finished below the size",
@@ -278,8 +283,9 @@ TEST_F(ProgramFileLan, EndingsOfAnUpload)
         {"failure code 3", [](sim::ProgramFiles& f) { f.reports = {{0x20, 100}, {3, 200}}; },
          [] { return std::vector<QString>{t(9174) + " 3"}; }},
         {"silence while writing", [](sim::ProgramFiles& f) { f.reports = {}; },
-         [] { return std::vector<QString>{t(2155), t(9955)}; }},
+         [] { return std::vector<QString>{t(2155), t(9955)}; }, true},
     };
+    const double scale = timing::scale();
     for (const UploadEnding& ending : endings) {
         SCOPED_TRACE(ending.name);
         sim::ProgramFiles& files = sim_->programFiles();
@@ -288,8 +294,11 @@ TEST_F(ProgramFileLan, EndingsOfAnUpload)
         ending.script(files);
         user_.reset();   // scripts nest: the old one goes first
         user_ = std::make_unique<dialogs::Script>();
+        timing::setScale(scale);
         frmProgram* window = listed({});
         ASSERT_NE(window, nullptr);
+        if (ending.silent)
+            shortTimeOuts();
         const std::vector<QString> expected = ending.messages();
         uploadFile(*window, "CV100NEW.PGM", 2000, int(expected.size()));
         EXPECT_EQ(messageTexts(*user_), expected);
@@ -480,6 +489,7 @@ TEST_F(ProgramFileSerial, AFrameOnTheLineWhenTheTimeOutIsHandledIsTheAnswer)
 {
     sim_->programFiles().files = {{"CV100A.PGM", 700, ""}};
     ASSERT_NO_FATAL_FAILURE(goOnLine());
+    shortTimeOuts();
     ProgramExchange exchange;
     exchange.beginRequest(progfile::MSG_FILE_LIST);
     ASSERT_TRUE(SendSerialFrame(progfile::FileListRequest()));

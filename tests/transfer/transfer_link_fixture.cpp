@@ -71,6 +71,11 @@ void TransferLinkTest::TearDown()
     TransferTest::TearDown();
 }
 
+void TransferLinkTest::shortTimeOuts()
+{
+    timing::setScale(0.01);
+}
+
 bool TransferLinkTest::goOnLine()
 {
     if (!ConnectAndLogin())

@@ -19,7 +19,10 @@ void PrintTo(LinkUnderTest link, std::ostream* os);
 
 class TransferLinkTest : public TransferTest, public ::testing::WithParamInterface<LinkUnderTest> {
 protected:
-    static constexpr double kScale = 0.01;
+    // Every answer comes well inside a tenth of the link's time-outs, on a loaded machine too.
+    static constexpr double kScale = 0.1;
+    // For a test that waits out the time-outs of every try: the program's waits at a hundredth.
+    static void shortTimeOuts();
 
     void SetUp() override;
     void TearDown() override;

@@ -135,6 +135,7 @@ TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
 
 TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
 {
+    shortTimeOuts();
     sim_->script().add(forwardMsg_, Outcome::Silence, 0);
     script_->answer(dialogs::OK);
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
@@ -145,6 +146,7 @@ TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
 
 TEST_P(Upload, ALostLineEndsTheUpload)
 {
+    shortTimeOuts();
     const auto before = systemRows(kStationForward);
     sim_->script().add(forwardMsg_, Outcome::DropMidReply, 0);
     script_->answer(dialogs::OK);
@@ -181,11 +183,77 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
     EXPECT_EQ(std::vector<int>(sequences.end() - 4, sequences.end()), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// Which message of the four of 102 meets which answer, and the sequence numbers the system
+// then receives. A message the system may have taken (no acknowledgement within the wait) is
+// never sent again alone: the table goes again from its first message. A refused one took
+// nothing, and goes again by itself.
+struct ResendCase {
+    const char* name;
+    std::vector<Outcome> answers;   // one per message, in order; the rest accepted
+    std::vector<int> sequences;
+};
+
+std::vector<int> sequencesOf(const std::vector<sim::Received>& messages)
+{
+    std::vector<int> sequences;
+    for (const sim::Received& message : messages)
+        sequences.push_back(message.sequence);
+    return sequences;
+}
+
+TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
+{
+    const ResendCase cases[] = {
+        {"the last acknowledgement after the wait", {Outcome::LateAck}, {1, 2, 3, 4, 1, 2, 3, 4}},
+        {"a middle message unanswered", {Outcome::Accept, Outcome::Silence}, {1, 2, 1, 2, 3, 4}},
+        {"the first message unanswered", {Outcome::Silence}, {1, 1, 2, 3, 4}},
+        {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 2, 3, 4}},
+    };
+    const std::vector<std::vector<db::Value>> table = workRows(QStringLiteral("102"));
+    for (const ResendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = uploadsOf(forwardMsg_).size();
+        const std::size_t storesBefore = sim_->storedSizes(forwardMsg_).size();
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        for (Outcome answer : c.answers)
+            sim_->script().add(forwardMsg_, answer);
+        EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        EXPECT_EQ(gnLinkState, LINK_OK);
+        EXPECT_TRUE(script_->prompts().empty());
+        const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
+        EXPECT_EQ(sequencesOf({sent.begin() + std::ptrdiff_t(before), sent.end()}), c.sequences);
+        EXPECT_EQ(systemRows(kStationForward), table) << "the system's table is whole";
+        const std::vector<int> stores = sim_->storedSizes(forwardMsg_);
+        for (std::size_t i = storesBefore; i < stores.size(); ++i)
+            EXPECT_EQ(stores[i], stores[storesBefore]) << "every table the system stored was whole";
+        sim_->script().clear();
+    }
+}
+
+// Every acknowledgement of the table's last message comes after the wait: the table goes again
+// from its first message until the tries run out, and the box says the system may or may not
+// have taken it.
+TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
+{
+    shortTimeOuts();
+    sim_->script().add(forwardMsg_, Outcome::LateAck, 0);
+    script_->answer(dialogs::OK);
+    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(gnLinkState, LINK_FAILED);
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
+    const std::vector<int> sequences = sequencesOf(uploadsOf(forwardMsg_));
+    EXPECT_EQ(sequences.size(), std::size_t(4 * LINK_TRIES)) << "the whole table, each try";
+    for (std::size_t i = 0; i < sequences.size(); ++i)
+        EXPECT_EQ(sequences[i], int(i % 4) + 1);
+}
+
 // A sheet's save against a system that answers every message with another PC's notice: the
 // window says the program waits after it, and the upload ends LINK_OTHER_USER with no box of its
 // own: whoever ends the session (the sheet's save, the run) tells it once.
 TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
 {
+    shortTimeOuts();
     const auto before = systemRows(kStationForward);
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);

@@ -21,7 +21,7 @@
 void OnLineTest::SetUp()
 {
     TreeTest::SetUp();
-    timing::setScale(0.01);
+    timing::setScale(0.1);
     sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
     sim_->store().setSetting("session_port", "0");
     sim_->store().setSetting("takeover_port", "0");

@@ -23,7 +23,8 @@ class Database;
 class OnLineTest : public TreeTest {
 protected:
     // A simulator in the test's folder whose ports are picked when it starts; timers at a
-    // hundredth, so the link's time-outs stay short.
+    // tenth, so the link's time-outs stay short and every answer still comes well inside them on
+    // a loaded machine.
     void SetUp() override;
     void TearDown() override;
 

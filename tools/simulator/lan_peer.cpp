@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -53,6 +54,7 @@ struct LanPeer::Connection {
     bool pieceTimerActive = false;
     bool closeWhenSent = false;
     std::optional<Answer> held;
+    std::vector<Message> lateAnswer;   // an acknowledgement sent after the program's wait
     bool loggedOut = false;   // the system sent its logout: it takes nothing more on this connection
     std::optional<Message> noticeAfter;
     bool noticeBehind = false;
@@ -147,8 +149,18 @@ void LanPeer::handle(Connection& connection, const Message& message)
         }
         return;
     }
-    if (!connection.loggedOut)
-        startAnswer(connection, simulator_.answer(*received, Transport::Lan, connection.takeover));
+    if (connection.loggedOut)
+        return;
+    Answer answer = simulator_.answer(*received, Transport::Lan, connection.takeover);
+    // An acknowledgement the system sent after the program's wait reaches it ahead of the answer
+    // to the message the program sent next.
+    std::vector<Message> late = std::exchange(connection.lateAnswer, {});
+    if (answer.outcome == Outcome::LateAck) {
+        connection.lateAnswer = answer.frames;
+        answer.frames.clear();
+    }
+    answer.frames.insert(answer.frames.begin(), late.begin(), late.end());
+    startAnswer(connection, answer);
 }
 
 void LanPeer::releaseHeld()

@@ -30,6 +30,7 @@ const std::pair<const char*, sim::Outcome> kOutcomeNames[] = {
     {"other-user", sim::Outcome::OtherUser},
     {"other-user-after", sim::Outcome::OtherUserAfter},
     {"logout-after", sim::Outcome::LogoutAfter},
+    {"late-ack", sim::Outcome::LateAck},
     {"silence", sim::Outcome::Silence},
     {"dead-line", sim::Outcome::DeadLine},
     {"garbage", sim::Outcome::Garbage},

@@ -380,6 +380,10 @@ void SerialPeer::startAnswer(const Answer& answer)
         count = std::max<std::size_t>(1, count / 2);
     if (answer.outcome == Outcome::OverlongFrame)
         count = std::min<std::size_t>(1, count);
+    // An acknowledgement after the program's wait meets the program announcing its next frame:
+    // the system gives its own up.
+    if (answer.outcome == Outcome::LateAck)
+        count = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Outgoing frame{answer.frames[i], false};
         if (simulator_.serialShortCodes())

@@ -46,6 +46,10 @@ enum class Outcome {
     OtherUserThenAck, // LAN upload: the other-user notice first, the acknowledgement just after
     SessionFrameFirst, // a message 254 that is no notice (sub-index 2), then the normal answer
     Held,             // LAN: the normal answer, held until the test releases it
+    LateAck,          // an upload: its table's last message taken (the table stored), the
+                      // acknowledgement only after the program's wait is over: on the LAN ahead of
+                      // the answer to the program's next message; on serial never (the program
+                      // announces its next frame first, and the system gives its own up)
     Silence,          // no answer at all
     DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
                       // way), and the system drops the upload it was gathering

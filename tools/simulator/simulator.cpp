@@ -120,6 +120,9 @@ std::optional<QByteArray> Simulator::replyData(int msgId)
     return std::nullopt;
 }
 
+// A first message starts the table anew. The last message stores what was gathered since the
+// first: a last message that comes alone after the table was stored is a table of its own, of
+// that one message, as the system takes it.
 bool Simulator::takeUploadPart(const Received& message)
 {
     auto& parts = uploadParts_[message.msgId];
@@ -143,7 +146,7 @@ bool Simulator::takeUploadPart(const Received& message)
         }
     }
     uploadParts_.erase(message.msgId);
-    storedUploads_.push_back(message.msgId);
+    storedUploads_.push_back({message.msgId, int(data.size())});
     return true;
 }
 
@@ -290,6 +293,24 @@ void Simulator::noteReplyDelivered(const Message& lastFrame)
         repliesDelivered_.push_back(frame->msgId);
 }
 
+std::vector<int> Simulator::storedUploads() const
+{
+    std::vector<int> ids;
+    for (const StoredUpload& upload : storedUploads_)
+        ids.push_back(upload.msgId);
+    return ids;
+}
+
+std::vector<int> Simulator::storedSizes(int msgId) const
+{
+    std::vector<int> sizes;
+    for (const StoredUpload& upload : storedUploads_) {
+        if (upload.msgId == msgId)
+            sizes.push_back(upload.bytes);
+    }
+    return sizes;
+}
+
 std::vector<int> Simulator::ackPoints(int msgId) const
 {
     std::vector<int> points;
@@ -322,7 +343,7 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
     received_.push_back(message);
     const Outcome outcome = message.msgId == kSessionId || message.msgId == kKeepAliveId ? Outcome::Accept
                                                                                             : script_.take(message.msgId);
-    if (noticeOf(outcome) && isUpload(message) && message.code != kCodeLast) {
+    if ((noticeOf(outcome) || outcome == Outcome::LateAck) && isUpload(message) && message.code != kCodeLast) {
         script_.putBack(message.msgId, outcome);
         return answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
     }
@@ -341,6 +362,13 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
     if (outcome == Outcome::Held) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         answer.outcome = Outcome::Held;
+        return answer;
+    }
+    if (outcome == Outcome::LateAck) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        // A table the system could not store is refused at once.
+        if (answer.outcome == Outcome::Accept)
+            answer.outcome = Outcome::LateAck;
         return answer;
     }
     if (outcome == Outcome::SessionFrameFirst) {

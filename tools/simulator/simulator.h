@@ -105,7 +105,9 @@ public:
     // The message id of every upload message acknowledged with CODE_ACK, in order.
     const std::vector<int>& acknowledged() const { return acknowledged_; }
     // The message ids whose whole upload went into the configuration, in order.
-    const std::vector<int>& storedUploads() const { return storedUploads_; }
+    std::vector<int> storedUploads() const;
+    // The data bytes of each upload of msgId that went into the configuration, in order.
+    std::vector<int> storedSizes(int msgId) const;
     // The message ids whose data reply went out whole (LAN: its last frame written; serial: its
     // last frame taken by the program's ACK), in order.
     const std::vector<int>& repliesDelivered() const { return repliesDelivered_; }
@@ -153,7 +155,11 @@ private:
     std::vector<Received> received_;
     std::vector<std::pair<int, int>> acknowledgements_;   // message id, frames sent
     std::vector<int> acknowledged_;
-    std::vector<int> storedUploads_;
+    struct StoredUpload {
+        int msgId;
+        int bytes;
+    };
+    std::vector<StoredUpload> storedUploads_;
     std::vector<int> repliesDelivered_;
     int takeovers_ = 0;
 };
