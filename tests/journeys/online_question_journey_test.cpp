@@ -238,6 +238,8 @@ std::vector<Route> routes()
          [](J& journey, frmChild& sheet) {
              journey.eventInWindow([] { return static_cast<QWidget*>(PrintWindow()); }, Qt::Key_Escape);
              J::pressToolbar(sheet, kCmdPrint);
+             // The print window is no modal one: the technician works in it until it closes.
+             QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000);
          },
          {}, keeps, holdsHall},
         {"PickList", 722, {Answer::Closed},
