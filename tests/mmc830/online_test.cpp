@@ -16,6 +16,7 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -78,8 +79,10 @@ TEST_F(OnLineIpSheets, YesToTheResetQuestionEndsTheConnectionAfterTheUpload)
     EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "10.1.2.3");
     editCell(*sheet, 1, 1, "10.1.2.4");
     user.answer(dialogs::Yes);
+    user.answer(dialogs::OK);
     sheet->ExcutetbrChildFunction(kCmdSave);
-    ASSERT_EQ(user.prompts().size(), 1u);
+    ASSERT_EQ(user.prompts().size(), 2u) << "the question, then why the program went off-line";
+    EXPECT_EQ(user.prompts()[1].text, LoadTitleString(9938));
     const Records system = recordsOf(sim_->store().database(), 830);
     ASSERT_EQ(system.size(), 1u);
     EXPECT_EQ(system[0].mid(0, 4), (QStringList{"10", "1", "2", "4"}));

@@ -110,7 +110,7 @@ TEST_F(OnLineTest, OnlyARequestThatWentThroughOpensTheWindow)
         {{LINK_OK, LINK_NOT_STORED}, {request(111), request(6)}, {}},
         {{LINK_NO_SUCH_MMC}, {request(111)}, noSuchMmc},
         {{LINK_NOT_ACCEPTED, LINK_OK}, {request(111)}, text(9945)},
-        {{LINK_RETRY}, {request(111)}, text(2309)},
+        {{LINK_RETRY}, {request(111)}, text(9936)},
         {{LINK_OK, LINK_OTHER_USER}, {request(111), request(6), "disconnect"}, OtherUserOffLineText(), false, false},
         {{LINK_OK, 99}, {request(111), request(6)}, text(2309)},   // a state not known: refused
     };
@@ -230,7 +230,7 @@ TEST_F(OnLineTest, AFailed709SwitchKeepsTheSheetAsItWas)
         {LINK_NOT_STORED, {}},
         {LINK_NO_SUCH_MMC, text(2247)},
         {LINK_NOT_ACCEPTED, text(9945)},
-        {LINK_RETRY, text(2309)},
+        {LINK_RETRY, text(9936)},
     };
     for (const auto& [state, message] : failures) {
         link_.states = {state};
@@ -249,7 +249,8 @@ TEST_F(OnLineTest, AFailed709SwitchKeepsTheSheetAsItWas)
     EXPECT_EQ(recording().fills.size(), 1u);
 }
 
-// An upload that ended on another PC's notice is rolled back and told; the on-line mode ends.
+// An upload that ended on another PC's notice is rolled back and told, naming the sheet whose
+// change did not reach the system; the on-line mode ends.
 TEST_F(OnLineTest, ASaveEndedByANoticeIsTold)
 {
     frmChild* sheet = openQuietly(100);
@@ -258,7 +259,9 @@ TEST_F(OnLineTest, ASaveEndedByANoticeIsTold)
     user_.answer(dialogs::OK);
     sheet->ExcutetbrChildFunction(kCmdSave);
     ASSERT_EQ(user_.prompts().size(), 1u);
-    EXPECT_EQ(user_.prompts()[0].text, OtherUserOffLineText());
+    const QString& told = user_.prompts()[0].text;
+    EXPECT_TRUE(told.startsWith(OtherUserOffLineText() + "\n\n" + text(9850) + "\nMMC 100")) << told.toStdString();
+    EXPECT_EQ(user_.prompts()[0].title, text(2024));
     EXPECT_EQ(link_.calls, (Calls{"upload 1", "disconnect"}));
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_TRUE(LastSaveFailed());
