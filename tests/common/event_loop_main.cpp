@@ -16,6 +16,9 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);
+    // A test's windows come and go; only the end of the last test ends the loop (a loop that was
+    // told to quit makes every modal window after it return at once).
+    QApplication::setQuitOnLastWindowClosed(false);
     int result = 1;
     QTimer::singleShot(0, &app, [&result] {
         result = RUN_ALL_TESTS();

@@ -67,7 +67,6 @@ struct Case {
     bool lan;
 };
 
-constexpr int kMsg722 = 41;
 constexpr int kKeyTable = 206;
 constexpr int kTypeRow845 = 29;
 constexpr int kValue845 = 2;
@@ -101,6 +100,11 @@ bool holdsHall(db::Database& database)
 
 class OnlineQuestionJourney : public OnlineSheetJourney, public ::testing::WithParamInterface<Case> {
 public:
+    static const std::vector<Route>& allRoutes();
+
+protected:
+    static std::vector<Route> routes();
+
     void chooseFromMenu(int menu, QAction* item)
     {
         QMenuBar& bar = *window_->menuBar();
@@ -110,6 +114,9 @@ public:
         ASSERT_TRUE(opened.isVisible()) << "the menu did not open";
         click(&opened, opened.actionGeometry(item).center());
     }
+
+    // A name typed into a new entry of 708.
+    static void typeHall(frmChild& sheet) { typeIntoCell(sheet, 3, kNameColumn, "Hall"); }
 
     // The event, sent while the question or window is up; on the LAN the program has read it
     // when this returns.
@@ -135,16 +142,6 @@ public:
         });
     }
 
-    static void typeName(OnlineQuestionJourney&, frmChild& sheet) { typeIntoCell(sheet, 3, kNameColumn, "Hall"); }
-    static void typeInto(frmChild& sheet, int row, int col, const QString& text) { typeIntoCell(sheet, row, col, text); }
-    static void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { press(key, modifiers); }
-    static void typeText(const QString& text) { type(text); }
-    static void clickOn(frmChild& sheet, int row, int col) { clickCell(sheet, row, col); }
-    static void chooseIn(frmChild& sheet, int row, int col, int downs) { chooseInCell(sheet, row, col, downs); }
-    static QString cellText(frmChild& sheet, int row, int col) { return cell(sheet, row, col); }
-    static void pressToolbar(frmChild& sheet, int command) { clickToolbarButton(sheet, command); }
-    static void pickInSelector(QComboBox* selector, int downs) { chooseInSelector(selector, downs); }
-    frmChild* open(int mmc) { return openSheet(mmc); }
 
 protected:
     // 845 with one WBS of the basic type; a digital keyset 201 on port 0 with two keys of 722.
@@ -178,42 +175,35 @@ protected:
     }
 };
 
-std::vector<Route> routes()
+std::vector<Route> OnlineQuestionJourney::routes()
 {
     using J = OnlineQuestionJourney;
+    const auto typeHall = [](J&, frmChild& sheet) { J::typeHall(sheet); };
     return {
-        {"Close", 708, {Answer::Yes, Answer::No}, J::typeName,
-         [](J&, frmChild& sheet) { J::pressToolbar(sheet, kCmdClose); }, {}, saveQuestionWish, holdsHall},
-        {"TreeOpensAnother", 708, {Answer::Yes, Answer::No}, J::typeName, [](J& journey, frmChild&) { journey.open(707); },
+        {"Close", 708, {Answer::Yes, Answer::No}, typeHall,
+         [](J&, frmChild& sheet) { clickToolbarButton(sheet, kCmdClose); }, {}, saveQuestionWish, holdsHall},
+        {"TreeOpensAnother", 708, {Answer::Yes, Answer::No}, typeHall, [](J& journey, frmChild&) { journey.openSheet(707); },
          {}, saveQuestionWish, holdsHall},
         {"PageOf709", 709, {Answer::Yes, Answer::No},
          [](J&, frmChild& sheet) {
-             J::clickOn(sheet, 1, 1);
-             J::clickOn(sheet, 1, 1);
-             J::typeText("9");
-             J::pressKey(Qt::Key_Return);
+             clickCell(sheet, 1, 1);
+             clickCell(sheet, 1, 1);
+             type("9");
+             press(Qt::Key_Return);
          },
-         [](J&, frmChild& sheet) { J::pickInSelector(sheet.cboGroupBox(), 1); }, {}, saveQuestionWish,
+         [](J&, frmChild& sheet) { chooseInSelector(sheet.cboGroupBox(), 1); }, {}, saveQuestionWish,
          [](db::Database& database) {
              return firstField(database, "SELECT code FROM 709 WHERE tenant_no = 0 AND entry_no = 0") == "9";
          }},
-        {"CloseAll", 708, {Answer::Yes, Answer::No, Answer::Cancel}, J::typeName,
+        {"CloseAll", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
          [](J& journey, frmChild&) { journey.chooseFromMenu(3, MainWindow()->mnuWindow[7]); }, {}, saveQuestionWish,
          holdsHall},
-        {"Exit", 708, {Answer::Yes, Answer::No, Answer::Cancel}, J::typeName,
-         [](J&, frmChild&) { J::pressKey(Qt::Key_E, Qt::ControlModifier); }, {dialogs::Yes}, saveQuestionWish,
+        {"Exit", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
+         [](J&, frmChild&) { press(Qt::Key_E, Qt::ControlModifier); }, {dialogs::Yes}, saveQuestionWish,
          holdsHall},
         {"ResetOf830", 830, {Answer::Yes, Answer::No},
-         [](J&, frmChild& sheet) {
-             J::clickOn(sheet, 1, 1);
-             J::clickOn(sheet, 1, 1);
-             J::pressKey(Qt::Key_End);
-             for (int typed = J::cellText(sheet, 1, 1).size(); typed > 0; --typed)
-                 J::pressKey(Qt::Key_Backspace);
-             J::typeText("192.168.0.10");
-             J::pressKey(Qt::Key_Return);
-         },
-         [](J&, frmChild&) { J::pressKey(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
+         [](J&, frmChild& sheet) { typeNewAddressInto830(sheet); },
+         [](J&, frmChild&) { press(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
          [](db::Database& database) { return firstField(database, "SELECT * FROM 830") == "192"; },
          [](Answer) { return true; },
          [](Answer answer) -> std::optional<QString> {
@@ -222,29 +212,31 @@ std::vector<Route> routes()
              return text(9938) + "\n\n" + text(9933).arg("192.168.0.15");
          }},
         {"TypeOf845", 845, {Answer::Yes, Answer::No},
-         [](J&, frmChild& sheet) { J::chooseIn(sheet, kTypeRow845, kValue845, 1); },
-         [](J&, frmChild&) { J::pressKey(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
+         [](J&, frmChild& sheet) { chooseInCell(sheet, kTypeRow845, kValue845, 1); },
+         [](J&, frmChild&) { press(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
          [](db::Database& database) {
              return firstField(database, "SELECT value56 FROM 845 WHERE item_no = 0 AND wbs_no = 0") == "1";
          },
          [](Answer answer) { return answer == Answer::Yes; }},
-        {"Find", 708, {Answer::Closed}, J::typeName,
+        {"Find", 708, {Answer::Closed}, typeHall,
          [](J& journey, frmChild& sheet) {
              journey.eventInWindow([] { return QApplication::activeModalWidget(); }, Qt::Key_Escape);
-             J::pressToolbar(sheet, kCmdFind);
+             clickToolbarButton(sheet, kCmdFind);
          },
          {}, keeps, holdsHall},
-        {"PrintWindow", 708, {Answer::Closed}, J::typeName,
+        {"PrintWindow", 708, {Answer::Closed}, typeHall,
          [](J& journey, frmChild& sheet) {
              journey.eventInWindow([] { return static_cast<QWidget*>(PrintWindow()); }, Qt::Key_Escape);
-             J::pressToolbar(sheet, kCmdPrint);
+             clickToolbarButton(sheet, kCmdPrint);
+             // The print window is no modal one: the technician works in it until it closes.
+             QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000);
          },
          {}, keeps, holdsHall},
         {"PickList", 722, {Answer::Closed},
-         [](J&, frmChild& sheet) { J::typeInto(sheet, 3, 1, "HOLD"); },
+         [](J&, frmChild& sheet) { typeIntoCell(sheet, 3, 1, "HOLD"); },
          [](J& journey, frmChild& sheet) {
              journey.eventInWindow([] { return QApplication::activeModalWidget(); }, Qt::Key_Return);
-             J::typeInto(sheet, 4, 1, "?");
+             typeIntoCell(sheet, 4, 1, "?");
          },
          {}, keeps,
          [](db::Database& database) {
@@ -253,7 +245,7 @@ std::vector<Route> routes()
     };
 }
 
-const std::vector<Route>& allRoutes()
+const std::vector<Route>& OnlineQuestionJourney::allRoutes()
 {
     static const std::vector<Route> all = routes();
     return all;
@@ -305,9 +297,9 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     if (!c.lan && gbOnLine == -1 && !ProgramEnded()) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
         if (wish == Wish::Keep)
-            pressKey(Qt::Key_S, Qt::ControlModifier);
+            save();
         else
-            open(707);
+            openSheet(707);
     }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return settled() && gbOnLine == 0 && ProgramEnded() == exited && (toldNothing || user.prompts().size() > toldFrom); },
@@ -328,7 +320,7 @@ std::vector<Case> allCases()
 {
     std::vector<Case> cases;
     for (Event event : {Event::Logout, Event::Notice})
-        for (const Route& route : allRoutes())
+        for (const Route& route : OnlineQuestionJourney::allRoutes())
             for (Answer answer : route.answers)
                 for (bool lan : {true, false})
                     cases.push_back({event, &route, answer, lan});

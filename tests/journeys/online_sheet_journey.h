@@ -127,14 +127,20 @@ protected:
     {
         frmChild* sheet = openSheet(830);
         ASSERT_NE(sheet, nullptr);
-        clickCell(*sheet, 1, 1);
-        clickCell(*sheet, 1, 1);
+        typeNewAddressInto830(*sheet);
+        save();
+    }
+
+    // 830's first address typed anew: 192.168.0.10.
+    static void typeNewAddressInto830(frmChild& sheet)
+    {
+        clickCell(sheet, 1, 1);
+        clickCell(sheet, 1, 1);
         press(Qt::Key_End);
-        for (int typed = cell(*sheet, 1, 1).size(); typed > 0; --typed)
+        for (int typed = cell(sheet, 1, 1).size(); typed > 0; --typed)
             press(Qt::Key_Backspace);
         type("192.168.0.10");
         press(Qt::Key_Return);
-        save();
     }
 
     // The first byte of the system's 830 record.

@@ -6,6 +6,7 @@
 #include "core/wait.h"
 
 #include <QTcpServer>
+#include <QTest>
 
 namespace {
 
@@ -102,7 +103,8 @@ TEST_F(LanLink, SystemLogoutNoticeWhileIdleEndsTheConnection)
     ASSERT_TRUE(goOnLine());
     script_->answer(dialogs::OK);
     sim_->sendForcedLogout();
-    ASSERT_TRUE(waitUntil([] { return gbOnLine == 0; }, 2000));
+    // Idle: events come from the program's own loop, not from a wait of a running routine.
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 2000));
     EXPECT_EQ(gnLinkState, LINK_OK) << "the last exchange keeps its outcome";
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->style & 0x70, dialogs::Information);
