@@ -3,6 +3,7 @@
 #include "app/frmAbout.h"
 #include "app/frmDisplay.h"
 #include "app/frmDispMsg.h"
+#include "app/button_keys.h"
 #include "app/keyboard_reach.h"
 #include "app/frmPW.h"
 #include "app/help.h"
@@ -54,6 +55,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -360,6 +362,12 @@ void derEdevud::buildPanel()
     mdiArea = new QMdiArea;
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
+    // Ctrl+F4 closes the active sheet window as its close box does, with its save question.
+    auto* closeSheet = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    connect(closeSheet, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* child = mdiArea->activeSubWindow())
+            child->close();
+    });
 
     auto* central = new QWidget;
     auto* centralLayout = new QHBoxLayout(central);
@@ -871,6 +879,7 @@ void ShowMainWindow()
     InstallShellWindows();
     InstallModalGuard();
     InstallKeyboardReach();
+    InstallButtonKeys();
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();

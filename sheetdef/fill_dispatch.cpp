@@ -422,13 +422,15 @@ std::pair<std::int64_t, std::int64_t> rangeOf(db::FieldType type)
 
 CellValueRefused::CellValueRefused(const grid::GridModel& grid, int row, int col, db::FieldType type)
     : std::runtime_error("a cell's value is out of its field's range")
-    , row_(rowName(grid, row))
-    , column_(columnHeading(grid, col))
 {
-    std::tie(least_, most_) = rangeOf(type);
+    const auto [least, most] = rangeOf(type);
+    message_ = LoadTitleString(kTextCellOutOfRange)
+                   .arg(rowName(grid, row), columnHeading(grid, col), QString::number(least), QString::number(most));
 }
 
-QString CellValueRefused::message() const
+CellValueRefused::CellValueRefused(const grid::GridModel& grid, int row, int col, NotAChoice)
+    : std::runtime_error("a coded cell's text is not in its list")
 {
-    return LoadTitleString(kTextCellOutOfRange).arg(row_, column_, QString::number(least_), QString::number(most_));
+    message_ = LoadTitleString(kTextCellNotAChoice)
+                   .arg(rowName(grid, row), columnHeading(grid, col), vb::Trim(grid.TextMatrix(row, col)));
 }

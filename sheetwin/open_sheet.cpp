@@ -54,15 +54,16 @@ std::optional<TMenuItem> selectedEntry()
     return gaMenuItems[std::size_t(index)];
 }
 
-// The active sheet is saved if the user wants; false when its save failed.
-bool settleActiveSheet()
+// The active sheet is saved if the user wants; false when its save failed. A sheet of the
+// item's MMC is closed for the new one.
+bool settleActiveSheet(const TMenuItem& item)
 {
     frmChild* active = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
     if (!active)
         return true;
     selectOrigin(active->grdForm());
     selectOrigin(active->grdToll());
-    return SaveBeforeLeaving(*active);
+    return SaveBeforeLeaving(*active, active->MmcNumber() != item.MmcNo);
 }
 
 void closeWindowOfMmc(std::int16_t mmc)
@@ -158,7 +159,7 @@ QString RequestTextOf237(const QString& value)
 void OpenMmcSheet()
 {
     const std::optional<TMenuItem> item = selectedEntry();
-    if (!item || !settleActiveSheet() || gsSelectedItem.isEmpty()) {
+    if (!item || !settleActiveSheet(*item) || gsSelectedItem.isEmpty()) {
         gsSelectedItem.clear();
         return;
     }

@@ -315,3 +315,39 @@ TEST_F(ClosingSheetsJourney, EverySheetChangedBehindAnotherAsksForItself)
 }
 
 } // namespace
+
+// Leaving a changed sheet for another one (from the tree, or by the toolbar's Next) and
+// answering No discards the change: the sheet that stays open shows what the file holds, so
+// the commands that close it later have nothing to ask.
+TEST_F(ClosingSheetsJourney, NoWhenLeavingASheetShowsTheFileAgain)
+{
+    const struct {
+        const char* how;
+        std::function<void(frmChild&)> leave;
+    } ways[] = {
+        {"another sheet from the tree", [this](frmChild&) { openSheetByKeys(717); }},
+        {"the toolbar's Next", [](frmChild& sheet) { clickToolbarButton(sheet, kCmdNext); }},
+    };
+    startInFolder();
+    const std::vector<QStringList> before = recordsOfSavedFile(kNameOfPort1);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        frmChild& names = openSheetByKeys(104);
+        const QString stored = cell(names, kRowOfPort1, kNameCol);
+        typeIntoCell(names, kRowOfPort1, kNameCol, "Desk");
+        {
+            dialogs::Script user;
+            user.answer(dialogs::No);
+            way.leave(names);
+            EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+        }
+        ASSERT_EQ(OpenSheetWindows().size(), 2u) << "the sheet left stays open";
+        EXPECT_EQ(cell(names, kRowOfPort1, kNameCol), stored) << "the discarded value is still shown";
+        EXPECT_EQ(names.Modified(), 0);
+        dialogs::Script nothingAsked;
+        chooseFromMenu(3, MainWindow()->mnuWindow[7]);   // Window / Close All
+        EXPECT_TRUE(nothingAsked.prompts().empty());
+        EXPECT_TRUE(OpenSheetWindows().empty());
+        EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before);
+    }
+}

@@ -14,6 +14,7 @@
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kNameCol = 2;
 constexpr int kPort1Row = 2;
+constexpr std::uint32_t kF2 = xkey::kF1 + 1;
 
 class KeyboardJourney : public XJourneyTest {
 protected:
@@ -149,6 +151,55 @@ TEST_F(KeyboardJourney, AltAndALetterInAListCellEditorOpenTheMenuAndTypeNothing)
     EXPECT_EQ(combo ? combo->currentText() : sheet->grdForm().TextMatrix(kPort1Row, 2), before)
         << "Alt+W was typed into the editor";
     escapeFromTheMenus(*main.menuBar());
+}
+
+// MMC 412's timer set is a list the keys cannot type into: in its open editor (F2) Alt and a
+// letter that no menu answers, Backspace and "." leave the entry as it was; Ctrl+S stores an
+// entry of the list; Ctrl+E reaches File / Exit.
+TEST_F(KeyboardJourney, AListCellTakesOnlyItsListsEntriesAndItsEditorPassesTheMenusKeys)
+{
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(412);
+    ASSERT_NE(sheet, nullptr);
+    constexpr int kTimerSetCol = 2;
+    const int row = sheet->grdForm().FixedRows();
+    ASSERT_LT(row, sheet->grdForm().Rows()) << "the sheet lists no trunk";
+    ASSERT_TRUE(moveToCell(*sheet, row, kTimerSetCol));
+    const QString port = cell(*sheet, row, 0);
+    const QStringList entries = {"Set 1", "Set 2", "Set 3", "Set 4"};
+    const QString before = cell(*sheet, row, kTimerSetCol);
+    ASSERT_TRUE(entries.contains(before)) << before.toStdString();
+
+    key(kF2);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<QComboBox*>(cellEditor(*sheet)); }));
+    QPointer<QComboBox> editor = qobject_cast<QComboBox*>(cellEditor(*sheet));
+    key('y', {xkey::kAlt});
+    key('q', {xkey::kAlt});
+    key(xkey::kBackSpace);
+    key('.');
+    ASSERT_TRUE(waitUntil([&] { return editor && !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(editor->currentText(), before) << "a key changed the entry";
+    EXPECT_EQ(sheet->grdForm().EditText(), before);
+
+    const QString chosen = entries[(entries.indexOf(before) + 1) % entries.size()];
+    key(before == entries.last() ? xkey::kHome : xkey::kDown);
+    ASSERT_TRUE(waitUntil([&] { return editor && editor->currentText() == chosen; }));
+    key('s', {xkey::kControl});
+    const auto stored = [&] {
+        return firstRecordOfQuery("SELECT timer_set FROM [412] WHERE port_no = " + port).value(0);
+    };
+    EXPECT_TRUE(waitUntil([&] { return stored() == QString::number(entries.indexOf(chosen)); }))
+        << "Ctrl+S stored " << stored().toStdString();
+
+    moveToCell(*sheet, row, kTimerSetCol);
+    key(kF2);
+    ASSERT_TRUE(waitUntil([&] { return cellEditor(*sheet) != nullptr; }));
+    dialogs::Script user;
+    user.answer(dialogs::No);
+    key('e', {xkey::kControl});
+    EXPECT_TRUE(waitUntil([&] { return !user.prompts().empty(); })) << "Ctrl+E in the cell editor did not reach File / Exit";
+    if (!user.prompts().empty())
+        EXPECT_EQ(user.prompts().front().text, LoadTitleString(2275));
 }
 
 // F1 shows the help with a selector's list dropped down, as anywhere on the sheet.
