@@ -55,7 +55,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -362,13 +361,6 @@ void derEdevud::buildPanel()
     mdiArea = new QMdiArea;
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
-    // Ctrl+F4 closes the active sheet window as its close box does, with its save question.
-    auto* closeSheet = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
-    connect(closeSheet, &QShortcut::activated, this, [this] {
-        if (QMdiSubWindow* child = mdiArea->activeSubWindow())
-            child->close();
-    });
-
     auto* central = new QWidget;
     auto* centralLayout = new QHBoxLayout(central);
     centralLayout->setContentsMargins(0, 0, 0, 0);

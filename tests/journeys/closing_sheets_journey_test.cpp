@@ -351,3 +351,24 @@ TEST_F(ClosingSheetsJourney, NoWhenLeavingASheetShowsTheFileAgain)
         EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before);
     }
 }
+
+// Ctrl+F4 closes the active sheet as its close box does, after the sheet's question; from an
+// open cell editor too.
+TEST_F(ClosingSheetsJourney, CtrlF4ClosesTheActiveSheetAfterItsQuestion)
+{
+    startInFolder();
+    const std::vector<QStringList> before = recordsOfSavedFile(kNameOfPort1);
+    frmChild& names = openSheetByKeys(104);
+    typeIntoCell(names, kRowOfPort1, kNameCol, "Desk");
+    clickCell(names, kRowOfPort1, kNameCol);
+    clickCell(names, kRowOfPort1, kNameCol);
+    ASSERT_NE(cellEditor(names), nullptr);
+    dialogs::Script user;
+    user.answer(dialogs::No);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    for (int pass = 0; pass < 100 && !OpenSheetWindows().empty(); ++pass)
+        QApplication::processEvents();
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+    EXPECT_TRUE(OpenSheetWindows().empty()) << "Ctrl+F4 left the sheet open";
+    EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before);
+}

@@ -15,8 +15,10 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <deque>
 #include <functional>
-#include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace {
@@ -43,7 +45,8 @@ public:
     static QDialog* activeDialogOf(const char* className)
     {
         QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal->inherits(className) ? qobject_cast<QDialog*>(modal) : nullptr;
+        const bool named = modal && (modal->inherits(className) || modal->objectName() == QLatin1String(className));
+        return named ? qobject_cast<QDialog*>(modal) : nullptr;
     }
 };
 
@@ -60,7 +63,7 @@ const DialogCase kDialogs[] = {
     {"PrintToFile", "frmPrintFile", [](DialogKeysJourney&) { DialogKeysJourney::key(Qt::Key_P, Qt::ControlModifier); }},
     {"DatabaseConversion", "frmConvDb", [](DialogKeysJourney&) { trigger(MainWindow()->mnuOption[3]); }, false},
     {"FileImport", "frmImport", [](DialogKeysJourney&) { trigger(MainWindow()->mnuOption[0]); }},
-    {"UploadOffLine", "frmFileUploadOffline", [](DialogKeysJourney&) { trigger(MainWindow()->mnuOption[2]); }},
+    {"UploadOffLine", "frmFileUploadOffline", [](DialogKeysJourney&) { trigger(MainWindow()->mnuOption[2]); }, false},
     {"Find", "frmFind",
      [](DialogKeysJourney& journey) {
          journey.openSheet(104);
@@ -75,31 +78,28 @@ TEST_P(DialogKeysJourney, ReturnPressesTheFocusedButtonAndEscapeCloses)
         startOnFixture();
     else
         start();
-    std::map<std::string, int> pressed;   // by the button's text: how often Return pressed it
-    int buttons = 0;
+    std::deque<std::pair<std::string, int>> pressed;   // each focused button: how often Return pressed it
     bool closedByEscape = false;
     whenWindowActive([&c] { return static_cast<QWidget*>(DialogKeysJourney::activeDialogOf(c.className)); }, [&] {
         QDialog* dialog = DialogKeysJourney::activeDialogOf(c.className);
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
             if (!button->isVisible() || !button->isEnabled() || button->focusPolicy() == Qt::NoFocus)
                 continue;
-            ++buttons;
-            const std::string name = button->text().toStdString();
+            pressed.emplace_back(button->text().toStdString(), 0);
+            int& times = pressed.back().second;
             QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);   // counted, not acted on
-            QObject::connect(button, &QPushButton::clicked, [&pressed, name] { ++pressed[name]; });
+            QObject::connect(button, &QPushButton::clicked, [&times] { ++times; });
             button->setFocus();
             press(Qt::Key_Return);
-            pressed.try_emplace(name, 0);
         }
         dialog->activateWindow();
         press(Qt::Key_Escape);
-
         closedByEscape = !dialog->isVisible();
         if (!closedByEscape)
             dialog->done(QDialog::Rejected);   // the journey goes on
     });
     c.open(*this);
-    EXPECT_GT(buttons, 0) << "the dialog did not show";
+    EXPECT_FALSE(pressed.empty()) << "the dialog did not show";
     for (const auto& [name, times] : pressed)
         EXPECT_EQ(times, 1) << "Return on the focused button \"" << name << "\"";
     EXPECT_TRUE(closedByEscape) << "Escape did not close " << c.className;
