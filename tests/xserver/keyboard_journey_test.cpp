@@ -203,35 +203,35 @@ TEST_F(KeyboardJourney, AListCellTakesOnlyItsListsEntriesAndItsEditorPassesTheMe
 }
 
 // Ctrl+F4 closes the active sheet, with the grid, a cell editor or the tree holding the focus.
-TEST_F(KeyboardJourney, CtrlF4ClosesTheActiveSheet)
+class CtrlF4Journey : public KeyboardJourney, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The place has the focus.
+    bool focusOn(const QString& place, frmChild& sheet)
+    {
+        if (place == "Grid")
+            return waitUntil([&] { return sheet.grdFormView()->hasFocus(); });
+        if (place == "CellEditor") {
+            key(kF2);
+            return waitUntil([&] { return cellEditor(sheet) != nullptr; });
+        }
+        QTreeWidget& tree = *MainWindow()->tvTreeView;
+        clickAt(tree.viewport(), tree.visualItemRect(tree.currentItem()).center());
+        return waitUntil([&] { return tree.hasFocus(); });
+    }
+};
+
+TEST_P(CtrlF4Journey, CtrlF4ClosesTheActiveSheet)
 {
     startOnXFixture();
-    const struct {
-        const char* where;
-        std::function<bool(frmChild&)> focus;   // true once the place has the focus
-    } places[] = {
-        {"grid", [](frmChild& sheet) { return sheet.grdFormView()->hasFocus(); }},
-        {"cell editor",
-         [this](frmChild& sheet) {
-             key(kF2);
-             return waitUntil([&] { return cellEditor(sheet) != nullptr; });
-         }},
-        {"tree",
-         [this](frmChild&) {
-             QTreeWidget& tree = *MainWindow()->tvTreeView;
-             clickAt(tree.viewport(), tree.visualItemRect(tree.currentItem()).center());
-             return waitUntil([&] { return tree.hasFocus(); });
-         }},
-    };
-    for (const auto& place : places) {
-        SCOPED_TRACE(place.where);
-        frmChild* sheet = openSheetWithReturn(104);
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(place.focus(*sheet));
-        key(xkey::kF4, {xkey::kControl});
-        EXPECT_TRUE(waitUntil([] { return OpenSheetWindows().empty(); })) << "Ctrl+F4 left the sheet open";
-    }
+    frmChild* sheet = openSheetWithReturn(104);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(focusOn(GetParam(), *sheet));
+    key(xkey::kF4, {xkey::kControl});
+    EXPECT_TRUE(waitUntil([] { return OpenSheetWindows().empty(); })) << "Ctrl+F4 left the sheet open";
 }
+
+INSTANTIATE_TEST_SUITE_P(FocusIn, CtrlF4Journey, ::testing::Values("Grid", "CellEditor", "Tree"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // F1 shows the help with a selector's list dropped down, as anywhere on the sheet.
 TEST_F(KeyboardJourney, F1WithASelectorsListDroppedDownShowsTheHelp)
