@@ -143,12 +143,13 @@ TEST_F(KeyboardJourney, AltAndALetterInAListCellEditorOpenTheMenuAndTypeNothing)
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<QComboBox*>(cellEditor(*sheet)); }));
     // The editor may end when the menu takes the focus.
     QPointer<QComboBox> combo = qobject_cast<QComboBox*>(cellEditor(*sheet));
+    const int row = sheet->grdForm().EditRow();   // the click may have reached the row above
     key(xkey::kEscape);   // the list closes, the editor stays
     ASSERT_TRUE(waitUntil([&] { return !combo->view()->isVisible(); }));
     const QString before = combo->currentText();
     key('w', {xkey::kAlt});
     EXPECT_TRUE(waitUntil([&] { return main.mnuMain[3]->isVisible(); })) << "Alt+W in the cell editor opened no menu";
-    EXPECT_EQ(combo ? combo->currentText() : sheet->grdForm().TextMatrix(kPort1Row, 2), before)
+    EXPECT_EQ(combo ? combo->currentText() : sheet->grdForm().TextMatrix(row, 2), before)
         << "Alt+W was typed into the editor";
     escapeFromTheMenus(*main.menuBar());
 }
