@@ -422,15 +422,13 @@ std::pair<std::int64_t, std::int64_t> rangeOf(db::FieldType type)
 
 CellValueRefused::CellValueRefused(const grid::GridModel& grid, int row, int col, db::FieldType type)
     : std::runtime_error("a cell's value is out of its field's range")
+    , row_(rowName(grid, row))
+    , column_(columnHeading(grid, col))
 {
-    const auto [least, most] = rangeOf(type);
-    message_ = LoadTitleString(kTextCellOutOfRange)
-                   .arg(rowName(grid, row), columnHeading(grid, col), QString::number(least), QString::number(most));
+    std::tie(least_, most_) = rangeOf(type);
 }
 
-CellValueRefused::CellValueRefused(const grid::GridModel& grid, int row, int col, NotAChoice)
-    : std::runtime_error("a coded cell's text is not in its list")
+QString CellValueRefused::message() const
 {
-    message_ = LoadTitleString(kTextCellNotAChoice)
-                   .arg(rowName(grid, row), columnHeading(grid, col), vb::Trim(grid.TextMatrix(row, col)));
+    return LoadTitleString(kTextCellOutOfRange).arg(row_, column_, QString::number(least_), QString::number(most_));
 }

@@ -92,24 +92,23 @@ void AskBeforeSaving(std::int16_t mmc, std::int16_t index2);
 constexpr std::int16_t kTextFillFailed = 9510;
 constexpr std::int16_t kTextSaveFailed = 9511;
 constexpr std::int16_t kTextCellOutOfRange = 9800;   // the cell's row, column and range
-constexpr std::int16_t kTextCellNotAChoice = 9994;   // the cell's row, column and text
 // The hint lines of an empty MMC 117 and 118: the stations come from MMC 611 and 612.
 constexpr std::int16_t kTextTextMessageStationsHint = 9990;
 constexpr std::int16_t kTextConferenceStationsHint = 9991;
 
-// Thrown by a save for a cell whose value its field cannot hold, or for a coded cell whose text
-// is not in its list. The cell is named as the user sees it: the row by its first column's
-// heading and text, the column by its heading.
+// Thrown by a save for a cell whose value its field cannot hold. The cell is named as the user
+// sees it: the row by its first column's heading and text, the column by its heading.
 class CellValueRefused : public std::runtime_error {
 public:
-    struct NotAChoice {};
     CellValueRefused(const grid::GridModel& grid, int row, int col, db::FieldType type);
-    CellValueRefused(const grid::GridModel& grid, int row, int col, NotAChoice);
     // The line the save's failure message adds.
-    QString message() const { return message_; }
+    QString message() const;
 
 private:
-    QString message_;
+    QString row_;
+    QString column_;
+    std::int64_t least_ = 0;
+    std::int64_t most_ = 0;
 };
 
 // Holds one read transaction on the definitions database while it lives. The definitions do

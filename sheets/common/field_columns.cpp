@@ -172,39 +172,10 @@ void ShowColumns(SheetCall& call, int row, const RecordValues* record, const Fie
     }
 }
 
-namespace {
-
-// What a cell shows for an unset field, read from the save side's lists.
-QString SavedTextOf(const ShownText& shown)
-{
-    switch (shown.source) {
-    case ShownText::Source::Empty: return {};
-    case ShownText::Source::Code: return SavedCodeText(shown.id);
-    case ShownText::Source::Default: return SavedDefaultText(shown.id);
-    case ShownText::Source::Fixed: return shown.text;
-    case ShownText::Source::Title: return LoadTitleString(std::int16_t(shown.id));
-    }
-    return {};
-}
-
-// A coded cell stores only an entry of its list, or the text it shows for nothing set.
-bool IsStorableCode(const FieldColumn& column, const QString& text)
-{
-    if (column.kind != CellKind::Code && column.kind != CellKind::CodeDigit)
-        return true;
-    if (text.isEmpty() || CodeOfTextOrEmpty(text) != kEmptyPort)
-        return true;
-    return text == SavedTextOf(column.unset) || (column.noRecord && text == SavedTextOf(*column.noRecord));
-}
-
-}  // namespace
-
 void StoreColumns(SheetCall& call, int row, db::Recordset& record, const FieldColumns& columns)
 {
     for (const FieldColumn& column : columns) {
         const QString text = TrimmedCell(call.grid, row, column.column);
-        if (!IsStorableCode(column, text))
-            throw CellValueRefused(call.grid, row, column.column, CellValueRefused::NotAChoice{});
         const db::Value value = text.isEmpty() && column.emptyStores ? *column.emptyStores
                                                                      : StoredValue(call, column, text);
         try {
