@@ -3,6 +3,7 @@
 #include "app/frmAbout.h"
 #include "app/frmDisplay.h"
 #include "app/frmDispMsg.h"
+#include "app/button_keys.h"
 #include "app/keyboard_reach.h"
 #include "app/frmPW.h"
 #include "app/help.h"
@@ -55,6 +56,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -373,7 +375,14 @@ void derEdevud::buildPanel()
     mdiArea = new QMdiArea;
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0x00, 0x80, 0x80));
-
+    // Ctrl+F4 closes the active sheet window as its close box does, with its save question,
+    // wherever in the main window the focus is (a sheet frame's own Close knows only the
+    // platform's keys, which may lack it).
+    auto* closeSheet = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    connect(closeSheet, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* child = mdiArea->activeSubWindow())
+            child->close();
+    });
     auto* central = new QWidget;
     auto* centralLayout = new QHBoxLayout(central);
     centralLayout->setContentsMargins(0, 0, 0, 0);
@@ -484,6 +493,13 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet)
 {
     QMdiSubWindow* child = mdiArea->addSubWindow(sheet);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 is the main window's: the frame's Close keeps the platform's other keys.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction* action : child->systemMenu()->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(ctrlF4) > 0)
+            action->setShortcuts(keys);
+    }
     child->show();
     childToActivate_ = child;
     if (FrameEnabled())
@@ -885,6 +901,7 @@ void ShowMainWindow()
     InstallShellWindows();
     InstallModalGuard();
     InstallKeyboardReach();
+    InstallButtonKeys();
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();

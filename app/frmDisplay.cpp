@@ -252,11 +252,13 @@ void frmDisplay::setDefaults()
         chkAlter_Click();
 }
 
+// Esc is the Close button, with its question about changed colours.
 void frmDisplay::keyPressEvent(QKeyEvent* event)
 {
-    // No control box: the window closes only through its buttons.
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdButton_Click(2);
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 

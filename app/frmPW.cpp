@@ -175,9 +175,10 @@ void frmPW::showEvent(QShowEvent* event)
     txtPassword->setFocus();
 }
 
+// Esc is the Cancel button, with its question.
 void frmPW::reject()
 {
-    // The window has no close box; Escape must not leave it either.
+    cmdCancel_Click();
 }
 
 void frmPW::closeWindow()

@@ -92,15 +92,17 @@ void frmUpgrade::buildWindow()
     grdVersionView->setFixedSize(width, grdVersionView->twipsToPixelsY((kVersionRowsShown + 1) * grid::kDefaultRowHeight)
                                             + 2 * grdVersionView->frameWidth() + 1);
     grdVersionView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdVersionView->setTabLeaves(true);
 
     const std::array<int, 2> buttonTexts = {518, 519};
     for (int index = 0; index < int(cmdButtons.size()); ++index) {
         cmdButtons[index] = new QPushButton(this);
         cmdButtons[index]->setObjectName(QStringLiteral("cmdButtons%1").arg(index));
         cmdButtons[index]->setProperty("Tag", QString::number(buttonTexts[index]));
-        cmdButtons[index]->setAutoDefault(false);
         connect(cmdButtons[index], &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
     }
+
+    cmdButtons[0]->setDefault(true);   // Return takes the chosen version
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1[0], 0, 0);

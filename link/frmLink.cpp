@@ -104,9 +104,8 @@ QString text(std::int16_t id)
 
 QPushButton* button(const char* caption, int textId, QWidget* parent)
 {
-    auto* cmd = Tagged(new QPushButton(QString::fromLatin1(caption), parent), textId);
-    cmd->setAutoDefault(false); // Enter belongs to the grids, not to a default button
-    return cmd;
+    // Return presses the focused button, else OK; the grids keep their own Return.
+    return Tagged(new QPushButton(QString::fromLatin1(caption), parent), textId);
 }
 
 QComboBox* editableCombo(QWidget* parent)
@@ -201,6 +200,7 @@ void frmLink::buildWindow()
     for (const char* rate : kRates)
         cboRate->addItem(QString::fromLatin1(rate));
     cmdOk = button("OK", 191, fraPort);
+    cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, &frmLink::cmdOk_Click);
     port->addWidget(Label1[0], 0, 0);
     port->addWidget(cboPort, 0, 1);
@@ -337,11 +337,14 @@ void frmLink::wireInputGrid()
     connect(grdLan, &grid::GridModel::editOpened, this, &frmLink::applyAddressMask);
 }
 
+// Esc is the Close button, with its question about changed settings; an open cell editor
+// takes its own Esc first.
 void frmLink::keyPressEvent(QKeyEvent* event)
 {
-    // No Cancel button: Esc does not close the dialog.
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdClose_Click();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 

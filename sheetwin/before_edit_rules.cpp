@@ -6,6 +6,7 @@
 #include "sheetwin/choice_lists.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/edited_sheet.h"
+#include "sheetwin/key_filter.h"
 #include "sheetwin/mmc_rules.h"
 
 #include <QStringList>
@@ -195,6 +196,17 @@ void chooseEditor(EditedSheet& sheet, int row, int col)
     applyRuleTable(sheet, mmc, row, col);
 }
 
+bool takesTypedCharacters(EditedSheet& sheet, int row, int col)
+{
+    for (const QChar probe : QStringLiteral("0123456789#*Aa-")) {
+        int key = probe.unicode();
+        FilterGridKey(sheet, row, col, key);
+        if (key != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void ChooseCellEditor(EditedSheet& sheet, int row, int col)
@@ -204,4 +216,14 @@ void ChooseCellEditor(EditedSheet& sheet, int row, int col)
     } catch (const std::exception&) {
         // The editor opens with the list built so far.
     }
+}
+
+// Backspace and "." pass every key rule: in a list that can be typed into they would leave a
+// text that no entry holds.
+void CloseUntypedList(EditedSheet& sheet, int row, int col)
+{
+    grid::GridModel& grid = sheet.grdForm();
+    const QString list = grid.ComboList();
+    if (list.size() > 1 && list.startsWith(u'|') && !takesTypedCharacters(sheet, row, col))
+        grid.setComboList(list.mid(1));
 }

@@ -6,3 +6,8 @@
 class EditedSheet;
 
 void ChooseCellEditor(EditedSheet& sheet, int row, int col);
+
+// A list built by appending begins with the separator, which gives the grid's editor a text
+// field. Where the cell's key rule takes no typed character the list loses that separator: the
+// editor offers the list's entries only.
+void CloseUntypedList(EditedSheet& sheet, int row, int col);

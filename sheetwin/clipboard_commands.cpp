@@ -59,10 +59,11 @@ bool colSkipped(const grid::GridModel& grid, int col)
     return grid.ColHidden(col) || grid.ColWidth(col) == 0;
 }
 
-// A value stands in a cell with a choice list only as one of its entries.
+// A value stands in a cell with a choice list only as one of its entries; an empty value, which
+// empties the cell, always passes.
 bool isListEntry(const QString& choices, const QString& value)
 {
-    return choices.split(u'|').contains(value);
+    return value.isEmpty() || choices.split(u'|').contains(value);
 }
 
 void copySelection(grid::GridModel& grid)

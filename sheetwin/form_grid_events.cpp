@@ -107,7 +107,10 @@ void grdForm_KeyDown(EditedSheet& sheet, int& keyCode, int shift)
 
 void grdForm_BeforeEdit(EditedSheet& sheet, int row, int col)
 {
-    EndSilentlyOnFailure([&] { ChooseCellEditor(sheet, row, col); });
+    EndSilentlyOnFailure([&] {
+        ChooseCellEditor(sheet, row, col);
+        CloseUntypedList(sheet, row, col);
+    });
 }
 
 void grdForm_KeyPressEdit(EditedSheet& sheet, int row, int col, int& keyAscii)

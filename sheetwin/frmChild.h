@@ -110,6 +110,10 @@ public:
     // scrolls the current cell into view: after a fill or a save the user sees where typing goes.
     void ShowCurrentCell();
 
+    // Lays the sheet out and fills it again for the slice it shows: what the file holds, the
+    // typed changes gone.
+    void ShowStoredSlice();
+
     // The grid that has the focus in this window (the target of Cut, Copy and Paste), or nullptr.
     grid::GridModel* FocusedGrid() const;
     grid::GridView* grdFormView() const { return grdFormView_; }

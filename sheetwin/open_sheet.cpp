@@ -54,15 +54,16 @@ std::optional<TMenuItem> selectedEntry()
     return gaMenuItems[std::size_t(index)];
 }
 
-// The active sheet is saved if the user wants; false when its save failed.
-bool settleActiveSheet()
+// The active sheet is saved if the user wants; false when its save failed. A sheet of the
+// item's MMC is closed for the new one.
+bool settleActiveSheet(const TMenuItem& item)
 {
     frmChild* active = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
     if (!active)
         return true;
     selectOrigin(active->grdForm());
     selectOrigin(active->grdToll());
-    return SaveBeforeLeaving(*active);
+    return SaveBeforeLeaving(*active, active->MmcNumber() != item.MmcNo);
 }
 
 void closeWindowOfMmc(std::int16_t mmc)
@@ -161,7 +162,7 @@ void OpenMmcSheet()
     const bool wasOnLine = gbOnLine == -1;
     // The active sheet's save question is a wait, and its save may end the session (another
     // PC's notice behind it): nothing opens on a session that ended meanwhile.
-    if (!item || !settleActiveSheet() || gsSelectedItem.isEmpty() || (wasOnLine && gbOnLine != -1)) {
+    if (!item || !settleActiveSheet(*item) || gsSelectedItem.isEmpty() || (wasOnLine && gbOnLine != -1)) {
         gsSelectedItem.clear();
         return;
     }

@@ -453,12 +453,18 @@ bool AskEverySheetToSave()
     return true;
 }
 
-bool SaveBeforeLeaving(frmChild& active)
+bool SaveBeforeLeaving(frmChild& active, bool staysOpen)
 {
-    if (waitsForSaving() && askSaveQuestion()) {
-        active.ExcutetbrChildFunction(kCmdSave);
-        if (LastSaveFailed())
-            return false;
+    if (waitsForSaving()) {
+        const bool typed = gbSheetModified == -1;
+        const QPointer<frmChild> window(&active);
+        if (askSaveQuestion()) {
+            active.ExcutetbrChildFunction(kCmdSave);
+            if (LastSaveFailed())
+                return false;
+        } else if (typed && staysOpen && window && !window->IsUnloading()) {
+            window->ShowStoredSlice();   // No discards what was typed: the sheet shows the file again
+        }
     }
     gbSheetModified = 0;
     return true;

@@ -9,10 +9,12 @@
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "link/session_events.h"
+#include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheet_link.h"
+#include "sheetwin/sheet_setup.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
 #include "shellstate/shell_globals.h"
@@ -84,6 +86,17 @@ void frmChild::fillChosenSlice()
     gobjSheetHost = this;
     FillSheet(MmcNumber(), Index1(), Index2());
     rememberShownSlice();
+    ShowCurrentCell();
+}
+
+void frmChild::ShowStoredSlice()
+{
+    gobjSheetHost = this;
+    const std::int16_t mmc = MmcNumber();
+    DrawSheet(mmc, Index1(), Index2());
+    restoreShownSlice();
+    ApplyToolbarRules(*this, mmc);
+    ApplyHintAndTenant(*this, mmc);
     ShowCurrentCell();
 }
 

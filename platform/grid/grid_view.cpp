@@ -102,6 +102,46 @@ bool isTypedCharacter(const QKeyEvent& event)
     return !event.text().isEmpty() && event.text().at(0).isPrint();
 }
 
+// F4 or Alt+Down: Ctrl+F4 closes the window instead.
+bool opensTheList(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_F4)
+        return !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return event.key() == Qt::Key_Down && (event.modifiers() & Qt::AltModifier);
+}
+
+// Keys with Ctrl or Alt are commands. In a cell editor only the clipboard keys, the keys that
+// move or delete within its text and the keys of its list (Alt+Down, Alt+Up, F4) stay with the
+// editor; any other one goes to the menus and the window around the grid, and types nothing.
+bool isCommandKey(const QKeyEvent& event)
+{
+    if (opensTheList(event))
+        return false;
+    if (!(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Paste))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // The character code the editor's KeyPressEdit sees, as a key press delivered it; 0 for keys
 // that type nothing (arrows, Delete ...).
 int editKeyAscii(const QKeyEvent& event)
@@ -586,8 +626,7 @@ void GridView::keyPressEvent(QKeyEvent* event)
     const int keyCode = vbKeyCode(*event);
     if (keyCode != 0 && model_->fireKeyDown(keyCode, shiftState(event->modifiers())) == 0)
         return;
-    const bool opensList = event->key() == Qt::Key_F4 ||
-                           (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    const bool opensList = opensTheList(*event);
     if (!model_->isEditing()) { // else a KeyDown handler opened the editor
         if (!opensList && navigate(*event))
             return;
@@ -866,8 +905,10 @@ void GridView::closeEditor()
     viewport()->update();
 }
 
-bool GridView::focusNextPrevChild(bool)
+bool GridView::focusNextPrevChild(bool next)
 {
+    if (tabLeaves_)
+        return QAbstractScrollArea::focusNextPrevChild(next);
     return false; // Tab moves the current cell (keyPressEvent)
 }
 
@@ -886,6 +927,11 @@ void GridView::placeEditor()
 bool GridView::eventFilter(QObject* watched, QEvent* event)
 {
     if (editor_ && watched == editor_.data()) {
+        const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (keyEvent && isCommandKey(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();   // past the editor: to the shortcuts and the window
+            return true;
+        }
         if (event->type() == QEvent::KeyPress)
             return handleEditorKey(*static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::FocusOut)

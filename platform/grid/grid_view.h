@@ -9,8 +9,10 @@
 // the selection); F2, Enter or a typed character opens the editor of the current cell when
 // Editable allows, and the character is typed into it. In the editor every character, Enter,
 // Esc and Backspace pass KeyPressEdit first; Enter commits, Esc cancels, Up/Down commit and move,
-// leaving the editor commits. Mouse: a click on a data cell makes it current (Click on release);
-// with flexEDKbdMouse a click on the current cell or a double click opens the editor.
+// leaving the editor commits. Keys with Ctrl or Alt never type: but for the clipboard's and the
+// moves within the text they pass the editor by, to the menus' shortcuts and the window.
+// Mouse: a click on a data cell makes it current (Click on release); with flexEDKbdMouse a
+// click on the current cell or a double click opens the editor.
 // A cell with a check box shows the box and has no editor: Space, F2 or Enter, or with
 // flexEDKbdMouse a double click, toggles it (an edit that a DblClick handler began counts).
 // A cell whose edit has a choice list gets a drop-down list (a list beginning with "|" can also
@@ -53,6 +55,10 @@ public:
 
     int twipsToPixelsX(int twips) const;
     int twipsToPixelsY(int twips) const;
+
+    // Tab and Shift+Tab step through the cells; with this on they leave the grid for the next
+    // control, as in a dialog whose table only shows.
+    void setTabLeaves(bool on) { tabLeaves_ = on; }
 
     // The wheel scrolls the rows unless switched off; wheelTurned is emitted either way.
     void setWheelScrolls(bool on) { wheelScrolls_ = on; }
@@ -152,6 +158,7 @@ private:
     QPointer<QWidget> editor_;
     std::vector<QMetaObject::Connection> editorConnections_;
     bool wheelScrolls_ = true;
+    bool tabLeaves_ = false;
     bool currentFrameAlwaysShown_ = false;
     bool selecting_ = false;
     bool syncingScrollBars_ = false;

@@ -149,6 +149,30 @@ TEST_F(BeforeEditTest, MmcRulesBeforeTheRuleTable)
     EXPECT_EQ(listOf(805, 70, 1), "");   // the rule table is not consulted
 }
 
+// A list built by appending keeps its leading separator, and with it a text field, only where
+// the cell's key rule takes a typed character; a list set whole stays as it is.
+TEST_F(BeforeEditTest, AListWhoseCellTakesNoTypedCharacterOffersItsEntriesOnly)
+{
+    setItems(402, {{1, "One"}, {3, "Three"}});
+    setRule("BeforeEdit", 402, 0, "03322", {{1, "001003"}, {2, "001003"}, {3, "001003"}, {4, "001003"}});
+    setRule("KeyPressEdit", 402, 0, "05252", {{1, "20"}, {2, "20"}, {3, "20"}, {4, "20"}});
+    sheet_.mmc = "402";
+    const auto closedListOf = [this](int col) {
+        sheet_.grdForm().setComboList("left over");
+        ChooseCellEditor(sheet_, 1, col);
+        CloseUntypedList(sheet_, 1, col);
+        return sheet_.grdForm().ComboList();
+    };
+    EXPECT_EQ(closedListOf(1), "One|Three") << "items, no key taken";
+    EXPECT_EQ(closedListOf(2), "|One|Three") << "items, digits taken";
+    EXPECT_EQ(closedListOf(3), "1|2|3") << "numbers, no key taken";
+    EXPECT_EQ(closedListOf(4), "|1|2|3") << "numbers, digits taken";
+    setRule("BeforeEdit", 7531, 0, "00");
+    sheet_.grdForm().setTextMatrix(1, 1, "Yes");
+    sheet_.mmc = "7531";
+    EXPECT_EQ(closedListOf(1), "No|Yes");
+}
+
 TEST_F(BeforeEditTest, ProgrammableKeysOfferTheValuesOfTheKeyType)
 {
     gdbSheetInfo->execute("DELETE * FROM item_info WHERE mmc_no = 7223");

@@ -278,12 +278,24 @@ TEST_F(LinkKindTest, TheCloseBoxNeitherAsksNorSaves)
     EXPECT_EQ(gtComm.LinkKind, kLinkSerial);
 }
 
-TEST_F(LinkKindTest, EscapeDoesNotCloseTheDialog)
+// Esc is the Close button: it asks only when OK would store something else.
+TEST_F(LinkKindTest, EscapeIsTheCloseButton)
 {
-    frmLink& dialog = openDialog();
-    dialog.cmdOk->setFocus();
-    press(Qt::Key_Escape);
-    EXPECT_TRUE(dialog.isVisible());
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "another kind chosen" : "nothing changed");
+        newScript();
+        if (changed)
+            script_->answer(dialogs::No);
+        frmLink& dialog = openDialog();
+        if (changed)
+            click(dialog.optLink[1]);
+        dialog.cmdOk->setFocus();
+        press(Qt::Key_Escape);
+        EXPECT_EQ(script_->prompts().size(), changed ? 1u : 0u);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(writes_.empty());
+    }
 }
 
 TEST_F(LinkSetupTest, AnEmptyModemListEmptiesThePhoneNumberInMemoryOnly)

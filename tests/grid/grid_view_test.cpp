@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -267,6 +268,52 @@ TEST_F(GridViewTest, AListBeginningWithTheSeparatorCanBeTypedInto)
     EXPECT_EQ(combo->count(), 3);
     press(Qt::Key_Return);
     EXPECT_EQ(model.TextMatrix(2, 1), "42");
+}
+
+// Keys with Ctrl or Alt are commands: in an open editor they type nothing, raise no
+// KeyPressEdit and reach the window's shortcuts.
+TEST_F(GridViewTest, KeysWithCtrlOrAltPassTheEditorByToTheShortcuts)
+{
+    int shortcuts = 0;
+    QShortcut exit(QKeySequence(Qt::CTRL | Qt::Key_E), &view);
+    QObject::connect(&exit, &QShortcut::activated, [&shortcuts] { ++shortcuts; });
+    for (const QString& list : {QString(), QStringLiteral("|1|2|3")}) {
+        SCOPED_TRACE(list.isEmpty() ? "text editor" : "list that can be typed into");
+        onBeforeEdit = [this, list] { model.setComboList(list); };
+        model.setTextMatrix(2, 1, "12");
+        click(2, 1);
+        press(Qt::Key_F2);
+        ASSERT_NE(view.editor(), nullptr);
+        press(Qt::Key_End);
+        log.clear();
+        QTest::keyClick(focused(), Qt::Key_Y, Qt::AltModifier);
+        QTest::keyClick(focused(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(focused(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(model.EditText(), "12");
+        EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+        press(Qt::Key_Escape);
+    }
+    EXPECT_EQ(shortcuts, 2) << "Ctrl+E stayed in the editor";
+}
+
+// A grid that only shows (a dialog's table) lets Tab go on to the next control.
+TEST(GridViewTab, TabLeavesAGridSetToLetItGo)
+{
+    GridModel model;
+    model.setRows(3);
+    model.setCols(3);
+    QWidget window;
+    auto* view = new GridView(&model, &window);
+    auto* after = new QLineEdit(&window);
+    view->setGeometry(0, 0, 300, 100);
+    after->setGeometry(0, 110, 300, 20);
+    view->setTabLeaves(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
 }
 
 TEST_F(GridViewTest, EditTextSetByCodeShowsInTheEditor)

@@ -351,3 +351,60 @@ TEST_F(ClosingSheetsJourney, ACancelAtTheDownloadsQuestionLeavesEverySheetAsItWa
 }
 
 } // namespace
+
+// Leaving a changed sheet for another one (from the tree, or by the toolbar's Next) and
+// answering No discards the change: the sheet that stays open shows what the file holds, so
+// the commands that close it later have nothing to ask.
+TEST_F(ClosingSheetsJourney, NoWhenLeavingASheetShowsTheFileAgain)
+{
+    const struct {
+        const char* how;
+        std::function<void(frmChild&)> leave;
+    } ways[] = {
+        {"another sheet from the tree", [this](frmChild&) { openSheetByKeys(717); }},
+        {"the toolbar's Next", [](frmChild& sheet) { clickToolbarButton(sheet, kCmdNext); }},
+    };
+    startInFolder();
+    const std::vector<QStringList> before = recordsOfSavedFile(kNameOfPort1);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        frmChild& names = openSheetByKeys(104);
+        const QString stored = cell(names, kRowOfPort1, kNameCol);
+        typeIntoCell(names, kRowOfPort1, kNameCol, "Desk");
+        {
+            dialogs::Script user;
+            user.answer(dialogs::No);
+            way.leave(names);
+            EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+        }
+        ASSERT_EQ(OpenSheetWindows().size(), 2u) << "the sheet left stays open";
+        EXPECT_EQ(cell(names, kRowOfPort1, kNameCol), stored) << "the discarded value is still shown";
+        EXPECT_EQ(names.Modified(), 0);
+        dialogs::Script nothingAsked;
+        chooseFromMenu(3, MainWindow()->mnuWindow[7]);   // Window / Close All
+        EXPECT_TRUE(nothingAsked.prompts().empty());
+        EXPECT_TRUE(OpenSheetWindows().empty());
+        EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before);
+    }
+}
+
+// Ctrl+F4 closes the active sheet as its close box does, after the sheet's question; from an
+// open cell editor too.
+TEST_F(ClosingSheetsJourney, CtrlF4ClosesTheActiveSheetAfterItsQuestion)
+{
+    startInFolder();
+    const std::vector<QStringList> before = recordsOfSavedFile(kNameOfPort1);
+    frmChild& names = openSheetByKeys(104);
+    typeIntoCell(names, kRowOfPort1, kNameCol, "Desk");
+    clickCell(names, kRowOfPort1, kNameCol);
+    clickCell(names, kRowOfPort1, kNameCol);
+    ASSERT_NE(cellEditor(names), nullptr);
+    dialogs::Script user;
+    user.answer(dialogs::No);
+    press(Qt::Key_F4, Qt::ControlModifier);
+    for (int pass = 0; pass < 100 && !OpenSheetWindows().empty(); ++pass)
+        QApplication::processEvents();
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+    EXPECT_TRUE(OpenSheetWindows().empty()) << "Ctrl+F4 left the sheet open";
+    EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before);
+}

@@ -9,6 +9,7 @@
 #include "app/frmPW.h"
 #include "dbtools/conversion_log.h"
 #include "dbtools/frmUpgrade.h"
+#include "grid/grid_view.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 
@@ -73,5 +74,59 @@ TEST_F(JourneyTest, AnOlderFileOpensAtTheVersionChosenInTheTargetWindow)
     EXPECT_TRUE(written.endsWith("[ Conversion to V1.50 ]\r\n"));
     screenshot(window_, "opened-at-150");
 }
+
+// The target window answered with the keyboard: Tab walks from the version box through the
+// table (and on to the buttons), and Return in the table or on the focused OK takes the version
+// chosen, the newest, preselected.
+class UpgradeKeysJourney : public JourneyTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UpgradeKeysJourney, TheTargetWindowAnswersTabAndReturn)
+{
+    const bool onOk = GetParam();
+    start();
+    const QString path = pathOf("DB_USER/old.dpl");
+    MakeFixtureFile(path, "Ab12", 0);
+    bool tableReached = false;
+    bool stopReached = false;
+    bool returnTaken = false;
+    QTimer target;
+    target.setInterval(1);
+    QObject::connect(&target, &QTimer::timeout, [&] {
+        frmUpgrade* window = activeUpgradeWindow();
+        if (!window)
+            return;
+        target.stop();
+        window->cboVersion->setFocus();
+        const QWidget* stop = onOk ? static_cast<QWidget*>(window->cmdButtons[0]) : window->grdVersionView;
+        for (int step = 0; step < 6 && !stopReached; ++step) {
+            press(Qt::Key_Tab);
+            tableReached = tableReached || QApplication::focusWidget() == window->grdVersionView;
+            stopReached = QApplication::focusWidget() == stop;
+        }
+        press(Qt::Key_Return);
+        returnTaken = !window->isVisible();
+        if (!returnTaken)
+            window->cmdButtons_Click(0);   // the journey goes on
+    });
+    target.start();
+    dialogs::Script user;
+    user.file(path).answer(dialogs::Yes);
+    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [] {
+        type("Ab12");
+        press(Qt::Key_Return);
+    });
+    window_->activateWindow();
+    window_->setFocus();
+    press(Qt::Key_O, Qt::ControlModifier);
+
+    EXPECT_TRUE(tableReached) << "Tab did not reach the table";
+    EXPECT_TRUE(stopReached) << (onOk ? "Tab did not leave the table for OK" : "Tab did not reach the table");
+    EXPECT_TRUE(returnTaken) << "Return did not close the window";
+    ASSERT_TRUE(gdbWork);
+    EXPECT_EQ(gnDbVersion, 175);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReturnWhere, UpgradeKeysJourney, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnOk" : "InTheTable"; });
 
 } // namespace

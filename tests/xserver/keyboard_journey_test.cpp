@@ -14,6 +14,7 @@
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kNameCol = 2;
 constexpr int kPort1Row = 2;
+constexpr std::uint32_t kF2 = xkey::kF1 + 1;
 
 class KeyboardJourney : public XJourneyTest {
 protected:
@@ -151,15 +153,96 @@ TEST_F(KeyboardJourney, AltAndALetterInAListCellEditorOpenTheMenuAndTypeNothing)
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<QComboBox*>(cellEditor(*sheet)); }));
     // The editor may end when the menu takes the focus.
     QPointer<QComboBox> combo = qobject_cast<QComboBox*>(cellEditor(*sheet));
+    const int row = sheet->grdForm().EditRow();   // the click may have reached the row above
     key(xkey::kEscape);   // the list closes, the editor stays
     ASSERT_TRUE(waitUntil([&] { return !combo->view()->isVisible(); }));
     const QString before = combo->currentText();
     key('w', {xkey::kAlt});
     EXPECT_TRUE(waitUntil([&] { return main.mnuMain[3]->isVisible(); })) << "Alt+W in the cell editor opened no menu";
-    EXPECT_EQ(combo ? combo->currentText() : sheet->grdForm().TextMatrix(kPort1Row, 2), before)
+    EXPECT_EQ(combo ? combo->currentText() : sheet->grdForm().TextMatrix(row, 2), before)
         << "Alt+W was typed into the editor";
     escapeFromTheMenus(*main.menuBar());
 }
+
+// MMC 412's timer set is a list the keys cannot type into: in its open editor (F2) Alt and a
+// letter that no menu answers, Backspace and "." leave the entry as it was; Ctrl+S stores an
+// entry of the list; Ctrl+E reaches File / Exit.
+TEST_F(KeyboardJourney, AListCellTakesOnlyItsListsEntriesAndItsEditorPassesTheMenusKeys)
+{
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(412);
+    ASSERT_NE(sheet, nullptr);
+    constexpr int kTimerSetCol = 2;
+    const int row = sheet->grdForm().FixedRows();
+    ASSERT_LT(row, sheet->grdForm().Rows()) << "the sheet lists no trunk";
+    ASSERT_TRUE(moveToCell(*sheet, row, kTimerSetCol));
+    const QString port = cell(*sheet, row, 0);
+    const QStringList entries = {"Set 1", "Set 2", "Set 3", "Set 4"};
+    const QString before = cell(*sheet, row, kTimerSetCol);
+    ASSERT_TRUE(entries.contains(before)) << before.toStdString();
+
+    key(kF2);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<QComboBox*>(cellEditor(*sheet)); }));
+    QPointer<QComboBox> editor = qobject_cast<QComboBox*>(cellEditor(*sheet));
+    key('y', {xkey::kAlt});
+    key('q', {xkey::kAlt});
+    key(xkey::kBackSpace);
+    key('.');
+    ASSERT_TRUE(waitUntil([&] { return editor && !QApplication::activePopupWidget(); }));
+    EXPECT_EQ(editor->currentText(), before) << "a key changed the entry";
+    EXPECT_EQ(sheet->grdForm().EditText(), before);
+
+    const QString chosen = entries[(entries.indexOf(before) + 1) % entries.size()];
+    key(before == entries.last() ? xkey::kHome : xkey::kDown);
+    ASSERT_TRUE(waitUntil([&] { return editor && editor->currentText() == chosen; }));
+    key('s', {xkey::kControl});
+    const auto stored = [&] {
+        return firstRecordOfQuery("SELECT timer_set FROM [412] WHERE port_no = " + port).value(0);
+    };
+    EXPECT_TRUE(waitUntil([&] { return stored() == QString::number(entries.indexOf(chosen)); }))
+        << "Ctrl+S stored " << stored().toStdString();
+
+    moveToCell(*sheet, row, kTimerSetCol);
+    key(kF2);
+    ASSERT_TRUE(waitUntil([&] { return cellEditor(*sheet) != nullptr; }));
+    dialogs::Script user;
+    user.answer(dialogs::No);
+    key('e', {xkey::kControl});
+    EXPECT_TRUE(waitUntil([&] { return !user.prompts().empty(); })) << "Ctrl+E in the cell editor did not reach File / Exit";
+    if (!user.prompts().empty())
+        EXPECT_EQ(user.prompts().front().text, LoadTitleString(2275));
+}
+
+// Ctrl+F4 closes the active sheet, with the grid, a cell editor or the tree holding the focus.
+class CtrlF4Journey : public KeyboardJourney, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The place has the focus.
+    bool focusOn(const QString& place, frmChild& sheet)
+    {
+        if (place == "Grid")
+            return waitUntil([&] { return sheet.grdFormView()->hasFocus(); });
+        if (place == "CellEditor") {
+            key(kF2);
+            return waitUntil([&] { return cellEditor(sheet) != nullptr; });
+        }
+        QTreeWidget& tree = *MainWindow()->tvTreeView;
+        clickAt(tree.viewport(), tree.visualItemRect(tree.currentItem()).center());
+        return waitUntil([&] { return tree.hasFocus(); });
+    }
+};
+
+TEST_P(CtrlF4Journey, CtrlF4ClosesTheActiveSheet)
+{
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(104);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(focusOn(GetParam(), *sheet));
+    key(xkey::kF4, {xkey::kControl});
+    EXPECT_TRUE(waitUntil([] { return OpenSheetWindows().empty(); })) << "Ctrl+F4 left the sheet open";
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusIn, CtrlF4Journey, ::testing::Values("Grid", "CellEditor", "Tree"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // F1 shows the help with a selector's list dropped down, as anywhere on the sheet.
 TEST_F(KeyboardJourney, F1WithASelectorsListDroppedDownShowsTheHelp)
