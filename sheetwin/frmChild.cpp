@@ -484,8 +484,8 @@ void frmChild::sizeGrid()
 {
     if (!grdFormView_)
         return;
-    const int margin = pixels(this, kGridLeft);
-    const int top = pixels(this, kGridAreaTop + kGridTop);
+    const int margin = grdFormView_->x();
+    const int top = grdFormView_->parentWidget()->y() + grdFormView_->y();
     grdFormView_->resize(std::max(width() - 2 * margin, 0), std::max(height() - top - margin, 0));
 }
 
