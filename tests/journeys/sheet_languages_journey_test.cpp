@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -31,6 +32,11 @@ struct Language {
 };
 
 constexpr int kNoData = 2247;
+
+void PrintTo(const Language& language, std::ostream* out)
+{
+    *out << language.name;
+}
 
 // Sheets that open with a message on the fixture file, with the reason.
 const std::map<int, std::string> kNotOpened = {
