@@ -43,10 +43,9 @@ const std::map<int, std::string> kNotOpened = {
     {222, "no station of the file is an executive: the sheet opens with a message"},
 };
 
-// Names that read the same in every language (product names and versions); abbreviations,
+// Names that read the same in every language (a product's name with its version); abbreviations,
 // card and protocol names, written without small letters, read the same too.
-const QRegularExpression kNames(QStringLiteral("^((Combo|Basic) WBS \\d+|WLM [\\d.]+)$"),
-                                QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kNames(QStringLiteral("^WLM [\\d.]+$"));
 const QRegularExpression kNoSmallLetter(QStringLiteral("^\\P{Ll}*$"));
 
 // The tables whose rows hold a text in each language, with the column of the English text.
