@@ -811,14 +811,16 @@ void derEdevud::cascadeChildWindows(const QList<QMdiSubWindow*>& children)
     mdiArea->setActiveSubWindow(children.last());
 }
 
-// One above the other (stacked) or side by side, each window at least as large as a sheet
-// window can be made. Where they overlap, the active window goes last: raised last, it stays in
-// front and covers no title bar.
+// One above the other (stacked) or side by side, each window at least as large as any of them
+// can be made (a sheet's selectors need their room). Where they overlap, the active window goes
+// last: raised last, it stays in front and covers no title bar.
 void derEdevud::tileChildWindows(QList<QMdiSubWindow*> children, bool stacked)
 {
     if (children.isEmpty())
         return;
-    const QSize least = children.first()->minimumSizeHint().expandedTo(children.first()->minimumSize());
+    QSize least;
+    for (const QMdiSubWindow* child : children)
+        least = least.expandedTo(child->minimumSizeHint()).expandedTo(child->minimumSize());
     const Tiling tiling = TileWindows(int(children.size()), mdiArea->viewport()->size(), least, stacked);
     if (tiling.overlapping) {
         if (QMdiSubWindow* active = mdiArea->currentSubWindow())

@@ -21,7 +21,6 @@ std::unique_ptr<OffscreenSheet> gobjOffscreenSheet;
 namespace {
 
 constexpr std::int16_t kTextNoData = 2247;
-constexpr std::int16_t kTextAllEntries = 8612;
 constexpr std::int16_t kCardSheet = 806;
 constexpr std::int16_t kSpeedDialSheet = 606;
 constexpr std::int16_t kAccessCodeSheet = 853;

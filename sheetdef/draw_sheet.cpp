@@ -31,7 +31,6 @@ constexpr int kColumnsWithOwnWidth = 69;
 // Caption texts of the two selectors in "mmc_text".
 constexpr std::int16_t kTenantCaptionText = 300;
 constexpr std::int16_t kGroupCaptionText = 301;
-constexpr std::int16_t kTextAllEntries = 8612;
 
 bool IsEmptyField(const db::Value& value)
 {

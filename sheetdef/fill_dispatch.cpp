@@ -121,11 +121,11 @@ private:
 
 // ---- after the fill -------------------------------------------------------------------------
 
-// MMC 807 and 8071 show grdToll unless their page is "ALL".
+// MMC 807 and 8071 show grdToll unless their page is the one of all types.
 void ChooseVisibleGrid(SheetHost& host, std::int16_t mmc, std::int16_t index2)
 {
     if (mmc == 807 || mmc == 8071) {
-        const bool all = vb::Trim(host.cboGroup().List(index2)) == QLatin1String("ALL");
+        const bool all = vb::Trim(host.cboGroup().List(index2)) == LoadTitleString(kTextAllEntries);
         host.grdForm().setVisible(all);
         host.grdToll().setVisible(!all);
     } else {

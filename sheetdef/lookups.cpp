@@ -102,11 +102,34 @@ int TreeTextPosition()
     return languageColumns().treePosition;
 }
 
-QString DeviceName(const db::Recordset& device)
+namespace {
+
+// A row that names something in English in its field "name" and in the other languages in a
+// field named as the language's column of the item tables.
+QString nameInLanguage(const db::Recordset& row)
 {
     const QString column = ItemTextColumn();
-    const QString name = column == QLatin1String("english") ? QString() : trimmedTextOrEmpty(device.field(column));
-    return name.isEmpty() ? trimmedTextOrEmpty(device.field(QStringLiteral("name"))) : name;
+    const QString name = column == QLatin1String("english") ? QString() : trimmedTextOrEmpty(row.field(column));
+    return name.isEmpty() ? trimmedTextOrEmpty(row.field(QStringLiteral("name"))) : name;
+}
+
+}  // namespace
+
+QString DeviceName(const db::Recordset& device)
+{
+    return nameInLanguage(device);
+}
+
+QString ItemName(const db::Recordset& item)
+{
+    return nameInLanguage(item);
+}
+
+QString SheetText(std::int16_t mmc, std::int16_t textId)
+{
+    gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(mmc);
+    const auto texts = gdbSheetInfo->openRecordset(gsSql);
+    return GetItemText(*texts, textId);
 }
 
 QString GetItemText(db::Recordset& rows, std::int16_t textId)

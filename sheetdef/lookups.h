@@ -18,6 +18,8 @@ constexpr std::uint8_t kNoByteCode = 255;
 constexpr std::int16_t kSpecialDestinationPort = 2000;
 constexpr std::int16_t kTextSpecialDestination = 10001;
 constexpr std::int16_t kTextNoCard = 10000;
+// The entry of a selector that stands for all of its entries.
+constexpr std::int16_t kTextAllEntries = 8612;
 
 // Whether a definition row with these (trimmed) masks applies to gnCountry, gnSystemId and
 // gnDbVersion.
@@ -41,6 +43,12 @@ int TreeTextPosition();
 // The name of the device_define row a recordset stands on, in the current language: its column
 // of that language, the English name where the language has none.
 QString DeviceName(const db::Recordset& device);
+// The same for the name of an item_info row.
+QString ItemName(const db::Recordset& item);
+
+// The MMC's own text (mmc_text) of this text id in the current language; empty when there is
+// none.
+QString SheetText(std::int16_t mmc, std::int16_t textId);
 
 // The trimmed text of the first applicable row with this text_id in an open item-table
 // recordset; empty when there is none. The recordset stays open, its current row wherever

@@ -20,7 +20,6 @@ std::vector<TKeysetInfo> gaKeysets;
 
 namespace {
 
-constexpr std::int16_t kTextAllEntries = 8612;
 constexpr int kStationColumnWidth = 2000;
 constexpr int kDeviceNameWidth = 2400;   // the longest device name of every language, as on MMC 803
 
@@ -196,6 +195,32 @@ GroupListBuilder Words(std::initializer_list<const char*> words)
     };
 }
 
+GroupListBuilder Both(GroupListBuilder first, GroupListBuilder second)
+{
+    return [=](const GroupListRequest& request) {
+        first(request);
+        second(request);
+    };
+}
+
+// The MMC's own texts first..last (mmc_text), in the language shown.
+GroupListBuilder SheetTexts(int first, int last)
+{
+    return [=](const GroupListRequest& request) {
+        gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(request.mmc);
+        const auto texts = gdbSheetInfo->openRecordset(gsSql);
+        for (int id = first; id <= last; ++id)
+            request.host.cboGroup().AddItem(GetItemText(*texts, std::int16_t(id)));
+    };
+}
+
+// The entry that stands for all pages, then pages named alike in every language.
+GroupListBuilder AllThenNames(std::initializer_list<const char*> names)
+{
+    return Both([](const GroupListRequest& request) { request.host.cboGroup().AddItem(LoadTitleString(kTextAllEntries)); },
+                Words(names));
+}
+
 GroupListBuilder Numbers(int first, int last, int step = 1)
 {
     return [=](const GroupListRequest& request) { AddNumbers(request.host.cboGroup(), first, last, step); };
@@ -223,14 +248,6 @@ GroupListBuilder ItemTexts(int first, int last, EmptyTexts empty)
             if (empty == EmptyTexts::Keep || !text.isEmpty())
                 request.host.cboGroup().AddItem(text);
         }
-    };
-}
-
-GroupListBuilder Both(GroupListBuilder first, GroupListBuilder second)
-{
-    return [=](const GroupListRequest& request) {
-        first(request);
-        second(request);
     };
 }
 
@@ -359,7 +376,7 @@ void AddItemRows(const GroupListRequest& request)
             continue;
         const int row = AddRow(grid);
         grid.setTextMatrix(row, 0, items->field(1).toText());
-        grid.setTextMatrix(row, 1, items->field(2).toText());
+        grid.setTextMatrix(row, 1, ItemName(*items));
         if (const QString code = ItemRowCode(request.mmc, *items); !code.isEmpty())
             grid.setTextMatrix(row, 2, code);
     }
@@ -378,7 +395,7 @@ void AddKeysets(const GroupListRequest& request)
         if (!IsApplicable(vb::Trim(items->field(3).toText()), vb::Trim(items->field(4).toText()),
                           vb::Trim(items->field(6).toText())))
             continue;
-        request.host.cboGroup().AddItem(vb::Trim(items->field(2).toText()));
+        request.host.cboGroup().AddItem(ItemName(*items));
         if (first)
             gaKeysets.clear();
         first = false;
@@ -454,16 +471,16 @@ void AddWirelessPages(const GroupListRequest& request)
 
 const std::map<std::int16_t, GroupListBuilder>& GroupLists()
 {
-    static const GroupListBuilder accessPages = Words({"PBX Access", "Special", "Emergency"});
+    static const GroupListBuilder accessPages = SheetTexts(310, 312);
     static const std::map<std::int16_t, GroupListBuilder> lists = {
         {105, AddStationsOfLineTypes},
-        {108, Words({"Position", "Class Of Services", "Features", "Internal Page", "Station Group"})},
+        {108, SheetTexts(310, 314)},
         {117, StationsWithStatus("611")},
         {118, StationsWithStatus("612")},
         {210, AddItemRows},
         {304, NumbersThenAll(1, 100)},
         {314, NumbersThenAll(1, 100)},
-        {409, Words({"Position", "Features", "Toll Type", "Trunk Ring", "DISA Status", "Trunk Group"})},
+        {409, SheetTexts(310, 315)},
         {426, [](const GroupListRequest& r) { AddNumbers(r.host.cboGroup(), 1, gnCountry == 1 ? 2 : 8); }},
         {433, NumbersThenAll(101, 200)},
         {501, AddItemRows},
@@ -473,12 +490,12 @@ const std::map<std::int16_t, GroupListBuilder>& GroupLists()
         {512, Numbers(1, 6)},
         {606, [](const GroupListRequest& r) { AddNumbers(r.host.cboGroup(), 0, gbSystemOption25 ? 95 : 50); }},
         {614, ItemTexts(0, 1, EmptyTexts::Keep)},
-        {701, Words({"Features", "STN Group", "TRK Group", "ORVEL", "Toll Type"})},
+        {701, SheetTexts(310, 314)},
         {709, accessPages},
         {7091, accessPages},
         {7092, accessPages},
         {712, Numbers(1, 16)},
-        {716, Words({"CCC Option", "Network Code", "Pin Code", "Station Pin No"})},
+        {716, SheetTexts(310, 313)},
         {722, AddStationsOfLineTypes},
         {723, AddKeysets},
         {724, ItemTexts(0, 11, EmptyTexts::Skip)},
@@ -486,21 +503,21 @@ const std::map<std::int16_t, GroupListBuilder>& GroupLists()
         {802, Numbers(100, 700, 100)},
         {803, Numbers(1, 10)},
         {806, Both(Words({"1"}), LayOutCardPorts)},
-        {807, Both(Words({"ALL", "FX"}), LayOutSecondPage)},
-        {810, Words({"System Halt", "Rack Halt", "Card Halt"})},
-        {816, Words({"No", "Yes"})},
+        {807, Both(AllThenNames({"FX"}), LayOutSecondPage)},
+        {810, SheetTexts(310, 312)},
+        {816, SheetTexts(310, 311)},
         {823, Both(NumbersThenAll(1, 30), AddItemRows)},
         {829, ItemTexts(119, 130, EmptyTexts::Skip)},
-        {832, Words({"Out", "In"})},
+        {832, SheetTexts(310, 311)},
         {833, Numbers(0, 62)},
         {835, AddVoiceCards},
-        {836, Words({"Gatekeeper Options", "Multi E164 Numbers"})},
+        {836, SheetTexts(310, 311)},
         {845, AddWirelessPages},
-        {848, Words({"IP Address", "Mac Address"})},
+        {848, SheetTexts(310, 311)},
         {849, ItemTexts(10, 11, EmptyTexts::Skip)},
         {853, ItemTexts(0, 8, EmptyTexts::Skip)},
         {889, ItemTexts(0, 1, EmptyTexts::Keep)},
-        {997, Words({"Restart", "S/W Exception"})},
+        {997, SheetTexts(310, 311)},
     };
     return lists;
 }

@@ -53,18 +53,21 @@ constexpr int kGridAreaTop = 1125;
 // selector and a few grid rows in sight.
 constexpr int kMinWindowWidth = 5100;
 constexpr int kMinWindowHeight = 3600;
-constexpr int kTitleLeft = 7440;
 constexpr int kTitleTop = 120;
 constexpr int kTitleGap = 120;
+// The grid's margin at the window's left edge; it keeps the same margin at the right and the
+// bottom edge.
+constexpr int kGridLeft = 90;
+constexpr int kGridTop = 315;
+// The selector row: a caption as wide as its text, its selector close behind it, the next
+// caption a gap further on.
+constexpr int kCaptionToSelector = 90;
+constexpr int kSelectorToCaption = 195;
+constexpr int kTenantSelectorWidth = 705;   // the least width of a selector
 
 int pixels(const QWidget* widget, int twips)
 {
     return twips * widget->logicalDpiX() / 1440;
-}
-
-int twips(const QWidget* widget, int pixels)
-{
-    return pixels * 1440 / widget->logicalDpiX();
 }
 
 void place(QWidget* control, int left, int top, int width, int height)
@@ -222,14 +225,16 @@ void frmChild::buildControls()
     lblTenant_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblTenant_->widget(), 0, 90, 1170, 285);   // right-aligned: a long caption takes the margin
     cboTenant_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
-    place(cboTenant_->widget(), 1305, 45, 705, 360);
+    place(cboTenant_->widget(), 1305, 45, kTenantSelectorWidth, 360);
     lblGroup_ = std::make_unique<WindowLabel>(new QLabel(picture1));
     lblGroup_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblGroup_->widget(), 2205, 75, 2205, 300);
     cboGroup_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
     place(cboGroup_->widget(), 4500, 45, 2895, 360);
+    for (QComboBox* selector : {cboTenant_->widget(), cboGroup_->widget()})
+        selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblTitle_ = std::make_unique<WindowLabel>(hintStyleLabel<CaptionLabel>(picture1));
-    lblTitle_->widget()->move(pixels(this, kTitleLeft), pixels(this, kTitleTop));
+    lblTitle_->widget()->move(0, pixels(this, kTitleTop));
 
     auto* mmcBox = new QLineEdit(picture1);
     mmcBox->setObjectName(QStringLiteral("txtMmc"));
@@ -260,7 +265,7 @@ void frmChild::buildControls()
     grdToll_ = new grid::GridModel(this);
     grdToll_->setObjectName(QStringLiteral("grdToll"));
     grdFormView_ = new grid::GridView(grdForm_, picBottom);
-    place(grdFormView_, 90, 315, 3075, 3045);
+    place(grdFormView_, kGridLeft, kGridTop, 3075, 3045);
     grdTollView_ = new grid::GridView(grdToll_, picBottom);
     place(grdTollView_, 5820, 300, 4845, 5895);
     grdToll_->setVisible(false);
@@ -360,20 +365,40 @@ void frmChild::initialize()
     }
     QApplication::clipboard()->clear();
     ApplyHintAndTenant(*this, mmc);
+    fitSelectors();
     fitTitle();
 }
 
-// The caption stands right of the selectors that show (at its design place when the group
-// selector shows) and reaches at most to the window's right edge; cut short, it shows whole as
-// its tool tip.
+// The selectors shown, left to right: the group caption as wide as its text right behind the
+// tenant selector, each selector as wide as its longest entry, so that a narrow window still
+// shows them whole (its least width holds them).
+void frmChild::fitSelectors()
+{
+    QComboBox* tenant = cboTenant_->widget();
+    tenant->resize(std::max(pixels(this, kTenantSelectorWidth), tenant->sizeHint().width()), tenant->height());
+    QLabel* caption = lblGroup_->widget();
+    const int left = tenant->isHidden() ? pixels(this, kGridLeft) : tenant->geometry().right() + 1 + pixels(this, kSelectorToCaption);
+    caption->setGeometry(left, caption->y(), caption->sizeHint().width(), caption->height());
+    QComboBox* group = cboGroup_->widget();
+    group->setGeometry(caption->geometry().right() + 1 + pixels(this, kCaptionToSelector), group->y(),
+                       std::max(pixels(this, kTenantSelectorWidth), group->sizeHint().width()), group->height());
+}
+
+// The right edge of the last selector shown; 0 when none shows.
+int frmChild::selectorsRight() const
+{
+    for (const QWidget* selector : {cboGroup_->widget(), cboTenant_->widget()})
+        if (!selector->isHidden())
+            return selector->geometry().right() + 1;
+    return 0;
+}
+
+// The caption stands right of the selectors that show and reaches at most to the window's
+// right edge; cut short, it shows whole as its tool tip.
 void frmChild::fitTitle()
 {
     QLabel* title = lblTitle_->widget();
-    int left = pixels(this, kTitleLeft);
-    if (cboGroup_->widget()->isHidden()) {
-        const QWidget* tenant = cboTenant_->widget();
-        left = (tenant->isHidden() ? 0 : tenant->geometry().right() + 1) + pixels(this, kTitleGap);
-    }
+    const int left = selectorsRight() + pixels(this, kTitleGap);
     const int room = std::max(0, width() - left - pixels(this, kTitleGap));
     const QSize whole = title->sizeHint();
     title->setGeometry(left, title->y(), std::min(whole.width(), room), whole.height());
@@ -407,7 +432,8 @@ std::int16_t frmChild::Index2() const
 
 QSize frmChild::ArrangedMinimum() const
 {
-    return {pixels(this, kMinWindowWidth), pixels(this, kMinWindowHeight)};
+    const int selectors = selectorsRight() + pixels(this, kGridLeft);
+    return {std::max(pixels(this, kMinWindowWidth), selectors), pixels(this, kMinWindowHeight)};
 }
 
 void frmChild::ShowCurrentCell()
@@ -453,19 +479,14 @@ void frmChild::resizeEvent(QResizeEvent* event)
         fitTitle();
 }
 
+// The grid fills the window, keeping its left margin at the right and the bottom edge.
 void frmChild::sizeGrid()
 {
     if (!grdFormView_)
         return;
-    const int windowWidth = twips(this, width());
-    const int windowHeight = twips(this, height());
-    QSize size = grdFormView_->size();
-    if (windowWidth > 1500)
-        size.setWidth(pixels(this, windowWidth - 1000));
-    const int h = windowHeight - (kToolbarHeight - 450);
-    if (h > 3000)
-        size.setHeight(pixels(this, h - 2000));
-    grdFormView_->resize(size);
+    const int margin = grdFormView_->x();
+    const int top = grdFormView_->parentWidget()->y() + grdFormView_->y();
+    grdFormView_->resize(std::max(width() - 2 * margin, 0), std::max(height() - top - margin, 0));
 }
 
 void frmChild::MouseWheel(int, int delta, int, int)

@@ -131,6 +131,8 @@ private:
     void connectGridEvents();
     void initialize();
     void sizeGrid();
+    void fitSelectors();
+    int selectorsRight() const;
     void fitTitle();
     void installWheel();
     void followActivation(QMdiSubWindow* child);

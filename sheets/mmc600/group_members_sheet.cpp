@@ -5,6 +5,7 @@
 // Rows 2-29 stand between the mode and the members and are kept hidden.
 
 #include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
@@ -23,6 +24,8 @@ constexpr int kPlacesOfLastPart = 16;
 constexpr int kModeField = 2;
 constexpr int kCountField = 3;
 constexpr int kFirstMemberField = 4;
+constexpr std::int16_t kTextModeLabel = 320;   // of the sheet
+constexpr std::int16_t kTextMember = 8004;     // followed by the place's number
 
 int PlacesOfPart(int part)
 {
@@ -40,14 +43,16 @@ int PartOfRow(int row)
     return std::min((row - kFirstMemberRow) / kPlacesPerPart, kLastPart);
 }
 
-void WriteLabels(grid::GridModel& grid)
+void WriteLabels(SheetCall& call)
 {
+    grid::GridModel& grid = call.grid;
     grid.Select(0, 0, grid.Rows() - 1, 0);
     grid.setFillStyle(grid::flexFillRepeat);
     grid.setCellAlignment(grid::flexAlignLeftCenter);
-    grid.setTextMatrix(kModeRow, 0, QStringLiteral("Mode"));
+    grid.setTextMatrix(kModeRow, 0, SheetText(call.mmc, kTextModeLabel));
+    const QString member = LoadTitleString(kTextMember);
     for (int row = kFirstMemberRow; row < grid.Rows(); ++row)
-        grid.setTextMatrix(row, 0, "Member" + QString::number(row - kFirstMemberRow + 1));
+        grid.setTextMatrix(row, 0, member + QString::number(row - kFirstMemberRow + 1));
 }
 
 void ShowGroup(SheetCall& call, const RecordFinder& parts, const PortStations& stations, int col)
@@ -75,7 +80,7 @@ void ShowGroup(SheetCall& call, const RecordFinder& parts, const PortStations& s
 void FillGroupMembers(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    WriteLabels(grid);
+    WriteLabels(call);
     const RecordFinder parts(call.table, {0, 1});
     const PortStations stations(call.tenant);
     for (int col = grid.FixedCols(); col < grid.Cols(); ++col)

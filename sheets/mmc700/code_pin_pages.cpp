@@ -28,11 +28,24 @@ constexpr int kUsePinField = 5;
 
 constexpr int kOptionOffset = 10;
 constexpr int kUsePinOffset = 20;
-constexpr std::int16_t kTextHeadingItem = 8289;
-constexpr std::int16_t kTextHeadingSetting = 8534;
+// A heading: a text of lang_table, or one of the sheet's own texts (mmc_text).
+struct TitleText {
+    std::int16_t id;
+};
+struct OwnText {
+    std::int16_t id;
+};
+using Heading = std::variant<TitleText, OwnText>;
 
-// A heading: a text of lang_table, or the sheet's own text as it stands.
-using Heading = std::variant<std::int16_t, const char*>;
+constexpr TitleText kTextHeadingItem{8289};
+constexpr TitleText kTextHeadingSetting{8534};
+constexpr OwnText kTextEntry{320};
+constexpr OwnText kTextCode{321};
+constexpr OwnText kTextUsePin{322};
+constexpr OwnText kTextStation{323};
+constexpr OwnText kTextPinNumber{324};
+constexpr OwnText kTextCccOption{325};
+constexpr std::int16_t kCodeAndPinSheet = 716;
 
 struct HeadingCell {
     int row;
@@ -50,10 +63,10 @@ struct PageLayout {
 };
 
 const PageLayout kPages[] = {
-    {1, 1, 2, 2, {1500, 1500}, {{0, 0, kTextHeadingItem}, {0, 1, kTextHeadingSetting}, {1, 0, "CCC Option"}}},
-    {1, 1, 17, 3, {1100, 1100, 1100}, {{0, 0, "Entry"}, {0, 1, "Code"}, {0, 2, "Use PIN"}}},
-    {1, 1, 5, 2, {1100, 1500}, {{0, 0, "Entry"}, {0, 1, "Code"}}},
-    {1, 2, 0, 3, {0, 1100, 1100}, {{0, 1, "Station"}, {0, 2, "PIN No"}}},
+    {1, 1, 2, 2, {1500, 1500}, {{0, 0, kTextHeadingItem}, {0, 1, kTextHeadingSetting}, {1, 0, kTextCccOption}}},
+    {1, 1, 17, 3, {1100, 1100, 1100}, {{0, 0, kTextEntry}, {0, 1, kTextCode}, {0, 2, kTextUsePin}}},
+    {1, 1, 5, 2, {1100, 1500}, {{0, 0, kTextEntry}, {0, 1, kTextCode}}},
+    {1, 2, 0, 3, {0, 1100, 1100}, {{0, 1, kTextStation}, {0, 2, kTextPinNumber}}},
 };
 
 bool IsPage(int group)
@@ -63,9 +76,9 @@ bool IsPage(int group)
 
 QString HeadingText(const Heading& heading)
 {
-    if (const auto* id = std::get_if<std::int16_t>(&heading))
-        return LoadTitleString(*id);
-    return QString::fromLatin1(std::get<const char*>(heading));
+    if (const auto* title = std::get_if<TitleText>(&heading))
+        return LoadTitleString(title->id);
+    return SheetText(kCodeAndPinSheet, std::get<OwnText>(heading).id);
 }
 
 void LayOutPage(grid::GridModel& grid, const PageLayout& page)

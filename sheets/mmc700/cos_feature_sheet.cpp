@@ -21,7 +21,6 @@ constexpr int kClassField = 1;
 constexpr int kFeatureField = 2;
 constexpr int kSettingField = 3;
 constexpr int kItemIdField = 1;
-constexpr int kItemNameField = 2;
 
 constexpr int kClasses = 30;
 constexpr std::int16_t kAllClasses = kClasses;   // the class selector's entry after "30"
@@ -58,7 +57,7 @@ std::vector<Feature> FeaturesOf(const FeaturePage& page)
     std::vector<Feature> features;
     for (; !items->eof(); items->moveNext()) {
         if (RowApplies(*items))
-            features.push_back({int(items->field(kItemIdField).toLong()), items->field(kItemNameField).textOr()});
+            features.push_back({int(items->field(kItemIdField).toLong()), ItemName(*items)});
     }
     return features;
 }

@@ -5,6 +5,7 @@
 // type 3, anything not halted type 0. So the table holds the last saved level only.
 
 #include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/first_names.h"
 #include "sheets/common/sheet_frame.h"
@@ -49,10 +50,10 @@ constexpr int kCabinetRows = 3;
 constexpr int kSlotWidth = 1100;
 constexpr int kCardWidth = 1400;
 
-// The headings are the system's own, in every language.
-const QString kSystemHeading = QStringLiteral("System");
-const QString kHaltLabel = QStringLiteral("Halt");
-const QString kCabinetHeading = QStringLiteral("Cabinet No");
+// The headings and the label of the levels, texts of the sheet.
+constexpr std::int16_t kTextSystemHeading = 320;
+constexpr std::int16_t kTextHaltLabel = 321;
+constexpr std::int16_t kTextCabinetHeading = 322;
 
 void ShowColumns(grid::GridModel& grid, const QString& heading, int slotWidth, int cardWidth)
 {
@@ -79,10 +80,10 @@ bool HoldsRecords(db::Recordset& table)
 void FillSystemLevel(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    ShowColumns(grid, kSystemHeading, 0, 0);
+    ShowColumns(grid, SheetText(call.mmc, kTextSystemHeading), 0, 0);
     grid.setRows(kSystemRows);
     EmptyHiddenColumns(grid);
-    grid.setTextMatrix(1, kNumberCol, kHaltLabel);
+    grid.setTextMatrix(1, kNumberCol, SheetText(call.mmc, kTextHaltLabel));
     int code = kNotHalted;
     if (HoldsRecords(call.table) && FindRecord(call.table, QStringLiteral("type = 0 or type = 1 ")))
         code = int(call.table.field(kTypeField).toLong());
@@ -92,7 +93,7 @@ void FillSystemLevel(SheetCall& call)
 void FillCabinetLevel(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    ShowColumns(grid, kCabinetHeading, 0, 0);
+    ShowColumns(grid, SheetText(call.mmc, kTextCabinetHeading), 0, 0);
     grid.setRows(kCabinetRows);
     EmptyHiddenColumns(grid);
     const bool empty = !HoldsRecords(call.table);
@@ -108,7 +109,7 @@ void FillCabinetLevel(SheetCall& call)
 void FillCardLevel(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    ShowColumns(grid, kCabinetHeading, kSlotWidth, kCardWidth);
+    ShowColumns(grid, SheetText(call.mmc, kTextCabinetHeading), kSlotWidth, kCardWidth);
     grid.setRows(grid.FixedRows());
     const std::map<long long, QString> names = FirstNamesById(QStringLiteral("card_define"));
     const RecordFinder stored(call.table, {kCabinetField, kSlotField});

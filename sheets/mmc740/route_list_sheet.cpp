@@ -4,6 +4,7 @@
 // the route of calls that no entry matches, as entry 199.
 
 #include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
@@ -28,8 +29,14 @@ constexpr int kDestinationCol = 4;
 constexpr int kNoMatchEntry = 199;
 const QString kAllCallers = QStringLiteral("ALL");
 const QString kLeastCostRoute = QStringLiteral("LCR");
-const QString kFailRouteLabel = QStringLiteral("199(Fail Route)");
-const QString kNoMatchLabel = QStringLiteral("200(No Match RT)");
+// The labels of the last two rows: their numbers, as every row shows, then the sheet's texts.
+constexpr std::int16_t kTextFailRoute = 320;
+constexpr std::int16_t kTextNoMatchRoute = 321;
+
+QString LastRowLabel(const SheetCall& call, int number, std::int16_t textId)
+{
+    return QString::number(number) + QLatin1Char('(') + SheetText(call.mmc, textId) + QLatin1Char(')');
+}
 
 QString TenantQuery(std::int16_t tenant)
 {
@@ -69,9 +76,9 @@ void FillRoutes(SheetCall& call)
             ShowRoute(call, stations, row, *route);
     }
     if (rows - 2 >= grid.FixedRows())
-        grid.setTextMatrix(rows - 2, 0, kFailRouteLabel);
+        grid.setTextMatrix(rows - 2, 0, LastRowLabel(call, rows - 2, kTextFailRoute));
     if (rows - 1 >= grid.FixedRows())
-        grid.setTextMatrix(rows - 1, 0, kNoMatchLabel);
+        grid.setTextMatrix(rows - 1, 0, LastRowLabel(call, rows - 1, kTextNoMatchRoute));
 }
 
 // The port of a station cell; the word of the cell's default, an empty cell and a number the

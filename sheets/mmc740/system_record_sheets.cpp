@@ -5,6 +5,7 @@
 // field r, the first in the high four bits.
 
 #include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
@@ -57,8 +58,9 @@ constexpr int kRowsPerGroup = 5;
 constexpr int kLowDefaultOffset = 20;
 constexpr int kHiddenRows[] = {4, 5, 10};
 constexpr int kHighestLevel = 15;
-const QLatin1String kYes("Yes");
-const QLatin1String kNo("No");
+// The master switch's entries of the selector, texts of the sheet.
+constexpr std::int16_t kTextSwitchOff = 310;
+constexpr std::int16_t kTextSwitchOn = 311;
 
 bool SwitchedOn(const std::optional<RecordValues>& record)
 {
@@ -87,7 +89,7 @@ void FillLevels(SheetCall& call)
     grid::GridModel& grid = call.grid;
     const std::optional<RecordValues> record =
         call.table.eof() ? std::nullopt : std::optional<RecordValues>(ValuesOf(call.table));
-    call.groupList.setText(SwitchedOn(record) ? kYes : kNo);
+    call.groupList.setText(SheetText(call.mmc, SwitchedOn(record) ? kTextSwitchOn : kTextSwitchOff));
     int group = kFirstGroup;
     const int rows = grid.Rows();
     for (int row = grid.FixedRows(); row < rows; ++row) {
@@ -119,7 +121,7 @@ int StoredLevels(const grid::GridModel& grid, int row)
 void SaveLevels(SheetCall& call)
 {
     const grid::GridModel& grid = call.grid;
-    const bool on = call.groupList.Text().trimmed() == kYes;
+    const bool on = call.groupList.Text().trimmed() == SheetText(call.mmc, kTextSwitchOn);
     const int rows = grid.Rows();
     ClearAndAppend(call.table, call.mmc, [&](RecordAppender& records) {
         records.Append([&](db::Recordset& record) {

@@ -7,6 +7,7 @@
 // value there travels on unchanged.
 
 #include "grid/grid_model.h"
+#include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/mmc830/item_rows.h"
@@ -35,13 +36,16 @@ int SecondNumberField(int row) { return row + 2; }
 int CodeField(int row) { return row + 5; }
 int WbsCodeField(int row) { return row + kFieldOfWbsRow; }
 
-// "Combo WBS 01" to "Combo WBS 24", "Basic WBS 01" to "Basic WBS 80".
-QString WbsLabel(int row)
+// The sheet's names of the two WBS types, each followed by the WBS's number: "Combo WBS 01" to
+// "Combo WBS 24", "Basic WBS 01" to "Basic WBS 80".
+constexpr std::int16_t kTextComboWbs = 320;
+constexpr std::int16_t kTextBasicWbs = 321;
+
+QString WbsLabel(const QString& comboWbs, const QString& basicWbs, int row)
 {
     const bool combo = row <= kLastComboRow;
     const int number = row - (combo ? kFirstComboRow : kLastComboRow + 1) + 1;
-    return QStringLiteral("%1 WBS %2").arg(combo ? QStringLiteral("Combo") : QStringLiteral("Basic"))
-        .arg(number, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 %2").arg(combo ? comboWbs : basicWbs).arg(number, 2, 10, QLatin1Char('0'));
 }
 
 void ShowNumber(grid::GridModel& grid, int row, int col, const db::Value& value)
@@ -89,13 +93,15 @@ void FillWbsList(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
     const QString firstCode = call.CodeText(0);
+    const QString comboWbs = SheetText(kMmc, kTextComboWbs);
+    const QString basicWbs = SheetText(kMmc, kTextBasicWbs);
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
         grid.setTextMatrix(row, kStoredColumn, firstCode);
         grid.setTextMatrix(row, kChosenColumn, firstCode);
         grid.setTextMatrix(row, kFirstNumberColumn, kUnsetText);
         grid.setTextMatrix(row, kSecondNumberColumn, kUnsetText);
         if (row >= kFirstComboRow && row <= kLastBasicRow)
-            grid.setTextMatrix(row, kLabelColumn, WbsLabel(row));
+            grid.setTextMatrix(row, kLabelColumn, WbsLabel(comboWbs, basicWbs, row));
     }
     if (!call.table.eof()) {
         call.table.moveFirst();

@@ -213,10 +213,16 @@ protected:
             QObject::disconnect(connection);
     }
 
-    void addCaption(const HostLabel& caption, const QLabel& label, std::vector<Shown>& shown)
+    // A caption of a fixed width has its label's room; one the window makes as wide as its text
+    // only its label's height.
+    enum class CaptionWidth { Fixed, OfItsText };
+    void addCaption(const HostLabel& caption, const QLabel& label, std::vector<Shown>& shown, CaptionWidth width)
     {
+        QSize room = label.contentsRect().size();
+        if (width == CaptionWidth::OfItsText)
+            room.setWidth(QWIDGETSIZE_MAX);
         if (caption.Visible())
-            shown.push_back({"caption", caption.Caption(), -1, -1, label.contentsRect().size()});
+            shown.push_back({"caption", caption.Caption(), -1, -1, room});
     }
 
     // Lays the sheet out and fills it as the tree opens it; every text it shows, with its room.
@@ -226,8 +232,8 @@ protected:
         std::vector<Shown> shown;
         addFixedCells(grid(), shown);
         addChoiceLists(mmc, shown);
-        addCaption(window().lblTenant(), *reference_->lblTenant().widget(), shown);
-        addCaption(window().lblGroup(), *reference_->lblGroup().widget(), shown);
+        addCaption(window().lblTenant(), *reference_->lblTenant().widget(), shown, CaptionWidth::Fixed);
+        addCaption(window().lblGroup(), *reference_->lblGroup().widget(), shown, CaptionWidth::OfItsText);
         grid::GridView view(&grid());
         view.setFont(gridFont());
         for (Shown& text : shown)

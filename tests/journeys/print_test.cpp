@@ -18,6 +18,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
@@ -331,6 +332,29 @@ TEST_F(PrintJourney, Mmc300And724PrintInItalianWithEveryLineWhole)
         }
         QFile::remove(pdf);
 
+        click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
+        click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kCancelItem]).center());
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        closeSheet(sheet);
+    }
+}
+
+// The view of the station information and of the trunk overview prints as their selector shows
+// it, in the program's language.
+TEST_F(PrintJourney, Mmc108And409PrintTheirViewInTheLanguage)
+{
+    writeSettings(QStringLiteral("[FORMDEF]\nUSE_LANG=8\n"));
+    startOnFixture();
+    for (const int mmc : {108, 409}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openSheetByKeys(mmc);
+        EXPECT_EQ(sheet.cboGroupBox()->currentText(), QStringLiteral("Posición"));
+        frmPrint& window = printFromToolbar(sheet);
+        const QString printed = window.vpPrint->paragraphs().join(u'\n');
+        EXPECT_TRUE(printed.contains(QStringLiteral("Vista")) && printed.contains(QStringLiteral(": Posición")))
+            << printed.left(400).toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Position"))) << printed.left(400).toStdString();
+        QMenuBar& bar = *window.menuBar();
         click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
         click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kCancelItem]).center());
         EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));

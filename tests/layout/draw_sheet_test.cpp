@@ -137,7 +137,10 @@ TEST_F(DrawSheetTest, TwoLineTitlesAndTwoHeaderRows)
     twoRows.rows = 3;
     twoRows.heights = {300, 300};
     setLayout(997, twoRows);
-    setTexts("mmc_text", 997, NumberedTexts(44));
+    std::map<int, QString> texts997 = NumberedTexts(44);
+    texts997[310] = "Restart";   // the logs of the group selector
+    texts997[311] = "S/W Exception";
+    setTexts("mmc_text", 997, texts997);
     DrawSheet(997, 0, 0);
     EXPECT_EQ(grid.TextMatrix(0, 0), "T0");
     EXPECT_EQ(grid.TextMatrix(1, 0), "T1");

@@ -70,13 +70,14 @@ Port  Station  Forward Type  All Calls  Outside No.  Busy  Outside No.  No Answe
 class FilePrintTest : public PrintFileTest {
 protected:
     // A sheet of one fixed row and column and two columns, its selectors as given ("10":
-    // tenants shown, groups hidden), filled by the recording procedure.
+    // tenants shown, groups hidden), filled by the recording procedure. Texts 310-312 name the
+    // entries of a group selector that takes its entries from the sheet's texts (810's levels).
     void recordedSheet(int mmc, const QString& selectors)
     {
         LayoutRow layout;
         layout.selectors = selectors;
         setLayout(mmc, layout);
-        setTexts("mmc_text", mmc, {{0, "Key"}, {1, "Value"}});
+        setTexts("mmc_text", mmc, {{0, "Key"}, {1, "Value"}, {310, "System"}, {311, "Rack"}, {312, "Card"}});
         useRecordingFill(SheetRangeOf(std::int16_t(mmc)));
     }
 

@@ -73,19 +73,23 @@ TEST_F(WindowTest, TheWheelOverTheGridReachesMouseWheelUnlessSwitchedOff)
     }
 }
 
+// The grid fills the window, keeping the margin of its left edge at the right and the bottom; in a
+// window that ends above the grid's top no grid shows.
 TEST_F(WindowTest, TheGridFollowsTheWindowSize)
 {
     frmChild* sheet = open(100);
     QWidget* view = sheet->grdFormView();
     const int dpi = sheet->logicalDpiX();
-    auto twips = [dpi](int pixels) { return pixels * 1440 / dpi; };
     auto pixels = [dpi](int twips) { return twips * dpi / 1440; };
-    sheet->resize(pixels(9000), pixels(7000));
-    EXPECT_NEAR(twips(view->width()), 8000, 30);
-    EXPECT_NEAR(twips(view->height()), 7000 - 195 - 2000, 30);
-    const QSize before = view->size();
-    sheet->resize(pixels(1400), pixels(2500));
-    EXPECT_EQ(view->size(), before);
+    for (const QSize size : {QSize(9000, 7000), QSize(5100, 3600)}) {
+        sheet->resize(pixels(size.width()), pixels(size.height()));
+        const QRect grid(view->mapTo(sheet, QPoint()), view->size());
+        EXPECT_EQ(grid.left(), pixels(90));
+        EXPECT_EQ(sheet->width() - 1 - grid.right(), grid.left()) << size.width();
+        EXPECT_EQ(sheet->height() - 1 - grid.bottom(), grid.left()) << size.height();
+    }
+    sheet->resize(pixels(1400), pixels(1000));
+    EXPECT_EQ(view->height(), 0);
 }
 
 TEST_F(WindowTest, AnAcceptedEditMarksTheSheetModified)
