@@ -156,6 +156,7 @@ TEST_P(NarrowGridsJourney, EveryNarrowGridScrollsAndFollowsTheCurrentCell)
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openSheetByMouse(mmc);
         chooseFromWindowMenu(kTileVertically);
+        screenshot(window_, QStringLiteral("tiled_mmc%1_%2_%3").arg(mmc).arg(screen.name, screen.languageName));
         grid::GridView& view = *sheet.grdFormView();
         const grid::GridModel& grid = sheet.grdForm();
         if (view.isVisible()) {

@@ -222,6 +222,7 @@ TEST_P(SheetLanguagesJourney, EverySheetShowsItsTextsInTheLanguage)
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         dialogs::Script unexpected;   // a message nobody expects fails the journey instead of waiting
         frmChild& sheet = openSheetByMouse(mmc);
+        screenshot(window_, QStringLiteral("%1_mmc%2").arg(QLatin1String(GetParam().name)).arg(mmc));
         check(mmc, shownTexts(sheet));
         for (const int view : viewEntries(sheet)) {
             dialogs::Script emptyView;   // a group without records tells so and shows the sheet's layout
