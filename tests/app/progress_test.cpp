@@ -3,6 +3,7 @@
 // of a second.
 
 #include "shell_fixture.h"
+#include "../common/outside_wait.h"
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
@@ -166,12 +167,12 @@ TEST_F(ProgressTest, HiddenItGivesTheKeysBackToTheMainWindow)
 {
     derEdevud& window = startProgram();
     window.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }, 5000));
+    ASSERT_TRUE(waitUntilOutside([&] { return window.isActiveWindow(); }));
     for (int use = 0; use < 2; ++use) {
         ShowProgress("a", "b");
-        ASSERT_TRUE(waitUntil([] { return ProgressWindow()->isActiveWindow(); }, 5000)) << use;
+        ASSERT_TRUE(waitUntilOutside([] { return ProgressWindow()->isActiveWindow(); })) << use;
         HideProgress();
-        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }, 5000)) << use;
+        EXPECT_TRUE(waitUntilOutside([&] { return QApplication::activeWindow() == &window; })) << use;
     }
 }
 

@@ -1,6 +1,7 @@
 // The serial links: short result codes, a dead line, and the modem's dialling and hang-up.
 
 #include "link_fixture.h"
+#include "../common/outside_wait.h"
 
 #include "core/wait.h"
 
@@ -153,7 +154,7 @@ TEST_F(ModemLink, HangUpKeepsTheEscapeGuardTime)
 {
     ASSERT_TRUE(goOnLine());
     CloseLink();
-    EXPECT_TRUE(waitUntil([this] { return sim_->hangups() == 1; }, 2000));
+    EXPECT_TRUE(waitUntilOutside([this] { return sim_->hangups() == 1; }));
     EXPECT_TRUE(sim_->modemCommands().contains(QStringLiteral("ATZ")));
 }
 

@@ -2,6 +2,7 @@
 // over loopback TCP, a direct cable and a modem on a pseudo-terminal.
 
 #include "link_fixture.h"
+#include "../common/outside_wait.h"
 
 #include "core/wait.h"
 
@@ -27,10 +28,10 @@ TEST_P(EachLink, LogsInStoresTheSystemInformationAndLogsOut)
 
     Disconnect();
     EXPECT_EQ(gbOnLine, 0);
-    ASSERT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }, 2000))
+    ASSERT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }))
         << "the logout reaches the system before the link closes";
     if (GetParam() == LinkUnderTest::Modem) {
-        EXPECT_TRUE(waitUntil([this] { return sim_->hangups() == 1; }, 2000)) << "the modem is hung up";
+        EXPECT_TRUE(waitUntilOutside([this] { return sim_->hangups() == 1; })) << "the modem is hung up";
     }
     EXPECT_EQ(promptCount(), GetParam() == LinkUnderTest::Modem ? 1 : 0) << "only the modem's question";
 }
@@ -47,7 +48,7 @@ TEST_P(EachLink, ThirtyFrameReplyIsAcknowledgedAfterFrames24And30AndDecodedOnce)
     ASSERT_EQ(decoded_.size(), 1u);
     EXPECT_EQ(decoded_[0].msgId, kMmcMessage);
     EXPECT_EQ(decoded_[0].data, data);
-    ASSERT_TRUE(waitUntil([this] { return sim_->ackPoints(kMmcMessage).size() == 2; }, 2000));
+    ASSERT_TRUE(waitUntilOutside([this] { return sim_->ackPoints(kMmcMessage).size() == 2; }));
     EXPECT_EQ(sim_->ackPoints(kMmcMessage), (std::vector<int>{24, 30}));
 }
 

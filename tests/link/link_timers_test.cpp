@@ -1,6 +1,7 @@
 // Keep-alive and idle lock-out on a clock scaled down to milliseconds.
 
 #include "link_fixture.h"
+#include "../common/outside_wait.h"
 
 #include "core/wait.h"
 
@@ -39,7 +40,7 @@ TEST_P(IdleLink, IsLoggedOutAfterTheLimit)
     ASSERT_TRUE(waitUntil([] { return gbOnLine == 0; }, 4 * kLockOutTickMs));
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->title, markerText(2280));
-    EXPECT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }, 2000));
+    EXPECT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }));
     EXPECT_FALSE(link_->tmrLockOut.enabled());
     EXPECT_FALSE(link_->tmrAlive.enabled());
 }

@@ -5,6 +5,7 @@
 // Off-Line ends it too.
 
 #include "../tree/online_fixture.h"
+#include "../common/outside_wait.h"
 #include "transfer_link_fixture.h"
 
 #include "app/derEdevud.h"
@@ -147,7 +148,7 @@ TEST_P(OnLineEditor, AnEditedCellReachesTheSystemsTable)
     window_->mnuLink_Click(1);   // Mode Off-Line
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(gnOpenSheets, 0);
-    EXPECT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }, 2000));
+    EXPECT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }));
 }
 
 TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
@@ -256,7 +257,7 @@ TEST_P(OnLineEditor, ModeOffLineLetsTheEditedSheetSendItsChangeFirst)
     EXPECT_EQ(systemDigitsOfPort0(), "0123");
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(gnOpenSheets, 0);
-    EXPECT_TRUE(waitUntil([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }, 2000));
+    EXPECT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }));
 }
 
 // A logout by the system ends the on-line mode unasked: the edit can no longer reach the

@@ -2,6 +2,7 @@
 // the system information, the initial reads, the on-line tree, and the ways the start fails.
 
 #include "online_fixture.h"
+#include "../common/outside_wait.h"
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
@@ -166,7 +167,7 @@ TEST_F(OnLineLoginTest, ASystemBeyondTheNewestVersionIsAskedAbout)
         EXPECT_EQ(gnDbVersion, 180);
         EXPECT_EQ(gbOnLine, 0);
         ++logouts;
-        EXPECT_TRUE(waitUntil([&] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == logouts; }, 2000));
+        EXPECT_TRUE(waitUntilOutside([&] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == logouts; }));
         CloseLink();
     }
 }
