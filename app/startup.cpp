@@ -4,10 +4,10 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/vb.h"
-#include "dbtools/temporary_files.h"
 #include "grid/grid_model.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
 
 #include <QApplication>
 #include <QCoreApplication>

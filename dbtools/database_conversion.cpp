@@ -1,12 +1,12 @@
 #include "dbtools/database_conversion.h"
 #include "core/regular_file.h"
 #include "db/db.h"
-#include "dbtools/temporary_files.h"
 
 #include "dbtools/upgrade.h"
 #include "sheetdef/workdb.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
 
 #include <QDir>
 #include <QFile>

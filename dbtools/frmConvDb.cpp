@@ -3,10 +3,10 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "dbtools/frmUpgrade.h"
-#include "dbtools/temporary_files.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
+#include "shellstate/temporary_files.h"
 #include "shellstate/text_lookup.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 
 #include "db/db.h"
 #include "dbtools/initial_dial_plan.h"
-#include "dbtools/temporary_files.h"
 #include "dbtools/upgrade.h"
 #include "sheetdef/workdb.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -282,7 +282,7 @@ bool FillCardPortList(std::int32_t row, std::int32_t col)
     return true;
 }
 
-void CloseFilePrint()
+void CloseFilePrint(bool complete)
 {
     // The host is released and the sheet windows get it back also when the file fails.
     struct Release {
@@ -292,6 +292,6 @@ void CloseFilePrint()
             gobjSheetHost = dynamic_cast<SheetHost*>(Windows().activeForm());
         }
     } release;
-    if (gobjOffscreenSheet)
+    if (gobjOffscreenSheet && complete)
         gobjOffscreenSheet->EndPrint();
 }

@@ -5,7 +5,8 @@
 // walked, and each filled grid goes into the file under the MMC's heading.
 //
 // A run: OpenFilePrint, PrintMmcToFile once per MMC in list order, CloseFilePrint. The file and
-// definitions errors of a run raise; CloseFilePrint is called on every path, also after one.
+// definitions errors of a run raise; CloseFilePrint is called on every path, also after one,
+// and a file that was at the path is replaced only by a complete run.
 
 #include "print/offscreen_sheet.h"
 
@@ -21,7 +22,7 @@ class Database;
 // The host of the run in progress; none between runs.
 extern std::unique_ptr<OffscreenSheet> gobjOffscreenSheet;
 
-// Makes a new host the sheet host and opens the output file at `path` (replacing it).
+// Makes a new host the sheet host and opens the output file for `path` (replacing it at the end).
 void OpenFilePrint(db::Database& work, db::Database& definitions, std::uint8_t language, const QString& path);
 
 // Writes the section of one MMC: CR LF "[" text "]", then its grids, or the no-data line when
@@ -38,6 +39,7 @@ void PrintSheetOfIndex();
 // Whether the card list row holds a card whose ports now stand in grdToll (MMC 806).
 bool FillCardPortList(std::int32_t row, std::int32_t col);
 
-// Completes the file and releases the host; the sheet host is the active sheet window again,
+// Completes the file and puts it at the path when the run is `complete` (else a file there
+// stays as it was), and releases the host; the sheet host is the active sheet window again,
 // or none. Raises when the file could not be completed, after all of that.
-void CloseFilePrint();
+void CloseFilePrint(bool complete = true);

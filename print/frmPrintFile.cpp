@@ -357,7 +357,7 @@ bool frmPrintFile::printToFile(const QString& path, int count, QStringList& unpr
         written = false;
     }
     try {
-        CloseFilePrint();
+        CloseFilePrint(written);
     } catch (const std::exception&) {
         written = false;
     }

@@ -2,7 +2,6 @@
 
 #include "grid/grid_model.h"
 #include "print/text_layout.h"
-#include "shellstate/write_target.h"
 
 #include <QStringList>
 
@@ -15,10 +14,10 @@ namespace {
 constexpr int kColumnGap = 2;
 const QString kPortListIndent = QStringLiteral("    ");
 
-[[noreturn]] void fail(const QFile& file, const char* what)
+[[noreturn]] void fail(const QString& path, const QFile& file, const char* what)
 {
     throw std::runtime_error(QStringLiteral("%1 %2: %3")
-                                 .arg(QLatin1String(what), file.fileName(), file.errorString())
+                                 .arg(QLatin1String(what), path, file.errorString())
                                  .toStdString());
 }
 
@@ -64,11 +63,10 @@ OffscreenSheet::~OffscreenSheet() = default;
 void OffscreenSheet::InitPrint(db::Database&, db::Database&, std::uint8_t, const QString& path, db::Database*,
                                std::int32_t)
 {
-    file_.close();
-    file_.setFileName(path);
+    path_ = path;
     std::optional<std::int16_t> refusal;
-    if (!OpenWriteTarget(file_, path, refusal))
-        fail(file_, refusal ? "refused as a target:" : "cannot create");
+    if (!file_.open(path, refusal))
+        fail(path_, file_.file(), refusal ? "refused as a target:" : "cannot create");
 }
 
 void OffscreenSheet::ResetSheet()
@@ -112,18 +110,16 @@ void OffscreenSheet::EndPrint()
 {
     if (!file_.isOpen())
         return;
-    if (!file_.flush())
-        fail(file_, "cannot write");
-    file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        fail(file_, "cannot close");
+    std::optional<std::int16_t> refusal;
+    if (!file_.place(refusal))
+        fail(path_, file_.file(), refusal ? "refused as a target:" : "cannot write");
 }
 
 void OffscreenSheet::writeLine(const QString& text)
 {
     const QByteArray bytes = (text + QStringLiteral("\r\n")).toUtf8();
-    if (!file_.isOpen() || file_.write(bytes) != bytes.size())
-        fail(file_, "cannot write");
+    if (!file_.isOpen() || file_.file().write(bytes) != bytes.size())
+        fail(path_, file_.file(), "cannot write");
 }
 
 void OffscreenSheet::writeGrid(const grid::GridModel& grid, const QString& indent)

@@ -7,13 +7,14 @@
 // in the grid), each shown column's text padded with blanks to the column's widest text plus
 // two; the lines of a cell are joined as a heading's lines (JoinedHeadingLines) and each line
 // loses its trailing blanks. With the card-list option, port lists (PrintGrid(kPrintPorts))
-// stand indented under their card headings. The file is UTF-8 with CR LF line ends; InitPrint replaces a file at the path.
+// stand indented under their card headings. The file is UTF-8 with CR LF line ends; a file at the
+// path is replaced by a finished run only, in one rename (WholeWriteTarget).
 //
 // A failure to create or write the file raises std::runtime_error.
 
 #include "sheetdef/headless_host.h"
+#include "shellstate/write_target.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -70,7 +71,7 @@ public:
     PlainText& txtMmc() { return mmc_; }
     PlainText& txtTemp() { return temp_; }
 
-    // Opens the output file at `path`, replacing one that is there. The sheets read the
+    // Opens the output file for `path`, which replaces one there at EndPrint. The sheets read the
     // databases and the language through gdbWork, gdbSheetInfo and gnLanguage, which the run
     // leaves unchanged; the last two arguments are not used.
     void InitPrint(db::Database& work, db::Database& definitions, std::uint8_t language, const QString& path,
@@ -86,7 +87,8 @@ public:
     // Whether a part of the section that ResetSheet began could not be printed.
     bool SectionUnprinted() const { return sectionUnprinted_; }
     void setSectionUnprinted() { sectionUnprinted_ = true; }
-    // Completes and closes the file; nothing more can be written.
+    // Completes the file and puts it in the place of `path`; nothing more can be written. A run
+    // that ends without it leaves a file at `path` as it was.
     void EndPrint();
 
 private:
@@ -99,5 +101,6 @@ private:
     PlainText temp_;
     int printOption_ = 0;
     bool sectionUnprinted_ = false;
-    QFile file_;
+    QString path_;
+    WholeWriteTarget file_;
 };

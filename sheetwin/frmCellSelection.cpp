@@ -1,6 +1,7 @@
 #include "sheetwin/frmCellSelection.h"
 
 #include "core/dialogs.h"
+#include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/sheetwin_globals.h"
@@ -22,23 +23,6 @@ constexpr int kBelowTreeTop = 1500;
 int pixels(const QWidget* widget, int twips)
 {
     return twips * widget->logicalDpiX() / 1440;
-}
-
-bool isNavigationKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -92,7 +76,7 @@ bool frmCellSelection::eventFilter(QObject* watched, QEvent* event)
     if (watched != lstCellItem || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (isNavigationKey(key->key()))
+    if (grid::IsMovingKey(key->key()))
         return false;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
         pick();

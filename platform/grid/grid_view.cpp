@@ -121,15 +121,9 @@ bool isCommandKey(const QKeyEvent& event)
         return false;
     if (event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Paste))
         return false;
+    if (IsMovingKey(event.key()))
+        return false;
     switch (event.key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
     case Qt::Key_Control:
@@ -184,6 +178,23 @@ QLineEdit* lineEditOf(QWidget* editor)
 QRect CellTextRect(const QRect& cell)
 {
     return cell.adjusted(2, 1, -3, -2);
+}
+
+bool IsMovingKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- axis -------------------------------------------------------------------------------------

@@ -39,6 +39,9 @@ namespace grid {
 // Where the grid writes a cell's text within the cell's rectangle: the rest is padding.
 QRect CellTextRect(const QRect& cell);
 
+// The keys that move within a grid, a list or a text: the arrows, Home, End, Page Up and Down.
+bool IsMovingKey(int key);
+
 class GridView : public QAbstractScrollArea {
     Q_OBJECT
 

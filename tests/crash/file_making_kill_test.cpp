@@ -1,7 +1,9 @@
-// A conversion of an older-system file, File / New, an upgrade and the rows of a File Import,
-// killed just before one of their writes or syncs, from the first to the last: the file they
-// make or change is either as it was or whole, and the working copy or journal a killed run
-// left beside it is gone once the program has started again and opened the file.
+// A conversion of an older-system file, File / New, an upgrade, the rows of a File Import and a
+// Print to File, killed just before one of their writes or syncs, from the first to the last:
+// the file they make or change is either as it was or whole (a file that was not there is
+// absent or finished), the working copy or journal a killed run left beside it, and the
+// conversion's copy of its source in the temporary folder, are gone once the program has
+// started again and opened the file, and what they only read keeps every byte.
 
 #include "file_content.h"
 #include "saving_work.h"
@@ -10,15 +12,20 @@
 
 #include "core/settings.h"
 #include "db/db.h"
-#include "dbtools/temporary_files.h"
+#include "shellstate/temporary_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,19 +33,36 @@ struct Maker {
     const char* name;
     const char* command;
     const char* made;       // the file's name in the folder
-    const char* table;      // a table the finished file holds rows of
+    const char* table;      // a table the finished file holds rows of; none: a text file, taken whole
+    const char* earlier;    // the text file's content before the run; none: it is not there
     bool workingCopy;       // writes a working copy beside the file, its name in the settings
+    bool readsSource;       // reads the older-system file, through a copy in the temporary folder
+    bool readsDatabases;    // only reads the work file and the definitions
+    std::array<const char*, 2> kinds;   // the moments it is killed at, counted by the child
 };
 
+constexpr std::array<const char*, 2> kEngineMoments = {"write", "sync"};
+constexpr std::array<const char*, 2> kPrintoutMoments = {"printout", "placing"};
+
 const Maker kMakers[] = {
-    {"Conversion", "convert", "converted.dpl", "724", true},
-    {"NewFile", "new", "new.dpl", "724", true},
-    {"Upgrade", "upgrade", "upgraded.dpl", "file_info", false},
-    {"Import", "import", "work.dpl", "104", false},
+    {"Conversion", "convert", "converted.dpl", "724", nullptr, true, true, false, kEngineMoments},
+    {"NewFile", "new", "new.dpl", "724", nullptr, true, false, false, kEngineMoments},
+    {"Upgrade", "upgrade", "upgraded.dpl", "file_info", nullptr, false, false, false, kEngineMoments},
+    {"Import", "import", "work.dpl", "104", nullptr, false, false, false, kEngineMoments},
+    {"PrintOverAnEarlierFile", "print", "print.txt", nullptr, "an earlier printout\r\n", true, false, true,
+     kPrintoutMoments},
+    {"PrintToANewFile", "print", "print.txt", nullptr, nullptr, true, false, true, kPrintoutMoments},
 };
 
 constexpr int kChildTimeoutMs = 120000;
-constexpr int kMomentsPerKind = 8;   // kill points spread over the writes, and over the syncs
+constexpr int kMomentsPerKind = 8;   // kill points spread over the moments of each kind
+constexpr int kShownContent = 400;   // characters of a wrong file's content in a failure
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class FileMakingKillTest : public ::testing::TestWithParam<Maker> {
 protected:
@@ -48,8 +72,13 @@ protected:
         saving_work::prepareFolder(prepared());
         ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_OLD_SYSTEM_FILE), saving_work::olderSystemFile(prepared())));
         ASSERT_TRUE(copyWritable(builtDbFile(QStringLiteral("D100pInit_org.mdb")), upgradable(prepared())));
-        if (QFile::exists(made(prepared())))
-            before_ = recordsOf(made(prepared()), GetParam().table);
+        if (GetParam().earlier)
+            writeEarlierText();
+        existedBefore_ = QFile::exists(made(prepared()));
+        if (existedBefore_)
+            before_ = contentOf(made(prepared()));
+        for (const QString& file : onlyRead(prepared()))
+            readBytes_ << bytesOf(file);
         const QString folder = dir_.filePath(QStringLiteral("whole"));
         copyFolder(folder);
         QProcess child;
@@ -58,30 +87,64 @@ protected:
         ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
         const QList<QByteArray> words = child.readAllStandardOutput().split('\n').value(1).split(' ');
         ASSERT_EQ(words.value(0), "writes");
-        writes_ = words.value(1).toInt();
-        syncs_ = words.value(3).toInt();
-        ASSERT_GT(writes_, 0);
-        ASSERT_GT(syncs_, 0);
-        finished_ = recordsOf(made(folder), GetParam().table);
+        counts_ = {{"write", words.value(1).toInt()}, {"sync", words.value(3).toInt()},
+                   {"settings", words.value(5).toInt()}, {"printout", words.value(7).toInt()}, {"placing", 1}};
+        for (const char* kind : GetParam().kinds)
+            ASSERT_GT(countOf(kind), 0) << kind;
+        finished_ = contentOf(made(folder));
         ASSERT_FALSE(finished_.isEmpty());
         ASSERT_NE(finished_, before_);
+        expectNothingLeftOf(folder);
     }
 
     QString prepared() const { return dir_.path(); }
     QString made(const QString& folder) const { return QDir(folder).filePath(GetParam().made); }
     static QString upgradable(const QString& folder) { return QDir(folder).filePath(QStringLiteral("upgraded.dpl")); }
+    // The child's temporary folder, inside the test's folder so that what it leaves there is seen.
+    static QString temporaryFolder(const QString& folder) { return QDir(folder).filePath(QStringLiteral("tmp")); }
+    int countOf(std::string_view kind) const { return counts_.at(std::string(kind)); }
+
+    // The files the run only reads: the older-system file always, the databases for a print.
+    QStringList onlyRead(const QString& folder) const
+    {
+        QStringList files{saving_work::olderSystemFile(folder)};
+        if (GetParam().readsDatabases)
+            files << saving_work::workFile(folder) << saving_work::definitionsFile(folder);
+        return files;
+    }
+
+    void writeEarlierText() const
+    {
+        QFile file(made(prepared()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(GetParam().earlier), qint64(qstrlen(GetParam().earlier)));
+    }
+
+    // A database's records of the table, or a text file's bytes.
+    QStringList contentOf(const QString& path) const
+    {
+        if (!GetParam().table)
+            return {QString::fromLatin1(bytesOf(path).toHex())};
+        return recordsOf(path, GetParam().table);
+    }
 
     void copyFolder(const QString& to) const
     {
         QDir(to).removeRecursively();
-        QDir().mkpath(to);
-        for (const QString& file : {saving_work::workFile(prepared()), saving_work::definitionsFile(prepared()),
-                                    saving_work::olderSystemFile(prepared()), upgradable(prepared())})
+        QDir().mkpath(temporaryFolder(to));
+        QStringList files{saving_work::workFile(prepared()), saving_work::definitionsFile(prepared()),
+                          saving_work::olderSystemFile(prepared()), upgradable(prepared())};
+        if (existedBefore_ && !files.contains(made(prepared())))
+            files << made(prepared());
+        for (const QString& file : files)
             ASSERT_TRUE(QFile::copy(file, QDir(to).filePath(QFileInfo(file).fileName()))) << file.toStdString();
     }
 
     void run(QProcess& child, const QStringList& arguments) const
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporaryFolder(arguments.value(0)));
+        child.setProcessEnvironment(environment);
         child.start(QStringLiteral(CORV_SAVING_CHILD), QStringList{GetParam().command} + arguments);
         ASSERT_TRUE(child.waitForStarted(kChildTimeoutMs));
         ASSERT_TRUE(child.waitForFinished(kChildTimeoutMs));
@@ -93,12 +156,12 @@ protected:
     {
         settings::useFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
         RemoveLeftTemporaries();
-        if (QFile::exists(made(folder)))
+        if (GetParam().table && QFile::exists(made(folder)))
             db::Database::open(made(folder));
     }
 
-    // The writer killed just before the moment-th write, sync or rename onto the settings file;
-    // then the next start: nothing left beside the file, which is as it was or whole.
+    // The writer killed just before the moment-th moment of the kind; then the next start:
+    // nothing left beside the file, which is as it was or whole.
     void killAndStartAgain(const char* kind, int moment)
     {
         const QString folder = dir_.filePath(QStringLiteral("killed"));
@@ -107,41 +170,62 @@ protected:
         run(child, {folder, QStringLiteral("1"), QString::number(moment), QLatin1String(kind)});
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
         startAgainIn(folder);
-        const QFileInfoList left = QDir(folder).entryInfoList(
-            {QStringLiteral("*.tmp"), QStringLiteral("*-journal"), QStringLiteral("*-wal"), QStringLiteral("*-shm")},
-            QDir::Files);
-        for (const QFileInfo& file : left)
-            ADD_FAILURE() << "left: " << file.fileName().toStdString() << " of " << file.size() << " bytes";
+        expectNothingLeftOf(folder);
         if (QFile::exists(made(folder))) {
-            EXPECT_EQ(integrityOf(made(folder)), "ok");
-            const QStringList records = recordsOf(made(folder), GetParam().table);
-            EXPECT_TRUE(records == finished_ || records == before_) << records.join(u' ').toStdString();
+            if (GetParam().table)
+                EXPECT_EQ(integrityOf(made(folder)), "ok");
+            const QStringList content = contentOf(made(folder));
+            // A file that was not there is never taken for a finished one while it is half made.
+            EXPECT_TRUE(content == finished_ || (existedBefore_ && content == before_))
+                << content.join(u' ').left(kShownContent).toStdString();
+        } else {
+            EXPECT_FALSE(existedBefore_) << "the file is gone";
         }
     }
 
+    // No working copy, journal or copy of the source left, and what the run only reads as it was.
+    void expectNothingLeftOf(const QString& folder) const
+    {
+        const QStringList logs{QStringLiteral("*.tmp"), QStringLiteral("*-journal"), QStringLiteral("*-wal"),
+                               QStringLiteral("*-shm")};
+        for (const QFileInfo& file : QDir(folder).entryInfoList(logs, QDir::Files))
+            ADD_FAILURE() << "left: " << file.fileName().toStdString() << " of " << file.size() << " bytes";
+        for (const QFileInfo& file : QDir(temporaryFolder(folder)).entryInfoList(QDir::Files | QDir::Hidden))
+            ADD_FAILURE() << "left in the temporary folder: " << file.fileName().toStdString();
+        const QStringList files = onlyRead(folder);
+        for (int i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(bytesOf(files[i]) == readBytes_[i]) << "written: " << files[i].toStdString();
+    }
+
     QTemporaryDir dir_;
-    int writes_ = 0;
-    int syncs_ = 0;
-    QStringList before_;     // the made file's records before the run; none when it is new
+    std::map<std::string, int> counts_;   // the moments of each kind a whole run takes
+    bool existedBefore_ = false;
+    QList<QByteArray> readBytes_;         // of onlyRead(), before the run
+    QStringList before_;                  // the made file's content before the run; none when it is new
     QStringList finished_;
 };
 
 TEST_P(FileMakingKillTest, AKilledRunLeavesNoHalfFileAndNoWorkingCopyAfterTheNextStart)
 {
-    for (const char* kind : {"write", "sync"}) {
-        const int total = std::strcmp(kind, "sync") == 0 ? syncs_ : writes_;
-        for (int step = 0; step < kMomentsPerKind; ++step) {
-            const int moment = 1 + (total - 1) * step / (kMomentsPerKind - 1);
+    for (const char* kind : GetParam().kinds) {
+        const int total = countOf(kind);
+        std::set<int> moments;
+        for (int step = 0; step < kMomentsPerKind; ++step)
+            moments.insert(1 + (total - 1) * step / (kMomentsPerKind - 1));
+        for (const int moment : moments) {
             SCOPED_TRACE(QStringLiteral("killed before %1 %2 of %3").arg(kind).arg(moment).arg(total).toStdString());
             killAndStartAgain(kind, moment);
             if (HasFailure())
                 return;
         }
     }
-    // Killed while the working copy's name is being recorded, as it is made and as it goes.
+    // Killed while the name of a working copy (or of the source's copy) is being recorded, as
+    // it is made and as it goes.
     if (GetParam().workingCopy) {
-        for (int moment : {1, 2}) {
-            SCOPED_TRACE(QStringLiteral("killed at settings rename %1").arg(moment).toStdString());
+        const int renames = countOf("settings");
+        ASSERT_GE(renames, GetParam().readsSource ? 4 : 2);
+        for (int moment = 1; moment <= renames; ++moment) {
+            SCOPED_TRACE(QStringLiteral("killed at settings rename %1 of %2").arg(moment).arg(renames).toStdString());
             killAndStartAgain("settings", moment);
         }
     }

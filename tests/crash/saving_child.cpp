@@ -1,25 +1,32 @@
 // The program the kill tests start and kill: it opens a prepared folder, says "ready" and then
 // saves the forward sheet (or decodes the download) over and over, variant 1, 2, 1, ... until
-// it is killed, or `rounds` times when given (then it tells the writes and syncs they took).
-// `convert` converts the folder's older-system file into converted.dpl, `new` makes new.dpl
-// with File / New, `upgrade` upgrades the folder's upgraded.dpl from 1.00 to 1.75 and `import`
-// writes a name for every station into MMC 104 of work.dpl as Create of File Import does, each
-// once per round; the upgrade writes its log into the folder. With `kill-at` it kills itself
-// just before that write (or that sync, when `sync` follows; or that rename onto the settings
-// file, when `settings` follows: where a working copy's name is recorded). Any prompt or failed
-// round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]
+// it is killed, or `rounds` times when given (then it tells the engine's writes and syncs, the
+// renames onto the settings file and the writes into the printout that the rounds took).
+// `convert` converts the folder's older-system file into converted.dpl through a compacted
+// copy in the temporary folder (TMPDIR), `new` makes new.dpl with File / New, `upgrade`
+// upgrades the folder's upgraded.dpl from 1.00 to 1.75, `import` writes a name for every
+// station into MMC 104 of work.dpl as Create of File Import does and `print` prints two sheets
+// into print.txt with Print to File, each once per round; the upgrade writes its log into the
+// folder. With `kill-at` it kills itself just before that write of the engine (or that sync,
+// when `sync` follows; that rename onto the settings file, when `settings` follows: where a
+// working copy's name is recorded; that write into the printout, with `printout`; that rename
+// onto the printout, with `placing`). Any prompt or failed round ends it with 1.
+//   saving_child save|decode|convert|new|upgrade|import|print <folder> [rounds] [kill-at]
+//                [sync|settings|printout|placing]
 
 #include "failing_disk.h"
 #include "saving_work.h"
 
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "db/db.h"
 #include "dbtools/database_conversion.h"
 #include "dbtools/new_database.h"
 #include "dbtools/upgrade.h"
 #include "import/row_writer.h"
+#include "print/file_print.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +39,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <dlfcn.h>
@@ -39,11 +47,18 @@
 
 namespace {
 
-int settingsRenamesLeft = 0;   // counted from "ready"; 0: no kill at a rename
-
-} // namespace
-
-namespace {
+// The moments counted past the engine's writes and syncs, from "ready" on: a rename (or link)
+// onto the settings file, a write into the printout (or its working copy) and a rename onto
+// the printout.
+struct Moments {
+    int count = 0;
+    int killAt = 0;   // 0: no kill
+};
+bool counting = false;
+Moments settingsRenames;
+Moments printoutWrites;
+Moments printoutRenames;
+constexpr std::string_view kPrintout = "print.txt";
 
 template <typename Function>
 Function realFunction(const char* name)
@@ -51,10 +66,33 @@ Function realFunction(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-void killBeforeSettingsArePlaced(const char* to)
+void reach(Moments& moments)
 {
-    if (settingsRenamesLeft > 0 && std::string_view(to).ends_with("settings.ini") && --settingsRenamesLeft == 0)
+    if (counting && ++moments.count == moments.killAt)
         ::kill(::getpid(), SIGKILL);
+}
+
+std::string_view fileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+void beforeRenameOnto(const char* to)
+{
+    if (std::string_view(to).ends_with("settings.ini"))
+        reach(settingsRenames);
+    else if (fileNameOf(to) == kPrintout)
+        reach(printoutRenames);
+}
+
+// Whether the descriptor writes the printout or its working copy ("print.txt-XXXXXX.tmp").
+bool writesPrintout(int fd)
+{
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
+    return length > 0 && fileNameOf(std::string_view(path, std::size_t(length))).starts_with(kPrintout);
 }
 
 } // namespace
@@ -64,19 +102,30 @@ void killBeforeSettingsArePlaced(const char* to)
 extern "C" int rename(const char* from, const char* to) noexcept
 {
     static const auto real = realFunction<int (*)(const char*, const char*)>("rename");
-    killBeforeSettingsArePlaced(to);
+    beforeRenameOnto(to);
     return real(from, to);
+}
+
+// The printout is written with write(); the engine writes with pwrite().
+extern "C" ssize_t write(int fd, const void* data, size_t size)
+{
+    static const auto real = realFunction<ssize_t (*)(int, const void*, size_t)>("write");
+    if (counting && writesPrintout(fd))
+        reach(printoutWrites);
+    return real(fd, data, size);
 }
 
 extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept
 {
     static const auto real = realFunction<int (*)(int, const char*, int, const char*, int)>("linkat");
-    killBeforeSettingsArePlaced(to);
+    beforeRenameOnto(to);
     return real(fromDir, from, toDir, to, flags);
 }
 
 namespace {
 
+// As Option / Database Conversion does it: the source is copied into the temporary folder,
+// the copy repaired (compacted) and read, and discarded at the end.
 bool convert(const QString& folder)
 {
     gnSystemId = 9;   // the source's system
@@ -85,8 +134,12 @@ bool convert(const QString& folder)
     TConversionSource source;
     source.Path = saving_work::olderSystemFile(folder);
     source.SlotCards.fill(kNoCard);
+    source.Copy = CopyIntoTemporaryFolder(source.Path);
+    db::Database::repair(source.Copy);
     TConversionReport report;
-    return ConvertOlderDatabase(QDir(folder).filePath(QStringLiteral("converted.dpl")), source, {}, report);
+    const bool converted = ConvertOlderDatabase(QDir(folder).filePath(QStringLiteral("converted.dpl")), source, {}, report);
+    DiscardTemporary(source.Copy);
+    return converted;
 }
 
 bool makeNewFile(const QString& folder)
@@ -127,6 +180,22 @@ private:
     int variant_;
 };
 
+// Print to File of the forward sheet of every station and of the station plan into the
+// folder's print.txt, as the print window runs it.
+bool printToFile(const QString& folder)
+{
+    bool complete = true;
+    try {
+        OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, QDir(folder).filePath(QLatin1String(kPrintout)));
+        complete = PrintMmcToFile(102, QStringLiteral("102 : Call Forward"))
+                   && PrintMmcToFile(724, QStringLiteral("724 : Station Numbers"));
+    } catch (const std::exception&) {
+        complete = false;
+    }
+    CloseFilePrint(complete);
+    return complete;
+}
+
 bool importNames(int variant)
 {
     StationNames rows(variant);
@@ -152,6 +221,8 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return upgrade(folder); };
     if (std::strcmp(what, "import") == 0)
         return importNames;
+    if (std::strcmp(what, "print") == 0)
+        return [folder](int) { return printToFile(folder); };
     return [](int variant) {
         saving_work::decode(variant);
         return true;
@@ -163,17 +234,22 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
     saving_work::openFolder(folder);
     std::unique_ptr<saving_work::ForwardSheet> sheet;
     const std::function<bool(int)> write = writerOf(what, folder, sheet);
-    const bool atRename = std::strcmp(at, "settings") == 0;
-    failing_disk::arm({std::strcmp(at, "sync") == 0 ? failing_disk::Operation::Sync : failing_disk::Operation::Write,
-                       killAt > 0 && !atRename ? killAt : INT_MAX, failing_disk::kKillTheProcess});
-    settingsRenamesLeft = atRename ? killAt : 0;
+    const std::string_view kind(at);
+    const bool atEngine = kind.empty() || kind == "write" || kind == "sync";
+    failing_disk::arm({kind == "sync" ? failing_disk::Operation::Sync : failing_disk::Operation::Write,
+                       killAt > 0 && atEngine ? killAt : INT_MAX, failing_disk::kKillTheProcess});
+    settingsRenames.killAt = kind == "settings" ? killAt : 0;
+    printoutWrites.killAt = kind == "printout" ? killAt : 0;
+    printoutRenames.killAt = kind == "placing" ? killAt : 0;
+    counting = true;
     std::puts("ready");
     std::fflush(stdout);
     for (int round = 0; rounds == 0 || round < rounds; ++round) {
         if (!write(1 + round % 2))
             return 1;
     }
-    std::printf("writes %d syncs %d\n", failing_disk::writes(), failing_disk::syncs());
+    std::printf("writes %d syncs %d settings %d printout %d\n", failing_disk::writes(), failing_disk::syncs(),
+                settingsRenames.count, printoutWrites.count);
     sheet.reset();
     saving_work::closeFolder();
     return 0;
@@ -184,7 +260,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import <folder> [rounds] [kill-at] [sync|settings]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print <folder> [rounds] [kill-at] [sync|settings|printout|placing]\n", argv[0]);
         return 2;
     }
     failing_disk::install();

@@ -4,7 +4,7 @@
 #include "../app/shell_fixture.h"
 
 #include "core/settings.h"
-#include "dbtools/temporary_files.h"
+#include "shellstate/temporary_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -53,16 +53,11 @@ class ClosingSheetsJourney : public JourneyTest {
 public:
     static void pressKey(int key, Qt::KeyboardModifiers modifiers) { press(key, modifiers); }
 
-    // A menu opened with a click on its title and an item clicked.
-    void chooseFromMenu(int menu, QAction* item)
+    // A menu opened with a click on its title and an item, which must be enabled, clicked.
+    void chooseEnabledItem(int menu, QAction* item)
     {
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& opened = *window_->mnuMain[menu];
-        window_->activateWindow();
-        click(&bar, bar.actionGeometry(opened.menuAction()).center());
-        ASSERT_TRUE(opened.isVisible()) << "the menu did not open";
         ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
-        click(&opened, opened.actionGeometry(item).center());
+        chooseFromMenu(menu, item);
     }
 
     // Escape closes the import window once it shows; `shown` tells whether it did.
@@ -111,6 +106,27 @@ protected:
         QAction* entry = menu.actions().value(kWindowItems + 1 + index);
         ASSERT_NE(entry, nullptr);
         click(&menu, menu.actionGeometry(entry).center());
+    }
+
+    // The names sheet (104) and the welcome sheet (717) both changed, the names sheet in front,
+    // with what the file held before.
+    struct TwoChangedSheets {
+        frmChild& names;
+        frmChild& welcome;
+        std::vector<QStringList> namesBefore;
+        std::vector<QStringList> welcomeBefore;
+    };
+    TwoChangedSheets changeTwoSheets()
+    {
+        const std::vector<QStringList> namesBefore = recordsOfSavedFile(kNameOfPort1);
+        const std::vector<QStringList> welcomeBefore = recordsOfSavedFile(kWelcomeText);
+        frmChild& names = openSheetByKeys(104);
+        frmChild& welcome = openSheetByKeys(717);
+        typeInCell(welcome, 1, 1, "Welcome");
+        chooseFromWindowList(0);
+        EXPECT_EQ(ActiveSheetWindow(), &names);
+        typeIntoCell(names, kRowOfPort1, kNameCol, "Lobby");
+        return {names, welcome, namesBefore, welcomeBefore};
     }
 
     QString folder_;
@@ -164,20 +180,20 @@ std::vector<ClosingCommand> closingCommands()
              QApplication::processEvents();
          },
          true, 0, {}, [](const dialogs::Script&) { return ProgramEnded(); }},
-        {"CloseAll", [](J& journey) { journey.chooseFromMenu(3, MainWindow()->mnuWindow[7]); }, false, 0, {},
+        {"CloseAll", [](J& journey) { journey.chooseEnabledItem(3, MainWindow()->mnuWindow[7]); }, false, 0, {},
          [](const dialogs::Script&) { return OpenSheetWindows().empty() && gdbWork != nullptr; }},
-        {"FileClose", [](J& journey) { journey.chooseFromMenu(0, MainWindow()->mnuFile[2]); }, false, 0, {},
+        {"FileClose", [](J& journey) { journey.chooseEnabledItem(0, MainWindow()->mnuFile[2]); }, false, 0, {},
          [](const dialogs::Script&) { return gdbWork == nullptr; }},
-        {"DownloadIntoNewFile", [](J& journey) { journey.chooseFromMenu(1, MainWindow()->mnuLink[2]); }, false,
+        {"DownloadIntoNewFile", [](J& journey) { journey.chooseEnabledItem(1, MainWindow()->mnuLink[2]); }, false,
          dialogs::Yes, PromptKind::SaveFile,
          [](const dialogs::Script& user) { return asked(user, PromptKind::SaveFile); }},
-        {"DownloadIntoOpenedFile", [](J& journey) { journey.chooseFromMenu(1, MainWindow()->mnuLink[2]); }, false,
+        {"DownloadIntoOpenedFile", [](J& journey) { journey.chooseEnabledItem(1, MainWindow()->mnuLink[2]); }, false,
          dialogs::No, PromptKind::OpenFile,
          [](const dialogs::Script& user) { return asked(user, PromptKind::OpenFile); }},
         {"OptionFileImport",
          [](J& journey) {
              journey.escapeImportWindowWhenShown(importWindowShown);
-             journey.chooseFromMenu(2, MainWindow()->mnuOption[0]);
+             journey.chooseEnabledItem(2, MainWindow()->mnuOption[0]);
          },
          false, 0, {}, [](const dialogs::Script&) { return importWindowShown; }},
     };
@@ -276,14 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, ClosingCommandJourney, ::testing::ValuesIn(al
 TEST_F(ClosingSheetsJourney, EverySheetChangedBehindAnotherAsksForItself)
 {
     startInFolder();
-    const std::vector<QStringList> namesBefore = recordsOfSavedFile(kNameOfPort1);
-    const std::vector<QStringList> welcomeBefore = recordsOfSavedFile(kWelcomeText);
-    frmChild& names = openSheetByKeys(104);
-    frmChild& welcome = openSheetByKeys(717);
-    typeInCell(welcome, 1, 1, "Welcome");
-    chooseFromWindowList(0);
-    ASSERT_EQ(ActiveSheetWindow(), &names);
-    typeIntoCell(names, kRowOfPort1, kNameCol, "Lobby");
+    const auto [names, welcome, namesBefore, welcomeBefore] = changeTwoSheets();
+    ASSERT_FALSE(HasFailure()) << "the names sheet did not come to the front";
     chooseFromWindowList(1);
     ASSERT_EQ(ActiveSheetWindow(), &welcome);
 
@@ -319,19 +329,13 @@ TEST_F(ClosingSheetsJourney, EverySheetChangedBehindAnotherAsksForItself)
 TEST_F(ClosingSheetsJourney, ACancelAtTheDownloadsQuestionLeavesEverySheetAsItWas)
 {
     startInFolder();
-    const std::vector<QStringList> namesBefore = recordsOfSavedFile(kNameOfPort1);
-    const std::vector<QStringList> welcomeBefore = recordsOfSavedFile(kWelcomeText);
-    frmChild& names = openSheetByKeys(104);
-    frmChild& welcome = openSheetByKeys(717);
-    typeInCell(welcome, 1, 1, "Welcome");
-    chooseFromWindowList(0);
-    ASSERT_EQ(ActiveSheetWindow(), &names);
-    typeIntoCell(names, kRowOfPort1, kNameCol, "Lobby");
+    const auto [names, welcome, namesBefore, welcomeBefore] = changeTwoSheets();
+    ASSERT_FALSE(HasFailure()) << "the names sheet did not come to the front";
 
     {
         dialogs::Script user;
         user.answer(dialogs::Cancel);
-        chooseFromMenu(1, MainWindow()->mnuLink[2]);
+        chooseEnabledItem(1, MainWindow()->mnuLink[2]);
         QApplication::processEvents();
         EXPECT_THAT(user.prompts(), ElementsAre(IsMessage(newOrOpenQuestion())));
     }
@@ -345,7 +349,7 @@ TEST_F(ClosingSheetsJourney, ACancelAtTheDownloadsQuestionLeavesEverySheetAsItWa
     const ExpectedMessage question{.text = text(sheetwin_text::kSaveQuestion)};
     dialogs::Script user;
     user.answer(dialogs::No).answer(dialogs::No);
-    chooseFromMenu(3, MainWindow()->mnuWindow[7]);
+    chooseEnabledItem(3, MainWindow()->mnuWindow[7]);
     EXPECT_THAT(user.prompts(), ElementsAre(IsMessage(question), IsMessage(question)));
     EXPECT_TRUE(OpenSheetWindows().empty());
 }
@@ -381,7 +385,7 @@ TEST_F(ClosingSheetsJourney, NoWhenLeavingASheetShowsTheFileAgain)
         EXPECT_EQ(cell(names, kRowOfPort1, kNameCol), stored) << "the discarded value is still shown";
         EXPECT_EQ(names.Modified(), 0);
         dialogs::Script nothingAsked;
-        chooseFromMenu(3, MainWindow()->mnuWindow[7]);   // Window / Close All
+        chooseEnabledItem(3, MainWindow()->mnuWindow[7]);   // Window / Close All
         EXPECT_TRUE(nothingAsked.prompts().empty());
         EXPECT_TRUE(OpenSheetWindows().empty());
         EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before);

@@ -17,13 +17,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -89,12 +87,8 @@ protected:
             screenshot(window, "frmConvDb");
             press(Qt::Key_Return);
         });
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& option = *window_->mnuMain[2];
-        click(&bar, bar.actionGeometry(option.menuAction()).center());
-        EXPECT_TRUE(option.isVisible()) << "the Option menu did not open";
         EXPECT_TRUE(window_->mnuOption[3]->isEnabled());
-        click(&option, option.actionGeometry(window_->mnuOption[3]).center());
+        chooseFromMenu(2, window_->mnuOption[3]);
         return done;
     }
 };
@@ -214,13 +208,6 @@ private:
     QByteArray before_;
 };
 
-QByteArray digestOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
-}
-
 // The source is only read, whether the system lets it be written or not (the tests may run as
 // root, whom mode 0444 does not stop): it converts, keeps its bytes, is opened for reading
 // alone, nothing is made beside it, and its copy leaves the temporary folder with the window.
@@ -281,11 +268,7 @@ TEST_F(ConversionJourney, APipeChosenAsTheSourceIsRefusedAtOnce)
         shownSource = window->lblSource->text();
         click(window->cmdClose, window->cmdClose->rect().center());
     });
-    QMenuBar& bar = *window_->menuBar();
-    QMenu& option = *window_->mnuMain[2];
-    click(&bar, bar.actionGeometry(option.menuAction()).center());
-    ASSERT_TRUE(option.isVisible()) << "the Option menu did not open";
-    click(&option, option.actionGeometry(window_->mnuOption[3]).center());
+    chooseFromMenu(2, window_->mnuOption[3]);
 
     ASSERT_EQ(user.prompts().size(), 2u);
     EXPECT_EQ(user.prompts()[1].text, text(9652) + "\n" + source);

@@ -5,13 +5,13 @@
 
 #include "journey.h"
 
+#include "../common/simulated_system.h"
+
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/wait.h"
 #include "dbtools/frmNewPW.h"
-#include "link/link.h"
-#include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
 
@@ -78,9 +78,7 @@ class FileAloneJourney : public JourneyTest {
 protected:
     void TearDown() override
     {
-        if (gbOnLine == -1)
-            Disconnect();
-        CloseLink();
+        EndLink();
         JourneyTest::TearDown();
         sim_.reset();
     }
@@ -117,16 +115,10 @@ TEST_F(FileAloneJourney, FileNewOverANameWithAnEarlierFilesLogTakesNoneOfIt)
 TEST_F(FileAloneJourney, ModeOnLineMakesTheWorkDatabaseWithoutAnEarlierOnesLog)
 {
     timing::setScale(0.1);
-    sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-    for (const char* port : {"session_port", "takeover_port", "program_port"})
-        sim_->store().setSetting(port, "0");
+    sim_ = MakeSimulator(pathOf("simulator.db"));
     ASSERT_TRUE(sim_->start());
     window_ = &start();
-    window_->lnkController->sessionPort = sim_->sessionPort();
-    window_->lnkController->takeoverPort = sim_->takeoverPort();
-    gtComm = TCommSetting{};
-    gtComm.LinkKind = kLinkLan;
-    gsIpAddress = "127.0.0.1";
+    PointLinkAt(*sim_, *window_, kLinkLan);
     const QString work = programDir() + "/DB_100D/workdb.mdb";
     leaveEarlierFileWithItsLog(work);
 

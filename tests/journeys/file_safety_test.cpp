@@ -21,13 +21,10 @@
 #include "sheetwin/window_controls.h"
 
 #include <QAction>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -38,14 +35,6 @@ using ::testing::ElementsAre;
 
 class FileSafetyJourney : public JourneyTest {
 protected:
-    static QByteArray digestOf(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-    }
-
     // File / Open (Ctrl+O) of `path`, the scripted user choosing it.
     void pressOpen(dialogs::Script& user, const QString& path)
     {
@@ -84,12 +73,31 @@ protected:
     // File / Close by the mouse.
     void closeFileByMenu()
     {
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& file = *window_->mnuMain[0];
-        window_->activateWindow();
-        click(&bar, bar.actionGeometry(file.menuAction()).center());
-        ASSERT_TRUE(file.isVisible()) << "the File menu did not open";
-        click(&file, file.actionGeometry(window_->mnuFile[2]).center());
+        chooseFromMenu(0, window_->mnuFile[2]);
+    }
+
+    // The passcode window, should it show, cancelled; `asked` (when given) tells whether it did.
+    void cancelPasscodeWhenAsked(bool* asked = nullptr)
+    {
+        whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [asked] {
+            if (asked)
+                *asked = true;
+            click(PasscodeWindow()->cmdCancel, PasscodeWindow()->cmdCancel->rect().center());
+        });
+    }
+
+    // File / Open of the damaged file at `path`: refused as damaged (the last of the boxes, the
+    // `boxes`th) before any passcode is asked, and no file open.
+    void expectOpenRefusedAsDamaged(dialogs::Script& user, const QString& path, std::size_t boxes)
+    {
+        bool passcodeAsked = false;
+        cancelPasscodeWhenAsked(&passcodeAsked);
+        user.answer(dialogs::OK);
+        pressOpen(user, path);
+        EXPECT_FALSE(passcodeAsked) << "the damaged file was taken for the one found sound";
+        ASSERT_EQ(user.prompts().size(), boxes);
+        EXPECT_THAT(user.prompts().back(), IsMessage({.text = text(kTextDamagedFile)}));
+        EXPECT_EQ(gdbWork, nullptr);
     }
 };
 
@@ -314,17 +322,7 @@ TEST_F(FileSafetyJourney, AFileDamagedWhileOpenIsRefusedAtTheNextOpen)
         exitByKeys(user);
 
         start();
-        bool passcodeAsked = false;
-        whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [&passcodeAsked] {
-            passcodeAsked = true;
-            click(PasscodeWindow()->cmdCancel, PasscodeWindow()->cmdCancel->rect().center());
-        });
-        user.answer(dialogs::OK);
-        pressOpen(user, path);
-        EXPECT_FALSE(passcodeAsked) << "the damaged file was taken for the one left sound";
-        ASSERT_EQ(user.prompts().size(), 3u);
-        EXPECT_THAT(user.prompts()[2], IsMessage({.text = text(kTextDamagedFile)}));
-        EXPECT_EQ(gdbWork, nullptr);
+        expectOpenRefusedAsDamaged(user, path, 3);
         exitByKeys(user);
     }
 }
@@ -349,8 +347,7 @@ TEST_F(FileSafetyJourney, AFileRenamedOverWhileItIsCheckedIsCheckedAtTheNextOpen
     } removed;
 
     // The check passes on the file it opened; the damaged file the name now holds is not taken.
-    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); },
-                     [] { click(PasscodeWindow()->cmdCancel, PasscodeWindow()->cmdCancel->rect().center()); });
+    cancelPasscodeWhenAsked();
     {
         dialogs::Script user;
         user.answer(dialogs::Yes);   // to stop entering the passcode
@@ -360,18 +357,8 @@ TEST_F(FileSafetyJourney, AFileRenamedOverWhileItIsCheckedIsCheckedAtTheNextOpen
     ASSERT_TRUE(renamed) << "the check never opened the file";
     EXPECT_EQ(gdbWork, nullptr);
 
-    bool passcodeAsked = false;
-    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [&passcodeAsked] {
-        passcodeAsked = true;
-        click(PasscodeWindow()->cmdCancel, PasscodeWindow()->cmdCancel->rect().center());
-    });
     dialogs::Script user;
-    user.answer(dialogs::OK);
-    pressOpen(user, path);
-    EXPECT_FALSE(passcodeAsked) << "the damaged file was taken for the one the check found sound";
-    ASSERT_EQ(user.prompts().size(), 2u);
-    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextDamagedFile)}));
-    EXPECT_EQ(gdbWork, nullptr);
+    expectOpenRefusedAsDamaged(user, path, 2);
 }
 
 } // namespace

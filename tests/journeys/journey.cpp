@@ -2,6 +2,8 @@
 
 #include "fixture_file.h"
 
+#include "../common/unanswered_pipe.h"
+
 #include "app/derEdevud.h"
 #include "app/modal_guard.h"
 #include "db/db.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -510,11 +513,33 @@ void JourneyTest::goOnLineByMenu(const QString& passcode)
             type(passcode);
             press(Qt::Key_Return);
         });
+    chooseFromMenu(1, window_->mnuLink[0]);
+}
+
+QByteArray JourneyTest::digestOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+std::unique_ptr<UnansweredPipe> JourneyTest::placeRefusedName(const QString& path, bool pipe, const QString& linked)
+{
+    QFile::remove(path);
+    if (pipe)
+        return std::make_unique<UnansweredPipe>(path, UnansweredPipe::Waiter::Writer);
+    if (!QFile::link(linked, path))
+        throw std::runtime_error("cannot link " + path.toStdString());
+    return nullptr;
+}
+
+void JourneyTest::chooseFromMenu(int menu, QAction* item)
+{
     QMenuBar& bar = *window_->menuBar();
-    QMenu& link = *window_->mnuMain[1];
+    QMenu& opened = *window_->mnuMain[menu];
     window_->activateWindow();
-    click(&bar, bar.actionGeometry(link.menuAction()).center());
-    if (!link.isVisible())
-        throw std::runtime_error("the Link menu did not open");
-    click(&link, link.actionGeometry(window_->mnuLink[0]).center());
+    click(&bar, bar.actionGeometry(opened.menuAction()).center());
+    if (!opened.isVisible())
+        throw std::runtime_error("the menu " + opened.title().toStdString() + " did not open");
+    click(&opened, opened.actionGeometry(item).center());
 }

@@ -26,6 +26,8 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 class frmChild;
+class QAction;
+class UnansweredPipe;
 class QComboBox;
 class QWidget;
 namespace grid { class GridView; class GridModel; }
@@ -114,6 +116,12 @@ protected:
     // The first data row whose first cell (the port) reads `port`; -1 when none does.
     static int rowOfPort(frmChild& sheet, const QString& port);
 
+    // The SHA-256 of a file's bytes; empty when it cannot be read.
+    static QByteArray digestOf(const QString& path);
+    // Puts at `path` what no printout or dump may be written to: a pipe nobody reads (returned,
+    // to be asked whether it was opened), or else a link to `linked`.
+    static std::unique_ptr<UnansweredPipe> placeRefusedName(const QString& path, bool pipe, const QString& linked);
+
     // Writes the top-level window that holds `widget` to CORV_SCREENSHOT_DIR, when it is set.
     static void screenshot(QWidget* widget, const QString& name);
     // A right click, as opens a widget's pop-up menu.
@@ -123,6 +131,9 @@ protected:
     void doubleClickTreeNode(int mmc);
     // Link / Mode : On-Line by the mouse, the passcode typed into the passcode window.
     void goOnLineByMenu(const QString& passcode);
+    // The main window's `menu`th menu opened with a click on its title, and `item` clicked in
+    // it; raises when the menu does not open.
+    void chooseFromMenu(int menu, QAction* item);
 
     derEdevud* window_ = nullptr;
     std::unique_ptr<QTimer> poll_;

@@ -13,8 +13,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -111,10 +109,7 @@ protected:
 
     void chooseFromWindowMenu(int item)
     {
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& menu = *window_->mnuMain[3];
-        click(&bar, bar.actionGeometry(menu.menuAction()).center());
-        click(&menu, menu.actionGeometry(window_->mnuWindow[item]).center());
+        chooseFromMenu(3, window_->mnuWindow[item]);
     }
 
     // The sheet's shown data columns, left to right, walked with Home and Right on its first

@@ -5,6 +5,7 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/simulated_system.h"
 #include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTreeWidget>
@@ -45,22 +45,13 @@ protected:
         // a tenth of the program's waits on a loaded machine too (a hundredth left the connection
         // 30 ms).
         timing::setScale(0.1);
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        for (const char* port : {"session_port", "takeover_port", "program_port"})
-            sim_->store().setSetting(port, "0");
+        sim_ = MakeSimulator(pathOf("simulator.db"));
         sim_->programFiles().dataPath = pathOf("uploaded.bin");
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        LoadProgramTemplate(*sim_);
         ASSERT_TRUE(sim_->start());
         window_ = &start();
-        LinkController& link = *window_->lnkController;
-        link.sessionPort = sim_->sessionPort();
-        link.takeoverPort = sim_->takeoverPort();
-        link.programFilePort = sim_->programPort();
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = kLinkLan;
-        gsIpAddress = "127.0.0.1";
-        watchProgress(link.shell);
+        PointLinkAt(*sim_, *window_, kLinkLan);
+        watchProgress(window_->lnkController->shell);
     }
 
     void TearDown() override
@@ -96,11 +87,7 @@ protected:
     void openByMenu(std::function<void(frmFileUploadOffline&)> drive)
     {
         whenShown(std::move(drive));
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& option = *window_->mnuMain[2];
-        click(&bar, bar.actionGeometry(option.menuAction()).center());
-        ASSERT_TRUE(option.isVisible()) << "the Option menu did not open";
-        click(&option, option.actionGeometry(window_->mnuOption[2]).center());
+        chooseFromMenu(2, window_->mnuOption[2]);
     }
 
     // Runs `drive` on the window once it shows, its pauses between pieces counted.

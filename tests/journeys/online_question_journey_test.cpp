@@ -20,9 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QMdiArea>
-#include <QMenuBar>
 
 #include <functional>
 #include <optional>
@@ -104,16 +102,6 @@ public:
 
 protected:
     static std::vector<Route> routes();
-
-    void chooseFromMenu(int menu, QAction* item)
-    {
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& opened = *window_->mnuMain[menu];
-        window_->activateWindow();
-        click(&bar, bar.actionGeometry(opened.menuAction()).center());
-        ASSERT_TRUE(opened.isVisible()) << "the menu did not open";
-        click(&opened, opened.actionGeometry(item).center());
-    }
 
     // A name typed into a new entry of 708.
     static void typeHall(frmChild& sheet) { typeIntoCell(sheet, 3, kNameColumn, "Hall"); }

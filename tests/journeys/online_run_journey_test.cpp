@@ -7,6 +7,7 @@
 #include "journey.h"
 
 #include "../common/outside_program.h"
+#include "../common/simulated_system.h"
 
 #include "app/bulk_transfer.h"
 #include "app/derEdevud.h"
@@ -15,11 +16,9 @@
 #include "app/frmSelectItem.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
-#include "core/settings.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "link/link.h"
 #include "link/link_controller.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
@@ -32,7 +31,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -77,11 +75,8 @@ protected:
         // Answers come well inside a tenth of the link's time-outs on a loaded machine too.
         timing::setScale(0.1);
         SetTransferClock([] { return std::int64_t(0); });   // elapsed times [ 0 : 0 ] under any load
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        for (const char* port : {"session_port", "takeover_port", "program_port"})
-            sim_->store().setSetting(port, "0");
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        sim_ = MakeSimulator(pathOf("simulator.db"));
+        LoadProgramTemplate(*sim_);
         db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '555', 0)");
         system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
@@ -96,13 +91,7 @@ protected:
         executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '201', '201')");
         executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '111', 0)");
         window_ = &start();
-        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
-        LinkController& link = *window_->lnkController;
-        link.sessionPort = sim_->sessionPort();
-        link.takeoverPort = sim_->takeoverPort();
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = lan() ? kLinkLan : kLinkSerial;
-        gsIpAddress = "127.0.0.1";
+        PointLinkAt(*sim_, *window_, lan() ? kLinkLan : kLinkSerial);
         goOnLineByMenu("4321");
         ASSERT_EQ(gbOnLine, -1);
     }
@@ -111,9 +100,7 @@ protected:
     {
         SetTransferClock(nullptr);
         CloseTransferWindow();
-        if (gbOnLine == -1)
-            Disconnect();
-        CloseLink();
+        EndLink();
         JourneyTest::TearDown();
         sim_.reset();
     }
@@ -146,11 +133,7 @@ protected:
                       [verify, everyTable] {
                           choose(*qobject_cast<frmSelectItem*>(QApplication::activeModalWidget()), verify, everyTable);
                       });
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& link = *window_->mnuMain[1];
-        window_->activateWindow();
-        click(&bar, bar.actionGeometry(link.menuAction()).center());
-        click(&link, link.actionGeometry(window_->mnuLink[entry]).center());
+        chooseFromMenu(1, window_->mnuLink[entry]);
         QStringList texts;
         bool afterFile = false;
         for (const dialogs::Prompt& prompt : user.prompts()) {

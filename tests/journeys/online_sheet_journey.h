@@ -6,14 +6,13 @@
 
 #include "journey.h"
 
+#include "../common/simulated_system.h"
+
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
-#include "core/settings.h"
 #include "core/wait.h"
 #include "db/db.h"
-#include "link/link.h"
-#include "link/link_controller.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
@@ -40,30 +39,19 @@ protected:
     void startSimulator(bool lan)
     {
         timing::setScale(0.1);
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        for (const char* port : {"session_port", "takeover_port", "program_port"})
-            sim_->store().setSetting(port, "0");
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        sim_ = MakeSimulator(pathOf("simulator.db"));
+        LoadProgramTemplate(*sim_);
         db::Database& system = sim_->store().database();
         system.execute("INSERT INTO 707 (entry_no, tenant_no, auth_code, number) VALUES (0, 0, 'Lobby', 2)");
         system.execute("INSERT INTO 708 (entry_no, tenant_no, code) VALUES (0, 0, 'Front')");
         ASSERT_TRUE(sim_->start());
         window_ = &start();
-        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
-        LinkController& link = *window_->lnkController;
-        link.sessionPort = sim_->sessionPort();
-        link.takeoverPort = sim_->takeoverPort();
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = lan ? kLinkLan : kLinkSerial;
-        gsIpAddress = "127.0.0.1";
+        PointLinkAt(*sim_, *window_, lan ? kLinkLan : kLinkSerial);
     }
 
     void TearDown() override
     {
-        if (gbOnLine == -1)
-            Disconnect();
-        CloseLink();
+        EndLink();
         JourneyTest::TearDown();
         sim_.reset();
     }

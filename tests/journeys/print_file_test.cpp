@@ -19,12 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,11 +46,7 @@ protected:
                              shown = true;
                              drive(*qobject_cast<frmPrintFile*>(QApplication::activeModalWidget()));
                          });
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& file = *window_->mnuMain[0];
-        click(&bar, bar.actionGeometry(file.menuAction()).center());
-        ASSERT_TRUE(file.isVisible()) << "the File menu did not open";
-        click(&file, file.actionGeometry(window_->mnuFile[kMenuPrintIndex]).center());
+        chooseFromMenu(0, window_->mnuFile[kMenuPrintIndex]);
         EXPECT_TRUE(shown) << "File / Print showed no print-to-file window";
     }
 
@@ -77,14 +70,6 @@ protected:
     }
 
     static QString text(int id) { return LoadTitleString(std::int16_t(id)); }
-
-    static QByteArray digestOf(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-    }
 
     static std::vector<int> sectionsOf(const QString& path)
     {
@@ -281,12 +266,7 @@ TEST_F(PrintFileJourney, ADefaultPathLeadingToTheOpenFileOrAPipeIsRefusedAtPrint
     const QByteArray openFile = digestOf(fixturePath_);
     for (const bool pipeAtTheName : {false, true}) {
         SCOPED_TRACE(pipeAtTheName ? "a pipe" : "a link to the open file");
-        QFile::remove(defaultPath);
-        std::unique_ptr<UnansweredPipe> pipe;
-        if (pipeAtTheName)
-            pipe = std::make_unique<UnansweredPipe>(defaultPath, UnansweredPipe::Waiter::Writer);
-        else
-            ASSERT_TRUE(QFile::link(fixturePath_, defaultPath));
+        const std::unique_ptr<UnansweredPipe> pipe = placeRefusedName(defaultPath, pipeAtTheName, fixturePath_);
         dialogs::Script user;
         user.answer(dialogs::OK);
         bool stayed = false;

@@ -5,6 +5,7 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/simulated_system.h"
 #include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -43,9 +43,7 @@ protected:
     {
         JourneyTest::SetUp();
         timing::setScale(0.1);
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        for (const char* port : {"session_port", "takeover_port", "program_port"})
-            sim_->store().setSetting(port, "0");
+        sim_ = MakeSimulator(pathOf("simulator.db"));
         sim_->programFiles().dataPath = pathOf("uploaded.bin");
         sim_->programFiles().totalSize = 8 * 1024 * 1024;
         sim_->programFiles().usedSize = 2 * 1024 * 1024 + 512;
@@ -53,11 +51,7 @@ protected:
                                       {"PRI0040.PGM", 512, "PRI card"}};
         ASSERT_TRUE(sim_->start());
         window_ = &start();
-        window_->lnkController->sessionPort = sim_->sessionPort();
-        window_->lnkController->programFilePort = sim_->programPort();
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = kLinkLan;
-        gsIpAddress = "127.0.0.1";
+        PointLinkAt(*sim_, *window_, kLinkLan);
     }
 
     void TearDown() override
@@ -71,11 +65,7 @@ protected:
     // Option / File Upload by the mouse.
     void chooseFileUpload()
     {
-        QMenuBar& bar = *window_->menuBar();
-        QMenu& option = *window_->mnuMain[2];
-        click(&bar, bar.actionGeometry(option.menuAction()).center());
-        ASSERT_TRUE(option.isVisible()) << "the Option menu did not open";
-        click(&option, option.actionGeometry(window_->mnuOption[1]).center());
+        chooseFromMenu(2, window_->mnuOption[1]);
     }
 
     QString programFile(const QString& name, const QByteArray& head, qint64 size)

@@ -5,16 +5,14 @@
 #include "journey.h"
 
 #include "../common/prompt_matchers.h"
+#include "../common/simulated_system.h"
 #include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
-#include "core/settings.h"
 #include "core/wait.h"
 #include "dump_memory.h"
-#include "link/link.h"
-#include "link/link_controller.h"
 #include "maintenance/frmTrace.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
@@ -22,7 +20,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -47,17 +44,13 @@ protected:
     {
         JourneyTest::SetUp();
         timing::setScale(0.1);
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        for (const char* port : {"session_port", "takeover_port", "program_port"})
-            sim_->store().setSetting(port, "0");
+        sim_ = MakeSimulator(pathOf("simulator.db"));
     }
 
     void TearDown() override
     {
         delete TraceWindow();
-        if (gbOnLine == -1)
-            Disconnect();
-        CloseLink();
+        EndLink();
         JourneyTest::TearDown();
         sim_.reset();
     }
@@ -67,12 +60,7 @@ protected:
     {
         ASSERT_TRUE(sim_->start());
         window_ = &start();
-        settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
-        window_->lnkController->sessionPort = sim_->sessionPort();
-        window_->lnkController->takeoverPort = sim_->takeoverPort();
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = linkKind;
-        gsIpAddress = "127.0.0.1";
+        PointLinkAt(*sim_, *window_, linkKind);
         goOnLineByMenu("4321");
         ASSERT_EQ(gbOnLine, -1);
     }
@@ -278,20 +266,10 @@ TEST_F(TraceDumpJourney, ADumpFileNameThatMayNotBeWrittenIsToldAndLeftAlone)
     ASSERT_NO_FATAL_FAILURE(goOnLine(kLinkLan));
     const QString path = programDir() + "/DumpData_100D.txt";
     const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
-    const auto digest = [](const QString& name) {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                              : QByteArray();
-    };
-    const QByteArray definitionsBefore = digest(definitions);
+    const QByteArray definitionsBefore = digestOf(definitions);
     for (const bool pipeAtTheName : {false, true}) {
         SCOPED_TRACE(pipeAtTheName ? "a pipe" : "a link to the definitions");
-        QFile::remove(path);
-        std::unique_ptr<UnansweredPipe> pipe;
-        if (pipeAtTheName)
-            pipe = std::make_unique<UnansweredPipe>(path, UnansweredPipe::Waiter::Writer);
-        else
-            ASSERT_TRUE(QFile::link(definitions, path));
+        const std::unique_ptr<UnansweredPipe> pipe = placeRefusedName(path, pipeAtTheName, definitions);
         dialogs::Script user;
         user.answer(dialogs::OK);
         frmTrace& window = openTraceWindow();
@@ -310,7 +288,7 @@ TEST_F(TraceDumpJourney, ADumpFileNameThatMayNotBeWrittenIsToldAndLeftAlone)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(TraceWindow(), nullptr);
     }
-    EXPECT_EQ(digest(definitions), definitionsBefore);
+    EXPECT_EQ(digestOf(definitions), definitionsBefore);
     QFile::remove(path);
 }
 

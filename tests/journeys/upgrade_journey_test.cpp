@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 frmUpgrade* activeUpgradeWindow()
@@ -27,37 +29,48 @@ frmUpgrade* activeUpgradeWindow()
     return window && window->isVisible() && window->isActiveWindow() ? window : nullptr;
 }
 
-TEST_F(JourneyTest, AnOlderFileOpensAtTheVersionChosenInTheTargetWindow)
+class UpgradeJourney : public JourneyTest {
+protected:
+    // File / Open (Ctrl+O) of a version 1.00 file at `path` made for the journey: the question
+    // whether to upgrade answered Yes, its passcode typed, and the target window, which shows
+    // modally from inside the passcode window's OK, worked by `answer` once it shows.
+    void openOlderFile(dialogs::Script& user, const QString& path, const std::function<void(frmUpgrade&)>& answer)
+    {
+        MakeFixtureFile(path, "Ab12", 0);
+        QTimer target;
+        target.setInterval(1);
+        QObject::connect(&target, &QTimer::timeout, [&] {
+            frmUpgrade* window = activeUpgradeWindow();
+            if (!window)
+                return;
+            target.stop();
+            answer(*window);
+        });
+        target.start();
+        user.file(path).answer(dialogs::Yes);
+        whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [] {
+            type("Ab12");
+            press(Qt::Key_Return);
+        });
+        window_->activateWindow();
+        window_->setFocus();
+        press(Qt::Key_O, Qt::ControlModifier);
+    }
+};
+
+TEST_F(UpgradeJourney, AnOlderFileOpensAtTheVersionChosenInTheTargetWindow)
 {
     start();
     const QString path = pathOf("DB_USER/old.dpl");
-    MakeFixtureFile(path, "Ab12", 0);
-
-    // The target window shows modally from inside the passcode window's OK.
-    QTimer target;
-    target.setInterval(1);
     QString offered;
-    QObject::connect(&target, &QTimer::timeout, [&] {
-        frmUpgrade* window = activeUpgradeWindow();
-        if (!window)
-            return;
-        target.stop();
-        offered = window->cboVersion->currentText();
+    dialogs::Script user;
+    openOlderFile(user, path, [&offered](frmUpgrade& window) {
+        offered = window.cboVersion->currentText();
         for (int step = 0; step < 3; ++step)   // 1.75, 1.70, 1.60, 1.50
             press(Qt::Key_Down);
-        screenshot(window, "frmUpgrade");
-        click(window->cmdButtons[0], window->cmdButtons[0]->rect().center());
+        screenshot(&window, "frmUpgrade");
+        click(window.cmdButtons[0], window.cmdButtons[0]->rect().center());
     });
-    target.start();
-    dialogs::Script user;
-    user.file(path).answer(dialogs::Yes);
-    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [] {
-        type("Ab12");
-        press(Qt::Key_Return);
-    });
-    window_->activateWindow();
-    window_->setFocus();
-    press(Qt::Key_O, Qt::ControlModifier);
 
     EXPECT_EQ(offered, "V1.75   Current ~");
     ASSERT_EQ(user.prompts().size(), 2u);
@@ -78,46 +91,29 @@ TEST_F(JourneyTest, AnOlderFileOpensAtTheVersionChosenInTheTargetWindow)
 // The target window answered with the keyboard: Tab walks from the version box through the
 // table (and on to the buttons), and Return in the table or on the focused OK takes the version
 // chosen, the newest, preselected.
-class UpgradeKeysJourney : public JourneyTest, public ::testing::WithParamInterface<bool> {};
+class UpgradeKeysJourney : public UpgradeJourney, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UpgradeKeysJourney, TheTargetWindowAnswersTabAndReturn)
 {
     const bool onOk = GetParam();
     start();
-    const QString path = pathOf("DB_USER/old.dpl");
-    MakeFixtureFile(path, "Ab12", 0);
     bool tableReached = false;
     bool stopReached = false;
     bool returnTaken = false;
-    QTimer target;
-    target.setInterval(1);
-    QObject::connect(&target, &QTimer::timeout, [&] {
-        frmUpgrade* window = activeUpgradeWindow();
-        if (!window)
-            return;
-        target.stop();
-        window->cboVersion->setFocus();
-        const QWidget* stop = onOk ? static_cast<QWidget*>(window->cmdButtons[0]) : window->grdVersionView;
+    dialogs::Script user;
+    openOlderFile(user, pathOf("DB_USER/old.dpl"), [&](frmUpgrade& window) {
+        window.cboVersion->setFocus();
+        const QWidget* stop = onOk ? static_cast<QWidget*>(window.cmdButtons[0]) : window.grdVersionView;
         for (int step = 0; step < 6 && !stopReached; ++step) {
             press(Qt::Key_Tab);
-            tableReached = tableReached || QApplication::focusWidget() == window->grdVersionView;
+            tableReached = tableReached || QApplication::focusWidget() == window.grdVersionView;
             stopReached = QApplication::focusWidget() == stop;
         }
         press(Qt::Key_Return);
-        returnTaken = !window->isVisible();
+        returnTaken = !window.isVisible();
         if (!returnTaken)
-            window->cmdButtons_Click(0);   // the journey goes on
+            window.cmdButtons_Click(0);   // the journey goes on
     });
-    target.start();
-    dialogs::Script user;
-    user.file(path).answer(dialogs::Yes);
-    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [] {
-        type("Ab12");
-        press(Qt::Key_Return);
-    });
-    window_->activateWindow();
-    window_->setFocus();
-    press(Qt::Key_O, Qt::ControlModifier);
 
     EXPECT_TRUE(tableReached) << "Tab did not reach the table";
     EXPECT_TRUE(stopReached) << (onOk ? "Tab did not leave the table for OK" : "Tab did not reach the table");

@@ -21,8 +21,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -332,9 +330,7 @@ TEST_P(WindowTextsJourney, TheSheetsCaptionStaysInsideTheWindow)
     screenshot(window_, shot("caption_maximised"));
     expectCaptionInside(*sheets.back());
 
-    QMenuBar& bar = *window_->menuBar();
-    click(&bar, bar.actionGeometry(window_->mnuMain[3]->menuAction()).center());
-    click(window_->mnuMain[3], window_->mnuMain[3]->actionGeometry(window_->mnuWindow[kTileVertically]).center());
+    chooseFromMenu(3, window_->mnuWindow[kTileVertically]);
     screenshot(window_, shot("caption_tiled"));
     for (frmChild* sheet : sheets)
         expectCaptionInside(*sheet);

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 #include <stdexcept>
@@ -262,6 +263,53 @@ TEST_F(FilePrintTest, ASheetWindowActivatedDuringTheRunDoesNotTakeItsFills)
     const QString text = printRun({{810, "810 : Halt"}});
     EXPECT_EQ(printedFills(text), QStringList({"fill1 t0 g0", "fill2 t0 g1", "fill3 t0 g2"}));
     EXPECT_EQ(sheetWindow.grdForm().TextMatrix(0, 0), QString()) << "the sheet window was not filled";
+}
+
+// A file at the path is replaced only by a complete run, in one rename: a run that ends early
+// leaves it as it was, a finished one keeps its mode, a link keeps leading to the printout,
+// and no working copy stays beside it.
+TEST_F(FilePrintTest, AnEarlierFileIsReplacedOnlyByACompleteRun)
+{
+    recordedSheet(516, "10");
+    QDir().mkpath(pathOf("out"));
+    QDir().mkpath(pathOf("elsewhere"));
+    const QByteArray earlier = "an earlier printout\r\n";
+    const auto writeEarlier = [&earlier](const QString& path, QFile::Permissions mode) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(earlier);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(mode));
+    };
+    const auto contentOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto run = [this](const QString& path, bool complete) {
+        OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, path);
+        PrintMmcToFile(516, kHeading516);
+        CloseFilePrint(complete);
+    };
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+
+    writeEarlier(outputPath(), shared);
+    const QFile::Permissions mode = QFile::permissions(outputPath());
+    run(outputPath(), false);
+    EXPECT_EQ(contentOf(outputPath()), earlier) << "a run that ended early replaced the file";
+
+    run(outputPath(), true);
+    EXPECT_TRUE(contentOf(outputPath()).contains(("[" + kHeading516 + "]").toUtf8()));
+    EXPECT_EQ(QFile::permissions(outputPath()), mode);
+
+    const QString linked = pathOf("elsewhere/kept.txt");
+    writeEarlier(linked, shared);
+    ASSERT_TRUE(QFile::link(linked, pathOf("out/link.txt")));
+    run(pathOf("out/link.txt"), true);
+    EXPECT_EQ(QFileInfo(pathOf("out/link.txt")).symLinkTarget(), linked);
+    EXPECT_TRUE(contentOf(linked).contains(("[" + kHeading516 + "]").toUtf8()));
+
+    for (const QString& folder : {pathOf("out"), pathOf("elsewhere")})
+        EXPECT_THAT(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files), IsEmpty()) << folder.toStdString();
 }
 
 TEST_F(FilePrintTest, AFileThatCannotBeCreatedFailsTheRunAndTheHostStillGoesBack)

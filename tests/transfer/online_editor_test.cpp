@@ -127,6 +127,26 @@ protected:
         }
         return done();
     }
+
+    // An edited 102 open, what `send` makes the system send unasked on the LAN, and the end of
+    // the on-line mode it brings: the texts of the boxes shown, each answered OK, until a while
+    // after the sheets closed.
+    QStringList toldOfUnaskedMessages(const std::function<void()>& send)
+    {
+        if (!openEdited102()) {
+            ADD_FAILURE() << "MMC 102 did not open";
+            return {};
+        }
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        send();
+        EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
+        settleUntil([] { return false; }, 100);   // time for a second box
+        QStringList texts;
+        for (const dialogs::Prompt& prompt : user.prompts())
+            texts << prompt.text;
+        return texts;
+    }
 };
 
 TEST_P(OnLineEditor, AnEditedCellReachesTheSystemsTable)
@@ -266,14 +286,8 @@ TEST_P(OnLineEditor, ALogoutBySystemWhileASheetIsEditedNamesThatSheet)
 {
     if (GetParam() != LinkUnderTest::Lan)
         GTEST_SKIP() << "the simulator sends the notice unasked on the LAN";
-    ASSERT_NE(openEdited102(), nullptr);
-    dialogs::Script user;
-    user.answer(dialogs::OK);
-    sim_->sendForcedLogout();
-
-    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, text(2279) + "\n\n" + text(9975) + "\n" + sheetLineOf102());
+    EXPECT_EQ(toldOfUnaskedMessages([this] { sim_->sendForcedLogout(); }),
+              QStringList{text(2279) + "\n\n" + text(9975) + "\n" + sheetLineOf102()});
     EXPECT_EQ(systemDigitsOfPort0(), "555");
 }
 
@@ -283,16 +297,11 @@ TEST_P(OnLineEditor, ANoticeAndALogoutTogetherTellOnlyTheLogout)
 {
     if (GetParam() != LinkUnderTest::Lan)
         GTEST_SKIP() << "the simulator sends the notices unasked on the LAN";
-    ASSERT_NE(openEdited102(), nullptr);
-    dialogs::Script user;
-    user.answer(dialogs::OK);
-    sim_->sendOtherUserNotice();
-    sim_->sendForcedLogout();
-
-    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
-    settleUntil([] { return false; }, 100);
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, text(2279) + "\n\n" + text(9975) + "\n" + sheetLineOf102());
+    EXPECT_EQ(toldOfUnaskedMessages([this] {
+                  sim_->sendOtherUserNotice();
+                  sim_->sendForcedLogout();
+              }),
+              QStringList{text(2279) + "\n\n" + text(9975) + "\n" + sheetLineOf102()});
 }
 
 // Another PC's notice while no routine runs: once, before the sheets close, the technician is told
@@ -302,16 +311,11 @@ TEST_P(OnLineEditor, AnotherPcsNoticeWhileIdleIsToldOnceAndEndsTheOnLineMode)
 {
     if (GetParam() != LinkUnderTest::Lan)
         GTEST_SKIP() << "a notice the system sends unasked while the line is idle is a LAN message";
-    frmChild* sheet = openEdited102();
-    ASSERT_NE(sheet, nullptr);
-    dialogs::Script user;
-    user.answer(dialogs::OK);
-    sim_->setOtherUser("10.1.2.3");
-    sim_->sendOtherUserNotice();
-    EXPECT_TRUE(settleUntil([] { return gbOnLine == 0 && gnOpenSheets == 0; }));
-    settleUntil([] { return false; }, 100);
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].text, text(9873) + " (10.1.2.3)\n\n" + text(9850) + "\n" + sheetLineOf102());
+    EXPECT_EQ(toldOfUnaskedMessages([this] {
+                  sim_->setOtherUser("10.1.2.3");
+                  sim_->sendOtherUserNotice();
+              }),
+              QStringList{text(9873) + " (10.1.2.3)\n\n" + text(9850) + "\n" + sheetLineOf102()});
 }
 
 // A line that drops and a connection that is closed on purpose are told apart: Mode Off-Line

@@ -1,5 +1,7 @@
 #include "online_fixture.h"
 
+#include "../common/simulated_system.h"
+
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
 #include "core/paths.h"
@@ -8,10 +10,8 @@
 #include "link/link_globals.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
-#include "core/settings.h"
 #include "core/wait.h"
 #include "link/link.h"
-#include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
@@ -22,9 +22,7 @@ void OnLineTest::SetUp()
 {
     TreeTest::SetUp();
     timing::setScale(0.1);
-    sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-    sim_->store().setSetting("session_port", "0");
-    sim_->store().setSetting("takeover_port", "0");
+    sim_ = MakeSimulator(pathOf("simulator.db"));
     messageGuard_ = std::make_unique<QTimer>();
     messageGuard_->setInterval(50);
     QObject::connect(messageGuard_.get(), &QTimer::timeout, [this] { closeUnansweredMessages(); });
@@ -42,9 +40,7 @@ void OnLineTest::closeUnansweredMessages()
 
 void OnLineTest::TearDown()
 {
-    if (gbOnLine == -1)
-        Disconnect();
-    CloseLink();
+    EndLink();
     messageGuard_.reset();
     sim_.reset();
     TreeTest::TearDown();
@@ -54,12 +50,7 @@ void OnLineTest::startAgainstSimulator(std::uint8_t linkKind)
 {
     ASSERT_TRUE(sim_->start());
     window_ = &startProgram();
-    settings::set("COMMSETUP", "COMPORT1_DEVICE", sim_->serialDevice());
-    window_->lnkController->sessionPort = sim_->sessionPort();
-    window_->lnkController->takeoverPort = sim_->takeoverPort();
-    gtComm = TCommSetting{};
-    gtComm.LinkKind = linkKind;
-    gsIpAddress = "127.0.0.1";
+    PointLinkAt(*sim_, *window_, linkKind);
 }
 
 frmChild* OnLineTest::openFromTree(int mmc)

@@ -5,13 +5,12 @@
 
 #include "x_journey.h"
 
+#include "../common/simulated_system.h"
+
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "core/paths.h"
-#include "core/settings.h"
 #include "core/wait.h"
-#include "link/link.h"
-#include "link/link_controller.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
@@ -62,19 +61,11 @@ protected:
         if (IsSkipped())
             return;
         timing::setScale(1.0);   // the request's full wait: time for the keys and clicks inside it
-        sim_ = std::make_unique<sim::Simulator>(pathOf("simulator.db"));
-        for (const char* port : {"session_port", "takeover_port", "program_port"})
-            sim_->store().setSetting(port, "0");
-        sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
-        sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
+        sim_ = MakeSimulator(pathOf("simulator.db"));
+        LoadProgramTemplate(*sim_);
         ASSERT_TRUE(sim_->start());
         window_ = &start();
-        LinkController& link = *window_->lnkController;
-        link.sessionPort = sim_->sessionPort();
-        link.takeoverPort = sim_->takeoverPort();
-        gtComm = TCommSetting{};
-        gtComm.LinkKind = kLinkLan;
-        gsIpAddress = "127.0.0.1";
+        PointLinkAt(*sim_, *window_, kLinkLan);
         goOnLineByMenu("4321");
         ASSERT_TRUE(waitUntil([] { return gbOnLine == -1 && !QApplication::activeModalWidget(); }));
         ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }))
@@ -83,9 +74,7 @@ protected:
 
     void TearDown() override
     {
-        if (gbOnLine == -1)
-            Disconnect();
-        CloseLink();
+        EndLink();
         XJourneyTest::TearDown();
         sim_.reset();
     }

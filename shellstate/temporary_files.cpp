@@ -1,4 +1,4 @@
-#include "dbtools/temporary_files.h"
+#include "shellstate/temporary_files.h"
 
 #include "core/settings.h"
 #include "db/db.h"

@@ -1,9 +1,10 @@
 #pragma once
-// The working copies that File / New and a conversion write beside the user's file before it
-// takes its final name in one rename, and the copy of a conversion's source that is read and
-// compacted in the source's place in the temporary folder. Each is remembered in the settings while it exists, so
-// that one left by a killed run is removed at the next start. A copy is created with the
-// user's file mode mask, like any file the user makes, and keeps that mode when renamed.
+// The working copies that File / New, a conversion and a print to a file write beside the
+// user's file before it takes its final name in one rename, and the copy of a conversion's
+// source that is read and compacted in the source's place in the temporary folder. Each is
+// remembered in the settings while it exists, so that one left by a killed run is removed at
+// the next start. A copy is created with the user's file mode mask, like any file the user
+// makes, and keeps that mode when renamed.
 
 #include <QString>
 
