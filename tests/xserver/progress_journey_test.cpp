@@ -197,11 +197,9 @@ TEST_F(ProgressJourney, TheSheetThatOpensAfterTheWaitTakesTheKeys)
 }
 
 // The technician goes to another program's window during the wait: it keeps the activation when
-// the sheet opens, and what is typed for it goes there, not into the sheet.
-// Disabled: the program no longer asks for the activation when the keys are another program's as
-// the progress window hides, yet the main window still has them again by then (the X focus moves
-// to it between the answer and the hide, with no activation request of ours seen before it).
-TEST_F(ProgressJourney, DISABLED_AnotherProgramsWindowClickedDuringTheWaitKeepsTheKeys)
+// the sheet opens (shown maximized all the same), and what is typed for it goes there, not into
+// the sheet.
+TEST_F(ProgressJourney, AnotherProgramsWindowClickedDuringTheWaitKeepsTheKeys)
 {
     OtherProgramWindow other;
     // The click comes once the window manager has handled the progress window's own requests
@@ -217,6 +215,7 @@ TEST_F(ProgressJourney, DISABLED_AnotherProgramsWindowClickedDuringTheWaitKeepsT
     ASSERT_NE(sheet, nullptr) << "the sheet did not open once the answer came; box: " << boxText_.toStdString();
     ASSERT_TRUE(other.waitForTheWindowManager()) << "the window manager did not answer";
     ASSERT_EQ(x_->focusedWindow(), other.id()) << "the program took the activation back as the sheet opened: " << whereTheKeysGo();
+    EXPECT_TRUE(sheet->isVisible() && sheet->parentWidget()->isMaximized()) << "the sheet opened unseen or not maximized";
     const int before = other.keysReceived();
     key(xkey::kReturn);
     typeText(QStringLiteral("59"));
