@@ -196,6 +196,16 @@ TEST_F(ProgressJourney, TheSheetThatOpensAfterTheWaitTakesTheKeys)
         << "the keys after the wait did not reach the sheet: " << whereTheKeysGo();
 }
 
+// An answer that comes at once: the progress window goes before the window manager may have
+// handled its activation, and the sheet takes the keys all the same.
+TEST_F(ProgressJourney, TheSheetThatOpensAtOnceTakesTheKeys)
+{
+    frmChild* sheet = openSheetWithReturn(707);
+    ASSERT_NE(sheet, nullptr) << "the sheet did not show with the keys: " << whereTheKeysGo();
+    EXPECT_TRUE(typeIntoCellByKeys(*sheet, kFirstEntryRow, kNameCol, "Hall"))
+        << "the keys after the answer did not reach the sheet: " << whereTheKeysGo();
+}
+
 // The technician goes to another program's window during the wait: it keeps the activation when
 // the sheet opens (shown maximized all the same), and what is typed for it goes there, not into
 // the sheet.
