@@ -125,7 +125,11 @@ void openWindow()
     if (const QLayout* inside = frame->layout())
         around += inside->contentsMargins();
     frame->setMinimumSize(sheet->ArrangedMinimum().grownBy(around));
-    frame->showMaximized();
+    // Maximized without asking the window system for the activation, as showMaximized() would
+    // for the active frame: the main window is either active already or takes the keys back
+    // as the progress window hides, and only when another program's window did not take them
+    // during the wait.
+    frame->setWindowState((frame->windowState() & ~Qt::WindowActive) | Qt::WindowMaximized);
     ++gnOpenSheets;
 }
 

@@ -185,12 +185,20 @@ TEST_F(ProgressJourney, TheSheetThatOpensAfterTheWaitTakesTheKeys)
         << "the keys after the wait did not reach the sheet: " << whereTheKeysGo();
 }
 
+// An answer that comes at once: the progress window goes before the window manager may have
+// handled its activation, and the sheet takes the keys all the same.
+TEST_F(ProgressJourney, TheSheetThatOpensAtOnceTakesTheKeys)
+{
+    frmChild* sheet = openSheetWithReturn(707);
+    ASSERT_NE(sheet, nullptr) << "the sheet did not show with the keys: " << whereTheKeysGo();
+    EXPECT_TRUE(typeIntoCellByKeys(*sheet, kFirstEntryRow, kNameCol, "Hall"))
+        << "the keys after the answer did not reach the sheet: " << whereTheKeysGo();
+}
+
 // The technician goes to another program's window during the wait: it keeps the activation when
-// the sheet opens, and what is typed for it goes there, not into the sheet.
-// Disabled: the program no longer asks for the activation when the keys are another program's as
-// the progress window hides, yet the main window still has them again by then (the X focus moves
-// to it between the answer and the hide, with no activation request of ours seen before it).
-TEST_F(ProgressJourney, DISABLED_AnotherProgramsWindowClickedDuringTheWaitKeepsTheKeys)
+// the sheet opens (shown maximized all the same), and what is typed for it goes there, not into
+// the sheet.
+TEST_F(ProgressJourney, AnotherProgramsWindowClickedDuringTheWaitKeepsTheKeys)
 {
     OtherProgramWindow other;
     // The click comes once the window manager has handled the progress window's own requests
@@ -206,6 +214,7 @@ TEST_F(ProgressJourney, DISABLED_AnotherProgramsWindowClickedDuringTheWaitKeepsT
     ASSERT_NE(sheet, nullptr) << "the sheet did not open once the answer came; box: " << boxText_.toStdString();
     ASSERT_TRUE(other.waitForTheWindowManager()) << "the window manager did not answer";
     ASSERT_EQ(x_->focusedWindow(), other.id()) << "the program took the activation back as the sheet opened: " << whereTheKeysGo();
+    EXPECT_TRUE(sheet->isVisible() && sheet->parentWidget()->isMaximized()) << "the sheet opened unseen or not maximized";
     const int before = other.keysReceived();
     key(xkey::kReturn);
     typeText(QStringLiteral("59"));
