@@ -47,12 +47,15 @@ protected:
         ASSERT_TRUE(waitUntil([] { return ActiveSheetWindow() == nullptr; }));
     }
 
-    // Escape until no menu is open and the menu bar lets the keys go.
+    // Escape until no menu is open and the menu bar lets the keys go. Each Escape is waited on
+    // until it has done its part (the menu closed, else the menu bar let go): one more typed
+    // before would reach the grid, whose keys open the cell's editor.
     void escapeFromTheMenus(QMenuBar& bar)
     {
         for (int guard = 0; guard < 3 && (bar.activeAction() || QApplication::activePopupWidget()); ++guard) {
+            const bool menuOpen = QApplication::activePopupWidget() != nullptr;
             key(xkey::kEscape);
-            waitUntil([&] { return !QApplication::activePopupWidget(); });
+            waitUntil([&] { return menuOpen ? !QApplication::activePopupWidget() : !bar.activeAction(); });
         }
         ASSERT_TRUE(waitUntil([&] { return !bar.activeAction() && !QApplication::activePopupWidget(); }));
     }

@@ -224,6 +224,10 @@ void XJourneyTest::clickOnScreen(QPoint onScreen, int clicks)
 {
     lastKeyAt = Clock::now();
     x_->click(onScreen.x(), onScreen.y(), clicks);
+    // The window manager holds the click until it has activated the window under it; a key typed
+    // meanwhile would reach the program before the click.
+    if (!waitUntil([this] { return !x_->buttonHeld(); }))
+        ADD_FAILURE() << "the window manager never let the click through";
     QApplication::processEvents();
 }
 
