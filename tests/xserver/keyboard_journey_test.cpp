@@ -98,6 +98,7 @@ TEST_F(KeyboardJourney, ASheetOpenedWithReturnTakesTheKeysAndWhatIsTypedIsSavedA
             << "open " << port << ": the keys did not reach the sheet (cell " << port + 1 << "," << kNameCol << ")";
         key('s', {xkey::kControl});
         ASSERT_TRUE(waitUntil([&] { return storedName(port) == names[port - 1]; })) << "Ctrl+S did not save";
+        ASSERT_TRUE(waitUntilShownOnScreen(sheet)) << "the save did not end: " << whereTheKeysGo();
         closeByToolbar(*sheet);
     }
     frmChild* again = openSheetWithReturn(104);
@@ -204,6 +205,9 @@ TEST_F(KeyboardJourney, AListCellTakesOnlyItsListsEntriesAndItsEditorPassesTheMe
     };
     EXPECT_TRUE(waitUntil([&] { return stored() == QString::number(entries.indexOf(chosen)); }))
         << "Ctrl+S stored " << stored().toStdString();
+    // The record is stored before the save's progress window hides and the window manager gives
+    // the keys back: a key typed in between reaches no window.
+    ASSERT_TRUE(waitUntilShownOnScreen(sheet)) << "the save did not end: " << whereTheKeysGo();
 
     moveToCell(*sheet, row, kTimerSetCol);
     key(kF2);
