@@ -281,7 +281,8 @@ frmChild* XJourneyTest::openSheetWithReturn(int mmc)
     if (!waitUntil([&] { return tree.currentItem() == node && tree.hasFocus(); }))
         throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc));
     key(xkey::kReturn);
-    if (!waitUntil([] { return ActiveSheetWindow() != nullptr; }))
+    // A sheet opened before stays active until Return has reached the program.
+    if (!waitUntil([mmc] { return ActiveSheetWindow() && ActiveSheetWindow()->MmcNumber() == mmc; }))
         return nullptr;
     frmChild* sheet = ActiveSheetWindow();
     return waitUntilShownOnScreen(sheet) ? sheet : nullptr;
