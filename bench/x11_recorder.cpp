@@ -157,6 +157,14 @@ void XRecorder::click(int x, int y, int clicks)
     roundTrip();
 }
 
+bool XRecorder::buttonHeld() const
+{
+    auto pointer = owned(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
+    constexpr std::uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3
+                                       | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+    return pointer && (pointer->mask & kButtons);
+}
+
 std::uint32_t XRecorder::focusedWindow() const
 {
     auto focus = owned(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));

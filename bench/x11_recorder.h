@@ -45,6 +45,9 @@ public:
     Clock::time_point typeKey(std::uint32_t keysym, std::initializer_list<std::uint32_t> held = {});
     // Moves the pointer to the screen position and clicks the left button `clicks` times.
     void click(int x, int y, int clicks = 1);
+    // A button is still down as the server sees it: a window manager that takes a click first
+    // (to activate the window under it) holds the pointer's events until it lets them through.
+    bool buttonHeld() const;
     // The window that has the X input focus (0 for none).
     std::uint32_t focusedWindow() const;
 

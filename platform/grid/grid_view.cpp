@@ -907,7 +907,9 @@ void GridView::closeEditor()
     QWidget* widget = editor_;
     editor_ = nullptr;
     widget->removeEventFilter(this);
-    const QWidget* focus = QApplication::focusWidget();
+    // The window's own focus widget, also while another window (a box just closing) is active:
+    // the grid takes the focus back, else the window would give it to its first control.
+    const QWidget* focus = window()->focusWidget();
     const bool hadFocus = focus && (focus == widget || widget->isAncestorOf(focus));
     widget->hide();
     widget->deleteLater(); // it may be inside one of its own event handlers

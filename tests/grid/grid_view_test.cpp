@@ -316,6 +316,43 @@ TEST(GridViewTab, TabLeavesAGridSetToLetItGo)
     EXPECT_TRUE(after->hasFocus());
 }
 
+// A key reaches the editor while another window is still the active one (the window manager
+// gives the keys back before the program sees its box go): the editor closes, and the grid, not
+// the window's first control, has the focus once the window is active.
+TEST(GridViewFocus, AnEditorClosedWhileAnotherWindowIsActiveLeavesTheFocusToTheGrid)
+{
+    GridModel model;
+    model.setRows(4);
+    model.setCols(3);
+    model.setEditable(flexEDKbdMouse);
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* view = new GridView(&model, &window);
+    first->setGeometry(0, 0, 300, 20);
+    view->setGeometry(0, 30, 300, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    model.Select(1, 1);
+    QTest::keyClicks(view, "7");
+    QWidget* editor = view->editor();
+    ASSERT_NE(editor, nullptr);
+
+    QWidget box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QTest::keyClick(editor, Qt::Key_Down);
+    ASSERT_EQ(view->editor(), nullptr) << "Down did not end the edit";
+    EXPECT_EQ(model.TextMatrix(1, 1), "7");
+    box.hide();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(view->hasFocus()) << "the focus went to "
+                                  << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+}
+
 TEST_F(GridViewTest, EditTextSetByCodeShowsInTheEditor)
 {
     click(2, 1);

@@ -47,12 +47,15 @@ protected:
         ASSERT_TRUE(waitUntil([] { return ActiveSheetWindow() == nullptr; }));
     }
 
-    // Escape until no menu is open and the menu bar lets the keys go.
+    // Escape until no menu is open and the menu bar lets the keys go. Each Escape is waited on
+    // until it has done its part (the menu closed, else the menu bar let go): one more typed
+    // before would reach the grid, whose keys open the cell's editor.
     void escapeFromTheMenus(QMenuBar& bar)
     {
         for (int guard = 0; guard < 3 && (bar.activeAction() || QApplication::activePopupWidget()); ++guard) {
+            const bool menuOpen = QApplication::activePopupWidget() != nullptr;
             key(xkey::kEscape);
-            waitUntil([&] { return !QApplication::activePopupWidget(); });
+            waitUntil([&] { return menuOpen ? !QApplication::activePopupWidget() : !bar.activeAction(); });
         }
         ASSERT_TRUE(waitUntil([&] { return !bar.activeAction() && !QApplication::activePopupWidget(); }));
     }
@@ -95,6 +98,7 @@ TEST_F(KeyboardJourney, ASheetOpenedWithReturnTakesTheKeysAndWhatIsTypedIsSavedA
             << "open " << port << ": the keys did not reach the sheet (cell " << port + 1 << "," << kNameCol << ")";
         key('s', {xkey::kControl});
         ASSERT_TRUE(waitUntil([&] { return storedName(port) == names[port - 1]; })) << "Ctrl+S did not save";
+        ASSERT_TRUE(waitUntilShownOnScreen(sheet)) << "the save did not end: " << whereTheKeysGo();
         closeByToolbar(*sheet);
     }
     frmChild* again = openSheetWithReturn(104);
@@ -201,6 +205,9 @@ TEST_F(KeyboardJourney, AListCellTakesOnlyItsListsEntriesAndItsEditorPassesTheMe
     };
     EXPECT_TRUE(waitUntil([&] { return stored() == QString::number(entries.indexOf(chosen)); }))
         << "Ctrl+S stored " << stored().toStdString();
+    // The record is stored before the save's progress window hides and the window manager gives
+    // the keys back: a key typed in between reaches no window.
+    ASSERT_TRUE(waitUntilShownOnScreen(sheet)) << "the save did not end: " << whereTheKeysGo();
 
     moveToCell(*sheet, row, kTimerSetCol);
     key(kF2);

@@ -224,6 +224,10 @@ void XJourneyTest::clickOnScreen(QPoint onScreen, int clicks)
 {
     lastKeyAt = Clock::now();
     x_->click(onScreen.x(), onScreen.y(), clicks);
+    // The window manager holds the click until it has activated the window under it; a key typed
+    // meanwhile would reach the program before the click.
+    if (!waitUntil([this] { return !x_->buttonHeld(); }))
+        ADD_FAILURE() << "the window manager never let the click through";
     QApplication::processEvents();
 }
 
@@ -277,7 +281,8 @@ frmChild* XJourneyTest::openSheetWithReturn(int mmc)
     if (!waitUntil([&] { return tree.currentItem() == node && tree.hasFocus(); }))
         throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc));
     key(xkey::kReturn);
-    if (!waitUntil([] { return ActiveSheetWindow() != nullptr; }))
+    // A sheet opened before stays active until Return has reached the program.
+    if (!waitUntil([mmc] { return ActiveSheetWindow() && ActiveSheetWindow()->MmcNumber() == mmc; }))
         return nullptr;
     frmChild* sheet = ActiveSheetWindow();
     return waitUntilShownOnScreen(sheet) ? sheet : nullptr;

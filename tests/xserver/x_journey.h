@@ -65,7 +65,8 @@ protected:
     void key(std::uint32_t keysym, std::initializer_list<std::uint32_t> held = {});
     // Letters and digits as a keyboard types them (Shift around a capital).
     void typeText(const QString& text);
-    // A click (or double click) at the widget's position, on the screen.
+    // A click (or double click) at the widget's position, on the screen; returns once the server
+    // has let it through to the window, so that the keys typed next come after it.
     void clickAt(QWidget* widget, QPoint at, int clicks = 1);
     void clickOnScreen(QPoint onScreen, int clicks = 1);
 
