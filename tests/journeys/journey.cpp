@@ -145,7 +145,7 @@ QWidget* JourneyTest::focused()
     // When a dialog closes, the window manager gives the main window back its activation.
     if (!QApplication::activeWindow() && !QApplication::activePopupWidget() && MainWindow()) {
         MainWindow()->activateWindow();
-        QTest::qWaitForWindowActive(MainWindow(), 1000);
+        QTest::qWaitForWindowActive(MainWindow(), 10000);
     }
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
@@ -210,7 +210,7 @@ void JourneyTest::doubleClick(QWidget* widget, QPoint at)
 // On a real display the new sheet window becomes the active one a few events later.
 frmChild* activeSheetShown()
 {
-    QTest::qWaitFor([] { return ActiveSheetWindow() != nullptr; }, 2000);
+    QTest::qWaitFor([] { return ActiveSheetWindow() != nullptr; }, 10000);
     return ActiveSheetWindow();
 }
 

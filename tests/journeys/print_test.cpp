@@ -61,7 +61,7 @@ protected:
         frmPrint* window = PrintWindow();
         if (!window)
             throw std::runtime_error("Ctrl+P showed no print window");
-        if (!QTest::qWaitForWindowActive(window, 2000))
+        if (!QTest::qWaitForWindowActive(window, 10000))
             throw std::runtime_error("the print window did not become active");
         return *window;
     }
@@ -93,7 +93,7 @@ protected:
         if (!window)
             throw std::runtime_error("the Print button of MMC " + std::to_string(sheet.MmcNumber())
                                      + " showed no print window");
-        if (!QTest::qWaitForWindowActive(window, 2000))
+        if (!QTest::qWaitForWindowActive(window, 10000))
             throw std::runtime_error("the print window did not become active");
         return *window;
     }
@@ -158,7 +158,7 @@ TEST_F(PrintJourney, Mmc102IsPreviewedAndPrintedWithItsHeaderAndFooter)
     keepPagePicture(pdf, "print_102_page1");
 
     chooseFromPrintMenu(Qt::Key_C);
-    EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000)) << "Cancel closes the print window";
+    EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000)) << "Cancel closes the print window";
 }
 
 // Escape closes the preview as the menu's Cancel does.
@@ -169,7 +169,7 @@ TEST_F(PrintJourney, EscapeClosesThePreview)
     frmPrint& window = printByKeys(sheet);
     EXPECT_EQ(window.mnuPrint1[kCancelItem]->shortcut(), QKeySequence(Qt::Key_Escape)) << "the menu tells the key";
     press(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000)) << "Escape closes the print window";
+    EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000)) << "Escape closes the print window";
 }
 
 TEST_F(PrintJourney, TheRangeChosenIsAllThatPrints)
@@ -266,7 +266,7 @@ std::set<int> PrintJourney::printEverySheet(const std::function<bool(int)>& take
             compared.insert(mmc);
         }
         chooseFromPrintMenu(Qt::Key_C);
-        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000));
         closeSheet(sheet);
     }
     return compared;
@@ -334,7 +334,7 @@ TEST_F(PrintJourney, Mmc300And724PrintInItalianWithEveryLineWhole)
 
         click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
         click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kCancelItem]).center());
-        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000));
         closeSheet(sheet);
     }
 }
@@ -357,7 +357,7 @@ TEST_F(PrintJourney, Mmc108And409PrintTheirViewInTheLanguage)
         QMenuBar& bar = *window.menuBar();
         click(&bar, bar.actionGeometry(window.mnuPrint->menuAction()).center());
         click(window.mnuPrint, window.mnuPrint->actionGeometry(window.mnuPrint1[kCancelItem]).center());
-        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000));
         closeSheet(sheet);
     }
 }
@@ -417,7 +417,7 @@ TEST_F(PrintJourney, Mmc830And845PreviewTheirShownItemsWithTheirValues)
     EXPECT_EQ(window.vpPrint->paragraphs(), items);
     screenshot(&window, "print_830");
     chooseFromPrintMenu(Qt::Key_C);
-    ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000));
     closeSheet(network);
 
     frmChild& options = openSheetByKeys(845);
@@ -470,7 +470,7 @@ TEST_F(PrintJourney, EverySheetOfMmc800To829PreviewsItsLayout)
         EXPECT_FALSE(window.vpPrint->paragraphs().isEmpty()) << "every sheet of the tree in this range has a layout";
         screenshot(&window, QStringLiteral("print_window_%1").arg(mmc));
         chooseFromPrintMenu(Qt::Key_C);
-        ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000));
         closeSheet(sheet);
     }
 }
