@@ -208,7 +208,7 @@ void XJourneyTest::typeText(const QString& text)
 {
     for (const QChar character : text) {
         const std::uint32_t keysym = character.toLower().unicode();
-        if (character.isUpper())
+        if (character.isUpper() || QStringLiteral("_:~").contains(character))
             key(keysym, {xkey::kShift});
         else
             key(keysym);

@@ -63,7 +63,8 @@ protected:
 
     // The key (a keysym), the modifiers held around it.
     void key(std::uint32_t keysym, std::initializer_list<std::uint32_t> held = {});
-    // Letters and digits as a keyboard types them (Shift around a capital).
+    // Letters, digits and a path's signs as a keyboard types them (Shift around a capital, '_',
+    // ':' and '~').
     void typeText(const QString& text);
     // A click (or double click) at the widget's position, on the screen; returns once the server
     // has let it through to the window, so that the keys typed next come after it.

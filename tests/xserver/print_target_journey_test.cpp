@@ -1,0 +1,225 @@
+// File / Print to a file typed through the X server: an MMC ticked, the target's name typed into
+// the file dialog, and a file the program lives on (the open file, its definitions) or a pipe is
+// refused with its box when chosen. The refused files keep every byte, the pipe is never opened,
+// and the program goes on opening sheets.
+
+#include "x_journey.h"
+
+#include "../common/unanswered_pipe.h"
+
+#include "app/derEdevud.h"
+#include "core/paths.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "print/frmPrintFile.h"
+#include "sheetwin/frmChild.h"
+#include "shellstate/text_lookup.h"
+#include "shellstate/write_target.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTickCol = 2;
+constexpr int kMenuPrintIndex = 5;
+constexpr int kPrintTitle = 2211;
+
+struct Target {
+    const char* name;
+    const char* typed;   // as typed into the file dialog, which opens in the program's folder
+    std::int16_t refusal;
+};
+
+const Target kTargets[] = {
+    {"OpenFile", "DB_USER/fixture.dpl", kTextTargetIsOpenFile},
+    {"Definitions", "DB_100D/SheetInfo.mdb", kTextTargetIsProgramDatabase},
+    {"Pipe", "DB_USER/pipe.txt", kTextTargetNotOrdinary},
+};
+
+void PrintTo(const Target& target, std::ostream* out)
+{
+    *out << target.typed;
+}
+
+struct Box {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon;
+};
+
+// Counts the Returns the program has received, whichever widget took them (one that goes on to
+// the widget's parents is counted once).
+class ReturnWatch : public QObject {
+public:
+    ReturnWatch() { qApp->installEventFilter(this); }
+    ~ReturnWatch() override { qApp->removeEventFilter(this); }
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->key() == Qt::Key_Return && (press != last_ || press->timestamp() != lastAt_))
+            ++seen;
+        last_ = press;
+        lastAt_ = press->timestamp();
+        return false;
+    }
+
+private:
+    const QKeyEvent* last_ = nullptr;
+    quint64 lastAt_ = 0;
+};
+
+class PrintTargetJourney : public XJourneyTest, public ::testing::WithParamInterface<Target> {
+protected:
+    enum class Step { Tick, Ticking, ChoosePath, TypeName, Refused, Closing };
+
+    static frmPrintFile* printWindow() { return qobject_cast<frmPrintFile*>(QApplication::activeModalWidget()); }
+    static bool active(QWidget* window) { return window && window->isVisible() && window->isActiveWindow(); }
+
+    // A step runs from its own timer: a modal window it opens runs its loop inside that step,
+    // and the poll that looks at the screen goes on meanwhile.
+    void then(Step next, std::function<void()> step)
+    {
+        step_ = next;
+        QTimer::singleShot(0, qApp, std::move(step));
+    }
+
+    // Every box is answered by a key once it is the active window: the question whether to
+    // replace the file with Yes, a message with Return.
+    bool answerBox()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!active(box) || box->property("answered").toBool())
+            return box != nullptr;
+        box->setProperty("answered", true);
+        boxes_.push_back({box->text(), box->windowTitle(), box->icon()});
+        const std::uint32_t answer = box->icon() == QMessageBox::Question ? 'y' : xkey::kReturn;
+        QTimer::singleShot(0, qApp, [this, answer] { key(answer); });
+        return true;
+    }
+
+    // The name typed and Return until the dialog takes it: the first Return only closes the list
+    // of names that the dialog offers when one is up.
+    void typeName(QFileDialog& files, QLineEdit& name, const QString& typed)
+    {
+        typeText(typed);
+        if (!waitUntil([&] { return name.text() == typed; }))
+            return;
+        ReturnWatch returns;
+        for (int sent = 1; sent <= 3 && files.isVisible(); ++sent) {
+            key(xkey::kReturn);
+            waitUntil([&] { return returns.seen >= sent; });
+        }
+    }
+
+    // What the technician does next, from what the screen shows.
+    void poll(const Target& target)
+    {
+        if (answerBox())
+            return;
+        frmPrintFile* print = printWindow();
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        switch (step_) {
+        case Step::Tick:
+            if (active(print))
+                then(Step::Ticking, [this, print] {
+                    grid::GridView& view = *print->grdMMCView;
+                    clickAt(view.viewport(), view.cellRect(1, kTickCol).center());
+                    key(' ');
+                });
+            break;
+        case Step::Ticking:
+            if (active(print) && print->grdMMC->cellChecked(1, kTickCol) == grid::flexChecked)
+                step_ = Step::ChoosePath;
+            break;
+        case Step::ChoosePath:
+            if (active(print)) {
+                pathBefore_ = print->lblPath->text();
+                then(Step::TypeName, [this, print] { clickAt(print->cmdPath, print->cmdPath->rect().center()); });
+            }
+            break;
+        case Step::TypeName: {
+            auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (active(files) && name && name->hasFocus())
+                then(Step::Refused, [this, &target, files, name] { typeName(*files, *name, QString::fromLatin1(target.typed)); });
+            break;
+        }
+        case Step::Refused:
+            // Back in the print window, the dialog and any box gone.
+            if (active(print)) {
+                pathAfter_ = print->lblPath->text();
+                then(Step::Closing, [this, print] { clickAt(print->cmdButton[1], print->cmdButton[1]->rect().center()); });
+            }
+            break;
+        case Step::Closing:
+            break;
+        }
+    }
+
+    Step step_ = Step::Tick;
+    std::vector<Box> boxes_;
+    QString pathBefore_;
+    QString pathAfter_;
+};
+
+TEST_P(PrintTargetJourney, TheTargetTypedIsRefusedWithItsBoxAndTheProgramGoesOn)
+{
+    const Target& target = GetParam();
+    derEdevud& main = startOnXFixture();
+    const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
+    UnansweredPipe pipe(pathOf("DB_USER/pipe.txt"), UnansweredPipe::Waiter::Writer);
+    ASSERT_TRUE(pipe.made());
+    const QByteArray openFileBefore = digestOf(fixturePath_);
+    const QByteArray definitionsBefore = digestOf(definitions);
+    ASSERT_FALSE(openFileBefore.isEmpty());
+    ASSERT_FALSE(definitionsBefore.isEmpty());
+
+    QMenu& fileMenu = *main.mnuMain[0];
+    key('f', {xkey::kAlt});
+    ASSERT_TRUE(waitUntil([&] { return fileMenu.isVisible(); })) << "Alt+F opened no menu: " << whereTheKeysGo();
+    QTimer steps;
+    steps.setInterval(1);
+    QObject::connect(&steps, &QTimer::timeout, [&] { poll(target); });
+    steps.start();
+    clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[kMenuPrintIndex]).center());
+    const bool closed = waitUntil([&] { return step_ == Step::Closing && !QApplication::activeModalWidget(); });
+    steps.stop();
+    ASSERT_TRUE(closed) << "the print window did not end at step " << int(step_) << ": " << whereTheKeysGo();
+
+    ASSERT_FALSE(boxes_.empty()) << "no box refused the name";
+    EXPECT_TRUE(std::all_of(boxes_.begin(), boxes_.end() - 1, [](const Box& box) { return box.icon == QMessageBox::Question; }))
+        << "a box besides the refusal and the question whether to replace the file";
+    const Box& refusal = boxes_.back();
+    const QString shown = LoadTitleString(target.refusal) + QLatin1Char('\n');
+    EXPECT_TRUE(refusal.text.startsWith(shown) && refusal.text.endsWith(QLatin1String(target.typed)))
+        << "the box said: " << refusal.text.toStdString();
+    EXPECT_EQ(refusal.title, LoadTitleString(kPrintTitle));
+    EXPECT_EQ(refusal.icon, QMessageBox::Warning);
+    EXPECT_EQ(pathAfter_, pathBefore_) << "the refused name became the target";
+    EXPECT_EQ(digestOf(fixturePath_), openFileBefore);
+    EXPECT_EQ(digestOf(definitions), definitionsBefore);
+    EXPECT_FALSE(pipe.released()) << "the pipe was opened";
+
+    frmChild* names = openSheetWithReturn(104);
+    ASSERT_NE(names, nullptr) << "no sheet opened after the refusal: " << whereTheKeysGo();
+    EXPECT_EQ(cell(*names, 1, 2), "Lobby");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PrintTargetJourney, ::testing::ValuesIn(kTargets),
+                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+
+} // namespace
