@@ -9,8 +9,6 @@
 #include "core/dialogs.h"
 #include "dbtools/frmUpgrade.h"
 #include "fixture_file.h"
-#include "grid/grid_view.h"
-#include "link/frmLink.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_text_ids.h"
 #include "shellstate/shell_globals.h"
@@ -18,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -245,7 +242,8 @@ const DialogKeysCase kDialogCases[] = {
          for (int guard = 0; guard < 4 && QApplication::focusWidget() != upgrade.cmdButtons[0]; ++guard) {
              QWidget* before = QApplication::focusWidget();
              journey.key(kTab, {xkey::kShift});
-             journey.waitUntil([&] { return QApplication::focusWidget() != before; });
+             if (!journey.waitUntil([&] { return QApplication::focusWidget() != before; }))
+                 break;
          }
          journey.key(xkey::kReturn);
      },
