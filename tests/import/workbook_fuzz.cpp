@@ -57,11 +57,13 @@ QByteArray frame(const QByteArray& report, int number)
 }
 
 // The fast unwinder sometimes puts a stale return address where the checked call belongs:
-// frame #0 then names the C library's start, and frame #1 is the call site in libfreexl, named
-// after the interceptor or not at all.
-bool isCheckedCall(const QByteArray& frameText, const char* call)
+// frame #0 then names the C library's start or any earlier caller (this harness's own), and
+// frame #1 is the call site in libfreexl, named after the interceptor or not at all.
+bool isCheckedCall(const QByteArray& report, const char* call)
 {
-    return frameText.contains(call) || frameText.contains("__libc_start_call_main");
+    const QByteArray checked = frame(report, 0);
+    return checked.contains(call) || checked.contains("__libc_start_call_main")
+           || frame(report, 1).contains(QByteArray("__interceptor_") + call);
 }
 
 bool isFreeXlFault(const QByteArray& report)
@@ -70,7 +72,7 @@ bool isFreeXlFault(const QByteArray& report)
         return false;
     for (const FreeXlFault& fault : kFreeXlFaults) {
         if (report.contains(QByteArray("ERROR: AddressSanitizer: ") + fault.kind + ' ')
-            && isCheckedCall(frame(report, 0), fault.call))
+            && isCheckedCall(report, fault.call))
             return true;
     }
     return false;
