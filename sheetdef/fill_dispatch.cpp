@@ -6,7 +6,9 @@
 #include "db/read_transaction.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/hidden_cell.h"
 #include "sheetdef/save_failure.h"
+#include "sheetdef/sheet_reading.h"
 #include "sheetdef/sheet_host.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -264,23 +266,81 @@ std::optional<std::int16_t>& AskedAhead()
     return mmc;
 }
 
-void RunSave(SheetProcedure save, std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+// Found inside a save's transaction: another writer changed a table the save writes again.
+struct ChangedByOthers {
+    SheetReading fileAsFound;
+};
+
+// The save, checked against the sheet's reading when there is one: the reading moves on to
+// what the save wrote.
+void RunSave(SheetProcedure save, std::int16_t mmc, std::int16_t index1, std::int16_t index2, SheetReading* reading)
 {
     CodeLists lists(mmc, grsSaveItemSelect, grsSaveItemDefault);
     CommittedSaveActions().clear();
     gdbWork->beginTrans();
+    SheetReading written;
     try {
+        const SheetReading before = reading ? ReadingNow(*gdbWork, *reading) : SheetReading();
         save(mmc, index1, index2);
+        if (reading) {
+            written = ReadingNow(*gdbWork, *reading);
+            if (WritesOverOthers(*reading, before, written))
+                throw ChangedByOthers{before};
+        }
         gdbWork->commitTrans();   // a full or failing disk shows here
     } catch (...) {
         CommittedSaveActions().clear();
         gdbWork->rollback();
         throw;
     }
+    if (reading)
+        *reading = std::move(written);
     const auto actions = std::move(CommittedSaveActions());
     CommittedSaveActions().clear();
     for (const auto& action : actions)
         action();
+}
+
+// The tables a sheet window's fill reads, and the MMC's own table, which its save writes.
+QStringList TablesOfFill(const db::TablesRead& reads, std::int16_t mmc)
+{
+    QStringList tables = reads.tables();
+    if (const QString own = QString::number(mmc); !tables.contains(own))
+        tables << own;
+    return tables;
+}
+
+CheckedSave SaveChecked(SheetReading* reading, std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+{
+    const bool askedAhead = std::exchange(AskedAhead(), std::nullopt) == mmc;
+    std::optional<QString> failure;
+    CheckedSave result;
+    if (const std::optional<std::int16_t> refusal = SaveRefusalOf(*gdbWork))
+        failure = LoadTitleString(*refusal);
+    if (!failure) {
+        if (!askedAhead) {
+            AskBeforeSaving(mmc, index2);
+            AskedAhead().reset();
+        }
+        Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
+        try {
+            RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2, reading);
+            result.outcome = SaveOutcome::Saved;
+        } catch (const ChangedByOthers& found) {
+            result = {SaveOutcome::ChangedByOthers, found.fileAsFound};
+            AskedAhead() = mmc;   // the answers stand for the save made again
+        } catch (const CellValueRefused& refused) {
+            failure = LoadTitleString(kTextSaveFailed) + u'\n' + refused.message();
+        } catch (const HiddenCellRefused& refused) {
+            failure = LoadTitleString(kTextSaveFailed) + u'\n' + refused.message();
+        } catch (const std::exception& e) {
+            failure = LoadTitleString(SaveFailureTextOf(*gdbWork, e));
+        }
+        Windows().hideProgress();
+    }
+    if (failure)
+        dialogs::msgBox(*failure, dialogs::OKOnly | dialogs::Critical);
+    return result;
 }
 
 }  // namespace
@@ -334,9 +394,19 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
     SheetHost& host = *gobjSheetHost;
     const DefinitionsSnapshot snapshot;
     const db::ReadTransaction configurationReads(gdbWork);
+    const bool window = host.Kind() == SheetHostKind::SheetWindow;
+    if (window)
+        ForgetReadingOf(host);
     try {
         CodeLists lists(mmc, grsFillItemSelect, grsFillItemDefault);
-        RegisteredSheetProcedures(SheetRangeOf(mmc)).fill(mmc, index1, index2);
+        {
+            std::optional<db::TablesRead> reads;
+            if (window)
+                reads.emplace(*gdbWork);
+            RegisteredSheetProcedures(SheetRangeOf(mmc)).fill(mmc, index1, index2);
+            if (window)
+                ReadingOf(host) = ReadingNow(*gdbWork, TablesOfFill(*reads, mmc));
+        }
         ChooseVisibleGrid(host, mmc, index2);
         ApplyEmptySheetRule(host, mmc);
         SortDataRows(host.grdForm());
@@ -367,28 +437,12 @@ void ForgetAnswersAskedAhead()
 
 bool SaveSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {
-    const bool askedAhead = std::exchange(AskedAhead(), std::nullopt) == mmc;
-    std::optional<QString> failure;
-    if (const std::optional<std::int16_t> refusal = SaveRefusalOf(*gdbWork))
-        failure = LoadTitleString(*refusal);
-    if (!failure) {
-        if (!askedAhead) {
-            AskBeforeSaving(mmc, index2);
-            AskedAhead().reset();
-        }
-        Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
-        try {
-            RunSave(RegisteredSheetProcedures(SheetRangeOf(mmc)).save, mmc, index1, index2);
-        } catch (const CellValueRefused& refused) {
-            failure = LoadTitleString(kTextSaveFailed) + u'\n' + refused.message();
-        } catch (const std::exception& e) {
-            failure = LoadTitleString(SaveFailureTextOf(*gdbWork, e));
-        }
-        Windows().hideProgress();
-    }
-    if (failure)
-        dialogs::msgBox(*failure, dialogs::OKOnly | dialogs::Critical);
-    return !failure;
+    return SaveChecked(nullptr, mmc, index1, index2).outcome == SaveOutcome::Saved;
+}
+
+CheckedSave SaveSheetOver(SheetReading& reading, std::int16_t mmc, std::int16_t index1, std::int16_t index2)
+{
+    return SaveChecked(&reading, mmc, index1, index2);
 }
 
 namespace {
@@ -436,4 +490,17 @@ CellValueRefused::CellValueRefused(const grid::GridModel& grid, int row, int col
 QString CellValueRefused::message() const
 {
     return LoadTitleString(kTextCellOutOfRange).arg(row_, column_, QString::number(least_), QString::number(most_));
+}
+
+HiddenCellRefused::HiddenCellRefused(const grid::GridModel& grid, int row, int col, int destinationCol)
+    : std::runtime_error("a cell's value would not be shown again")
+    , row_(rowName(grid, row))
+    , column_(columnHeading(grid, col))
+    , destination_(columnHeading(grid, destinationCol))
+{
+}
+
+QString HiddenCellRefused::message() const
+{
+    return LoadTitleString(kTextCellNotShownAgain).arg(row_, column_, destination_);
 }

@@ -8,6 +8,7 @@
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
+#include "sheetdef/sheet_reading.h"
 #include "sheetwin/edit_events.h"
 #include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
@@ -199,6 +200,7 @@ std::int16_t frmChild::Uploaded() const
 
 frmChild::~frmChild()
 {
+    ForgetReadingOf(*this);
     if (gobjSheetHost == this)
         gobjSheetHost = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/save_failure.h"
+#include "sheetdef/sheet_reading.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/adjacent_mmc.h"
 #include "sheetwin/clipboard_commands.h"
@@ -38,6 +39,9 @@ namespace {
 using namespace sheetwin_text;
 
 constexpr int kLimitOf844 = 32;
+// Another writer changed the sheet's tables in the file since it read them: save over it?
+constexpr std::int16_t kOtherWriterQuestion = 9559;
+constexpr std::int16_t kOtherWriterTitle = 9560;
 bool lastSaveFailed = false;
 
 QString T(std::int16_t id)
@@ -181,32 +185,33 @@ bool uploadCanReachSystem()
 // took it. A failed upload rolls the save back and the sheet stays modified. Every box of the
 // save waits until its transaction has ended: its questions come first, what the save and the
 // link tell is held until the transaction has been committed or rolled back.
-void saveAndUpload(frmChild& sheet, std::int16_t mmc)
+CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
 {
-    if (!uploadCanReachSystem()) {
-        lastSaveFailed = true;
-        return;
-    }
-    AskBeforeSaving(mmc, sheet.Index2());
-    // The questions were a wait on the technician, in which the session may have ended.
+    // A question before this try was a wait on the technician, in which the session may have ended.
     if (!uploadCanReachSystem()) {
         ForgetAnswersAskedAhead();
-        lastSaveFailed = true;
-        return;
+        return {};
     }
+    // A save rolled back after its commit leaves the reading as the file still holds it.
+    SheetReading& reading = ReadingOf(sheet);
+    const SheetReading readBefore = reading;
+    const auto failed = [&] {
+        reading = readBefore;
+        return CheckedSave{};
+    };
     const dialogs::HeldMessages told;
     const std::shared_ptr<db::Database> work = gdbWork;
     work->beginTrans();
-    if (!SaveSheet(mmc, sheet.Index1(), sheet.Index2())) {
+    CheckedSave saved = SaveSheetOver(reading, mmc, sheet.Index1(), sheet.Index2());
+    if (saved.outcome != SaveOutcome::Saved) {
         rollbackIfOpen(work);
-        lastSaveFailed = true;
-        return;
+        return saved;
     }
     // The save's writes reach the file before the system is sent them: a full or failing
     // disk then stops the save before anything is uploaded.
     if (const auto failure = failureOf(*work, &db::Database::flush)) {
         refuseSave(work, *failure);
-        return;
+        return failed();
     }
     UploadOutcome outcome = UploadOutcome::Failed;
     std::optional<std::int16_t> commitFailure;
@@ -223,21 +228,20 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
             commitFailure = failureOf(*work, &db::Database::commitTrans);
     }
     if (outcome == UploadOutcome::Failed) {
-        lastSaveFailed = true;
         if (gnLinkState == LINK_OTHER_USER)
             EndSessionForOtherUser();
-        return;
+        return failed();
     }
     // A failed commit rolls the save back and the sheet, still modified, sends it again with
     // the next save.
     if (commitFailure) {
         refuseSave(work, *commitFailure);
-        return;
+        return failed();
     }
     // The system logged the program out behind the last acknowledgement: it has been told, and
     // the work database has gone with the on-line mode.
     if (!work->isOpen())
-        return;
+        return saved;
     gbSheetModified = 0;
     gbSheetUploaded = -1;
     if (outcome == UploadOutcome::EndsConnection) {
@@ -248,6 +252,19 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
     } else {
         EndSessionOnNotice();   // the system took the save: a notice behind it still ends the session
     }
+    return saved;
+}
+
+void saveAndUpload(frmChild& sheet, std::int16_t mmc)
+{
+    if (!uploadCanReachSystem()) {
+        lastSaveFailed = true;
+        return;
+    }
+    AskBeforeSaving(mmc, sheet.Index2());
+    const SaveOutcome outcome = SaveOverOtherWriters(sheet, [&] { return saveAndUploadOnce(sheet, mmc); });
+    if (outcome != SaveOutcome::Saved)
+        lastSaveFailed = true;
 }
 
 void saveSheetOf(frmChild& sheet)
@@ -266,8 +283,8 @@ void saveSheetOf(frmChild& sheet)
         saveAndUpload(sheet, mmc);
         return;
     }
-    if (!SaveSheet(mmc, sheet.Index1(), sheet.Index2())) {
-        lastSaveFailed = true;   // SaveSheet told the user; the sheet keeps its changes
+    if (SaveSheetOfWindow(sheet) != SaveOutcome::Saved) {
+        lastSaveFailed = true;   // told, and the sheet keeps its changes or shows the file
         return;
     }
     gbSheetModified = 0;
@@ -424,6 +441,36 @@ void printSheet(frmChild& sheet)
 }
 
 } // namespace
+
+SaveOutcome SaveOverOtherWriters(frmChild& sheet, const std::function<CheckedSave()>& attempt)
+{
+    const QPointer<frmChild> window(&sheet);
+    for (;;) {
+        CheckedSave result = attempt();
+        if (result.outcome != SaveOutcome::ChangedByOthers)
+            return result.outcome;
+        const bool over = dialogs::msgBox(T(kOtherWriterQuestion), dialogs::YesNo | dialogs::Exclamation,
+                                          T(kOtherWriterTitle)) == dialogs::Yes;
+        if (!window || window->IsUnloading()) {
+            ForgetAnswersAskedAhead();
+            return SaveOutcome::Failed;
+        }
+        if (!over) {
+            ForgetAnswersAskedAhead();
+            gbSheetModified = 0;
+            window->ShowStoredSlice();
+            return SaveOutcome::ChangedByOthers;
+        }
+        ReadingOf(*window) = std::move(result.fileAsFound);
+    }
+}
+
+SaveOutcome SaveSheetOfWindow(frmChild& sheet)
+{
+    return SaveOverOtherWriters(sheet, [&] {
+        return SaveSheetOver(ReadingOf(sheet), sheet.MmcNumber(), sheet.Index1(), sheet.Index2());
+    });
+}
 
 bool LastSaveFailed()
 {

@@ -5,7 +5,20 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class frmChild;
+struct CheckedSave;
+enum class SaveOutcome;
+
+// Saves the sheet by `attempt` (a save checked against what the sheet's fill read). When
+// another writer changed those tables since, the technician is asked, with no transaction
+// open, whether to save over that change (attempt runs again, checked against the file as
+// found) or to see the sheet as the file holds it (ChangedByOthers: the typed changes are
+// gone). Failed when the attempt failed (it told why) or the window closed meanwhile.
+SaveOutcome SaveOverOtherWriters(frmChild& sheet, const std::function<CheckedSave()>& attempt);
+// The same for a save without upload: SaveSheetOver on the sheet's slice and reading.
+SaveOutcome SaveSheetOfWindow(frmChild& sheet);
 
 // Runs command `index` (a toolbar position) unless its button is disabled. A run-time failure
 // inside a command ends it silently.

@@ -12,6 +12,7 @@
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/sheet_reading.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheet_setup.h"
@@ -106,7 +107,7 @@ bool frmChild::saveShownSlice()
     if (askSaveQuestion()) {
         // On-line the slice waits for its upload in the work database, which only a session
         // that still reaches the system may take; the end of the session names the sheet.
-        if ((gbOnLine == -1 && SessionExchange::logoutPending()) || !SaveSheet(MmcNumber(), Index1(), Index2())) {
+        if ((gbOnLine == -1 && SessionExchange::logoutPending()) || SaveSheetOfWindow(*this) != SaveOutcome::Saved) {
             restoreShownSlice();
             return false;
         }

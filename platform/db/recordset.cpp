@@ -3,6 +3,7 @@
 #include "criteria.h"
 #include "fields.h"
 #include "table_cache.h"
+#include "table_fingerprint.h"
 
 #include <algorithm>
 
@@ -47,6 +48,7 @@ Recordset::Impl::Impl(std::shared_ptr<Database> owner, const QString& sql)
     : owner_(std::move(owner)), db_(owner_->impl())
 {
     const sql::SelectQuery q = db_->parsedSelect(sql);
+    NoteTablesRead(*db_, q);
     if (q.simple)
         openDynaset(q);
     else

@@ -3,6 +3,7 @@
 #include "core/vb.h"
 #include "sheetdef/conversions.h"
 #include "sheetdef/fill_dispatch.h"
+#include "sheetdef/hidden_cell.h"
 #include "grid/grid_model.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
@@ -155,6 +156,27 @@ QString ShownField(SheetCall& call, int row, const FieldColumn& column, const Re
     return value.isNull() ? QString() : ShownValue(call, row, column, value);
 }
 
+db::Value StoredCell(SheetCall& call, const FieldColumn& column, const QString& text)
+{
+    return text.isEmpty() && column.emptyStores ? *column.emptyStores : StoredValue(call, column, text);
+}
+
+// A text shown only beside a member that is not a station, and only while its guard field is
+// set: typed anywhere else it would be stored and never shown again.
+bool WouldBeHidden(SheetCall& call, int row, const FieldColumn& column, const FieldColumns& columns,
+                   const QString& text)
+{
+    if (column.kind != CellKind::MemberText || text.isEmpty())
+        return false;
+    if (call.IsLineTypeStation(TrimmedCell(call.grid, row, column.column - 1)))
+        return true;
+    for (const FieldColumn& guard : columns) {
+        if (guard.field == column.guardField)
+            return IsUnsetFor(column.guardKind, StoredCell(call, guard, TrimmedCell(call.grid, row, guard.column)));
+    }
+    return false;
+}
+
 }  // namespace
 
 FieldColumn OneBasedColumn(int column, int field, ShownText unset, db::Value emptyStores)
@@ -176,8 +198,9 @@ void StoreColumns(SheetCall& call, int row, db::Recordset& record, const FieldCo
 {
     for (const FieldColumn& column : columns) {
         const QString text = TrimmedCell(call.grid, row, column.column);
-        const db::Value value = text.isEmpty() && column.emptyStores ? *column.emptyStores
-                                                                     : StoredValue(call, column, text);
+        if (WouldBeHidden(call, row, column, columns, text))
+            throw HiddenCellRefused(call.grid, row, column.column, column.column - 1);
+        const db::Value value = StoredCell(call, column, text);
         try {
             record.setField(column.field, value);
         } catch (const db::Error& refused) {

@@ -130,8 +130,24 @@ const FailedSave kFailedSaves[] = {
      {{"306", {{"port_no", 10}, {"route_port", 14}, {"dial_no", "1"}}}},
      {{1, 3, "12345678901234567890"}},
      {"SELECT * FROM 306 ORDER BY port_no"}},
+    // A number shows only beside a destination that is set and is not a station: stored
+    // anywhere else it would reach the system and never be seen again.
+    {"306: a number typed beside no destination", 306,
+     {{"306", {{"port_no", 10}, {"route_port", 14}, {"dial_no", "1"}}}},
+     {{1, 3, "2"}, {3, 3, "0215550100"}},
+     {"SELECT * FROM 306 ORDER BY port_no"}},
+    {"306: a number left beside a destination changed to a station", 306,
+     {{"306", {{"port_no", 11}, {"route_port", 14}, {"dial_no", "0215550100"}}}},
+     {{2, 2, "201"}},
+     {"SELECT * FROM 306 ORDER BY port_no"}},
+    {"306: a number beside a destination that no port has", 306, {},
+     {{3, 2, "555"}, {3, 3, "123"}},
+     {"SELECT * FROM 306 ORDER BY port_no"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mmc300, FailedSaveTest, ::testing::ValuesIn(kFailedSaves), FailedSaveName);
+INSTANTIATE_TEST_SUITE_P(Mmc300, FailedSaveTest, ::testing::ValuesIn(kFailedSaves),
+                         [](const ::testing::TestParamInfo<FailedSave>& info) {
+                             return FailedSaveName(info) + "Case" + std::to_string(info.index);
+                         });
 
 }  // namespace

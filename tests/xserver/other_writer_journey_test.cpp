@@ -1,0 +1,151 @@
+// Typed through the X server: a save over what another program committed to the sheet's table
+// while the sheet was open asks first, and each answer does what it says (Yes saves over the
+// change, No shows the sheet as the file holds it); the sheet's own earlier save is no other
+// writer. MMC 306: a number typed beside no destination is refused with the cell named, not
+// stored where the sheet would never show it.
+
+#include "x_journey.h"
+
+#include "app/derEdevud.h"
+#include "grid/grid_model.h"
+#include "sheetwin/frmChild.h"
+#include "shellstate/text_lookup.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QProcess>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kNameCol = 2;
+constexpr int kDestinationCol = 2;
+constexpr int kDialCol = 3;
+const QString kNames = QStringLiteral("SELECT port_no, name FROM [104] WHERE port_no IN (1, 18) ORDER BY port_no");
+constexpr std::int16_t kOtherWriterQuestion = 9559;
+constexpr std::int16_t kSaveFailed = 9511;
+constexpr std::int16_t kNotShownAgain = 9561;
+
+QMessageBox* activeBox()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+class OtherWriterJourney : public XJourneyTest {
+protected:
+    // A commit to the open file by another program that uses SQLite alone.
+    void commitByAnotherProgram(const QString& sql)
+    {
+        QProcess writer;
+        writer.start(QStringLiteral(CORV_OTHER_WRITER), {fixturePath_, sql});
+        ASSERT_TRUE(writer.waitForFinished(60000));
+        ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    }
+
+    // The next box answered with its button's mnemonic (Return for a box with OK alone); its
+    // text is added to `asked_`.
+    void answerNextBox(QMessageBox::StandardButton answer)
+    {
+        whenWindowActive([] { return static_cast<QWidget*>(activeBox()); }, [this, answer] {
+            QMessageBox* box = activeBox();
+            asked_.push_back(box->text());
+            QAbstractButton* button = box->button(answer);
+            const QKeySequence mnemonic = button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+            if (answer == QMessageBox::Ok)
+                key(xkey::kReturn);
+            else if (!mnemonic.isEmpty())
+                key(QChar(mnemonic[0].key()).toLower().unicode(), {xkey::kAlt});
+            else
+                box->reject();   // the journey goes on; the texts asked tell what came
+        });
+    }
+
+    // Ctrl+S typed; true once the save has ended and the sheet has the keys again.
+    bool saveByKeys(frmChild& sheet)
+    {
+        key('s', {xkey::kControl});
+        return waitUntil([] { return !QApplication::activeModalWidget(); }) && waitUntilShownOnScreen(&sheet);
+    }
+
+    std::vector<QString> asked_;
+};
+
+class AnswerJourney : public OtherWriterJourney, public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+TEST_P(AnswerJourney, ASaveOverAnotherProgramsCommitAsksAndDoesWhatTheAnswerSays)
+{
+    const bool saveOver = GetParam() == QMessageBox::Yes;
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(104);
+    ASSERT_NE(sheet, nullptr);
+    const int port1 = rowOfPort(*sheet, "1");
+    const int port18 = rowOfPort(*sheet, "18");
+    ASSERT_GT(port1, 0);
+    ASSERT_GT(port18, 0);
+    ASSERT_EQ(cell(*sheet, port18, kNameCol), "Reception");
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port1, kNameCol, "Desk")) << whereTheKeysGo();
+
+    commitByAnotherProgram("UPDATE [104] SET name = 'Front' WHERE port_no = 18");
+    answerNextBox(GetParam());
+    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    screenshotOfScreen(saveOver ? "other_writer_saved_over" : "other_writer_file_shown");
+    ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)});
+    EXPECT_EQ(sheet->Modified(), 0);
+    if (saveOver) {
+        EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"1", "Desk"}, {"18", "Reception"}}));
+    } else {
+        EXPECT_EQ(recordsOfSavedFile(kNames), std::vector<QStringList>{{"18", "Front"}}) << "No wrote the sheet";
+        EXPECT_EQ(cell(*sheet, port18, kNameCol), "Front") << "the sheet does not show the file";
+        EXPECT_EQ(cell(*sheet, port1, kNameCol), "") << "the discarded name is still shown";
+    }
+
+    // The sheet's own save, or the fill that showed the file, is what the next save is checked
+    // against: it asks nothing.
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port1, kNameCol, "Hall")) << whereTheKeysGo();
+    answerNextBox(QMessageBox::No);
+    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    EXPECT_EQ(asked_.size(), 1u) << "the second save asked: " << asked_.back().toStdString();
+    EXPECT_EQ(recordsOfSavedFile(kNames),
+              (std::vector<QStringList>{{"1", "Hall"}, {"18", saveOver ? "Reception" : "Front"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answer, AnswerJourney, ::testing::Values(QMessageBox::Yes, QMessageBox::No),
+                         [](const ::testing::TestParamInfo<QMessageBox::StandardButton>& info) {
+                             return std::string(info.param == QMessageBox::Yes ? "SaveOver" : "ShowTheFile");
+                         });
+
+TEST_F(OtherWriterJourney, ANumberTypedBesideNoDestinationIsRefusedUntilADestinationIsTyped)
+{
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(306);
+    ASSERT_NE(sheet, nullptr);
+    const int port0 = rowOfPort(*sheet, "0");
+    ASSERT_GT(port0, 0);
+    ASSERT_EQ(cell(*sheet, port0, kDestinationCol), "");
+    const QString route = QStringLiteral("SELECT route_port, dial_no FROM [306] WHERE port_no = 0");
+    const std::vector<QStringList> before = recordsOfSavedFile(route);
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port0, kDialCol, "123")) << whereTheKeysGo();
+
+    answerNextBox(QMessageBox::Ok);
+    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    screenshotOfScreen("number_beside_no_destination");
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_TRUE(asked_[0].startsWith(LoadTitleString(kSaveFailed))) << asked_[0].toStdString();
+    // The text between the named column and the named destination column.
+    const QString why = LoadTitleString(kNotShownAgain).section(QStringLiteral("%2"), 1).section(QStringLiteral("%3"), 0, 0);
+    EXPECT_TRUE(asked_[0].contains(why)) << asked_[0].toStdString();
+    EXPECT_EQ(recordsOfSavedFile(route), before) << "the number was stored";
+    EXPECT_EQ(cell(*sheet, port0, kDialCol), "123");
+    EXPECT_NE(sheet->Modified(), 0);
+
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port0, kDestinationCol, "299")) << whereTheKeysGo();
+    answerNextBox(QMessageBox::Ok);
+    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    EXPECT_EQ(asked_.size(), 1u) << asked_.back().toStdString();
+    EXPECT_EQ(recordsOfSavedFile(route), std::vector<QStringList>{{"143", "123"}});
+}
+
+}  // namespace
