@@ -24,6 +24,7 @@ namespace {
 constexpr int kNameCol = 2;
 constexpr int kDestinationCol = 2;
 constexpr int kDialCol = 3;
+constexpr std::uint32_t kF2 = xkey::kF1 + 1;
 const QString kNames = QStringLiteral("SELECT port_no, name FROM [104] WHERE port_no IN (1, 18) ORDER BY port_no");
 constexpr std::int16_t kOtherWriterQuestion = 9559;
 constexpr std::int16_t kSaveFailed = 9511;
@@ -97,7 +98,7 @@ TEST_P(AnswerJourney, ASaveOverAnotherProgramsCommitAsksAndDoesWhatTheAnswerSays
     if (saveOver) {
         EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"1", "Desk"}, {"18", "Reception"}}));
     } else {
-        EXPECT_EQ(recordsOfSavedFile(kNames), std::vector<QStringList>{{"18", "Front"}}) << "No wrote the sheet";
+        EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"18", "Front"}})) << "No wrote the sheet";
         EXPECT_EQ(cell(*sheet, port18, kNameCol), "Front") << "the sheet does not show the file";
         EXPECT_EQ(cell(*sheet, port1, kNameCol), "") << "the discarded name is still shown";
     }
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Answer, AnswerJourney, ::testing::Values(QMessageBox::Y
                              return std::string(info.param == QMessageBox::Yes ? "SaveOver" : "ShowTheFile");
                          });
 
-TEST_F(OtherWriterJourney, ANumberTypedBesideNoDestinationIsRefusedUntilADestinationIsTyped)
+TEST_F(OtherWriterJourney, ANumberTypedBesideNoDestinationIsRefusedUntilItIsErased)
 {
     startOnXFixture();
     frmChild* sheet = openSheetWithReturn(306);
@@ -141,11 +142,20 @@ TEST_F(OtherWriterJourney, ANumberTypedBesideNoDestinationIsRefusedUntilADestina
     EXPECT_EQ(cell(*sheet, port0, kDialCol), "123");
     EXPECT_NE(sheet->Modified(), 0);
 
-    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port0, kDestinationCol, "299")) << whereTheKeysGo();
+    // The number erased in its open editor (F2, Backspaces, Return): the save stands.
+    ASSERT_TRUE(moveToCell(*sheet, port0, kDialCol));
+    key(kF2);
+    ASSERT_TRUE(waitUntil([&] { return cellEditor(*sheet) != nullptr; })) << whereTheKeysGo();
+    for (int i = 0; i < 3; ++i)
+        key(xkey::kBackSpace);
+    key(xkey::kReturn);
+    ASSERT_TRUE(waitUntil([&] { return !cellEditor(*sheet) && cell(*sheet, port0, kDialCol).isEmpty(); }))
+        << whereTheKeysGo();
     answerNextBox(QMessageBox::Ok);
     ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
     EXPECT_EQ(asked_.size(), 1u) << asked_.back().toStdString();
-    EXPECT_EQ(recordsOfSavedFile(route), std::vector<QStringList>{{"143", "123"}});
+    EXPECT_EQ(recordsOfSavedFile(route), (std::vector<QStringList>{{"-32768", ""}}));
+    EXPECT_EQ(sheet->Modified(), 0);
 }
 
 }  // namespace
