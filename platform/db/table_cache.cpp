@@ -9,7 +9,7 @@ namespace db {
 using fields::quoteIdent;
 
 TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
-    : db_(db), def_(std::move(def)), changes_(db.changesOf(def_.name)), stamp_(now)
+    : db_(db), def_(std::move(def)), changes_(db.changesOf(def_.name)), rows_(def_.fields.size()), stamp_(now)
 {
     QStringList columns;
     for (const FieldDef& f : def_.fields)
@@ -67,43 +67,41 @@ void TableCache::clearSelections()
     selectionsSize_ = 0;
 }
 
-std::vector<Value> TableCache::readValues(Statement& s, int firstColumn) const
+const std::vector<Value>& TableCache::readValues(Statement& s, int firstColumn)
 {
-    std::vector<Value> values;
-    values.reserve(def_.fields.size());
+    valuesRead_.resize(def_.fields.size());
     for (size_t k = 0; k < def_.fields.size(); ++k)
-        values.push_back(fields::fromStorage(def_.fields[k], s.column(firstColumn + int(k))));
-    return values;
+        valuesRead_[k] = fields::fromStorage(def_.fields[k], s.column(firstColumn + int(k)));
+    return valuesRead_;
 }
 
 const std::vector<Value>* TableCache::row(std::int64_t rowid)
 {
-    const auto found = rows_.find(rowid);
-    if (found != rows_.end())
-        return &found->second;
+    if (const std::vector<Value>* held = rows_.row(rowid))
+        return held;
     if (complete_)
         return nullptr;
-    CachedUse q(db_.cached(rowSql_));
-    q->bind(1, Value(rowid));
-    if (!q->step())
-        return nullptr;
-    std::vector<Value>& values = rows_[rowid];
-    values = readValues(q.get(), 0);
-    return &values;
+    {
+        CachedUse q(db_.cached(rowSql_));
+        q->bind(1, Value(rowid));
+        if (!q->step())
+            return nullptr;
+        rows_.put(rowid, readValues(q.get(), 0));
+    }
+    return rows_.row(rowid);
 }
 
 void TableCache::loadAll()
 {
     if (complete_)
         return;
-    std::unordered_map<std::int64_t, std::vector<Value>> fresh;
-    fresh.reserve(rows_.size());
+    rows_.clear();
     {
         CachedUse q(db_.cached(allSql_));
         while (q->step())
-            fresh.emplace(q->columnInt(0), readValues(q.get(), 1));
+            rows_.put(q->columnInt(0), readValues(q.get(), 1));
     }
-    rows_ = std::move(fresh);
+    rows_.shrink();
     complete_ = true;
 }
 
@@ -151,7 +149,7 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
             const std::int64_t rowid = q->columnInt(0);
             rowids.push_back(rowid);
             if (!rowsHeld)
-                rows_[rowid] = readValues(q.get(), 1);
+                rows_.put(rowid, readValues(q.get(), 1));
         }
     }
     if (where.isEmpty())
@@ -257,8 +255,7 @@ const TableCache::KeyIndex& TableCache::keyIndex(size_t field)
         return found->second;
     loadAll();
     KeyIndex& index = keyIndexes_[field];
-    for (const auto& [rowid, values] : rows_)
-        addToIndex(index, values[field], rowid);
+    rows_.forEachRowid([&](std::int64_t rowid) { addToIndex(index, rows_.value(rowid, field), rowid); });
     for (auto& [value, rowids] : index.rowids)
         std::sort(rowids.begin(), rowids.end());
     return index;
@@ -283,19 +280,18 @@ std::optional<std::vector<std::int64_t>> TableCache::rowidsHolding(size_t field,
     return hit == index.rowids.end() ? std::vector<std::int64_t>() : hit->second;
 }
 
-void TableCache::indexRow(std::int64_t rowid, const std::vector<Value>& values)
+void TableCache::indexRow(std::int64_t rowid)
 {
     for (auto& [field, index] : keyIndexes_)
-        addToIndex(index, values[field], rowid);
+        addToIndex(index, rows_.value(rowid, field), rowid);
 }
 
 void TableCache::unindexRow(std::int64_t rowid)
 {
-    const auto found = rows_.find(rowid);
-    if (found == rows_.end())
+    if (!rows_.contains(rowid))
         return;
     for (auto& [field, index] : keyIndexes_) {
-        const Value& v = found->second[field];
+        const Value v = rows_.value(rowid, field);
         if (!v.isInteger())
             continue;
         std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
@@ -309,8 +305,8 @@ void TableCache::reload(std::int64_t rowid)
     unindexRow(rowid);
     complete_ = false;
     rows_.erase(rowid);
-    if (const std::vector<Value>* values = row(rowid))
-        indexRow(rowid, *values);
+    if (row(rowid))
+        indexRow(rowid);
     complete_ = wasComplete;
 }
 
