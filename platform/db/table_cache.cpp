@@ -91,16 +91,19 @@ const std::vector<Value>* TableCache::row(std::int64_t rowid)
     return rows_.row(rowid);
 }
 
+bool TableCache::exists(std::int64_t rowid)
+{
+    return rows_.contains(rowid) || row(rowid);
+}
+
 void TableCache::loadAll()
 {
     if (complete_)
         return;
     rows_.clear();
-    {
-        CachedUse q(db_.cached(allSql_));
-        while (q->step())
-            rows_.put(q->columnInt(0), readValues(q.get(), 1));
-    }
+    Statement q = wholeTableStatement(allSql_);
+    while (q.step())
+        rows_.put(q.columnInt(0), readValues(q, 1));
     rows_.shrink();
     complete_ = true;
 }
@@ -143,17 +146,23 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
     sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", "))
            + QStringLiteral("rowid");
     std::vector<std::int64_t> rowids;
-    {
-        CachedUse q(db_.cached(sql));
-        while (q->step()) {
-            const std::int64_t rowid = q->columnInt(0);
+    const auto readRows = [&](Statement& q) {
+        while (q.step()) {
+            const std::int64_t rowid = q.columnInt(0);
             rowids.push_back(rowid);
             if (!rowsHeld)
-                rows_.put(rowid, readValues(q.get(), 1));
+                rows_.put(rowid, readValues(q, 1));
         }
-    }
-    if (where.isEmpty())
+    };
+    if (where.isEmpty()) {
+        Statement q = wholeTableStatement(sql);
+        readRows(q);
+        rows_.shrink();
         complete_ = true;
+    } else {
+        CachedUse q(db_.cached(sql));
+        readRows(q.get());
+    }
     loadedSelections_.insert(where);
     return rowids;
 }
@@ -162,6 +171,14 @@ void TableCache::loadSelected(const QString& where)
 {
     if (!complete_ && !loadedSelections_.count(where))
         readSelection(where, QString());
+}
+
+// A table is read whole once while it stays unchanged: its statement is not kept, which File /
+// Open's read-ahead of every table would otherwise fill the handle with.
+Statement TableCache::wholeTableStatement(const QString& sql) const
+{
+    db_.requireOpen();
+    return Statement(db_.conn, sql);
 }
 
 bool TableCache::leadsAnIndex(size_t field) const

@@ -27,6 +27,7 @@ public:
     void syncTo(const Stamp& now);   // the same with the table's stamp already taken
     // All fields of a row, in table order; nullptr when the row no longer exists.
     const std::vector<Value>* row(std::int64_t rowid);
+    bool exists(std::int64_t rowid);   // the same without decoding a row held
     // Reads every row in one query when any may have changed.
     void loadAll();
     // Reads the rows the condition selects in one query, unless they were read since the
@@ -61,6 +62,7 @@ private:
     // The fields of the statement's row from its column firstColumn on, into valuesRead_.
     const std::vector<Value>& readValues(Statement& s, int firstColumn);
     void clearSelections();
+    Statement wholeTableStatement(const QString& sql) const;
     std::vector<std::int64_t> readSelection(const QString& where, const QString& orderBy);
     std::optional<Equality> integerEquality(const QString& where) const;
     bool leadsAnIndex(size_t field) const;
