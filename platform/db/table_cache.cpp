@@ -104,8 +104,7 @@ void TableCache::loadAll()
     Statement q = wholeTableStatement(allSql_);
     while (q.step())
         rows_.put(q.columnInt(0), readValues(q, 1));
-    rows_.shrink();
-    complete_ = true;
+    afterWholeTableRead();
 }
 
 std::vector<std::int64_t> TableCache::select(const QString& where, const QString& orderBy)
@@ -157,8 +156,7 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
     if (where.isEmpty()) {
         Statement q = wholeTableStatement(sql);
         readRows(q);
-        rows_.shrink();
-        complete_ = true;
+        afterWholeTableRead();
     } else {
         CachedUse q(db_.cached(sql));
         readRows(q.get());
@@ -171,6 +169,15 @@ void TableCache::loadSelected(const QString& where)
 {
     if (!complete_ && !loadedSelections_.count(where))
         readSelection(where, QString());
+}
+
+// The engine's pages of a table read whole are not read again while it stays unchanged: the
+// engine gives them back, as the layer holds the rows (File / Open's read-ahead reads every table).
+void TableCache::afterWholeTableRead()
+{
+    rows_.shrink();
+    complete_ = true;
+    sqlite3_db_release_memory(db_.conn);
 }
 
 // A table is read whole once while it stays unchanged: its statement is not kept, which File /

@@ -63,6 +63,7 @@ private:
     const std::vector<Value>& readValues(Statement& s, int firstColumn);
     void clearSelections();
     Statement wholeTableStatement(const QString& sql) const;
+    void afterWholeTableRead();
     std::vector<std::int64_t> readSelection(const QString& where, const QString& orderBy);
     std::optional<Equality> integerEquality(const QString& where) const;
     bool leadsAnIndex(size_t field) const;
