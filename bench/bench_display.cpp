@@ -7,10 +7,9 @@
 // events stand in (offscreen): the benchmarks' labels then say "offscreen".
 //   BareMainWindow          a bare Qt main window, maximised, from the start of its process to
 //                           its last drawing (a window's map comes before its first drawing);
-//   StartToMainWindow       the `corvanta` program from the start of its process to its start
-//                           window's drawing, then from OK (typed there at once: the start
-//                           window's own 1000 ms timer would press it later) to its main window's
-//                           last drawing; the two spans added;
+//   StartToMainWindow       the `corvanta` program from the start of its process to its main
+//                           window's last drawing, OK typed on the start window as soon as it has
+//                           drawn (its own 1000 ms timer would press it later);
 //   FirstSheetWindow/<mmc>  Return on the sheet's tree node in a program just started with the
 //                           640-port file open, a second after the tree showed (this program run as
 //                           `--first-window`, a new process each time), and LaterSheetWindow/<mmc>
@@ -20,20 +19,28 @@
 //                           tree's: the file as this program found or left it (`clean`) and changed
 //                           outside the program since (`touched`, its time stamp newer); two
 //                           copies are opened by turns, so that the file opened is never the one open;
+//   Memory/640ports         the resident memory of the program started afresh (a child process):
+//                           before File / Open, after its read-ahead, with ten sheets open;
 //   SheetWindow/<mmc>       Return on the tree node of every entry of the tree whose sheet has a
 //                           layout, on the 640-port file of bench_sheets, the file opened afresh
 //                           before each (untimed), as after File / Open; a sheet that shows a
-//                           message as it opens is reported with it.
+//                           message as it opens is reported with it. Beside it (bare_ms) a bare Qt
+//                           table window of the same cells, made in this process (bare_table.h);
+//   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
+//                           tree opened once and then twice more: counters first/<mmc> and
+//                           later/<mmc> (and their CPU) for each.
 // Each reports cpu_ms, the program's CPU time over the timed span alone, and min / median / max
-// over the repetitions. Targets: every sheet window under 60 ms, the first after start-up under
-// 100 ms, the program's main window within 150 ms of the bare one, File / Open to the tree under
-// 100 ms.
+// over the repetitions. Goals: every sheet window within 1.5 x its bare table window and under
+// 40 ms, the first open of each sheet within 1.1 x its later ones, the program's start within
+// 2 x the bare main window, File / Open to the tree under 50 ms, the memory after the read-ahead
+// within 1.2 x that before.
 
 #include "bench_support.h"
 #include "full_configuration.h"
 #include "sheet_records.h"
 #include "shell_session.h"
 #include "x11_recorder.h"
+#include "bare_table.h"
 
 #include "fixture_file.h"
 #include "grid/grid_view.h"
@@ -53,6 +60,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -206,9 +214,16 @@ QTreeWidgetItem* nodeOf(QTreeWidget& tree, std::size_t entry)
     return nullptr;
 }
 
+// What becomes of a sheet window once its span is taken.
+struct AfterOpen {
+    bool close = true;
+    TableCells* cells = nullptr;   // where its cells go, for the bare reference
+};
+
 // Return on the entry's node, chosen before (untimed), to the last drawing; the sheet is closed
-// after. `before` runs once the node is chosen.
-Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, const std::function<void()>& before)
+// after unless kept. `before` runs once the node is chosen.
+Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, const std::function<void()>& before,
+                  AfterOpen after = {})
 {
     tree.setFocus();
     tree.setCurrentItem(nullptr);   // chosen anew, as a click chooses it: the open forgets the choice
@@ -222,8 +237,11 @@ Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, cons
         return !sheet || !paints.hasPainted(sheet->grdFormView()->viewport());
     });
     if (frmChild* sheet = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr) {
+        if (after.cells)
+            *after.cells = cellsOf(*sheet->grdFormView(), sheet->parentWidget()->size());
         gbSheetModified = 0;
-        sheet->parentWidget()->close();
+        if (after.close)
+            sheet->parentWidget()->close();
     }
     return span;
 }
@@ -241,7 +259,34 @@ bool isIpStationSheet(std::int16_t mmc)
            != std::end(sheet_records::kIpStationSheets);
 }
 
+// The bare reference window, made at its first use and kept below the program's window.
+BareTableWindow& bareTableWindow()
+{
+    static BareTableWindow* bare = nullptr;
+    if (!bare) {
+        bare = new BareTableWindow;
+        settle();
+    }
+    return *bare;
+}
+
+// The bare table window of the same cells, from its making to its last drawing.
+Span bareTableSpan(const TableCells& cells, PaintWatch& paints)
+{
+    BareTableWindow& bare = bareTableWindow();
+    bare.mainWindow().raise();
+    settle();
+    paints.forget();
+    const Mark from;
+    QWidget* viewport = bare.show(cells);
+    const Span span = untilDrawn(from, [&] { return !paints.hasPainted(viewport); });
+    bare.close();
+    bare.mainWindow().lower();
+    return span;
+}
+
 // A message while the sheet opens means it did not open as it should: the benchmark says which.
+// Beside each sheet window, the bare table window of its cells (bare_ms, bare_cpu_ms).
 void SheetWindow(benchmark::State& state, std::size_t entry)
 {
     dialogs::Script user;
@@ -251,13 +296,21 @@ void SheetWindow(benchmark::State& state, std::size_t entry)
     if (ip)
         sheet_records::makeSingleLinesIp(true);
     OpenConfiguration& opened = shownConfiguration();
+    double bareMs = 0, bareCpuMs = 0;
     for (auto _ : state) {
-        report(state, openFromTree(*opened.window.tvTreeView, opened.paints, entry, openConfigurationAfresh));
+        TableCells cells;
+        report(state, openFromTree(*opened.window.tvTreeView, opened.paints, entry, openConfigurationAfresh,
+                                   {true, &cells}));
+        const Span bare = bareTableSpan(cells, opened.paints);
+        bareMs += bare.ms;
+        bareCpuMs += bare.cpuMs;
         if (!user.prompts().empty()) {
             state.SkipWithError(("the sheet told: " + user.prompts().front().text.toStdString()).c_str());
             break;
         }
     }
+    state.counters["bare_ms"] = benchmark::Counter(bareMs, benchmark::Counter::kAvgIterations);
+    state.counters["bare_cpu_ms"] = benchmark::Counter(bareCpuMs, benchmark::Counter::kAvgIterations);
     if (ip)
         sheet_records::makeSingleLinesIp(false);
 }
@@ -341,14 +394,15 @@ void BareMainWindow(benchmark::State& state)
     }
 }
 
-// The start window's first drawing, then OK typed on it, to the main window's last drawing.
+// From exec to the main window's last drawing, as the technician waits: OK typed on the start
+// window as soon as it has drawn.
 Span startToMainWindow()
 {
     WatchedProcess program(besideThisProgram("corvanta"), {});
-    const Span toStartWindow = untilDrawn(program.started, [&] { return !mappedAndDrawnSince(program.started.at, 0); });
+    untilDrawn(program.started, [&] { return !mappedAndDrawnSince(program.started.at, 0); });
     recorder->focus(firstMappedSince(program.started.at));
-    const Mark ok{recorder->typeKey(kReturnKey), recorder->cpuSeconds()};
-    return toStartWindow + untilDrawn(ok, [&] { return !mappedAndDrawnSince(ok.at, mainWindowWidth()); });
+    const Clock::time_point ok = recorder->typeKey(kReturnKey);
+    return untilDrawn(program.started, [&] { return !mappedAndDrawnSince(ok, mainWindowWidth()); });
 }
 
 void StartToMainWindow(benchmark::State& state)
@@ -449,6 +503,113 @@ void FileOpen(benchmark::State& state, bool touched)
         report(state, fileOpen(touched));
 }
 
+// The program waiting for the technician in its own event loop (not in a routine's wait).
+void idleInTheProgramsLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// ---- memory --------------------------------------------------------------------------------
+
+constexpr char kMemorySwitch[] = "--memory";
+constexpr int kReadAheadMs = 2000;   // File / Open's read-ahead is over well within this
+constexpr int kSheetsKeptOpen = 10;
+
+double residentMb()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void Memory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WatchedProcess child(QCoreApplication::applicationFilePath(), {kMemorySwitch, configuration->path});
+        double before = 0, afterReadAhead = 0, sheetsOpen = 0;
+        bool told = false;
+        while (!told && child.process().waitForReadyRead(int(std::chrono::milliseconds(kLimit).count()) * 2)) {
+            while (child.process().canReadLine()) {
+                told = std::sscanf(child.process().readLine().constData(), "rss %lf %lf %lf", &before, &afterReadAhead,
+                                   &sheetsOpen) == 3 || told;
+            }
+        }
+        if (!told)
+            throw std::runtime_error("the memory child said nothing");
+        state.SetIterationTime(1e-6);
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_read_ahead_mb"] = afterReadAhead;
+        state.counters["rss_sheets_open_mb"] = sheetsOpen;
+    }
+}
+
+// ---- every sheet of the tree, first and later opens after File / Open --------------------------
+
+// The entries of the tree whose sheets the benchmarks open, with their names.
+std::vector<std::pair<std::size_t, std::string>> sheetEntries()
+{
+    QTreeWidget& tree = *configuration->window.tvTreeView;
+    std::vector<std::pair<std::size_t, std::string>> entries;
+    std::map<std::int16_t, int> seen;
+    for (std::size_t entry = 0; entry < gaMenuItems.size(); ++entry) {
+        const std::int16_t mmc = gaMenuItems[entry].MmcNo;
+        if (mmc == 990 || !nodeOf(tree, entry) || !hasLayout(mmc))
+            continue;
+        const int repeat = seen[mmc]++;
+        entries.emplace_back(entry, std::to_string(mmc) + (repeat ? "/" + std::to_string(repeat) : ""));
+    }
+    return entries;
+}
+
+constexpr int kLaterRounds = 2;
+
+// File / Open (untimed here), its read-ahead left to end, then every sheet opened once and then
+// twice more; counters first/<sheet>, later/<sheet> (the later rounds' mean) and their CPU. The
+// IP station sheets, which need lines of their own, and sheets that tell a message are left out.
+void FirstAndLaterOpens(benchmark::State& state)
+{
+    dialogs::Script user;
+    for (int box = 0; box < 1000; ++box)
+        user.answer(dialogs::OK);
+    std::vector<std::pair<std::size_t, std::string>> entries = sheetEntries();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const auto& e) { return isIpStationSheet(gaMenuItems[e.first].MmcNo); }),
+                  entries.end());
+    OpenConfiguration& opened = shownConfiguration();
+    for (auto _ : state) {
+        const Span open = fileOpen(false);
+        idleInTheProgramsLoop(kReadAheadMs);
+        std::map<std::string, Span> first, later;
+        for (int round = 0; round <= kLaterRounds; ++round) {
+            for (const auto& [entry, name] : entries) {
+                const std::size_t told = user.prompts().size();
+                const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
+                if (user.prompts().size() != told)
+                    continue;
+                if (round == 0)
+                    first[name] = span;
+                else
+                    later[name] = later[name] + Span{span.ms / kLaterRounds, span.cpuMs / kLaterRounds};
+            }
+        }
+        state.SetIterationTime(open.ms / 1000);
+        for (const auto& [name, span] : first) {
+            if (!later.count(name))
+                continue;
+            state.counters["first/" + name] = span.ms;
+            state.counters["first_cpu/" + name] = span.cpuMs;
+            state.counters["later/" + name] = later[name].ms;
+            state.counters["later_cpu/" + name] = later[name].cpuMs;
+        }
+    }
+}
+
 // ---- registration -----------------------------------------------------------------------------
 
 template <typename... Args>
@@ -476,24 +637,11 @@ void registerAll()
     }
     add("FileOpen/640ports/clean", FileOpen, false);
     add("FileOpen/640ports/touched", FileOpen, true);
-    QTreeWidget& tree = *configuration->window.tvTreeView;
-    std::map<std::int16_t, int> seen;
-    for (std::size_t entry = 0; entry < gaMenuItems.size(); ++entry) {
-        const std::int16_t mmc = gaMenuItems[entry].MmcNo;
-        if (mmc == 990 || !nodeOf(tree, entry) || !hasLayout(mmc))
-            continue;
-        const int repeat = seen[mmc]++;
-        add("SheetWindow/" + std::to_string(mmc) + (repeat ? "/" + std::to_string(repeat) : ""), SheetWindow, entry);
-    }
+    add("Memory/640ports", Memory);
+    for (const auto& [entry, name] : sheetEntries())
+        add("SheetWindow/" + name, SheetWindow, entry);
+    add("FirstAndLaterOpens/640ports", FirstAndLaterOpens);
     configuration->window.hide();   // until the process benchmarks are done
-}
-
-// The program waiting for the technician in its own event loop (not in a routine's wait).
-void idleInTheProgramsLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // The child of FirstSheetWindow: the program started in a folder of its own, the file opened,
@@ -518,6 +666,33 @@ int runFirstWindowChild(const QString& path, std::int16_t mmc)
     return 0;
 }
 
+// The child of Memory: the program started in a folder of its own, then the file opened and its
+// read-ahead over, then sheets opened and kept open; prints "rss" and the resident megabytes at
+// each of the three.
+int runMemoryChild(const QString& path)
+{
+    ProgramFolder folder;
+    PaintWatch paints;
+    derEdevud& window = startProgram(paints);
+    idleInTheProgramsLoop(kTechnicianPauseMs);
+    const double before = residentMb();
+    openFile(window, path);
+    idleInTheProgramsLoop(kReadAheadMs);
+    const double afterReadAhead = residentMb();
+    int opened = 0;
+    for (std::size_t entry = 0; entry < gaMenuItems.size() && opened < kSheetsKeptOpen; ++entry) {
+        const std::int16_t mmc = gaMenuItems[entry].MmcNo;
+        if (mmc == 990 || isIpStationSheet(mmc) || !nodeOf(*window.tvTreeView, entry) || !hasLayout(mmc))
+            continue;
+        openFromTree(*window.tvTreeView, paints, entry, [] {}, {false, nullptr});
+        ++opened;
+    }
+    std::printf("rss %.1f %.1f %.1f\n", before, afterReadAhead, residentMb());
+    std::fflush(stdout);
+    endProgram();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -532,6 +707,8 @@ int main(int argc, char** argv)
     recorder = onDisplay.get();
     if (argc == 4 && std::strcmp(argv[1], kFirstWindowSwitch) == 0)
         return runFirstWindowChild(QString::fromLocal8Bit(argv[2]), std::int16_t(std::atoi(argv[3])));
+    if (argc == 3 && std::strcmp(argv[1], kMemorySwitch) == 0)
+        return runMemoryChild(QString::fromLocal8Bit(argv[2]));
     std::fprintf(stderr, recorder ? "bench_display: on the X display %s, recorded from outside the program\n"
                                   : "bench_display: offscreen (no X display%s): the program's own paint events\n",
                  recorder ? qgetenv("DISPLAY").constData() : "");

@@ -9,7 +9,10 @@
 # in its own process, each with its target; then what the technician waits for on the screen
 # (bench_display: the sheet windows from the tree, the first after start-up, File / Open and the
 # program's start, each from the key to the last drawing on the X display, min / median / max and
-# the CPU time of the timed span). Without a display it starts its own Xvfb at 1600x1000 (and
+# the CPU time of the timed span; each sheet window beside a bare Qt table window of the same cells
+# and the ratio, the start from exec beside a bare main window), the resident memory before File /
+# Open, after its read-ahead and with ten sheets open, and the first open of every sheet of the tree
+# after File / Open beside its later opens; every figure over its goal is flagged. Without a display it starts its own Xvfb at 1600x1000 (and
 # installs it when missing); where none can run, bench_display runs offscreen and says so.
 #   bench/run.sh [build folder]        REPETITIONS=n (default 3), SHEETS=regex (the sheet
 #                                      benchmarks to run, default all), MIN_TIME=seconds each
@@ -172,6 +175,7 @@ awk -v screen="$screen" '
   /"aggregate_name":/ { aggregate = $2; gsub(/[",]/, "", aggregate) }
   /"real_time":/      { time = $2 + 0 }
   /"cpu_ms":/         { cpu = $2 + 0 }
+  /"bare_ms":/        { bareMs = $2 + 0 }
   /"time_unit":/      { unit = $2; gsub(/[",]/, "", unit) }
   /"error_message":/  { told = $0; sub(/^[^:]*: *"/, "", told); sub(/",?$/, "", told) }
   /^ *}/ {
@@ -179,28 +183,89 @@ awk -v screen="$screen" '
     if (aggregate != "") {
       scale = unit == "us" ? 0.001 : unit == "ns" ? 0.000001 : unit == "s" ? 1000 : 1
       if (!(name in seen)) { order[++n] = name; seen[name] = 1 }
-      ms[name, aggregate] = time * scale; if (aggregate == "median") cpuMs[name] = cpu
+      ms[name, aggregate] = time * scale; if (aggregate == "median") { cpuMs[name] = cpu; bareTable[name] = bareMs }
     }
-    aggregate = ""; told = ""
+    aggregate = ""; told = ""; bareMs = 0
   }
   function target(name) {
-    if (name ~ /^SheetWindow\// || name ~ /^LaterSheetWindow\//) return 60
+    if (name ~ /^SheetWindow\//) return 40
+    if (name ~ /^LaterSheetWindow\//) return 60
     if (name ~ /^FirstSheetWindow\//) return 100
-    if (name ~ /^FileOpen\//) return 100
+    if (name ~ /^FileOpen\//) return 50
     return 0
   }
   END {
-    printf "on the screen (%s)                       min     median        max      (cpu)  target\n", screen
+    printf "on the screen (%s)                       min     median        max      (cpu)  target     bare table  ratio\n", screen
     for (i = 1; i <= n; i++) {
       name = order[i]; limit = target(name); median = ms[name, "median"]
-      printf "%-36s %9.1f %10.1f %10.1f %10.1f  %s%s\n", name, ms[name, "min"], median, ms[name, "max"], cpuMs[name],
-             limit ? "< " limit " ms" : "", (limit && median >= limit) ? "  MISSED" : ""
+      if (name ~ /^(Memory|FirstAndLaterOpens)\//) continue
+      missed = limit && median >= limit
+      reference = ""
+      if (bareTable[name] > 0) {
+        ratio = median / bareTable[name]
+        reference = sprintf("%10.1f  %5.2f", bareTable[name], ratio)
+        missed = missed || ratio > 1.5
+      }
+      printf "%-36s %9.1f %10.1f %10.1f %10.1f  %-9s %s%s\n", name, ms[name, "min"], median, ms[name, "max"], cpuMs[name],
+             limit ? "< " limit " ms" : "", reference, missed ? "  MISSED" : ""
     }
     bare = ms["BareMainWindow", "median"]; program = ms["StartToMainWindow", "median"]
     if (bare > 0 && program > 0)
-      printf "%-36s %32.1f %10s  < 150 ms%s\n", "  the program beyond the bare window", program - bare, "",
-             (program - bare >= 150 ? "  MISSED" : "")
-    print "  (the start window presses OK by itself after its 1000 ms timer; here OK is typed at its first drawing)"
+      printf "%-36s %21.1f x the bare window       < 2.0 x%s\n", "  the program start from exec", program / bare,
+             (program >= 2 * bare ? "  MISSED" : "")
+    print "  (sheet windows: within 1.5 x the bare Qt table window of the same cells; the start: from exec to the"
+    print "   last drawing of the main window, OK typed on the start window at its first drawing)"
     for (i = 1; i <= f; i++)
       printf "%-36s not timed: %s\n", failures[i], failed[failures[i]]
+  }' "$results/bench_display.json"
+
+# Resident memory of a program started afresh: before File / Open of the 640-port file, after its
+# read-ahead, and with ten sheets open (medians); the read-ahead within 1.2 x of before.
+awk '
+  /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
+  /"aggregate_name":/ { aggregate = $2; gsub(/[",]/, "", aggregate) }
+  /"rss_before_mb":/      { before = $2 + 0 }
+  /"rss_read_ahead_mb":/  { after = $2 + 0 }
+  /"rss_sheets_open_mb":/ { sheets = $2 + 0 }
+  /^ *}/ {
+    if (name ~ /^Memory\// && aggregate == "median" && before > 0)
+      printf "resident memory: %.1f MB before File / Open, %.1f MB after its read-ahead (%.2f x, < 1.2 x%s), %.1f MB with ten sheets open\n",
+             before, after, after / before, (after >= 1.2 * before ? "  MISSED" : ""), sheets
+    aggregate = ""
+  }' "$results/bench_display.json"
+
+# Every sheet of the tree opened once after File / Open and then twice more (medians over the
+# repetitions): the first open beside the later ones, wall and CPU, each within 1.1 x.
+echo
+awk '
+  /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
+  /"aggregate_name":/ { aggregate = $2; gsub(/[",]/, "", aggregate) }
+  /"(first|later|first_cpu|later_cpu)\/[^"]*":/ {
+    if (name ~ /^FirstAndLaterOpens\// && aggregate == "median") {
+      key = $1; gsub(/[":]/, "", key); kind = key; sub(/\/.*/, "", kind); sheet = key; sub(/^[^\/]*\//, "", sheet)
+      value[kind, sheet] = $2 + 0
+      if (!(sheet in seen)) { seen[sheet] = 1; order[++n] = sheet }
+    }
+  }
+  /^ *}/ { aggregate = "" }
+  function ratio(a, b) { return b > 0 ? a / b : 0 }
+  function sortValues(v, count,   i, j, t) {
+    for (i = 2; i <= count; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+  }
+  END {
+    if (n == 0) exit
+    printf "%-12s %10s %10s %6s %10s %10s %6s\n", "first open", "first ms", "later ms", "ratio", "first cpu", "later cpu", "ratio"
+    over = 0
+    for (i = 1; i <= n; i++) {
+      s = order[i]
+      wall = ratio(value["first", s], value["later", s]); cpu = ratio(value["first_cpu", s], value["later_cpu", s])
+      walls[i] = wall; cpus[i] = cpu
+      missed = wall > 1.1 || cpu > 1.1
+      over += missed
+      printf "%-12s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f%s\n", s, value["first", s], value["later", s], wall,
+             value["first_cpu", s], value["later_cpu", s], cpu, missed ? "  MISSED" : ""
+    }
+    sortValues(walls, n); sortValues(cpus, n)
+    printf "first / later, median of %d sheets: wall %.2f, cpu %.2f; %d sheets over 1.1 x\n", n,
+           walls[int((n + 1) / 2)], cpus[int((n + 1) / 2)], over
   }' "$results/bench_display.json"

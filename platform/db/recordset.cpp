@@ -191,7 +191,7 @@ const std::vector<Value>* Recordset::Impl::valuesOf(size_t i)
 
 bool Recordset::Impl::refreshRow(size_t i)
 {
-    if (valuesOf(i))
+    if (cache_ ? cache_->exists(rows_[i].key) : true)
         return true;
     removeRow(i);
     return false;

@@ -9,7 +9,7 @@ namespace db {
 using fields::quoteIdent;
 
 TableCache::TableCache(Database::Impl& db, TableDef def, const Stamp& now)
-    : db_(db), def_(std::move(def)), changes_(db.changesOf(def_.name)), stamp_(now)
+    : db_(db), def_(std::move(def)), changes_(db.changesOf(def_.name)), rows_(def_.fields.size()), stamp_(now)
 {
     QStringList columns;
     for (const FieldDef& f : def_.fields)
@@ -67,44 +67,44 @@ void TableCache::clearSelections()
     selectionsSize_ = 0;
 }
 
-std::vector<Value> TableCache::readValues(Statement& s, int firstColumn) const
+const std::vector<Value>& TableCache::readValues(Statement& s, int firstColumn)
 {
-    std::vector<Value> values;
-    values.reserve(def_.fields.size());
+    valuesRead_.resize(def_.fields.size());
     for (size_t k = 0; k < def_.fields.size(); ++k)
-        values.push_back(fields::fromStorage(def_.fields[k], s.column(firstColumn + int(k))));
-    return values;
+        valuesRead_[k] = fields::fromStorage(def_.fields[k], s.column(firstColumn + int(k)));
+    return valuesRead_;
 }
 
 const std::vector<Value>* TableCache::row(std::int64_t rowid)
 {
-    const auto found = rows_.find(rowid);
-    if (found != rows_.end())
-        return &found->second;
+    if (const std::vector<Value>* held = rows_.row(rowid))
+        return held;
     if (complete_)
         return nullptr;
-    CachedUse q(db_.cached(rowSql_));
-    q->bind(1, Value(rowid));
-    if (!q->step())
-        return nullptr;
-    std::vector<Value>& values = rows_[rowid];
-    values = readValues(q.get(), 0);
-    return &values;
+    {
+        CachedUse q(db_.cached(rowSql_));
+        q->bind(1, Value(rowid));
+        if (!q->step())
+            return nullptr;
+        rows_.put(rowid, readValues(q.get(), 0));
+    }
+    return rows_.row(rowid);
+}
+
+bool TableCache::exists(std::int64_t rowid)
+{
+    return rows_.contains(rowid) || row(rowid);
 }
 
 void TableCache::loadAll()
 {
     if (complete_)
         return;
-    std::unordered_map<std::int64_t, std::vector<Value>> fresh;
-    fresh.reserve(rows_.size());
-    {
-        CachedUse q(db_.cached(allSql_));
-        while (q->step())
-            fresh.emplace(q->columnInt(0), readValues(q.get(), 1));
-    }
-    rows_ = std::move(fresh);
-    complete_ = true;
+    rows_.clear();
+    Statement q = wholeTableStatement(allSql_);
+    while (q.step())
+        rows_.put(q.columnInt(0), readValues(q, 1));
+    afterWholeTableRead();
 }
 
 std::vector<std::int64_t> TableCache::select(const QString& where, const QString& orderBy)
@@ -145,17 +145,22 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
     sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QString() : orderBy + QStringLiteral(", "))
            + QStringLiteral("rowid");
     std::vector<std::int64_t> rowids;
-    {
-        CachedUse q(db_.cached(sql));
-        while (q->step()) {
-            const std::int64_t rowid = q->columnInt(0);
+    const auto readRows = [&](Statement& q) {
+        while (q.step()) {
+            const std::int64_t rowid = q.columnInt(0);
             rowids.push_back(rowid);
             if (!rowsHeld)
-                rows_[rowid] = readValues(q.get(), 1);
+                rows_.put(rowid, readValues(q, 1));
         }
+    };
+    if (where.isEmpty()) {
+        Statement q = wholeTableStatement(sql);
+        readRows(q);
+        afterWholeTableRead();
+    } else {
+        CachedUse q(db_.cached(sql));
+        readRows(q.get());
     }
-    if (where.isEmpty())
-        complete_ = true;
     loadedSelections_.insert(where);
     return rowids;
 }
@@ -164,6 +169,23 @@ void TableCache::loadSelected(const QString& where)
 {
     if (!complete_ && !loadedSelections_.count(where))
         readSelection(where, QString());
+}
+
+// The engine's pages of a table read whole are not read again while it stays unchanged: the
+// engine gives them back, as the layer holds the rows (File / Open's read-ahead reads every table).
+void TableCache::afterWholeTableRead()
+{
+    rows_.shrink();
+    complete_ = true;
+    sqlite3_db_release_memory(db_.conn);
+}
+
+// A table is read whole once while it stays unchanged: its statement is not kept, which File /
+// Open's read-ahead of every table would otherwise fill the handle with.
+Statement TableCache::wholeTableStatement(const QString& sql) const
+{
+    db_.requireOpen();
+    return Statement(db_.conn, sql);
 }
 
 bool TableCache::leadsAnIndex(size_t field) const
@@ -257,8 +279,7 @@ const TableCache::KeyIndex& TableCache::keyIndex(size_t field)
         return found->second;
     loadAll();
     KeyIndex& index = keyIndexes_[field];
-    for (const auto& [rowid, values] : rows_)
-        addToIndex(index, values[field], rowid);
+    rows_.forEachRowid([&](std::int64_t rowid) { addToIndex(index, rows_.value(rowid, field), rowid); });
     for (auto& [value, rowids] : index.rowids)
         std::sort(rowids.begin(), rowids.end());
     return index;
@@ -283,19 +304,18 @@ std::optional<std::vector<std::int64_t>> TableCache::rowidsHolding(size_t field,
     return hit == index.rowids.end() ? std::vector<std::int64_t>() : hit->second;
 }
 
-void TableCache::indexRow(std::int64_t rowid, const std::vector<Value>& values)
+void TableCache::indexRow(std::int64_t rowid)
 {
     for (auto& [field, index] : keyIndexes_)
-        addToIndex(index, values[field], rowid);
+        addToIndex(index, rows_.value(rowid, field), rowid);
 }
 
 void TableCache::unindexRow(std::int64_t rowid)
 {
-    const auto found = rows_.find(rowid);
-    if (found == rows_.end())
+    if (!rows_.contains(rowid))
         return;
     for (auto& [field, index] : keyIndexes_) {
-        const Value& v = found->second[field];
+        const Value v = rows_.value(rowid, field);
         if (!v.isInteger())
             continue;
         std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
@@ -309,8 +329,8 @@ void TableCache::reload(std::int64_t rowid)
     unindexRow(rowid);
     complete_ = false;
     rows_.erase(rowid);
-    if (const std::vector<Value>* values = row(rowid))
-        indexRow(rowid, *values);
+    if (row(rowid))
+        indexRow(rowid);
     complete_ = wasComplete;
 }
 

@@ -7,6 +7,7 @@
 // map of the whole table built once, so a lookup per key costs no statement either.
 
 #include "database_impl.h"
+#include "row_store.h"
 
 #include <optional>
 #include <unordered_map>
@@ -26,6 +27,7 @@ public:
     void syncTo(const Stamp& now);   // the same with the table's stamp already taken
     // All fields of a row, in table order; nullptr when the row no longer exists.
     const std::vector<Value>* row(std::int64_t rowid);
+    bool exists(std::int64_t rowid);   // the same without decoding a row held
     // Reads every row in one query when any may have changed.
     void loadAll();
     // Reads the rows the condition selects in one query, unless they were read since the
@@ -57,14 +59,17 @@ private:
         bool wholeNumbersOnly = true;   // no row holds a text or a fraction there
     };
 
-    std::vector<Value> readValues(Statement& s, int firstColumn) const;
+    // The fields of the statement's row from its column firstColumn on, into valuesRead_.
+    const std::vector<Value>& readValues(Statement& s, int firstColumn);
     void clearSelections();
+    Statement wholeTableStatement(const QString& sql) const;
+    void afterWholeTableRead();
     std::vector<std::int64_t> readSelection(const QString& where, const QString& orderBy);
     std::optional<Equality> integerEquality(const QString& where) const;
     bool leadsAnIndex(size_t field) const;
     const KeyIndex& keyIndex(size_t field);
     static void addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid);
-    void indexRow(std::int64_t rowid, const std::vector<Value>& values);
+    void indexRow(std::int64_t rowid);
     void unindexRow(std::int64_t rowid);
 
     Database::Impl& db_;
@@ -73,7 +78,8 @@ private:
     QString rowSql_;
     QString allSql_;
     QString rowidSql_;
-    std::unordered_map<std::int64_t, std::vector<Value>> rows_;   // as of stamp_
+    RowStore rows_;                    // as of stamp_
+    std::vector<Value> valuesRead_;   // one row as a statement gave it
     std::unordered_map<QString, std::vector<std::int64_t>> selections_;
     size_t selectionsSize_ = 0;   // what selections_ holds, in rowids
     std::unordered_map<size_t, KeyIndex> keyIndexes_;   // by field, as of stamp_

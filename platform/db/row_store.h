@@ -1,0 +1,71 @@
+#pragma once
+// The rows a table cache holds, kept compact: a large file's tables are read whole after it
+// opens, and a Value per field in a vector per row cost ten times what the file holds.
+// Each field is one 32-bit cell in a table-wide array, row after row: a whole number of
+// 31 bits is held in the cell itself, Null is a cell of its own, and anything else (texts,
+// fractions, larger numbers) is an entry of a pool where equal texts are one entry. A row's
+// values are decoded into a Value vector when read, the last row read kept decoded.
+
+#include "db/db.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace db {
+
+class RowStore {
+public:
+    explicit RowStore(size_t fieldCount);
+
+    size_t size() const { return count_; }
+    bool contains(std::int64_t rowid) const { return slotOf(rowid) != kNoSlot; }
+    // Adds the row or replaces what was held under its rowid.
+    void put(std::int64_t rowid, const std::vector<Value>& values);
+    void erase(std::int64_t rowid);
+    void clear();
+    // Gives back what growing left unused once a table was read whole.
+    void shrink();
+
+    // The row's values in field order, valid until the store next changes or reads another
+    // row; nullptr when the row is not held.
+    const std::vector<Value>* row(std::int64_t rowid) const;
+    // One field of a held row.
+    Value value(std::int64_t rowid, size_t field) const;
+    // Calls f(rowid) for every row held.
+    template <typename F>
+    void forEachRowid(F f) const
+    {
+        for (const std::int64_t rowid : rowidOfSlot_) {
+            if (rowid != kFreeSlot)
+                f(rowid);
+        }
+    }
+
+private:
+    using Cell = std::uint32_t;
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+    static constexpr std::int64_t kFreeSlot = INT64_MIN;
+    static constexpr Cell kNullCell = 1;   // pool entry 0, never used
+
+    std::uint32_t slotOf(std::int64_t rowid) const;
+    std::uint32_t newSlot(std::int64_t rowid);
+    Cell encode(const Value& v);
+    Value decode(Cell c) const;
+
+    size_t fields_;
+    size_t count_ = 0;
+    std::vector<Cell> cells_;                 // fields_ cells per slot
+    std::vector<std::int64_t> rowidOfSlot_;   // kFreeSlot: free
+    std::vector<std::uint32_t> freeSlots_;
+    // Rowids are mostly 1..rows: those below a bound find their slot by position, others
+    // through the map.
+    std::vector<std::uint32_t> denseSlots_;
+    std::unordered_map<std::int64_t, std::uint32_t> sparseSlots_;
+    std::vector<Value> pool_;
+    std::unordered_map<QString, std::uint32_t> pooledTexts_;
+    mutable std::vector<Value> decoded_;
+    mutable std::int64_t decodedRowid_ = kFreeSlot;
+};
+
+}  // namespace db
