@@ -71,61 +71,58 @@ std::uint8_t uploadKindOf(std::size_t position, std::size_t count)
     return position + 1 == count ? KIND_UPLOAD_LAST : KIND_UPLOAD_MIDDLE;
 }
 
-// Why a run ends before the end of its list.
-enum class StopCause { None, Canceled, LinkLost, NoReply, LoggedOut, OtherUser, NotStored };
+// Why a run ends before the end of its list: Cancel, or the link state of the end, told by the
+// link's table of ends. LINK_OK: the run goes on.
+struct StopCause {
+    bool canceled = false;
+    std::uint8_t state = LINK_OK;
+
+    bool stops() const { return canceled || state != LINK_OK; }
+    bool is(std::uint8_t end) const { return !canceled && state == end; }
+};
+
+constexpr StopCause kCanceled{true, LINK_OK};
 
 // What an exchange's own outcome means for the run: the table did not go through when it
 // stops the run.
 StopCause exchangeStop()
 {
     switch (gnLinkState) {
-    case LINK_LOST: return StopCause::LinkLost;
-    case LINK_FAILED: return StopCause::NoReply;
-    case LINK_LOGGED_OUT: return StopCause::LoggedOut;
+    case LINK_LOST:
+    case LINK_FAILED:
+    case LINK_LOGGED_OUT:
+    case LINK_NOT_STORED: return {false, gnLinkState};
     // A notice and the system's logout together: the logout is told.
-    case LINK_OTHER_USER: return SessionLoggedOutBySystem() ? StopCause::LoggedOut : StopCause::OtherUser;
-    case LINK_NOT_STORED: return StopCause::NotStored;
-    default: return StopCause::None;
+    case LINK_OTHER_USER: return {false, SessionLoggedOutBySystem() ? LINK_LOGGED_OUT : LINK_OTHER_USER};
+    default: return {};
     }
 }
 
-// What came after an exchange that went through: Cancel pressed, or a notice of the system.
+// What came after an exchange that went through: Cancel pressed, a notice of the system, or an
+// end of the session that has come meanwhile.
 StopCause stopAfterExchange(const frmLoad& window)
 {
     if (gbCancelRequested == -1 || window.cancelPressed())
-        return StopCause::Canceled;
+        return kCanceled;
     if (TakeOtherUserNotice())
-        return StopCause::OtherUser;
-    // A logout notice has ended the on-line mode already.
-    return gbOnLine == -1 ? StopCause::None : StopCause::LoggedOut;
-}
-
-// The link state whose text tells a stop cause.
-std::uint8_t stateOf(StopCause cause)
-{
-    switch (cause) {
-    case StopCause::LinkLost: return LINK_LOST;
-    case StopCause::NoReply: return LINK_FAILED;
-    case StopCause::LoggedOut: return LINK_LOGGED_OUT;
-    case StopCause::OtherUser: return LINK_OTHER_USER;
-    case StopCause::NotStored: return LINK_NOT_STORED;
-    case StopCause::Canceled:
-    case StopCause::None: break;
-    }
-    return LINK_OK;
+        return {false, LINK_OTHER_USER};
+    if (gbOnLine == -1)
+        return {};
+    const std::uint8_t end = SessionEndState();
+    return {false, end == LINK_OK ? std::uint8_t(LINK_LOGGED_OUT) : end};
 }
 
 // Another PC's notice that came beside the exchange that stopped the run (inside a reply that
 // then broke off): the run's box names it too, and the session ends. A logout is told alone.
 bool noticeBeside(StopCause cause)
 {
-    return cause != StopCause::OtherUser && cause != StopCause::LoggedOut && TakeOtherUserNotice();
+    return !cause.is(LINK_OTHER_USER) && !cause.is(LINK_LOGGED_OUT) && TakeOtherUserNotice();
 }
 
 // The reason line of a run's box: the text the link's state table gives the cause.
 QString reasonOf(StopCause cause, ExchangeKind kind, bool noticeToo = false)
 {
-    const QString reason = cause == StopCause::Canceled ? text(kTextRunCanceled) : EndTextOf(stateOf(cause), kind);
+    const QString reason = cause.canceled ? text(kTextRunCanceled) : EndTextOf(cause.state, kind);
     return noticeToo ? reason + QLatin1Char('\n') + OtherUserOffLineText() : reason;
 }
 
@@ -133,13 +130,6 @@ QString reasonOf(StopCause cause, ExchangeKind kind, bool noticeToo = false)
 QString elapsedLine(std::int64_t milliseconds)
 {
     return text(2310) + QStringLiteral(" [ ") + ElapsedText(milliseconds) + QStringLiteral(" ]");
-}
-
-// Ends the on-line mode after a link failure: no logout can reach the system.
-void dropLink()
-{
-    gbOnLine = 0;
-    Disconnect();
 }
 
 // The tables of a run that went through and those the system refused, does not have or
@@ -211,7 +201,7 @@ void tellStopped(const Direction& direction, StopCause cause, bool noticeToo, co
     if (&direction == &kDownload)
         message += QLatin1Char('\n') + text(kTextOthersKeptTheirRows);
     appendLists(message, direction, tally);
-    const int icon = cause == StopCause::Canceled ? dialogs::Information : dialogs::Exclamation;
+    const int icon = cause.canceled ? dialogs::Information : dialogs::Exclamation;
     dialogs::msgBox(message, icon, text(2261));
 }
 
@@ -227,9 +217,9 @@ void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t mil
         message += QLatin1Char('\n') + countLine(direction, tally);
     appendLists(message, direction, tally);
     if (otherUser) {
-        message += QStringLiteral("\n\n") + reasonOf(StopCause::OtherUser, direction.kind);
+        message += QStringLiteral("\n\n") + reasonOf({false, LINK_OTHER_USER}, direction.kind);
         if (gbOnLine == -1)
-            dropLink();
+            DropSession();
     }
     dialogs::msgBox(message, complete && !otherUser ? dialogs::Information : dialogs::Exclamation, text(2261));
 }
@@ -244,9 +234,9 @@ QString positionTitle(frmLoad& window, std::size_t position)
 // After a stop: a dead link or a system that ended the session leaves the program off-line.
 void endSessionAfter(StopCause cause, bool noticeToo)
 {
-    const bool linkGoesOn = (cause == StopCause::Canceled || cause == StopCause::NotStored) && !noticeToo;
+    const bool linkGoesOn = (cause.canceled || cause.is(LINK_NOT_STORED)) && !noticeToo;
     if (!linkGoesOn && gbOnLine == -1)
-        dropLink();
+        DropSession();
 }
 
 // Where a run stopped: the first position that did not go through, and why.
@@ -274,7 +264,7 @@ std::optional<Stop> walkList(frmLoad& window, const std::vector<std::int16_t>& t
         if (toTransfer[p] != -1)
             continue;
         exchange(p);
-        if (const StopCause cause = exchangeStop(); cause != StopCause::None)
+        if (const StopCause cause = exchangeStop(); cause.stops())
             return Stop{cause, p};
         tally.count(positionTitle(window, p));
         pauseAfter();
@@ -282,7 +272,7 @@ std::optional<Stop> walkList(frmLoad& window, const std::vector<std::int16_t>& t
         const std::size_t next = nextToTransfer(toTransfer, p + 1);
         if (next == toTransfer.size())
             continue;
-        if (const StopCause cause = stopAfterExchange(window); cause != StopCause::None)
+        if (const StopCause cause = stopAfterExchange(window); cause.stops())
             return Stop{cause, next};
     }
     return std::nullopt;
@@ -337,7 +327,7 @@ std::vector<std::int16_t> hasDataFlags(RunTally& tally)
 
 RunEnd stopUpload(frmLoad& window, const Stop& stop, const RunTally& tally)
 {
-    const bool canceled = stop.cause == StopCause::Canceled;
+    const bool canceled = stop.cause.canceled;
     window.lblLoad->setText(canceled ? QStringLiteral("The database upload was canceled.")
                                      : QStringLiteral("The database upload was failed."));
     const bool noticeToo = noticeBeside(stop.cause);
@@ -514,7 +504,7 @@ bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::
     dialogs::msgBox(text(kTextVerifyStopped) + QLatin1Char('\n') + reasonOf(stop->cause, ExchangeKind::Request, noticeToo)
                         + QStringLiteral("\n\n")
                         + text(kTextStoppedAt).arg(positionTitle(window, stop->position)),
-                    stop->cause == StopCause::Canceled ? dialogs::Information : dialogs::Exclamation, text(2261));
+                    stop->cause.canceled ? dialogs::Information : dialogs::Exclamation, text(2261));
     return false;
 }
 

@@ -311,8 +311,8 @@ bool frmPW::readInitialMessages()
             continue;
         // A dead link takes no logout.
         if (gnLinkState == LINK_FAILED || gnLinkState == LINK_LOST)
-            gbOnLine = 0;
-        if (!RequestWentThrough({}, [] { gbOnLine = 0; }))
+            DropSession();
+        if (!RequestWentThrough({}, DropSession))
             return false;
     }
     return true;

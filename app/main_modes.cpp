@@ -138,6 +138,16 @@ QString currentCountryName()
     return name;
 }
 
+// The link of the on-line mode: its kind and where it leads (the address, the port, the number).
+QString onLineLinkText()
+{
+    switch (gtComm.LinkKind) {
+    case kLinkLan: return LoadTitleString(6046) + QStringLiteral(" : ") + gsIpAddress;
+    case kLinkModem: return LoadTitleString(6045) + QStringLiteral(" : ") + gtComm.PhoneNumber;
+    default: return LoadTitleString(6044) + QStringLiteral(" : COM %1").arg(gtComm.ComPort);
+    }
+}
+
 void setStatusPanels(derEdevud& window, std::uint8_t mode)
 {
     const QString version = FormatVersion(gbOnLine == -1 ? gnSystemVersion : gnDbVersion);
@@ -150,8 +160,7 @@ void setStatusPanels(derEdevud& window, std::uint8_t mode)
         panels[3] = gsSystemName;
     } else if (mode == 4) {
         panels[0] = LoadTitleString(6043);
-        panels[1] = LoadTitleString(6046) + QStringLiteral(" : ") + gsIpAddress + QStringLiteral(" (")
-            + version + QStringLiteral(")");
+        panels[1] = onLineLinkText() + QStringLiteral(" (") + version + QStringLiteral(")");
         panels[2] = currentCountryName();
         panels[3] = gsSystemName;
     } else {

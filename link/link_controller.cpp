@@ -63,10 +63,7 @@ void LinkController::setDefaultShell()
     shell.showProgressCancel = [] {};
     shell.loadBar = memoryBar();
     shell.transferBar = memoryBar();
-    shell.setMainMode = [](std::uint8_t) {
-        gbOnLine = 0;
-        gsSelectedItem.clear();
-    };
+    shell.setMainMode = [](std::uint8_t) {};
     shell.storeReceivedMessageData = [](std::int16_t, std::int32_t) { return true; };
 }
 
@@ -107,7 +104,6 @@ void LinkController::wireEvents()
         if (IsSerialDeviceGone(error))
             NoteLinkLost(false);
     });
-    connect(&lossCheck, &QTimer::timeout, this, linkimpl::onLossCheck);
     connect(&eventCheck, &QTimer::timeout, this, linkimpl::onSessionEventCheck);
     connect(&sioSocket, &QSerialPort::readyRead, this, [this] {
         if (receiveThreshold > 0)

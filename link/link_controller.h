@@ -55,8 +55,9 @@ public:
     Timer tmrModem;     // the remote modem's answer
     Timer tmrMsgWait;   // LAN connect and reply wait
     Timer tmrSioLink;   // one serial handshake step
-    QTimer lossCheck;   // looks for the end of the running routine after a lost link
-    QTimer eventCheck;  // the same for a notice no routine took, or a logout that came idle
+    // Looks for the end of the running routine after an end of the session came meanwhile (a
+    // logout, the idle lock-out, a lost link, a notice no routine took).
+    QTimer eventCheck;
 
     LinkShell shell;
 

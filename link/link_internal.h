@@ -46,8 +46,7 @@ void onLanDataArrival();
 void onModemEvent();
 void onKeepAliveTick();
 void onLockOutTick();
-void onLossCheck();
-// A loss noted before the link was closed on purpose is over with it.
-void forgetLoss();
+// The program's logout, sent where the link still takes it.
+void sendLogoutMessage();
 
 } // namespace linkimpl

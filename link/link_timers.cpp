@@ -48,9 +48,8 @@ void onLockOutTick()
     if (gnIdleMinutes != gnIdleLimit)
         return;
     gnIdleMinutes = 0;
-    Link().tmrLockOut.setEnabled(false);
-    Disconnect();
-    dialogs::msgBox(text(kTextLoggedOut), dialogs::Information, text(kTitleLoggedOut));
+    EnableIdleTimers(false);
+    noteLockOut();
 }
 
 namespace {

@@ -19,6 +19,7 @@ struct EndRow {
     QString (*text)(ExchangeKind);
     std::int16_t title;
     int style;
+    std::int16_t sheetsLead = kTextChangesNotSent;
 };
 
 QString byKind(ExchangeKind kind, std::int16_t request, std::int16_t upload)
@@ -36,7 +37,8 @@ const EndRow kEnds[] = {
      dialogs::Critical},
     {LINK_NO_SUCH_MMC, [](ExchangeKind) { return text(kTextUploadFailed); }, kKindsTitle, dialogs::Critical},
     {LINK_OTHER_USER, [](ExchangeKind) { return OtherUserOffLineText(); }, kTitleOtherPc, dialogs::Exclamation},
-    {LINK_LOGGED_OUT, [](ExchangeKind) { return text(kTextLoggedOut); }, kTitleLoggedOut, dialogs::Information},
+    {LINK_LOGGED_OUT, [](ExchangeKind) { return text(kTextLoggedOut); }, kTitleLoggedOut, dialogs::Information,
+     kTextChangesLostAtLogout},
     {LINK_LOST, [](ExchangeKind) { return twoLines(kTextLinkLost, kTextCheckTheLink); }, kTitleLinkLost,
      dialogs::Exclamation},
     {LINK_NOT_STORED, [](ExchangeKind) { return text(ReplyNotStoredText()); }, kKindsTitle, dialogs::Critical},
@@ -81,11 +83,12 @@ EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind)
     const std::int16_t kindsTitle = kind == ExchangeKind::Request ? kTitleCommunicationError : kTextUploadFailedTitle;
     for (const EndRow& row : kEnds) {
         if (row.state == told)
-            return {row.text(kind), text(row.title == kKindsTitle ? kindsTitle : row.title), row.style};
+            return {row.text(kind), text(row.title == kKindsTitle ? kindsTitle : row.title), row.style,
+                    row.sheetsLead};
     }
     // A state added later is told as an exchange that did not complete.
     return {text(kind == ExchangeKind::Request ? kTextNoValidReply : kTextUploadFailed), text(kindsTitle),
-            dialogs::Critical};
+            dialogs::Critical, kTextChangesNotSent};
 }
 
 QString EndTextOf(std::uint8_t state, ExchangeKind kind)
@@ -98,6 +101,21 @@ void TellEnd(std::uint8_t state, ExchangeKind kind)
     show(EndBoxOf(state, kind));
 }
 
+void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets)
+{
+    EndBox box = EndBoxOf(state, ExchangeKind::Request);
+    box.text = withSheetLines(box.text, box.sheetsLead, unsentSheets);
+    show(box);
+}
+
+EndBox SystemResetBox(bool otherUserNoticed)
+{
+    QString message = text(kTextSystemBeingReset);
+    if (otherUserNoticed)
+        message += QStringLiteral("\n\n") + text(kTextOtherPcNoticed).arg(OtherUserAddress());
+    return {message, text(kTitleSystemReset), otherUserNoticed ? dialogs::Exclamation : dialogs::Information};
+}
+
 void TellOtherUser(const std::function<void()>& goOffLine)
 {
     // The system's logout came too: its box told the end of the session.
@@ -106,8 +124,7 @@ void TellOtherUser(const std::function<void()>& goOffLine)
     // The sheets are named while they still show.
     const QStringList unsent = Windows().unsavedSheets();
     goOffLine();
-    Windows().hideProgress();
-    TellOtherUserBox(unsent);
+    TellSessionEnd(LINK_OTHER_USER, unsent);
 }
 
 bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& goOffLine)

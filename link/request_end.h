@@ -6,6 +6,7 @@
 // run, whose box gives the text as its reason line.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,9 @@ struct EndBox {
     QString text;
     QString title;
     int style = 0;
+    // Where the end of the session follows: the lead of the lines that name the sheets whose
+    // changes did not reach the system.
+    std::int16_t sheetsLead = 0;
 };
 
 // The box of an exchange that ended in `state` (the link's gnLinkState); an empty text for
@@ -28,6 +32,13 @@ EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind);
 QString EndTextOf(std::uint8_t state, ExchangeKind kind);
 // Shows the box of `state`, the progress window closed first.
 void TellEnd(std::uint8_t state, ExchangeKind kind);
+// The one box of an end of the session (LINK_LOGGED_OUT: the system's logout or the idle
+// lock-out; LINK_OTHER_USER; LINK_LOST), naming the sheets whose changes did not reach the system.
+void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets);
+
+// The box of an upload the system took that resets it: text 9938, and another PC's notice that
+// came meanwhile.
+EndBox SystemResetBox(bool otherUserNoticed);
 
 // True when the reply came and the file took it, the program is still on-line and no notice of
 // another PC is pending. Otherwise the technician has been told how the request ended, once:
@@ -52,3 +63,5 @@ constexpr std::int16_t kTitleLinkLost = 2228;
 constexpr std::int16_t kTextUploadFailed = 2300;       // E2 (or E0) to an upload message
 constexpr std::int16_t kTextUploadFailedTitle = 2301;
 constexpr std::int16_t kTextUploadUnanswered = 9955;   // a silence, not a refusal
+constexpr std::int16_t kTextSystemBeingReset = 9938;
+constexpr std::int16_t kTitleSystemReset = 2331;

@@ -4,9 +4,9 @@
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "core/wait.h"
-#include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/request_end.h"
 #include "link/session_events.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -29,7 +29,6 @@ constexpr int kPauseAfterModemConnectMs = 2000;
 constexpr int kModemGuardMs = 1000;
 constexpr int kFlushBoundMs = 2000;
 constexpr int kModemAnswerMs = 60000;
-constexpr std::uint8_t kClosedMode = 3;
 
 // System type code of the login reply -> the system number of the definition masks.
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 24> kSystemNumbers = {{
@@ -160,8 +159,7 @@ bool openLanLink()
         yieldUntil([] { return gbWaitOver; });
         if (gnLinkState == LINK_FAILED) {
             sock.abort();
-            hideProgress();
-            dialogs::msgBox(twoLines(2227, 9191), dialogs::Exclamation, text(2228));
+            TellEnd(LINK_LOST, ExchangeKind::Request);
             return false;
         }
         if (port == link.takeoverPort) {
@@ -331,32 +329,24 @@ void HandleLoginReply(const TLinkMessage& message)
         gnLinkState = LINK_NOT_STORED;
 }
 
-void Disconnect()
+namespace linkimpl {
+
+void sendLogoutMessage()
 {
-    // The program ends the session: a logout of the system met while its own logout goes out
-    // is no news to tell.
-    const bool wasOnLine = gbOnLine != 0;
-    gbOnLine = 0;
-    if (wasOnLine) {
-        TLinkMessage logout;
-        BuildRequestMessage(logout, MSG_SESSION, SUB_LOGOUT, 1, 0, CODE_LAST);
-        if (gtComm.LinkKind == kLinkLan) {
-            if (LanSocketOpen()) {
-                socket().write(reinterpret_cast<const char*>(logout.data()), MSG_SIZE);
-                socket().flush();
-                yieldOnce();
-            }
-        } else {
-            SendSerialFrame(toBytes(logout));
+    TLinkMessage logout;
+    BuildRequestMessage(logout, MSG_SESSION, SUB_LOGOUT, 1, 0, CODE_LAST);
+    if (gtComm.LinkKind == kLinkLan) {
+        if (LanSocketOpen()) {
+            socket().write(reinterpret_cast<const char*>(logout.data()), MSG_SIZE);
+            socket().flush();
+            yieldOnce();
         }
+    } else if (serialPort().isOpen()) {
+        SendSerialFrame(toBytes(logout));
     }
-    CloseLink();
-    forgetLoss();
-    EnableIdleTimers(false);
-    Link().shell.setMainMode(kClosedMode);
-    gsSelectedItem.clear();
-    CloseCommLog();
 }
+
+} // namespace linkimpl
 
 void CloseLink()
 {

@@ -1,16 +1,18 @@
-// The system's session messages (another PC's notice, the forced logout) as events of the
-// session: recorded when they arrive, apart from the outcome of the exchange under way, and
-// told to the technician once. A logout during an exchange ends the session when the exchange
-// is over, so what it completed (a reply stored) keeps its outcome; one that comes while the
-// technician answers a question or works in a modal window ends it once the running routine is
-// over, as a notice nobody took (a bulk run takes it into its final box) is told.
+// The system's session messages (another PC's notice, the forced logout), a lost link and the
+// idle lock-out as events of the session, and the one owner of the session's end. An event is
+// recorded when it arrives, apart from the outcome of the exchange under way, and told to the
+// technician once. A logout during an exchange ends the session when the exchange is over, so
+// what it completed (a reply stored) keeps its outcome; an end that comes while the technician
+// answers a question or works in a modal window ends it once the running routine is over, as a
+// notice nobody took (a bulk run takes it into its final box) is told.
 
 #include "link/session_events.h"
 
-#include "core/dialogs.h"
 #include "core/wait.h"
+#include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/request_end.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -21,6 +23,11 @@ using namespace linkimpl;
 namespace {
 
 constexpr int kEventCheckMs = 20;
+constexpr std::uint8_t kClosedMode = 3;
+
+// The ends that wait for the running routine: the session's own logout (the system's, or the
+// program's lock-out, whose logout has gone out), a lost link, a notice nobody took.
+enum class Logout { None, BySystem, ByLockOut };
 
 // The exchanges under way (a count of SessionExchange scopes, never forgotten: each ends its own).
 int gExchanges = 0;
@@ -28,38 +35,87 @@ int gExchanges = 0;
 TLinkMessage gNotice{};           // the last notice of another PC (its address)
 bool gNoticePending = false;      // a notice nobody has taken yet
 bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
-bool gLogoutPending = false;      // the system's logout, not yet acted on
+Logout gLogoutPending = Logout::None;   // a logout not yet acted on
 bool gLogoutInExchange = false;   // it came during an exchange, which acts on it when it is over
-bool gEndedBySystem = false;      // the system's logout or a notice told by the link ended it
-bool gLoggedOut = false;          // the system's logout ended it
+bool gLossPending = false;        // the link went down while on-line
+bool gLossTold = false;           // the exchange that met the loss told it
+bool gEndedBySystem = false;      // a logout or a notice told by the link ended it
+bool gLoggedOut = false;          // a logout (the system's or the lock-out's) ended it
+std::uint8_t gEndState = LINK_OK; // the link state of the last end, for a run's reason line
 // Bulk runs under way, which tell the session's events in their own boxes.
 int gRunsTelling = 0;
-
-// The system ended the session: nothing more goes to it, not even a logout, and changes not
-// yet sent can no longer reach it. While a routine still runs behind an exchange that completed
-// (a save between its last acknowledgement and its commit) its sheet still counts as changed,
-// so the sheets are named only when the session ended idle or the exchange did not go through.
-void endSessionByLogout(bool nameUnsavedSheets)
-{
-    // A notice beside the logout is not told: the logout says all.
-    gNoticePending = false;
-    gNoticeDuringAck = false;
-    gEndedBySystem = true;
-    gLoggedOut = true;
-    const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
-    gbOnLine = 0;
-    Disconnect();
-    if (RunTellsTheSession::active())
-        return;   // the run's box names the logout as its reason
-    dialogs::msgBox(withSheetLines(text(kTextLoggedOut), kTextChangesLostAtLogout, unsavedSheets),
-                    dialogs::Information, text(kTitleLoggedOut));
-}
 
 void startEventCheck()
 {
     QTimer& check = Link().eventCheck;
     if (!check.isActive())
         check.start(kEventCheckMs);
+}
+
+// The only writer of the off-line state. The logout goes out only where the end is the
+// program's own and the link can still take it.
+void closeSession(bool sendLogout)
+{
+    const bool wasOnLine = gbOnLine != 0;
+    gbOnLine = 0;
+    if (wasOnLine && sendLogout)
+        sendLogoutMessage();
+    CloseLink();
+    gLossPending = false;
+    gLossTold = false;
+    EnableIdleTimers(false);
+    Link().shell.setMainMode(kClosedMode);
+    gsSelectedItem.clear();
+    CloseCommLog();
+}
+
+bool linkStillUp()
+{
+    LinkController& link = Link();
+    if (gtComm.LinkKind == kLinkLan)
+        return LanSocketOpen();
+    return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
+}
+
+// An end that came as an event: the sheets are named while they still show, the session
+// closes, then one box from the table of ends tells it (unless a run, or the exchange that met
+// it, tells it). While a routine still runs behind an exchange that completed (a save between
+// its last acknowledgement and its commit) its sheet still counts as changed, so the sheets
+// are named only when nameUnsavedSheets.
+void endByEvent(std::uint8_t state, bool nameUnsavedSheets, bool sendLogout, bool toldAlready)
+{
+    // A notice beside a logout or a loss is not told: the end says all.
+    gNoticePending = false;
+    gNoticeDuringAck = false;
+    gEndState = state;
+    gEndedBySystem = state == LINK_LOGGED_OUT || state == LINK_OTHER_USER;
+    gLoggedOut = state == LINK_LOGGED_OUT;
+    const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
+    closeSession(sendLogout);
+    if (toldAlready || RunTellsTheSession::active())
+        return;   // the run's box names the end as its reason
+    TellSessionEnd(state, unsavedSheets);
+}
+
+void actOnLogout(Logout logout, bool nameUnsavedSheets)
+{
+    // A lock-out acted on at once sends its logout now; one that waited has sent it already.
+    endByEvent(LINK_LOGGED_OUT, nameUnsavedSheets, logout == Logout::ByLockOut && linkStillUp(), false);
+}
+
+// A logout recorded while a routine runs: the link closes at once, so no wait of the exchange
+// outlasts the session and nothing answered meanwhile (a save question) goes to the system.
+void recordLogout(Logout logout)
+{
+    gLogoutPending = logout;
+    gLogoutInExchange = gExchanges > 0;
+    if (gLogoutInExchange && logout == Logout::ByLockOut)
+        return;   // its logout goes out once the exchange is over
+    if (logout == Logout::ByLockOut)
+        sendLogoutMessage();
+    CloseLink();
+    if (!gLogoutInExchange)
+        startEventCheck();
 }
 
 } // namespace
@@ -71,18 +127,34 @@ SessionExchange::SessionExchange()
 
 SessionExchange::~SessionExchange()
 {
-    if (--gExchanges > 0 || !gLogoutPending || !gLogoutInExchange)
+    if (--gExchanges > 0 || gLogoutPending == Logout::None || !gLogoutInExchange)
         return;
-    gLogoutPending = false;
+    const Logout logout = std::exchange(gLogoutPending, Logout::None);
     // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
     // change off the system: it is named.
     if (gbOnLine)
-        endSessionByLogout(gnLinkState != LINK_OK);
+        actOnLogout(logout, gnLinkState != LINK_OK);
 }
 
 bool SessionExchange::logoutPending()
 {
-    return gLogoutPending;
+    return gLogoutPending != Logout::None;
+}
+
+void Disconnect()
+{
+    gEndState = LINK_OK;
+    closeSession(true);
+}
+
+void DropSession()
+{
+    closeSession(false);
+}
+
+std::uint8_t SessionEndState()
+{
+    return gbOnLine == -1 ? LINK_OK : gEndState;
 }
 
 bool TakeOtherUserNotice()
@@ -91,6 +163,7 @@ bool TakeOtherUserNotice()
         return false;
     gNoticePending = false;
     gnLinkState = LINK_OTHER_USER;
+    gEndState = LINK_OTHER_USER;
     return true;
 }
 
@@ -108,12 +181,6 @@ QString OtherUserAddress()
 QString OtherUserOffLineText()
 {
     return text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')');
-}
-
-void TellOtherUserBox(const QStringList& unsentSheets)
-{
-    dialogs::msgBox(withSheetLines(OtherUserOffLineText(), kTextChangesNotSent, unsentSheets), dialogs::Exclamation,
-                    text(kTitleOtherPc));
 }
 
 RunTellsTheSession::RunTellsTheSession()
@@ -152,12 +219,14 @@ void ForgetSession()
     gNotice = TLinkMessage{};
     gNoticePending = false;
     gNoticeDuringAck = false;
-    gLogoutPending = false;
+    gLogoutPending = Logout::None;
     gLogoutInExchange = false;
+    gLossPending = false;
+    gLossTold = false;
     gEndedBySystem = false;
     gLoggedOut = false;
+    gEndState = LINK_OK;
     Link().eventCheck.stop();
-    forgetLoss();
 }
 
 namespace linkimpl {
@@ -189,44 +258,62 @@ void startAckWatch()
 void noteLogout()
 {
     if (gExchanges == 0 && atTopOfEventLoop()) {
-        endSessionByLogout(true);
+        actOnLogout(Logout::BySystem, true);
         return;
     }
-    // The link closes at once, so no wait of the exchange outlasts the session and nothing
-    // answered meanwhile (a save question) goes to the system.
-    gLogoutPending = true;
-    gLogoutInExchange = gExchanges > 0;
-    CloseLink();
-    if (!gLogoutInExchange)
-        startEventCheck();
+    recordLogout(Logout::BySystem);
+}
+
+void noteLockOut()
+{
+    if (gbOnLine != -1 || gLogoutPending != Logout::None)
+        return;
+    if (gExchanges == 0 && atTopOfEventLoop()) {
+        actOnLogout(Logout::ByLockOut, true);
+        return;
+    }
+    recordLogout(Logout::ByLockOut);
+}
+
+void noteLinkLost(bool toldAlready)
+{
+    if (gbOnLine != -1)
+        return;
+    gLossPending = true;
+    gLossTold = gLossTold || toldAlready;
+    startEventCheck();
 }
 
 void onSessionEventCheck()
 {
-    if (!gNoticePending && !gLogoutPending) {
+    if (!gNoticePending && gLogoutPending == Logout::None && !gLossPending) {
         Link().eventCheck.stop();
         return;
     }
     if (!atTopOfEventLoop() || gExchanges > 0)
         return;   // the next tick looks again
     Link().eventCheck.stop();
-    // A logout outranks a notice; either is told only while the session stands (a command
-    // that ended it meanwhile, Exit or Mode Off-Line, asked about every sheet first).
-    if (std::exchange(gLogoutPending, false)) {
-        gNoticePending = false;
-        if (gbOnLine)
-            endSessionByLogout(true);
-        return;
-    }
-    gNoticePending = false;
+    const Logout logout = std::exchange(gLogoutPending, Logout::None);
+    const bool lost = std::exchange(gLossPending, false);
+    const bool lossTold = std::exchange(gLossTold, false);
+    const bool noticed = std::exchange(gNoticePending, false);
+    // Each end is acted on only while the session stands (a command that ended it meanwhile,
+    // Exit or Mode Off-Line, asked about every sheet first). A logout outranks a lost link (it
+    // closed the link), a lost link outranks a notice.
     if (gbOnLine != -1)
         return;
-    gEndedBySystem = true;
-    // The technician is told while the sheets still show.
-    const QStringList unsent = Windows().unsavedSheets();
-    gbOnLine = 0;
-    TellOtherUserBox(unsent);
-    Disconnect();
+    if (logout != Logout::None) {
+        actOnLogout(logout, true);
+        return;
+    }
+    if (lost) {
+        // The link came back before the routine was over: nothing ended.
+        if (!linkStillUp())
+            endByEvent(LINK_LOST, true, false, lossTold);
+        return;
+    }
+    if (noticed)
+        endByEvent(LINK_OTHER_USER, true, false, false);
 }
 
 } // namespace linkimpl

@@ -1,9 +1,12 @@
 #pragma once
-// The session with the system and its events: another PC's notice (also while an upload message
-// awaits its acknowledgement), the system's logout, the exchanges under way, and whether the
-// system ended the session. Every state of one session lives in session_events.cpp and is
-// forgotten when the next connection starts (ForgetSession), so nothing of one session is told
-// in another.
+// The session with the system, its events and its end: another PC's notice (also while an
+// upload message awaits its acknowledgement), the system's logout, a lost link, the idle
+// lock-out and the program's own commands that go off-line. Every end of the session goes
+// through the one owner in session_events.cpp, the only writer of the off-line state: an end
+// that comes as an event waits while any routine runs, then names the sheets whose changes did
+// not reach the system and closes what must close. Every state of one session lives there and
+// is forgotten when the next connection starts (ForgetSession), so nothing of one session is
+// told in another.
 
 #include "link/link_message.h"
 
@@ -21,6 +24,17 @@ constexpr std::int16_t kTextLoggedOut = 2279;
 constexpr std::int16_t kTitleLoggedOut = 2280;
 constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 
+// The program's own end of the session (Mode Off-Line, Exit, a refused login): the logout goes
+// to the system while it can still reach it, the link closes and the main window shows the
+// closed mode. Told, where at all, by the command.
+void Disconnect();
+// The end of a session that nothing can reach any more (the system or the line ended it, told
+// by the caller's own box): the same without a logout.
+void DropSession();
+// The link state of the end of the last session: LINK_LOGGED_OUT (the system's logout or the
+// idle lock-out), LINK_OTHER_USER, LINK_LOST; LINK_OK while on-line or after the program's own end.
+std::uint8_t SessionEndState();
+
 // Another PC's notice that came beside an exchange (behind or inside its answer, between two
 // exchanges) is recorded; it never answers or refuses a later request. True, with the state
 // LINK_OTHER_USER, when one is recorded: the caller tells it. One nobody takes is told by the
@@ -33,32 +47,31 @@ QString OtherUserAddress();
 // What the technician is told of another PC's notice that ended the on-line mode: the text and
 // the other PC's address.
 QString OtherUserOffLineText();
-// The one box of another PC's notice that ended the on-line mode, naming the sheets whose
-// changes did not reach the system.
-void TellOtherUserBox(const QStringList& unsentSheets);
 // The window of an upload message still awaiting its acknowledgement after another PC's
 // notice: it names the other PC, and its Cancel ends the wait.
 void ShowWaitAfterNotice();
 
-// An exchange under way (a request, an upload message): a logout of the system that comes
-// meanwhile closes the link at once and ends the session (box 2279) when the exchange is over;
-// an exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.
+// An exchange under way (a request, an upload message): a logout of the system (or the idle
+// lock-out) that comes meanwhile ends the session (box 2279) when the exchange is over; an
+// exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.
 class SessionExchange {
 public:
     SessionExchange();
     ~SessionExchange();
-    // Whether the system's logout has come and not yet been acted on: during the exchange under
-    // way, or while the technician was in a question or a modal window (the session then ends
-    // once the running routine is over, naming the sheets whose changes did not reach the
-    // system). Nothing more goes to the system: neither a request nor a save is tried.
+    // Whether the system's logout or the idle lock-out has come and not yet been acted on:
+    // during the exchange under way, or while the technician was in a question or a modal
+    // window (the session then ends once the running routine is over, naming the sheets whose
+    // changes did not reach the system). Nothing more goes to the system: neither a request nor
+    // a save is tried.
     static bool logoutPending();
     SessionExchange(const SessionExchange&) = delete;
     SessionExchange& operator=(const SessionExchange&) = delete;
 };
 
-// Whether the system (its logout, or a notice told by the link) ended the session now off-line.
+// Whether the system (its logout, or a notice told by the link) or the idle lock-out ended the
+// session now off-line: its box told it.
 bool SessionEndedBySystem();
-// Whether it was the system's logout.
+// Whether it was a logout (the system's, or the lock-out's).
 bool SessionLoggedOutBySystem();
 
 // A bulk run under way tells every end of its exchanges and the session's events in its own box
@@ -91,8 +104,16 @@ void startAckWatch();
 // The system's logout: closes the link at once, and ends the session now (at the top of the
 // event loop), when the exchange under way is over, or once the running routine is over.
 void noteLogout();
-// The link's check, once the running routine is over, for a logout that came outside any
-// exchange and for a notice nobody took.
+// The idle lock-out: the program's own logout, under the rule of the system's. At the top of the
+// event loop the session ends at once; while a routine runs (a question, a modal window) the
+// logout goes out and the link closes now, so nothing answered meanwhile reaches the system,
+// and the session ends once the routine is over; during an exchange, when it is over.
+void noteLockOut();
+// A lost link while on-line, told already by the exchange that met it or not yet: the session
+// ends once the running routine is over, unless the link came back or a logout says more.
+void noteLinkLost(bool toldAlready);
+// The owner's check, once the running routine is over, for every end that came meanwhile: a
+// logout or lock-out outside any exchange, a lost link, a notice nobody took.
 void onSessionEventCheck();
 
 } // namespace linkimpl

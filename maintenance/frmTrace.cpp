@@ -262,10 +262,7 @@ void frmTrace::requestPage(const std::string& address)
     EnableIdleTimers(false);
     Windows().showProgress(entry_.Text, text(kTextReceiving));
     RequestMessage(entry_.MsgId, SUB_NONE, textOf(address));
-    const bool answered = RequestWentThrough(text(2247), [] {
-        gbOnLine = 0;
-        Disconnect();
-    });
+    const bool answered = RequestWentThrough(text(2247), DropSession);
     Windows().hideProgress();
     if (answered) {
         ShowDumpTable();

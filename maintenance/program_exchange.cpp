@@ -1,7 +1,6 @@
 #include "maintenance/program_exchange.h"
 
 #include "core/regular_file.h"
-#include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
@@ -331,9 +330,6 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
 
 void LeaveOnLineMode()
 {
-    CloseLink();
-    EnableIdleTimers(false);
-    LinkController::current()->shell.setMainMode(3);
-    gsSelectedItem.clear();
-    CloseCommLog();
+    // The logout has gone: nothing more goes to the system.
+    DropSession();
 }

@@ -3,8 +3,6 @@
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "link/request_end.h"
-#include "shellstate/text_lookup.h"
-#include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
 
 namespace {
@@ -31,6 +29,11 @@ void SheetLink::Disconnect()
     ::Disconnect();
 }
 
+void SheetLink::DropSession()
+{
+    ::DropSession();
+}
+
 void SheetLink::EnableIdleTimers(bool enabled)
 {
     ::EnableIdleTimers(enabled);
@@ -38,10 +41,10 @@ void SheetLink::EnableIdleTimers(bool enabled)
 
 namespace {
 
+// Another PC has the system: no logout goes to it.
 void goOffLine()
 {
-    gbOnLine = 0;
-    CurrentSheetLink().Disconnect();
+    CurrentSheetLink().DropSession();
 }
 
 } // namespace
@@ -67,20 +70,15 @@ bool EndSessionOnNotice()
 
 void EndSessionAfterUpload(bool reset)
 {
-    constexpr std::int16_t kTextSystemBeingReset = 9938;
-    constexpr std::int16_t kTitleSystemReset = 2331;
     const bool noticed = TakeOtherUserNotice();
     CurrentSheetLink().Disconnect();
     if (!reset) {
         if (noticed)
-            TellOtherUserBox({});
+            TellSessionEnd(LINK_OTHER_USER, {});
         return;
     }
-    QString message = LoadTitleString(kTextSystemBeingReset);
-    if (noticed)
-        message += QStringLiteral("\n\n") + LoadTitleString(kTextOtherPcNoticed).arg(OtherUserAddress());
-    dialogs::msgBox(message, dialogs::OKOnly | (noticed ? dialogs::Exclamation : dialogs::Information),
-                    LoadTitleString(kTitleSystemReset));
+    const EndBox box = SystemResetBox(noticed);
+    dialogs::msgBox(box.text, dialogs::OKOnly | box.style, box.title);
 }
 
 SheetLink& CurrentSheetLink()

@@ -17,6 +17,8 @@ public:
     virtual void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
     virtual void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
     virtual void Disconnect();
+    // The end of a session nothing can reach any more: no logout.
+    virtual void DropSession();
     virtual void EnableIdleTimers(bool enabled);
 };
 

@@ -97,6 +97,7 @@ struct StatusCase {
     std::uint8_t mode;
     std::uint8_t country;
     std::array<QString, 4> (*expected)();
+    std::uint8_t link = kLinkLan;
 };
 
 TEST_F(MainModesTest, TheStatusBarShowsModePathCountryAndSystem)
@@ -106,17 +107,24 @@ TEST_F(MainModesTest, TheStatusBarShowsModePathCountryAndSystem)
     gnDbVersion = 170;
     gnSystemVersion = 180;
     gsIpAddress = "10.0.0.5";
+    gtComm.ComPort = 2;
+    gtComm.PhoneNumber = "0312345678";
     const StatusCase cases[] = {
         {1, 1, [] { return std::array<QString, 4>{text(6040), text(6041), text(6040), text(6040)}; }},
         {2, 1, [] { return std::array<QString, 4>{text(6042), "/data/site.dpl (V1.70)", "USA", "Corvanta 100"}; }},
         {2, 0, [] { return std::array<QString, 4>{text(6042), "/data/site.dpl (V1.70)", "Korea", "Corvanta 100"}; }},
         {2, 99, [] { return std::array<QString, 4>{text(6042), "/data/site.dpl (V1.70)", "", "Corvanta 100"}; }},
         {4, 1, [] { return std::array<QString, 4>{text(6043), text(6046) + " : 10.0.0.5 (V1.80)", "USA", "Corvanta 100"}; }},
+        {4, 1, [] { return std::array<QString, 4>{text(6043), text(6044) + " : COM 2 (V1.80)", "USA", "Corvanta 100"}; },
+         kLinkSerial},
+        {4, 1, [] { return std::array<QString, 4>{text(6043), text(6045) + " : 0312345678 (V1.80)", "USA", "Corvanta 100"}; },
+         kLinkModem},
         {3, 1, [] { return std::array<QString, 4>{text(6040), text(6041), text(6040), text(6040)}; }},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(int(c.mode));
         gnCountry = c.country;
+        gtComm.LinkKind = c.link;
         SetMainMode(c.mode);
         const std::array<QString, 4> expected = c.expected();
         for (int panel = 1; panel <= 4; ++panel)

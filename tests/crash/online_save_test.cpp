@@ -49,6 +49,7 @@ public:
         link_.EncodeMmcTableForUpload(msgId, kind);
     }
     void Disconnect() override { link_.Disconnect(); }
+    void DropSession() override { link_.DropSession(); }
     void EnableIdleTimers(bool enabled) override { link_.EnableIdleTimers(enabled); }
 
     int uploadsAfterTheFault = 0;

@@ -1,16 +1,18 @@
 // The system logs the program out, or another PC's notice comes, while the technician is in a
 // question that leads to a save or in a window of an on-line sheet (Find, a pick list, the print
 // window), over the LAN (read at once) and the serial line (read when the program next talks to
-// the system). The event waits until the running routine is over: the question is answered, a
-// save that can no longer reach the system is not tried, and one box tells what happened and
-// names the sheets whose changes did not reach the system; the system's table and the work
-// database hold what the box says.
+// the system); or the program's own idle lock-out passes its limit there, on a serial or modem
+// link, the question held up while the program's timers run. The event waits until the running
+// routine is over: the question is answered, a save that can no longer reach the system is not
+// tried, and one box tells what happened and names the sheets whose changes did not reach the
+// system; the system's table and the work database hold what the box says.
 
 #include "online_sheet_journey.h"
 
 #include "app/startup.h"
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
+#include "link/link_message.h"
 #include "link/session_events.h"
 #include "print/frmPrint.h"
 #include "sheetdef/menu_items.h"
@@ -27,7 +29,8 @@
 
 namespace {
 
-enum class Event { Logout, Notice };
+enum class Event { Logout, Notice, LockOut };
+enum class Link { Lan, Serial, Modem };
 // How the technician leaves the question or the window: a button of the question, or the
 // window closed (Find and the print window with Escape, a pick list with its entry taken).
 enum class Answer { Yes, No, Cancel, Closed };
@@ -62,8 +65,15 @@ struct Case {
     Event event;
     const Route* route;
     Answer answer;
-    bool lan;
+    Link link;
+
+    bool lan() const { return link == Link::Lan; }
+    // The system's logout and the lock-out end the session alike.
+    bool loggedOut() const { return event != Event::Notice; }
 };
+
+// A lock-out tick every 0.2 s (scaled): the limit passes soon after it is set.
+constexpr int kLockOutTickMs = 2000;
 
 constexpr int kKeyTable = 206;
 constexpr int kTypeRow845 = 29;
@@ -111,7 +121,14 @@ protected:
     void eventWhileUp()
     {
         const Case& c = GetParam();
-        if (c.lan) {
+        if (c.event == Event::LockOut) {
+            // The question stays up while the program's timers run, until the limit has passed.
+            gnIdleLimit = 1;
+            EXPECT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0 || SessionExchange::logoutPending(); }, 20000))
+                << "the limit passed while the question was up";
+            return;
+        }
+        if (c.lan()) {
             c.event == Event::Logout ? sim_->sendForcedLogout() : sim_->sendOtherUserNotice();
             QTest::qWaitFor(
                 [] { return gbOnLine == 0 || SessionExchange::logoutPending() || MainWindow()->lnkController->eventCheck.isActive(); },
@@ -159,7 +176,7 @@ protected:
     bool settled() const
     {
         const LinkController& link = *window_->lnkController;
-        return !link.eventCheck.isActive() && !link.lossCheck.isActive();
+        return !link.eventCheck.isActive();
     }
 };
 
@@ -244,10 +261,18 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
 {
     const Case& c = GetParam();
     const Route& route = *c.route;
-    startSimulator(c.lan);
+    startSimulatorOn(c.lan() ? kLinkLan : c.link == Link::Modem ? kLinkModem : kLinkSerial);
     seedSystem();
-    goOnLineByMenu("4321");
+    {
+        dialogs::Script modemQuestion;
+        if (c.link == Link::Modem)
+            modemQuestion.answer(dialogs::No);
+        window_->lnkController->tmrLockOut.setInterval(kLockOutTickMs);
+        goOnLineByMenu("4321");
+    }
     ASSERT_EQ(gbOnLine, -1);
+    // No lock-out before the question is up.
+    gnIdleLimit = 0;
     frmChild* sheet = openSheet(route.mmc);
     ASSERT_NE(sheet, nullptr);
     route.change(*this, *sheet);
@@ -266,23 +291,23 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     // The change reached the system only when the technician had it saved, or kept it for a
     // save on a serial line, and the event was a notice (a logout ends the session first).
     const Wish wish = route.wish(c.answer);
-    const bool saved = c.event == Event::Notice && (wish == Wish::Save || (wish == Wish::Keep && !c.lan));
+    const bool saved = c.event == Event::Notice && (wish == Wish::Save || (wish == Wish::Keep && !c.lan()));
     const bool carried = saved && route.saveCarriesChange(c.answer);
     const bool named = !saved && wish != Wish::Discard;
     // Exit goes on once every sheet was saved or discarded; the session it ends tells nothing.
     const bool exited = route.name == std::string("Exit") && (wish == Wish::Discard || (wish == Wish::Save && saved));
     const bool toldNothing = exited && wish == Wish::Discard;
     // Read while the program runs: its texts go with it.
-    QString box = c.event == Event::Logout ? text(2279) : text(9873) + " (192.168.0.15)";
+    QString box = c.loggedOut() ? text(2279) : text(9873) + " (192.168.0.15)";
     if (saved)
         box = route.boxOfSavedWithNotice(c.answer).value_or(box);
     if (named)
-        box += "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\n" + sheetLine(route.mmc);
+        box += "\n\n" + text(c.loggedOut() ? 9975 : 9850) + "\n" + sheetLine(route.mmc);
 
     route.raise(*this, *sheet);
     // A serial line is read when the program next talks: a save of the kept change, or the
-    // next sheet opened.
-    if (!c.lan && gbOnLine == -1 && !ProgramEnded()) {
+    // next sheet opened. The lock-out is the program's own.
+    if (!c.lan() && c.event != Event::LockOut && gbOnLine == -1 && !ProgramEnded()) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
         if (wish == Wish::Keep)
             save();
@@ -301,25 +326,29 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     EXPECT_TRUE(OpenSheetWindows().empty()) << "no sheet window is left off-line";
     EXPECT_EQ(route.holdsChange(sim_->store().database()), carried) << "the system";
     EXPECT_EQ(route.holdsChange(*db::Database::open(dbDir() + "/workdb.mdb", true)), carried) << "the work database";
+    if (c.event == Event::LockOut)
+        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 1) << "the lock-out's logout, once";
     gnWbsType = 0;
 }
 
 std::vector<Case> allCases()
 {
     std::vector<Case> cases;
-    for (Event event : {Event::Logout, Event::Notice})
+    for (Event event : {Event::Logout, Event::Notice, Event::LockOut})
         for (const Route& route : OnlineQuestionJourney::allRoutes())
             for (Answer answer : route.answers)
-                for (bool lan : {true, false})
-                    cases.push_back({event, &route, answer, lan});
+                for (Link link : event == Event::LockOut ? std::vector{Link::Serial, Link::Modem}
+                                                         : std::vector{Link::Lan, Link::Serial})
+                    cases.push_back({event, &route, answer, link});
     return cases;
 }
 
 std::string nameOf(const Case& c)
 {
+    const char* events[] = {"Logout", "Notice", "LockOut"};
     const char* answers[] = {"Yes", "No", "Cancel", "Closed"};
-    return std::string(c.event == Event::Logout ? "Logout" : "Notice") + "In" + c.route->name
-           + answers[int(c.answer)] + (c.lan ? "Lan" : "Serial");
+    const char* links[] = {"Lan", "Serial", "Modem"};
+    return std::string(events[int(c.event)]) + "In" + c.route->name + answers[int(c.answer)] + links[int(c.link)];
 }
 
 void PrintTo(const Case& c, std::ostream* out)

@@ -38,6 +38,13 @@ protected:
 
     void startSimulator(bool lan)
     {
+        startSimulatorOn(lan ? kLinkLan : kLinkSerial);
+    }
+
+    // The simulated system reached over `linkKind`: LAN, a direct cable, or a modem that the
+    // site list knows by its number.
+    void startSimulatorOn(std::uint8_t linkKind)
+    {
         timing::setScale(0.1);
         sim_ = MakeSimulator(pathOf("simulator.db"));
         LoadProgramTemplate(*sim_);
@@ -46,7 +53,23 @@ protected:
         system.execute("INSERT INTO 708 (entry_no, tenant_no, code) VALUES (0, 0, 'Front')");
         ASSERT_TRUE(sim_->start());
         window_ = &start();
-        PointLinkAt(*sim_, *window_, lan ? kLinkLan : kLinkSerial);
+        PointLinkAt(*sim_, *window_, linkKind);
+        if (linkKind == kLinkModem)
+            dialThroughSimulatedModem();
+    }
+
+    void dialThroughSimulatedModem()
+    {
+        constexpr const char* kNumber = "0312345678";
+        sim_->setModem(true);
+        gtComm.PhoneNumber = kNumber;
+        auto sites = gdbLinkInfo->openRecordset(QStringLiteral("SELECT * FROM comm_info"));
+        sites->addNew();
+        sites->setField(0, QStringLiteral("Head office"));
+        sites->setField(1, QString::fromLatin1(kNumber));
+        sites->setField(2, 2);
+        sites->setField(3, false);
+        sites->update();
     }
 
     void TearDown() override

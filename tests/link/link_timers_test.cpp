@@ -5,6 +5,8 @@
 
 #include "core/wait.h"
 
+#include <QTest>
+
 namespace {
 
 constexpr int kKeepAliveMs = 55000;
@@ -29,20 +31,48 @@ TEST_P(EachLink, KeepAliveRunsOnModemLinksOnly)
     EnableIdleTimers(false);
 }
 
-TEST_P(IdleLink, IsLoggedOutAfterTheLimit)
+// The limit passes inside a wait of a running routine (what a question or a modal window is):
+// the logout goes out and the link closes at once, so nothing answered meanwhile reaches the
+// system, but nothing closes under the routine; the session ends, with its box, once the
+// routine is over.
+TEST_P(IdleLink, IsLoggedOutAfterTheLimitOnceTheRunningRoutineIsOver)
 {
     ASSERT_TRUE(goOnLine());
     gnIdleLimit = 3;
     script_->answer(dialogs::OK);
+    const int promptsBefore = promptCount();
     EnableIdleTimers(true);
     ASSERT_TRUE(waitUntil([] { return gnIdleMinutes == 2; }, 4 * kLockOutTickMs));
     EXPECT_EQ(gbOnLine, -1) << "two ticks are within a limit of three";
-    ASSERT_TRUE(waitUntil([] { return gbOnLine == 0; }, 4 * kLockOutTickMs));
+    ASSERT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }));
+    EXPECT_TRUE(SessionExchange::logoutPending());
+    EXPECT_FALSE(link_->sioSocket.isOpen()) << "the link closed with the logout";
+    EXPECT_EQ(gbOnLine, -1) << "the session ends once the routine is over";
+    EXPECT_EQ(promptCount(), promptsBefore);
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 10000));
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->title, markerText(2280));
-    EXPECT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }));
+    EXPECT_EQ(promptCount(), promptsBefore + 1);
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 1) << "one logout";
+    EXPECT_FALSE(SessionExchange::logoutPending());
+    EXPECT_TRUE(SessionLoggedOutBySystem());
     EXPECT_FALSE(link_->tmrLockOut.enabled());
     EXPECT_FALSE(link_->tmrAlive.enabled());
+}
+
+// Idle at the top of the event loop, the limit ends the session at once.
+TEST_P(IdleLink, IsLoggedOutAtOnceWhenNothingRuns)
+{
+    ASSERT_TRUE(goOnLine());
+    gnIdleLimit = 1;
+    script_->answer(dialogs::OK);
+    EnableIdleTimers(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+    EXPECT_EQ(lastPrompt()->text, markerText(2279));
+    EXPECT_FALSE(SessionExchange::logoutPending());
+    EXPECT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }));
+    EXPECT_FALSE(link_->tmrLockOut.enabled());
 }
 
 TEST_P(IdleLink, LimitOfZeroNeverLocksOut)

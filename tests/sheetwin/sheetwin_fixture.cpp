@@ -152,6 +152,11 @@ void ScriptedLink::Disconnect()
     gsSelectedItem.clear();
 }
 
+void ScriptedLink::DropSession()
+{
+    Disconnect();
+}
+
 void ScriptedLink::EnableIdleTimers(bool enabled)
 {
     idleTimers.push_back(enabled);

@@ -22,6 +22,7 @@ public:
     void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text) override;
     void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind) override;
     void Disconnect() override;
+    void DropSession() override;
     void EnableIdleTimers(bool enabled) override;
 
     // States of the next exchanges, in order; an exchange without one answers 1 (accepted).
