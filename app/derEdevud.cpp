@@ -11,6 +11,7 @@
 #include "app/main_window_services.h"
 #include "app/modal_guard.h"
 #include "app/startup.h"
+#include "app/tree_view.h"
 #include "app/window_arrangement.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -339,7 +340,7 @@ void derEdevud::buildPanel()
     bold.setBold(true);
     lblMode->setFont(bold);
 
-    tvTreeView = new QTreeWidget(picForm);
+    tvTreeView = new MmcTreeWidget(picForm);
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     tvTreeView->setHeaderHidden(true);
     tvTreeView->setRootIsDecorated(true);
