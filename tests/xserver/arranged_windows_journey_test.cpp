@@ -22,6 +22,8 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,21 @@ protected:
         chooseByMnemonics(kWindowMenu, window_->mnuWindow[std::size_t(item)]);
         QMdiSubWindow* first = area().subWindowList(QMdiArea::CreationOrder).first();
         ASSERT_TRUE(waitUntil([&] { return !window_->mnuMain[kWindowMenu]->isVisible() && !first->isMaximized(); }));
+    }
+
+    static bool active(QWidget* window) { return window && window->isVisible() && window->isActiveWindow(); }
+
+    // File / Print chosen by its keys, then `step` run every millisecond from the program's loop
+    // (a modal window it opens runs inside that step) until `done` holds: each step looks at the
+    // screen and types the technician's next key or click. False when `done` never held.
+    bool driveFilePrint(const std::function<void()>& step, const std::function<bool()>& done)
+    {
+        QTimer steps;
+        steps.setInterval(1);
+        QObject::connect(&steps, &QTimer::timeout, step);
+        steps.start();
+        chooseByMnemonics(kFileMenu, window_->mnuFile[kFilePrint]);
+        return waitUntil(done);
     }
 
     // Of each sheet, what no window above it covers must hold the left part of its title and of
@@ -160,10 +177,7 @@ TEST_F(ArrangedWindowsJourney, TheCountOfALongPrintShowsWholeAtEveryStep)
             return false;
         }
     } watch;
-    const auto active = [](QWidget* window) { return window && window->isVisible() && window->isActiveWindow(); };
-    QTimer steps;
-    steps.setInterval(1);
-    QObject::connect(&steps, &QTimer::timeout, [&] {
+    const auto next = [&] {
         QWidget* modal = QApplication::activeModalWidget();
         auto* print = qobject_cast<frmPrintFile*>(modal);
         if (auto* box = qobject_cast<QMessageBox*>(modal); active(box) && !box->property("answered").toBool()) {
@@ -185,11 +199,8 @@ TEST_F(ArrangedWindowsJourney, TheCountOfALongPrintShowsWholeAtEveryStep)
         } else if (step == Step::Running && !modal) {
             step = Step::Closed;
         }
-    });
-    steps.start();
-    chooseByMnemonics(kFileMenu, window_->mnuFile[kFilePrint]);
-    const bool closed = waitUntil([&] { return step == Step::Closed; });
-    steps.stop();
+    };
+    const bool closed = driveFilePrint(next, [&] { return step == Step::Closed; });
     ASSERT_TRUE(closed) << "the print did not end at step " << int(step) << ": " << whereTheKeysGo();
     EXPECT_GT(drawn, 100) << "the count was not drawn at each step";
     EXPECT_TRUE(cut.empty()) << cut.size() << " counts cut, the first \"" << cut.front() << "\"";
