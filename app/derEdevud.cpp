@@ -11,6 +11,7 @@
 #include "app/main_window_services.h"
 #include "app/modal_guard.h"
 #include "app/startup.h"
+#include "app/tree_view.h"
 #include "app/window_arrangement.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -339,7 +340,7 @@ void derEdevud::buildPanel()
     bold.setBold(true);
     lblMode->setFont(bold);
 
-    tvTreeView = new QTreeWidget(picForm);
+    tvTreeView = new MmcTreeWidget(picForm);
     tvTreeView->setObjectName(QStringLiteral("tvTreeView"));
     tvTreeView->setHeaderHidden(true);
     tvTreeView->setRootIsDecorated(true);
@@ -812,16 +813,24 @@ void derEdevud::cascadeChildWindows(const QList<QMdiSubWindow*>& children)
 }
 
 // One above the other (stacked) or side by side, each window at least as large as any of them
-// can be made (a sheet's selectors need their room). Where they overlap, the active window goes
-// last: raised last, it stays in front and covers no title bar.
+// can be made (a sheet's selectors need their room). Where they overlap, each keeps its title,
+// toolbar, selectors and first grid row in sight, and the active window goes last: raised
+// last, it stays in front and covers none of that.
 void derEdevud::tileChildWindows(QList<QMdiSubWindow*> children, bool stacked)
 {
     if (children.isEmpty())
         return;
     QSize least;
-    for (const QMdiSubWindow* child : children)
+    QSize corner;
+    for (const QMdiSubWindow* child : children) {
         least = least.expandedTo(child->minimumSizeHint()).expandedTo(child->minimumSize());
-    const Tiling tiling = TileWindows(int(children.size()), mdiArea->viewport()->size(), least, stacked);
+        if (const auto* sheet = qobject_cast<const frmChild*>(child->widget())) {
+            const QPoint inFrame = sheet->mapTo(child, QPoint());
+            corner = corner.expandedTo(sheet->ArrangedCorner() + QSize(inFrame.x(), inFrame.y()));
+        }
+    }
+    const Tiling tiling = TileWindows(int(children.size()), mdiArea->viewport()->size(), least,
+                                      corner.boundedTo(least), stacked);
     if (tiling.overlapping) {
         if (QMdiSubWindow* active = mdiArea->currentSubWindow())
             children.move(children.indexOf(active), children.size() - 1);

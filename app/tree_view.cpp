@@ -147,3 +147,32 @@ void FillTreeView()
     if (gbOnLine == -1)
         fillOnLineGroup(filler);
 }
+
+void MmcTreeWidget::focusOutEvent(QFocusEvent* event)
+{
+    // QAbstractItemView's own handling only draws the whole viewport again.
+    QAbstractScrollArea::focusOutEvent(event);
+    updateMarkedRows();
+}
+
+bool MmcTreeWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        updateMarkedRows();
+        return QAbstractScrollArea::viewportEvent(event);   // the palette decides the rest
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+void MmcTreeWidget::updateMarkedRows()
+{
+    const QRect shown = viewport()->rect();
+    const auto updateRow = [&](const QModelIndex& index) {
+        const QRect row = visualRect(index);
+        if (index.isValid() && row.intersects(shown))
+            viewport()->update(QRect(0, row.top(), shown.width(), row.height()));
+    };
+    updateRow(currentIndex());
+    for (const QModelIndex& index : selectedIndexes())
+        updateRow(index);
+}

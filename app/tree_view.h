@@ -1,6 +1,23 @@
 #pragma once
 // The MMC tree of the main window's tree panel.
 
+#include <QTreeWidget>
+
+// The tree draws again only the rows that a change of its focus or of its window's activation
+// changes (the current and the selected ones): drawing every row shown again made each sheet
+// window opened from the tree wait for it, twice as the progress window came and went.
+class MmcTreeWidget : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void updateMarkedRows();
+};
+
 // Rebuilds the main window's MMC tree from gaMenuItems, by function or by hundreds
 // (gbTreeByFunction); the on-line group only while gbOnLine is -1. A node that cannot be added
 // is left out. Entries without a tree group (the companion tables) get no node.

@@ -40,22 +40,64 @@ std::vector<QRect> tiles(int count, QSize area, int lines, bool stacked)
     return places;
 }
 
-// As many columns as the least width allows, the windows shared out evenly (the first columns
-// take one more). In each, windows of at least the least height go from the top edge down to
-// the bottom one, each the same step below the one before: raised in that order, none covers
-// the title bar of another.
-std::vector<QRect> overlappingColumns(int count, QSize area, QSize least)
+// Windows shared out over `columns` columns (the first columns take one more), each window at
+// least of the least size; where that leaves too little room, later columns overlap the right
+// part of earlier ones and each window covers the lower part of the one above it. Raised in
+// this order, every window keeps its top left corner of `shown` in sight.
+struct Columns {
+    int columns = 1;
+    QSize window;
+    QSize shown;   // the part of each window no other covers, at its top left
+};
+
+Columns columnsOf(int count, QSize area, QSize least, int columns)
 {
-    const int columns = std::clamp(area.width() / std::max(least.width(), 1), 1, count);
+    const int rows = (count + columns - 1) / columns;
+    Columns c;
+    c.columns = columns;
+    c.window = QSize(std::min(std::max(least.width(), area.width() / columns), area.width()),
+                     std::min(std::max(least.height(), area.height() / rows), area.height()));
+    c.shown = QSize(columns > 1 ? std::min((area.width() - c.window.width()) / (columns - 1), c.window.width())
+                                : c.window.width(),
+                    rows > 1 ? std::min((area.height() - c.window.height()) / (rows - 1), c.window.height())
+                             : c.window.height());
+    return c;
+}
+
+// The fewest columns whose windows all show their corner; where no number does, the one that
+// shows most of it.
+Columns overlappingColumnsFor(int count, QSize area, QSize least, QSize corner)
+{
+    Columns best = columnsOf(count, area, least, 1);
+    double bestShare = 0;
+    for (int columns = 1; columns <= count; ++columns) {
+        const Columns c = columnsOf(count, area, least, columns);
+        const double share = std::min(double(c.shown.width()) / std::max(corner.width(), 1),
+                                      double(c.shown.height()) / std::max(corner.height(), 1));
+        if (share >= 1)
+            return c;
+        if (share > bestShare) {
+            best = c;
+            bestShare = share;
+        }
+    }
+    return best;
+}
+
+std::vector<QRect> overlappingColumns(int count, QSize area, QSize least, QSize corner)
+{
+    const Columns c = overlappingColumnsFor(count, area, least, corner);
+    const int roomX = area.width() - c.window.width();
     std::vector<QRect> places;
-    for (int column = 0; column < columns; ++column) {
-        const int inColumn = count / columns + (column < count % columns ? 1 : 0);
-        const int height = std::min(std::max(area.height() / inColumn, least.height()), area.height());
-        const int left = area.width() * column / columns;
-        const int right = area.width() * (column + 1) / columns;
+    for (int column = 0; column < c.columns; ++column) {
+        const int inColumn = count / c.columns + (column < count % c.columns ? 1 : 0);
+        const int left = c.columns > 1 ? roomX * column / (c.columns - 1) : 0;
+        // A column of fewer windows gives each more height rather than leave a gap.
+        const int height = std::min(std::max(c.window.height(), area.height() / inColumn), area.height());
+        const int roomY = area.height() - height;
         for (int place = 0; place < inColumn; ++place) {
-            const int top = inColumn > 1 ? (area.height() - height) * place / (inColumn - 1) : 0;
-            places.emplace_back(left, top, right - left, height);
+            const int top = inColumn > 1 ? roomY * place / (inColumn - 1) : 0;
+            places.emplace_back(left, top, c.window.width(), height);
         }
     }
     return places;
@@ -63,11 +105,11 @@ std::vector<QRect> overlappingColumns(int count, QSize area, QSize least)
 
 } // namespace
 
-Tiling TileWindows(int count, QSize area, QSize least, bool stacked)
+Tiling TileWindows(int count, QSize area, QSize least, QSize corner, bool stacked)
 {
     if (count <= 0)
         return {};
     if (const int lines = fittingLines(count, area, least, stacked))
         return {tiles(count, area, lines, stacked), false};
-    return {overlappingColumns(count, area, least), true};
+    return {overlappingColumns(count, area, least, corner), true};
 }

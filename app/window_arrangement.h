@@ -1,7 +1,8 @@
 #pragma once
 // Where Window / Tile Horizontally and Tile Vertically put the sheet windows: tiles that keep a
 // sheet window's least size and stay inside the sheet area, and, where that many tiles cannot
-// all have it, columns of windows that overlap like a cascade with every title bar in sight.
+// all have it, windows that overlap in columns, each showing at least its top left corner: the
+// title, the toolbar, the selectors and the first row of its grid.
 
 #include <QRect>
 #include <QSize>
@@ -13,6 +14,6 @@ struct Tiling {
     bool overlapping = false;
 };
 
-// `least` is a window's least frame size; `stacked` tiles one above the other, otherwise side
-// by side.
-Tiling TileWindows(int count, QSize area, QSize least, bool stacked);
+// `least` is a window's least frame size, `corner` the part at its top left that must stay in
+// sight where windows overlap; `stacked` tiles one above the other, otherwise side by side.
+Tiling TileWindows(int count, QSize area, QSize least, QSize corner, bool stacked);

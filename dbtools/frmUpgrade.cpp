@@ -76,6 +76,9 @@ void frmUpgrade::buildWindow()
     cboVersion->setObjectName(QStringLiteral("cboVersion"));
     cboVersion->setEditable(true);
     cboVersion->setInsertPolicy(QComboBox::NoInsert);
+    // Without the completer's inline completion, which takes the first Return for itself when
+    // the focus comes back to the box, Return takes the version shown.
+    cboVersion->setCompleter(nullptr);
     cboVersion->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
     grdVersion = new grid::GridModel(this);

@@ -312,6 +312,10 @@ void frmPrintFile::printCheckedItems()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     prgTotal->setMaximum(count);
     prgTotal->setVisible(true);
+    // The run draws without the event loop, which would widen the count as it grows: it gets
+    // the room of the widest count now.
+    lblCount->setMinimumWidth(lblCount->fontMetrics().horizontalAdvance(QStringLiteral("%1/%1").arg(count)));
+    layout()->activate();
     if (!QFileInfo::exists(path))
         MakeDirectoryPath(ParentFolder(path));
     QStringList unprinted;

@@ -54,6 +54,9 @@ constexpr int kGridAreaTop = 1125;
 // selector and a few grid rows in sight.
 constexpr int kMinWindowWidth = 5100;
 constexpr int kMinWindowHeight = 3600;
+// Overlapped by others, a sheet shows at least its first toolbar buttons and the start of its
+// grid's first columns.
+constexpr int kCornerWidth = 1500;
 constexpr int kTitleTop = 120;
 constexpr int kTitleGap = 120;
 // The grid's margin at the window's left edge; it keeps the same margin at the right and the
@@ -436,6 +439,17 @@ QSize frmChild::ArrangedMinimum() const
 {
     const int selectors = selectorsRight() + pixels(this, kGridLeft);
     return {std::max(pixels(this, kMinWindowWidth), selectors), pixels(this, kMinWindowHeight)};
+}
+
+QSize frmChild::ArrangedCorner() const
+{
+    const int lastRow = std::min(grdForm_->FixedRows(), grdForm_->Rows() - 1);
+    int rows = 0;
+    for (int row = 0; row <= lastRow; ++row)
+        rows += grdForm_->shownRowHeight(row);
+    const int bottom = grdFormView_->mapTo(this, QPoint()).y() + grdFormView_->frameWidth()
+                       + grdFormView_->twipsToPixelsY(rows);
+    return {pixels(this, kCornerWidth), bottom};
 }
 
 void frmChild::ShowCurrentCell()

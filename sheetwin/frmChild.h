@@ -105,6 +105,10 @@ public:
 
     // The least size of the window's inside when the main window arranges its child windows.
     QSize ArrangedMinimum() const;
+    // The part at the top left of the window's inside that shows what the sheet is: the toolbar,
+    // the selectors and the grid down to its first data row. Windows arranged over each other
+    // keep at least this in sight.
+    QSize ArrangedCorner() const;
 
     // Makes the first shown data cell of grdForm current unless a shown data cell is, and
     // scrolls the current cell into view: after a fill or a save the user sees where typing goes.

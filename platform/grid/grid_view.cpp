@@ -199,9 +199,25 @@ bool IsMovingKey(int key)
 
 // ---- axis -------------------------------------------------------------------------------------
 
+// Where the scrolled part starts showing: at the first index, or further back where the indices
+// from there on would leave room empty at the far edge; the index before then shows in part.
+int GridView::Axis::origin() const
+{
+    const int from = starts[first];
+    if (room <= 0 || first <= fixed)
+        return from;
+    return std::max(starts[fixed], std::min(from, starts[count()] - (room - fixedExtent())));
+}
+
+int GridView::Axis::firstPainted() const
+{
+    return std::max(fixed, int(std::upper_bound(starts.begin() + fixed, starts.begin() + first + 1, origin())
+                               - starts.begin()) - 1);
+}
+
 int GridView::Axis::position(int index) const
 {
-    return index < fixed ? starts[index] : fixedExtent() + starts[index] - starts[first];
+    return index < fixed ? starts[index] : fixedExtent() + starts[index] - origin();
 }
 
 int GridView::Axis::indexAt(int pixel) const
@@ -210,17 +226,17 @@ int GridView::Axis::indexAt(int pixel) const
         return -1;
     if (pixel < fixedExtent())
         return int(std::upper_bound(starts.begin(), starts.begin() + fixed + 1, pixel) - starts.begin()) - 1;
-    const int logical = pixel - fixedExtent() + starts[first];
+    const int logical = pixel - fixedExtent() + origin();
     if (logical >= starts.back())
         return -1;
-    return int(std::upper_bound(starts.begin() + first, starts.end(), logical) - starts.begin()) - 1;
+    return int(std::upper_bound(starts.begin() + fixed, starts.end(), logical) - starts.begin()) - 1;
 }
 
 int GridView::Axis::lastFullyShown(int extent) const
 {
     if (count() <= fixed)
         return count() - 1;
-    const int end = starts[first] + extent - fixedExtent();
+    const int end = origin() + extent - fixedExtent();
     int last = first;
     while (last + 1 < count() && starts[last + 2] <= end)
         ++last;
@@ -284,6 +300,7 @@ void GridView::Axis::freeze(int extent)
     for (int index = headers; index < count(); ++index)
         widest = std::max(widest, size(index));
     fixed = starts[headers] + widest <= extent ? headers : 0;
+    room = extent;
     first = std::clamp(first, fixed, std::max(fixed, count() - 1));
 }
 
@@ -493,9 +510,9 @@ void GridView::paintEvent(QPaintEvent* event)
     };
     // The scrolling part first, so that the fixed bands stay on top of what overhangs.
     paintBand(painter, clip(fixedWidth, fixedHeight, area.width() - fixedWidth, area.height() - fixedHeight),
-              rows_.first, rows_.count(), cols_.first, cols_.count());
+              rows_.first, rows_.count(), cols_.firstPainted(), cols_.count());
     paintBand(painter, clip(fixedWidth, 0, area.width() - fixedWidth, fixedHeight), 0, rows_.fixed,
-              cols_.first, cols_.count());
+              cols_.firstPainted(), cols_.count());
     paintBand(painter, clip(0, fixedHeight, fixedWidth, area.height() - fixedHeight), rows_.first,
               rows_.count(), 0, cols_.fixed);
     paintBand(painter, clip(0, 0, fixedWidth, fixedHeight), 0, rows_.fixed, 0, cols_.fixed);

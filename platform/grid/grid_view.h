@@ -1,8 +1,10 @@
 #pragma once
 // Shows a GridModel and feeds the user's keys and clicks into it, so that a user's edit raises
 // the same events as an edit made by code. Fixed rows and columns stay in place while the rest
-// scrolls by whole rows and columns (TopRow, LeftCol); merged ranges paint as one cell; sizes
-// come from the model's twips at the screen's logical resolution.
+// scrolls by whole rows and columns (TopRow, LeftCol); scrolled to the right end, the last
+// column meets the right edge and the one before it shows in part, so no room is left empty
+// while columns are out of sight. Merged ranges paint as one cell; sizes come from the model's
+// twips at the screen's logical resolution.
 //
 // Keys on the grid: KeyDown first (a handler may swallow the key or open the editor). Then
 // arrows, Page Up/Down and Home/End move the current cell within the data cells (Shift extends
@@ -101,11 +103,14 @@ private:
         std::vector<int> starts{0}; // starts[i]: pixels before index i; one more than the count
         int fixed = 0;   // the indices that stay in place
         int headers = 0; // the model's fixed indices, which the keys and clicks pass by
-        int first = 0;   // first scrollable index shown
+        int first = 0;   // first scrollable index shown whole
+        int room = 0;    // the extent that aligns the last index with the far edge; 0: none
 
         int count() const { return int(starts.size()) - 1; }
         int size(int index) const { return starts[index + 1] - starts[index]; }
         int fixedExtent() const { return starts[fixed]; }
+        int origin() const;
+        int firstPainted() const;
         int position(int index) const;
         int indexAt(int pixel) const;
         int lastFullyShown(int extent) const;

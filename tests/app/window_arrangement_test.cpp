@@ -1,6 +1,7 @@
 // Tile Horizontally and Tile Vertically over sheet areas of the small and the large screen:
 // every window inside the area and at least of its least size; where they cannot all have it
-// without overlapping, no window covers the title bar of one placed before it.
+// without overlapping, no window covers the top left corner of one placed before it (its title,
+// toolbar, selectors and first grid row), and the windows reach the area's far edges.
 
 #include "app/window_arrangement.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr QSize kLeast(348, 274);   // a sheet window's least frame at 96 dpi
-constexpr int kTitleStrip = 28;
+constexpr QSize kCorner(108, 158);  // its title, toolbar, selectors, grid header and first row
 
 struct Case {
     const char* name;
@@ -29,10 +30,10 @@ void PrintTo(const Case& c, std::ostream* out)
 
 class TileWindowsTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(TileWindowsTest, EveryWindowInsideTheAreaAtItsLeastSizeWithItsTitleBarInSight)
+TEST_P(TileWindowsTest, EveryWindowInsideTheAreaAtItsLeastSizeWithItsCornerInSight)
 {
     const Case& c = GetParam();
-    const Tiling tiling = TileWindows(c.count, c.area, kLeast, c.stacked);
+    const Tiling tiling = TileWindows(c.count, c.area, kLeast, kCorner, c.stacked);
     ASSERT_EQ(int(tiling.places.size()), c.count);
     EXPECT_EQ(tiling.overlapping, c.overlapping);
     const QRect area(QPoint(0, 0), c.area);
@@ -42,18 +43,16 @@ TEST_P(TileWindowsTest, EveryWindowInsideTheAreaAtItsLeastSizeWithItsTitleBarInS
         EXPECT_TRUE(area.contains(place));
         EXPECT_GE(place.width(), kLeast.width());
         EXPECT_GE(place.height(), kLeast.height());
-        const QRect titleBar(place.topLeft(), QSize(place.width(), kTitleStrip));
+        const QRect corner(place.topLeft(), kCorner);
         for (std::size_t later = i + 1; later < tiling.places.size(); ++later) {
             const QRect& over = tiling.places[later];
-            EXPECT_FALSE(c.overlapping ? over.intersects(titleBar) : over.intersects(place)) << "window " << later;
+            EXPECT_FALSE(c.overlapping ? over.intersects(corner) : over.intersects(place)) << "window " << later;
         }
     }
-    if (c.overlapping) {
-        std::set<int> columns;
-        for (const QRect& place : tiling.places)
-            columns.insert(place.left());
-        EXPECT_EQ(int(columns.size()), std::min(c.count, c.area.width() / kLeast.width())) << "every column that fits is used";
-    }
+    QRect reached;
+    for (const QRect& place : tiling.places)
+        reached |= place;
+    EXPECT_EQ(reached, area) << "the windows leave part of the area empty";
 }
 
 // The sheet area of the main window at 1024 x 768 is about 760 x 600 (690 x 669 maximised with
@@ -82,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 // one above the other.
 TEST(TileWindows, FittingStackedWindowsShareTheHeightAndTakeTheWidth)
 {
-    const Tiling tiling = TileWindows(2, {760, 600}, kLeast, true);
+    const Tiling tiling = TileWindows(2, {760, 600}, kLeast, kCorner, true);
     ASSERT_EQ(tiling.places.size(), 2u);
     EXPECT_EQ(tiling.places[0], QRect(0, 0, 760, 300));
     EXPECT_EQ(tiling.places[1], QRect(0, 300, 760, 300));

@@ -398,6 +398,34 @@ TEST_F(GridViewTest, WheelScrollsUnlessTheWindowTakesItOver)
 }
 
 // With Redraw off the view hears nothing, yet a paint must not use the old row count.
+// A grid narrower than its name and value columns: the value column brought into sight meets the
+// grid's right edge, and what is left of the room shows the name column's end, not empty grey.
+TEST(GridViewNarrow, TheLastColumnScrolledIntoSightMeetsTheRightEdge)
+{
+    GridModel model;
+    model.setRows(3);
+    model.setCols(2);
+    model.setFixedRows(1);
+    model.setFixedCols(1);
+    model.setColWidth(0, 4320);   // three inches of names
+    model.setColWidth(1, 2160);
+    GridView view(&model);
+    view.resize(view.logicalDpiX() * 5 / 2, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    model.Select(1, 1);
+    model.ShowCell(1, 1);
+    const int right = view.viewport()->width() - 1;
+    const QRect value = view.cellRect(1, 1);
+    const QRect name = view.cellRect(1, 0);
+    EXPECT_EQ(value.right(), right);
+    EXPECT_EQ(value.width(), view.logicalDpiX() * 3 / 2);
+    EXPECT_LT(name.left(), 0);
+    EXPECT_EQ(name.right() + 1, value.left()) << "the name column's end shows beside the value";
+    model.ShowCell(1, 0);   // back to the names: they show from their left edge
+    EXPECT_EQ(view.cellRect(1, 0).left(), 0);
+}
+
 TEST_F(GridViewTest, PaintsSafelyWhileRedrawIsOff)
 {
     model.setRedraw(false);

@@ -306,8 +306,8 @@ TEST_F(SheetWindowsJourney, EightSheetsTileInsideTheAreaWithoutOverlap)
 
 // On the small screen five, eight or ten sheets (as many as the program opens) cannot all have
 // their least size in tiles: both tiles keep every sheet inside the sheet area and at its least
-// size, no sheet covers the title bar of another, and the active sheet stays active; also with
-// the tree dragged to its widest, which leaves room for one column of sheets.
+// size, no sheet covers the title, toolbar, selectors and first grid row of another, and the
+// active sheet stays active; also with the tree dragged to its widest.
 struct SmallScreenTiles {
     int sheets;
     bool widestTree;
@@ -327,7 +327,7 @@ protected:
     }
 };
 
-TEST_P(SmallScreenTilesJourney, EverySheetInsideTheAreaWithItsTitleBarInSight)
+TEST_P(SmallScreenTilesJourney, EverySheetInsideTheAreaWithItsCornerInSight)
 {
     const SmallScreenTiles& tiles = GetParam();
     startOnScreen(1024, 768);
@@ -356,9 +356,12 @@ TEST_P(SmallScreenTilesJourney, EverySheetInsideTheAreaWithItsTitleBarInSight)
             EXPECT_TRUE(area().viewport()->rect().contains(frame->geometry())) << "inside the sheet area";
             EXPECT_GE(sheet.width(), sheet.ArrangedMinimum().width());
             EXPECT_GE(sheet.height(), sheet.ArrangedMinimum().height());
-            const QRect titleBar(frame->geometry().topLeft(), QSize(frame->width(), sheet.y()));
+            // Its title, toolbar, selectors and first grid row: the part at the top left that
+            // the arrangement keeps in sight.
+            const QRect corner(frame->geometry().topLeft(),
+                               sheet.ArrangedCorner() + QSize(sheet.x(), sheet.y()));
             for (int above = i + 1; above < bottomToTop.size(); ++above)
-                EXPECT_FALSE(bottomToTop[above]->geometry().intersects(titleBar)) << "the title bar is covered";
+                EXPECT_FALSE(bottomToTop[above]->geometry().intersects(corner)) << "the corner is covered";
             EXPECT_EQ(frameShownAtTitleOf(frame), frame);
         }
         EXPECT_EQ(ActiveSheetWindow(), active);

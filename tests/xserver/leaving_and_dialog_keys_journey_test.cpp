@@ -38,13 +38,6 @@ const QString kNameOfPort1 = QStringLiteral("SELECT name FROM [104] WHERE port_n
 constexpr int kWindowItems = 8;
 constexpr std::uint32_t kTab = 0xff09;
 
-// The letter of a text's mnemonic ("Comm&Setup": 's').
-std::uint32_t mnemonicOf(const QString& text)
-{
-    const QKeySequence mnemonic = QKeySequence::mnemonic(text);
-    return mnemonic.isEmpty() ? 0 : QChar(mnemonic[0].key()).toLower().unicode();
-}
-
 class LeavingJourney : public XJourneyTest {
 protected:
     // The tree's current node moved with the arrows to the node of `mmc`, Return typed: the
@@ -176,6 +169,7 @@ public:
     using XJourneyTest::whereTheKeysGo;
     using XJourneyTest::alsoWhenShown;
     using XJourneyTest::startOnXFixture;
+    using XJourneyTest::chooseByMnemonics;
 
     // File / Open of a file of the old version: the version upgrade window shows.
     void openAnOldFile()
@@ -190,18 +184,6 @@ public:
             press(Qt::Key_Return);
         });
         key('o', {xkey::kControl});
-    }
-
-    // The menu of the main menu bar opened with Alt and its letter, the item typed with its own.
-    void chooseByMnemonics(int menu, QAction* item)
-    {
-        derEdevud& main = *window_;
-        const std::uint32_t title = mnemonicOf(main.mnuMain[size_t(menu)]->title());
-        const std::uint32_t letter = mnemonicOf(item->text());
-        ASSERT_TRUE(title && letter) << "no mnemonic: " << item->text().toStdString();
-        key(title, {xkey::kAlt});
-        ASSERT_TRUE(waitUntil([&] { return main.mnuMain[size_t(menu)]->isVisible(); })) << "Alt opened no menu";
-        key(letter);
     }
 
     // Tab typed until the focus has been in the dialog's table and then reached a button: the
@@ -226,6 +208,7 @@ public:
     bool dialogShown_ = false;
     bool closed_ = false;
     std::vector<std::string> tabPath_;   // where each Tab put the focus: "table", "button" or a class
+    QString versionShown_;
 };
 
 const DialogKeysCase kDialogCases[] = {
@@ -256,6 +239,35 @@ const DialogKeysCase kDialogCases[] = {
          QTreeWidget& tree = *MainWindow()->tvTreeView;
          EXPECT_TRUE(journey.waitUntil([&] { return gdbWork && tree.topLevelItemCount() > 0; }))
              << "Return did not take the version: the file was not converted";
+     }},
+    {"UpgradeWindowReturnOnTheVersionBoxAfterATabWalkTakesIt", "frmUpgrade",
+     [](DialogKeysXJourney& journey) { journey.openAnOldFile(); },
+     [](DialogKeysXJourney& journey, QDialog& dialog) {
+         auto& upgrade = static_cast<frmUpgrade&>(dialog);
+         QWidget* box = upgrade.cboVersion;
+         const auto inBox = [box] {
+             QWidget* focus = QApplication::focusWidget();
+             return focus && (focus == box || box->isAncestorOf(focus));
+         };
+         // Round every control of the window and back to the version box.
+         bool left = false;
+         for (int guard = 0; guard < 10 && !(left && inBox()); ++guard) {
+             QWidget* before = QApplication::focusWidget();
+             journey.key(kTab);
+             if (!journey.waitUntil([&] { return QApplication::focusWidget() != before; }))
+                 break;
+             left = left || !inBox();
+         }
+         journey.tabPath_.push_back(left && inBox() ? "back in the box" : "lost");
+         journey.versionShown_ = upgrade.cboVersion->currentText();
+         journey.key(xkey::kReturn);
+     },
+     [](DialogKeysXJourney& journey) {
+         ASSERT_EQ(journey.tabPath_, std::vector<std::string>{"back in the box"}) << "Tab did not walk back to the box";
+         QTreeWidget& tree = *MainWindow()->tvTreeView;
+         EXPECT_TRUE(journey.waitUntil([&] { return gdbWork && tree.topLevelItemCount() > 0; }))
+             << "the first Return did not take the version: the file was not converted";
+         EXPECT_FALSE(journey.versionShown_.isEmpty());
      }},
     {"CommSetupClosesWithEscape", "frmLink",
      [](DialogKeysXJourney& journey) {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
+#include <QMenu>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWindow>
@@ -258,6 +260,23 @@ bool XJourneyTest::waitUntilShownOnScreen(QWidget* widget)
         return widget->isVisible() && !ProgressWindow() && !QApplication::activeModalWidget() && drawnSinceLastKey()
                && focusedOnScreen();
     });
+}
+
+std::uint32_t mnemonicOf(const QString& text)
+{
+    const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+    return mnemonic.isEmpty() ? 0 : QChar(mnemonic[0].key()).toLower().unicode();
+}
+
+void XJourneyTest::chooseByMnemonics(int menu, QAction* item)
+{
+    derEdevud& main = *window_;
+    const std::uint32_t title = mnemonicOf(main.mnuMain[size_t(menu)]->title());
+    const std::uint32_t letter = mnemonicOf(item->text());
+    ASSERT_TRUE(title && letter) << "no mnemonic: " << item->text().toStdString();
+    key(title, {xkey::kAlt});
+    ASSERT_TRUE(waitUntil([&] { return main.mnuMain[size_t(menu)]->isVisible(); })) << "Alt opened no menu";
+    key(letter);
 }
 
 derEdevud& XJourneyTest::startOnXFixture()

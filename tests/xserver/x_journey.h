@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+class QAction;
+class QString;
 class frmChild;
 struct xcb_connection_t;
 
@@ -56,6 +58,9 @@ private:
     int keys_ = 0;
 };
 
+// The letter of a text's mnemonic ("Comm&Setup": 's'); 0 when it has none.
+std::uint32_t mnemonicOf(const QString& text);
+
 class XJourneyTest : public JourneyTest {
 protected:
     void SetUp() override;
@@ -78,6 +83,9 @@ protected:
     // and nothing modal (the progress window among them) shows: what a technician waits for
     // before typing.
     bool waitUntilShownOnScreen(QWidget* widget);
+
+    // The menu of the main menu bar opened with Alt and its letter, the item typed with its own.
+    void chooseByMnemonics(int menu, QAction* item);
 
     // The main window made active by the window manager, with the file open.
     derEdevud& startOnXFixture();
