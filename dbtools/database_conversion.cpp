@@ -72,23 +72,31 @@ void copyTemplate(const QString& target)
 
 constexpr int kSourceUnread = -1;
 
-// Copies what is left to read of `from` into `fd`, which it closes: 0 when all of it went,
-// kSourceUnread when `from` failed, else the system's reason for the write that failed.
+// Writes all of `bytes`: 0, or the system's reason for the write that failed.
+int writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (written < 0 && errno != EINTR)
+            return errno;
+        done += std::max<ssize_t>(written, 0);
+    }
+    return 0;
+}
+
+// Copies what is left to read of `from` into `fd` (just opened; -1 when that failed), which it
+// closes: 0 when all of it went, kSourceUnread when `from` failed, else the system's reason
+// for the opening or write that failed.
 int copyRest(QFile& from, int fd)
 {
-    int outcome = fd < 0 ? errno : 0;
-    for (QByteArray block = outcome ? QByteArray() : from.read(kCopyBlock); !block.isEmpty() && !outcome;
-         block = from.read(kCopyBlock)) {
-        for (const char* data = block.constData(), *end = data + block.size(); data < end && !outcome;) {
-            const ssize_t written = ::write(fd, data, std::size_t(end - data));
-            if (written < 0 && errno != EINTR)
-                outcome = errno;
-            data += std::max<ssize_t>(written, 0);
-        }
-    }
+    if (fd < 0)
+        return errno;
+    int outcome = 0;
+    for (QByteArray block = from.read(kCopyBlock); !block.isEmpty() && !outcome; block = from.read(kCopyBlock))
+        outcome = writeAll(fd, block);
     if (!outcome && from.error() != QFileDevice::NoError)
         outcome = kSourceUnread;
-    if (fd >= 0 && ::close(fd) != 0 && !outcome)
+    if (::close(fd) != 0 && !outcome)
         outcome = errno;
     return outcome;
 }

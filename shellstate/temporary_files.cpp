@@ -73,8 +73,8 @@ bool sameFile(int fd, const QString& path)
 }
 
 // This run's list: one line per copy made ("+path") and per copy gone ("-path"), each written
-// whole in one append. It is locked before it takes its listed name, so another run never
-// finds it unheld while this one runs.
+// whole in one append. It is locked under a new name before it takes its listed name, so
+// another run never finds it unheld while this one runs.
 class OwnList {
 public:
     ~OwnList() { close(); }
@@ -102,9 +102,13 @@ private:
                 continue;
             if (fd < 0)
                 return false;
-            // Another run may have taken an unheld new list for a left one and removed it.
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0
-                && ::rename(nativeName(unnamed).constData(), nativeName(name + kListSuffix).constData()) == 0) {
+            // Another run may have taken an unheld new list for a left one and removed it; a
+            // link, unlike a rename, never takes the name of another run's list.
+            const bool listed = ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                                && ::link(nativeName(unnamed).constData(), nativeName(name + kListSuffix).constData()) == 0;
+            if (sameFile(fd, unnamed))
+                ::unlink(nativeName(unnamed).constData());
+            if (listed) {
                 fd_ = fd;
                 folder_ = folder;
                 return true;

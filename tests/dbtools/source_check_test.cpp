@@ -73,17 +73,23 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The source is only read: a commit another program left in the source's log is read with it
-// (from a copy of both), and the source and its log keep their bytes.
-TEST_F(ConversionTest, ACommitLeftInTheSourcesLogIsReadAndTheSourceKeepsItsBytes)
+// Another program's commit of the passcode "Wx34", left in the file's log.
+void leaveCommitInLog(const QString& path)
 {
     sqlite3* writer = nullptr;
-    ASSERT_EQ(sqlite3_open(source_.toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
     sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode = WAL; UPDATE file_info SET passcode = 'Wx34' WHERE use",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(writer);
+}
+
+// The source is only read: a commit another program left in the source's log is read with it
+// (from a copy of both), and the source and its log keep their bytes.
+TEST_F(ConversionTest, ACommitLeftInTheSourcesLogIsReadAndTheSourceKeepsItsBytes)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveCommitInLog(source_));
     const QString log = source_ + "-wal";
     ASSERT_TRUE(QFile::exists(log));
     const QByteArray sourceBefore = bytesOf(source_);
@@ -110,13 +116,7 @@ mode_t modeOf(const QString& path)
 // left beside the source too.
 TEST_F(ConversionTest, TheSourcesCopyInTheTemporaryFolderIsItsOwnersAlone)
 {
-    sqlite3* writer = nullptr;
-    ASSERT_EQ(sqlite3_open(source_.toUtf8().constData(), &writer), SQLITE_OK);
-    sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode = WAL; UPDATE file_info SET passcode = 'Wx34' WHERE use",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(writer);
+    ASSERT_NO_FATAL_FAILURE(leaveCommitInLog(source_));
     ASSERT_TRUE(QFile::setPermissions(source_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                    | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 
