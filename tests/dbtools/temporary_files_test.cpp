@@ -4,7 +4,6 @@
 
 #include "../app/shell_fixture.h"
 
-#include "core/settings.h"
 #include "shellstate/temporary_files.h"
 
 #include <QDir>
