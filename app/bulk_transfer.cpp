@@ -15,6 +15,7 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/whole_file.h"
 #include "shellstate/write_target.h"
 #include "transfer/bulk_compare.h"
 #include "transfer/encoder.h"
@@ -463,21 +464,26 @@ struct Counters {
     }
 };
 
+// Put in the earlier report's place once whole; a verification that ends midway leaves the
+// earlier one.
 class ReportFile {
 public:
     explicit ReportFile(const QString& path)
-        : file_(path)
     {
         std::optional<std::int16_t> refusal;
-        if (!OpenWriteTarget(file_, path, refusal))
+        if (!file_.open(path, refusal))
             throw std::runtime_error("the verification report cannot be written");
     }
 
-    void line(const QString& text = {}) { file_.write(ansi::encode(text) + "\r\n"); }
-    void close() { file_.close(); }
+    void line(const QString& text = {}) { file_.file().write(ansi::encode(text) + "\r\n"); }
+    void close()
+    {
+        std::optional<std::int16_t> refusal;
+        file_.place(refusal);
+    }
 
 private:
-    QFile file_;
+    WholeWriteTarget file_;
 };
 
 QString now()

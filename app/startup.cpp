@@ -106,7 +106,8 @@ bool Main()
         dialogs::msgBox(kDuplicated, dialogs::OKOnly | dialogs::Information, kDuplicated);
         return false;
     }
-    // No other copy runs now: a working copy still on disk was left by a killed one.
+    // The working copies of runs that ended (killed, from this folder or another); those of a
+    // copy that runs elsewhere stay.
     RemoveLeftTemporaries();
     // The file dialogs start in the folder of the user's configuration files.
     QDir().mkpath(userDbDir());

@@ -3,11 +3,10 @@
 #include "core/ansi.h"
 #include "core/paths.h"
 #include "shellstate/text_lookup.h"
-#include "shellstate/write_target.h"
+#include "shellstate/whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 #include <array>
 #include <memory>
@@ -21,9 +20,9 @@ constexpr int kRuleLength = 89;
 constexpr int kLabelWidth = 16;
 const QString kLineEnd = QStringLiteral("\r\n");
 
-std::unique_ptr<QFile>& openLog()
+std::unique_ptr<WholeWriteTarget>& openLog()
 {
-    static std::unique_ptr<QFile> file;
+    static std::unique_ptr<WholeWriteTarget> file;
     return file;
 }
 
@@ -66,10 +65,9 @@ QString HeaderVersionText(std::int16_t version)
 bool OpenConversionLog(const TConversionLogHeader& header)
 {
     CloseConversionLog();
-    const QString path = ConversionLogPath();
-    auto file = std::make_unique<QFile>(path);
+    auto file = std::make_unique<WholeWriteTarget>();
     std::optional<std::int16_t> refusal;
-    if (!StartWriteTargetAnew(*file, path, refusal))
+    if (!file->open(ConversionLogPath(), refusal))
         return false;
     openLog() = std::move(file);
     ++gnConversionLogFile;
@@ -84,13 +82,14 @@ bool OpenConversionLog(const TConversionLogHeader& header)
 void WriteConversionLog(const QString& text)
 {
     if (openLog())
-        openLog()->write(ansi::encode(text));
+        openLog()->file().write(ansi::encode(text));
 }
 
 void CloseConversionLog()
 {
     if (openLog()) {
-        openLog()->close();
+        std::optional<std::int16_t> refusal;
+        openLog()->place(refusal);
         openLog().reset();
     }
 }

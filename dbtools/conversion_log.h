@@ -24,9 +24,11 @@ QString ConversionLogPath();
 // Formats a file_info version for header line 3: 105 gives V1.05, 100 V1.00.
 QString HeaderVersionText(std::int16_t version);
 
-// Deletes the log of the previous upgrade, creates the new one and writes the rule lines and
-// the header. False when the file cannot be made (the upgrade then runs without a log).
+// Starts the new log beside the log of the previous upgrade, which it replaces whole when
+// closed (a run killed before leaves the previous one), and writes the rule lines and the
+// header. False when the file cannot be made (the upgrade then runs without a log).
 bool OpenConversionLog(const TConversionLogHeader& header);
 // Appends raw text to the open log; nothing when no log is open.
 void WriteConversionLog(const QString& text);
+// Puts the log in the previous one's place.
 void CloseConversionLog();

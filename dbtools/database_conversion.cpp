@@ -13,8 +13,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,17 +70,43 @@ void copyTemplate(const QString& target)
         throw db::Error(db::kErrEngine, QStringLiteral("cannot write ") + target);
 }
 
-// Copies what is left to read of `from` into the file `to`; false when a read or a write fails.
-bool copyRest(QFile& from, const QString& to)
+constexpr int kSourceUnread = -1;
+
+// Writes all of `bytes`: 0, or the system's reason for the write that failed.
+int writeAll(int fd, const QByteArray& bytes)
 {
-    QFile into(to);
-    if (!into.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    for (QByteArray block = from.read(kCopyBlock); !block.isEmpty(); block = from.read(kCopyBlock)) {
-        if (into.write(block) != block.size())
-            return false;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (written < 0 && errno != EINTR)
+            return errno;
+        done += std::max<ssize_t>(written, 0);
     }
-    return from.error() == QFileDevice::NoError && into.flush();
+    return 0;
+}
+
+// Copies what is left to read of `from` into `fd` (just opened; -1 when that failed), which it
+// closes: 0 when all of it went, kSourceUnread when `from` failed, else the system's reason
+// for the opening or write that failed.
+int copyRest(QFile& from, int fd)
+{
+    if (fd < 0)
+        return errno;
+    int outcome = 0;
+    for (QByteArray block = from.read(kCopyBlock); !block.isEmpty() && !outcome; block = from.read(kCopyBlock))
+        outcome = writeAll(fd, block);
+    if (!outcome && from.error() != QFileDevice::NoError)
+        outcome = kSourceUnread;
+    if (::close(fd) != 0 && !outcome)
+        outcome = errno;
+    return outcome;
+}
+
+// The folder TMPDIR names, also when it is missing (Qt then gives an empty path, which would
+// be the current folder).
+QString temporaryFolder()
+{
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? qEnvironmentVariable("TMPDIR") : folder;
 }
 
 // Closes the databases of a conversion on every way out.
@@ -100,21 +131,35 @@ bool upgradeTo(const QString& file, std::int16_t version)
 
 } // namespace
 
+TemporaryFolderError::TemporaryFolderError(const QString& folder, int error)
+    : std::runtime_error("the temporary folder cannot take the copy: " + std::string(std::strerror(error)))
+    , Folder(folder)
+    , Error(error)
+{
+}
+
 QString CopyIntoTemporaryFolder(const QString& source)
 {
     QFile from;
     if (!OpenRegularFile(from, source))
         throw db::Error(db::kErrFileNotFound, QStringLiteral("cannot read ") + source);
-    const QString copy = CreateTemporaryIn(QDir::tempPath(), QStringLiteral("conversion-source"));
-    bool copied = !copy.isEmpty() && copyRest(from, copy);
+    const QString folder = temporaryFolder();
+    int outcome = 0;
+    const QString copy = CreateTemporaryIn(folder, QStringLiteral("conversion-source"), TemporaryAccess::OwnerOnly, &outcome);
+    if (!copy.isEmpty())
+        outcome = copyRest(from, ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     for (const char* log : {"-journal", "-wal"}) {
         QFile beside;
-        if (copied && OpenRegularFile(beside, source + QLatin1String(log)))
-            copied = copyRest(beside, copy + QLatin1String(log));
+        if (!outcome && OpenRegularFile(beside, source + QLatin1String(log))) {
+            const QByteArray name = QFile::encodeName(copy + QLatin1String(log));
+            outcome = copyRest(beside, ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        }
     }
-    if (!copied) {
+    if (outcome) {
         DiscardTemporary(copy);
-        throw db::Error(db::kErrEngine, QStringLiteral("cannot copy ") + source);
+        if (outcome == kSourceUnread)
+            throw db::Error(db::kErrEngine, QStringLiteral("cannot copy ") + source);
+        throw TemporaryFolderError(folder, outcome);
     }
     return copy;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 // The constant map of old port numbers onto this system's, by blocks.
@@ -40,10 +41,20 @@ struct TConversionSource {
     const QString& readPath() const { return Copy.isEmpty() ? Path : Copy; }
 };
 
-// Copies the regular file `source` into the temporary folder, with a journal or log of a
-// commit left beside it, which the engine then plays back in the copy. The source is opened
-// for reading only. Returns the copy, remembered as a temporary file; raises when the source
-// cannot be read or the copy cannot be written (no copy is left then).
+// The temporary folder could not take the copy of a conversion's source: `error` is the
+// system's reason (full, read-only, missing).
+struct TemporaryFolderError : std::runtime_error {
+    TemporaryFolderError(const QString& folder, int error);
+    QString Folder;
+    int Error;
+};
+
+// Copies the regular file `source` into the temporary folder (TMPDIR), with a journal or log
+// of a commit left beside it, which the engine then plays back in the copy. The source is
+// opened for reading only; the copy holds its passcode's hash, so it is readable by its owner
+// alone from its creation. Returns the copy, remembered as a temporary file; raises
+// TemporaryFolderError when the folder cannot take the copy, db::Error when the source cannot
+// be read (no copy is left then).
 QString CopyIntoTemporaryFolder(const QString& source);
 
 // Makes `target` an exact copy of the version 1.00 template and writes its one identity

@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <cerrno>
+
 namespace {
 
 constexpr std::int16_t kOldestVersion = 100;
@@ -37,6 +39,10 @@ constexpr int kTextWrongPasscode = 2226;
 constexpr int kTextNameRefused = 9650;
 constexpr int kTextNotConverted = 9651;
 constexpr int kTextUnreadable = 9652;
+constexpr int kTextTemporaryFolderFull = 9563;
+constexpr int kTextTemporaryFolderReadOnly = 9564;
+constexpr int kTextTemporaryFolderMissing = 9565;
+constexpr int kTextTemporaryFolderFailed = 9566;
 constexpr int kTextSomeNotConverted = 9653;
 constexpr int kTextRowsWithoutPort = 9925;
 const QString kExtension = QStringLiteral("dpl");
@@ -110,6 +116,24 @@ QString outcomeMessage(const TConversionReport& report)
         message += QStringLiteral("\n\n") + text(kTextRowsWithoutPort) + u'\n' + counts.join(QStringLiteral(", "));
     }
     return message;
+}
+
+QString temporaryFolderText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return text(kTextTemporaryFolderFull);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return text(kTextTemporaryFolderReadOnly);
+    case ENOENT:
+    case ENOTDIR:
+        return text(kTextTemporaryFolderMissing);
+    default:
+        return text(kTextTemporaryFolderFailed);
+    }
 }
 
 } // namespace
@@ -250,14 +274,27 @@ void frmConvDb::discardCopy()
 // The source is only read: its copy in the temporary folder is repaired and read in its place,
 // so a write-protected file converts and no chosen file is ever rewritten. One retry after any
 // failure of the first run, with a second repair for a file the engine did not recognise; a
-// failure of the second run refuses the source.
+// failure of the second run refuses the source. A temporary folder that cannot take the copy
+// is told as such: the source is not at fault.
 bool frmConvDb::CheckOpendFile()
 {
     discardCopy();
     try {
+        return checkSource();
+    } catch (const TemporaryFolderError& error) {
+        dialogs::msgBox(temporaryFolderText(error.Error) + u'\n' + error.Folder, dialogs::OKOnly | dialogs::Critical);
+        return false;
+    }
+}
+
+bool frmConvDb::checkSource()
+{
+    try {
         source_.Copy = CopyIntoTemporaryFolder(source_.Path);
         db::Database::repair(source_.Copy);
         return readSource();
+    } catch (const TemporaryFolderError&) {
+        throw;
     } catch (const std::exception& firstRun) {
         try {
             if (source_.Copy.isEmpty())
@@ -266,6 +303,8 @@ bool frmConvDb::CheckOpendFile()
             if (engineError && engineError->number() == db::kErrUnrecognisedFormat)
                 db::Database::repair(source_.Copy);
             return readSource();
+        } catch (const TemporaryFolderError&) {
+            throw;
         } catch (const std::exception&) {
             dialogs::msgBox(text(kTextUnreadable) + u'\n' + source_.Path, dialogs::OKOnly | dialogs::Critical);
             return false;

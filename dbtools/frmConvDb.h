@@ -48,6 +48,7 @@ public:
 private:
     void buildWindow();
     void load();
+    bool checkSource();
     bool readSource();
     bool passcodeGiven(const QString& stored);
     void readCards(db::Database& file);

@@ -6,9 +6,8 @@
 #include "link/serial_frame.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
-#include "shellstate/write_target.h"
+#include "shellstate/whole_file.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -32,7 +31,7 @@ QDateTime localTime()
 }
 
 struct CommLog {
-    std::unique_ptr<QFile> file;
+    std::unique_ptr<WholeWriteTarget> file;
     QSet<int> secretMessages;
     std::function<QDateTime()> clock = localTime;
 };
@@ -45,12 +44,12 @@ CommLog& commLog()
 
 void writeLine(const QString& line)
 {
-    QFile* file = commLog().file.get();
-    if (!file)
+    WholeWriteTarget* log = commLog().file.get();
+    if (!log)
         return;
-    file->write(ansi::encode(line));
-    file->write("\r\n", 2);
-    file->flush();
+    log->file().write(ansi::encode(line));
+    log->file().write("\r\n", 2);
+    log->file().flush();
 }
 
 QString linkLine()
@@ -130,9 +129,9 @@ void StartCommLog()
     if (gtComm.LinkKind == kLinkLan)
         return;
     CommLog& log = commLog();
-    auto file = std::make_unique<QFile>(CommLogPath());
+    auto file = std::make_unique<WholeWriteTarget>();
     std::optional<std::int16_t> refusal;
-    if (!StartWriteTargetAnew(*file, CommLogPath(), refusal))
+    if (!file->open(CommLogPath(), refusal))
         return;
     log.file = std::move(file);
     log.secretMessages = secretMessageIds();
@@ -166,5 +165,10 @@ void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
 
 void CloseCommLog()
 {
-    commLog().file.reset();
+    CommLog& log = commLog();
+    if (log.file) {
+        std::optional<std::int16_t> refusal;
+        log.file->place(refusal);
+        log.file.reset();
+    }
 }

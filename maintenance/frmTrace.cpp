@@ -11,7 +11,7 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
-#include "shellstate/write_target.h"
+#include "shellstate/whole_file.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -121,7 +121,6 @@ frmTrace::frmTrace(const TMenuItem& entry, QWidget* parent)
 
 frmTrace::~frmTrace()
 {
-    dumpFile_.close();
     gsSelectedItem.clear();
 }
 
@@ -195,8 +194,8 @@ void frmTrace::openDumpFile()
     const QString path = programDir() + QLatin1Char('/') + QString::fromLatin1(dump::DUMP_FILE_NAME);
     lblFile->setText(path);
     lblFile->setToolTip(path);
-    dumpFile_.setFileName(path);
-    StartWriteTargetAnew(dumpFile_, path, dumpFileRefusal_);
+    dumpPath_ = path;
+    WriteWholeFile(path, dumpBlocks_, dumpFileRefusal_);
     if (dumpFileRefusal_) {
         chkFile->setChecked(false);
         chkFile->setEnabled(false);
@@ -206,7 +205,7 @@ void frmTrace::openDumpFile()
 void frmTrace::tellDumpFileRefusal()
 {
     if (dumpFileRefusal_)
-        dialogs::msgBox(text(*dumpFileRefusal_) + QLatin1Char('\n') + dumpFile_.fileName(),
+        dialogs::msgBox(text(*dumpFileRefusal_) + QLatin1Char('\n') + dumpPath_,
                         dialogs::OKOnly | dialogs::Exclamation, QString::fromLatin1(kCaption));
 }
 
@@ -323,8 +322,10 @@ void frmTrace::SaveDumpToFile()
             rows[std::size_t(r)].cells[b] = cellText(r, int(b) + 1);
     }
     const std::string block = dump::DumpFileBlock(traceMode(), currentAddress_, rows);
-    dumpFile_.write(block.data(), qint64(block.size()));
-    dumpFile_.flush();
+    // The file is rewritten whole with every block: a kill leaves it as it was before the block.
+    dumpBlocks_.append(block.data(), qsizetype(block.size()));
+    std::optional<std::int16_t> refusal;
+    WriteWholeFile(dumpPath_, dumpBlocks_, refusal);
 }
 
 void frmTrace::optDump_Click(int index)

@@ -5,7 +5,7 @@
 
 #include "sheetdef/menu_items.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QWidget>
 
 #include <array>
@@ -46,7 +46,7 @@ public:
     void ShowDumpTable();
     void SaveDumpToFile();
 
-    QString dumpFilePath() const { return dumpFile_.fileName(); }
+    QString dumpFilePath() const { return dumpPath_; }
     // Tells why the dump file is not written, when it is not: it is no ordinary file, or one the
     // program lives on.
     void tellDumpFileRefusal();
@@ -67,7 +67,8 @@ private:
     TMenuItem entry_;
     std::int16_t traceFlag_ = 0;
     std::string currentAddress_;
-    QFile dumpFile_;
+    QString dumpPath_;
+    QByteArray dumpBlocks_;   // this window's blocks: the dump file once the first is saved
     std::optional<std::int16_t> dumpFileRefusal_;
     bool requesting_ = false;
 };

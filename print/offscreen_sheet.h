@@ -13,7 +13,7 @@
 // A failure to create or write the file raises std::runtime_error.
 
 #include "sheetdef/headless_host.h"
-#include "shellstate/write_target.h"
+#include "shellstate/whole_file.h"
 
 #include <QString>
 

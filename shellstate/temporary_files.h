@@ -1,21 +1,30 @@
 #pragma once
 // The working copies that File / New, a conversion and a print to a file write beside the
 // user's file before it takes its final name in one rename, and the copy of a conversion's
-// source that is read and compacted in the source's place in the temporary folder. Each is
-// remembered in the settings while it exists, so that one left by a killed run is removed at
-// the next start. A copy is created with the user's file mode mask, like any file the user
-// makes, and keeps that mode when renamed.
+// source that is read and compacted in the source's place in the temporary folder.
+//
+// Each copy of the program that runs keeps a list of the working copies it holds, beside the
+// user's settings, and holds a lock on that list for as long as it runs. Another copy
+// starting (from this program folder or another one) removes only what a list nobody holds
+// names: the copies a run that ended, or was killed, left behind.
 
 #include <QString>
 
+enum class TemporaryAccess {
+    UserMask,    // mode 0666 less the user's file mode mask, as the shell would create it
+    OwnerOnly,   // mode 0600 from its creation: a copy of a file that holds secrets
+};
+
 // Creates an empty file "<prefix>-XXXXXX.tmp" in the folder of `target` and remembers it;
-// empty when it cannot be created.
-QString CreateTemporaryBeside(const QString& target, const QString& prefix);
+// empty when it cannot be created, with the system's reason in `error` when asked.
+QString CreateTemporaryBeside(const QString& target, const QString& prefix, int* error = nullptr);
 // The same in `folder`.
-QString CreateTemporaryIn(const QString& folder, const QString& prefix);
+QString CreateTemporaryIn(const QString& folder, const QString& prefix,
+                          TemporaryAccess access = TemporaryAccess::UserMask, int* error = nullptr);
 
 // Removes the copy and its journal, if they are still there, and forgets the copy.
 void DiscardTemporary(const QString& path);
 
-// Removes every copy a run before this one left behind, with its journal. Called once at start.
+// Removes every copy that a run no longer running left behind, with its journal. Called at
+// start; the copies of a run that goes on stay.
 void RemoveLeftTemporaries();

@@ -3,12 +3,10 @@
 #include "core/paths.h"
 #include "core/regular_file.h"
 #include "shellstate/shell_globals.h"
-#include "shellstate/temporary_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -85,13 +83,6 @@ std::optional<std::int16_t> refusalOfName(const QString& path, const std::vector
     return std::nullopt;
 }
 
-// The name a printout takes: the file a link leads to, so that the link leads to the printout.
-QString placedName(const QString& path)
-{
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
-}
-
 } // namespace
 
 std::optional<std::int16_t> WriteTargetRefusal(const QString& path)
@@ -121,71 +112,4 @@ bool OpenWriteTarget(QFile& file, const QString& path, std::optional<std::int16_
     if (!opened && !refusal)
         refusal = WriteTargetRefusal(path);
     return opened;
-}
-
-bool StartWriteTargetAnew(QFile& file, const QString& path, std::optional<std::int16_t>& refusal)
-{
-    refusal = WriteTargetRefusal(path);
-    if (refusal)
-        return false;
-    QFile::remove(path);
-    return OpenWriteTarget(file, path, refusal);
-}
-
-WholeWriteTarget::~WholeWriteTarget()
-{
-    discard();
-}
-
-bool WholeWriteTarget::open(const QString& path, std::optional<std::int16_t>& refusal)
-{
-    discard();
-    refusal = WriteTargetRefusal(path);
-    if (refusal)
-        return false;
-    const QString target = placedName(path);
-    const QFileInfo existing(target);
-    if (existing.exists() && !existing.isWritable())   // as a write in place would fail
-        return false;
-    const QString work = CreateTemporaryBeside(target, existing.fileName());
-    if (work.isEmpty())
-        return false;
-    if (!OpenWriteTarget(file_, work, refusal)) {
-        DiscardTemporary(work);
-        return false;
-    }
-    if (existing.exists())
-        QFile::setPermissions(work, existing.permissions());
-    work_ = work;
-    target_ = target;
-    return true;
-}
-
-bool WholeWriteTarget::place(std::optional<std::int16_t>& refusal)
-{
-    refusal.reset();
-    if (target_.isEmpty())
-        return false;
-    bool placed = file_.flush();
-    file_.close();
-    placed = placed && file_.error() == QFileDevice::NoError;
-    // Asked again: another file may have been put under the name while the run wrote.
-    if (placed)
-        refusal = WriteTargetRefusal(target_);
-    placed = placed && !refusal
-             && std::rename(QFile::encodeName(work_).constData(), QFile::encodeName(target_).constData()) == 0;
-    DiscardTemporary(work_);   // gone by the rename when it went through
-    work_.clear();
-    target_.clear();
-    return placed;
-}
-
-void WholeWriteTarget::discard()
-{
-    if (target_.isEmpty())
-        return;
-    file_.close();
-    DiscardTemporary(work_);
-    work_.clear();
-    target_.clear();
 }

@@ -22,35 +22,3 @@ std::optional<std::int16_t> WriteTargetRefusal(const QString& path);
 // with `file` closed, when it cannot be; `refusal` then holds the text id of the reason when
 // the target was refused, and stays empty when it merely could not be opened.
 bool OpenWriteTarget(QFile& file, const QString& path, std::optional<std::int16_t>& refusal);
-
-// The same for a log or dump file that every run starts anew: the name is removed first (a
-// hard link elsewhere keeps its bytes) and made again. A name that may not be written is left
-// as it was.
-bool StartWriteTargetAnew(QFile& file, const QString& path, std::optional<std::int16_t>& refusal);
-
-// A printout put in place whole: written under a temporary name beside the target (beside the
-// file a link leads to) and renamed over it only once all of it is written, so that a run
-// killed or failed midway leaves the target as it was. The target keeps its mode; one the
-// technician may not write is not replaced. A file not placed is removed with this object.
-class WholeWriteTarget {
-public:
-    WholeWriteTarget() = default;
-    ~WholeWriteTarget();
-    WholeWriteTarget(const WholeWriteTarget&) = delete;
-    WholeWriteTarget& operator=(const WholeWriteTarget&) = delete;
-
-    // As OpenWriteTarget; the target itself is not touched yet.
-    bool open(const QString& path, std::optional<std::int16_t>& refusal);
-    QFile& file() { return file_; }
-    bool isOpen() const { return file_.isOpen(); }
-    // Puts what was written in the target's place. False, with the target as it was and
-    // `refusal` set when the name may no longer be written, when it cannot.
-    bool place(std::optional<std::int16_t>& refusal);
-    // Drops what was written; the target stays as it was.
-    void discard();
-
-private:
-    QFile file_;        // open on the temporary file beside the target
-    QString work_;      // the temporary file's name
-    QString target_;    // the name it takes; empty when none is open
-};

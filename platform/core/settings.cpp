@@ -1,7 +1,10 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -10,15 +13,35 @@
 namespace settings {
 namespace {
 
+constexpr int kLockWaitMs = 1000;   // another copy writing the settings holds it that briefly
+
 std::unique_ptr<QSettings>& storeSlot()
 {
     static std::unique_ptr<QSettings> store;
     return store;
 }
 
+// QSettings writes the file whole as "<name>.XXXXXX" beside it, then renames that over it; a run
+// killed in between leaves the copy. It writes under the lock "<name>.lock": holding that
+// lock, no copy beside the file is being written.
+void removeLeftCopies(const QString& iniPath)
+{
+    const QFileInfo ini(iniPath);
+    QLockFile lock(iniPath + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return;
+    const QRegularExpression copy(u'^' + QRegularExpression::escape(ini.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDir folder(ini.absolutePath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (copy.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 std::unique_ptr<QSettings> openIniFile(const QString& iniPath)
 {
     QDir().mkpath(QFileInfo(iniPath).absolutePath());
+    removeLeftCopies(iniPath);
     return std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
 }
 
@@ -69,6 +92,14 @@ QString resolveKey(const QString& section, const QString& key)
 void useFile(const QString& iniPath)
 {
     storeSlot() = openIniFile(iniPath);
+}
+
+QString folder()
+{
+    QSettings& s = store();
+    if (s.format() == QSettings::IniFormat)
+        return QFileInfo(s.fileName()).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 QString get(const QString& section, const QString& key, const QString& fallback)

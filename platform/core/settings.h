@@ -13,6 +13,10 @@ namespace settings {
 // Keeps the settings in this INI file from now on (tests, portable installs).
 void useFile(const QString& iniPath);
 
+// The folder of the user's own files beside the settings: the INI file's folder, or the
+// user's configuration folder when the settings live in the registry.
+QString folder();
+
 // The stored text; `fallback` when the value is missing, empty or not a text value.
 // A text is cut at its first NUL character.
 QString get(const QString& section, const QString& key, const QString& fallback = {});

@@ -91,4 +91,24 @@ TEST_F(SettingsTest, HandWrittenLowerCaseNamesAreFound)
     EXPECT_EQ(fileText().count(QStringLiteral("apprun"), Qt::CaseInsensitive), 1) << fileText().toStdString();
 }
 
+// A run killed while it wrote the settings left its whole copy beside the file: the next
+// opening removes it, and nothing else.
+TEST_F(SettingsTest, ACopyLeftByAKilledWriteGoesWhenTheSettingsAreOpened)
+{
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN"), QStringLiteral("1"));
+    const QStringList left{QStringLiteral("QRD_100D.ini.Ab3xZ9"), QStringLiteral("QRD_100D.ini.000000")};
+    const QStringList kept{QStringLiteral("QRD_100D.ini.bak"), QStringLiteral("QRD_100D.ini.Ab3xZ9.old"),
+                           QStringLiteral("other.ini.Ab3xZ9")};
+    for (const QString& name : left + kept) {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    settings::useFile(iniPath());
+    for (const QString& name : left)
+        EXPECT_FALSE(QFile::exists(dir_.filePath(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(dir_.filePath(name))) << name.toStdString();
+    EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN")), QStringLiteral("1"));
+}
+
 } // namespace

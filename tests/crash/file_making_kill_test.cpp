@@ -1,9 +1,10 @@
-// A conversion of an older-system file, File / New, an upgrade, the rows of a File Import and a
-// Print to File, killed just before one of their writes or syncs, from the first to the last:
-// the file they make or change is either as it was or whole (a file that was not there is
-// absent or finished), the working copy or journal a killed run left beside it, and the
-// conversion's copy of its source in the temporary folder, are gone once the program has
-// started again and opened the file, and what they only read keeps every byte.
+// A conversion of an older-system file, File / New, an upgrade, the rows of a File Import, a
+// Print to File and a save of the settings, killed just before one of their writes or syncs,
+// from the first to the last: the file they make or change is either as it was or whole (a
+// file that was not there is absent or finished), and so is the upgrade's conversion log; the
+// working copy or journal a killed run left beside it, and the conversion's copy of its source
+// in the temporary folder, are gone once the program has started again and opened the file,
+// and what they only read keeps every byte.
 
 #include "file_content.h"
 #include "saving_work.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,24 +37,30 @@ struct Maker {
     const char* made;       // the file's name in the folder
     const char* table;      // a table the finished file holds rows of; none: a text file, taken whole
     const char* earlier;    // the text file's content before the run; none: it is not there
-    bool workingCopy;       // writes a working copy beside the file, its name in the settings
+    bool workingCopy;       // writes a working copy beside the file, its name in the run's list
     bool readsSource;       // reads the older-system file, through a copy in the temporary folder
     bool readsDatabases;    // only reads the work file and the definitions
     std::array<const char*, 2> kinds;   // the moments it is killed at, counted by the child
+    const char* log = nullptr;          // a log it writes in the folder, replacing an earlier one
 };
 
 constexpr std::array<const char*, 2> kEngineMoments = {"write", "sync"};
 constexpr std::array<const char*, 2> kPrintoutMoments = {"printout", "placing"};
+constexpr std::array<const char*, 2> kSettingsMoments = {"settings", nullptr};
 
 const Maker kMakers[] = {
     {"Conversion", "convert", "converted.dpl", "724", nullptr, true, true, false, kEngineMoments},
     {"NewFile", "new", "new.dpl", "724", nullptr, true, false, false, kEngineMoments},
-    {"Upgrade", "upgrade", "upgraded.dpl", "file_info", nullptr, false, false, false, kEngineMoments},
+    {"Upgrade", "upgrade", "upgraded.dpl", "file_info", nullptr, true, false, false, kEngineMoments,
+     "Conversion_100D.log"},
     {"Import", "import", "work.dpl", "104", nullptr, false, false, false, kEngineMoments},
     {"PrintOverAnEarlierFile", "print", "print.txt", nullptr, "an earlier printout\r\n", true, false, true,
      kPrintoutMoments},
     {"PrintToANewFile", "print", "print.txt", nullptr, nullptr, true, false, true, kPrintoutMoments},
+    {"Settings", "settings", "settings.ini", nullptr, "[FORMDEF]\nAPPRUN=1\n", false, false, false, kSettingsMoments},
 };
+
+constexpr const char* kEarlierLog = "an earlier conversion log\r\n";
 
 constexpr int kChildTimeoutMs = 120000;
 constexpr int kMomentsPerKind = 8;   // kill points spread over the moments of each kind
@@ -74,6 +82,8 @@ protected:
         ASSERT_TRUE(copyWritable(builtDbFile(QStringLiteral("D100pInit_org.mdb")), upgradable(prepared())));
         if (GetParam().earlier)
             writeEarlierText();
+        if (GetParam().log)
+            writeFile(logOf(prepared()), kEarlierLog);
         existedBefore_ = QFile::exists(made(prepared()));
         if (existedBefore_)
             before_ = contentOf(made(prepared()));
@@ -88,10 +98,17 @@ protected:
         const QList<QByteArray> words = child.readAllStandardOutput().split('\n').value(1).split(' ');
         ASSERT_EQ(words.value(0), "writes");
         counts_ = {{"write", words.value(1).toInt()}, {"sync", words.value(3).toInt()},
-                   {"settings", words.value(5).toInt()}, {"printout", words.value(7).toInt()}, {"placing", 1}};
-        for (const char* kind : GetParam().kinds)
-            ASSERT_GT(countOf(kind), 0) << kind;
+                   {"settings", words.value(5).toInt()}, {"register", words.value(7).toInt()},
+                   {"printout", words.value(9).toInt()}, {"placing", 1}};
+        for (const char* kind : GetParam().kinds) {
+            if (kind)
+                ASSERT_GT(countOf(kind), 0) << kind;
+        }
         finished_ = contentOf(made(folder));
+        if (GetParam().log) {
+            finishedLog_ = logTextOf(logOf(folder));
+            ASSERT_NE(finishedLog_, kEarlierLog);
+        }
         ASSERT_FALSE(finished_.isEmpty());
         ASSERT_NE(finished_, before_);
         expectNothingLeftOf(folder);
@@ -100,6 +117,7 @@ protected:
     QString prepared() const { return dir_.path(); }
     QString made(const QString& folder) const { return QDir(folder).filePath(GetParam().made); }
     static QString upgradable(const QString& folder) { return QDir(folder).filePath(QStringLiteral("upgraded.dpl")); }
+    QString logOf(const QString& folder) const { return QDir(folder).filePath(QLatin1String(GetParam().log)); }
     // The child's temporary folder, inside the test's folder so that what it leaves there is seen.
     static QString temporaryFolder(const QString& folder) { return QDir(folder).filePath(QStringLiteral("tmp")); }
     int countOf(std::string_view kind) const { return counts_.at(std::string(kind)); }
@@ -113,11 +131,20 @@ protected:
         return files;
     }
 
-    void writeEarlierText() const
+    void writeEarlierText() const { writeFile(made(prepared()), GetParam().earlier); }
+
+    static void writeFile(const QString& path, const char* text)
     {
-        QFile file(made(prepared()));
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(GetParam().earlier), qint64(qstrlen(GetParam().earlier)));
+        ASSERT_EQ(file.write(text), qint64(qstrlen(text)));
+    }
+
+    // A log's text with the time of its run taken out.
+    static QString logTextOf(const QString& path)
+    {
+        static const QRegularExpression time(QStringLiteral(R"(\[\d{4}-\d{2}-\d{2}    \d{2}-\d{2}-\d{2}\])"));
+        return QString::fromLatin1(bytesOf(path)).replace(time, QStringLiteral("[time]"));
     }
 
     // A database's records of the table, or a text file's bytes.
@@ -136,6 +163,8 @@ protected:
                           saving_work::olderSystemFile(prepared()), upgradable(prepared())};
         if (existedBefore_ && !files.contains(made(prepared())))
             files << made(prepared());
+        if (GetParam().log)
+            files << logOf(prepared());
         for (const QString& file : files)
             ASSERT_TRUE(QFile::copy(file, QDir(to).filePath(QFileInfo(file).fileName()))) << file.toStdString();
     }
@@ -181,14 +210,18 @@ protected:
         } else {
             EXPECT_FALSE(existedBefore_) << "the file is gone";
         }
+        if (GetParam().log) {
+            const QString log = logTextOf(logOf(folder));
+            EXPECT_TRUE(log == kEarlierLog || log == finishedLog_) << log.left(kShownContent).toStdString();
+        }
     }
 
     // No working copy, journal or copy of the source left, and what the run only reads as it was.
     void expectNothingLeftOf(const QString& folder) const
     {
         const QStringList logs{QStringLiteral("*.tmp"), QStringLiteral("*-journal"), QStringLiteral("*-wal"),
-                               QStringLiteral("*-shm")};
-        for (const QFileInfo& file : QDir(folder).entryInfoList(logs, QDir::Files))
+                               QStringLiteral("*-shm"), QStringLiteral("settings.ini.??????")};
+        for (const QFileInfo& file : QDir(folder).entryInfoList(logs, QDir::Files | QDir::Hidden))
             ADD_FAILURE() << "left: " << file.fileName().toStdString() << " of " << file.size() << " bytes";
         for (const QFileInfo& file : QDir(temporaryFolder(folder)).entryInfoList(QDir::Files | QDir::Hidden))
             ADD_FAILURE() << "left in the temporary folder: " << file.fileName().toStdString();
@@ -203,11 +236,14 @@ protected:
     QList<QByteArray> readBytes_;         // of onlyRead(), before the run
     QStringList before_;                  // the made file's content before the run; none when it is new
     QStringList finished_;
+    QString finishedLog_;
 };
 
 TEST_P(FileMakingKillTest, AKilledRunLeavesNoHalfFileAndNoWorkingCopyAfterTheNextStart)
 {
     for (const char* kind : GetParam().kinds) {
+        if (!kind)
+            continue;
         const int total = countOf(kind);
         std::set<int> moments;
         for (int step = 0; step < kMomentsPerKind; ++step)
@@ -219,14 +255,14 @@ TEST_P(FileMakingKillTest, AKilledRunLeavesNoHalfFileAndNoWorkingCopyAfterTheNex
                 return;
         }
     }
-    // Killed while the name of a working copy (or of the source's copy) is being recorded, as
+    // Killed while the name of a working copy (or of the source's copy) is being listed, as
     // it is made and as it goes.
     if (GetParam().workingCopy) {
-        const int renames = countOf("settings");
-        ASSERT_GE(renames, GetParam().readsSource ? 4 : 2);
-        for (int moment = 1; moment <= renames; ++moment) {
-            SCOPED_TRACE(QStringLiteral("killed at settings rename %1 of %2").arg(moment).arg(renames).toStdString());
-            killAndStartAgain("settings", moment);
+        const int writes = countOf("register");
+        ASSERT_GE(writes, GetParam().readsSource ? 4 : 2);
+        for (int moment = 1; moment <= writes; ++moment) {
+            SCOPED_TRACE(QStringLiteral("killed at list write %1 of %2").arg(moment).arg(writes).toStdString());
+            killAndStartAgain("register", moment);
         }
     }
 }

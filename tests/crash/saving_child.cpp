@@ -5,20 +5,24 @@
 // `convert` converts the folder's older-system file into converted.dpl through a compacted
 // copy in the temporary folder (TMPDIR), `new` makes new.dpl with File / New, `upgrade`
 // upgrades the folder's upgraded.dpl from 1.00 to 1.75, `import` writes a name for every
-// station into MMC 104 of work.dpl as Create of File Import does and `print` prints two sheets
-// into print.txt with Print to File, each once per round; the upgrade writes its log into the
-// folder. With `kill-at` it kills itself just before that write of the engine (or that sync,
-// when `sync` follows; that rename onto the settings file, when `settings` follows: where a
-// working copy's name is recorded; that write into the printout, with `printout`; that rename
-// onto the printout, with `placing`). Any prompt or failed round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade|import|print <folder> [rounds] [kill-at]
-//                [sync|settings|printout|placing]
+// station into MMC 104 of work.dpl as Create of File Import does, `print` prints two sheets
+// into print.txt with Print to File and `settings` stores a setting, each once per round; the
+// upgrade writes its log into the folder. With `kill-at` it kills itself just before that
+// write of the engine (or that sync, when `sync` follows; that rename onto the settings file,
+// when `settings` follows; that write into the list of the run's working copies, with
+// `register`; that write into the printout, with `printout`; that rename onto the printout,
+// with `placing`). Any prompt or failed round ends it with 1.
+//   saving_child save|decode|convert|new|upgrade|import|print|settings <folder> [rounds] [kill-at]
+//                [sync|settings|register|printout|placing]
+// `hold <folder>` makes a working copy beside the folder's held.dpl, says its name and waits
+// until it is killed, as a copy of the program in the middle of File / New.
 
 #include "failing_disk.h"
 #include "saving_work.h"
 
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/settings.h"
 #include "db/db.h"
 #include "dbtools/database_conversion.h"
 #include "dbtools/new_database.h"
@@ -48,14 +52,15 @@
 namespace {
 
 // The moments counted past the engine's writes and syncs, from "ready" on: a rename (or link)
-// onto the settings file, a write into the printout (or its working copy) and a rename onto
-// the printout.
+// onto the settings file, a write into the list of working copies, a write into the printout
+// (or its working copy) and a rename onto the printout.
 struct Moments {
     int count = 0;
     int killAt = 0;   // 0: no kill
 };
 bool counting = false;
 Moments settingsRenames;
+Moments registerWrites;
 Moments printoutWrites;
 Moments printoutRenames;
 constexpr std::string_view kPrintout = "print.txt";
@@ -86,13 +91,23 @@ void beforeRenameOnto(const char* to)
         reach(printoutRenames);
 }
 
-// Whether the descriptor writes the printout or its working copy ("print.txt-XXXXXX.tmp").
-bool writesPrintout(int fd)
+std::string pathOf(int fd)
 {
     char path[PATH_MAX];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
-    return length > 0 && fileNameOf(std::string_view(path, std::size_t(length))).starts_with(kPrintout);
+    return length > 0 ? std::string(path, std::size_t(length)) : std::string();
+}
+
+// Whether the descriptor writes the printout or its working copy ("print.txt-XXXXXX.tmp").
+bool writesPrintout(const std::string& path)
+{
+    return fileNameOf(path).starts_with(kPrintout);
+}
+
+bool writesRegister(const std::string& path)
+{
+    return path.find("/working-files/") != std::string::npos;
 }
 
 } // namespace
@@ -110,8 +125,13 @@ extern "C" int rename(const char* from, const char* to) noexcept
 extern "C" ssize_t write(int fd, const void* data, size_t size)
 {
     static const auto real = realFunction<ssize_t (*)(int, const void*, size_t)>("write");
-    if (counting && writesPrintout(fd))
-        reach(printoutWrites);
+    if (counting) {
+        const std::string path = pathOf(fd);
+        if (writesPrintout(path))
+            reach(printoutWrites);
+        else if (writesRegister(path))
+            reach(registerWrites);
+    }
     return real(fd, data, size);
 }
 
@@ -196,6 +216,26 @@ bool printToFile(const QString& folder)
     return complete;
 }
 
+bool storeSetting(int variant)
+{
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("IMPORT_FILE_PATH"),
+                  QStringLiteral("variant %1 ").arg(variant).repeated(100));
+    return true;
+}
+
+// A copy of the program in the middle of File / New, until it is killed.
+int holdWorkingCopy(const QString& folder)
+{
+    settings::useFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
+    const QString copy = CreateTemporaryBeside(QDir(folder).filePath(QStringLiteral("held.dpl")), QStringLiteral("new"));
+    if (copy.isEmpty())
+        return 1;
+    std::printf("%s\n", QFile::encodeName(copy).constData());
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
 bool importNames(int variant)
 {
     StationNames rows(variant);
@@ -223,6 +263,8 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return importNames;
     if (std::strcmp(what, "print") == 0)
         return [folder](int) { return printToFile(folder); };
+    if (std::strcmp(what, "settings") == 0)
+        return storeSetting;
     return [](int variant) {
         saving_work::decode(variant);
         return true;
@@ -239,6 +281,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
     failing_disk::arm({kind == "sync" ? failing_disk::Operation::Sync : failing_disk::Operation::Write,
                        killAt > 0 && atEngine ? killAt : INT_MAX, failing_disk::kKillTheProcess});
     settingsRenames.killAt = kind == "settings" ? killAt : 0;
+    registerWrites.killAt = kind == "register" ? killAt : 0;
     printoutWrites.killAt = kind == "printout" ? killAt : 0;
     printoutRenames.killAt = kind == "placing" ? killAt : 0;
     counting = true;
@@ -248,8 +291,8 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
         if (!write(1 + round % 2))
             return 1;
     }
-    std::printf("writes %d syncs %d settings %d printout %d\n", failing_disk::writes(), failing_disk::syncs(),
-                settingsRenames.count, printoutWrites.count);
+    std::printf("writes %d syncs %d settings %d register %d printout %d\n", failing_disk::writes(),
+                failing_disk::syncs(), settingsRenames.count, registerWrites.count, printoutWrites.count);
     sheet.reset();
     saving_work::closeFolder();
     return 0;
@@ -260,9 +303,11 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print <folder> [rounds] [kill-at] [sync|settings|printout|placing]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings <folder> [rounds] [kill-at] [sync|settings|register|printout|placing]\n", argv[0]);
         return 2;
     }
+    if (std::strcmp(argv[1], "hold") == 0)
+        return holdWorkingCopy(QString::fromLocal8Bit(argv[2]));
     failing_disk::install();
     QApplication app(argc, argv);
     const dialogs::Script noPrompts;   // a prompt would mean a failure: it ends the program

@@ -4,12 +4,16 @@
 
 #include "conversion_fixture.h"
 
+#include "../common/obeying_file_modes.h"
 #include "../common/prompt_matchers.h"
 
+#include "dbtools/database_conversion.h"
 #include "dbtools/frmConvDb.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -17,6 +21,8 @@
 #include <random>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,17 +73,23 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The source is only read: a commit another program left in the source's log is read with it
-// (from a copy of both), and the source and its log keep their bytes.
-TEST_F(ConversionTest, ACommitLeftInTheSourcesLogIsReadAndTheSourceKeepsItsBytes)
+// Another program's commit of the passcode "Wx34", left in the file's log.
+void leaveCommitInLog(const QString& path)
 {
     sqlite3* writer = nullptr;
-    ASSERT_EQ(sqlite3_open(source_.toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
     sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode = WAL; UPDATE file_info SET passcode = 'Wx34' WHERE use",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(writer);
+}
+
+// The source is only read: a commit another program left in the source's log is read with it
+// (from a copy of both), and the source and its log keep their bytes.
+TEST_F(ConversionTest, ACommitLeftInTheSourcesLogIsReadAndTheSourceKeepsItsBytes)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveCommitInLog(source_));
     const QString log = source_ + "-wal";
     ASSERT_TRUE(QFile::exists(log));
     const QByteArray sourceBefore = bytesOf(source_);
@@ -91,6 +103,69 @@ TEST_F(ConversionTest, ACommitLeftInTheSourcesLogIsReadAndTheSourceKeepsItsBytes
     EXPECT_EQ(inputsAsked(user), 1);
     EXPECT_EQ(bytesOf(source_), sourceBefore);
     EXPECT_EQ(bytesOf(log), logBefore);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// The copy holds the passcode's hash of the source: readable by its owner alone from the
+// moment it exists, whatever the source's mode and the user's mask; the copy of a commit's log
+// left beside the source too.
+TEST_F(ConversionTest, TheSourcesCopyInTheTemporaryFolderIsItsOwnersAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveCommitInLog(source_));
+    ASSERT_TRUE(QFile::setPermissions(source_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                   | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+
+    const mode_t mask = ::umask(0);
+    const QString copy = CopyIntoTemporaryFolder(source_);
+    ::umask(mask);
+    EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir::tempPath());
+    EXPECT_EQ(modeOf(copy), 0600u);
+    EXPECT_EQ(modeOf(copy + "-wal"), 0600u);
+    DiscardTemporary(copy);
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+// A temporary folder that cannot take the copy is told as such, with its name, and not as a
+// source that cannot be read; nothing lands in the current folder instead.
+TEST_F(ConversionTest, ATemporaryFolderThatCannotTakeTheCopyIsToldAsSuch)
+{
+    const QString readOnly = pathOf("read-only");
+    QDir().mkpath(readOnly);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    const QString current = pathOf("current");
+    QDir().mkpath(current);
+    const QString before = QDir::currentPath();
+    const QByteArray temporary = qgetenv("TMPDIR");
+    struct Case {
+        const char* name;
+        QString folder;
+        int text;
+    };
+    const Case cases[] = {{"missing", pathOf("missing"), 9565}, {"read-only", readOnly, 9564}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("TMPDIR", QFile::encodeName(c.folder));
+        QDir::setCurrent(current);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        {
+            const ObeyingFileModes asAnyUser;
+            chooseSource(user, source_);
+        }
+        QDir::setCurrent(before);
+        EXPECT_THAT(std::vector(user.prompts().begin() + 1, user.prompts().end()),
+                    ElementsAre(IsMessage({.text = text(c.text) + "\n" + c.folder, .style = dialogs::Critical})));
+        EXPECT_TRUE(window_->source().Path.isEmpty());
+        EXPECT_THAT(QDir(current).entryList(QDir::Files | QDir::Hidden), IsEmpty());
+        EXPECT_THAT(QDir(readOnly).entryList(QDir::Files | QDir::Hidden), IsEmpty());
+    }
+    qputenv("TMPDIR", temporary);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(ConversionTest, ANameWithoutADotGetsTheExtensionBeforeTheExistenceTest)

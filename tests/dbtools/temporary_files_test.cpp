@@ -1,9 +1,9 @@
-// The working copies of File / New and the conversion: made with the user's file mode mask,
-// remembered while they exist, and removed at the next start when a killed run left them.
+// The working copies of File / New, the conversion and a print: made with the user's file mode
+// mask (or for the owner alone), listed by the run that holds them, and removed at a later
+// start only when the run that listed them no longer runs.
 
 #include "../app/shell_fixture.h"
 
-#include "core/settings.h"
 #include "shellstate/temporary_files.h"
 
 #include <QDir>
@@ -21,37 +21,72 @@ mode_t modeOf(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
-TEST_F(TemporaryFilesTest, ACopyIsMadeBesideTheTargetWithTheUsersMask)
+void makeFile(const QString& path)
 {
-    for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
-        const mode_t before = ::umask(mask);
-        const QString copy = CreateTemporaryBeside(pathOf("DB_USER/site.dpl"), "conversion");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST_F(TemporaryFilesTest, ACopyIsMadeWithTheUsersMaskOrForTheOwnerAlone)
+{
+    struct Case {
+        TemporaryAccess access;
+        mode_t mask;
+        mode_t mode;
+    };
+    const Case cases[] = {{TemporaryAccess::UserMask, 022, 0644}, {TemporaryAccess::UserMask, 077, 0600},
+                          {TemporaryAccess::UserMask, 002, 0664}, {TemporaryAccess::OwnerOnly, 0, 0600},
+                          {TemporaryAccess::OwnerOnly, 022, 0600}};
+    const QString folder = pathOf("DB_USER");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const mode_t before = ::umask(c.mask);
+        const QString copy = CreateTemporaryIn(folder, "conversion", c.access);
         ::umask(before);
         ASSERT_FALSE(copy.isEmpty());
-        EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(pathOf("DB_USER/site.dpl")).absolutePath());
+        EXPECT_EQ(QFileInfo(copy).absolutePath(), folder);
         EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("conversion-"));
-        EXPECT_EQ(modeOf(copy), mode);
+        EXPECT_EQ(modeOf(copy), c.mode);
         DiscardTemporary(copy);
         EXPECT_FALSE(QFile::exists(copy));
     }
 }
 
-TEST_F(TemporaryFilesTest, CopiesLeftByAKilledRunGoAtTheNextStartAndOnlyThey)
+TEST_F(TemporaryFilesTest, AFolderThatTakesNoFileGivesTheReason)
 {
-    const QString left = CreateTemporaryBeside(pathOf("DB_USER/site.dpl"), "new");
-    const QString renamed = CreateTemporaryBeside(pathOf("DB_USER/other.dpl"), "conversion");
-    ASSERT_TRUE(QFile::rename(renamed, pathOf("DB_USER/other.dpl")));
-    QFile foreign(pathOf("DB_USER/new-abcdef.tmp"));
-    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
-    foreign.close();
-    settings::useFile(settingsPath());   // the next start reads the settings afresh
+    int error = 0;
+    EXPECT_TRUE(CreateTemporaryIn(pathOf("missing"), "conversion", TemporaryAccess::OwnerOnly, &error).isEmpty());
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(QDir(pathOf("missing")).exists());
+}
+
+// A list a run left when it ended: what it made and had not yet removed goes at the next
+// start, with a journal beside it; a name it removed (or renamed) stays, and so does a line
+// a kill cut short.
+TEST_F(TemporaryFilesTest, TheCopiesOfARunThatEndedGoAndOnlyThey)
+{
+    const QString left = pathOf("DB_USER/new-aaaaaa.tmp");
+    const QString renamed = pathOf("DB_USER/conversion-bbbbbb.tmp");
+    const QString cut = pathOf("DB_USER/new-cccccc.tmp");
+    const QString foreign = pathOf("DB_USER/new-dddddd.tmp");
+    for (const QString& file : {left, left + "-journal", renamed, cut, foreign})
+        makeFile(file);
+    QDir().mkpath(pathOf("working-files"));
+    QFile list(pathOf("working-files/copy-Ended1.list"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(("+" + left + "\n+" + renamed + "\n-" + renamed + "\n+" + cut).toUtf8());
+    list.close();
+
+    const QString mine = CreateTemporaryBeside(pathOf("DB_USER/site.dpl"), "new");
     RemoveLeftTemporaries();
     EXPECT_FALSE(QFile::exists(left));
-    EXPECT_TRUE(QFile::exists(pathOf("DB_USER/other.dpl"))) << "the file a copy became stays";
-    EXPECT_TRUE(QFile::exists(pathOf("DB_USER/new-abcdef.tmp"))) << "a file the program did not make stays";
-    const QString later = CreateTemporaryBeside(pathOf("DB_USER/site.dpl"), "new");
-    RemoveLeftTemporaries();
-    EXPECT_FALSE(QFile::exists(later));
+    EXPECT_FALSE(QFile::exists(left + "-journal"));
+    EXPECT_TRUE(QFile::exists(renamed)) << "a copy the run removed or renamed: the name is another's now";
+    EXPECT_TRUE(QFile::exists(cut)) << "a line cut short names no copy";
+    EXPECT_TRUE(QFile::exists(foreign)) << "a file the program did not list stays";
+    EXPECT_TRUE(QFile::exists(mine)) << "this run's own copy";
+    EXPECT_FALSE(list.exists());
+    DiscardTemporary(mine);
 }
 
 } // namespace

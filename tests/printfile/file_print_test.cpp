@@ -4,6 +4,7 @@
 
 #include "print_fixture.h"
 
+#include "../common/obeying_file_modes.h"
 #include "../common/prompt_matchers.h"
 
 #include "print/file_print.h"
@@ -20,6 +21,9 @@
 #include <QWidget>
 
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -310,6 +314,59 @@ TEST_F(FilePrintTest, AnEarlierFileIsReplacedOnlyByACompleteRun)
 
     for (const QString& folder : {pathOf("out"), pathOf("elsewhere")})
         EXPECT_THAT(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files), IsEmpty()) << folder.toStdString();
+}
+
+// A file printed over as root stays its owner's, in its group; a file that may be written in a
+// folder that takes no new file is printed over in place.
+TEST_F(FilePrintTest, APrintOverAFileKeepsWhatTheFileWas)
+{
+    recordedSheet(516, "10");
+    const auto run = [](const QString& path) {
+        OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, path);
+        PrintMmcToFile(516, kHeading516);
+        CloseFilePrint(true);
+    };
+    const auto printed = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(("[" + kHeading516 + "]").toUtf8());
+    };
+    const auto makeEarlier = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("an earlier printout\r\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                        | QFile::ReadOther | QFile::WriteOther));
+    };
+    QDir().mkpath(pathOf("out"));
+
+    if (::geteuid() == 0) {
+        constexpr uid_t kOtherUser = 65534;
+        constexpr gid_t kOtherGroup = 65534;
+        makeEarlier(outputPath());
+        ASSERT_EQ(::chown(QFile::encodeName(outputPath()).constData(), kOtherUser, kOtherGroup), 0);
+        run(outputPath());
+        EXPECT_TRUE(printed(outputPath()));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(outputPath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, kOtherUser);
+        EXPECT_EQ(info.st_gid, kOtherGroup);
+    }
+
+    const QString locked = pathOf("locked");
+    QDir().mkpath(locked);
+    const QString inLocked = locked + "/printout.txt";
+    makeEarlier(inLocked);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther));
+    {
+        const ObeyingFileModes asAnyUser;
+        run(inLocked);
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(printed(inLocked));
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files), QStringList{"printout.txt"});
+    EXPECT_THAT(script_->prompts(), IsEmpty());
 }
 
 TEST_F(FilePrintTest, AFileThatCannotBeCreatedFailsTheRunAndTheHostStillGoesBack)

@@ -1,0 +1,47 @@
+#pragma once
+// The files the program writes whole: a printout, the conversion log, the communication log,
+// the verification report and the dump. Each is written under a temporary name beside its
+// target (beside the file a link leads to) and renamed over it only once all of it is written,
+// so that a run killed or failed midway leaves the earlier file as it was. The target goes
+// through the rule of shellstate/write_target before and again after the writing.
+//
+// The file put in place keeps the earlier one's mode, and its owner and group where the
+// system lets this user give them. A file the technician may not write is not replaced. Where
+// the folder takes no new file, a file there that may be written is written in place (not
+// whole then: the folder leaves no other way).
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class WholeWriteTarget {
+public:
+    WholeWriteTarget() = default;
+    ~WholeWriteTarget();   // drops what was not placed
+    WholeWriteTarget(const WholeWriteTarget&) = delete;
+    WholeWriteTarget& operator=(const WholeWriteTarget&) = delete;
+
+    // False, with `refusal` holding the text id of the reason when the rule refused the
+    // target, when it cannot be written. The target itself is not touched yet.
+    bool open(const QString& path, std::optional<std::int16_t>& refusal);
+    QFile& file() { return file_; }
+    bool isOpen() const { return file_.isOpen(); }
+    // Puts what was written in the target's place. False, with the target as it was and
+    // `refusal` set when the name may no longer be written, when it cannot.
+    bool place(std::optional<std::int16_t>& refusal);
+    // Drops what was written; the target stays as it was.
+    void discard();
+
+private:
+    bool openInPlace(const QString& target, std::optional<std::int16_t>& refusal);
+
+    QFile file_;        // open on the temporary file beside the target, or on the target itself
+    QString work_;      // the temporary file's name; empty when written in place
+    QString target_;    // the name it takes; empty when none is open
+};
+
+// `bytes` as the whole content of `path`, through a WholeWriteTarget.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::optional<std::int16_t>& refusal);
