@@ -28,11 +28,16 @@ void onKeepAliveTick()
     link.tmrAlive.setEnabled(false);
     TLinkMessage keepAlive;
     BuildRequestMessage(keepAlive, MSG_KEEP_ALIVE, SUB_NONE, 1, 0, CODE_LAST);
-    // The answer only proves the line; it is neither examined nor acknowledged.
+    // The answer only proves the line. A session message in its place (another PC's notice, the
+    // system's logout) is handed to the session as any frame outside an exchange, and leaves the
+    // outcome of the exchange before as it was.
+    const std::uint8_t outcomeBefore = gnLinkState;
     if (SendSerialFrame(toBytes(keepAlive)) && WaitEnqSendAck()) {
         std::vector<std::uint8_t> reply;
-        ReceiveSerialFrame(reply, MSG_SIZE);
+        if (ReceiveSerialFrame(reply, MSG_SIZE))
+            TakeSerialSessionFrame(reply);
     }
+    gnLinkState = outcomeBefore;
     // A lock-out during the exchange has closed the link: no keep-alive on a dead port.
     if (link.sioSocket.isOpen())
         link.tmrAlive.setEnabled(true);

@@ -53,18 +53,42 @@ void sendControl(std::uint8_t byte)
     LogFrame(kLogSent, &byte, 1);
 }
 
+// Whether received bytes wait to be read; false when the step timer fired (or the port closed)
+// first. Bytes already there are taken without a pass of the event loop.
+bool waitReceived()
+{
+    QSerialPort& sio = port();
+    const auto received = [&sio] { return sio.isOpen() && sio.bytesAvailable() > 0; };
+    if (!received())
+        yieldUntil([&sio, &received] { return gbSerialTimeout || !sio.isOpen() || received(); });
+    if (received())
+        return true;
+    Link().tmrSioLink.setEnabled(false);
+    if (gbSerialTimeout)
+        ++gStepTimeouts;
+    return false;
+}
+
 // The next received byte, or kTimedOut when the step timer fired (or the port closed).
 int waitByte()
 {
-    QSerialPort& sio = port();
-    yieldUntil([&sio] { return gbSerialTimeout || !sio.isOpen() || sio.bytesAvailable() > 0; });
-    Link().tmrSioLink.setEnabled(false);
     char byte = 0;
-    if (sio.isOpen() && sio.bytesAvailable() > 0 && sio.getChar(&byte))
-        return std::uint8_t(byte);
-    if (gbSerialTimeout)
-        ++gStepTimeouts;
-    return kTimedOut;
+    if (!waitReceived() || !port().getChar(&byte))
+        return kTimedOut;
+    Link().tmrSioLink.setEnabled(false);
+    return std::uint8_t(byte);
+}
+
+// Feeds the bytes received so far to the frame, up to its end: what follows it stays for the
+// next step.
+SerialFrameReceiver::Step feedReceived(SerialFrameReceiver& receiver)
+{
+    QSerialPort& sio = port();
+    SerialFrameReceiver::Step step = SerialFrameReceiver::Step::Waiting;
+    char byte = 0;
+    while (step == SerialFrameReceiver::Step::Waiting && sio.bytesAvailable() > 0 && sio.getChar(&byte))
+        step = receiver.feed(std::uint8_t(byte));
+    return step;
 }
 
 int waitLoggedByte()
@@ -165,30 +189,28 @@ bool WaitEnqSendAck()
     }
 }
 
+// The step timer counts anew after every read of the bytes that came, not after each byte.
 bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload)
 {
     startStepTimer();
     SerialFrameReceiver receiver(maxPayload);
-    for (;;) {
-        const int byte = waitByte();
-        if (byte == kTimedOut)
-            break;
-        const SerialFrameReceiver::Step step = receiver.feed(std::uint8_t(byte));
-        if (step == SerialFrameReceiver::Step::Waiting) {
+    SerialFrameReceiver::Step step = SerialFrameReceiver::Step::Waiting;
+    while (step == SerialFrameReceiver::Step::Waiting && waitReceived()) {
+        step = feedReceived(receiver);
+        if (step == SerialFrameReceiver::Step::Waiting)
             startStepTimer();
-            continue;
-        }
-        if (step == SerialFrameReceiver::Step::Good || step == SerialFrameReceiver::Step::BadChecksum)
-            LogFrame(kLogReceived, receiver.frame().data(), receiver.frame().size());
-        if (step != SerialFrameReceiver::Step::Good)
-            break;
-        message = receiver.payload();
-        message.resize(message.size() + FRAME_OVERHEAD, 0);
-        sendControl(ACK);
-        return true;
     }
-    sendControl(NAK);
-    return false;
+    Link().tmrSioLink.setEnabled(false);
+    if (step == SerialFrameReceiver::Step::Good || step == SerialFrameReceiver::Step::BadChecksum)
+        LogFrame(kLogReceived, receiver.frame().data(), receiver.frame().size());
+    if (step != SerialFrameReceiver::Step::Good) {
+        sendControl(NAK);
+        return false;
+    }
+    message = receiver.payload();
+    message.resize(message.size() + FRAME_OVERHEAD, 0);
+    sendControl(ACK);
+    return true;
 }
 
 bool SendSerialFrame(const std::vector<std::uint8_t>& message)

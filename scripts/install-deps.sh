@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; skips what is there.
+# Installs the Debian packages the build and the tests need, only those missing: on a machine
+# that has them all it needs neither root nor the network. `--check` names the missing ones,
+# one a line, installs nothing and ends with 1 when any is missing.
+# Real package names only: dpkg never reports a virtual one (a name another package provides)
+# as installed.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build clang pkg-config
-      qt6-base-dev qt6-serialport-dev libqt6serialport6-dev libgl-dev
+      qt6-base-dev qt6-serialport-dev libgl-dev
       libsqlite3-dev libfreexl-dev
       libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-nanum fonts-liberation qt6-translations-l10n
       poppler-utils gnumeric
       xvfb openbox x11-utils)
+
+installed() {
+  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed
+}
+
 missing=()
 for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
+
+if [ "${1:-}" = --check ]; then
+  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  [ ${#missing[@]} -eq 0 ]
+  exit
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi

@@ -23,6 +23,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <iconv.h>
+#include <link.h>
 #include <memory>
 #include <pthread.h>
 #include <string>
@@ -39,10 +43,11 @@ constexpr std::chrono::minutes kTimeForWholeReports{2};
 struct FreeXlFault {
     const char* kind;
     const char* call;
+    const void* interceptor;   // the sanitizer's function that checks the call in this program
 };
-constexpr FreeXlFault kFreeXlFaults[] = {
-    {"stack-buffer-underflow", "iconv"},
-    {"heap-buffer-overflow", "memcpy"},
+const FreeXlFault kFreeXlFaults[] = {
+    {"stack-buffer-underflow", "iconv", reinterpret_cast<const void*>(&::iconv)},
+    {"heap-buffer-overflow", "memcpy", reinterpret_cast<const void*>(&::memcpy)},
 };
 
 // The text of the report's stack frame `number`, up to the next one.
@@ -56,14 +61,32 @@ QByteArray frame(const QByteArray& report, int number)
     return report.mid(start, end < 0 ? -1 : end - start);
 }
 
-// The fast unwinder sometimes puts a stale return address where the checked call belongs:
-// frame #0 then names the C library's start or any earlier caller (this harness's own), and
-// frame #1 is the call site in libfreexl, named after the interceptor or not at all.
-bool isCheckedCall(const QByteArray& report, const char* call)
+// Whether the address of a frame's text ("    #0 0x55d3c1a2b2d4 ...") lies in `function`.
+// The children are forks of this process: their code lies at the same addresses.
+bool liesIn(const QByteArray& frameText, const void* function)
+{
+    Dl_info info{};
+    ElfW(Sym)* symbol = nullptr;
+    if (!::dladdr1(function, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol)
+        return false;
+    const QList<QByteArray> words = frameText.simplified().split(' ');
+    bool isNumber = false;
+    const quintptr address = words.size() > 1 && words[1].startsWith("0x") ? words[1].mid(2).toULongLong(&isNumber, 16) : 0;
+    const quintptr start = quintptr(info.dli_saddr);
+    return isNumber && address >= start && address < start + symbol->st_size;
+}
+
+// The checked call in frame #0 is named, or unnamed when the symbolizer could not serve the
+// child (on a busy machine): its address then lies in the interceptor. The fast unwinder
+// sometimes puts a stale return address where the checked call belongs: frame #0 then names the
+// C library's start or any earlier caller (this harness's own), and frame #1 is the call site in
+// libfreexl, named after the interceptor or not at all.
+bool isCheckedCall(const QByteArray& report, const FreeXlFault& fault)
 {
     const QByteArray checked = frame(report, 0);
-    return checked.contains(call) || checked.contains("__libc_start_call_main")
-           || frame(report, 1).contains(QByteArray("__interceptor_") + call);
+    return checked.contains(fault.call) || liesIn(checked, fault.interceptor)
+           || checked.contains("__libc_start_call_main")
+           || frame(report, 1).contains(QByteArray("__interceptor_") + fault.call);
 }
 
 bool isFreeXlFault(const QByteArray& report)
@@ -72,7 +95,7 @@ bool isFreeXlFault(const QByteArray& report)
         return false;
     for (const FreeXlFault& fault : kFreeXlFaults) {
         if (report.contains(QByteArray("ERROR: AddressSanitizer: ") + fault.kind + ' ')
-            && isCheckedCall(report, fault.call))
+            && isCheckedCall(report, fault))
             return true;
     }
     return false;

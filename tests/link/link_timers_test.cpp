@@ -89,6 +89,46 @@ TEST_P(IdleLink, LimitOfZeroNeverLocksOut)
     EnableIdleTimers(false);
 }
 
+// A session message that the system sends in place of the keep-alive's answer: the keep-alive
+// runs outside any exchange, at the top of the event loop, so the session tells it at once (the
+// logout) or at its next check (another PC's notice), in one box, and the program is off-line.
+struct KeepAliveCase {
+    sim::Outcome outcome;
+    int text;    // the box starts with it
+    int title;
+};
+
+void PrintTo(const KeepAliveCase& c, std::ostream* os)
+{
+    *os << "outcome " << int(c.outcome);
+}
+
+class KeepAliveAnswer : public LinkFixture, public ::testing::WithParamInterface<KeepAliveCase> {};
+
+TEST_P(KeepAliveAnswer, IsToldOnceAndEndsTheSession)
+{
+    useLink(LinkUnderTest::Modem);
+    expectModemQuestion();
+    ASSERT_TRUE(goOnLine());
+    gnIdleLimit = 0;
+    sim_->script().add(MSG_KEEP_ALIVE, GetParam().outcome);
+    script_->answer(dialogs::OK);
+    const int promptsBefore = promptCount();
+    link_->tmrAlive.setInterval(1000);
+    EnableIdleTimers(true);
+    // The events at the top of the loop, as the program's own loop runs them.
+    EXPECT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 10000)) << "the keep-alive's answer went untold";
+    ASSERT_EQ(promptCount(), promptsBefore + 1);
+    EXPECT_TRUE(lastPrompt()->text.startsWith(markerText(GetParam().text))) << lastPrompt()->text.toStdString();
+    EXPECT_EQ(lastPrompt()->title, markerText(GetParam().title));
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "the system ended the session itself";
+    EXPECT_FALSE(link_->tmrAlive.enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modem, KeepAliveAnswer,
+                         ::testing::Values(KeepAliveCase{sim::Outcome::ForcedLogout, kTextLoggedOut, kTitleLoggedOut},
+                                           KeepAliveCase{sim::Outcome::OtherUser, kTextOtherPcLoggedIn, kTitleOtherPc}));
+
 INSTANTIATE_TEST_SUITE_P(SerialAndModem, IdleLink, ::testing::Values(LinkUnderTest::Serial, LinkUnderTest::Modem),
                          [](const auto& info) { return std::string(linkName(info.param)); });
 

@@ -16,8 +16,18 @@ void Script::clear()
 
 Outcome Script::take(int msgId)
 {
+    return takeFirst(msgId, true);
+}
+
+Outcome Script::takeNamed(int msgId)
+{
+    return takeFirst(msgId, false);
+}
+
+Outcome Script::takeFirst(int msgId, bool anyMessage)
+{
     for (auto it = rules_.begin(); it != rules_.end(); ++it) {
-        if (it->msgId != kAnyMessage && it->msgId != msgId)
+        if (it->msgId != msgId && !(anyMessage && it->msgId == kAnyMessage))
             continue;
         const Outcome outcome = it->outcome;
         if (it->times > 0 && --it->times == 0)

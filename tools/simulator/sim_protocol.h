@@ -68,10 +68,14 @@ public:
     void add(int msgId, Outcome outcome, int times = 1);
     void clear();
     Outcome take(int msgId);
+    // The same by a rule that names msgId only: rules for any message are left to the requests.
+    Outcome takeNamed(int msgId);
     // A rule taken too early goes back to the front.
     void putBack(int msgId, Outcome outcome);
 
 private:
+    Outcome takeFirst(int msgId, bool anyMessage);
+
     struct Rule {
         int msgId;
         Outcome outcome;

@@ -341,8 +341,11 @@ Message Simulator::otherUserNotice() const
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
-    const Outcome outcome = message.msgId == kSessionId || message.msgId == kKeepAliveId ? Outcome::Accept
-                                                                                            : script_.take(message.msgId);
+    // A keep-alive is answered by a rule of its own only (another PC's notice or the logout in
+    // place of its answer).
+    const Outcome outcome = message.msgId == kSessionId     ? Outcome::Accept
+                            : message.msgId == kKeepAliveId ? script_.takeNamed(kKeepAliveId)
+                                                            : script_.take(message.msgId);
     if ((noticeOf(outcome) || outcome == Outcome::LateAck) && isUpload(message) && message.code != kCodeLast) {
         script_.putBack(message.msgId, outcome);
         return answerScripted(message, Outcome::Accept, transport, onTakeoverPort);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# install-deps.sh on this machine, which the build and the tests needed every package for:
+# its check finds nothing missing and it calls neither apt-get nor sudo. With one package
+# reported missing it installs that one alone.
+set -uo pipefail
+script=$1
+command -v dpkg-query >/dev/null || { echo "skipped: no dpkg-query (not a Debian machine)"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+# Stand-ins for apt-get and sudo that record each call and do nothing.
+mkdir -p "$work/bin"
+for tool in apt-get sudo; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$tool" "$work" >"$work/bin/$tool"
+  chmod +x "$work/bin/$tool"
+done
+calls() { cat "$work/calls" 2>/dev/null; }
+
+missing=$(PATH="$work/bin:$PATH" bash "$script" --check)
+code=$?
+[ "$code" = 0 ] && [ -z "$missing" ] || fail "--check: exit $code, missing: $(echo $missing)"
+[ -z "$(calls)" ] || fail "--check called: $(calls)"
+
+PATH="$work/bin:$PATH" bash "$script" || fail "the install ended with $?"
+[ -z "$(calls)" ] || fail "with every package installed it called: $(calls)"
+
+# dpkg-query as on a machine without gnumeric.
+rm -f "$work/calls"
+real_query=$(command -v dpkg-query)
+printf '#!/bin/sh\nfor name; do :; done\n[ "$name" = gnumeric ] && { echo not-installed; exit 0; }\nexec %s "$@"\n' "$real_query" \
+  >"$work/bin/dpkg-query"
+chmod +x "$work/bin/dpkg-query"
+missing=$(PATH="$work/bin:$PATH" bash "$script" --check)
+code=$?
+[ "$code" = 1 ] && [ "$missing" = gnumeric ] || fail "--check without gnumeric: exit $code, missing: $(echo $missing)"
+[ -z "$(calls)" ] || fail "--check called: $(calls)"
+PATH="$work/bin:$PATH" bash "$script" || fail "the install without gnumeric ended with $?"
+installs=$(calls | grep -c 'apt-get install')
+[ "$installs" = 1 ] && calls | grep -q 'apt-get install -y -qq gnumeric$' \
+  || fail "without gnumeric the calls were: $(calls)"
+
+[ "$failures" = 0 ] && echo "ok: nothing missing, no apt-get; one missing package installed alone"
+[ "$failures" = 0 ]
