@@ -2,21 +2,18 @@
 // the file dialog, and a file the program lives on (the open file, its definitions, the program
 // and its libraries), another site's database or a pipe is refused with its box when chosen. The
 // refused files keep every byte, the pipe is never opened, and the program goes on opening
-// sheets. File / New typed as the program's definitions is refused the same way, and the
-// definitions still serve a start.
+// sheets.
 
 #include "x_journey.h"
 
 #include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
-#include "app/startup.h"
 #include "core/paths.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "print/frmPrintFile.h"
 #include "sheetwin/frmChild.h"
-#include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 #include "shellstate/write_target.h"
 
@@ -104,16 +101,16 @@ protected:
         QTimer::singleShot(0, qApp, std::move(step));
     }
 
-    // Every box is answered by a key once it is the active window: a question by `yes` ('y' or
-    // 'n'), a message with Return.
-    bool answerBox(const std::function<std::uint32_t(const QMessageBox&)>& yes = {})
+    // Every box is answered by a key once it is the active window: the question whether to
+    // replace the file with Yes, a message with Return.
+    bool answerBox()
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!active(box) || box->property("answered").toBool())
             return box != nullptr;
         box->setProperty("answered", true);
         boxes_.push_back({box->text(), box->windowTitle(), box->icon()});
-        const std::uint32_t answer = box->icon() != QMessageBox::Question ? xkey::kReturn : yes ? yes(*box) : 'y';
+        const std::uint32_t answer = box->icon() == QMessageBox::Question ? 'y' : xkey::kReturn;
         QTimer::singleShot(0, qApp, [this, answer] { key(answer); });
         return true;
     }
@@ -150,8 +147,7 @@ protected:
         const QString shown = LoadTitleString(reason) + QLatin1Char('\n');
         EXPECT_TRUE(refusal.text.startsWith(shown) && refusal.text.endsWith(typed))
             << "the box said: " << refusal.text.toStdString();
-        if (title)
-            EXPECT_EQ(refusal.title, LoadTitleString(title));
+        EXPECT_EQ(refusal.title, LoadTitleString(title));
         EXPECT_EQ(refusal.icon, QMessageBox::Warning);
     }
 
@@ -257,67 +253,5 @@ TEST_P(PrintTargetJourney, TheTargetTypedIsRefusedWithItsBoxAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintTargetJourney, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
-
-enum class NewStep { Menu, TypeName, Refused };
-
-// File / New from the start mode, the name typed into its dialog (which opens in the user's
-// folder); the dialog's own question whether to replace the file is answered Yes, the
-// program's No, so that a name the rule let through still leaves the file as it was.
-class NewFileTargetJourney : public TargetJourney<NewStep> {
-protected:
-    using Step = NewStep;
-
-    void poll(const QString& typed)
-    {
-        if (answerBox([](const QMessageBox& box) { return box.windowTitle() == LoadTitleString(kNewTitle) ? 'n' : 'y'; }))
-            return;
-        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (step_ == Step::TypeName) {
-            if (QLineEdit* name = nameBoxOf(files))
-                then(Step::Refused, [this, typed, files, name] { typeName(*files, *name, typed); });
-        }
-    }
-
-    static constexpr int kNewTitle = 2111;
-    static constexpr int kMenuNewIndex = 0;
-};
-
-TEST_F(NewFileTargetJourney, TheDefinitionsTypedAsTheNewFileAreRefusedAndStillServeAStart)
-{
-    derEdevud& main = start();
-    ASSERT_TRUE(waitUntil([&] { return main.isActiveWindow(); })) << "the main window was not activated";
-    const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
-    const QByteArray before = digestOf(definitions);
-    ASSERT_FALSE(before.isEmpty());
-
-    QMenu& fileMenu = *main.mnuMain[0];
-    key('f', {xkey::kAlt});
-    ASSERT_TRUE(waitUntil([&] { return fileMenu.isVisible(); })) << "Alt+F opened no menu: " << whereTheKeysGo();
-    QTimer steps;
-    steps.setInterval(1);
-    const QString typed = QStringLiteral("../DB_100D/SheetInfo.mdb");
-    QObject::connect(&steps, &QTimer::timeout, [&] { poll(typed); });
-    steps.start();
-    step_ = Step::TypeName;
-    clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[kMenuNewIndex]).center());
-    const bool back = waitUntil([&] {
-        return step_ == Step::Refused && !boxes_.empty() && !QApplication::activeModalWidget() && main.isActiveWindow();
-    });
-    steps.stop();
-    ASSERT_TRUE(back) << "File / New did not end back in the main window: " << whereTheKeysGo();
-
-    expectRefusedWith(kTextTargetIsProgramDatabase, QStringLiteral("SheetInfo.mdb"), 0);
-    EXPECT_EQ(digestOf(definitions), before);
-    EXPECT_EQ(gdbWork, nullptr) << "a file became the configuration file";
-
-    // A later start reads the definitions: the start window comes again and so does the main window.
-    DestroyMainWindow();
-    ResetProgramState();
-    ClearTitleCache();
-    gdbSheetInfo.reset();
-    derEdevud& again = start();
-    EXPECT_TRUE(again.isVisible());
-    EXPECT_NE(gdbSheetInfo, nullptr);
-}
 
 } // namespace

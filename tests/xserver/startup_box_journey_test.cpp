@@ -108,8 +108,13 @@ TEST_P(StartupBoxJourney, TheBoxIsShownAndAnsweredAndTheProgramEndsWithoutAnAbor
     ASSERT_TRUE(shown && program.state() == QProcess::Running)
         << "no window of the program became active; it wrote: " << program.readAllStandardError().toStdString();
     screenshotOfScreen(QStringLiteral("StartupBox") + GetParam().name);
-    key(xkey::kReturn);
-    ASSERT_TRUE(waitUntil([&] { return program.state() == QProcess::NotRunning; })) << "the program did not end";
+    // The box may be active a moment before it takes keys: Return again while the program runs.
+    constexpr int kReturns = 30;
+    for (int sent = 0; sent < kReturns && program.state() != QProcess::NotRunning; ++sent) {
+        key(xkey::kReturn);
+        program.waitForFinished(1000);
+    }
+    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program did not end";
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
