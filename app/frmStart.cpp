@@ -5,14 +5,17 @@
 #include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -86,6 +89,77 @@ std::optional<std::uint8_t> userModeFromCommandLine()
         return std::nullopt;
     const QString next = vb::Mid(line, at + kSwitch.size(), 1);
     return vb::Val(next) != 0 ? 1 : 0;
+}
+
+// The tables every start and every sheet read from the definitions database.
+constexpr const char* kDefinitionTables[] = {
+    "lang_table", "sheet_draw", "mmc_text", "item_select", "item_default", "item_info", "BeforeEdit",
+    "KeyPressEdit", "AfterEdit", "TREE_TEXT", "LineType", "card_define", "device_define", "port_info",
+    "db_info", "version_info", "conv_db",
+};
+constexpr std::int16_t kAnyText = 2010;
+
+// No text of the definitions can say they are lost: the box is held here, in each language
+// the program offers (%1: the file).
+struct LostDefinitionsText {
+    std::uint8_t language;
+    const char* text;
+};
+constexpr LostDefinitionsText kDefinitionsUnreadable[] = {
+    {0, "The program's definitions database is missing or damaged, so the program cannot start:\n%1\n"
+    "Reinstall the program."},
+    {1, "프로그램의 정의 데이터베이스가 없거나 손상되어 프로그램을 시작할 수 없습니다:\n%1\n"
+    "프로그램을 다시 설치하십시오."},
+    {7, "Il database delle definizioni del programma manca o è danneggiato, quindi il programma non può "
+    "avviarsi:\n%1\nReinstallare il programma."},
+    {8, "La base de datos de definiciones del programa falta o está dañada, por lo que el programa no puede "
+    "iniciarse:\n%1\nVuelva a instalar el programa."},
+    {10, "База данных определений программы отсутствует или повреждена, поэтому программа не может "
+    "запуститься:\n%1\nПереустановите программу."},
+};
+
+// A sound database file that holds the definition tables and its texts: made gdbSheetInfo.
+bool definitionsOpened(const QString& path)
+{
+    if (!IsRegularFile(path))
+        return false;
+    gdbSheetInfo = db::Database::open(path);
+    if (!gdbSheetInfo->isIntact())
+        return false;
+    for (const char* table : kDefinitionTables) {
+        if (!gdbSheetInfo->hasTable(QLatin1String(table)))
+            return false;
+    }
+    LoadTitleString(kAnyText);   // reads every text of the language: a damaged table throws here
+    return true;
+}
+
+QString lostDefinitionsText()
+{
+    for (const LostDefinitionsText& lost : kDefinitionsUnreadable) {
+        if (lost.language == gnLanguage)
+            return QString::fromUtf8(lost.text);
+    }
+    return QString::fromUtf8(kDefinitionsUnreadable[0].text);
+}
+
+// False, with the box that names the file told, when the definitions cannot serve the program.
+bool openDefinitions()
+{
+    const QString path = dbDir() + QStringLiteral("/SheetInfo.mdb");
+    bool opened = false;
+    try {
+        opened = definitionsOpened(path);
+    } catch (const std::exception&) {
+        opened = false;
+    }
+    if (opened)
+        return true;
+    gdbSheetInfo.reset();
+    ClearTitleCache();
+    dialogs::msgBox(lostDefinitionsText().arg(QDir::toNativeSeparators(path)),
+                    dialogs::OKOnly | dialogs::Critical);
+    return false;
 }
 
 // The leading number of a stored text as a byte; 0 when nothing is stored or it does not fit.
@@ -189,14 +263,15 @@ bool frmStart::load()
     gnLanguage = storedByte(QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"));
     ansi::setCodePageForLanguage(gnLanguage);
     ui_language::apply(gnLanguage);
+    if (!openDefinitions())
+        return false;
     try {
-        gdbSheetInfo = db::Database::open(dbDir() + QStringLiteral("/SheetInfo.mdb"));
         QSettings perUser(QSettings::UserScope, QStringLiteral("VIZIZAVUZ"));
         perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), QString::number(gnLanguage));
         if (!QFile::exists(commLinkDbPath()))
             CreateLinkDatabase(commLinkDbPath());
         gdbLinkInfo = db::Database::open(commLinkDbPath());
-    } catch (const db::Error& e) {
+    } catch (const std::exception& e) {
         dialogs::msgBox(QString::fromUtf8(e.what()), dialogs::OKOnly | dialogs::Critical);
         return false;
     }

@@ -18,6 +18,7 @@
 #include "sheetwin/sheet_commands.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/write_target.h"
 
 #include <QAction>
 #include <QDir>
@@ -222,21 +223,41 @@ void createNewDatabase()
     SetMainMode(2);
 }
 
+void tellWithPath(std::int16_t textId, const QString& path)
+{
+    dialogs::msgBox(LoadTitleString(textId) + u'\n' + QDir::toNativeSeparators(path), dialogs::OKOnly | dialogs::Exclamation);
+}
+
 // A name that is a link leading to no file (its target gone, or links in a loop) neither opens
 // nor is replaced by a new file: it is told; false then.
 bool notABrokenLinkOrTold(const QString& path)
 {
     if (IdentityOf(path) || !NameIsTaken(path))
         return true;
-    dialogs::msgBox(LoadTitleString(kTextBrokenLink) + u'\n' + QDir::toNativeSeparators(path),
-                    dialogs::OKOnly | dialogs::Exclamation);
+    tellWithPath(kTextBrokenLink, path);
     return false;
+}
+
+// A name that may not become the configuration file is told, before any question about it;
+// false then. Opened or made, the file takes the sheets' saves: it is never one the program
+// lives on.
+bool usableNameOrTold(const QString& path, bool opening)
+{
+    if (!notABrokenLinkOrTold(path))
+        return false;
+    if (opening && IdentityOf(path) && !IsRegularFile(path)) {
+        tellWithPath(kTextNotOrdinaryFile, path);
+        return false;
+    }
+    if (const std::optional<std::int16_t> refusal = DatabaseTargetRefusal(path)) {
+        tellWithPath(*refusal, path);
+        return false;
+    }
+    return true;
 }
 
 void openChosenFile()
 {
-    if (!notABrokenLinkOrTold(gsDbPath))
-        return;
     if (QFileInfo::exists(gsDbPath)) {
         if (!writableOrTold(gsDbPath))
             return;
@@ -273,8 +294,6 @@ void treeTakesTheKeys(derEdevud& window)
 
 void createChosenFile()
 {
-    if (!notABrokenLinkOrTold(gsDbPath))
-        return;
     if (QFileInfo::exists(gsDbPath)
         && dialogs::msgBox(LoadTitleString(2110), dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2,
                            LoadTitleString(2111))
@@ -360,11 +379,12 @@ void ShowFileDialog(std::int16_t index)
                                       : dialogs::saveFileName(title, userDbDir(), filter);
     if (derEdevud* window = MainWindow())
         window->SetFrameEnabled(true);
-    if (chosen.isEmpty()) {
+    const QString path = withConfigurationExtension(chosen);
+    if (chosen.isEmpty() || !usableNameOrTold(path, index == 1)) {
         gnTransferMode = 0;
         return;
     }
-    gsDbPath = withConfigurationExtension(chosen);
+    gsDbPath = path;
     if (index == 1)
         openChosenFile();
     else

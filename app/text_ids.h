@@ -9,6 +9,7 @@ inline constexpr std::int16_t kTextDamagedFile = 9700;       // File / Open of a
 inline constexpr std::int16_t kTextReadOnlyFile = 9851;
 inline constexpr std::int16_t kTextReadOnlyFolder = 9801;   // followed by the folder's path
 inline constexpr std::int16_t kTextBrokenLink = 9966;       // followed by the path: a link leading to no file
+inline constexpr std::int16_t kTextNotOrdinaryFile = 9556;  // followed by the path: File / Open of a pipe, device...
 inline constexpr std::int16_t kTextTransferError = 9540;     // a bulk transfer stopped by an error
 inline constexpr std::int16_t kTextTableNotRead = 9580;     // followed by the path of the file
 

@@ -7,6 +7,7 @@
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
+#include "shellstate/write_target.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,7 +260,8 @@ TConversionReport ConvertDatabaseTables(const QString& target, const TConversion
 bool ConvertOlderDatabase(const QString& target, const TConversionSource& source,
                           const TConversionProgress& progress, TConversionReport& report)
 {
-    const QString work = CreateTemporaryBeside(target, QStringLiteral("conversion"));
+    // A name the program lives on is never written (write_target's rule), then or at the rename.
+    const QString work = DatabaseTargetRefusal(target) ? QString() : CreateTemporaryBeside(target, QStringLiteral("conversion"));
     bool converted = false;
     if (!work.isEmpty()) {
         try {
@@ -270,6 +272,7 @@ bool ConvertOlderDatabase(const QString& target, const TConversionSource& source
             converted = false;
         }
         std::error_code error;
+        converted = converted && !DatabaseTargetRefusal(target);
         if (converted) {
             db::Database::removeLogsOf(target);   // an earlier file's log would be taken in
             std::filesystem::rename(work.toStdString(), target.toStdString(), error);

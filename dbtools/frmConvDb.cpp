@@ -2,12 +2,14 @@
 
 #include "core/dialogs.h"
 #include "core/paths.h"
+#include "core/regular_file.h"
 #include "dbtools/frmUpgrade.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/temporary_files.h"
 #include "shellstate/text_lookup.h"
+#include "shellstate/write_target.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,6 +47,8 @@ constexpr int kTextTemporaryFolderMissing = 9565;
 constexpr int kTextTemporaryFolderFailed = 9566;
 constexpr int kTextSomeNotConverted = 9653;
 constexpr int kTextRowsWithoutPort = 9925;
+constexpr int kTextFolderTakesNoFile = 9557;   // followed by the folder
+constexpr int kTextBrokenLink = 9966;          // followed by the path
 const QString kExtension = QStringLiteral("dpl");
 
 // The new card for slot 2 by the index of cboCard: None, AXIO3, AXIO4(AA).
@@ -134,6 +138,23 @@ QString temporaryFolderText(int error)
     default:
         return text(kTextTemporaryFolderFailed);
     }
+}
+
+// The target lies beside the source: a folder that takes no new file (a write-protected
+// medium) and a name the program lives on are told before anything is written; false then.
+bool targetUsableOrTold(const QString& target)
+{
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isWritable()) {
+        dialogs::msgBox(text(kTextNotConverted) + u'\n' + text(kTextFolderTakesNoFile) + u'\n' + folder,
+                        dialogs::OKOnly | dialogs::Critical);
+        return false;
+    }
+    if (const std::optional<std::int16_t> refusal = DatabaseTargetRefusal(target)) {
+        dialogs::msgBox(text(*refusal) + u'\n' + target, dialogs::OKOnly | dialogs::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -251,7 +272,10 @@ void frmConvDb::cmdSource_Click()
 void frmConvDb::chooseSource(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
-        dialogs::msgBox(text(kTextNoFile), dialogs::OKOnly | dialogs::Information);
+        // A link that leads nowhere (its target gone, or links in a loop) is told as such.
+        const bool brokenLink = NameIsTaken(path);
+        dialogs::msgBox(brokenLink ? text(kTextBrokenLink) + u'\n' + path : text(kTextNoFile),
+                        brokenLink ? dialogs::OKOnly | dialogs::Exclamation : dialogs::OKOnly | dialogs::Information);
         source_.Path.clear();
         discardCopy();
     } else {
@@ -403,6 +427,8 @@ void frmConvDb::startConversion()
         dialogs::msgBox(text(kTextNameRefused), dialogs::OKOnly | dialogs::Information);
         return;
     }
+    if (!targetUsableOrTold(target))
+        return;
     if (QFileInfo::exists(target)
         && dialogs::msgBox(text(kTextTargetExists) + u'\n' + text(kTextOverwrite), dialogs::YesNo | dialogs::Question)
                != dialogs::Yes)

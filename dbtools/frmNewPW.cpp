@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -27,10 +28,29 @@ constexpr std::int16_t kOldestVersion = 100;
 constexpr std::int16_t kNewestVersion = 175;
 constexpr int kTextNotCreated = 9532;
 constexpr int kTextNotCreatedDiskFull = 9965;
+constexpr int kTextFolderTakesNoFile = 9557;   // followed by the folder
+constexpr int kTextNotCreatedBecause = 9558;   // followed by the system's reason
 
 QString text(int id)
 {
     return LoadTitleString(std::int16_t(id));
+}
+
+// What the box says when no file was made: the reason, then the name typed.
+QString notMadeMessage(const NewFileOutcome& outcome, const QString& path)
+{
+    switch (outcome.result) {
+    case NewFileResult::Refused:
+        return text(*outcome.refusal) + u'\n' + path;
+    case NewFileResult::DiskFull:
+        return text(kTextNotCreatedDiskFull) + u'\n' + path;
+    case NewFileResult::FolderTakesNoFile:
+        return text(kTextNotCreated) + u'\n' + text(kTextFolderTakesNoFile) + u'\n' + QFileInfo(path).absolutePath();
+    default:
+        if (!outcome.systemReason.isEmpty())
+            return text(kTextNotCreatedBecause) + u'\n' + outcome.systemReason + u'\n' + path;
+        return text(kTextNotCreated) + u'\n' + path;
+    }
 }
 
 // The busy pointer while OK works; the normal one again on every way out.
@@ -245,14 +265,13 @@ void frmNewPW::cmdOk_Click()
     }
     BusyPointer working;
     const QString chosenPath = gsDbPath;
-    const NewFileResult result = CreateNewDatabaseFile({cboCountry->currentText().trimmed(),
+    const NewFileOutcome outcome = CreateNewDatabaseFile({cboCountry->currentText().trimmed(),
                                                         cboSystem->currentText().trimmed(),
                                                         txtPassword->text().trimmed(), gbOnLine != -1});
-    created_ = result == NewFileResult::Made;
+    created_ = outcome.result == NewFileResult::Made;
     working.release();
     if (!created_) {
-        const int reason = result == NewFileResult::DiskFull ? kTextNotCreatedDiskFull : kTextNotCreated;
-        dialogs::msgBox(text(reason) + '\n' + chosenPath, dialogs::OKOnly | dialogs::Critical);
+        dialogs::msgBox(notMadeMessage(outcome, chosenPath), dialogs::OKOnly | dialogs::Critical);
         leaveUnmade();
         return;
     }

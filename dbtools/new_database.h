@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // What the identity record of the new file holds; the version, country and system id are
 // gnDbVersion, gnCountry and gnSystemId.
@@ -17,9 +18,17 @@ struct TNewFile {
     bool ShowProgress = false;
 };
 
-enum class NewFileResult { Made, DiskFull, Failed };
+// Why a file was not made: Refused, a name the program lives on (write_target's rule); DiskFull,
+// a write failed for want of room; FolderTakesNoFile, the folder is read-only or not ours to
+// write; Failed, anything else.
+enum class NewFileResult { Made, Refused, DiskFull, FolderTakesNoFile, Failed };
+
+struct NewFileOutcome {
+    NewFileResult result = NewFileResult::Failed;
+    std::optional<std::int16_t> refusal;   // Refused: the text id that says why
+    QString systemReason;                  // Failed: what the system said, when it said anything
+};
 
 // Made: the file exists at gsDbPath and is gdbWork. Otherwise nothing is left at the temporary
-// name, a file that was at the path and the current database are as they were; DiskFull when
-// a write failed because the disk is full.
-NewFileResult CreateNewDatabaseFile(const TNewFile& file);
+// name, a file that was at the path and the current database are as they were.
+NewFileOutcome CreateNewDatabaseFile(const TNewFile& file);

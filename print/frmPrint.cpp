@@ -1,5 +1,6 @@
 #include "print/frmPrint.h"
 
+#include "core/dialogs.h"
 #include "core/vb.h"
 #include "print/card_ports.h"
 #include "print/frmSelect.h"
@@ -12,6 +13,7 @@
 #include "printdoc/print_control.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
+#include "shellstate/write_target.h"
 
 #include <QEvent>
 #include <QKeySequence>
@@ -26,6 +28,16 @@
 #include <initializer_list>
 
 namespace {
+
+// A file the printer dialog chose to print into takes write_target's rule: one the program
+// lives on, or a database, is told and not written.
+bool printFileMayBeWritten(const QString& file)
+{
+    const std::optional<std::int16_t> refusal = WriteTargetRefusal(file);
+    if (refusal)
+        dialogs::msgBox(LoadTitleString(*refusal) + u'\n' + file, dialogs::OKOnly | dialogs::Exclamation);
+    return !refusal;
+}
 
 using namespace print_text;
 
@@ -293,7 +305,7 @@ void frmPrint::mnuPrint1_Click(int index)
     switch (index) {
     case kPrintItem:
         if (vpPrint->PageCount() > 0)
-            vpPrint->PrintDoc();
+            vpPrint->PrintDoc(printFileMayBeWritten);
         break;
     case kPageSetupItem: vpPrint->PageSetup(); break;
     case kSelectRangeItem: showRangeSelection(); break;

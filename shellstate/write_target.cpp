@@ -56,9 +56,10 @@ std::vector<ProtectedName> protectedNames()
     const QDir folder(dbDir());
     for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
         names.push_back({folder.filePath(entry), kTextTargetIsProgramDatabase});
-    addWithLogs(names, gsDbPath, kTextTargetIsOpenFile);
     if (gdbWork)
         addWithLogs(names, gdbWork->path(), kTextTargetIsOpenFile);
+    for (const QString& image : programImageFiles())
+        names.push_back({image, kTextTargetIsProgramFile});
     return names;
 }
 
@@ -83,19 +84,61 @@ std::optional<std::int16_t> refusalOfName(const QString& path, const std::vector
     return std::nullopt;
 }
 
+QByteArray leadingBytes(const QString& path, qint64 count)
+{
+    QFile file;
+    return OpenRegularFile(file, path) ? file.read(count) : QByteArray();
+}
+
+bool isInside(const QString& file, const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return !canonical.isEmpty() && file.startsWith(canonical + u'/');
+}
+
+// A file of the program's folder that the program runs or shows: a program or a library (by
+// its first bytes or its execute bits) anywhere in it but among the user's files, a help file.
+bool isProgramFile(const QString& path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty() || !isInside(file, programDir()) || isInside(file, userDbDir()))
+        return false;
+    if (isInside(file, programDir() + QStringLiteral("/help")))
+        return true;
+    const QFile::Permissions kExecutable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QByteArray start = leadingBytes(file, 4);
+    return start == QByteArrayLiteral("\x7f" "ELF") || start.startsWith("#!") || (QFileInfo(file).permissions() & kExecutable);
+}
+
+// A database by its first bytes: the header every SQLite file begins with.
+bool holdsDatabase(const QString& path)
+{
+    static const QByteArray kHeader("SQLite format 3", 16);
+    return leadingBytes(path, kHeader.size()) == kHeader;
+}
+
 } // namespace
 
-std::optional<std::int16_t> WriteTargetRefusal(const QString& path)
+std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path)
 {
     const std::vector<ProtectedName> names = protectedNames();
     if (const std::optional<FileIdentity> identity = IdentityOf(path)) {
         if (!IsRegularFile(path))
             return kTextTargetNotOrdinary;
-        return refusalOfIdentity(*identity, names);
+        if (const std::optional<std::int16_t> refusal = refusalOfIdentity(*identity, names))
+            return refusal;
+        return isProgramFile(path) ? std::optional(kTextTargetIsProgramFile) : std::nullopt;
     }
     if (NameIsTaken(path))   // a link that leads to no file, or round in a loop
         return kTextTargetNotOrdinary;
     return refusalOfName(path, names);
+}
+
+std::optional<std::int16_t> WriteTargetRefusal(const QString& path)
+{
+    if (const std::optional<std::int16_t> refusal = DatabaseTargetRefusal(path))
+        return refusal;
+    return holdsDatabase(path) ? std::optional(kTextTargetIsDatabase) : std::nullopt;
 }
 
 bool OpenWriteTarget(QFile& file, const QString& path, std::optional<std::int16_t>& refusal)

@@ -1,9 +1,11 @@
 #pragma once
-// The files the program writes where the technician says (a printout) or into its own folder
-// (the verification report, the dump file). Such a target is written only when it is an
-// ordinary file and none the program lives on: not the database file that is open, not the
-// work database, nothing in the folder of the program's databases (nor a journal beside one
-// of them). A link or a hard link to such a file is that file.
+// The files the program writes where the technician says (a printout, a new or converted
+// configuration file) or into its own folder (the verification report, the dump file, the
+// logs). Such a target is written only when it is an ordinary file and none the program lives
+// on: not the database file that is open, not the work database, nothing in the folder of the
+// program's databases (nor a journal beside one of them), not the program itself (its
+// executable, its libraries, the programs and help files of its folder). A printout never
+// replaces a database. A link or a hard link to such a file is that file.
 
 #include <QFile>
 #include <QString>
@@ -14,9 +16,16 @@
 inline constexpr std::int16_t kTextTargetIsOpenFile = 9961;
 inline constexpr std::int16_t kTextTargetIsProgramDatabase = 9962;
 inline constexpr std::int16_t kTextTargetNotOrdinary = 9963;   // a pipe, device, socket, folder, broken link
+inline constexpr std::int16_t kTextTargetIsProgramFile = 9554;   // the executable, a library, a help file
+inline constexpr std::int16_t kTextTargetIsDatabase = 9555;      // a printout over a database
 
-// The text id that says why `path` may not be written; nothing when it may.
+// The text id that says why a printout, report, dump or log may not be written at `path`;
+// nothing when it may.
 std::optional<std::int16_t> WriteTargetRefusal(const QString& path);
+
+// The same for a configuration database made or opened at `path` (File / New, File / Open, a
+// download into a new file, the conversion's target): it may replace another database.
+std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path);
 
 // Opens the target for writing from its start, without waiting on a pipe or a device. False,
 // with `file` closed, when it cannot be; `refusal` then holds the text id of the reason when

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <link.h>
+
 namespace {
 QString& programDirOverride()
 {
@@ -29,4 +31,19 @@ QString dbDir()
 QString userDbDir()
 {
     return programDir() + QStringLiteral("/DB_USER");
+}
+
+QStringList programImageFiles()
+{
+    QStringList files;
+    if (QCoreApplication::instance())
+        files.append(QCoreApplication::applicationFilePath());
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                static_cast<QStringList*>(data)->append(QString::fromLocal8Bit(info->dlpi_name));
+            return 0;
+        },
+        &files);
+    return files;
 }

@@ -2,6 +2,7 @@
 // The program folder and the data folders beside it.
 
 #include <QString>
+#include <QStringList>
 
 // The folder of the executable, unless setProgramDir() named another (tests).
 QString programDir();
@@ -12,3 +13,6 @@ void setProgramDir(const QString& dir);
 QString dbDir();
 // The user's configuration files.
 QString userDbDir();
+
+// The files this process runs from: its executable and every shared library it has loaded.
+QStringList programImageFiles();

@@ -284,9 +284,12 @@ bool PrintControl::render(QPrinter* device) const
     return painter.end();
 }
 
-bool PrintControl::PrintDoc()
+bool PrintControl::PrintDoc(const std::function<bool(const QString& file)>& fileMayBeWritten)
 {
     if (PageCount() == 0 || !askPrinter(printer_, window()))
+        return false;
+    const QString file = printer_.outputFileName();
+    if (!file.isEmpty() && fileMayBeWritten && !fileMayBeWritten(file))
         return false;
     return render(&printer_);
 }

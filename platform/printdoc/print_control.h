@@ -75,8 +75,9 @@ public:
     QStringList pageLines(int page) const;
 
     // Prints the document on the printer the printer dialog chooses; false when there is no
-    // page or the user cancelled.
-    bool PrintDoc();
+    // page, the user cancelled, or `fileMayBeWritten` refused the file the dialog chose to print
+    // into.
+    bool PrintDoc(const std::function<bool(const QString& file)>& fileMayBeWritten = {});
     // The page setup dialog: paper, margins and orientation stay with the control.
     void PageSetup();
     // Writes the document as a PDF file with the printer's page; false when the file cannot

@@ -11,8 +11,14 @@
 #include "db/db.h"
 #include "shellstate/shell_globals.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
+
+#include <string>
 
 namespace {
 
@@ -36,6 +42,14 @@ protected:
         file->execute(QString("UPDATE file_info SET System_id = %1").arg(systemId));
         file->close();
         return path;
+    }
+
+    static QByteArray digestOf(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
 
     derEdevud* window_ = nullptr;
@@ -128,6 +142,60 @@ TEST_F(FileDialogTest, NewOnAnExistingFileAsksBeforeReplacingIt)
                                           .title = text(2111),
                                           .style = dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2})));
     EXPECT_TRUE(user.finished());
+}
+
+// File / New and File / Open never take a file the program lives on: its databases, the
+// programs and libraries of its folder, the running program (by any name), refused with the text that says why before any
+// question; the file keeps its bytes and no name becomes the configuration file.
+TEST_F(FileDialogTest, NewAndOpenRefuseTheProgramsOwnFilesBeforeAnyQuestion)
+{
+    QFile script(pathOf("setup.sh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n");
+    script.close();
+    const QString library = pathOf("libcorv_grid.so");
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/libcorv_grid.so", library));
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), pathOf("DB_USER/running.dpl")));
+    struct Refused {
+        const char* what;
+        QString typed;
+        int refusal;
+    };
+    const Refused names[] = {
+        {"the definitions", pathOf("DB_100D/SheetInfo.mdb"), 9962},
+        {"the template", pathOf("DB_100D/D100pInit.mdb"), 9962},
+        {"a new name among the program's databases", pathOf("DB_100D/site.dpl"), 9962},
+        {"a program of its folder", pathOf("setup.sh"), 9554},
+        {"a library in the program's folder", library, 9554},
+        {"the running program by a link", pathOf("DB_USER/running.dpl"), 9554},
+    };
+    for (const Refused& name : names) {
+        const QByteArray before = QFile::exists(name.typed) ? digestOf(name.typed) : QByteArray();
+        for (const int command : {0, 1}) {
+            SCOPED_TRACE(std::string(name.what) + (command == 0 ? ", File / New" : ", File / Open"));
+            dialogs::Script user;
+            user.file(name.typed).answer(dialogs::OK);
+            ShowFileDialog(std::int16_t(command));
+            EXPECT_THAT(user.prompts(), ElementsAre(_, IsMessage({.text = text(name.refusal) + "\n" + name.typed,
+                                                                  .style = dialogs::OKOnly | dialogs::Exclamation})));
+            EXPECT_EQ(gsDbPath, "");
+            EXPECT_FALSE(gdbWork);
+            EXPECT_EQ(QFile::exists(name.typed) ? digestOf(name.typed) : QByteArray(), before);
+        }
+    }
+}
+
+// File / Open of a pipe names it and says it is no ordinary file; nothing waits on it.
+TEST_F(FileDialogTest, OpenOfAPipeNamesItAsNoOrdinaryFile)
+{
+    const QString pipe = pathOf("DB_USER/site.dpl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    dialogs::Script user;
+    user.file(pipe).answer(dialogs::OK);
+    ShowFileDialog(1);
+    EXPECT_THAT(user.prompts(), ElementsAre(_, IsMessage({.text = text(9556) + "\n" + pipe,
+                                                          .style = dialogs::OKOnly | dialogs::Exclamation})));
+    EXPECT_FALSE(gdbWork);
 }
 
 } // namespace

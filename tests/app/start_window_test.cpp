@@ -8,10 +8,15 @@
 #include "core/wait.h"
 #include "db/db.h"
 #include "shellstate/command_line.h"
+#include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <string>
 #include <QLabel>
 
 namespace {
@@ -129,15 +134,67 @@ TEST_F(StartWindowTest, TheLinkDatabaseIsCreatedOnceWithItsTable)
     EXPECT_EQ(sites->field("address").toText(), "Head office");
 }
 
-TEST_F(StartWindowTest, AMissingDefinitionsDatabaseEndsTheStart)
+// Definitions the program cannot read end the start with one box that names the file and says
+// to reinstall, in the language chosen; no exception leaves the start, no window is left.
+struct LostDefinitions {
+    const char* name;
+    std::function<void(const QString& path)> damage;
+};
+
+void overwriteFrom(const QString& path, qint64 at, const QByteArray& bytes)
 {
-    QFile::remove(pathOf("DB_100D/SheetInfo.mdb"));
-    dialogs::Script user;
-    user.answer(dialogs::OK);
-    EXPECT_FALSE(Main());
-    ASSERT_EQ(user.prompts().size(), 1u);
-    EXPECT_EQ(user.prompts()[0].style & 0x70, int(dialogs::Critical));
-    EXPECT_EQ(StartWindow(), nullptr);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(at);
+    file.write(bytes);
+}
+
+TEST_F(StartWindowTest, DefinitionsMissingWrongOrDamagedEndTheStartWithTheReinstallBox)
+{
+    const LostDefinitions cases[] = {
+        {"missing", [](const QString& path) { QFile::remove(path); }},
+        {"a configuration file in their place",
+         [this](const QString& path) {
+             QFile::remove(path);
+             QFile::copy(pathOf("DB_100D/D100pInit.mdb"), path);
+         }},
+        {"pages overwritten", [](const QString& path) { overwriteFrom(path, 8192, QByteArray(64 * 1024, '\x5a')); }},
+        {"cut short", [](const QString& path) { QFile(path).resize(QFileInfo(path).size() / 3); }},
+        {"no database at all", [](const QString& path) {
+             QFile::remove(path);
+             overwriteFrom(path, 0, "plain text");
+         }},
+    };
+    const QString path = pathOf("DB_100D/SheetInfo.mdb");
+    const QString original = pathOf("SheetInfo.original");
+    ASSERT_TRUE(QFile::copy(path, original));
+    for (const LostDefinitions& lost : cases) {
+        for (const std::uint8_t language : {std::uint8_t(0), std::uint8_t(8)}) {
+            SCOPED_TRACE(std::string(lost.name) + ", language " + std::to_string(language));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(original, path));
+            lost.damage(path);
+            RegSetString(HKEY_LOCAL_MACHINE, gsRegKey + "FORMDEF", "USE_LANG", QString::number(language));
+            dialogs::Script user;
+            user.answer(dialogs::OK);
+            EXPECT_FALSE(Main());
+            ASSERT_EQ(user.prompts().size(), 1u);
+            const QString shown = user.prompts()[0].text;
+            EXPECT_EQ(user.prompts()[0].style & 0x70, int(dialogs::Critical));
+            EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(language == 0 ? "Reinstall the program" : "Vuelva a instalar el programa"))
+                << shown.toStdString();
+            EXPECT_EQ(StartWindow(), nullptr);
+            EXPECT_EQ(gdbSheetInfo, nullptr);
+            ResetProgramState();
+        }
+    }
+    // The same folder with its definitions whole starts again.
+    dialogs::Script none;
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(original, path));
+    EXPECT_TRUE(Main());
+    EXPECT_NE(StartWindow(), nullptr);
 }
 
 } // namespace

@@ -166,7 +166,7 @@ bool makeNewFile(const QString& folder)
 {
     gnDbVersion = 175;
     gsDbPath = QDir(folder).filePath(QStringLiteral("new.dpl"));
-    return CreateNewDatabaseFile({QStringLiteral("KOREA"), QStringLiteral("SITE"), QStringLiteral("1234")})
+    return CreateNewDatabaseFile({QStringLiteral("KOREA"), QStringLiteral("SITE"), QStringLiteral("1234")}).result
            == NewFileResult::Made;
 }
 

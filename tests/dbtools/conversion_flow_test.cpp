@@ -20,7 +20,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +44,40 @@ QByteArray bytesOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A folder in which nobody, root included, makes a file while this lives; not made where the
+// file system or the user cannot set the flag.
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY))
+    {
+        made_ = fd_ >= 0 && setFlag(true);
+    }
+    ~ImmutableFolder()
+    {
+        if (made_)
+            setFlag(false);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool made() const { return made_; }
+
+private:
+    bool setFlag(bool on)
+    {
+        int flags = 0;
+        if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    int fd_ = -1;
+    bool made_ = false;
+};
 
 class ConversionStartTest : public ConversionTest {
 protected:
@@ -164,6 +202,43 @@ TEST_F(ConversionStartTest, NoAnswerToTheOverwriteQuestionWritesNothing)
     startWithName("site");
     EXPECT_EQ(bytesOf(target), before);
     EXPECT_EQ(userFiles(), QStringList({"site.dpl", "veltrix.dpl"}));
+    EXPECT_TRUE(window_->isVisible());
+}
+
+// The target beside a source among the program's databases is refused before the question
+// whether to replace it: the definitions keep their bytes.
+TEST_F(ConversionStartTest, ATargetAmongTheProgramsDatabasesIsRefusedBeforeAnyQuestion)
+{
+    source_ = pathOf("DB_100D/veltrix.dpl");
+    ASSERT_TRUE(copyWritable(QStringLiteral(CORV_OLD_SYSTEM_FILE), source_));
+    acceptFixtureSource();
+    const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
+    const QByteArray before = bytesOf(definitions);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("SheetInfo.mdb");
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9962) + "\n" + definitions,
+                                                       .style = dialogs::OKOnly | dialogs::Exclamation})));
+    EXPECT_EQ(bytesOf(definitions), before);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(gsDbPath.isEmpty());
+}
+
+// A source on a medium that takes no new file (here a folder made immutable, which even root
+// cannot write) is told as such before anything is written.
+TEST_F(ConversionStartTest, ASourceFolderThatTakesNoNewFileIsToldBeforeTheRun)
+{
+    acceptFixtureSource();
+    const QString folder = pathOf("DB_USER");
+    ImmutableFolder locked(folder);
+    if (!locked.made())
+        GTEST_SKIP() << "this file system or user cannot make a folder immutable";
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName("site");
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9651) + "\n" + text(9557) + "\n" + folder,
+                                                       .style = dialogs::OKOnly | dialogs::Critical})));
+    EXPECT_EQ(userFiles(), QStringList({"veltrix.dpl"}));
     EXPECT_TRUE(window_->isVisible());
 }
 

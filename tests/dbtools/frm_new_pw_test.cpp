@@ -205,9 +205,14 @@ TEST_F(NewDatabaseTest, TheCountryDecidesTheWbsType)
 {
     for (const auto& [country, wbs] : {std::pair{"Korea", 1}, std::pair{"Italy", 0}}) {
         SCOPED_TRACE(country);
+        // The file made before is closed, as File / Close does, and replaced.
+        if (gdbWork) {
+            gdbWork->close();
+            gdbWork.reset();
+        }
         dialogs::Script user;
         if (QFile::exists(path_))
-            user.answer(dialogs::Yes);   // the file made before, current now, is replaced
+            user.answer(dialogs::Yes);
         user.answer(dialogs::Yes);
         fileNew(user, [name = country](frmNewPW& window) {
             window.cboCountry->setCurrentText(name);
@@ -227,11 +232,13 @@ TEST_F(NewDatabaseTest, AFileThatCannotBeMadeLeavesEverythingAsItWas)
         const char* what;
         std::function<void()> arrange;
         QString path;
+        int text;                // 9558 goes on with what the system said
+        const char* systemSaid;  // a part of it
     };
     const FailureCase cases[] = {
-        {"template missing", [&] { QFile::remove(newest); }, {}},
-        {"no such folder", [] {}, pathOf("DB_USER/gone/new.dpl")},
-        {"a failing plan write", [&] { db::Database::open(newest)->execute("DROP TABLE 724"); }, {}},
+        {"template missing", [&] { QFile::remove(newest); }, {}, 9558, "D100pInit.mdb"},
+        {"no such folder", [] {}, pathOf("DB_USER/gone/new.dpl"), 9532, ""},
+        {"a failing plan write", [&] { db::Database::open(newest)->execute("DROP TABLE 724"); }, {}, 9558, "724"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,7 +259,9 @@ TEST_F(NewDatabaseTest, AFileThatCannotBeMadeLeavesEverythingAsItWas)
         user.answer(dialogs::Yes).answer(dialogs::OK);
         fileNew(user, [](frmNewPW& window) { enterPasscodes(window, "Zq9x", "Zq9x"); }, target);
         ASSERT_FALSE(user.prompts().empty());
-        EXPECT_EQ(user.prompts().back().text, text(9532) + "\n" + target);
+        const QString shown = user.prompts().back().text;
+        EXPECT_TRUE(shown.startsWith(text(c.text) + "\n") && shown.endsWith("\n" + target)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.systemSaid)) << shown.toStdString();
         QFile existing(path_);
         ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
         EXPECT_EQ(existing.readAll(), before);

@@ -26,6 +26,7 @@
 
 namespace {
 
+using ::testing::_;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -174,6 +175,28 @@ TEST_F(ConversionTest, ANameWithoutADotGetsTheExtensionBeforeTheExistenceTest)
     user.input("Ab12");
     chooseSource(user, pathOf("DB_USER/veltrix"));
     EXPECT_EQ(window_->source().Path, source_);
+}
+
+// A source name that is a link leading to no file is told as such, with its name; a name
+// where nothing stands does not exist.
+TEST_F(ConversionTest, ALinkLeadingNowhereIsToldAsSuchNotAsMissing)
+{
+    const QString loop = pathOf("DB_USER/loop.dpl");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString dangling = pathOf("DB_USER/moved.dpl");
+    ASSERT_TRUE(QFile::link(pathOf("DB_USER/gone.dpl"), dangling));
+    for (const QString& path : {loop, dangling}) {
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        chooseSource(user, path);
+        EXPECT_THAT(user.prompts(), ElementsAre(_, IsMessage({.text = text(9966) + "\n" + path,
+                                                              .style = dialogs::OKOnly | dialogs::Exclamation})));
+        EXPECT_TRUE(window_->source().Path.isEmpty());
+    }
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    chooseSource(user, pathOf("DB_USER/none.dpl"));
+    EXPECT_THAT(user.prompts(), ElementsAre(_, IsMessage({.text = text(9151), .style = dialogs::OKOnly | dialogs::Information})));
 }
 
 TEST_F(ConversionTest, AFileInUseByNoRecordIsRefusedSilently)

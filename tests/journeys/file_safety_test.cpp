@@ -216,8 +216,8 @@ TEST_F(FileSafetyJourney, AFileReplacedWhileOpenIsNotSavedIntoAndSavesOnceOpened
     EXPECT_EQ(recordsOfSavedFile("SELECT name FROM 104 WHERE port_no = 1"), std::vector<QStringList>{{"Desk"}});
 }
 
-// A pipe chosen where a configuration file is expected is refused at once with the text of
-// every file that is no database; nothing waits on it for a writer.
+// A pipe chosen where a configuration file is expected is refused at once, named and told as no
+// ordinary file; nothing waits on it for a writer.
 TEST_F(FileSafetyJourney, APipeChosenInFileOpenIsRefusedAtOnce)
 {
     start();
@@ -227,7 +227,8 @@ TEST_F(FileSafetyJourney, APipeChosenInFileOpenIsRefusedAtOnce)
     user.answer(dialogs::OK);
     pressOpen(user, pathOf("DB_USER/plant.dpl"));
     ASSERT_EQ(user.prompts().size(), 2u);
-    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextDamagedFile)}));
+    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextNotOrdinaryFile) + "\n" + pathOf("DB_USER/plant.dpl"),
+                                             .style = dialogs::OKOnly | dialogs::Exclamation}));
     EXPECT_FALSE(pipe.released()) << "the pipe was opened with a wait";
     EXPECT_EQ(gdbWork, nullptr);
 }
@@ -276,7 +277,8 @@ TEST_F(FileSafetyJourney, APipeChosenAfterTheCommandLinesOffIsRefusedAtOnce)
     start("/off");
     ASSERT_EQ(user.prompts().size(), 2u);
     EXPECT_EQ(user.prompts()[0].kind, dialogs::PromptKind::OpenFile);
-    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextDamagedFile)}));
+    EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(kTextNotOrdinaryFile) + "\n" + pathOf("DB_USER/plant.dpl"),
+                                             .style = dialogs::OKOnly | dialogs::Exclamation}));
     EXPECT_FALSE(pipe.released()) << "the pipe was opened with a wait";
     EXPECT_EQ(gdbWork, nullptr);
 }

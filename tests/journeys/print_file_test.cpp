@@ -213,6 +213,9 @@ TEST_F(PrintFileJourney, AFileTheProgramLivesOnIsRefusedWhenChosenAndKeepsItsByt
     ASSERT_TRUE(QFile::link(pathOf("DB_100D"), pathOf("DB_USER/databases")));
     UnansweredPipe pipe(pathOf("DB_USER/pipe.txt"), UnansweredPipe::Waiter::Writer);
     ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QFile::copy(fixturePath_, pathOf("DB_USER/other-site.dpl")));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/libcorv_grid.so", pathOf("libcorv_grid.so")));
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), pathOf("DB_USER/running.txt")));
     struct Target {
         const char* what;
         QString path;
@@ -227,8 +230,13 @@ TEST_F(PrintFileJourney, AFileTheProgramLivesOnIsRefusedWhenChosenAndKeepsItsByt
         {"the definitions through a linked folder", pathOf("DB_USER/databases/SheetInfo.mdb"), 9962},
         {"a new name among the program's databases", pathOf("DB_100D/printout.txt"), 9962},
         {"a pipe nobody reads", pathOf("DB_USER/pipe.txt"), 9963},
+        {"another site's configuration file", pathOf("DB_USER/other-site.dpl"), 9555},
+        {"a library in the program's folder", pathOf("libcorv_grid.so"), 9554},
+        {"the running program by a link", pathOf("DB_USER/running.txt"), 9554},
     };
     const QByteArray openFile = digestOf(fixturePath_);
+    const QByteArray otherSite = digestOf(pathOf("DB_USER/other-site.dpl"));
+    const QByteArray library = digestOf(pathOf("libcorv_grid.so"));
     const QByteArray definitionsBefore = digestOf(definitions);
     for (const Target& target : targets) {
         SCOPED_TRACE(target.what);
@@ -250,6 +258,8 @@ TEST_F(PrintFileJourney, AFileTheProgramLivesOnIsRefusedWhenChosenAndKeepsItsByt
     }
     EXPECT_EQ(digestOf(fixturePath_), openFile);
     EXPECT_EQ(digestOf(definitions), definitionsBefore);
+    EXPECT_EQ(digestOf(pathOf("DB_USER/other-site.dpl")), otherSite);
+    EXPECT_EQ(digestOf(pathOf("libcorv_grid.so")), library);
     EXPECT_FALSE(QFile::exists(fixturePath_ + "-journal"));
     EXPECT_FALSE(QFile::exists(pathOf("DB_100D/printout.txt")));
     EXPECT_FALSE(pipe.released()) << "the pipe was opened";

@@ -225,6 +225,38 @@ TEST_F(PrintWindowTest, PrintSendsTheDocumentToThePrinterChosen)
     EXPECT_TRUE(text.contains("( 218) Reception     ( 219) Sales")) << text.toStdString();
 }
 
+// A file the printer dialog chose to print into takes the rule of every target the technician
+// names: the open file and another site's database are refused with their text and keep their
+// bytes.
+TEST_F(PrintWindowTest, APrintIntoADatabaseFileIsRefusedWithItsText)
+{
+    open(104);
+    print();
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString other = pathOf("other-site.dpl");
+    ASSERT_TRUE(QFile::copy(gdbWork->path(), other));
+    for (const auto& [file, refusal] : {std::pair{gdbWork->path(), 9961}, std::pair{other, 9555}}) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray before = bytesOf(file);
+        printdoc::SetPrinterDialog([file = file](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            return true;
+        });
+        user_.reset();
+        user_ = std::make_unique<dialogs::Script>();
+        user_->answer(dialogs::OK);
+        window_->mnuPrint1[kPrintItem]->trigger();
+        ASSERT_EQ(user_->prompts().size(), 1u);
+        EXPECT_EQ(user_->prompts()[0].text, LoadTitleString(std::int16_t(refusal)) + "\n" + file);
+        EXPECT_EQ(user_->prompts()[0].style, dialogs::OKOnly | dialogs::Exclamation);
+        EXPECT_EQ(bytesOf(file), before);
+    }
+}
+
 TEST_F(PrintWindowTest, PageSetupChangesThePageButNotTheDocument)
 {
     open(100);

@@ -1,7 +1,8 @@
 // File / Print to a file typed through the X server: an MMC ticked, the target's name typed into
-// the file dialog, and a file the program lives on (the open file, its definitions) or a pipe is
-// refused with its box when chosen. The refused files keep every byte, the pipe is never opened,
-// and the program goes on opening sheets.
+// the file dialog, and a file the program lives on (the open file, its definitions, the program
+// and its libraries), another site's database or a pipe is refused with its box when chosen. The
+// refused files keep every byte, the pipe is never opened, and the program goes on opening
+// sheets.
 
 #include "x_journey.h"
 
@@ -44,6 +45,9 @@ const Target kTargets[] = {
     {"OpenFile", "DB_USER/fixture.dpl", kTextTargetIsOpenFile},
     {"Definitions", "DB_100D/SheetInfo.mdb", kTextTargetIsProgramDatabase},
     {"Pipe", "DB_USER/pipe.txt", kTextTargetNotOrdinary},
+    {"Program", "corvanta", kTextTargetIsProgramFile},
+    {"Library", "libcorv_grid.so", kTextTargetIsProgramFile},
+    {"OtherSite", "DB_USER/other-site.dpl", kTextTargetIsDatabase},
 };
 
 void PrintTo(const Target& target, std::ostream* out)
@@ -83,11 +87,10 @@ private:
     quint64 lastAt_ = 0;
 };
 
-class PrintTargetJourney : public XJourneyTest, public ::testing::WithParamInterface<Target> {
+// What the journeys share: the steps, the boxes answered by keys, a name typed into a file dialog.
+template <typename Step>
+class TargetJourney : public XJourneyTest {
 protected:
-    enum class Step { Tick, Ticking, ChoosePath, TypeName, Refused, Closing };
-
-    static frmPrintFile* printWindow() { return qobject_cast<frmPrintFile*>(QApplication::activeModalWidget()); }
     static bool active(QWidget* window) { return window && window->isVisible() && window->isActiveWindow(); }
 
     // A step runs from its own timer: a modal window it opens runs its loop inside that step,
@@ -126,6 +129,39 @@ protected:
         }
     }
 
+    // The file dialog when it is the active window with the name's box focused.
+    static QLineEdit* nameBoxOf(QFileDialog* files)
+    {
+        auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        return active(files) && name && name->hasFocus() ? name : nullptr;
+    }
+
+    // The boxes besides the last are the questions whether to replace the file; the last is the
+    // refusal, its text the reason and the name typed.
+    void expectRefusedWith(std::int16_t reason, const QString& typed, int title)
+    {
+        ASSERT_FALSE(boxes_.empty()) << "no box refused the name";
+        EXPECT_TRUE(std::all_of(boxes_.begin(), boxes_.end() - 1, [](const Box& box) { return box.icon == QMessageBox::Question; }))
+            << "a box besides the refusal and the question whether to replace the file";
+        const Box& refusal = boxes_.back();
+        const QString shown = LoadTitleString(reason) + QLatin1Char('\n');
+        EXPECT_TRUE(refusal.text.startsWith(shown) && refusal.text.endsWith(typed))
+            << "the box said: " << refusal.text.toStdString();
+        EXPECT_EQ(refusal.title, LoadTitleString(title));
+        EXPECT_EQ(refusal.icon, QMessageBox::Warning);
+    }
+
+    Step step_{};
+    std::vector<Box> boxes_;
+};
+
+enum class PrintStep { Tick, Ticking, ChoosePath, TypeName, Refused, Closing };
+
+class PrintTargetJourney : public TargetJourney<PrintStep>, public ::testing::WithParamInterface<Target> {
+protected:
+    using Step = PrintStep;
+    static frmPrintFile* printWindow() { return qobject_cast<frmPrintFile*>(QApplication::activeModalWidget()); }
+
     // What the technician does next, from what the screen shows.
     void poll(const Target& target)
     {
@@ -152,12 +188,10 @@ protected:
                 then(Step::TypeName, [this, print] { clickAt(print->cmdPath, print->cmdPath->rect().center()); });
             }
             break;
-        case Step::TypeName: {
-            auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-            if (active(files) && name && name->hasFocus())
+        case Step::TypeName:
+            if (QLineEdit* name = nameBoxOf(files))
                 then(Step::Refused, [this, &target, files, name] { typeName(*files, *name, QString::fromLatin1(target.typed)); });
             break;
-        }
         case Step::Refused:
             // Back in the print window, the dialog and any box gone.
             if (active(print)) {
@@ -170,8 +204,6 @@ protected:
         }
     }
 
-    Step step_ = Step::Tick;
-    std::vector<Box> boxes_;
     QString pathBefore_;
     QString pathAfter_;
 };
@@ -183,8 +215,14 @@ TEST_P(PrintTargetJourney, TheTargetTypedIsRefusedWithItsBoxAndTheProgramGoesOn)
     const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
     UnansweredPipe pipe(pathOf("DB_USER/pipe.txt"), UnansweredPipe::Waiter::Writer);
     ASSERT_TRUE(pipe.made());
+    // The program and a library of it in its folder, another site's file in the user's folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/corvanta"), pathOf("corvanta")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/libcorv_grid.so"), pathOf("libcorv_grid.so")));
+    ASSERT_TRUE(QFile::copy(fixturePath_, pathOf("DB_USER/other-site.dpl")));
+    const QString typed = pathOf(QString::fromLatin1(target.typed));
     const QByteArray openFileBefore = digestOf(fixturePath_);
     const QByteArray definitionsBefore = digestOf(definitions);
+    const QByteArray targetBefore = target.refusal == kTextTargetNotOrdinary ? QByteArray() : digestOf(typed);
     ASSERT_FALSE(openFileBefore.isEmpty());
     ASSERT_FALSE(definitionsBefore.isEmpty());
 
@@ -200,18 +238,12 @@ TEST_P(PrintTargetJourney, TheTargetTypedIsRefusedWithItsBoxAndTheProgramGoesOn)
     steps.stop();
     ASSERT_TRUE(closed) << "the print window did not end at step " << int(step_) << ": " << whereTheKeysGo();
 
-    ASSERT_FALSE(boxes_.empty()) << "no box refused the name";
-    EXPECT_TRUE(std::all_of(boxes_.begin(), boxes_.end() - 1, [](const Box& box) { return box.icon == QMessageBox::Question; }))
-        << "a box besides the refusal and the question whether to replace the file";
-    const Box& refusal = boxes_.back();
-    const QString shown = LoadTitleString(target.refusal) + QLatin1Char('\n');
-    EXPECT_TRUE(refusal.text.startsWith(shown) && refusal.text.endsWith(QLatin1String(target.typed)))
-        << "the box said: " << refusal.text.toStdString();
-    EXPECT_EQ(refusal.title, LoadTitleString(kPrintTitle));
-    EXPECT_EQ(refusal.icon, QMessageBox::Warning);
+    expectRefusedWith(target.refusal, QLatin1String(target.typed), kPrintTitle);
     EXPECT_EQ(pathAfter_, pathBefore_) << "the refused name became the target";
     EXPECT_EQ(digestOf(fixturePath_), openFileBefore);
     EXPECT_EQ(digestOf(definitions), definitionsBefore);
+    if (!targetBefore.isEmpty())
+        EXPECT_EQ(digestOf(typed), targetBefore);
     EXPECT_FALSE(pipe.released()) << "the pipe was opened";
 
     frmChild* names = openSheetWithReturn(104);
