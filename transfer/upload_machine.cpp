@@ -45,21 +45,20 @@ void UploadMachine::strayAnswer(Answer answer)
 {
     switch (phase_) {
     case Phase::Pausing:
-        // A refusal after the acknowledgement: the acknowledgement was not this message's.
-        if (answer == Answer::Ack)
-            startOver(true);
-        else
-            refused(answer);
+        // A second answer to one message: which of the messages either answers cannot be known.
+        // A refusal acts as inside a wait (the system took nothing of a message), but on the
+        // whole table: it goes again from its first message once the line is quiet.
+        startOver(true, stateOf(answer));
         return;
     case Phase::Settling:
         // An answer of the abandoned try: the table goes again anyway once the line is quiet;
         // after the last acknowledgement it shows that the answers did not pair.
         if (confirming_)
-            startOver(true);
+            startOver(true, stateOf(answer));
         return;
     case Phase::Sending:
-        // Came before the message went: it answers an earlier one.
-        startOver(true);
+        // Came as the message went: it answers an earlier one.
+        startOver(true, stateOf(answer));
         return;
     case Phase::Done:
         return;
@@ -109,10 +108,12 @@ void UploadMachine::ended(std::uint8_t linkState)
         finish(linkState);
 }
 
-void UploadMachine::startOver(bool settleFirst)
+// The tries that run out on an answer outside any wait end with what it said: a refusal as a
+// refusal, an acknowledgement (the answers never paired) as not known.
+void UploadMachine::startOver(bool settleFirst, std::uint8_t outcomeIfLast)
 {
     if (++startsOver_ >= tries_) {
-        finish(LINK_FAILED);
+        finish(outcomeIfLast == LINK_OK ? LINK_FAILED : outcomeIfLast);
         return;
     }
     wentAgain_ = true;

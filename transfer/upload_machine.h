@@ -4,12 +4,13 @@
 // feeds it what the line brought and does what it says, so its timing cases are unit cases.
 //
 // An answer counts only inside the wait of the message it answers. One that comes outside any
-// wait (in the pause after an acknowledgement, while the line settles after a time-out) is
-// never dropped: a refusal or a retry asks for the message again as it would inside; a second
-// acknowledgement means the answers no longer pair with the messages, so the table goes again
-// from its first message once the line is quiet. After a time-out the line settles before the
-// table goes again; once the table went again, its last acknowledgement is trusted only when
-// the line then stays quiet for a settle time.
+// wait (in the pause after an acknowledgement, as the next message is announced, while the line
+// settles after a time-out) is never dropped: it is a second answer to one message, so which
+// message either answers cannot be known, and the table goes again from its first message once
+// the line is quiet (a refusal or a retry asks for the message again, as inside, but with it the
+// whole table). After a time-out the line settles before the table goes again; once the table
+// went again, its last acknowledgement is trusted only when the line then stays quiet for a
+// settle time.
 
 #include <cstdint>
 
@@ -50,7 +51,7 @@ public:
     void ended(std::uint8_t linkState);
 
 private:
-    void startOver(bool settleFirst);
+    void startOver(bool settleFirst, std::uint8_t outcomeIfLast = 0);
     void refused(Answer answer);
     void finish(std::uint8_t outcome);
 

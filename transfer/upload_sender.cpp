@@ -207,6 +207,8 @@ Listened listen(int ms, const TLinkMessage& message, LanUploadAnswers& lanAnswer
     }
     QSerialPort& port = link.sioSocket;
     waitUntil([&port] { return !port.isOpen() || port.bytesAvailable() > 0; }, ms);
+    if (port.isOpen() && port.bytesAvailable() == 0)
+        port.waitForReadyRead(0);
     if (!port.isOpen())
         return {true, {std::nullopt, closedByLogout() ? LINK_LOGGED_OUT : LINK_FAILED}};
     if (port.bytesAvailable() == 0)
@@ -334,18 +336,14 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
             }
             break;
         }
-        case UploadMachine::Phase::Pausing: {
-            const Listened listened = listen(UPLOAD_PAUSE, message, lanAnswers);
-            if (listened.heard)
-                feed(machine, listened.what, false);
-            else
-                machine.pauseOver();
-            break;
-        }
+        case UploadMachine::Phase::Pausing:
         case UploadMachine::Phase::Settling: {
-            const Listened listened = listen(UPLOAD_SETTLE, message, lanAnswers);
+            const bool pausing = machine.phase() == UploadMachine::Phase::Pausing;
+            const Listened listened = listen(pausing ? UPLOAD_PAUSE : UPLOAD_SETTLE, message, lanAnswers);
             if (listened.heard)
                 feed(machine, listened.what, false);
+            else if (pausing)
+                machine.pauseOver();
             else
                 machine.settled();
             break;

@@ -58,17 +58,22 @@ void feed(UploadMachine& machine, Line line)
         machine.settled();
 }
 
-// Runs a case: every time the machine sends, the message is noted.
-void run(const MachineCase& c, std::vector<int>& sent, std::uint8_t& outcome, std::size_t& used)
+// Runs a case, noting every message the machine sends, and checks where and how it ended.
+void expectCase(const MachineCase& c)
 {
+    SCOPED_TRACE(c.name);
     UploadMachine machine(c.messages, LINK_TRIES);
-    used = 0;
+    std::vector<int> sent;
+    std::size_t used = 0;
     while (machine.phase() != UploadMachine::Phase::Done && used < c.line.size()) {
         if (machine.phase() == UploadMachine::Phase::Sending)
             sent.push_back(machine.message() + 1);
         feed(machine, c.line[used++]);
     }
-    outcome = machine.phase() == UploadMachine::Phase::Done ? machine.outcome() : 0xFF;
+    EXPECT_EQ(sent, c.sent);
+    ASSERT_EQ(machine.phase(), UploadMachine::Phase::Done);
+    EXPECT_EQ(int(machine.outcome()), int(c.outcome));
+    EXPECT_EQ(used, c.line.size()) << "the upload ended where the line did";
 }
 
 std::vector<Line> repeated(std::vector<Line> block, int times)
@@ -125,15 +130,15 @@ TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
          {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::Ack, L::Quiet, L::E2, L::Ack, L::Quiet, L::Quiet},
          {1, 2, 1, 2, 2},
          LINK_OK},
-        {"a refusal in the pause sends the message again",
+        {"a refusal in the pause: the table goes again once the line is quiet",
          2,
-         {L::Ack, L::E2, L::Ack, L::Quiet, L::Ack, L::Quiet},
+         {L::Ack, L::E2, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
          {1, 1, 2},
          LINK_OK},
-        {"a retry in the pause after the last message sends it again",
+        {"a retry in the pause after the last message: the table goes again",
          2,
-         {L::Ack, L::Quiet, L::Ack, L::E3, L::Ack, L::Quiet},
-         {1, 2, 2},
+         {L::Ack, L::Quiet, L::Ack, L::E3, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2},
          LINK_OK},
         {"a second acknowledgement in the pause: the table goes again once the line is quiet",
          2,
@@ -158,16 +163,8 @@ TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
          LINK_OK},
         {"a lost link ends the upload", 3, {L::Ack, L::Quiet, L::Lost}, {1, 2}, LINK_LOST},
     };
-    for (const MachineCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<int> sent;
-        std::uint8_t outcome = 0;
-        std::size_t used = 0;
-        run(c, sent, outcome, used);
-        EXPECT_EQ(sent, c.sent);
-        EXPECT_EQ(int(outcome), int(c.outcome));
-        EXPECT_EQ(used, c.line.size()) << "the upload ended where the line did";
-    }
+    for (const MachineCase& c : cases)
+        expectCase(c);
 }
 
 TEST(UploadMachine, WhenTheTriesRunOutTheOutcomeSaysWhy)
@@ -185,19 +182,14 @@ TEST(UploadMachine, WhenTheTriesRunOutTheOutcomeSaysWhy)
          std::vector<Line>{L::Ack, L::Quiet, L::TimeOut}
              + repeated({L::Ack, L::Quiet, L::Ack, L::Quiet, L::TimeOut}, LINK_TRIES - 1),
          repeatedSends({1, 2}, LINK_TRIES), LINK_FAILED},
+        {"a refusal in every pause", 1, repeated({L::Ack, L::E2, L::Quiet}, LINK_TRIES - 1) + std::vector<Line>{L::Ack, L::E2},
+         repeatedSends({1}, LINK_TRIES), LINK_NOT_ACCEPTED},
         {"answers that never pair with the messages", 1,
          repeated({L::Ack, L::Ack, L::Quiet}, LINK_TRIES - 1) + std::vector<Line>{L::Ack, L::Ack},
          repeatedSends({1}, LINK_TRIES), LINK_FAILED},
     };
-    for (const MachineCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<int> sent;
-        std::uint8_t outcome = 0;
-        std::size_t used = 0;
-        run(c, sent, outcome, used);
-        EXPECT_EQ(sent, c.sent);
-        EXPECT_EQ(int(outcome), int(c.outcome));
-    }
+    for (const MachineCase& c : cases)
+        expectCase(c);
 }
 
 } // namespace
