@@ -104,8 +104,10 @@ void UploadMachine::lineWasSilent()
 
 void UploadMachine::ended(std::uint8_t linkState)
 {
+    // The table's last message was acknowledged: the end comes after an exchange that completed.
+    const bool tableWent = phase_ == Phase::Pausing && message_ + 1 == messages_ && !wentAgain_;
     if (phase_ != Phase::Done)
-        finish(linkState);
+        finish(tableWent ? LINK_OK : linkState);
 }
 
 // The tries that run out on an answer outside any wait end with what it said: a refusal as a

@@ -47,7 +47,8 @@ public:
     // A serial line was silent longer than a step inside the table: the system dropped the
     // messages it had, the table goes again from its first (the line is quiet already).
     void lineWasSilent();
-    // The link or the session ended, or the technician cancelled.
+    // The link or the session ended, or the technician cancelled (in the pause after the table's
+    // last acknowledgement, trusted, the table went).
     void ended(std::uint8_t linkState);
 
 private:

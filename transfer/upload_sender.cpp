@@ -199,10 +199,11 @@ Listened listen(int ms, const TLinkMessage& message, LanUploadAnswers& lanAnswer
             link.cltSocket.waitForReadyRead(0);
         if (const auto state = lanAnswers.take())
             return {true, {answerOf(*state), std::nullopt}};
-        if (!LanSocketOpen())
-            return {true, {std::nullopt, LINK_LOST}};
+        // The system's logout closes the link: it is told as the logout.
         if (closedByLogout())
             return {true, {std::nullopt, LINK_LOGGED_OUT}};
+        if (!LanSocketOpen())
+            return {true, {std::nullopt, LINK_LOST}};
         return {};
     }
     QSerialPort& port = link.sioSocket;

@@ -162,6 +162,8 @@ TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
          {1, 2, 1, 2, 3},
          LINK_OK},
         {"a lost link ends the upload", 3, {L::Ack, L::Quiet, L::Lost}, {1, 2}, LINK_LOST},
+        {"a lost link in the pause after the last acknowledgement: the table went", 2,
+         {L::Ack, L::Quiet, L::Ack, L::Lost}, {1, 2}, LINK_OK},
     };
     for (const MachineCase& c : cases)
         expectCase(c);
