@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <vector>
 
 // Serial framing and handshakes. None of them shows a message.
@@ -48,7 +50,9 @@ std::int16_t ReplyNotStoredText();
 void SetReplyNotStoredText(std::int16_t textId);
 
 // Requests and reply collection.
-void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
+// Sends a request and collects its reply; returns the outcome (a link state, also left in
+// gnLinkState for the callers that read it there).
+std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
 void ReceiveReplyFrames(std::int16_t msgId);
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
@@ -61,6 +65,31 @@ enum class LanWait { None, Reply, Acknowledgement };
 // the window says so and Cancel ends the wait. Used after every LAN send that expects an answer.
 // Once a request's wait is over, nothing more of its reply is taken.
 void WaitLanAnswer(LanWait answer);
+// The answers to the upload of one table on the LAN: every result code that comes for its id,
+// whenever it comes (inside the wait of a message, in the pause after one, after a time-out),
+// kept in order for the upload to take; one inside a wait ends that wait. One lives while the
+// table goes.
+class LanUploadAnswers {
+public:
+    explicit LanUploadAnswers(std::int16_t msgId);
+    ~LanUploadAnswers();
+    // The oldest answer not yet taken, as a link state (LINK_OK for an acknowledgement).
+    std::optional<std::uint8_t> take();
+    bool empty() const { return states_.empty(); }
+    // How many came so far.
+    int arrivals() const { return arrivals_; }
+    // The current upload's answers, when message msgId is what it sends.
+    static LanUploadAnswers* forMessage(std::int16_t msgId);
+    void add(std::uint8_t state);
+    LanUploadAnswers(const LanUploadAnswers&) = delete;
+    LanUploadAnswers& operator=(const LanUploadAnswers&) = delete;
+
+private:
+    std::int16_t msgId_;
+    std::deque<std::uint8_t> states_;
+    int arrivals_ = 0;
+    LanUploadAnswers* previous_;
+};
 // Whether the last request's last attempt on a serial link met silence: the system announced
 // no reply (LINK_RETRY then means unanswered, not asked to retry).
 bool RequestUnanswered();

@@ -133,6 +133,8 @@ bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& fram
     return false;
 }
 
+LanUploadAnswers* gUploadAnswers = nullptr;
+
 // One message of a LAN batch; false when the rest of the batch is to be dropped.
 bool handleLanMessage(const TLinkMessage& message)
 {
@@ -142,6 +144,14 @@ bool handleLanMessage(const TLinkMessage& message)
         return true;
     if (frame->msgId == MSG_SESSION)
         return handleSessionMessage(message, *frame);
+    if (LanUploadAnswers* upload = LanUploadAnswers::forMessage(frame->msgId)) {
+        if (const auto state = resultState(frame->code, false)) {
+            upload->add(*state);
+            if (awaitingAnswer())
+                endWait();
+        }
+        return true;
+    }
     if (frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg)
         return true;
     if (const auto state = resultState(frame->code, false)) {
@@ -291,6 +301,38 @@ void WaitLanAnswer(LanWait answer)
     gWaitingFor = LanWait::None;
 }
 
+LanUploadAnswers::LanUploadAnswers(std::int16_t msgId)
+    : msgId_(msgId)
+    , previous_(gUploadAnswers)
+{
+    gUploadAnswers = this;
+}
+
+LanUploadAnswers::~LanUploadAnswers()
+{
+    gUploadAnswers = previous_;
+}
+
+std::optional<std::uint8_t> LanUploadAnswers::take()
+{
+    if (states_.empty())
+        return std::nullopt;
+    const std::uint8_t state = states_.front();
+    states_.pop_front();
+    return state;
+}
+
+LanUploadAnswers* LanUploadAnswers::forMessage(std::int16_t msgId)
+{
+    return gUploadAnswers && gUploadAnswers->msgId_ == msgId ? gUploadAnswers : nullptr;
+}
+
+void LanUploadAnswers::add(std::uint8_t state)
+{
+    states_.push_back(state);
+    ++arrivals_;
+}
+
 bool RequestUnanswered()
 {
     return gbRequestUnanswered;
@@ -313,7 +355,9 @@ std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t 
     return batch;
 }
 
-void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
+namespace {
+
+void sendRequest(std::int16_t msgId, std::uint8_t sub, const QString& text)
 {
     // Only the keyed request carries data: the six characters of its key.
     const QByteArray key = msgId == MSG_KEYED_REQUEST ? ansi::encode(text.left(kKeyLength)).left(kKeyLength)
@@ -343,6 +387,15 @@ void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
     }
     if (gnLinkState != LINK_OK)
         reportFailure();
+}
+
+} // namespace
+
+std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
+{
+    // The outcome once the exchange is over: a logout that came during it is acted on by then.
+    sendRequest(msgId, sub, text);
+    return gnLinkState;
 }
 
 void ReceiveReplyFrames(std::int16_t msgId)

@@ -4,7 +4,10 @@
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/unasked_frames.h"
 #include "shellstate/shell_globals.h"
+
+#include <utility>
 
 using namespace linkimpl;
 
@@ -101,18 +104,37 @@ int waitLoggedByte()
     return byte;
 }
 
+UnaskedFrameTaker* gUnaskedTaker = nullptr;
+
 // Both sides announced a frame at once: the system's goes first. Its logout notice ends the
 // session (the link closes), another PC's notice is recorded; any other frame it sends unasked
-// is dropped.
+// goes to the routine that takes such frames, or is dropped.
 void takeSystemFrame()
 {
     sendControl(ACK);
     std::vector<std::uint8_t> received;
-    if (ReceiveSerialFrame(received, MSG_SIZE))
-        TakeSerialSessionFrame(received);
+    if (ReceiveSerialFrame(received, MSG_SIZE) && !TakeSerialSessionFrame(received) && gUnaskedTaker)
+        gUnaskedTaker->add(received);
 }
 
 } // namespace
+
+UnaskedFrameTaker::UnaskedFrameTaker()
+    : previous_(gUnaskedTaker)
+{
+    gUnaskedTaker = this;
+}
+
+UnaskedFrameTaker::~UnaskedFrameTaker()
+{
+    gUnaskedTaker = previous_;
+}
+
+std::vector<std::vector<std::uint8_t>> UnaskedFrameTaker::take()
+{
+    return std::exchange(frames_, {});
+}
+
 
 int SerialStepTimeouts()
 {

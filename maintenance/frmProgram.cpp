@@ -560,7 +560,8 @@ void frmProgram::cmdUpload_Click()
             DispWritingStatusToMemory();
         link().shell.hideProgress();
     }
-    if (!exchange.exchangeOk())
+    // The system's logout is one event, told once by the session's end.
+    if (!exchange.exchangeOk() && !exchange.loggedOutBySystem())
         tell(text(exchange.timedOut() ? kTextUploadUnanswered : kTextUploadFailed), dialogs::Critical);
     if (loggedOutConfiguration_)
         LeaveOnLineMode();
@@ -613,6 +614,8 @@ void frmProgram::DispWritingStatusToMemory()
         else
             exchange.RecvDataFromSystemForProgram();
         const auto status = ReadWriteStatus(exchange.reply().data(), exchange.reply().size());
+        if (exchange.loggedOutBySystem())
+            break;
         if (!exchange.exchangeOk() || !status) {
             exchange.fail();
             tell(text(kTextNoWritingReport), dialogs::Critical);

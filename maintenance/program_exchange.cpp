@@ -5,6 +5,7 @@
 #include "link/link_controller.h"
 #include "shellstate/shell_globals.h"
 #include "link/serial_frame.h"
+#include "link/session_events.h"
 
 #include <QFile>
 
@@ -19,6 +20,17 @@ void waitFor(const std::function<bool()>& done)
 {
     while (!waitUntil(done, INT_MAX)) {
     }
+}
+
+// The system's logout came on the serial link (read while a frame was announced or awaited).
+bool systemLoggedOut()
+{
+    return gnLinkState == LINK_LOGGED_OUT || SessionExchange::logoutPending() || SessionLoggedOutBySystem();
+}
+
+bool isLogoutFrame(const std::vector<std::uint8_t>& frame)
+{
+    return frame.size() > 2 && frame[1] == MSG_SESSION && frame[2] == SUB_LOGOUT;
 }
 
 // Bytes of the system on the serial configuration link that no one has read yet.
@@ -87,6 +99,7 @@ void ProgramExchange::SetInitialValue(std::uint8_t msgId)
     ExchangeDone = false;
     TimedOut = false;
     TimeOutDue = false;
+    LoggedOutBySystem = false;
     WaitTicks = 0;
     takeAwaitedReply();
 }
@@ -129,11 +142,17 @@ void ProgramExchange::waitLan()
     waitFor([this] { return ExchangeDone; });
 }
 
+void ProgramExchange::serialSendFailed()
+{
+    tmrWait.setEnabled(false);
+    LoggedOutBySystem = systemLoggedOut();
+    finish(false);
+}
+
 bool ProgramExchange::sendSerialAndReceive(const Bytes& message)
 {
     if (!SendSerialFrame(message)) {
-        tmrWait.setEnabled(false);
-        finish(false);
+        serialSendFailed();
         return false;
     }
     RecvDataFromSystemForProgram();
@@ -158,6 +177,13 @@ void ProgramExchange::RecvDataFromSystemForProgram()
         SerialReading = false;
         if (!received)
             continue;
+        // The system's logout in place of the reply ends the exchange; the session's end tells it.
+        if (isLogoutFrame(frame) && TakeSerialSessionFrame(frame) && systemLoggedOut()) {
+            tmrWait.setEnabled(false);
+            LoggedOutBySystem = true;
+            finish(false);
+            break;
+        }
         frame.resize(frame.size() - FRAME_OVERHEAD);
         takeSerialReply(frame);
     }
@@ -315,7 +341,7 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
             }
             sckProgram.write(piece);
         } else if (!SendSerialFrame(SerialDataChunk(fileKind, sequence, data, count))) {
-            ExchangeOk = false;
+            serialSendFailed();
             return false;
         }
         sent += count;

@@ -46,6 +46,9 @@ public:
     bool exchangeOk() const { return ExchangeOk; }
     // The exchange failed because no answer came in time (a silence, not a refusal).
     bool timedOut() const { return TimedOut; }
+    // The exchange ended because the system logged the program out on the serial link: the
+    // session's end tells it, the window tells nothing of its own.
+    bool loggedOutBySystem() const { return LoggedOutBySystem; }
     void fail() { ExchangeOk = false; }
     std::uint8_t awaited() const { return AwaitedMsgId; }
     const progfile::Bytes& reply() const { return ReplyBuffer; }
@@ -68,11 +71,14 @@ private:
     void timeOut();
     void dropOtherReplies();
     void takeSerialReply(const progfile::Bytes& payload);
+    // A serial send failed: the system's logout (it came as the frame was announced), or the line.
+    void serialSendFailed();
 
     std::uint8_t AwaitedMsgId = progfile::MSG_NONE;
     bool ExchangeDone = true;
     bool ExchangeOk = false;
     bool TimedOut = false;
+    bool LoggedOutBySystem = false;
     bool TimeOutDue = false;      // serial: the time-out came while a frame was waiting or being read
     bool SerialReading = false;
     progfile::Bytes ReplyBuffer;

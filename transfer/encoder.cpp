@@ -82,13 +82,13 @@ std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId)
     }
 }
 
-void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
+std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
 {
     showUploadProgress(msgId);
     const std::optional<MessageMap> map = EncodeMessageTable(msgId);
-    if (map)
-        SendUploadMessages(msgId, kind, std::uint8_t(map->recordSize));
+    const std::uint8_t outcome = map ? SendUploadMessages(msgId, kind, std::uint8_t(map->recordSize)) : gnLinkState;
     // A bulk run shows its own window and keeps the main window disabled until it ends.
     if (gnTransferMode == 0)
         hideProgress();
+    return outcome;
 }

@@ -5,9 +5,11 @@
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "link/request_end.h"
+#include "link/unasked_frames.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/transfer_globals.h"
+#include "transfer/upload_machine.h"
 
 #include <algorithm>
 #include <optional>
@@ -54,20 +56,44 @@ LinkProgressBar& uploadBar()
     return gnTransferMode == 1 ? shell.transferBar : shell.loadBar;
 }
 
-bool sendOverLan(const TLinkMessage& message)
+// What the line brought for the message under way, or in a pause or a settle.
+struct Heard {
+    std::optional<UploadMachine::Answer> answer;
+    std::optional<std::uint8_t> end;   // the link or the session ended: the upload's outcome
+};
+
+std::optional<UploadMachine::Answer> answerOf(std::uint8_t state)
 {
-    if (!LanSocketOpen()) {
-        gnLinkState = LINK_LOST;
-        return false;
+    switch (state) {
+    case LINK_OK: return UploadMachine::Answer::Ack;
+    case LINK_NOT_ACCEPTED: return UploadMachine::Answer::NotAccepted;
+    case LINK_RETRY: return UploadMachine::Answer::Retry;
+    case LINK_NO_SUCH_MMC: return UploadMachine::Answer::NoSuchMmc;
+    default: return std::nullopt;
     }
+}
+
+// The LAN wait of one message: its answer, or none (time-out, another PC's notice while it was
+// awaited), or the end of the link or session.
+Heard awaitOverLan(const TLinkMessage& message, LanUploadAnswers& answers)
+{
+    if (!LanSocketOpen())
+        return {std::nullopt, LINK_LOST};
     QTcpSocket& socket = LinkController::current()->cltSocket;
     socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
     socket.flush();
     WaitLanAnswer(LanWait::Acknowledgement);
+    if (const auto state = answers.take())
+        return {answerOf(*state), std::nullopt};
+    if (gnLinkState == LINK_LOST || gnLinkState == LINK_LOGGED_OUT)
+        return {std::nullopt, gnLinkState};
     // Another PC's notice came, and the acknowledgement did not (time-out or Cancel).
-    if (gnLinkState != LINK_OK && gnLinkState != LINK_LOST && OtherUserNoticedDuringAck())
+    if (OtherUserNoticedDuringAck()) {
         gnLinkState = LINK_OTHER_USER;
-    return gnLinkState == LINK_OK;
+        if (gbCancelRequested == -1)
+            return {std::nullopt, LINK_OTHER_USER};
+    }
+    return {};
 }
 
 TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
@@ -95,58 +121,104 @@ bool receiveAnswerFrame(std::vector<std::uint8_t>& reply, bool& noticed)
     }
 }
 
-// The system acknowledges with the id and the sub-index of the message (the part counter).
-bool acknowledgedOverSerial(const TLinkMessage& message)
+// The serial frame read in answer to an upload message (or outside any wait, `stray`): the
+// system acknowledges with the id and the sub-index of the message (the part counter); a stray
+// answer of this upload may answer another of its messages, so only its id is compared.
+Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& message, bool stray)
 {
-    std::vector<std::uint8_t> reply;
-    bool noticed = false;
-    if (!receiveAnswerFrame(reply, noticed)) {
-        gnLinkState = noticed ? LINK_OTHER_USER : LINK_FAILED;
-        return false;
-    }
     const std::uint8_t code = reply[7];
     // The system's logout notice in place of the acknowledgement ends the session.
     if (reply[1] == MSG_SESSION && reply[2] == SUB_LOGOUT) {
         HandleLoginReply(linkMessageOf(reply));
         if (gnLinkState == LINK_LOGGED_OUT)
-            return false;
+            return {std::nullopt, LINK_LOGGED_OUT};
     }
     // Another user's notice in place of the acknowledgement: the system is held from another PC.
     if (reply[1] == MSG_SESSION && code == CODE_OTHER_USER) {
         gnLinkState = LINK_OTHER_USER;
-        return false;
+        return {};
     }
-    if (reply[1] != message[1] || reply[2] != message[2]) {
-        gnLinkState = LINK_FAILED;
-        return false;
-    }
-    if (code != CODE_ACK && code != kSerialAck) {
-        gnLinkState = resultStateOf(code);
-        return false;
-    }
-    gnLinkState = LINK_OK;
-    return true;
+    if (reply[1] != message[1] || (!stray && reply[2] != message[2]))
+        return {};
+    return {answerOf(code == CODE_ACK || code == kSerialAck ? LINK_OK : resultStateOf(code)), std::nullopt};
 }
 
-// The system logged the program out: the link is closed, trying again cannot help.
-bool loggedOut()
+// A frame the system sent, read on a serial line: none when it did not come whole.
+Heard readSerialAnswer(const TLinkMessage& message, bool stray)
 {
-    return gnLinkState == LINK_LOGGED_OUT;
+    std::vector<std::uint8_t> reply;
+    bool noticed = false;
+    if (receiveAnswerFrame(reply, noticed))
+        return answerInFrame(reply, message, stray);
+    if (noticed) {
+        gnLinkState = LINK_OTHER_USER;
+        if (gbCancelRequested == -1)
+            return {std::nullopt, LINK_OTHER_USER};
+    }
+    return {};
 }
 
 // The system's logout notice ended the session between two messages, or came behind an
 // acknowledgement of an exchange still under way (a save): the link is closed.
 bool closedByLogout()
 {
-    if (SessionExchange::logoutPending())
+    if (gnLinkState == LINK_LOGGED_OUT || SessionExchange::logoutPending())
         return true;
     LinkController& link = *LinkController::current();
     const bool open = gtComm.LinkKind == kLinkLan ? LanSocketOpen() : link.sioSocket.isOpen();
     return !open && !gbOnLine;
 }
 
+// Sends the message once and awaits its answer.
+Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
+{
+    if (closedByLogout())
+        return {std::nullopt, LINK_LOGGED_OUT};
+    if (gtComm.LinkKind == kLinkLan)
+        return awaitOverLan(message, lanAnswers);
+    if (!SendSerialFrame({message.begin(), message.end()}))
+        return {std::nullopt, gnLinkState == LINK_LOGGED_OUT ? LINK_LOGGED_OUT : LINK_FAILED};
+    return readSerialAnswer(message, false);
+}
+
+// What the line brings within `ms` outside any wait (a pause, a settle); `heard` is false when
+// it stayed quiet. A frame the system announces on a serial line is read as it comes.
+struct Listened {
+    bool heard = false;
+    Heard what;
+};
+
+Listened listen(int ms, const TLinkMessage& message, LanUploadAnswers& lanAnswers)
+{
+    LinkController& link = *LinkController::current();
+    if (gtComm.LinkKind == kLinkLan) {
+        const int before = lanAnswers.arrivals();
+        waitUntil([&] { return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout(); }, ms);
+        // What reached the socket before the time was up came in it.
+        if (lanAnswers.arrivals() == before && LanSocketOpen())
+            link.cltSocket.waitForReadyRead(0);
+        if (const auto state = lanAnswers.take())
+            return {true, {answerOf(*state), std::nullopt}};
+        // The system's logout closes the link: it is told as the logout.
+        if (closedByLogout())
+            return {true, {std::nullopt, LINK_LOGGED_OUT}};
+        if (!LanSocketOpen())
+            return {true, {std::nullopt, LINK_LOST}};
+        return {};
+    }
+    QSerialPort& port = link.sioSocket;
+    waitUntil([&port] { return !port.isOpen() || port.bytesAvailable() > 0; }, ms);
+    if (port.isOpen() && port.bytesAvailable() == 0)
+        port.waitForReadyRead(0);
+    if (!port.isOpen())
+        return {true, {std::nullopt, closedByLogout() ? LINK_LOGGED_OUT : LINK_FAILED}};
+    if (port.bytesAvailable() == 0)
+        return {};
+    return {true, readSerialAnswer(message, true)};
+}
+
 // The serial line was silent longer than a step since `silencesBefore`: a system that waited
-// that long has dropped the messages of the table it had, so the table goes again from its first.
+// that long has dropped the messages of the table it had.
 bool lineWasSilent(int silencesBefore)
 {
     return gtComm.LinkKind != kLinkLan && SerialStepTimeouts() != silencesBefore;
@@ -157,7 +229,7 @@ bool lineWasSilent(int silencesBefore)
 void reportFailure()
 {
     LinkController::current()->shell.hideProgress();
-    if (RunTellsTheSession::active() || loggedOut() || gnLinkState == LINK_OTHER_USER)
+    if (RunTellsTheSession::active() || gnLinkState == LINK_LOGGED_OUT || gnLinkState == LINK_OTHER_USER)
         return;
     if (gnLinkState == LINK_LOST) {
         ReportLinkLost();
@@ -173,45 +245,31 @@ void failUpload()
     reportFailure();
 }
 
-// How one message fared.
-enum class Sent {
-    Acknowledged,
-    Answered,         // refused, or to be tried again: the system took nothing, the message may go again
-    Unacknowledged,   // no acknowledgement within the wait: the system may have taken it
-    Ended,            // the link or the session is gone, or the technician cancelled
-};
-
-Sent verdictOfFailure()
+// Frames the system announced on a serial line as the message was announced: answers that came
+// outside any wait, to an earlier message.
+void feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLinkMessage& message)
 {
-    switch (gnLinkState) {
-    case LINK_NOT_ACCEPTED:
-    case LINK_RETRY:
-    case LINK_NO_SUCH_MMC: return Sent::Answered;
-    case LINK_LOST:
-    case LINK_LOGGED_OUT: return Sent::Ended;
-    default:
-        // Silence, a garbled answer, or another PC's notice while the acknowledgement was awaited.
-        return gbCancelRequested == -1 && gnLinkState == LINK_OTHER_USER ? Sent::Ended : Sent::Unacknowledged;
+    for (const std::vector<std::uint8_t>& frame : unasked.take()) {
+        if (frame.size() < std::size_t(MSG_HEADER_SIZE))
+            continue;
+        const Heard heard = answerInFrame(frame, message, true);
+        if (heard.end)
+            machine.ended(*heard.end);
+        else if (heard.answer)
+            machine.strayAnswer(*heard.answer);
     }
 }
 
-// Sends the message once and waits for its acknowledgement. Another PC's notice in place of the
-// acknowledgement leaves it still awaited (the window says so, Cancel ends the wait); the notice
-// stays recorded for the run or the link to tell.
-Sent sendOnce(const TLinkMessage& message)
+void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
-    if (loggedOut() || closedByLogout()) {
-        gnLinkState = LINK_LOGGED_OUT;
-        return Sent::Ended;
-    }
-    if (gtComm.LinkKind == kLinkLan)
-        return sendOverLan(message) ? Sent::Acknowledged : verdictOfFailure();
-    if (!SendSerialFrame({message.begin(), message.end()})) {
-        if (!loggedOut())
-            gnLinkState = LINK_FAILED;
-        return Sent::Ended;
-    }
-    return acknowledgedOverSerial(message) ? Sent::Acknowledged : verdictOfFailure();
+    if (heard.end)
+        machine.ended(*heard.end);
+    else if (heard.answer && inWait)
+        machine.answered(*heard.answer);
+    else if (heard.answer)
+        machine.strayAnswer(*heard.answer);
+    else if (inWait)
+        machine.timedOut();
 }
 
 } // namespace
@@ -244,53 +302,61 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
     return parts;
 }
 
-void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
 {
     ResetTransferState();
     gnExpectedMsg = msgId;
     const std::int32_t length = std::min<std::int32_t>(gnUploadLength, std::int32_t(gaUploadData.size()));
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
+    if (parts.empty())
+        return gnLinkState;
     const int estimate = std::max(1, estimatedMessages(length, recordSize));
     LinkProgressBar& bar = uploadBar();
+    LanUploadAnswers lanAnswers(msgId);
+    UnaskedFrameTaker unasked;
+    UploadMachine machine(int(parts.size()), LINK_TRIES);
     // A message and its tries are one exchange of the session, until it is acknowledged or the
     // upload ends (its failure told).
     std::optional<SessionExchange> exchange;
-    int startsOver = 0;   // the table sent again from its first message
-    int tries = 0;        // sends of the current message
-    std::size_t i = 0;
-    while (i < parts.size()) {
-        const TLinkMessage message = buildMessage(msgId, kind, int(i) + 1, parts[i]);
-        bar.setValue(parts[i].last ? bar.maximum() : double(i) * 100.0 / estimate);
-        if (!exchange)
-            exchange.emplace();
-        const int silences = SerialStepTimeouts();
-        const Sent sent = sendOnce(message);
-        ++tries;
-        if (sent == Sent::Answered && tries < LINK_TRIES)
-            continue;
-        // A system that may have taken the message would take it alone for a table of its own:
-        // the table goes again from its first message.
-        if (sent == Sent::Unacknowledged && ++startsOver < LINK_TRIES) {
-            i = 0;
-            tries = 0;
-            continue;
+    while (machine.phase() != UploadMachine::Phase::Done) {
+        const int i = machine.message();
+        const TLinkMessage message = buildMessage(msgId, kind, i + 1, parts[std::size_t(i)]);
+        switch (machine.phase()) {
+        case UploadMachine::Phase::Sending: {
+            bar.setValue(parts[std::size_t(i)].last ? bar.maximum() : double(i) * 100.0 / estimate);
+            if (!exchange)
+                exchange.emplace();
+            const int silences = SerialStepTimeouts();
+            const Heard heard = sendAndAwait(message, lanAnswers);
+            feedUnasked(machine, unasked, message);
+            feed(machine, heard, true);
+            if (machine.phase() == UploadMachine::Phase::Pausing) {
+                exchange.reset();
+                if (lineWasSilent(silences))
+                    machine.lineWasSilent();
+            }
+            break;
         }
-        if (sent != Sent::Acknowledged) {
-            failUpload();
-            return;
+        case UploadMachine::Phase::Pausing:
+        case UploadMachine::Phase::Settling: {
+            const bool pausing = machine.phase() == UploadMachine::Phase::Pausing;
+            const Listened listened = listen(pausing ? UPLOAD_PAUSE : UPLOAD_SETTLE, message, lanAnswers);
+            if (listened.heard)
+                feed(machine, listened.what, false);
+            else if (pausing)
+                machine.pauseOver();
+            else
+                machine.settled();
+            break;
         }
-        exchange.reset();
-        tries = 0;
-        pause(UPLOAD_PAUSE);
-        if (i == 0 || !lineWasSilent(silences)) {
-            ++i;
-            continue;
+        case UploadMachine::Phase::Done: break;
         }
-        if (++startsOver >= LINK_TRIES) {
-            gnLinkState = LINK_FAILED;
-            reportFailure();
-            return;
-        }
-        i = 0;
     }
+    // Tries that ran out while another PC held the system end as its notice, told by whoever
+    // ends the session.
+    const bool heldByAnotherPc = gnLinkState == LINK_OTHER_USER;
+    gnLinkState = machine.outcome() == LINK_FAILED && heldByAnotherPc ? LINK_OTHER_USER : machine.outcome();
+    if (gnLinkState != LINK_OK)
+        failUpload();
+    return gnLinkState;
 }

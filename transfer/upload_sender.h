@@ -22,10 +22,13 @@ struct UploadPart {
 std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 
 // Sends gaUploadData[0 .. gnUploadLength - 1] as the upload of msgId, each message acknowledged
-// before the next. A message the system refused or asked to retry goes again by itself, up to
-// LINK_TRIES times. A message not acknowledged within the wait may have been taken (a last one
-// stores the table), so the table goes again from its first message, never that message alone;
-// so too after a serial line was silent longer than a step inside the table (the system then
-// dropped the messages it had). The table starts over at most LINK_TRIES - 1 times; the upload
-// stops at the first message that cannot go (after telling the user), the outcome in gnLinkState.
-void SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
+// before the next (UploadMachine decides what each answer means). A message the system refused
+// or asked to retry goes again by itself, up to LINK_TRIES times. A message not acknowledged
+// within the wait may have been taken (a last one stores the table), so once the line has been
+// quiet for UPLOAD_SETTLE the table goes again from its first message, never that message
+// alone; so too after a serial line was silent longer than a step inside the table, or when an
+// answer outside any wait shows that the answers no longer pair with the messages. The table
+// starts over at most LINK_TRIES - 1 times; the upload stops at the first message that cannot
+// go (after telling the user). Returns the outcome (a link state, also left in gnLinkState for
+// the callers that read it there).
+std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);

@@ -637,6 +637,35 @@ TEST_P(LateLastAcknowledgementJourney, TheTableGoesAgainWholeAndTheRunCompletes)
 INSTANTIATE_TEST_SUITE_P(Links, LateLastAcknowledgementJourney, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 
+// The second acknowledgement of 724 comes after the wait, and the system answers the first
+// message sent again with E3: the run says 724 went only when the system holds it whole.
+class LateMiddleAcknowledgementJourney : public LateLastAcknowledgementJourney {};
+
+TEST_P(LateMiddleAcknowledgementJourney, ThenE3ToTheResentFirstMessageTheRunSaysWhatTheSystemHolds)
+{
+    SessionEventJourney::giveThePlanManyRows(*sim_, file_);
+    sim_->script().add(kPlanMsg, Outcome::Accept);
+    sim_->script().add(kPlanMsg, Outcome::LateAnswer);
+    sim_->script().add(kPlanMsg, Outcome::Retry);
+    const QStringList boxes = run(3);
+    ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
+    auto rows = sim_->store().database().openRecordset("SELECT tenant1_no FROM 724");
+    int fromTheFile = 0;
+    for (; !rows->eof(); rows->moveNext())
+        fromTheFile += rows->field(0).textOr() == "201" ? 1 : 0;
+    ASSERT_EQ(boxes.size(), 1);
+    if (boxes[0] == text(2260) + "\n" + text(2310) + " [ 0 : 0 ]")
+        EXPECT_EQ(fromTheFile, kPlanRows) << "the run says 724 went: the system holds every row of the file's 724";
+    else
+        EXPECT_TRUE(boxes[0].contains(text(9863).arg(titleOf(kPlanMsg)))) << boxes[0].toStdString();
+    const std::vector<int> stores = sim_->storedSizes(kPlanMsg);
+    for (int size : stores)
+        EXPECT_EQ(size, stores.front()) << "every 724 the system stored was whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LateMiddleAcknowledgementJourney, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
 // A LAN reply that never comes in its time: the run stops there, told once by the run's box, and
 // the reply sent late (while that box is up) is not taken.
 class LateReplyJourney : public RunJourney {

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -481,6 +482,33 @@ TEST_F(ProgramFileSerial, ListAndUploadOverTheConfigurationLink)
     EXPECT_EQ(uploadedData().size(), 480);
     EXPECT_EQ(sim_->receivedCount(254, 0), 1);
     EXPECT_EQ(gbOnLine, 0);
+}
+
+// The system logs the program out while the file goes in chunks: the logout is told once, by the
+// session's end, and never as a refusal of the data that the system did not send.
+TEST_F(ProgramFileSerial, TheSystemsLogoutAmidTheChunksIsToldOnceAsALogout)
+{
+    sim_->programFiles().totalSize = 100000;
+    ASSERT_NO_FATAL_FAILURE(goOnLine());
+    frmProgram* window = openOnLine();
+    ASSERT_NE(window, nullptr);
+    constexpr int kChunks = 84;
+    choose(*window, programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks));
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [this, &watch] {
+        if (sim_->programFiles().dataPieces < 9)
+            return;
+        watch.stop();
+        sim_->announceForcedLogout();
+    });
+    watch.start();
+    user_->answer(dialogs::OK).answer(dialogs::OK);
+    upload(*window);
+    ASSERT_TRUE(::waitUntil([this] { return gbOnLine == 0 && !messageTexts(*user_).empty(); }, 600000));
+    pause(100);
+    EXPECT_LT(sim_->programFiles().dataPieces, kChunks) << "the upload stopped at the logout";
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2279)));
 }
 
 // The list's frame is on the line when the wait's time-out is handled (the program was busy

@@ -10,6 +10,7 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
+#include "transfer/transfer_globals.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
 {
     const ResendCase cases[] = {
         {"the last acknowledgement after the wait", {Outcome::LateAck}, {1, 2, 3, 4, 1, 2, 3, 4}},
+        {"a middle acknowledgement after the wait", {Outcome::Accept, Outcome::LateAnswer}, {1, 2, 1, 2, 3, 4}},
         {"a middle message unanswered", {Outcome::Accept, Outcome::Silence}, {1, 2, 1, 2, 3, 4}},
         {"the first message unanswered", {Outcome::Silence}, {1, 1, 2, 3, 4}},
         {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 2, 3, 4}},
@@ -230,22 +232,112 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
     }
 }
 
+// The sequences of what the system received, cut where each try of the table starts (at 1).
+std::vector<std::vector<int>> triesOf(const std::vector<int>& sequences)
+{
+    std::vector<std::vector<int>> tries;
+    for (int sequence : sequences) {
+        if (sequence == 1 || tries.empty())
+            tries.emplace_back();
+        tries.back().push_back(sequence);
+    }
+    return tries;
+}
+
 // Every acknowledgement of the table's last message comes after the wait: the table goes again
-// from its first message until the tries run out, and the box says the system may or may not
-// have taken it.
+// from its first message, whole each time, and the program never claims what it cannot know:
+// the box says the system may or may not have taken it, or (where a late acknowledgement came
+// just as the next try began) the table it says went is the system's whole. How many tries a
+// time-out under load adds is not fixed.
 TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
 {
     shortTimeOuts();
     sim_->script().add(forwardMsg_, Outcome::LateAck, 0);
     script_->answer(dialogs::OK);
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    const std::vector<std::vector<int>> tries = triesOf(sequencesOf(uploadsOf(forwardMsg_)));
+    ASSERT_FALSE(tries.empty());
+    EXPECT_LE(tries.size(), std::size_t(LINK_TRIES));
+    for (const std::vector<int>& oneTry : tries) {
+        for (std::size_t i = 0; i < oneTry.size(); ++i)
+            EXPECT_EQ(oneTry[i], int(i) + 1) << "no message goes alone, out of its table";
+    }
+    if (script_->prompts().empty()) {
+        EXPECT_EQ(gnLinkState, LINK_OK);
+        EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+        return;
+    }
     EXPECT_EQ(gnLinkState, LINK_FAILED);
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
-    const std::vector<int> sequences = sequencesOf(uploadsOf(forwardMsg_));
-    EXPECT_EQ(sequences.size(), std::size_t(4 * LINK_TRIES)) << "the whole table, each try";
-    for (std::size_t i = 0; i < sequences.size(); ++i)
-        EXPECT_EQ(sequences[i], int(i % 4) + 1);
+}
+
+// How the system answers the four messages of 102 in time: an answer later than the program's
+// wait, a result code in the pause behind an acknowledgement, answers slower than the pause, E2
+// or E3 to a message sent again. Whatever the timing, the program either says the table went
+// and the system holds it whole, or its box says it did not (2300) or that the system may or
+// may not have it (9955).
+struct TimingCase {
+    const char* name;
+    std::vector<Outcome> answers;   // in the order the system receives the messages; then accepted
+    int slowAnswerMs = 0;           // every answer this long after its message
+    bool refusedForGood = false;    // the system refuses the table's last message at every try
+};
+
+TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
+{
+    const TimingCase cases[] = {
+        {"a middle acknowledgement late, then a slow answer", {Outcome::Accept, Outcome::LateAnswer}, 30},
+        {"the last acknowledgement late, then slow answers",
+         {Outcome::Accept, Outcome::Accept, Outcome::Accept, Outcome::LateAnswer}, 30},
+        {"the second acknowledgement late, E3 to the resent first message",
+         {Outcome::Accept, Outcome::LateAnswer, Outcome::Retry}},
+        {"the last acknowledgement late, E2 to the resent first message",
+         {Outcome::Accept, Outcome::Accept, Outcome::Accept, Outcome::LateAnswer, Outcome::NotAccepted}},
+        {"the second acknowledgement late, E2 to the resent second message",
+         {Outcome::Accept, Outcome::LateAnswer, Outcome::Accept, Outcome::NotAccepted}},
+        {"a refusal in the pause behind a middle acknowledgement", {Outcome::Accept, Outcome::RefusedAfterAck}},
+        {"a refusal in the pause behind the last acknowledgement",
+         {Outcome::Accept, Outcome::Accept, Outcome::Accept, Outcome::RefusedAfterAck}},
+        {"answers slower than the pause", {}, 30},
+        {"answers slower than the pause, the last message refused", {Outcome::Accept, Outcome::Accept, Outcome::Accept},
+         30, true},
+    };
+    const std::vector<std::vector<db::Value>> table = workRows(QStringLiteral("102"));
+    for (const TimingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        sim_->script().clear();
+        sim_->setUploadAnswerDelay(c.slowAnswerMs);
+        for (Outcome answer : c.answers)
+            sim_->script().add(forwardMsg_, answer);
+        if (c.refusedForGood)
+            sim_->script().add(forwardMsg_, Outcome::NotAccepted, 0);
+        const std::size_t told = script_->prompts().size();
+        script_->answer(dialogs::OK);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        // The late answers of this case are out before the next starts.
+        waitUntil([this] { return sim_->answersDue() == 0; }, 60000);
+        pause(UPLOAD_SETTLE);
+        const std::vector<QString> boxes = [&] {
+            std::vector<QString> texts;
+            for (std::size_t i = told; i < script_->prompts().size(); ++i)
+                texts.push_back(script_->prompts()[i].text);
+            return texts;
+        }();
+        if (boxes.empty()) {
+            EXPECT_FALSE(c.refusedForGood) << "a table the system refused is never called saved";
+            EXPECT_EQ(outcome, LINK_OK);
+            EXPECT_EQ(systemRows(kStationForward), table) << "the program says the table went: the system holds it whole";
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(outcome, LINK_OK);
+            EXPECT_TRUE(boxes[0] == LoadTitleString(2300) || boxes[0] == LoadTitleString(9955)) << boxes[0].toStdString();
+        }
+        if (c.refusedForGood)
+            EXPECT_EQ(boxes, std::vector<QString>{LoadTitleString(2300)});
+    }
+    sim_->setUploadAnswerDelay(0);
 }
 
 // A sheet's save against a system that answers every message with another PC's notice: the

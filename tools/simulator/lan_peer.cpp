@@ -54,7 +54,6 @@ struct LanPeer::Connection {
     bool pieceTimerActive = false;
     bool closeWhenSent = false;
     std::optional<Answer> held;
-    std::vector<Message> lateAnswer;   // an acknowledgement sent after the program's wait
     bool loggedOut = false;   // the system sent its logout: it takes nothing more on this connection
     std::optional<Message> noticeAfter;
     bool noticeBehind = false;
@@ -151,15 +150,9 @@ void LanPeer::handle(Connection& connection, const Message& message)
     }
     if (connection.loggedOut)
         return;
-    Answer answer = simulator_.answer(*received, Transport::Lan, connection.takeover);
-    // An acknowledgement the system sent after the program's wait reaches it ahead of the answer
-    // to the message the program sent next.
-    std::vector<Message> late = std::exchange(connection.lateAnswer, {});
-    if (answer.outcome == Outcome::LateAck) {
-        connection.lateAnswer = answer.frames;
-        answer.frames.clear();
-    }
-    answer.frames.insert(answer.frames.begin(), late.begin(), late.end());
+    const Answer answer = simulator_.answer(*received, Transport::Lan, connection.takeover);
+    if (!answer.later.empty())
+        sendLater(connection, answer.later, answer.laterMs);
     startAnswer(connection, answer);
 }
 
@@ -242,6 +235,23 @@ void LanPeer::pump(Connection& connection)
     }
     if (connection.outgoing.empty() && connection.noticeAfter)
         sendNoticeLater(connection);
+}
+
+// A late or slow answer is an event of its own: it goes when its time comes, whatever the
+// program sent meanwhile.
+void LanPeer::sendLater(Connection& connection, const std::vector<Message>& frames, int ms)
+{
+    QByteArray bytes;
+    for (const Message& frame : frames)
+        bytes += bytesOf(frame);
+    QPointer<QTcpSocket> socket = connection.socket;
+    Connection* raw = &connection;
+    simulator_.noteAnswerDue(1);
+    QTimer::singleShot(ms, this, [this, socket, raw, bytes] {
+        simulator_.noteAnswerDue(-1);
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            write(*raw, bytes);
+    });
 }
 
 // The notice goes out on its own, after the answer, as the system's own event.

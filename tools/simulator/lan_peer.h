@@ -45,6 +45,7 @@ private:
     void write(Connection& connection, const QByteArray& bytes);
     void writeNextPiece(Connection& connection);
     void sendNoticeLater(Connection& connection);
+    void sendLater(Connection& connection, const std::vector<Message>& frames, int ms);
 
     Simulator& simulator_;
     QTcpServer sessionServer_;

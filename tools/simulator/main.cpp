@@ -31,6 +31,8 @@ const std::pair<const char*, sim::Outcome> kOutcomeNames[] = {
     {"other-user-after", sim::Outcome::OtherUserAfter},
     {"logout-after", sim::Outcome::LogoutAfter},
     {"late-ack", sim::Outcome::LateAck},
+    {"late-answer", sim::Outcome::LateAnswer},
+    {"refused-after-ack", sim::Outcome::RefusedAfterAck},
     {"silence", sim::Outcome::Silence},
     {"dead-line", sim::Outcome::DeadLine},
     {"garbage", sim::Outcome::Garbage},

@@ -380,10 +380,17 @@ void SerialPeer::startAnswer(const Answer& answer)
         count = std::max<std::size_t>(1, count / 2);
     if (answer.outcome == Outcome::OverlongFrame)
         count = std::min<std::size_t>(1, count);
-    // An acknowledgement after the program's wait meets the program announcing its next frame:
-    // the system gives its own up.
-    if (answer.outcome == Outcome::LateAck)
-        count = 0;
+    // A late or slow answer is announced when its time comes, as the system's own event.
+    for (const Message& frame : answer.later) {
+        simulator_.noteAnswerDue(1);
+        QTimer::singleShot(answer.laterMs, this, [this, frame] {
+            simulator_.noteAnswerDue(-1);
+            Message sent = frame;
+            if (simulator_.serialShortCodes())
+                sent[7] = shortCode(sent[7]);
+            announce(sent);
+        });
+    }
     for (std::size_t i = 0; i < count; ++i) {
         Outgoing frame{answer.frames[i], false};
         if (simulator_.serialShortCodes())

@@ -47,9 +47,10 @@ enum class Outcome {
     SessionFrameFirst, // a message 254 that is no notice (sub-index 2), then the normal answer
     Held,             // LAN: the normal answer, held until the test releases it
     LateAck,          // an upload: its table's last message taken (the table stored), the
-                      // acknowledgement only after the program's wait is over: on the LAN ahead of
-                      // the answer to the program's next message; on serial never (the program
-                      // announces its next frame first, and the system gives its own up)
+                      // acknowledgement sent late, as an event of its own (Simulator::setLateAnswerDelay)
+    LateAnswer,       // an upload message taken, its acknowledgement sent late as LateAck's
+    RefusedAfterAck,  // an upload message acknowledged at once and then refused (0xE2) a moment
+                      // later (Simulator::setStrayDelay): the system did not take it
     Silence,          // no answer at all
     DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
                       // way), and the system drops the upload it was gathering
@@ -121,6 +122,10 @@ struct Answer {
     Outcome outcome = Outcome::Accept;
     std::vector<Message> frames;   // empty: nothing to send
     bool isDataReply = false;      // frames the manager acknowledges (every 24th and the last)
+    // Sent as an event of its own, this long (real ms) after the message: a late or slow answer,
+    // or a result code that follows the answer.
+    std::vector<Message> later;
+    int laterMs = 0;
     std::optional<Message> noticeAfter;   // sent unasked once the answer is over
     bool noticeBehind = false;            // the notice goes right behind the last frame
 };

@@ -5,6 +5,8 @@
 #include "program_port.h"
 #include "serial_peer.h"
 
+#include "core/wait.h"
+
 #include <QHostAddress>
 
 namespace sim {
@@ -70,6 +72,7 @@ Simulator::Simulator(const QString& dbPath, QObject* parent)
 {
     serial_->setModem(store_->intSetting(QStringLiteral("modem"), 0) != 0);
     serial_->setGuardMs(store_->intSetting(QStringLiteral("guard_ms"), 1000));
+    lateAnswerDelay_ = store_->intSetting(QStringLiteral("late_answer_ms"), lateAnswerDelay_);
     const QString map = store_->setting(QStringLiteral("message_map"));
     if (!map.isEmpty())
         setMessageMap(map);
@@ -188,6 +191,29 @@ std::uint16_t Simulator::takeoverPort() const
 QString Simulator::serialDevice() const
 {
     return serial_->devicePath();
+}
+
+void Simulator::setLateAnswerDelay(int ms)
+{
+    lateAnswerDelay_ = ms;
+}
+
+int Simulator::lateAnswerDelay(Transport transport) const
+{
+    constexpr int kLanWaitMs = 15000;
+    constexpr int kSerialStepMs = 5000;
+    constexpr int kLateByMs = 2500;
+    if (lateAnswerDelay_ >= 0)
+        return lateAnswerDelay_;
+    return timing::scaled((transport == Transport::Lan ? kLanWaitMs : kSerialStepMs) + kLateByMs);
+}
+
+Answer Simulator::sentLater(Answer answer, int ms)
+{
+    answer.later.insert(answer.later.begin(), answer.frames.begin(), answer.frames.end());
+    answer.frames.clear();
+    answer.laterMs = ms;
+    return answer;
 }
 
 void Simulator::setOtherUser(const QString& address)
@@ -367,13 +393,23 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
         answer.outcome = Outcome::Held;
         return answer;
     }
-    if (outcome == Outcome::LateAck) {
+    if (outcome == Outcome::LateAck || outcome == Outcome::LateAnswer) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         // A table the system could not store is refused at once.
-        if (answer.outcome == Outcome::Accept)
-            answer.outcome = Outcome::LateAck;
+        if (answer.outcome != Outcome::Accept)
+            return answer;
+        answer.outcome = outcome;
+        return sentLater(answer, lateAnswerDelay(transport));
+    }
+    if (outcome == Outcome::RefusedAfterAck && isUpload(message)) {
+        Answer answer = answerScripted(message, Outcome::NotAccepted, transport, onTakeoverPort);
+        answer.later = answer.frames;
+        answer.laterMs = strayDelay_;
+        answer.frames.front()[7] = kCodeAck;
         return answer;
     }
+    if (uploadAnswerDelay_ > 0 && isUpload(message))
+        return sentLater(answerScripted(message, outcome, transport, onTakeoverPort), uploadAnswerDelay_);
     if (outcome == Outcome::SessionFrameFirst) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         answer.frames.insert(answer.frames.begin(), makeMessage(kSessionId, 2, 1, kCodeAck));
@@ -449,6 +485,9 @@ Answer Simulator::answerUpload(const Received& message, Outcome outcome)
     // A dropped line takes the message with it: nothing is stored, nothing answered.
     if (outcome == Outcome::Silence || outcome == Outcome::GarbageThenSilence || outcome == Outcome::DropMidReply)
         return {outcome, {}, false};
+    // A first message starts the table anew, also one the system refuses.
+    if (message.sequence == 1)
+        uploadParts_.erase(message.msgId);
     if ((outcome == Outcome::Accept || outcome == Outcome::Ack) && !takeUploadPart(message))
         outcome = Outcome::NotAccepted;
     if (resultCode(outcome) == kCodeAck)

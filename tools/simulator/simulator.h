@@ -79,6 +79,18 @@ public:
     void setModem(bool modem);
     // What the modem answers to a dial command, piece by piece; empty: no answer.
     void setDialAnswer(const QStringList& pieces);
+    // How long after an upload message its late acknowledgement (LateAck, LateAnswer) goes, in
+    // real milliseconds (setting "late_answer_ms"). By default 2.5 s after the program's wait
+    // for it is over (15 s on the LAN, a 5 s step on a serial line), on the current time scale.
+    void setLateAnswerDelay(int ms);
+    // Every answer to an upload message goes this long after the message (real ms; 0, the
+    // default: at once), as a system slower than the program's pause.
+    void setUploadAnswerDelay(int ms) { uploadAnswerDelay_ = ms; }
+    // How long after its acknowledgement the refusal of RefusedAfterAck goes (real ms, 1 by default).
+    void setStrayDelay(int ms) { strayDelay_ = ms; }
+    // Answers sent later (late, slow, behind an acknowledgement) whose time has not yet come.
+    int answersDue() const { return answersDue_; }
+    void noteAnswerDue(int change) { answersDue_ += change; }
     // Serial result codes as 0x00-0x03 in place of 0xE0-0xE3.
     void setSerialShortCodes(bool shortCodes) { serialShortCodes_ = shortCodes; }
     bool serialShortCodes() const { return serialShortCodes_; }
@@ -129,6 +141,9 @@ private:
     std::optional<Message> noticeOf(Outcome outcome) const;
     Answer answerLogin(Outcome outcome);
     Answer answerUpload(const Received& message, Outcome outcome);
+    // Moves the answer to a timed event of its own, `ms` after the message.
+    static Answer sentLater(Answer answer, int ms);
+    int lateAnswerDelay(Transport transport) const;
     Answer answerRequest(const Received& message, Outcome outcome);
     // The reply data of a message: a raw reply of the store, else the records of its table.
     std::optional<QByteArray> replyData(int msgId);
@@ -152,6 +167,10 @@ private:
     std::unique_ptr<SerialPeer> serial_;
     QString otherUser_;
     bool serialShortCodes_ = false;
+    int lateAnswerDelay_ = -1;   // by the transport
+    int uploadAnswerDelay_ = 0;
+    int strayDelay_ = 1;
+    int answersDue_ = 0;
     std::vector<Received> received_;
     std::vector<std::pair<int, int>> acknowledgements_;   // message id, frames sent
     std::vector<int> acknowledged_;

@@ -1,0 +1,197 @@
+// The upload of one table as a state machine, case by case: what the line brings (answers inside
+// a message's wait, time-outs, answers outside any wait, quiet lines) and which messages go, and
+// how the upload ends. No line and no clock: each case is the order in which things happened.
+
+#include "transfer/upload_machine.h"
+
+#include "link/link_globals.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// What happened next, as the phase under way reads it: an answer is inside the wait while a
+// message is awaited and a stray one otherwise; Quiet ends a pause or a settle.
+enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost };
+
+struct MachineCase {
+    const char* name;
+    int messages;
+    std::vector<Line> line;
+    std::vector<int> sent;   // the messages sent, numbered from 1
+    std::uint8_t outcome;
+};
+
+UploadMachine::Answer answerOf(Line line)
+{
+    switch (line) {
+    case Line::E2: return UploadMachine::Answer::NotAccepted;
+    case Line::E3: return UploadMachine::Answer::Retry;
+    case Line::E0: return UploadMachine::Answer::NoSuchMmc;
+    default: return UploadMachine::Answer::Ack;
+    }
+}
+
+bool isAnswer(Line line)
+{
+    return line == Line::Ack || line == Line::E2 || line == Line::E3 || line == Line::E0;
+}
+
+void feed(UploadMachine& machine, Line line)
+{
+    using Phase = UploadMachine::Phase;
+    if (line == Line::Lost)
+        machine.ended(LINK_LOST);
+    else if (line == Line::SilentStep)
+        machine.lineWasSilent();
+    else if (machine.phase() == Phase::Sending && isAnswer(line))
+        machine.answered(answerOf(line));
+    else if (machine.phase() == Phase::Sending)
+        machine.timedOut();
+    else if (isAnswer(line))
+        machine.strayAnswer(answerOf(line));
+    else if (machine.phase() == Phase::Pausing)
+        machine.pauseOver();
+    else
+        machine.settled();
+}
+
+// Runs a case, noting every message the machine sends, and checks where and how it ended.
+void expectCase(const MachineCase& c)
+{
+    SCOPED_TRACE(c.name);
+    UploadMachine machine(c.messages, LINK_TRIES);
+    std::vector<int> sent;
+    std::size_t used = 0;
+    while (machine.phase() != UploadMachine::Phase::Done && used < c.line.size()) {
+        if (machine.phase() == UploadMachine::Phase::Sending)
+            sent.push_back(machine.message() + 1);
+        feed(machine, c.line[used++]);
+    }
+    EXPECT_EQ(sent, c.sent);
+    ASSERT_EQ(machine.phase(), UploadMachine::Phase::Done);
+    EXPECT_EQ(int(machine.outcome()), int(c.outcome));
+    EXPECT_EQ(used, c.line.size()) << "the upload ended where the line did";
+}
+
+std::vector<Line> repeated(std::vector<Line> block, int times)
+{
+    std::vector<Line> all;
+    for (int i = 0; i < times; ++i)
+        all.insert(all.end(), block.begin(), block.end());
+    return all;
+}
+
+std::vector<int> repeatedSends(std::vector<int> block, int times)
+{
+    std::vector<int> all;
+    for (int i = 0; i < times; ++i)
+        all.insert(all.end(), block.begin(), block.end());
+    return all;
+}
+
+std::vector<Line> operator+(std::vector<Line> first, const std::vector<Line>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<Line> operator+(std::vector<Line> first, Line last)
+{
+    first.push_back(last);
+    return first;
+}
+
+using L = Line;
+
+TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
+{
+    const MachineCase cases[] = {
+        {"every message acknowledged", 3, {L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet}, {1, 2, 3}, LINK_OK},
+        {"the late acknowledgement of a middle message comes while the line settles",
+         3,
+         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2, 3},
+         LINK_OK},
+        {"the late acknowledgement of the last message comes while the line settles",
+         2,
+         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2},
+         LINK_OK},
+        {"E3 to the resent first message sends it again",
+         2,
+         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::E3, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 1, 2},
+         LINK_OK},
+        {"E2 to the resent second message sends it again",
+         2,
+         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::Ack, L::Quiet, L::E2, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2, 2},
+         LINK_OK},
+        {"a refusal in the pause: the table goes again once the line is quiet",
+         2,
+         {L::Ack, L::E2, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 1, 2},
+         LINK_OK},
+        {"a retry in the pause after the last message: the table goes again",
+         2,
+         {L::Ack, L::Quiet, L::Ack, L::E3, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2},
+         LINK_OK},
+        {"a second acknowledgement in the pause: the table goes again once the line is quiet",
+         2,
+         {L::Ack, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 1, 2},
+         LINK_OK},
+        {"after the table went again, an answer behind its last acknowledgement shows the answers did not pair",
+         2,
+         {L::TimeOut, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack,
+          L::Quiet, L::Quiet},
+         {1, 1, 2, 1, 2},
+         LINK_OK},
+        {"the settle lasts while answers of the abandoned try come",
+         2,
+         {L::Ack, L::Quiet, L::TimeOut, L::E2, L::Ack, L::E3, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2},
+         LINK_OK},
+        {"a serial line silent for a step inside the table: from the first message at once",
+         3,
+         {L::Ack, L::Quiet, L::Ack, L::SilentStep, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2, 3},
+         LINK_OK},
+        {"a lost link ends the upload", 3, {L::Ack, L::Quiet, L::Lost}, {1, 2}, LINK_LOST},
+        {"a lost link in the pause after the last acknowledgement: the table went", 2,
+         {L::Ack, L::Quiet, L::Ack, L::Lost}, {1, 2}, LINK_OK},
+    };
+    for (const MachineCase& c : cases)
+        expectCase(c);
+}
+
+TEST(UploadMachine, WhenTheTriesRunOutTheOutcomeSaysWhy)
+{
+    const MachineCase cases[] = {
+        {"a message refused at every try", 2, repeated({L::E2}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
+         LINK_NOT_ACCEPTED},
+        {"a message asked to retry at every try", 1, repeated({L::E3}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
+         LINK_RETRY},
+        {"no such MMC at every try", 1, repeated({L::E0}, LINK_TRIES), repeatedSends({1}, LINK_TRIES), LINK_NO_SUCH_MMC},
+        // The system may or may not have taken the table (text 9955).
+        {"every try of the table unanswered", 2, repeated({L::TimeOut, L::Quiet}, LINK_TRIES - 1) + L::TimeOut,
+         repeatedSends({1}, LINK_TRIES), LINK_FAILED},
+        {"every last acknowledgement late", 2,
+         std::vector<Line>{L::Ack, L::Quiet, L::TimeOut}
+             + repeated({L::Ack, L::Quiet, L::Ack, L::Quiet, L::TimeOut}, LINK_TRIES - 1),
+         repeatedSends({1, 2}, LINK_TRIES), LINK_FAILED},
+        {"a refusal in every pause", 1, repeated({L::Ack, L::E2, L::Quiet}, LINK_TRIES - 1) + std::vector<Line>{L::Ack, L::E2},
+         repeatedSends({1}, LINK_TRIES), LINK_NOT_ACCEPTED},
+        {"answers that never pair with the messages", 1,
+         repeated({L::Ack, L::Ack, L::Quiet}, LINK_TRIES - 1) + std::vector<Line>{L::Ack, L::Ack},
+         repeatedSends({1}, LINK_TRIES), LINK_FAILED},
+    };
+    for (const MachineCase& c : cases)
+        expectCase(c);
+}
+
+} // namespace
