@@ -86,13 +86,13 @@ constexpr StopCause kCanceled{true, LINK_OK};
 
 // What an exchange's own outcome means for the run: the table did not go through when it
 // stops the run.
-StopCause exchangeStop()
+StopCause exchangeStop(std::uint8_t outcome)
 {
-    switch (gnLinkState) {
+    switch (outcome) {
     case LINK_LOST:
     case LINK_FAILED:
     case LINK_LOGGED_OUT:
-    case LINK_NOT_STORED: return {false, gnLinkState};
+    case LINK_NOT_STORED: return {false, outcome};
     // A notice and the system's logout together: the logout is told.
     case LINK_OTHER_USER: return {false, SessionLoggedOutBySystem() ? LINK_LOGGED_OUT : LINK_OTHER_USER};
     default: return {};
@@ -143,13 +143,13 @@ struct RunTally {
     QStringList unanswered;
 
     // The outcome of one table's exchange that did not stop the run.
-    void count(const QString& title)
+    void count(const QString& title, std::uint8_t outcome)
     {
-        if (gnLinkState == LINK_OK)
+        if (outcome == LINK_OK)
             ++done;
-        else if (gnLinkState == LINK_NO_SUCH_MMC && gnTransferMode == 2)
+        else if (outcome == LINK_NO_SUCH_MMC && gnTransferMode == 2)
             notInSystem << title;
-        else if (gnLinkState == LINK_RETRY && RequestUnanswered())
+        else if (outcome == LINK_UNANSWERED)
             unanswered << title;
         else
             refused << title;
@@ -253,21 +253,23 @@ std::size_t nextToTransfer(const std::vector<std::int16_t>& toTransfer, std::siz
     return from;
 }
 
-// Walks the positions flagged -1 in `toTransfer`, each by `exchange` and then `pauseAfter`; the
-// stop when one did not go through, or when Cancel or a notice came before the last had gone
-// through. They are looked at between exchanges: the one under way ends first.
+// Walks the positions flagged -1 in `toTransfer`, each by `exchange` (which returns its
+// outcome) and then `pauseAfter`; the stop when one did not go through, or when Cancel or a
+// notice came before the last had gone through. They are looked at between exchanges: the one
+// under way ends first.
 std::optional<Stop> walkList(frmLoad& window, const std::vector<std::int16_t>& toTransfer, RunTally& tally,
-                             const std::function<void(std::size_t)>& exchange, const std::function<void()>& pauseAfter)
+                             const std::function<std::uint8_t(std::size_t)>& exchange,
+                             const std::function<void()>& pauseAfter)
 {
     const int shown = window.lstLoad->count();
     for (std::size_t p = 0; p < toTransfer.size(); ++p) {
         window.showPosition(int(p), shown);
         if (toTransfer[p] != -1)
             continue;
-        exchange(p);
-        if (const StopCause cause = exchangeStop(); cause.stops())
+        const std::uint8_t outcome = exchange(p);
+        if (const StopCause cause = exchangeStop(outcome); cause.stops())
             return Stop{cause, p};
-        tally.count(positionTitle(window, p));
+        tally.count(positionTitle(window, p), outcome);
         pauseAfter();
         // After the last table the list is through, whatever came; a notice is told at its end.
         const std::size_t next = nextToTransfer(toTransfer, p + 1);
@@ -363,7 +365,9 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     const std::size_t count = gaTransferList.size();
     RunTally tally;
     const std::vector<std::int16_t> hasData = hasDataFlags(tally);
-    const auto send = [count](std::size_t p) { EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count)); };
+    const auto send = [count](std::size_t p) {
+        return EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count));
+    };
     if (const auto stop = walkList(window, hasData, tally, send, [] { pause(TRANSFER_PAUSE); }))
         return stopUpload(window, *stop, tally);
     const std::int64_t elapsed = TransferClockMs() - start;
@@ -382,9 +386,9 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     return RunEnd::Stopped;
 }
 
-void request(std::size_t position)
+std::uint8_t request(std::size_t position)
 {
-    RequestMessage(gaTransferList[position], SUB_NONE, QString());
+    return RequestMessage(gaTransferList[position], SUB_NONE, QString());
 }
 
 // The pause after a position counts from the system's answer: storing the reply is part of it.
@@ -497,8 +501,9 @@ bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::
 {
     RunTally unshown;
     const auto exchange = [&accepted](std::size_t p) {
-        request(p);
-        accepted[p] = gnLinkState == LINK_OK;
+        const std::uint8_t outcome = request(p);
+        accepted[p] = outcome == LINK_OK;
+        return outcome;
     };
     const auto stop = walkList(window, hasData, unshown, exchange, [] {});
     if (!stop)

@@ -76,12 +76,10 @@ namespace {
 // by the one rule of a request's end (the login routine closes the link silently).
 bool connectAndLogin()
 {
-    bool firstReadEnded = false;
-    if (ConnectAndLogin(&firstReadEnded))
-        return true;
-    if (firstReadEnded)
-        RequestWentThrough({}, [] {});
-    return false;
+    const LoginOutcome login = ConnectAndLogin();
+    if (login.firstReadEnded)
+        RequestWentThrough(login.state, {}, [] {});
+    return login.onLine;
 }
 
 QPointer<derEdevud>& mainWindowSlot()
@@ -685,7 +683,6 @@ void derEdevud::mnuLink_Click(int index)
             return;
         if (!connectAndLogin())
             return;
-        gbOnLine = -1;
         try {
             std::shared_ptr<db::Database> system;
             if (IsDatabaseOfThisSystem(system)) {

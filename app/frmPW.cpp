@@ -304,15 +304,15 @@ void frmPW::continueOnLineLogin()
 bool frmPW::readInitialMessages()
 {
     for (const std::int16_t msgId : kInitialReads) {
-        RequestMessage(msgId, SUB_NONE, QString());
+        const std::uint8_t outcome = RequestMessage(msgId, SUB_NONE, QString());
         if (gbCancelRequested == -1)
             return false;
-        if (gnLinkState == LINK_NO_SUCH_MMC)
+        if (outcome == LINK_NO_SUCH_MMC)
             continue;
         // A dead link takes no logout.
-        if (gnLinkState == LINK_FAILED || gnLinkState == LINK_LOST)
+        if (outcome == LINK_FAILED || outcome == LINK_LOST)
             DropSession();
-        if (!RequestWentThrough({}, DropSession))
+        if (!RequestWentThrough(outcome, {}, DropSession))
             return false;
     }
     return true;

@@ -110,7 +110,6 @@ void applyModeEffects(derEdevud& window, std::uint8_t mode)
             window.mnuOption1[i]->setChecked(i == gnLanguage);
         window.tvTreeView->clear();
         window.picForm->setEnabled(false);
-        gbOnLine = 0;
         gsSelectedItem.clear();
         EnableIdleTimers(false);
         if (mode == 3 && gdbWork) {
@@ -119,11 +118,9 @@ void applyModeEffects(derEdevud& window, std::uint8_t mode)
         }
     } else if (mode == 2) {
         window.picForm->setEnabled(true);
-        gbOnLine = 0;
         gsSelectedItem.clear();
     } else if (mode == 4) {
         window.picForm->setEnabled(true);
-        gbOnLine = -1;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The system link: serial framing and handshakes, connecting, login and logout, requests
-// with reply collection, idle timers. Every routine works on LinkController::current()
-// and leaves the detailed outcome in gnLinkState (link_globals.h).
+// with reply collection, idle timers. Every routine works on LinkController::current();
+// an exchange returns how it ended to its caller (a link state, link_globals.h).
 
 #include "link/link_globals.h"
 #include "link/link_message.h"
@@ -31,13 +31,24 @@ int SerialStepTimeouts();
 bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received);
 
 // Opening, login, take-over, logout and closing.
-// Connects and logs in, then makes the first reads. Silent where a first read does not go
-// through (the link closes, `firstReadEnded` is set and gnLinkState tells how it ended): the
-// command that called it tells it through RequestWentThrough.
-bool ConnectAndLogin(bool* firstReadEnded = nullptr);
+// How a connection ended: on-line, or the link state of the login or of the first read that
+// did not go through.
+struct LoginOutcome {
+    bool onLine = false;
+    std::uint8_t state = LINK_OK;
+    // A first read after the login did not go through: silent (the link closed); the command
+    // that called ConnectAndLogin tells it through RequestWentThrough.
+    bool firstReadEnded = false;
+    explicit operator bool() const { return onLine; }
+};
+// Connects and logs in, then makes the first reads; the session goes on-line when they went
+// through.
+LoginOutcome ConnectAndLogin();
 bool OpenLink();
-void HandleLoginReply(const TLinkMessage& message);
-void Disconnect();
+// A session message of the system (the login reply, its logout) taken by the link: LINK_LOGGED_OUT
+// for the system's logout while on-line, the login's outcome for a login reply, LINK_OK for a
+// frame that is neither.
+std::uint8_t HandleLoginReply(const TLinkMessage& message);
 void CloseLink();
 bool DialRemoteModem();
 
@@ -50,10 +61,8 @@ std::int16_t ReplyNotStoredText();
 void SetReplyNotStoredText(std::int16_t textId);
 
 // Requests and reply collection.
-// Sends a request and collects its reply; returns the outcome (a link state, also left in
-// gnLinkState for the callers that read it there).
+// Sends a request and collects its reply; returns the outcome (a link state).
 std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
-void ReceiveReplyFrames(std::int16_t msgId);
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
 // What a LAN send awaits. Another user's notice before any frame of a reply is its answer
@@ -63,8 +72,10 @@ enum class LanWait { None, Reply, Acknowledgement };
 // Waits for the LAN event a send awaits (reply, acknowledgement, time-out); a socket that
 // closes meanwhile ends the wait with LINK_LOST; after a notice in place of an acknowledgement
 // the window says so and Cancel ends the wait. Used after every LAN send that expects an answer.
-// Once a request's wait is over, nothing more of its reply is taken.
-void WaitLanAnswer(LanWait answer);
+// Once a request's wait is over, nothing more of its reply is taken. Returns how the wait
+// ended: the request's outcome, or for an acknowledgement LINK_OK (the answer itself is taken
+// from LanUploadAnswers), LINK_FAILED at the time-out or Cancel, LINK_LOST, LINK_LOGGED_OUT.
+std::uint8_t WaitLanAnswer(LanWait answer);
 // The answers to the upload of one table on the LAN: every result code that comes for its id,
 // whenever it comes (inside the wait of a message, in the pause after one, after a time-out),
 // kept in order for the upload to take; one inside a wait ends that wait. One lives while the
@@ -90,9 +101,6 @@ private:
     int arrivals_ = 0;
     LanUploadAnswers* previous_;
 };
-// Whether the last request's last attempt on a serial link met silence: the system announced
-// no reply (LINK_RETRY then means unanswered, not asked to retry).
-bool RequestUnanswered();
 // Adds received LAN bytes to the reassembly buffer; returns the messages of a completed batch.
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count);
 

@@ -73,11 +73,7 @@ void LinkController::wireEvents()
         tmrSioLink.setEnabled(false);
         gbSerialTimeout = true;
     });
-    tmrMsgWait.setOnTimeout([this] {
-        tmrMsgWait.setEnabled(false);
-        gnLinkState = LINK_FAILED;
-        gbWaitOver = true;
-    });
+    tmrMsgWait.setOnTimeout(linkimpl::onMessageWaitTimeout);
     tmrLAN.setOnTimeout([this] {
         constexpr int kSettlingTicks = 30;
         ++gnLanWaitTicks;
@@ -89,11 +85,7 @@ void LinkController::wireEvents()
             gnLanWaitTicks = 0;
         }
     });
-    tmrModem.setOnTimeout([this] {
-        tmrModem.setEnabled(false);
-        gnLinkState = LINK_FAILED;
-        gbDialOver = true;
-    });
+    tmrModem.setOnTimeout([] { linkimpl::endDial(LINK_FAILED); });
     tmrAlive.setOnTimeout(linkimpl::onKeepAliveTick);
     tmrLockOut.setOnTimeout(linkimpl::onLockOutTick);
 

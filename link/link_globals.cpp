@@ -4,7 +4,6 @@
 
 #include "shellstate/shell_globals.h"
 
-std::uint8_t gnLinkState = LINK_OK;
 bool gbWaitOver = false;
 std::int16_t gnExpectedMsg = 255;
 std::int32_t gnFrameCount = 0;
@@ -47,5 +46,4 @@ void ResetTransferState()
     gbRecordSplit = false;
     gbCancelRequested = 0;
     gbWaitOver = false;
-    gnLinkState = LINK_OK;
 }

@@ -1,14 +1,14 @@
 #pragma once
-// State of the system link shared with the transfer subsystem: the link state of the
-// last exchange, the transfer state of the reply being collected, the idle counter
-// and the modem answer.
+// State of the system link shared with the transfer subsystem: the transfer state of the
+// reply being collected, the idle counter and the modem answer. How an exchange ended is
+// returned by the routine that ran it (a link state), never kept here.
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-// Outcome of the last link operation (gnLinkState).
+// How an exchange with the system ended.
 enum LinkStates : std::uint8_t {
     LINK_FAILED = 0,
     LINK_OK = 1,
@@ -19,6 +19,7 @@ enum LinkStates : std::uint8_t {
     LINK_RETRY = 6,
     LINK_OTHER_USER = 7,
     LINK_NOT_STORED = 8,   // the reply arrived whole but the database did not take it
+    LINK_UNANSWERED = 9,   // a serial request met silence: the system announced no reply at all
 };
 
 constexpr int LINK_TRIES = 10;
@@ -27,7 +28,6 @@ constexpr std::uint16_t PORT_SESSION = 5000;
 constexpr std::uint16_t PORT_TAKEOVER = 5200;
 constexpr std::uint16_t PORT_PROGRAM_FILE = 5003;
 
-extern std::uint8_t gnLinkState;
 extern bool gbWaitOver;                      // the awaited LAN event happened or timed out
 extern std::int16_t gnExpectedMsg;           // id whose LAN reply frames are taken (-1 once decoded)
 extern std::int32_t gnFrameCount;            // data frames of the current LAN reply
@@ -48,5 +48,5 @@ extern std::int16_t gnLanWaitTicks;          // ticks of the settling wait after
 extern QString gsModemReply;                 // modem text since the dial command
 extern bool gbDialOver;
 
-// Opens a new collection: expected id 255, counters 0, flags cleared, state LINK_OK.
+// Opens a new collection: expected id 255, counters 0, flags cleared.
 void ResetTransferState();

@@ -43,6 +43,11 @@ TLinkMessage toMessage(const std::vector<std::uint8_t>& payload);
 // Event handlers wired by the controller.
 void onLanConnect();
 void onLanDataArrival();
+// tmrMsgWait: the connect or the wait under way is over (LINK_FAILED).
+void onMessageWaitTimeout();
+// The dial under way ended (LINK_OK: connected): the modem's answer, its carrier or tmrModem.
+void endDial(std::uint8_t state);
+bool dialConnected();
 void onModemEvent();
 void onKeepAliveTick();
 void onLockOutTick();

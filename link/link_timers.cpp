@@ -29,15 +29,12 @@ void onKeepAliveTick()
     TLinkMessage keepAlive;
     BuildRequestMessage(keepAlive, MSG_KEEP_ALIVE, SUB_NONE, 1, 0, CODE_LAST);
     // The answer only proves the line. A session message in its place (another PC's notice, the
-    // system's logout) is handed to the session as any frame outside an exchange, and leaves the
-    // outcome of the exchange before as it was.
-    const std::uint8_t outcomeBefore = gnLinkState;
+    // system's logout) is handed to the session as any frame outside an exchange.
     if (SendSerialFrame(toBytes(keepAlive)) && WaitEnqSendAck()) {
         std::vector<std::uint8_t> reply;
         if (ReceiveSerialFrame(reply, MSG_SIZE))
             TakeSerialSessionFrame(reply);
     }
-    gnLinkState = outcomeBefore;
     // A lock-out during the exchange has closed the link: no keep-alive on a dead port.
     if (link.sioSocket.isOpen())
         link.tmrAlive.setEnabled(true);
@@ -63,14 +60,22 @@ namespace {
 const std::array<const char*, 6> kDialFailures = {"BUSY", "NO CARRIER", "NO DIALTONE", "NO DIAL TONE",
                                                   "NO ANSWER", "ERROR"};
 
+// How the last dial ended.
+bool gDialConnected = false;
+
+} // namespace
+
 void endDial(std::uint8_t state)
 {
     Link().tmrModem.setEnabled(false);
     gbDialOver = true;
-    gnLinkState = state;
+    gDialConnected = state == LINK_OK;
 }
 
-} // namespace
+bool dialConnected()
+{
+    return gDialConnected;
+}
 
 void onModemEvent()
 {

@@ -44,12 +44,10 @@ const EndRow kEnds[] = {
     {LINK_NOT_STORED, [](ExchangeKind) { return text(ReplyNotStoredText()); }, kKindsTitle, dialogs::Critical},
 };
 
-// A serial request whose last attempt met silence: the system announced no reply at all.
-std::uint8_t toldState(std::uint8_t state, ExchangeKind kind)
+// A serial request whose last attempt met silence is told as a request without a valid reply.
+std::uint8_t toldState(std::uint8_t state)
 {
-    if (state == LINK_RETRY && kind == ExchangeKind::Request && RequestUnanswered())
-        return LINK_FAILED;
-    return state;
+    return state == LINK_UNANSWERED ? std::uint8_t(LINK_FAILED) : state;
 }
 
 // The states whose box the link has shown by the time a request returns (unless a bulk run,
@@ -79,7 +77,7 @@ EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind)
 {
     if (state == LINK_OK)
         return {};
-    const std::uint8_t told = toldState(state, kind);
+    const std::uint8_t told = toldState(state);
     const std::int16_t kindsTitle = kind == ExchangeKind::Request ? kTitleCommunicationError : kTextUploadFailedTitle;
     for (const EndRow& row : kEnds) {
         if (row.state == told)
@@ -127,17 +125,20 @@ void TellOtherUser(const std::function<void()>& goOffLine)
     TellSessionEnd(LINK_OTHER_USER, unsent);
 }
 
-bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& goOffLine)
+bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const std::function<void()>& goOffLine)
 {
     // A notice that came with the answer, or since, ends the session as one in place of it does.
-    if (gnLinkState == LINK_OK && gbOnLine == -1 && !TakeOtherUserNotice())
-        return true;   // (taking a notice sets the state LINK_OTHER_USER)
+    if (outcome == LINK_OK && gbOnLine == -1) {
+        if (!TakeOtherUserNotice())
+            return true;
+        outcome = LINK_OTHER_USER;
+    }
     // The system's logout came with the answer or meanwhile: its box told it.
-    if (SessionEndedBySystem() || (gnLinkState == LINK_OK && gbOnLine != -1))
+    if (SessionEndedBySystem() || (outcome == LINK_OK && gbOnLine != -1))
         return false;
-    if (toldByTheLink(gnLinkState))
+    if (toldByTheLink(outcome))
         return false;
-    switch (gnLinkState) {
+    switch (outcome) {
     case LINK_NO_SUCH_MMC:
         Windows().hideProgress();
         dialogs::msgBox(noSuchMmc, dialogs::OKOnly | dialogs::Information);
@@ -146,7 +147,7 @@ bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& g
         TellOtherUser(goOffLine);
         break;
     default:
-        TellEnd(gnLinkState, ExchangeKind::Request);
+        TellEnd(outcome, ExchangeKind::Request);
         break;
     }
     return false;

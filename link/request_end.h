@@ -24,8 +24,8 @@ struct EndBox {
     std::int16_t sheetsLead = 0;
 };
 
-// The box of an exchange that ended in `state` (the link's gnLinkState); an empty text for
-// LINK_OK. A serial request that met silence (RequestUnanswered) is told as silence, not as the
+// The box of an exchange that ended in `state` (the link state it returned); an empty text for
+// LINK_OK. A serial request that met silence (LINK_UNANSWERED) is told as silence, not as the
 // system's request to retry. A system without the MMC is told by the caller's own text.
 EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind);
 // Its text alone: the reason line of a run's box.
@@ -40,12 +40,13 @@ void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets);
 // came meanwhile.
 EndBox SystemResetBox(bool otherUserNoticed);
 
-// True when the reply came and the file took it, the program is still on-line and no notice of
+// After a request that ended in `outcome` (what RequestMessage returned):
+// true when the reply came and the file took it, the program is still on-line and no notice of
 // another PC is pending. Otherwise the technician has been told how the request ended, once:
 // `noSuchMmc` is the caller's text for a system without the MMC. Another PC's notice ends the
 // on-line mode through `goOffLine` before its box tells it. Nothing more is told of a session
 // the system has ended (its box told it).
-bool RequestWentThrough(const QString& noSuchMmc, const std::function<void()>& goOffLine);
+bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const std::function<void()>& goOffLine);
 
 // Another PC's notice: the on-line mode ends through `goOffLine`, then one box tells it, naming
 // the sheets whose changes did not reach the system.

@@ -10,6 +10,7 @@
 #include "shellstate/shell_globals.h"
 
 #include <optional>
+#include <utility>
 
 using namespace linkimpl;
 
@@ -20,11 +21,20 @@ constexpr int kKeyLength = 6;
 // behind the last one can never reach the decoder a second time.
 constexpr std::int16_t kReplyComplete = -1;
 
-// The LAN wait under way, which tells what a notice of message 254 means for it.
-LanWait gWaitingFor = LanWait::None;
+// The LAN wait under way: what it awaits (which tells what a notice of message 254 means for
+// it) and how it ended so far. The handlers that run inside it (a frame, the time-out, a lost
+// socket) write here; the wait returns it to its caller. None between waits.
+struct LanWaitUnderWay {
+    LanWait awaiting;
+    std::uint8_t outcome = LINK_OK;
+};
+LanWaitUnderWay* gWait = nullptr;
 
-// Whether the request's last attempt met silence: the system announced no reply at all.
-bool gbRequestUnanswered = false;
+void settleWait(std::uint8_t state)
+{
+    if (gWait)
+        gWait->outcome = state;
+}
 
 void writeToSocket(const TLinkMessage& message)
 {
@@ -50,12 +60,12 @@ void appendReplyData(const ParsedMessage& frame)
     gnReceivedLength += frame.dataLength;
 }
 
-void finishReply(std::int16_t msgId)
+std::uint8_t finishReply(std::int16_t msgId)
 {
     Link().answered.start();
     setBarToMaximum(replyBar());
     gnExpectedMsg = kReplyComplete;
-    gnLinkState = Link().shell.storeReceivedMessageData(msgId, gnReceivedLength) ? LINK_OK : LINK_NOT_STORED;
+    return Link().shell.storeReceivedMessageData(msgId, gnReceivedLength) ? LINK_OK : LINK_NOT_STORED;
 }
 
 // The link state a result code stands for; none for a data frame.
@@ -74,7 +84,7 @@ std::optional<std::uint8_t> resultState(std::uint8_t code, bool serial)
 
 bool awaitingAnswer()
 {
-    return gWaitingFor != LanWait::None && !gbWaitOver;
+    return gWait && !gbWaitOver;
 }
 
 void endWait()
@@ -96,26 +106,26 @@ void closeReply()
 // it also ends the settling wait after a connect). False when it ended the batch.
 bool takeOtherUserNotice(const TLinkMessage& message)
 {
-    if (awaitingAnswer() && gWaitingFor == LanWait::Reply && gnFrameCount == 0) {
+    if (awaitingAnswer() && gWait->awaiting == LanWait::Reply && gnFrameCount == 0) {
         noteOtherUserAnswer(message);
-        gnLinkState = LINK_OTHER_USER;
+        settleWait(LINK_OTHER_USER);
         closeReply();
         endWait();
         return false;
     }
-    if (awaitingAnswer() && gWaitingFor == LanWait::Acknowledgement) {
+    if (awaitingAnswer() && gWait->awaiting == LanWait::Acknowledgement) {
         noteNoticeDuringAck(message);
         return true;
     }
     noteOtherUserNotice(message);
-    if (gWaitingFor == LanWait::None)
+    if (!gWait)
         gbWaitOver = true;
     return true;
 }
 
 // A message 254 as the session reads it; false when it ended the batch. The system's logout
 // ends the session; only an exchange still awaiting its answer ends with it (LINK_LOGGED_OUT):
-// one already answered, or the one before a logout between exchanges, keeps its own outcome.
+// one already answered has returned its own outcome.
 bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& frame)
 {
     if (frame.code == CODE_OTHER_USER)
@@ -125,10 +135,9 @@ bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& fram
     const bool loginReply = frame.subIndex == SUB_LOGIN && awaited && gnExpectedMsg == MSG_SESSION;
     if (!logout && !loginReply)
         return true;   // nothing the session awaits: ignored like any frame not asked for
-    const std::uint8_t outcome = gnLinkState;
-    HandleLoginReply(message);
-    if (!awaited && logout)
-        gnLinkState = outcome;
+    const std::uint8_t state = HandleLoginReply(message);
+    if (awaited)
+        settleWait(state);
     endWait();
     return false;
 }
@@ -155,7 +164,7 @@ bool handleLanMessage(const TLinkMessage& message)
     if (frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg)
         return true;
     if (const auto state = resultState(frame->code, false)) {
-        gnLinkState = *state;
+        settleWait(*state);
         endWait();
         return true;
     }
@@ -164,7 +173,7 @@ bool handleLanMessage(const TLinkMessage& message)
     if (frame->code == CODE_LAST) {
         writeToSocket(acknowledgementFor(frame->msgId));
         endWait();   // the pause after the answer counts from here: storing it is part of it
-        finishReply(frame->msgId);
+        settleWait(finishReply(frame->msgId));
     } else {
         if (gnFrameCount % ACK_INTERVAL == 0)
             writeToSocket(acknowledgementFor(frame->msgId));
@@ -175,44 +184,45 @@ bool handleLanMessage(const TLinkMessage& message)
 
 // The link tells at once a request it could not complete or store; a bulk run names the table
 // and the cause in its own box.
-void reportFailure()
+void reportFailure(std::uint8_t outcome)
 {
     if (RunTellsTheSession::active())
         return;
-    if (gnLinkState == LINK_LOST) {
+    if (outcome == LINK_LOST) {
         ReportLinkLost();
         return;
     }
-    if (gnLinkState == LINK_FAILED || gnLinkState == LINK_NOT_STORED)
-        TellEnd(gnLinkState, ExchangeKind::Request);
+    if (outcome == LINK_FAILED || outcome == LINK_NOT_STORED)
+        TellEnd(outcome, ExchangeKind::Request);
 }
 
-void requestOverLan(const TLinkMessage& request, bool isLogout)
+std::uint8_t requestOverLan(const TLinkMessage& request, bool isLogout)
 {
-    if (!LanSocketOpen()) {
-        gnLinkState = LINK_LOST;
-        return;
-    }
+    if (!LanSocketOpen())
+        return LINK_LOST;
     writeToSocket(request);
     if (isLogout) {
         yieldOnce();
-        return;
+        return LINK_OK;
     }
-    WaitLanAnswer(LanWait::Reply);
+    return WaitLanAnswer(LanWait::Reply);
 }
 
-void requestOverSerial(const TLinkMessage& request, std::int16_t msgId)
+std::uint8_t receiveReplyFrames(std::int16_t msgId);
+
+// The system asked for the request again, or met it with silence: it goes again.
+std::uint8_t requestOverSerial(const TLinkMessage& request, std::int16_t msgId)
 {
+    std::uint8_t outcome = LINK_FAILED;
     for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
-        if (!SendSerialFrame(toBytes(request))) {
-            if (gnLinkState != LINK_LOGGED_OUT)
-                gnLinkState = LINK_FAILED;
-            return;
-        }
-        ReceiveReplyFrames(msgId);
-        if (gnLinkState != LINK_RETRY)
-            return;
+        // The system's logout may come as the request is announced: the exchange ends with it.
+        if (!SendSerialFrame(toBytes(request)))
+            return SessionExchange::logoutPending() ? LINK_LOGGED_OUT : LINK_FAILED;
+        outcome = receiveReplyFrames(msgId);
+        if (outcome != LINK_RETRY && outcome != LINK_UNANSWERED)
+            return outcome;
     }
+    return outcome;
 }
 
 
@@ -226,45 +236,67 @@ struct SerialReply {
 enum class FrameVerdict {
     Refused,   // not a frame of this reply: one more try
     More,      // a data frame; more follow
-    Done,      // the reply has ended, gnLinkState says how
+    Done,      // the reply has ended, its state says how
 };
 
-FrameVerdict takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>& received)
+struct FrameTaken {
+    FrameVerdict verdict;
+    std::uint8_t state = LINK_OK;
+};
+
+FrameTaken takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>& received)
 {
     const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
     if (!frame)
-        return FrameVerdict::Refused;
+        return {FrameVerdict::Refused};
     const bool inSequence = frame->sequence == reply.framesTaken + 1 || frame->sequence == 0;
     if (!inSequence || frame->msgId != reply.msgId) {
         // Another PC's notice before any frame of the reply is its answer; inside the reply it is
         // recorded and the reply goes on. The system's logout ends the exchange.
         if (frame->msgId == MSG_SESSION && frame->code == CODE_OTHER_USER && reply.framesTaken == 0) {
             noteOtherUserAnswer(toMessage(received));
-            gnLinkState = LINK_OTHER_USER;
-            return FrameVerdict::Done;
+            return {FrameVerdict::Done, LINK_OTHER_USER};
         }
         if (!TakeSerialSessionFrame(received))
-            return FrameVerdict::Refused;
-        return gnLinkState == LINK_LOGGED_OUT ? FrameVerdict::Done : FrameVerdict::More;
+            return {FrameVerdict::Refused};
+        if (frame->code == CODE_OTHER_USER)
+            return {FrameVerdict::More};
+        return {FrameVerdict::Done, LINK_LOGGED_OUT};
     }
     if (const auto state = resultState(frame->code, true)) {
         Link().answered.start();
-        gnLinkState = *state;
         if (*state == LINK_OK && reply.msgId == MSG_SESSION)
-            HandleLoginReply(toMessage(received));
-        return FrameVerdict::Done;
+            return {FrameVerdict::Done, HandleLoginReply(toMessage(received))};
+        return {FrameVerdict::Done, *state};
     }
     appendReplyData(*frame);
     ++reply.framesTaken;
     if (frame->code == CODE_LAST) {
         SendSerialFrame(reply.ack);
-        finishReply(reply.msgId);
-        return FrameVerdict::Done;
+        return {FrameVerdict::Done, finishReply(reply.msgId)};
     }
     if (frame->sequence % ACK_INTERVAL == 0)
         SendSerialFrame(reply.ack);
     raiseBarByTenth(replyBar());
-    return FrameVerdict::More;
+    return {FrameVerdict::More};
+}
+
+std::uint8_t receiveReplyFrames(std::int16_t msgId)
+{
+    SerialReply reply{msgId, toBytes(acknowledgementFor(msgId))};
+    gnReceivedLength = 0;
+    int tries = 0;
+    while (tries < LINK_TRIES) {
+        if (!WaitEnqSendAck())
+            return LINK_UNANSWERED;
+        std::vector<std::uint8_t> received;
+        const FrameTaken taken = ReceiveSerialFrame(received, MSG_SIZE) ? takeSerialFrame(reply, received)
+                                                                         : FrameTaken{FrameVerdict::Refused};
+        if (taken.verdict == FrameVerdict::Done)
+            return taken.state;
+        tries = taken.verdict == FrameVerdict::Refused ? tries + 1 : 0;
+    }
+    return LINK_FAILED;
 }
 } // namespace
 
@@ -273,32 +305,33 @@ bool LanSocketOpen()
     return Link().cltSocket.state() == QAbstractSocket::ConnectedState;
 }
 
-void WaitLanAnswer(LanWait answer)
+std::uint8_t WaitLanAnswer(LanWait answer)
 {
     LinkController& link = Link();
     restartTimer(link.tmrMsgWait);
     gbWaitOver = false;
     startAckWatch();
-    gnLinkState = LINK_OK;
-    gWaitingFor = answer;
-    yieldUntil([&link] {
+    LanWaitUnderWay wait{answer};
+    LanWaitUnderWay* const outer = std::exchange(gWait, &wait);
+    yieldUntil([&link, &wait] {
         if (gbWaitOver)
             return true;
         if (OtherUserNoticedDuringAck() && gbCancelRequested == -1) {
             link.tmrMsgWait.setEnabled(false);
-            gnLinkState = LINK_FAILED;
+            wait.outcome = LINK_FAILED;
             return true;
         }
         if (link.cltSocket.state() != QAbstractSocket::UnconnectedState)
             return false;
         link.tmrMsgWait.setEnabled(false);
-        gnLinkState = LINK_LOST;
+        wait.outcome = LINK_LOST;
         return true;
     });
+    gWait = outer;
     // Once a request's wait is over (its failure about to be told), a late reply is dropped.
     if (answer == LanWait::Reply)
         closeReply();
-    gWaitingFor = LanWait::None;
+    return wait.outcome;
 }
 
 LanUploadAnswers::LanUploadAnswers(std::int16_t msgId)
@@ -333,11 +366,6 @@ void LanUploadAnswers::add(std::uint8_t state)
     ++arrivals_;
 }
 
-bool RequestUnanswered()
-{
-    return gbRequestUnanswered;
-}
-
 std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t count)
 {
     if (!gbBatchIncomplete)
@@ -357,36 +385,28 @@ std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t 
 
 namespace {
 
-void sendRequest(std::int16_t msgId, std::uint8_t sub, const QString& text)
+std::uint8_t sendRequest(std::int16_t msgId, std::uint8_t sub, const QString& text)
 {
     // Only the keyed request carries data: the six characters of its key.
     const QByteArray key = msgId == MSG_KEYED_REQUEST ? ansi::encode(text.left(kKeyLength)).left(kKeyLength)
                                                       : QByteArray();
     TLinkMessage request;
     BuildRequestMessage(request, msgId, sub, 1, std::uint8_t(key.size()), CODE_LAST);
-    const SessionExchange exchange;
     ResetTransferState();
     // The system ended the session (told, or told once the running routine is over): nothing
     // more goes to it.
-    if ((SessionEndedBySystem() || SessionExchange::logoutPending()) && !(msgId == MSG_SESSION && sub == SUB_LOGIN)) {
-        gnLinkState = LINK_LOGGED_OUT;
-        return;
-    }
+    if ((SessionEndedBySystem() || SessionExchange::logoutPending()) && !(msgId == MSG_SESSION && sub == SUB_LOGIN))
+        return LINK_LOGGED_OUT;
     gnExpectedMsg = msgId;
-    gbRequestUnanswered = false;
     std::copy(key.begin(), key.end(), request.begin() + MSG_HEADER_SIZE);
     setBar(replyBar(), 0);
 
-    if (gtComm.LinkKind == kLinkLan) {
-        const bool isLogout = msgId == MSG_SESSION && sub == SUB_LOGOUT;
-        requestOverLan(request, isLogout);
-        if (isLogout && gnLinkState == LINK_OK)
-            return;
-    } else {
-        requestOverSerial(request, msgId);
-    }
-    if (gnLinkState != LINK_OK)
-        reportFailure();
+    const bool isLogout = msgId == MSG_SESSION && sub == SUB_LOGOUT;
+    const std::uint8_t outcome =
+        gtComm.LinkKind == kLinkLan ? requestOverLan(request, isLogout) : requestOverSerial(request, msgId);
+    if (outcome != LINK_OK)
+        reportFailure(outcome);
+    return outcome;
 }
 
 } // namespace
@@ -394,30 +414,10 @@ void sendRequest(std::int16_t msgId, std::uint8_t sub, const QString& text)
 std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
 {
     // The outcome once the exchange is over: a logout that came during it is acted on by then.
-    sendRequest(msgId, sub, text);
-    return gnLinkState;
-}
-
-void ReceiveReplyFrames(std::int16_t msgId)
-{
-    SerialReply reply{msgId, toBytes(acknowledgementFor(msgId))};
-    gnReceivedLength = 0;
-    int tries = 0;
-    while (tries < LINK_TRIES) {
-        if (!WaitEnqSendAck()) {
-            gnLinkState = LINK_RETRY;
-            gbRequestUnanswered = true;
-            return;
-        }
-        std::vector<std::uint8_t> received;
-        const FrameVerdict verdict = ReceiveSerialFrame(received, MSG_SIZE) ? takeSerialFrame(reply, received)
-                                                                              : FrameVerdict::Refused;
-        gbRequestUnanswered = false;
-        if (verdict == FrameVerdict::Done)
-            return;
-        tries = verdict == FrameVerdict::Refused ? tries + 1 : 0;
-    }
-    gnLinkState = LINK_FAILED;
+    SessionExchange exchange;
+    const std::uint8_t outcome = sendRequest(msgId, sub, text);
+    exchange.ended(outcome);
+    return outcome;
 }
 
 namespace linkimpl {
@@ -429,7 +429,13 @@ void onLanConnect()
     // Small messages each awaiting an answer: no waiting to batch them.
     Link().cltSocket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     Link().tmrMsgWait.setEnabled(false);
-    gnLinkState = LINK_OK;
+    gbWaitOver = true;
+}
+
+void onMessageWaitTimeout()
+{
+    Link().tmrMsgWait.setEnabled(false);
+    settleWait(LINK_FAILED);
     gbWaitOver = true;
 }
 

@@ -157,7 +157,7 @@ bool openLanLink()
         restartTimer(link.tmrMsgWait);
         gbWaitOver = false;
         yieldUntil([] { return gbWaitOver; });
-        if (gnLinkState == LINK_FAILED) {
+        if (sock.state() != QAbstractSocket::ConnectedState) {
             sock.abort();
             TellEnd(LINK_LOST, ExchangeKind::Request);
             return false;
@@ -169,15 +169,15 @@ bool openLanLink()
         }
         // Settling: the system announces another user within 3 s, if there is one. A notice
         // that came with the connection itself is not waited for again.
-        if (!TakeOtherUserNotice()) {
+        bool noticed = TakeOtherUserNotice();
+        if (!noticed) {
             gbWaitOver = false;
-            gnLinkState = LINK_OK;
             gnLanWaitTicks = 0;
             link.tmrLAN.setEnabled(true);
             yieldUntil([] { return gbWaitOver; });
-            TakeOtherUserNotice();
+            noticed = TakeOtherUserNotice();
         }
-        if (gnLinkState != LINK_OTHER_USER)
+        if (!noticed)
             return true;
         if (dialogs::msgBox(otherUserQuestion(), dialogs::Question | dialogs::YesNo) != dialogs::Yes) {
             hideProgress();
@@ -188,16 +188,17 @@ bool openLanLink()
     }
 }
 
-bool requestInitialReads()
+// LINK_OK, or the outcome of the first read that did not go through.
+std::uint8_t requestInitialReads()
 {
     const std::span<const std::int16_t> reads =
         gnUserMode == 1 ? std::span<const std::int16_t>(kAdminInitialReads) : std::span<const std::int16_t>(kSuperInitialReads);
     for (std::int16_t msgId : reads) {
-        RequestMessage(msgId, SUB_NONE, QString());
-        if (gnLinkState != LINK_OK && gnLinkState != LINK_NO_SUCH_MMC)
-            return false;
+        const std::uint8_t outcome = RequestMessage(msgId, SUB_NONE, QString());
+        if (outcome != LINK_OK && outcome != LINK_NO_SUCH_MMC)
+            return outcome;
     }
-    return true;
+    return LINK_OK;
 }
 
 // A number the modem dials: digits and the characters of a dial string, nothing that
@@ -259,7 +260,6 @@ void askInitialisationString()
 bool OpenLink()
 {
     ForgetSession();
-    gnLinkState = LINK_OK;
     switch (gtComm.LinkKind) {
     case kLinkLan:
         return openLanLink();
@@ -274,59 +274,54 @@ bool OpenLink()
     }
 }
 
-bool ConnectAndLogin(bool* firstReadEnded)
+LoginOutcome ConnectAndLogin()
 {
     showProgress(text(6027), text(6020));
     if (!OpenLink()) {
         CloseLink();
-        return false;
+        return {false, LINK_FAILED};
     }
-    RequestMessage(MSG_SESSION, SUB_LOGIN, QString());
-    if (gnLinkState == LINK_OK) {
-        if (!requestInitialReads()) {
+    const std::uint8_t login = RequestMessage(MSG_SESSION, SUB_LOGIN, QString());
+    if (login == LINK_OK) {
+        if (const std::uint8_t read = requestInitialReads(); read != LINK_OK) {
             CloseLink();
-            if (firstReadEnded)
-                *firstReadEnded = true;
-            return false;
+            return {false, read, true};
         }
         hideProgress();
-        return true;
+        openSession();
+        return {true};
     }
-    if (gnLinkState == LINK_NOT_ACCEPTED) {
+    if (login == LINK_NOT_ACCEPTED) {
         hideProgress();
         dialogs::msgBox(text(2302), dialogs::Exclamation, text(2303));
     }
     CloseLink();
-    return false;
+    return {false, login};
 }
 
-void HandleLoginReply(const TLinkMessage& message)
+std::uint8_t HandleLoginReply(const TLinkMessage& message)
 {
     const auto reply = ParseLinkMessage(message.data(), MSG_SIZE);
     if (!reply)
-        return;
+        return LINK_OK;
     if (reply->subIndex != SUB_LOGIN) {
-        if (reply->subIndex == SUB_LOGOUT && gbOnLine) {
-            gnLinkState = LINK_LOGGED_OUT;
-            noteLogout();
-        }
-        return;
+        if (reply->subIndex != SUB_LOGOUT || !gbOnLine)
+            return LINK_OK;
+        noteLogout();
+        return LINK_LOGGED_OUT;
     }
     switch (reply->code) {
-    case CODE_NO_SUCH_MMC: gnLinkState = LINK_NO_SUCH_MMC; return;
-    case CODE_NOT_ACCEPTED: gnLinkState = LINK_NOT_ACCEPTED; return;
-    case CODE_OTHER_USER: gnLinkState = LINK_OTHER_USER; return;
+    case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
+    case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
+    case CODE_OTHER_USER: return LINK_OTHER_USER;
     default: break;
     }
-    if (reply->dataLength == 0) {
-        gnLinkState = LINK_FAILED;
-        return;
-    }
+    if (reply->dataLength == 0)
+        return LINK_FAILED;
     gaReceiveData.assign(reply->data, reply->data + reply->dataLength);
     gaReceiveData[0] = systemNumberOf(gaReceiveData[0]);
     setBarToMaximum(Link().shell.loadBar);
-    if (!Link().shell.storeReceivedMessageData(MSG_SESSION, reply->dataLength))
-        gnLinkState = LINK_NOT_STORED;
+    return Link().shell.storeReceivedMessageData(MSG_SESSION, reply->dataLength) ? LINK_OK : LINK_NOT_STORED;
 }
 
 namespace linkimpl {
@@ -388,25 +383,21 @@ bool DialRemoteModem()
     gsModemReply.clear();
     gbDialOver = false;
     gbCancelRequested = 0;
-    gnLinkState = LINK_OK;
     link.tmrModem.setInterval(kModemAnswerMs);
     restartTimer(link.tmrModem);
     writeSerialText("ATDT" + ansi::encode(number) + "\r\n");
     // A carrier that was already there says nothing about this call.
     const bool carrierBeforeDial = carrierDetected();
     yieldUntil([carrierBeforeDial] {
-        if (!gbDialOver && !gbCancelRequested && !carrierBeforeDial && carrierDetected()) {
-            Link().tmrModem.setEnabled(false);
-            gbDialOver = true;
-            gnLinkState = LINK_OK;
-        }
+        if (!gbDialOver && !gbCancelRequested && !carrierBeforeDial && carrierDetected())
+            endDial(LINK_OK);
         return gbDialOver || gbCancelRequested;
     });
     link.tmrModem.setEnabled(false);
     link.receiveThreshold = 0;
     if (!gbDialOver)
         return failDial(QStringLiteral("Canceled connection to remote MODEM."), QStringLiteral("Canceled Link"));
-    if (gnLinkState != LINK_OK)
+    if (!dialConnected())
         return failDial(QStringLiteral("Failed connection to remote MODEM."), QStringLiteral("Failed Link"));
     showProgress(line1, QStringLiteral("Connected to remote MODEM !!!"));
     pause(kPauseAfterModemConnectMs);

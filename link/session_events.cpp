@@ -52,8 +52,8 @@ void startEventCheck()
         check.start(kEventCheckMs);
 }
 
-// The only writer of the off-line state. The logout goes out only where the end is the
-// program's own and the link can still take it.
+// The only writer of the off-line state (openSession, of the on-line one). The logout goes
+// out only where the end is the program's own and the link can still take it.
 void closeSession(bool sendLogout)
 {
     const bool wasOnLine = gbOnLine != 0;
@@ -133,7 +133,7 @@ SessionExchange::~SessionExchange()
     // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
     // change off the system: it is named.
     if (gbOnLine)
-        actOnLogout(logout, gnLinkState != LINK_OK);
+        actOnLogout(logout, !wentThrough_);
 }
 
 bool SessionExchange::logoutPending()
@@ -162,7 +162,6 @@ bool TakeOtherUserNotice()
     if (!gNoticePending)
         return false;
     gNoticePending = false;
-    gnLinkState = LINK_OTHER_USER;
     gEndState = LINK_OTHER_USER;
     return true;
 }
@@ -230,6 +229,11 @@ void ForgetSession()
 }
 
 namespace linkimpl {
+
+void openSession()
+{
+    gbOnLine = -1;
+}
 
 void noteOtherUserNotice(const TLinkMessage& message)
 {

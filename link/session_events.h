@@ -2,12 +2,13 @@
 // The session with the system, its events and its end: another PC's notice (also while an
 // upload message awaits its acknowledgement), the system's logout, a lost link, the idle
 // lock-out and the program's own commands that go off-line. Every end of the session goes
-// through the one owner in session_events.cpp, the only writer of the off-line state: an end
+// through the one owner in session_events.cpp, the only writer of the on-line state: an end
 // that comes as an event waits while any routine runs, then names the sheets whose changes did
 // not reach the system and closes what must close. Every state of one session lives there and
 // is forgotten when the next connection starts (ForgetSession), so nothing of one session is
 // told in another.
 
+#include "link/link_globals.h"
 #include "link/link_message.h"
 
 #include <QString>
@@ -36,8 +37,8 @@ void DropSession();
 std::uint8_t SessionEndState();
 
 // Another PC's notice that came beside an exchange (behind or inside its answer, between two
-// exchanges) is recorded; it never answers or refuses a later request. True, with the state
-// LINK_OTHER_USER, when one is recorded: the caller tells it. One nobody takes is told by the
+// exchanges) is recorded; it never answers or refuses a later request. True when one is
+// recorded: the caller tells it. One nobody takes is told by the
 // link once the running routine is over, and the program goes off-line.
 bool TakeOtherUserNotice();
 // Whether another PC's notice came during the last wait for an acknowledgement on the LAN.
@@ -58,6 +59,9 @@ class SessionExchange {
 public:
     SessionExchange();
     ~SessionExchange();
+    // How the exchange ended (a link state): one that did not go through names the sheets in
+    // the box of a logout that came meanwhile. Not told: it did not go through.
+    void ended(std::uint8_t outcome) { wentThrough_ = outcome == LINK_OK; }
     // Whether the system's logout or the idle lock-out has come and not yet been acted on:
     // during the exchange under way, or while the technician was in a question or a modal
     // window (the session then ends once the running routine is over, naming the sheets whose
@@ -66,6 +70,9 @@ public:
     static bool logoutPending();
     SessionExchange(const SessionExchange&) = delete;
     SessionExchange& operator=(const SessionExchange&) = delete;
+
+private:
+    bool wentThrough_ = false;
 };
 
 // Whether the system (its logout, or a notice told by the link) or the idle lock-out ended the
@@ -90,6 +97,9 @@ void ForgetSession();
 
 // The link's side: what it receives, as it receives it.
 namespace linkimpl {
+
+// A login and its first reads went through: the program is on-line.
+void openSession();
 
 // Another PC's notice as an event of the session, for whoever takes it or, once the running
 // routine is over, told by the link itself.

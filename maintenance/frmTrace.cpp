@@ -260,8 +260,8 @@ void frmTrace::requestPage(const std::string& address)
     setEnabled(false);
     EnableIdleTimers(false);
     Windows().showProgress(entry_.Text, text(kTextReceiving));
-    RequestMessage(entry_.MsgId, SUB_NONE, textOf(address));
-    const bool answered = RequestWentThrough(text(2247), DropSession);
+    const std::uint8_t outcome = RequestMessage(entry_.MsgId, SUB_NONE, textOf(address));
+    const bool answered = RequestWentThrough(outcome, text(2247), DropSession);
     Windows().hideProgress();
     if (answered) {
         ShowDumpTable();

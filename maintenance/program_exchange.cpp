@@ -25,7 +25,7 @@ void waitFor(const std::function<bool()>& done)
 // The system's logout came on the serial link (read while a frame was announced or awaited).
 bool systemLoggedOut()
 {
-    return gnLinkState == LINK_LOGGED_OUT || SessionExchange::logoutPending() || SessionLoggedOutBySystem();
+    return SessionExchange::logoutPending() || SessionLoggedOutBySystem();
 }
 
 bool isLogoutFrame(const std::vector<std::uint8_t>& frame)

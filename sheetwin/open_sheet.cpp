@@ -106,9 +106,9 @@ bool download(const TMenuItem& item)
     link.EnableIdleTimers(false);
     Windows().showProgress(item.Text, T(kProgressReceiving));
     for (std::int16_t msgId : DownloadRequestsOf(item.MsgId)) {
-        link.RequestMessage(msgId, kNoSubIndex, text);
+        const std::uint8_t outcome = link.RequestMessage(msgId, kNoSubIndex, text);
         // The sheet shows only rows the system sent in this open.
-        if (!SheetRequestWentThrough(QStringLiteral("No corresponding MMC....")))
+        if (!SheetRequestWentThrough(outcome, QStringLiteral("No corresponding MMC....")))
             return false;
     }
     return true;

@@ -110,9 +110,9 @@ void readBackDialPlan()
     SheetLink& link = CurrentSheetLink();
     Windows().showProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
     link.EnableIdleTimers(false);
-    link.RequestMessage(118, kNoSubIndex, QString());
+    const std::uint8_t outcome = link.RequestMessage(118, kNoSubIndex, QString());
     Windows().hideProgress();
-    SheetRequestWentThrough(T(kNoData));
+    SheetRequestWentThrough(outcome, T(kNoData));
     if (gbOnLine == -1)
         link.EnableIdleTimers(true);
 }
@@ -120,31 +120,36 @@ void readBackDialPlan()
 // What an upload ended with.
 enum class UploadOutcome { Failed, Uploaded, EndsConnection };
 
+struct UploadEnd {
+    UploadOutcome outcome;
+    std::uint8_t state = LINK_OK;   // the link state of the message that failed
+};
+
 // Sends the saved sheet message by message; stops at the first failure, or when the saved
 // MMC ends the connection (the caller then commits and disconnects).
-UploadOutcome upload(std::int16_t mmc)
+UploadEnd upload(std::int16_t mmc)
 {
     SheetLink& link = CurrentSheetLink();
     for (std::int16_t number : uploadList(mmc)) {
         if (number == 7091 || number == 7092) {
-            link.EncodeMmcTableForUpload(number == 7091 ? 113 : 114, KIND_UPLOAD_SHEET);
-            if (gnLinkState != LINK_OK)
-                return UploadOutcome::Failed;
+            const std::uint8_t state = link.EncodeMmcTableForUpload(number == 7091 ? 113 : 114, KIND_UPLOAD_SHEET);
+            if (state != LINK_OK)
+                return {UploadOutcome::Failed, state};
             continue;
         }
         for (const TMenuItem& item : std::vector<TMenuItem>(gaMenuItems)) {
             if (item.MmcNo != number)
                 continue;
             link.EnableIdleTimers(false);
-            link.EncodeMmcTableForUpload(item.MsgId, KIND_UPLOAD_SHEET);
+            const std::uint8_t state = link.EncodeMmcTableForUpload(item.MsgId, KIND_UPLOAD_SHEET);
             link.EnableIdleTimers(true);
-            if (gnLinkState != LINK_OK)
-                return UploadOutcome::Failed;
+            if (state != LINK_OK)
+                return {UploadOutcome::Failed, state};
             if (mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1))
-                return UploadOutcome::EndsConnection;
+                return {UploadOutcome::EndsConnection};
         }
     }
-    return UploadOutcome::Uploaded;
+    return {UploadOutcome::Uploaded};
 }
 
 // A lost link may already have closed the work database; then there is nothing to undo.
@@ -213,22 +218,24 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
         refuseSave(work, *failure);
         return failed();
     }
-    UploadOutcome outcome = UploadOutcome::Failed;
+    UploadEnd end{UploadOutcome::Failed};
     std::optional<std::int16_t> commitFailure;
     {
         // A logout of the system behind an acknowledgement ends the session once the save
         // stands or was rolled back: the box names the sheet when its change did not wholly
         // reach the system (the logout came behind a middle message), never when it did.
-        const SessionExchange save;
-        outcome = upload(mmc);
+        SessionExchange save;
+        end = upload(mmc);
+        save.ended(end.state);
         // The commit's last writes and syncs can only follow the upload.
-        if (outcome == UploadOutcome::Failed)
+        if (end.outcome == UploadOutcome::Failed)
             rollbackIfOpen(work);
         else if (work->isOpen())
             commitFailure = failureOf(*work, &db::Database::commitTrans);
     }
+    const UploadOutcome outcome = end.outcome;
     if (outcome == UploadOutcome::Failed) {
-        if (gnLinkState == LINK_OTHER_USER)
+        if (end.state == LINK_OTHER_USER)
             EndSessionForOtherUser();
         return failed();
     }

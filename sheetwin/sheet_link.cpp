@@ -14,14 +14,14 @@ SheetLink* linkInUse = nullptr;
 
 SheetLink::~SheetLink() = default;
 
-void SheetLink::RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
+std::uint8_t SheetLink::RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
 {
-    ::RequestMessage(msgId, sub, text);
+    return ::RequestMessage(msgId, sub, text);
 }
 
-void SheetLink::EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
+std::uint8_t SheetLink::EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
 {
-    ::EncodeMmcTableForUpload(msgId, kind);
+    return ::EncodeMmcTableForUpload(msgId, kind);
 }
 
 void SheetLink::Disconnect()
@@ -49,9 +49,9 @@ void goOffLine()
 
 } // namespace
 
-bool SheetRequestWentThrough(const QString& noSuchMmc)
+bool SheetRequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc)
 {
-    return RequestWentThrough(noSuchMmc, goOffLine);
+    return RequestWentThrough(outcome, noSuchMmc, goOffLine);
 }
 
 void EndSessionForOtherUser()

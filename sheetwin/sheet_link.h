@@ -1,8 +1,8 @@
 #pragma once
 // What the sheet window asks of the link to the switching system and of the transfer: a
 // request with its reply stored, the upload of a message's tables, the end of the connection
-// and the idle timers. Each leaves its outcome in gnLinkState. The real link serves by
-// default; tests put a scripted one in its place.
+// and the idle timers. A request and an upload return their outcome (a link state). The real
+// link serves by default; tests put a scripted one in its place.
 
 #include <QString>
 
@@ -14,18 +14,18 @@ inline constexpr std::uint8_t kNoSubIndex = 255;
 class SheetLink {
 public:
     virtual ~SheetLink();
-    virtual void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
-    virtual void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
+    virtual std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
+    virtual std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
     virtual void Disconnect();
     // The end of a session nothing can reach any more: no logout.
     virtual void DropSession();
     virtual void EnableIdleTimers(bool enabled);
 };
 
-// After a request of the link in use: true when it went through. Otherwise its end has been
-// told once (`noSuchMmc` for a system without the MMC), and another PC's notice has ended the
-// on-line mode (link/request_end.h).
-bool SheetRequestWentThrough(const QString& noSuchMmc);
+// After a request of the link in use that ended in `outcome`: true when it went through.
+// Otherwise its end has been told once (`noSuchMmc` for a system without the MMC), and another
+// PC's notice has ended the on-line mode (link/request_end.h).
+bool SheetRequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc);
 
 // Another PC's notice that came with an upload or behind it: the on-line mode ends and one box
 // tells it.

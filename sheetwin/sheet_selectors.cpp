@@ -167,8 +167,8 @@ void frmChild::chooseSubCode709()
     lblIndex2_->setCaption(QString::number(position));
     txtMmc_->setText(QLatin1String(kSubCodes709[position].mmc));
     if (gbOnLine == -1) {
-        CurrentSheetLink().RequestMessage(kSubCodes709[position].msgId, kNoSubIndex, QString());
-        if (!SheetRequestWentThrough(T(kNoData))) {
+        const std::uint8_t outcome = CurrentSheetLink().RequestMessage(kSubCodes709[position].msgId, kNoSubIndex, QString());
+        if (!SheetRequestWentThrough(outcome, T(kNoData))) {
             gsSelectedItem.clear();
             txtMmc_->setText(previousMmc);
             lblIndex2_->setCaption(previousIndex2);

@@ -86,7 +86,7 @@ std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
 {
     showUploadProgress(msgId);
     const std::optional<MessageMap> map = EncodeMessageTable(msgId);
-    const std::uint8_t outcome = map ? SendUploadMessages(msgId, kind, std::uint8_t(map->recordSize)) : gnLinkState;
+    const std::uint8_t outcome = map ? SendUploadMessages(msgId, kind, std::uint8_t(map->recordSize)) : std::uint8_t(LINK_OK);
     // A bulk run shows its own window and keeps the main window disabled until it ends.
     if (gnTransferMode == 0)
         hideProgress();

@@ -9,9 +9,9 @@
 
 // Encodes the table of msgId and sends it with the given kind (KIND_UPLOAD_SHEET for one
 // saved sheet, KIND_UPLOAD_FIRST / MIDDLE / LAST in a bulk upload). Nothing is sent for a
-// message without an applicable map row or for an empty table (gnLinkState is then returned as
-// it stands). Returns the outcome of the send, also left in gnLinkState. Shows the progress
-// window when no bulk transfer runs.
+// message without an applicable map row or for an empty table (LINK_OK: nothing had to go).
+// Returns the outcome of the send (a link state). Shows the progress window when no bulk
+// transfer runs.
 std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
 
 // Fills gaUploadData and gnUploadLength with the table of msgId. The map row used, or nullopt

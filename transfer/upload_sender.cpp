@@ -60,6 +60,7 @@ LinkProgressBar& uploadBar()
 struct Heard {
     std::optional<UploadMachine::Answer> answer;
     std::optional<std::uint8_t> end;   // the link or the session ended: the upload's outcome
+    bool noticed = false;              // another PC's notice came: the system is held from there
 };
 
 std::optional<UploadMachine::Answer> answerOf(std::uint8_t state)
@@ -82,16 +83,16 @@ Heard awaitOverLan(const TLinkMessage& message, LanUploadAnswers& answers)
     QTcpSocket& socket = LinkController::current()->cltSocket;
     socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
     socket.flush();
-    WaitLanAnswer(LanWait::Acknowledgement);
+    const std::uint8_t waited = WaitLanAnswer(LanWait::Acknowledgement);
     if (const auto state = answers.take())
         return {answerOf(*state), std::nullopt};
-    if (gnLinkState == LINK_LOST || gnLinkState == LINK_LOGGED_OUT)
-        return {std::nullopt, gnLinkState};
+    if (waited == LINK_LOST || waited == LINK_LOGGED_OUT)
+        return {std::nullopt, waited};
     // Another PC's notice came, and the acknowledgement did not (time-out or Cancel).
     if (OtherUserNoticedDuringAck()) {
-        gnLinkState = LINK_OTHER_USER;
         if (gbCancelRequested == -1)
-            return {std::nullopt, LINK_OTHER_USER};
+            return {std::nullopt, LINK_OTHER_USER, true};
+        return {std::nullopt, std::nullopt, true};
     }
     return {};
 }
@@ -128,16 +129,11 @@ Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& 
 {
     const std::uint8_t code = reply[7];
     // The system's logout notice in place of the acknowledgement ends the session.
-    if (reply[1] == MSG_SESSION && reply[2] == SUB_LOGOUT) {
-        HandleLoginReply(linkMessageOf(reply));
-        if (gnLinkState == LINK_LOGGED_OUT)
-            return {std::nullopt, LINK_LOGGED_OUT};
-    }
+    if (reply[1] == MSG_SESSION && reply[2] == SUB_LOGOUT && HandleLoginReply(linkMessageOf(reply)) == LINK_LOGGED_OUT)
+        return {std::nullopt, LINK_LOGGED_OUT};
     // Another user's notice in place of the acknowledgement: the system is held from another PC.
-    if (reply[1] == MSG_SESSION && code == CODE_OTHER_USER) {
-        gnLinkState = LINK_OTHER_USER;
-        return {};
-    }
+    if (reply[1] == MSG_SESSION && code == CODE_OTHER_USER)
+        return {std::nullopt, std::nullopt, true};
     if (reply[1] != message[1] || (!stray && reply[2] != message[2]))
         return {};
     return {answerOf(code == CODE_ACK || code == kSerialAck ? LINK_OK : resultStateOf(code)), std::nullopt};
@@ -150,19 +146,16 @@ Heard readSerialAnswer(const TLinkMessage& message, bool stray)
     bool noticed = false;
     if (receiveAnswerFrame(reply, noticed))
         return answerInFrame(reply, message, stray);
-    if (noticed) {
-        gnLinkState = LINK_OTHER_USER;
-        if (gbCancelRequested == -1)
-            return {std::nullopt, LINK_OTHER_USER};
-    }
-    return {};
+    if (noticed && gbCancelRequested == -1)
+        return {std::nullopt, LINK_OTHER_USER, true};
+    return {std::nullopt, std::nullopt, noticed};
 }
 
 // The system's logout notice ended the session between two messages, or came behind an
 // acknowledgement of an exchange still under way (a save): the link is closed.
 bool closedByLogout()
 {
-    if (gnLinkState == LINK_LOGGED_OUT || SessionExchange::logoutPending())
+    if (SessionExchange::logoutPending())
         return true;
     LinkController& link = *LinkController::current();
     const bool open = gtComm.LinkKind == kLinkLan ? LanSocketOpen() : link.sioSocket.isOpen();
@@ -176,8 +169,9 @@ Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
         return {std::nullopt, LINK_LOGGED_OUT};
     if (gtComm.LinkKind == kLinkLan)
         return awaitOverLan(message, lanAnswers);
+    // The system's logout may come as the message is announced: the upload ends with it.
     if (!SendSerialFrame({message.begin(), message.end()}))
-        return {std::nullopt, gnLinkState == LINK_LOGGED_OUT ? LINK_LOGGED_OUT : LINK_FAILED};
+        return {std::nullopt, SessionExchange::logoutPending() ? LINK_LOGGED_OUT : LINK_FAILED};
     return readSerialAnswer(message, false);
 }
 
@@ -226,38 +220,41 @@ bool lineWasSilent(int silencesBefore)
 
 // A bulk upload names in its own box every table that did not go through, and why; the
 // session's end (the system's logout, another PC's notice) is told by whoever ends the session.
-void reportFailure()
+void reportFailure(std::uint8_t outcome)
 {
     LinkController::current()->shell.hideProgress();
-    if (RunTellsTheSession::active() || gnLinkState == LINK_LOGGED_OUT || gnLinkState == LINK_OTHER_USER)
+    if (RunTellsTheSession::active() || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
         return;
-    if (gnLinkState == LINK_LOST) {
+    if (outcome == LINK_LOST) {
         ReportLinkLost();
         return;
     }
-    TellEnd(gnLinkState, ExchangeKind::Upload);
+    TellEnd(outcome, ExchangeKind::Upload);
 }
 
-void failUpload()
+void failUpload(std::uint8_t outcome)
 {
-    if (gnLinkState == LINK_OTHER_USER)
+    if (outcome == LINK_OTHER_USER)
         TakeOtherUserNotice();
-    reportFailure();
+    reportFailure(outcome);
 }
 
 // Frames the system announced on a serial line as the message was announced: answers that came
-// outside any wait, to an earlier message.
-void feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLinkMessage& message)
+// outside any wait, to an earlier message. True when another PC's notice was among them.
+bool feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLinkMessage& message)
 {
+    bool noticed = false;
     for (const std::vector<std::uint8_t>& frame : unasked.take()) {
         if (frame.size() < std::size_t(MSG_HEADER_SIZE))
             continue;
         const Heard heard = answerInFrame(frame, message, true);
+        noticed = noticed || heard.noticed;
         if (heard.end)
             machine.ended(*heard.end);
         else if (heard.answer)
             machine.strayAnswer(*heard.answer);
     }
+    return noticed;
 }
 
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
@@ -309,12 +306,14 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
     const std::int32_t length = std::min<std::int32_t>(gnUploadLength, std::int32_t(gaUploadData.size()));
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     if (parts.empty())
-        return gnLinkState;
+        return LINK_OK;
     const int estimate = std::max(1, estimatedMessages(length, recordSize));
     LinkProgressBar& bar = uploadBar();
     LanUploadAnswers lanAnswers(msgId);
     UnaskedFrameTaker unasked;
     UploadMachine machine(int(parts.size()), LINK_TRIES);
+    // Another PC's notice in place of an acknowledgement: tries that then run out end as it.
+    bool heldByAnotherPc = false;
     // A message and its tries are one exchange of the session, until it is acknowledged or the
     // upload ends (its failure told).
     std::optional<SessionExchange> exchange;
@@ -328,9 +327,10 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
                 exchange.emplace();
             const int silences = SerialStepTimeouts();
             const Heard heard = sendAndAwait(message, lanAnswers);
-            feedUnasked(machine, unasked, message);
+            heldByAnotherPc = feedUnasked(machine, unasked, message) || heldByAnotherPc || heard.noticed;
             feed(machine, heard, true);
             if (machine.phase() == UploadMachine::Phase::Pausing) {
+                exchange->ended(LINK_OK);
                 exchange.reset();
                 if (lineWasSilent(silences))
                     machine.lineWasSilent();
@@ -341,6 +341,7 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
         case UploadMachine::Phase::Settling: {
             const bool pausing = machine.phase() == UploadMachine::Phase::Pausing;
             const Listened listened = listen(pausing ? UPLOAD_PAUSE : UPLOAD_SETTLE, message, lanAnswers);
+            heldByAnotherPc = heldByAnotherPc || listened.what.noticed;
             if (listened.heard)
                 feed(machine, listened.what, false);
             else if (pausing)
@@ -354,9 +355,11 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
     }
     // Tries that ran out while another PC held the system end as its notice, told by whoever
     // ends the session.
-    const bool heldByAnotherPc = gnLinkState == LINK_OTHER_USER;
-    gnLinkState = machine.outcome() == LINK_FAILED && heldByAnotherPc ? LINK_OTHER_USER : machine.outcome();
-    if (gnLinkState != LINK_OK)
-        failUpload();
-    return gnLinkState;
+    const std::uint8_t outcome =
+        machine.outcome() == LINK_FAILED && heldByAnotherPc ? std::uint8_t(LINK_OTHER_USER) : machine.outcome();
+    if (exchange)
+        exchange->ended(outcome);
+    if (outcome != LINK_OK)
+        failUpload(outcome);
+    return outcome;
 }

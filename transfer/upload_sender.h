@@ -29,6 +29,5 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 // alone; so too after a serial line was silent longer than a step inside the table, or when an
 // answer outside any wait shows that the answers no longer pair with the messages. The table
 // starts over at most LINK_TRIES - 1 times; the upload stops at the first message that cannot
-// go (after telling the user). Returns the outcome (a link state, also left in gnLinkState for
-// the callers that read it there).
+// go (after telling the user). Returns the outcome (a link state).
 std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);

@@ -38,15 +38,15 @@ class WatchingLink : public SheetLink {
 public:
     explicit WatchingLink(ScriptedLink& link) : link_(link) {}
 
-    void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text) override
+    std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text) override
     {
-        link_.RequestMessage(msgId, sub, text);
+        return link_.RequestMessage(msgId, sub, text);
     }
-    void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind) override
+    std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind) override
     {
         if (failing_disk::fired())
             ++uploadsAfterTheFault;
-        link_.EncodeMmcTableForUpload(msgId, kind);
+        return link_.EncodeMmcTableForUpload(msgId, kind);
     }
     void Disconnect() override { link_.Disconnect(); }
     void DropSession() override { link_.DropSession(); }

@@ -177,16 +177,13 @@ void LinkFixture::expectModemQuestion()
     script_->answer(dialogs::No);
 }
 
-bool LinkFixture::goOnLine()
+LoginOutcome LinkFixture::goOnLine()
 {
     if (gbCommLog)
         StartCommLog();
     if (kind_ == LinkUnderTest::Modem && !DialRemoteModem())
-        return false;
-    if (!ConnectAndLogin())
-        return false;
-    gbOnLine = -1;
-    return true;
+        return {false, LINK_FAILED};
+    return ConnectAndLogin();
 }
 
 const dialogs::Prompt* LinkFixture::lastPrompt() const

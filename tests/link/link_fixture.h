@@ -38,7 +38,7 @@ protected:
     // Points the link settings at the simulator: LAN, direct cable or modem.
     void useLink(LinkUnderTest link);
     // What the Link menu's Mode On-Line does: log, dial, connect and log in, on-line flag.
-    bool goOnLine();
+    LoginOutcome goOnLine();
     // Answers the modem's initialisation question with No.
     void expectModemQuestion();
 

@@ -31,8 +31,7 @@ TEST_F(LanLink, ReplyArrivingIn50_50_60BytePiecesIsReassembled)
     const QByteArray data = serveReply(60, 2, 40);
     decoded_.clear();
     sim_->setLanPieces({50, 50, 60});
-    RequestMessage(60, SUB_NONE, QString());
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(RequestMessage(60, SUB_NONE, QString()), LINK_OK);
     ASSERT_EQ(decoded_.size(), 1u);
     EXPECT_EQ(decoded_[0].data, data);
 }
@@ -61,7 +60,6 @@ TEST_F(LanLink, DecliningTheTakeOverLeavesTheOtherUser)
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     script_->answer(dialogs::No);
     EXPECT_FALSE(goOnLine());
-    EXPECT_EQ(gnLinkState, LINK_OTHER_USER);
     EXPECT_EQ(sim_->takeovers(), 0);
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION), 0) << "nothing is sent to a system another PC holds";
     EXPECT_EQ(link_->cltSocket.state(), QAbstractSocket::UnconnectedState);
@@ -73,7 +71,6 @@ TEST_F(LanLink, NoConnectionOnTheTakeOverPortIsAConnectFailure)
     sim_->setTakeoverListening(false);
     script_->answer(dialogs::Yes).answer(dialogs::OK);
     EXPECT_FALSE(goOnLine());
-    EXPECT_EQ(gnLinkState, LINK_FAILED);
     EXPECT_EQ(lastPrompt()->text, markerLines(2227, 9191));
     EXPECT_EQ(lastPrompt()->title, markerText(2228));
 }
@@ -105,12 +102,10 @@ TEST_F(LanLink, SystemLogoutNoticeWhileIdleEndsTheConnection)
     sim_->sendForcedLogout();
     // Idle: events come from the program's own loop, not from a wait of a running routine.
     ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 2000));
-    EXPECT_EQ(gnLinkState, LINK_OK) << "the last exchange keeps its outcome";
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->style & 0x70, dialogs::Information);
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0);
-    RequestMessage(60, SUB_NONE, QString());
-    EXPECT_EQ(gnLinkState, LINK_LOGGED_OUT) << "a request after the logout goes nowhere, without a word";
+    EXPECT_EQ(RequestMessage(60, SUB_NONE, QString()), LINK_LOGGED_OUT) << "a request after the logout goes nowhere, without a word";
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
 }
 
@@ -128,8 +123,7 @@ TEST_F(LanLink, LogoutRequestReturnsWithoutWaiting)
 {
     ASSERT_TRUE(goOnLine());
     sim_->script().add(MSG_SESSION, sim::Outcome::Silence, 0);
-    RequestMessage(MSG_SESSION, SUB_LOGOUT, QString());
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(RequestMessage(MSG_SESSION, SUB_LOGOUT, QString()), LINK_OK);
     EXPECT_EQ(promptCount(), 0);
 }
 

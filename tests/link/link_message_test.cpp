@@ -208,13 +208,11 @@ TEST(TransferState, ResetOpensANewCollection)
     gnFrameCount = 7;
     gnReceivedLength = 500;
     gbWaitOver = true;
-    gnLinkState = LINK_FAILED;
     ResetTransferState();
     EXPECT_EQ(gnExpectedMsg, 255);
     EXPECT_EQ(gnFrameCount, 0);
     EXPECT_EQ(gnReceivedLength, 0);
     EXPECT_FALSE(gbWaitOver);
-    EXPECT_EQ(gnLinkState, LINK_OK);
 }
 
 struct VersionCase {

@@ -25,11 +25,9 @@ TEST_F(SerialLink, ShortResultCodesCountAsTheirLongForms)
     sim_->setSerialShortCodes(true);
     ASSERT_TRUE(goOnLine()) << "the login reply comes with 0x01";
     sim_->script().add(50, Outcome::NoSuchMmc);
-    RequestMessage(50, SUB_NONE, QString());
-    EXPECT_EQ(gnLinkState, LINK_NO_SUCH_MMC);
+    EXPECT_EQ(RequestMessage(50, SUB_NONE, QString()), LINK_NO_SUCH_MMC);
     sim_->script().add(50, Outcome::Ack);
-    RequestMessage(50, SUB_NONE, QString());
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(RequestMessage(50, SUB_NONE, QString()), LINK_OK);
 }
 
 TEST_F(SerialLink, OnADeadLineOnlyTheLogoutCountsAsSent)

@@ -17,7 +17,6 @@ constexpr std::int16_t kMmcMessage = 50;
 TEST_P(EachLink, LogsInStoresTheSystemInformationAndLogsOut)
 {
     ASSERT_TRUE(goOnLine());
-    EXPECT_EQ(gnLinkState, LINK_OK);
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 1);
     EXPECT_EQ(sim_->receivedCount(141), 1) << "the SUPER user's initial read";
     EXPECT_EQ(table20000Field(0).longOr(-1), 39) << "system type 0x93 stored as system 39";
@@ -42,9 +41,7 @@ TEST_P(EachLink, ThirtyFrameReplyIsAcknowledgedAfterFrames24And30AndDecodedOnce)
     const QByteArray data = serveReply(kMmcMessage, 30);
     decoded_.clear();
 
-    RequestMessage(kMmcMessage, SUB_NONE, QString());
-
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(RequestMessage(kMmcMessage, SUB_NONE, QString()), LINK_OK);
     ASSERT_EQ(decoded_.size(), 1u);
     EXPECT_EQ(decoded_[0].msgId, kMmcMessage);
     EXPECT_EQ(decoded_[0].data, data);
@@ -56,8 +53,7 @@ TEST_P(EachLink, KeyedRequestCarriesItsSixCharacters)
 {
     ASSERT_TRUE(goOnLine());
     sim_->store().setReplyData(MSG_KEYED_REQUEST, QByteArray(8, 'x'));
-    RequestMessage(MSG_KEYED_REQUEST, SUB_NONE, QStringLiteral("050F00"));
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    EXPECT_EQ(RequestMessage(MSG_KEYED_REQUEST, SUB_NONE, QStringLiteral("050F00")), LINK_OK);
     ASSERT_EQ(sim_->receivedCount(MSG_KEYED_REQUEST), 1);
     const auto keyed = std::find_if(sim_->received().begin(), sim_->received().end(),
                                     [](const sim::Received& r) { return r.msgId == MSG_KEYED_REQUEST; });
@@ -69,8 +65,9 @@ TEST_P(EachLink, LoginNotAcceptedIsReportedAndTheLinkCloses)
 {
     sim_->script().add(MSG_SESSION, Outcome::NotAccepted);
     script_->answer(dialogs::OK);
-    EXPECT_FALSE(goOnLine());
-    EXPECT_EQ(gnLinkState, LINK_NOT_ACCEPTED);
+    const LoginOutcome login = goOnLine();
+    EXPECT_FALSE(login);
+    EXPECT_EQ(login.state, LINK_NOT_ACCEPTED);
     ASSERT_NE(lastPrompt(), nullptr);
     EXPECT_EQ(lastPrompt()->text, markerText(2302));
     EXPECT_EQ(lastPrompt()->title, markerText(2303));
@@ -83,8 +80,9 @@ TEST_P(EachLink, LoginReplyWithoutDataFails)
 {
     sim_->script().add(MSG_SESSION, Outcome::NoData);
     script_->answer(dialogs::OK);
-    EXPECT_FALSE(goOnLine());
-    EXPECT_EQ(gnLinkState, LINK_FAILED);
+    const LoginOutcome login = goOnLine();
+    EXPECT_FALSE(login);
+    EXPECT_EQ(login.state, LINK_FAILED);
     EXPECT_EQ(lastPrompt()->text, markerText(2309));
     EXPECT_EQ(lastPrompt()->title, markerText(2308));
     EXPECT_TRUE(gdbWork->openRecordset(QStringLiteral("SELECT * FROM 20000"))->eof()) << "nothing decoded";
@@ -130,8 +128,9 @@ TEST_P(EachLink, AdminLoginEndsSilentlyWhenAnInitialReadIsRefused)
     gnUserMode = 1;
     sim_->script().add(103, Outcome::NotAccepted);
     const int promptsBefore = promptCount();
-    EXPECT_FALSE(goOnLine());
-    EXPECT_EQ(gnLinkState, LINK_NOT_ACCEPTED);
+    const LoginOutcome login = goOnLine();
+    EXPECT_FALSE(login);
+    EXPECT_EQ(login.state, LINK_NOT_ACCEPTED);
     EXPECT_EQ(promptCount(), promptsBefore + (GetParam() == LinkUnderTest::Modem ? 1 : 0));
     EXPECT_EQ(sim_->receivedCount(121), 0);
 }
@@ -141,8 +140,7 @@ TEST_P(EachLink, ForcedLogoutEndsTheConnection)
     ASSERT_TRUE(goOnLine());
     sim_->script().add(kMmcMessage, Outcome::ForcedLogout);
     script_->answer(dialogs::OK);
-    RequestMessage(kMmcMessage, SUB_NONE, QString());
-    EXPECT_EQ(gnLinkState, LINK_LOGGED_OUT);
+    EXPECT_EQ(RequestMessage(kMmcMessage, SUB_NONE, QString()), LINK_LOGGED_OUT);
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->title, markerText(2280));
@@ -183,9 +181,7 @@ TEST_P(RequestOutcome, LeavesItsLinkStateAndMessage)
         script_->answer(dialogs::OK);
     const int promptsBefore = promptCount();
 
-    RequestMessage(kMmcMessage, SUB_NONE, QString());
-
-    EXPECT_EQ(gnLinkState, c.state);
+    EXPECT_EQ(RequestMessage(kMmcMessage, SUB_NONE, QString()), c.state);
     if (c.text == 0) {
         EXPECT_EQ(promptCount(), promptsBefore);
     } else {
@@ -221,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{LinkUnderTest::Serial, Outcome::NoSuchMmc, 1, LINK_NO_SUCH_MMC, 0, 0},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::Retry, 1, LINK_OK, 0, 0, true},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::Retry, 0, LINK_RETRY, 0, 0},
-                      OutcomeCase{LinkUnderTest::Serial, Outcome::Silence, 0, LINK_RETRY, 0, 0},
+                      OutcomeCase{LinkUnderTest::Serial, Outcome::Silence, 0, LINK_UNANSWERED, 0, 0},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::Garbage, 1, LINK_OK, 0, 0, true},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::BadChecksumOnce, 1, LINK_OK, 0, 0, true},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::BadChecksum, 0, LINK_FAILED, 2309, 2308},

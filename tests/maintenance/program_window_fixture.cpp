@@ -63,7 +63,7 @@ frmProgram* ProgramWindowTest::openOffLine(const QString& passcode)
 void ProgramWindowTest::goOnLine()
 {
     ASSERT_TRUE(ConnectAndLogin());
-    gbOnLine = -1;
+    EXPECT_EQ(gbOnLine, -1) << "a login that went through puts the program on-line";
 }
 
 frmProgram* ProgramWindowTest::openOnLine()

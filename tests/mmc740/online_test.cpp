@@ -96,7 +96,6 @@ TEST_F(CardAndAccessOnLine, TheCardsDownloadAndANewCardReachesTheSystemWithItsPo
     typeInto(grid, 4, 1, "16SLI");
     screenshot(window_, "mmc806_online");
     sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
     EXPECT_EQ(gbSheetUploaded, -1);
     EXPECT_EQ(recordOf(system(), kSlot3), QStringList({"0", "3", "19", "0", "255", "255", "255"}));
     EXPECT_EQ(recordOf(system(), "SELECT * FROM 8061 WHERE port_no = 40"), QStringList({"40", "15", "0", "3", "8"}));

@@ -124,24 +124,25 @@ std::vector<TMenuItem> TestMenuItems()
     return items;
 }
 
-void ScriptedLink::RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
+std::uint8_t ScriptedLink::nextState()
 {
-    calls.push_back(QStringLiteral("request %1 %2 '%3'").arg(msgId).arg(sub).arg(text));
-    gnLinkState = LINK_OK;
-    if (!states.empty()) {
-        gnLinkState = states.front();
-        states.pop_front();
-    }
+    if (states.empty())
+        return LINK_OK;
+    const std::uint8_t state = states.front();
+    states.pop_front();
+    return state;
 }
 
-void ScriptedLink::EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
+std::uint8_t ScriptedLink::RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
+{
+    calls.push_back(QStringLiteral("request %1 %2 '%3'").arg(msgId).arg(sub).arg(text));
+    return nextState();
+}
+
+std::uint8_t ScriptedLink::EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
 {
     calls.push_back(QStringLiteral("upload %1").arg(msgId) + (kind == KIND_UPLOAD_SHEET ? "" : " ?"));
-    gnLinkState = LINK_OK;
-    if (!states.empty()) {
-        gnLinkState = states.front();
-        states.pop_front();
-    }
+    return nextState();
 }
 
 void ScriptedLink::Disconnect()
@@ -188,7 +189,6 @@ void SheetWindowTest::SetUp()
     }
     recording() = RecordingSheets{};
     UseSheetLink(&link_);
-    gnLinkState = LINK_OK;
     gbSystemOption5 = -1;
     gbSystemOption25 = 0;
     gbSystemOption39 = 0;

@@ -19,8 +19,8 @@
 // "disconnect" (idle timer calls are left out).
 class ScriptedLink : public SheetLink {
 public:
-    void RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text) override;
-    void EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind) override;
+    std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text) override;
+    std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind) override;
     void Disconnect() override;
     void DropSession() override;
     void EnableIdleTimers(bool enabled) override;
@@ -29,6 +29,9 @@ public:
     std::deque<std::uint8_t> states;
     std::vector<QString> calls;
     std::vector<bool> idleTimers;
+
+private:
+    std::uint8_t nextState();
 };
 
 // What the recording fill writes: `rows` data rows, cell (r, c) holding "r.c" unless given.

@@ -123,7 +123,6 @@ TEST_F(CardSheetsOnLine, ThePlanDownloadsOnOpenAndAStationNumberIsUploadedOnSave
     EXPECT_EQ(grid.TextMatrix(row, 5), "203") << "downloaded before the sheet opened";
     typeInto(grid, row, 5, "209");
     sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
     EXPECT_EQ(gbSheetUploaded, -1);
     const QStringList stored = systemRecord("SELECT * FROM 724 WHERE port_no = 2");
     ASSERT_EQ(stored.size(), 4);

@@ -53,12 +53,9 @@ TEST_F(Encoder, AnEmptyTableOrAMessageWithoutARowSendsNothing)
     createWorkTable(kTable, {byteField("a")});
     addMapRow(kMsg, 9001, 1, 1, {1});
     addMapRow(kMsg + 1, 9001, 1, 1, {1}, QStringLiteral("0000000099"));
-    gnLinkState = LINK_RETRY;
-    EncodeMmcTableForUpload(kMsg, 0xF1);
-    EXPECT_EQ(gnLinkState, LINK_RETRY) << "nothing sent: the link state is the last exchange's";
+    EXPECT_EQ(EncodeMmcTableForUpload(kMsg, 0xF1), LINK_OK) << "nothing sent: nothing had to go";
     addWorkRow(kTable, {1});
-    EncodeMmcTableForUpload(kMsg + 1, 0xF1);
-    EXPECT_EQ(gnLinkState, LINK_RETRY) << "no applicable row: not sent";
+    EXPECT_EQ(EncodeMmcTableForUpload(kMsg + 1, 0xF1), LINK_OK) << "no applicable row: not sent";
     EXPECT_TRUE(noPrompts.prompts().empty());
 }
 

@@ -161,7 +161,6 @@ TEST_P(OnLineEditor, AnEditedCellReachesTheSystemsTable)
 
     typeInto(grid, row, kOutsideNumberColumn, "0123");
     sheet->ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
     EXPECT_EQ(systemDigitsOfPort0(), "0123");
     EXPECT_EQ(gbSheetUploaded, -1);
 
@@ -189,7 +188,6 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
     } else {
         EXPECT_EQ(user.prompts()[0].text, text(9955)) << "a line without an answer: no refusal";
     }
-    EXPECT_EQ(gnLinkState, GetParam() == LinkUnderTest::Lan ? LINK_LOST : LINK_FAILED);
     EXPECT_EQ(systemDigitsOfPort0(), "555") << "the system keeps its table";
     EXPECT_EQ(workDigitsOfPort0(), "555") << "the work database mirrors the system";
     EXPECT_EQ(gbSheetModified, -1) << "the sheet keeps the edit for another try";

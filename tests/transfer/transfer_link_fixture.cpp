@@ -78,10 +78,7 @@ void TransferLinkTest::shortTimeOuts()
 
 bool TransferLinkTest::goOnLine()
 {
-    if (!ConnectAndLogin())
-        return false;
-    gbOnLine = -1;
-    return true;
+    return bool(ConnectAndLogin());
 }
 
 std::int16_t TransferLinkTest::messageOf(std::int16_t table)

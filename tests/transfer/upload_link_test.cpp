@@ -57,16 +57,17 @@ protected:
 
 TEST_P(Upload, TheSystemsTableHoldsWhatWasSentAndServesItBack)
 {
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    std::uint8_t outcome = LINK_OK;
+    outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(outcome, LINK_OK);
     EXPECT_TRUE(script_->prompts().empty());
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
     EXPECT_EQ(progressLines_.last(), QStringLiteral("102 : Call Forward|") + LoadTitleString(6025));
 
     // The system's copy changes, and a download brings it into the work database.
     sim_->store().database().execute(QStringLiteral("UPDATE 102 SET all_digits = '777' WHERE port_no = 21"));
-    RequestMessage(forwardMsg_, SUB_NONE, QString());
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    outcome = RequestMessage(forwardMsg_, SUB_NONE, QString());
+    EXPECT_EQ(outcome, LINK_OK);
     EXPECT_EQ(workRows(QStringLiteral("102"))[1][2], db::Value(QStringLiteral("777")));
 }
 
@@ -75,8 +76,8 @@ TEST_P(Upload, LongRecordsTravelInCountedDownParts)
     const std::int16_t msgId = messageOf(kIpPhoneOptions);
     gdbWork->execute(QStringLiteral("DELETE * FROM 8411"));
     addWorkRow(QStringLiteral("8411"), std::vector<db::Value>(112, db::Value(7)));
-    EncodeMmcTableForUpload(msgId, KIND_UPLOAD_MIDDLE);
-    ASSERT_EQ(gnLinkState, LINK_OK);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(msgId, KIND_UPLOAD_MIDDLE);
+    ASSERT_EQ(outcome, LINK_OK);
     const std::vector<sim::Received> parts = uploadsOf(msgId);
     ASSERT_EQ(parts.size(), 4u);
     const int lengths[] = {72, 72, 72, 4};
@@ -94,8 +95,8 @@ TEST_P(Upload, LongRecordsTravelInCountedDownParts)
 TEST_P(Upload, AnIdAbove255CarriesItsHighBitBesideThePartCounter)
 {
     makeOddTable(2);
-    EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
-    ASSERT_EQ(gnLinkState, LINK_OK);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
+    ASSERT_EQ(outcome, LINK_OK);
     std::vector<int> subs;
     std::vector<int> lengths;
     for (const sim::Received& part : uploadsOf(kOddMessage)) {
@@ -109,8 +110,8 @@ TEST_P(Upload, AnIdAbove255CarriesItsHighBitBesideThePartCounter)
 TEST_P(Upload, ARetryAnswerSendsTheSameMessageAgain)
 {
     sim_->script().add(forwardMsg_, Outcome::Retry, 3);
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(outcome, LINK_OK);
     const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
     ASSERT_EQ(sent.size(), 7u) << "four messages, the first sent four times";
     for (int i = 0; i < 4; ++i)
@@ -125,8 +126,8 @@ TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
     sim_->script().add(kOddMessage, Outcome::Accept, 1);
     sim_->script().add(kOddMessage, Outcome::NotAccepted, 0);
     script_->answer(dialogs::OK);
-    EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(gnLinkState, LINK_NOT_ACCEPTED);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(outcome, LINK_NOT_ACCEPTED);
     EXPECT_EQ(uploadsOf(kOddMessage).size(), 11u) << "message 1 once, message 2 ten times, no more";
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
@@ -139,8 +140,8 @@ TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
     shortTimeOuts();
     sim_->script().add(forwardMsg_, Outcome::Silence, 0);
     script_->answer(dialogs::OK);
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(gnLinkState, LINK_FAILED);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(outcome, LINK_FAILED);
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
 }
@@ -151,15 +152,15 @@ TEST_P(Upload, ALostLineEndsTheUpload)
     const auto before = systemRows(kStationForward);
     sim_->script().add(forwardMsg_, Outcome::DropMidReply, 0);
     script_->answer(dialogs::OK);
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_EQ(script_->prompts().size(), 1u);
     if (GetParam() == LinkUnderTest::Lan) {
-        EXPECT_EQ(gnLinkState, LINK_LOST);
+        EXPECT_EQ(outcome, LINK_LOST);
         EXPECT_EQ(script_->prompts()[0].text, lostLinkText());
         EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2228));
         EXPECT_EQ(uploadsOf(forwardMsg_).size(), 1u) << "nothing is sent on a closed socket";
     } else {
-        EXPECT_EQ(gnLinkState, LINK_FAILED) << "a cable without an answer";
+        EXPECT_EQ(outcome, LINK_FAILED) << "a cable without an answer";
         EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
     }
     EXPECT_EQ(systemRows(kStationForward), before) << "an upload cut short changes nothing in the system";
@@ -173,8 +174,8 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
         GTEST_SKIP() << "a serial line's silence";
     sim_->script().add(forwardMsg_, Outcome::Accept, 2);
     sim_->script().add(forwardMsg_, Outcome::DeadLine);
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(outcome, LINK_OK);
     EXPECT_TRUE(script_->prompts().empty());
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
     std::vector<int> sequences;
@@ -219,8 +220,8 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
         sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
         for (Outcome answer : c.answers)
             sim_->script().add(forwardMsg_, answer);
-        EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-        EXPECT_EQ(gnLinkState, LINK_OK);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        EXPECT_EQ(outcome, LINK_OK);
         EXPECT_TRUE(script_->prompts().empty());
         const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
         EXPECT_EQ(sequencesOf({sent.begin() + std::ptrdiff_t(before), sent.end()}), c.sequences);
@@ -254,7 +255,7 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
     shortTimeOuts();
     sim_->script().add(forwardMsg_, Outcome::LateAck, 0);
     script_->answer(dialogs::OK);
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     const std::vector<std::vector<int>> tries = triesOf(sequencesOf(uploadsOf(forwardMsg_)));
     ASSERT_FALSE(tries.empty());
     EXPECT_LE(tries.size(), std::size_t(LINK_TRIES));
@@ -263,11 +264,11 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
             EXPECT_EQ(oneTry[i], int(i) + 1) << "no message goes alone, out of its table";
     }
     if (script_->prompts().empty()) {
-        EXPECT_EQ(gnLinkState, LINK_OK);
+        EXPECT_EQ(outcome, LINK_OK);
         EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
         return;
     }
-    EXPECT_EQ(gnLinkState, LINK_FAILED);
+    EXPECT_EQ(outcome, LINK_FAILED);
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
 }
@@ -349,8 +350,8 @@ TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
     const auto before = systemRows(kStationForward);
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(gnLinkState, LINK_OTHER_USER);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(outcome, LINK_OTHER_USER);
     EXPECT_EQ(uploadsOf(forwardMsg_).size(), std::size_t(LINK_TRIES)) << "the first message, each try after a wait";
     EXPECT_TRUE(progressLines_.contains(LoadTitleString(9933).arg("10.1.2.3") + "|" + LoadTitleString(9934)));
     EXPECT_TRUE(script_->prompts().empty());
@@ -367,6 +368,7 @@ class NextSession : public Upload {};
 
 TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
 {
+    std::uint8_t outcome = LINK_OK;
     // A first upload counts the table's messages; the notice comes before the last one's
     // acknowledgement in the second.
     EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
@@ -375,8 +377,8 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     if (messages > 1)
         sim_->script().add(forwardMsg_, Outcome::Accept, messages - 1);
     sim_->script().add(forwardMsg_, Outcome::OtherUserThenAck);
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    ASSERT_EQ(gnLinkState, LINK_OK);
+    outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    ASSERT_EQ(outcome, LINK_OK);
     ASSERT_TRUE(OtherUserNoticedDuringAck());
     Disconnect();
     gbOnLine = 0;
@@ -385,8 +387,8 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     ASSERT_TRUE(goOnLine());
     EXPECT_FALSE(OtherUserNoticedDuringAck());
     EXPECT_FALSE(TakeOtherUserNotice());
-    EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(gnLinkState, LINK_OK);
+    outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    EXPECT_EQ(outcome, LINK_OK);
     EXPECT_FALSE(OtherUserNoticedDuringAck());
     EXPECT_FALSE(TakeOtherUserNotice());
     EXPECT_FALSE(SessionEndedBySystem());
@@ -417,9 +419,9 @@ TEST_P(DownloadOntoAFullDisk, TheBoxNamesTheFullDisk)
     const auto before = workRows(QStringLiteral("102"));
     script_->answer(dialogs::OK);
     failing_disk::arm({failing_disk::Operation::Write, 1, SQLITE_FULL});
-    RequestMessage(forwardMsg_, SUB_NONE, QString());
+    const std::uint8_t outcome = RequestMessage(forwardMsg_, SUB_NONE, QString());
     EXPECT_TRUE(failing_disk::fired());
-    EXPECT_EQ(gnLinkState, LINK_NOT_STORED);
+    EXPECT_EQ(outcome, LINK_NOT_STORED);
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9956));
     EXPECT_EQ(workRows(QStringLiteral("102")), before) << "the file keeps its rows";

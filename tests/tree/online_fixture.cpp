@@ -143,7 +143,6 @@ void OnLineSheetTest::editCell(frmChild& sheet, int row, int col, const QString&
 void OnLineSheetTest::saveAndUpload(frmChild& sheet)
 {
     sheet.ExcutetbrChildFunction(kCmdSave);
-    EXPECT_EQ(gnLinkState, LINK_OK);
     EXPECT_EQ(gbSheetUploaded, -1);
 }
 
