@@ -161,8 +161,11 @@ bool handleLanMessage(const TLinkMessage& message)
         }
         return true;
     }
-    if (frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg)
+    // A frame outside the wait of the reply it would belong to: the session's, never the reply's.
+    if (!awaitingAnswer() || frame->sequence != gnFrameCount + 1 || frame->msgId != gnExpectedMsg) {
+        TakeFrameOutsideExchange(message);
         return true;
+    }
     if (const auto state = resultState(frame->code, false)) {
         settleWait(*state);
         endWait();
@@ -398,6 +401,7 @@ std::uint8_t sendRequest(std::int16_t msgId, std::uint8_t sub, const QString& te
     if ((SessionEndedBySystem() || SessionExchange::logoutPending()) && !(msgId == MSG_SESSION && sub == SUB_LOGIN))
         return LINK_LOGGED_OUT;
     gnExpectedMsg = msgId;
+    ForgetUploadTaken(msgId);
     std::copy(key.begin(), key.end(), request.begin() + MSG_HEADER_SIZE);
     setBar(replyBar(), 0);
 

@@ -108,13 +108,17 @@ UnaskedFrameTaker* gUnaskedTaker = nullptr;
 
 // Both sides announced a frame at once: the system's goes first. Its logout notice ends the
 // session (the link closes), another PC's notice is recorded; any other frame it sends unasked
-// goes to the routine that takes such frames, or is dropped.
+// goes to the routine that takes such frames, or to the session as a frame outside an exchange.
 void takeSystemFrame()
 {
     sendControl(ACK);
     std::vector<std::uint8_t> received;
-    if (ReceiveSerialFrame(received, MSG_SIZE) && !TakeSerialSessionFrame(received) && gUnaskedTaker)
+    if (!ReceiveSerialFrame(received, MSG_SIZE) || TakeSerialSessionFrame(received))
+        return;
+    if (gUnaskedTaker)
         gUnaskedTaker->add(received);
+    else
+        TakeFrameOutsideExchange(toMessage(received));
 }
 
 } // namespace

@@ -8,15 +8,19 @@
 
 #include "link/session_events.h"
 
+#include "core/dialogs.h"
 #include "core/wait.h"
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
 #include "link/request_end.h"
+#include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <set>
 #include <utility>
+#include <vector>
 
 using namespace linkimpl;
 
@@ -42,6 +46,8 @@ bool gLossTold = false;           // the exchange that met the loss told it
 bool gEndedBySystem = false;      // a logout or a notice told by the link ended it
 bool gLoggedOut = false;          // a logout (the system's or the lock-out's) ended it
 std::uint8_t gEndState = LINK_OK; // the link state of the last end, for a run's reason line
+std::set<std::int16_t> gTakenUploads;      // tables whose upload went through
+std::vector<std::int16_t> gRefusedAfterUpload;   // of those, refused since, not yet told
 // Bulk runs under way, which tell the session's events in their own boxes.
 int gRunsTelling = 0;
 
@@ -95,6 +101,27 @@ void endByEvent(std::uint8_t state, bool nameUnsavedSheets, bool sendLogout, boo
     if (toldAlready || RunTellsTheSession::active())
         return;   // the run's box names the end as its reason
     TellSessionEnd(state, unsavedSheets);
+}
+
+QString tableTitleOf(std::int16_t msgId)
+{
+    std::int16_t mmc = 0;
+    QString title;
+    try {
+        GetTreeText(msgId, mmc, title);
+    } catch (const std::exception&) {
+    }
+    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
+}
+
+// One box for the tables the system refused after their upload had gone through.
+void tellRefusedAfterUpload(const std::vector<std::int16_t>& refused)
+{
+    QString message = text(kTextRefusedAfterUpload);
+    for (const std::int16_t msgId : refused)
+        message += QStringLiteral("\n    ") + tableTitleOf(msgId);
+    Windows().hideProgress();
+    dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
 }
 
 void actOnLogout(Logout logout, bool nameUnsavedSheets)
@@ -225,7 +252,35 @@ void ForgetSession()
     gEndedBySystem = false;
     gLoggedOut = false;
     gEndState = LINK_OK;
+    gTakenUploads.clear();
+    gRefusedAfterUpload.clear();
     Link().eventCheck.stop();
+}
+
+void NoteUploadTaken(std::int16_t msgId)
+{
+    gTakenUploads.insert(msgId);
+}
+
+void ForgetUploadTaken(std::int16_t msgId)
+{
+    gTakenUploads.erase(msgId);
+}
+
+void TakeFrameOutsideExchange(const TLinkMessage& message)
+{
+    const auto frame = ParseLinkMessage(message.data(), MSG_SIZE);
+    if (!frame || !gTakenUploads.contains(frame->msgId))
+        return;
+    // Serial links also use 0x02 and 0x03 for the codes 0xE2 and 0xE3.
+    const bool serial = gtComm.LinkKind != kLinkLan;
+    const std::uint8_t code = serial && frame->code <= 0x03 ? std::uint8_t(frame->code + CODE_NO_SUCH_MMC) : frame->code;
+    const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
+    if (!refused)
+        return;
+    gTakenUploads.erase(frame->msgId);
+    gRefusedAfterUpload.push_back(frame->msgId);
+    startEventCheck();
 }
 
 namespace linkimpl {
@@ -290,13 +345,16 @@ void noteLinkLost(bool toldAlready)
 
 void onSessionEventCheck()
 {
-    if (!gNoticePending && gLogoutPending == Logout::None && !gLossPending) {
+    if (!gNoticePending && gLogoutPending == Logout::None && !gLossPending && gRefusedAfterUpload.empty()) {
         Link().eventCheck.stop();
         return;
     }
     if (!atTopOfEventLoop() || gExchanges > 0)
         return;   // the next tick looks again
     Link().eventCheck.stop();
+    // Told whatever else ends the session: what the system holds is not what the program thinks.
+    if (const auto refused = std::exchange(gRefusedAfterUpload, {}); !refused.empty())
+        tellRefusedAfterUpload(refused);
     const Logout logout = std::exchange(gLogoutPending, Logout::None);
     const bool lost = std::exchange(gLossPending, false);
     const bool lossTold = std::exchange(gLossTold, false);

@@ -24,6 +24,8 @@ constexpr std::int16_t kTitleOtherPc = 2024;                // the title of ever
 constexpr std::int16_t kTextLoggedOut = 2279;
 constexpr std::int16_t kTitleLoggedOut = 2280;
 constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
+constexpr std::int16_t kTextRefusedAfterUpload = 9541;    // followed by the tables, one a line
+constexpr std::int16_t kTitleUploadFailed = 2301;
 
 // The program's own end of the session (Mode Off-Line, Exit, a refused login): the logout goes
 // to the system while it can still reach it, the link closes and the main window shows the
@@ -91,6 +93,15 @@ public:
     RunTellsTheSession(const RunTellsTheSession&) = delete;
     RunTellsTheSession& operator=(const RunTellsTheSession&) = delete;
 };
+
+// A table whose upload went through (its last acknowledgement trusted). A refusal of it that
+// comes once no wait is left is an event of the session: told once the running routine is over.
+void NoteUploadTaken(std::int16_t msgId);
+// A frame of the system outside any exchange that is no session message: a refusal (or a retry)
+// of a table whose upload went through is recorded, anything else is dropped.
+void TakeFrameOutsideExchange(const TLinkMessage& message);
+// A request of msgId: a result code for it that comes later answers the request, not an upload.
+void ForgetUploadTaken(std::int16_t msgId);
 
 // A new connection starts without any event or flag of the last session.
 void ForgetSession();

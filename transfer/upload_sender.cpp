@@ -247,6 +247,11 @@ bool feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLink
     for (const std::vector<std::uint8_t>& frame : unasked.take()) {
         if (frame.size() < std::size_t(MSG_HEADER_SIZE))
             continue;
+        // An answer of another table (one whose upload has ended) is the session's.
+        if (frame[1] != message[1]) {
+            TakeFrameOutsideExchange(linkMessageOf(frame));
+            continue;
+        }
         const Heard heard = answerInFrame(frame, message, true);
         noticed = noticed || heard.noticed;
         if (heard.end)
@@ -361,5 +366,7 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
         exchange->ended(outcome);
     if (outcome != LINK_OK)
         failUpload(outcome);
+    else
+        NoteUploadTaken(msgId);
     return outcome;
 }

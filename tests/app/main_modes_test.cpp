@@ -125,6 +125,8 @@ TEST_F(MainModesTest, TheStatusBarShowsModePathCountryAndSystem)
         SCOPED_TRACE(int(c.mode));
         gnCountry = c.country;
         gtComm.LinkKind = c.link;
+        // The on-line mode shows a session that a login opened.
+        gbOnLine = c.mode == 4 ? -1 : 0;
         SetMainMode(c.mode);
         const std::array<QString, 4> expected = c.expected();
         for (int panel = 1; panel <= 4; ++panel)
@@ -167,16 +169,22 @@ TEST_F(MainModesTest, ClosingTheDatabaseClosesSheetsTreeAndDatabase)
         EXPECT_EQ(window.mnuOption1[i]->isChecked(), i == 7) << "language " << i;
 }
 
-TEST_F(MainModesTest, OnLineAndFileModesSetTheConnectionFlag)
+// Only the session's owner goes on-line (a login) and off-line (its end): a mode shows it.
+TEST_F(MainModesTest, ModesLeaveTheConnectionFlagToTheSession)
 {
     startProgram();
-    gsSelectedItem = "4";
-    SetMainMode(4);
-    EXPECT_EQ(gbOnLine, -1);
-    EXPECT_EQ(gsSelectedItem, "4");
-    SetMainMode(2);
-    EXPECT_EQ(gbOnLine, 0);
-    EXPECT_EQ(gsSelectedItem, "");
+    for (const std::int16_t onLine : {std::int16_t(0), std::int16_t(-1)}) {
+        SCOPED_TRACE(onLine);
+        gbOnLine = onLine;
+        gsSelectedItem = "4";
+        SetMainMode(4);
+        EXPECT_EQ(gbOnLine, onLine);
+        EXPECT_EQ(gsSelectedItem, "4");
+        SetMainMode(2);
+        EXPECT_EQ(gbOnLine, onLine);
+        EXPECT_EQ(gsSelectedItem, "");
+    }
+    gbOnLine = 0;
 }
 
 TEST_F(MainModesTest, CloseAllSheetsClosesEverySheetWindow)

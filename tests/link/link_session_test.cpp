@@ -17,6 +17,7 @@ constexpr std::int16_t kMmcMessage = 50;
 TEST_P(EachLink, LogsInStoresTheSystemInformationAndLogsOut)
 {
     ASSERT_TRUE(goOnLine());
+    EXPECT_EQ(gbOnLine, -1) << "the login that went through put the program on-line";
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 1);
     EXPECT_EQ(sim_->receivedCount(141), 1) << "the SUPER user's initial read";
     EXPECT_EQ(table20000Field(0).longOr(-1), 39) << "system type 0x93 stored as system 39";
@@ -131,6 +132,8 @@ TEST_P(EachLink, AdminLoginEndsSilentlyWhenAnInitialReadIsRefused)
     const LoginOutcome login = goOnLine();
     EXPECT_FALSE(login);
     EXPECT_EQ(login.state, LINK_NOT_ACCEPTED);
+    EXPECT_TRUE(login.firstReadEnded);
+    EXPECT_EQ(gbOnLine, 0) << "a first read that did not go through leaves the program off-line";
     EXPECT_EQ(promptCount(), promptsBefore + (GetParam() == LinkUnderTest::Modem ? 1 : 0));
     EXPECT_EQ(sim_->receivedCount(121), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "transfer_link_fixture.h"
 
+#include "../common/outside_wait.h"
 #include "../crash/failing_disk.h"
 
 #include "link/link_globals.h"
@@ -11,6 +12,8 @@
 #include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
 #include "transfer/transfer_globals.h"
+
+#include <QTest>
 
 namespace {
 
@@ -339,6 +342,28 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
             EXPECT_EQ(boxes, std::vector<QString>{LoadTitleString(2300)});
     }
     sim_->setUploadAnswerDelay(0);
+}
+
+// The system refuses the table's last message a while after acknowledging it, once the upload
+// has ended and no wait is left: the refusal reaches the session, which tells it once the running
+// routine is over. A serial line reads it as the next exchange is announced.
+TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsTold)
+{
+    // The table's four messages: the last acknowledged, then refused.
+    sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+    sim_->script().add(forwardMsg_, Outcome::RefusedAfterAck);
+    // Well after the pause behind the last acknowledgement.
+    sim_->setStrayDelay(2000);
+    script_->answer(dialogs::OK);
+    ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+    EXPECT_TRUE(script_->prompts().empty()) << "the upload ended before the refusal came";
+    ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
+    if (GetParam() == LinkUnderTest::Serial)
+        RequestMessage(messageOf(kIpPhoneOptions), SUB_NONE, QString());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !script_->prompts().empty(); }, 10000));
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9541) + QStringLiteral("\n    102 : Call Forward"));
+    EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
 }
 
 // A sheet's save against a system that answers every message with another PC's notice: the
