@@ -9,7 +9,9 @@
 // answers to the file dialog, the passcode and the selection given at once; it reports the run
 // alone beside (run_ms), the pauses the run must make (20 ms after every position that went
 // through, and for the upload 50 ms after every message) and the overhead of the whole beyond
-// them, in percent of the pauses. Target over LAN: under 5 %.
+// them, in percent of the pauses. Target on both lines: under 5 %. The CPU time each side spent
+// over the whole (cpu_ms the program's, sim_cpu_ms the simulator's) does not change with the
+// machine's load as the times do.
 
 #include "bench_support.h"
 #include "shell_session.h"
@@ -31,7 +33,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +89,24 @@ public:
     }
 
     QString database() const { return folder_.filePath(QStringLiteral("simulator.db")); }
+
+    // The CPU time the simulator has spent so far, from its process's statistics.
+    double cpuMs() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(process_.processId()) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields behind the command's closing parenthesis: state is the first, utime and
+        // stime the 12th and 13th.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i) {
+            if (i >= 12)
+                ticks += std::stod(field);
+        }
+        return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    }
 
     std::uint16_t sessionPort = 0;
     std::uint16_t takeoverPort = 0;
@@ -166,10 +192,20 @@ struct OnLineSession {
 
 OnLineSession* session = nullptr;
 
+// The CPU time of this process, every thread.
+double programCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 struct RunTimes {
     std::int64_t first = -1;   // the run's first and last reading of the transfer clock
     std::int64_t last = -1;
     std::int64_t whole = 0;    // the menu command to the end box
+    double cpuMs = 0;          // of the program over the whole
+    double simulatorCpuMs = 0;
 };
 
 // Link / Download from System (menu 2) or Upload to System (3) of the file, every MMC chosen;
@@ -177,9 +213,11 @@ struct RunTimes {
 // the transfer clock.
 RunTimes runTransfer(int menu)
 {
+    RunTimes times;
+    const double cpuBefore = programCpuMs();
+    const double simulatorBefore = session->system->cpuMs();
     QElapsedTimer clock;
     clock.start();
-    RunTimes times;
     SetTransferClock([&clock, &times] {
         const std::int64_t now = clock.elapsed();
         if (times.first < 0)
@@ -195,6 +233,8 @@ RunTimes runTransfer(int menu)
     user.file(session->path).answer(dialogs::OK);
     session->window.mnuLink_Click(menu);
     times.whole = clock.elapsed();
+    times.cpuMs = programCpuMs() - cpuBefore;
+    times.simulatorCpuMs = session->system->cpuMs() - simulatorBefore;
     SetTransferClock(nullptr);
     CloseTransferWindow();
     if (!user.finished() || times.first < 0)
@@ -209,6 +249,8 @@ void report(benchmark::State& state, const RunTimes& times, double pausesMs)
     state.counters["run_ms"] = double(times.last - times.first);
     state.counters["pauses_ms"] = pausesMs;
     state.counters["overhead_pct"] = (wholeMs - pausesMs) * 100.0 / pausesMs;
+    state.counters["cpu_ms"] = times.cpuMs;
+    state.counters["sim_cpu_ms"] = times.simulatorCpuMs;
 }
 
 void Download(benchmark::State& state, Line line)

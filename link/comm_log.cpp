@@ -25,15 +25,27 @@ constexpr int kPasscodeTables[] = {201, 801};
 constexpr int kLoginPasscodeOffset = 4;
 constexpr int kLoginPasscodeLength = 4;
 
+// The local time, looked up once a second: a serial exchange logs a few lines a millisecond,
+// and each lookup of the time zone costs more than the line.
 QDateTime localTime()
 {
-    return QDateTime::currentDateTime();
+    static qint64 second = -1;
+    static QDateTime local;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        local = QDateTime::fromSecsSinceEpoch(now);
+    }
+    return local;
 }
 
 struct CommLog {
     std::unique_ptr<WholeWriteTarget> file;
     QSet<int> secretMessages;
     std::function<QDateTime()> clock = localTime;
+    // The entries' stamp "(mm:ss)" of the last second a line was logged in.
+    QTime stampTime;
+    QByteArray stamp;
 };
 
 CommLog& commLog()
@@ -42,14 +54,31 @@ CommLog& commLog()
     return log;
 }
 
-void writeLine(const QString& line)
+// Lines stay in the file's buffer until it is full or the log is put in place: the log is
+// dropped whole by a run that ends before, so a write to the disk for each line keeps nothing.
+void writeBytes(const QByteArray& line)
 {
     WholeWriteTarget* log = commLog().file.get();
     if (!log)
         return;
-    log->file().write(ansi::encode(line));
+    log->file().write(line);
     log->file().write("\r\n", 2);
-    log->file().flush();
+}
+
+void writeLine(const QString& line)
+{
+    writeBytes(ansi::encode(line));
+}
+
+const QByteArray& stampOf(CommLog& log)
+{
+    const QTime now = log.clock().time();
+    const QTime second(now.hour(), now.minute(), now.second());
+    if (log.stamp.isEmpty() || second != log.stampTime) {
+        log.stampTime = second;
+        log.stamp = '(' + now.toString(QStringLiteral("mm:ss")).toLatin1() + ')';
+    }
+    return log.stamp;
 }
 
 QString linkLine()
@@ -148,19 +177,24 @@ void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
     CommLog& log = commLog();
     if (!gbCommLog || !log.file)
         return;
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     const std::vector<bool> secret = secretBytes(bytes, count);
-    QString line = QLatin1Char('(') + log.clock().time().toString(QStringLiteral("mm:ss"))
-                   + (direction == kLogSent ? QStringLiteral(")S : ") : QStringLiteral(")R : "));
+    QByteArray line = stampOf(log) + (direction == kLogSent ? "S : " : "R : ");
     for (std::size_t i = 0; i < count; ++i) {
-        line += secret[i] ? QStringLiteral("**") : QStringLiteral("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
-        line += QLatin1Char(' ');
+        if (secret[i]) {
+            line += "**";
+        } else {
+            line += kHexDigits[bytes[i] >> 4];
+            line += kHexDigits[bytes[i] & 0x0F];
+        }
+        line += ' ';
         if ((i + 1) % kBytesPerLine == 0) {
-            writeLine(line);
-            line = QString(kPrefixWidth, QLatin1Char(' '));
+            writeBytes(line);
+            line = QByteArray(kPrefixWidth, ' ');
         }
     }
     if (line.size() > kPrefixWidth)
-        writeLine(line);
+        writeBytes(line);
 }
 
 void CloseCommLog()

@@ -9,6 +9,10 @@
 
 #include <utility>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace linkimpl;
 
 namespace {
@@ -43,10 +47,26 @@ void discardOutput()
         port().clear(QSerialPort::Output);
 }
 
+// Bytes go straight to the driver when nothing of the port's own waits before them: its buffer
+// would watch the line for room and stop watching again, two wake-ups of the event loop for
+// every handshake byte. What the driver does not take at once goes through the buffer.
 void writeBytes(const std::uint8_t* bytes, std::size_t count)
 {
-    port().write(reinterpret_cast<const char*>(bytes), qint64(count));
-    port().flush();
+    QSerialPort& sio = port();
+    const char* data = reinterpret_cast<const char*>(bytes);
+#ifdef Q_OS_UNIX
+    if (sio.isOpen() && sio.bytesToWrite() == 0) {
+        const ssize_t written = ::write(int(sio.handle()), data, count);
+        if (written > 0) {
+            data += written;
+            count -= std::size_t(written);
+        }
+    }
+#endif
+    if (count == 0)
+        return;
+    sio.write(data, qint64(count));
+    sio.flush();
 }
 
 void sendControl(std::uint8_t byte)

@@ -74,6 +74,19 @@ TEST_F(CommLogTest, EntriesHold32BytesALineUnderAnElevenCharacterPrefix)
                                     kIndent + repeated("0C ", 32)}));
 }
 
+TEST_F(CommLogTest, EachEntryIsStampedWithTheTimeItIsLogged)
+{
+    StartCommLog();
+    log(kLogSent, {0x05});
+    log(kLogReceived, {0x06});
+    SetCommLogClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 43, 9)); });
+    log(kLogSent, {0x02});
+    SetCommLogClock([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 43, 10)); });
+    log(kLogReceived, {0x06});
+    EXPECT_EQ(logLines().mid(5), (QStringList{QStringLiteral("(42:07)S : 05 "), QStringLiteral("(42:07)R : 06 "),
+                                              QStringLiteral("(43:09)S : 02 "), QStringLiteral("(43:10)R : 06 ")}));
+}
+
 TEST_F(CommLogTest, GoingOnLineAgainLeavesOnlyTheNewLog)
 {
     StartCommLog();
