@@ -1,7 +1,12 @@
 #include "core/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QTimer>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -15,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <array>
 #include <exception>
 #include <stdexcept>
@@ -154,6 +160,35 @@ void whileBoxIsUp(const std::function<void()>& happen)
         std::rethrow_exception(failure);
 }
 
+// A folder entered by typing its name and Return leaves the name typed in the name box, and a
+// second Return would take it as a file inside that folder; the list of names it offered stays
+// up, empty, over the box of file types. Entering a folder clears both.
+void clearTheNameOnEnteringAFolder(QFileDialog& dialog)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!name || !files)
+        return;
+    auto shown = std::make_shared<QString>(dialog.directory().absolutePath());
+    QObject::connect(files, &QFileSystemModel::rootPathChanged, name, [name, shown](const QString& entered) {
+        const QString typed = name->text().trimmed();
+        const QString folder = QFileInfo(entered).canonicalFilePath();
+        if (!typed.isEmpty() && !folder.isEmpty() && QFileInfo(QDir(*shown), typed).canonicalFilePath() == folder)
+            name->clear();
+        if (name->completer())
+            name->completer()->popup()->hide();
+        *shown = entered;
+    });
+}
+
+QString chosenFile(QFileDialog& dialog)
+{
+    clearTheNameOnEnteringAFolder(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 struct ScriptAccess {
@@ -252,14 +287,10 @@ QString openFileName(const QString& title, const QString& dir, const QString& fi
     runBeforePrompt();
     if (installedScript())
         return ScriptAccess::file({PromptKind::OpenFile, title, 0, title, dir, filter});
-    if (existingOnly)
-        return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
     QFileDialog dialog(parentWindow(), title, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    dialog.setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    return chosenFile(dialog);
 }
 
 QString saveFileName(const QString& title, const QString& dir, const QString& filter,
@@ -268,9 +299,13 @@ QString saveFileName(const QString& title, const QString& dir, const QString& fi
     runBeforePrompt();
     if (installedScript())
         return ScriptAccess::file({PromptKind::SaveFile, title, 0, title, dir, filter, selectedFilter});
-    QString chosenFilter = selectedFilter;
-    const QFileDialog::Options options = confirmReplace ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter, &chosenFilter, options);
+    QFileDialog dialog(parentWindow(), title, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmReplace);
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    return chosenFile(dialog);
 }
 
 // The window manager cuts a title that is wider than its window; it is measured in the title

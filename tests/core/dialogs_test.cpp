@@ -1,6 +1,10 @@
 #include "core/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -198,6 +202,51 @@ TEST(RealDialogTest, TheOpenDialogTakesATypedNewNameWhenAllowed)
         const QString chosen = openFileName(QStringLiteral("Open"), folder.path(), QStringLiteral("Files (*.dpl)"), existingOnly);
         EXPECT_EQ(chosen, existingOnly ? QString() : folder.path() + QStringLiteral("/plant"));
     }
+}
+
+// A folder entered by its typed name: the name box is empty for the file's name, the list of
+// names it offered is gone from over the box of file types, which keeps the chosen type; the
+// name typed next is a file in that folder.
+TEST(RealDialogTest, AFolderEnteredByItsNameLeavesTheNameEmptyAndTheTypesShown)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("plans")));
+    const QString textFiles = QStringLiteral("Text Files (*.txt)");
+    QString nameAfter = QStringLiteral("not seen");
+    QString typeAfter;
+    bool listUp = true;
+    int step = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog && dialog->isVisible() ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        if (step == 0) {
+            ++step;
+            QTimer::singleShot(0, name, [name] {
+                QTest::keyClicks(name, QStringLiteral("plans"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+        } else if (step == 1 && dialog->directory().dirName() == QLatin1String("plans")) {
+            ++step;
+            nameAfter = name->text();
+            typeAfter = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+            listUp = name->completer() && name->completer()->popup()->isVisible();
+            QTimer::singleShot(0, name, [name] {
+                QTest::keyClicks(name, QStringLiteral("cfg.txt"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+        }
+    });
+    poll.start(20);
+    const QString chosen = saveFileName(QStringLiteral("Print to"), folder.path(),
+                                        QStringLiteral("All Files (*.*);;") + textFiles, textFiles, false);
+    EXPECT_EQ(chosen.toStdString(), folder.path().toStdString() + "/plans/cfg.txt");
+    EXPECT_EQ(nameAfter.toStdString(), "") << "the folder's name stays as the file's name";
+    EXPECT_EQ(typeAfter.toStdString(), textFiles.toStdString());
+    EXPECT_FALSE(listUp) << "the list of names stays over the box of file types";
 }
 
 // Without a script the real message box shows; it is answered through its keys.

@@ -2,16 +2,19 @@
 // while the sheet was open asks first, and each answer does what it says (Yes saves over the
 // change, No shows the sheet as the file holds it); the sheet's own earlier save is no other
 // writer. MMC 306: a number typed beside no destination is refused with the cell named, not
-// stored where the sheet would never show it.
+// stored where the sheet would never show it. Two copies of the program on one file: the save of
+// the one after the other's asks the same.
 
 #include "x_journey.h"
 
 #include "app/derEdevud.h"
 #include "grid/grid_model.h"
+#include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/text_lookup.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QProcess>
@@ -26,6 +29,8 @@ constexpr int kDestinationCol = 2;
 constexpr int kDialCol = 3;
 constexpr std::uint32_t kF2 = xkey::kF1 + 1;
 const QString kNames = QStringLiteral("SELECT port_no, name FROM [104] WHERE port_no IN (1, 18) ORDER BY port_no");
+const QString kGivenNames =
+    QStringLiteral("SELECT port_no, name FROM [104] WHERE port_no IN (1, 18) AND name <> '' ORDER BY port_no");
 constexpr std::int16_t kOtherWriterQuestion = 9559;
 constexpr std::int16_t kSaveFailed = 9511;
 constexpr std::int16_t kNotShownAgain = 9561;
@@ -117,6 +122,89 @@ INSTANTIATE_TEST_SUITE_P(Answer, AnswerJourney, ::testing::Values(QMessageBox::Y
                          [](const ::testing::TestParamInfo<QMessageBox::StandardButton>& info) {
                              return std::string(info.param == QMessageBox::Yes ? "SaveOver" : "ShowTheFile");
                          });
+
+// Two copies of the program on one file, each from a program folder of its own: the other copy
+// is this test program started again for this test alone, with the file's path in
+// CORV_OTHER_COPY_FILE; it opens the file, names port 18 in its sheet by keys and saves. The
+// first copy's save after that asks, and No shows the other copy's name.
+class TwoCopiesJourney : public OtherWriterJourney {
+protected:
+    static QString sharedFile() { return qEnvironmentVariable("CORV_OTHER_COPY_FILE"); }
+
+    void runTheOtherCopy()
+    {
+        start();
+        openByMenu(sharedFile(), QStringLiteral("Ab12"));
+        ASSERT_TRUE(waitUntil([this] { return window_->isActiveWindow(); })) << whereTheKeysGo();
+        frmChild* sheet = openSheetWithReturn(104);
+        ASSERT_NE(sheet, nullptr) << whereTheKeysGo();
+        ASSERT_TRUE(typeIntoCellByKeys(*sheet, rowOfPort(*sheet, "18"), kNameCol, "Front")) << whereTheKeysGo();
+        answerNextBox(QMessageBox::No);
+        ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+        EXPECT_TRUE(asked_.empty()) << "the other copy was asked: " << asked_.front().toStdString();
+        EXPECT_EQ(sheet->Modified(), 0);
+    }
+
+    // The other copy run to its end; its output when it failed.
+    std::string runOtherCopyOn(const QString& file)
+    {
+        QProcess copy;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CORV_OTHER_COPY_FILE"), file);
+        copy.setProcessEnvironment(environment);
+        copy.setProcessChannelMode(QProcess::MergedChannels);
+        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        copy.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test.test_suite_name()), QLatin1String(test.name()))});
+        // A whole run of the program, start-up to save: a few bounds of one step.
+        const auto ended = [&] { return copy.state() == QProcess::NotRunning; };
+        bool done = false;
+        for (int bound = 0; bound < 5 && !done; ++bound)
+            done = waitUntil(ended);
+        if (!done) {
+            copy.kill();
+            copy.waitForFinished();
+            return "the other copy did not end: " + copy.readAll().toStdString();
+        }
+        const QByteArray output = copy.readAll();
+        if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0 || !output.contains("[  PASSED  ] 1 test"))
+            return "the other copy failed: " + output.toStdString();
+        return {};
+    }
+};
+
+TEST_F(TwoCopiesJourney, ASaveAfterTheOtherCopysSaveAsksAndNoShowsItsName)
+{
+    if (!sharedFile().isEmpty()) {
+        runTheOtherCopy();
+        return;
+    }
+    startOnXFixture();
+    frmChild* sheet = openSheetWithReturn(104);
+    ASSERT_NE(sheet, nullptr);
+    const int port1 = rowOfPort(*sheet, "1");
+    const int port18 = rowOfPort(*sheet, "18");
+    ASSERT_GT(port1, 0);
+    ASSERT_GT(port18, 0);
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port1, kNameCol, "Desk")) << whereTheKeysGo();
+
+    const std::string otherCopy = runOtherCopyOn(fixturePath_);
+    ASSERT_EQ(otherCopy, "");
+    ASSERT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}}));
+    // Back to this copy's sheet with a click, as the technician comes back to it.
+    grid::GridView& view = *sheet->grdFormView();
+    clickAt(view.viewport(), view.cellRect(port1, kNameCol).center());
+    ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow() && sheet->grdForm().Row() == port1; })) << whereTheKeysGo();
+
+    answerNextBox(QMessageBox::No);
+    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    screenshotOfScreen(QStringLiteral("two_copies_file_shown"));
+    ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)});
+    EXPECT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}})) << "No wrote the sheet";
+    EXPECT_EQ(cell(*sheet, port18, kNameCol), "Front") << "the sheet does not show the other copy's name";
+    EXPECT_EQ(cell(*sheet, port1, kNameCol), "");
+    EXPECT_EQ(sheet->Modified(), 0);
+}
 
 TEST_F(OtherWriterJourney, ANumberTypedBesideNoDestinationIsRefusedUntilItIsErased)
 {

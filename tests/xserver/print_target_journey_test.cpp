@@ -2,23 +2,32 @@
 // the file dialog, and a file the program lives on (the open file, its definitions, the program
 // and its libraries), another site's database or a pipe is refused with its box when chosen. The
 // refused files keep every byte, the pipe is never opened, and the program goes on opening
-// sheets.
+// sheets. File / New typed as the program's definitions or a library of it is refused the same
+// way, and the program starts again. A folder entered by its typed name in the print window's
+// file dialog leaves the box of file types in sight.
 
 #include "x_journey.h"
 
 #include "../common/unanswered_pipe.h"
 
 #include "app/derEdevud.h"
+#include "app/startup.h"
 #include "core/paths.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "print/frmPrintFile.h"
 #include "sheetwin/frmChild.h"
+#include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 #include "shellstate/write_target.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +43,7 @@ namespace {
 constexpr int kTickCol = 2;
 constexpr int kMenuPrintIndex = 5;
 constexpr int kPrintTitle = 2211;
+constexpr int kTextFilesTitle = 2213;
 
 struct Target {
     const char* name;
@@ -59,14 +69,15 @@ struct Box {
     QString text;
     QString title;
     QMessageBox::Icon icon;
+    bool question;
 };
 
-// Counts the Returns the program has received, whichever widget took them (one that goes on to
-// the widget's parents is counted once).
-class ReturnWatch : public QObject {
+// Counts the presses of a key the program has received, whichever widget took them (one that
+// goes on to the widget's parents is counted once).
+class KeyWatch : public QObject {
 public:
-    ReturnWatch() { qApp->installEventFilter(this); }
-    ~ReturnWatch() override { qApp->removeEventFilter(this); }
+    explicit KeyWatch(int watched = Qt::Key_Return) : watched_(watched) { qApp->installEventFilter(this); }
+    ~KeyWatch() override { qApp->removeEventFilter(this); }
     int seen = 0;
 
 protected:
@@ -75,7 +86,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* press = static_cast<QKeyEvent*>(event);
-        if (press->key() == Qt::Key_Return && (press != last_ || press->timestamp() != lastAt_))
+        if (press->key() == watched_ && (press != last_ || press->timestamp() != lastAt_))
             ++seen;
         last_ = press;
         lastAt_ = press->timestamp();
@@ -83,6 +94,7 @@ protected:
     }
 
 private:
+    int watched_;
     const QKeyEvent* last_ = nullptr;
     quint64 lastAt_ = 0;
 };
@@ -101,17 +113,19 @@ protected:
         QTimer::singleShot(0, qApp, std::move(step));
     }
 
-    // Every box is answered by a key once it is the active window: the question whether to
-    // replace the file with Yes, a message with Return.
-    bool answerBox()
+    // Every box is answered by a key once it is the active window: a question (the file dialog's
+    // own whether to replace the file comes as a warning with Yes and No) by `answer` ('y' or
+    // 'n'), a message with Return.
+    bool answerBox(const std::function<std::uint32_t(const QMessageBox&)>& answer = {})
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!active(box) || box->property("answered").toBool())
             return box != nullptr;
         box->setProperty("answered", true);
-        boxes_.push_back({box->text(), box->windowTitle(), box->icon()});
-        const std::uint32_t answer = box->icon() == QMessageBox::Question ? 'y' : xkey::kReturn;
-        QTimer::singleShot(0, qApp, [this, answer] { key(answer); });
+        const bool question = box->button(QMessageBox::Yes) != nullptr;
+        boxes_.push_back({box->text(), box->windowTitle(), box->icon(), question});
+        const std::uint32_t keysym = !question ? xkey::kReturn : answer ? answer(*box) : 'y';
+        QTimer::singleShot(0, qApp, [this, keysym] { key(keysym); });
         return true;
     }
 
@@ -122,7 +136,7 @@ protected:
         typeText(typed);
         if (!waitUntil([&] { return name.text() == typed; }))
             return;
-        ReturnWatch returns;
+        KeyWatch returns;
         for (int sent = 1; sent <= 3 && files.isVisible(); ++sent) {
             key(xkey::kReturn);
             waitUntil([&] { return returns.seen >= sent; });
@@ -137,17 +151,18 @@ protected:
     }
 
     // The boxes besides the last are the questions whether to replace the file; the last is the
-    // refusal, its text the reason and the name typed.
+    // refusal, its text the reason and the name typed (in `title`'s box, when one is given).
     void expectRefusedWith(std::int16_t reason, const QString& typed, int title)
     {
         ASSERT_FALSE(boxes_.empty()) << "no box refused the name";
-        EXPECT_TRUE(std::all_of(boxes_.begin(), boxes_.end() - 1, [](const Box& box) { return box.icon == QMessageBox::Question; }))
+        EXPECT_TRUE(std::all_of(boxes_.begin(), boxes_.end() - 1, [](const Box& box) { return box.question; }))
             << "a box besides the refusal and the question whether to replace the file";
         const Box& refusal = boxes_.back();
         const QString shown = LoadTitleString(reason) + QLatin1Char('\n');
         EXPECT_TRUE(refusal.text.startsWith(shown) && refusal.text.endsWith(typed))
             << "the box said: " << refusal.text.toStdString();
-        EXPECT_EQ(refusal.title, LoadTitleString(title));
+        if (title)
+            EXPECT_EQ(refusal.title, LoadTitleString(title));
         EXPECT_EQ(refusal.icon, QMessageBox::Warning);
     }
 
@@ -249,6 +264,189 @@ TEST_P(PrintTargetJourney, TheTargetTypedIsRefusedWithItsBoxAndTheProgramGoesOn)
     frmChild* names = openSheetWithReturn(104);
     ASSERT_NE(names, nullptr) << "no sheet opened after the refusal: " << whereTheKeysGo();
     EXPECT_EQ(cell(*names, 1, 2), "Lobby");
+}
+
+enum class NewStep { TypeName, Refused };
+
+struct NewTarget {
+    const char* name;
+    const char* typed;   // as typed into File / New's dialog, which opens in the user's folder
+    std::int16_t refusal;
+};
+
+const NewTarget kNewTargets[] = {
+    {"Definitions", "../DB_100D/SheetInfo.mdb", kTextTargetIsProgramDatabase},
+    {"Library", "../libcorv_grid.so", kTextTargetIsProgramFile},
+};
+
+void PrintTo(const NewTarget& target, std::ostream* out)
+{
+    *out << target.typed;
+}
+
+// File / New from the start mode, the name typed into its dialog. The dialog's own question
+// whether to replace the file is answered Yes and the program's No, so that a name the rule
+// let through would still leave the file as it was.
+class NewFileTargetJourney : public TargetJourney<NewStep>, public ::testing::WithParamInterface<NewTarget> {
+protected:
+    using Step = NewStep;
+
+    void poll(const QString& typed)
+    {
+        if (answerBox([](const QMessageBox& box) { return box.windowTitle() == LoadTitleString(kNewTitle) ? 'n' : 'y'; }))
+            return;
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (step_ == Step::TypeName) {
+            if (QLineEdit* name = nameBoxOf(files))
+                then(Step::Refused, [this, typed, files, name] { typeName(*files, *name, typed); });
+        }
+    }
+
+    static constexpr int kNewTitle = 2111;
+    static constexpr int kMenuNewIndex = 0;
+};
+
+TEST_P(NewFileTargetJourney, TheProgramsFileTypedAsTheNewFileIsRefusedAndTheProgramStartsAgain)
+{
+    const NewTarget& target = GetParam();
+    derEdevud& main = start();
+    ASSERT_TRUE(waitUntil([&] { return main.isActiveWindow(); })) << "the main window was not activated";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/libcorv_grid.so"), pathOf("libcorv_grid.so")));
+    const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
+    const QString typed = QDir(pathOf("DB_USER")).absoluteFilePath(QString::fromLatin1(target.typed));
+    const QByteArray definitionsBefore = digestOf(definitions);
+    const QByteArray targetBefore = digestOf(typed);
+    ASSERT_FALSE(definitionsBefore.isEmpty());
+    ASSERT_FALSE(targetBefore.isEmpty());
+
+    QMenu& fileMenu = *main.mnuMain[0];
+    key('f', {xkey::kAlt});
+    ASSERT_TRUE(waitUntil([&] { return fileMenu.isVisible(); })) << "Alt+F opened no menu: " << whereTheKeysGo();
+    QTimer steps;
+    steps.setInterval(1);
+    QObject::connect(&steps, &QTimer::timeout, [&] { poll(QString::fromLatin1(target.typed)); });
+    steps.start();
+    step_ = Step::TypeName;
+    clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[kMenuNewIndex]).center());
+    const bool back = waitUntil([&] {
+        return step_ == Step::Refused && !boxes_.empty() && !QApplication::activeModalWidget() && main.isActiveWindow();
+    });
+    steps.stop();
+    ASSERT_TRUE(back) << "File / New did not end back in the main window: " << whereTheKeysGo();
+
+    expectRefusedWith(target.refusal, QFileInfo(typed).fileName(), 0);
+    EXPECT_EQ(digestOf(definitions), definitionsBefore);
+    EXPECT_EQ(digestOf(typed), targetBefore);
+    EXPECT_EQ(gdbWork, nullptr) << "a file became the configuration file";
+
+    // A later start reads the definitions: the start window comes again and so does the main window.
+    DestroyMainWindow();
+    ResetProgramState();
+    ClearTitleCache();
+    gdbSheetInfo.reset();
+    derEdevud& again = start();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_NE(gdbSheetInfo, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, NewFileTargetJourney, ::testing::ValuesIn(kNewTargets),
+                         [](const ::testing::TestParamInfo<NewTarget>& info) { return std::string(info.param.name); });
+
+enum class FolderStep { ChoosePath, TypeFolder, InFolder, Closing, Closed };
+
+// The print window's file dialog: a folder entered by its name typed and Return, as the
+// technician goes where the printout is to be written.
+class PrintFolderJourney : public TargetJourney<FolderStep> {
+protected:
+    using Step = FolderStep;
+
+    void poll()
+    {
+        auto* print = qobject_cast<frmPrintFile*>(QApplication::activeModalWidget());
+        auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        switch (step_) {
+        case Step::ChoosePath:
+            if (active(print))
+                then(Step::TypeFolder, [this, print] { clickAt(print->cmdPath, print->cmdPath->rect().center()); });
+            break;
+        case Step::TypeFolder:
+            if (QLineEdit* name = nameBoxOf(files))
+                then(Step::InFolder, [this, files, name] { enterFolder(*files, *name); });
+            break;
+        case Step::InFolder:
+            break;
+        case Step::Closing:
+            if (active(print))
+                then(Step::Closed, [this, print] { clickAt(print->cmdButton[1], print->cmdButton[1]->rect().center()); });
+            break;
+        case Step::Closed:
+            break;
+        }
+    }
+
+    // The folder's name typed, Return until the dialog shows the folder (the first may only close
+    // the list of names the dialog offers) and its files are listed; then what the dialog shows
+    // is taken and the dialog left with Escape.
+    void enterFolder(QFileDialog& files, QLineEdit& name)
+    {
+        const QString folder = QFileInfo(pathOf(QString::fromLatin1(kFolder))).canonicalFilePath();
+        const auto isFolder = [folder](const QString& path) { return QFileInfo(path).canonicalFilePath() == folder; };
+        // The folder holds an earlier printout: once the dialog lists it, the folder is read.
+        auto* listed = files.findChild<QFileSystemModel*>();
+        const auto loaded = [&] { return listed && listed->rowCount(listed->index(folder)) > 0; };
+        typeText(QString::fromLatin1(kFolder));
+        waitUntil([&] { return name.text() == QLatin1String(kFolder); });
+        KeyWatch returns;
+        for (int sent = 1; sent <= 3 && !isFolder(files.directory().absolutePath()); ++sent) {
+            key(xkey::kReturn);
+            waitUntil([&] { return returns.seen >= sent; });
+        }
+        entered_ = isFolder(files.directory().absolutePath()) && waitUntil(loaded);
+        screenshotOfScreen(QStringLiteral("print_file_dialog_in_a_folder"));
+        nameAfter_ = name.text();
+        if (auto* types = files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            typeAfter_ = types->currentText();
+            const QWidget* over = QApplication::widgetAt(types->mapToGlobal(types->rect().center()));
+            typesInSight_ = over == types || types->isAncestorOf(over);
+        }
+        // Escape until the dialog is gone: the first may only close a list that is up.
+        step_ = Step::Closing;
+        KeyWatch escapes(Qt::Key_Escape);
+        for (int sent = 1; sent <= 3 && files.isVisible(); ++sent) {
+            key(xkey::kEscape);
+            waitUntil([&] { return escapes.seen >= sent; });
+        }
+    }
+
+    static constexpr const char* kFolder = "DB_USER";
+    bool entered_ = false;
+    QString nameAfter_ = QStringLiteral("not seen");
+    QString typeAfter_;
+    bool typesInSight_ = false;
+};
+
+TEST_F(PrintFolderJourney, AFolderEnteredByItsNameKeepsTheTypeBoxInSightAndTheNameEmpty)
+{
+    derEdevud& main = startOnXFixture();
+    QFile earlier(pathOf("DB_USER/earlier.txt"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    QMenu& fileMenu = *main.mnuMain[0];
+    key('f', {xkey::kAlt});
+    ASSERT_TRUE(waitUntil([&] { return fileMenu.isVisible(); })) << "Alt+F opened no menu: " << whereTheKeysGo();
+    QTimer steps;
+    steps.setInterval(1);
+    QObject::connect(&steps, &QTimer::timeout, [&] { poll(); });
+    steps.start();
+    clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[kMenuPrintIndex]).center());
+    const bool closed = waitUntil([&] { return step_ == Step::Closed && !QApplication::activeModalWidget(); });
+    steps.stop();
+    ASSERT_TRUE(closed) << "the print window did not end at step " << int(step_) << ": " << whereTheKeysGo();
+
+    ASSERT_TRUE(entered_) << "the dialog did not show the folder typed";
+    EXPECT_EQ(nameAfter_, QString()) << "the folder's name stays as the file's name";
+    EXPECT_EQ(typeAfter_, LoadTitleString(kTextFilesTitle) + QStringLiteral(" (*.txt)"));
+    EXPECT_TRUE(typesInSight_) << "something covers the box of file types";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintTargetJourney, ::testing::ValuesIn(kTargets),
