@@ -72,6 +72,12 @@ const Maker kMakers[] = {
     {"Dump", "dump", "DumpData_100D.txt", nullptr, "an earlier dump\r\n", true, false, true, kOutputMoments},
 };
 
+// A failure names the row.
+void PrintTo(const Maker& maker, std::ostream* out)
+{
+    *out << maker.name;
+}
+
 constexpr const char* kEarlierLog = "an earlier conversion log\r\n";
 
 constexpr int kChildTimeoutMs = 120000;
