@@ -4,7 +4,6 @@
 #include "app/frmLoad.h"
 #include "app/main_modes.h"
 #include "app/text_ids.h"
-#include "core/ansi.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/wait.h"
@@ -15,7 +14,6 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
-#include "shellstate/whole_file.h"
 #include "shellstate/write_target.h"
 #include "transfer/bulk_compare.h"
 #include "transfer/encoder.h"
@@ -468,28 +466,6 @@ struct Counters {
     }
 };
 
-// Put in the earlier report's place once whole; a verification that ends midway leaves the
-// earlier one.
-class ReportFile {
-public:
-    explicit ReportFile(const QString& path)
-    {
-        std::optional<std::int16_t> refusal;
-        if (!file_.open(path, refusal))
-            throw std::runtime_error("the verification report cannot be written");
-    }
-
-    void line(const QString& text = {}) { file_.file().write(ansi::encode(text) + "\r\n"); }
-    void close()
-    {
-        std::optional<std::int16_t> refusal;
-        file_.place(refusal);
-    }
-
-private:
-    WholeWriteTarget file_;
-};
-
 QString now()
 {
     return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
@@ -578,7 +554,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     window.setStepStatus(kStepDownload, ElapsedText(TransferClockMs() - start));
     start = TransferClockMs();
 
-    ReportFile report(VerifyReportPath());
+    verify_report::File report(VerifyReportPath());
     report.line(verify_report::Rule());
     report.line(verify_report::Labelled(QStringLiteral("Upload File"), gsDbPath));
     report.line(verify_report::Labelled(QStringLiteral("Download File"), dbDir() + QStringLiteral("/workdb.mdb")));

@@ -1,5 +1,6 @@
 #include "transfer/bulk_compare.h"
 
+#include "core/ansi.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/message_map.h"
@@ -7,6 +8,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -149,6 +152,24 @@ QString Prefix(std::int16_t msgId, std::int16_t mmc)
     if (mmc > 0)
         prefix += QStringLiteral("][MMC No : %1").arg(mmc, 4, 10, QLatin1Char('0'));
     return prefix;
+}
+
+File::File(const QString& path)
+{
+    std::optional<std::int16_t> refusal;
+    if (!file_.open(path, refusal))
+        throw std::runtime_error("the verification report cannot be written");
+}
+
+void File::line(const QString& text)
+{
+    file_.file().write(ansi::encode(text) + "\r\n");
+}
+
+void File::close()
+{
+    std::optional<std::int16_t> refusal;
+    file_.place(refusal);
 }
 
 } // namespace verify_report

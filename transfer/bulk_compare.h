@@ -4,6 +4,7 @@
 // verification report.
 
 #include "db/db.h"
+#include "shellstate/whole_file.h"
 
 #include <QString>
 
@@ -42,4 +43,17 @@ QString Rule();   // 77 dashes
 QString Labelled(const QString& label, const QString& value);   // "Label   ...  [value]", 20 wide
 // "[Msg ID : 007" (short) or "[Msg ID : 007][MMC No : 0724" (mmc > 0).
 QString Prefix(std::int16_t msgId, std::int16_t mmc);
+
+// The report's file, put in the earlier report's place once whole by close(); a verification
+// that ends midway leaves the earlier one.
+class File {
+public:
+    // Throws when the report cannot be written at `path`.
+    explicit File(const QString& path);
+    void line(const QString& text = {});   // in the ANSI code page, CR LF ended
+    void close();
+
+private:
+    WholeWriteTarget file_;
+};
 } // namespace verify_report

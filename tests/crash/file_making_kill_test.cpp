@@ -1,10 +1,14 @@
 // A conversion of an older-system file, File / New, an upgrade, the rows of a File Import, a
-// Print to File and a save of the settings, killed just before one of their writes or syncs,
-// from the first to the last: the file they make or change is either as it was or whole (a
-// file that was not there is absent or finished), and so is the upgrade's conversion log; the
-// working copy or journal a killed run left beside it, and the conversion's copy of its source
-// in the temporary folder, are gone once the program has started again and opened the file,
-// and what they only read keeps every byte.
+// Print to File, a save of the settings, the communication log, a verification report and the
+// pages of a memory dump, killed just before one of their writes, syncs or renames, from the
+// first to the last: the file they make or change is either as it was or whole (a file that
+// was not there is absent or finished), and so is the upgrade's conversion log. A text file
+// written whole holds just what the last rename before the kill put in place, or what it held
+// before the run: a file rewritten whole several times (the dump, a page at a time) is never
+// found emptied or cut between two of its rewrites. The working copy or journal a killed run
+// left beside it, a copy of the settings, and the conversion's copy of its source in the
+// temporary folder, are gone once the program has started again and opened the file, and what
+// they only read keeps every byte.
 
 #include "file_content.h"
 #include "saving_work.h"
@@ -15,6 +19,7 @@
 #include "db/db.h"
 #include "shellstate/temporary_files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -40,25 +45,38 @@ struct Maker {
     bool workingCopy;       // writes a working copy beside the file, its name in the run's list
     bool readsSource;       // reads the older-system file, through a copy in the temporary folder
     bool readsDatabases;    // only reads the work file and the definitions
-    std::array<const char*, 2> kinds;   // the moments it is killed at, counted by the child
+    std::array<const char*, 4> kinds;   // the moments it is killed at, counted by the child
     const char* log = nullptr;          // a log it writes in the folder, replacing an earlier one
 };
 
-constexpr std::array<const char*, 2> kEngineMoments = {"write", "sync"};
-constexpr std::array<const char*, 2> kPrintoutMoments = {"printout", "placing"};
-constexpr std::array<const char*, 2> kSettingsMoments = {"settings", nullptr};
+constexpr std::array<const char*, 4> kEngineMoments = {"write", "sync"};
+// The writes into a text file written whole (or into its working copy) and the renames onto it.
+constexpr std::array<const char*, 4> kOutputMoments = {"output", "placing"};
+constexpr std::array<const char*, 4> kUpgradeMoments = {"write", "sync", "output", "placing"};
+constexpr std::array<const char*, 4> kSettingsMoments = {"settings"};
 
 const Maker kMakers[] = {
     {"Conversion", "convert", "converted.dpl", "724", nullptr, true, true, false, kEngineMoments},
     {"NewFile", "new", "new.dpl", "724", nullptr, true, false, false, kEngineMoments},
-    {"Upgrade", "upgrade", "upgraded.dpl", "file_info", nullptr, true, false, false, kEngineMoments,
+    {"Upgrade", "upgrade", "upgraded.dpl", "file_info", nullptr, true, false, false, kUpgradeMoments,
      "Conversion_100D.log"},
     {"Import", "import", "work.dpl", "104", nullptr, false, false, false, kEngineMoments},
     {"PrintOverAnEarlierFile", "print", "print.txt", nullptr, "an earlier printout\r\n", true, false, true,
-     kPrintoutMoments},
-    {"PrintToANewFile", "print", "print.txt", nullptr, nullptr, true, false, true, kPrintoutMoments},
+     kOutputMoments},
+    {"PrintToANewFile", "print", "print.txt", nullptr, nullptr, true, false, true, kOutputMoments},
     {"Settings", "settings", "settings.ini", nullptr, "[FORMDEF]\nAPPRUN=1\n", false, false, false, kSettingsMoments},
+    {"CommunicationLog", "commlog", "CommLog_100D.log", nullptr, "an earlier communication log\r\n", true, false,
+     true, kOutputMoments},
+    {"VerificationReport", "report", "Verify_100D.txt", nullptr, "an earlier report\r\n", true, false, true,
+     kOutputMoments},
+    {"Dump", "dump", "DumpData_100D.txt", nullptr, "an earlier dump\r\n", true, false, true, kOutputMoments},
 };
+
+// A failure names the row.
+void PrintTo(const Maker& maker, std::ostream* out)
+{
+    *out << maker.name;
+}
 
 constexpr const char* kEarlierLog = "an earlier conversion log\r\n";
 
@@ -70,6 +88,21 @@ QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// As the child tells what a rename put in place.
+QByteArray stateOf(const QString& path)
+{
+    if (!QFile::exists(path))
+        return "absent";
+    return QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha1).toHex();
+}
+
+// The value after `name` in the child's line "write 12 sync 3 ...".
+int countIn(const QList<QByteArray>& words, const char* name)
+{
+    const qsizetype at = words.indexOf(name);
+    return at < 0 ? -1 : words.value(at + 1).toInt();
 }
 
 class FileMakingKillTest : public ::testing::TestWithParam<Maker> {
@@ -85,6 +118,7 @@ protected:
         if (GetParam().log)
             writeFile(logOf(prepared()), kEarlierLog);
         existedBefore_ = QFile::exists(made(prepared()));
+        earlierState_ = stateOf(made(prepared()));
         if (existedBefore_)
             before_ = contentOf(made(prepared()));
         for (const QString& file : onlyRead(prepared()))
@@ -95,11 +129,19 @@ protected:
         run(child, {folder, QStringLiteral("1")});
         ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        const QList<QByteArray> words = child.readAllStandardOutput().split('\n').value(1).split(' ');
-        ASSERT_EQ(words.value(0), "writes");
-        counts_ = {{"write", words.value(1).toInt()}, {"sync", words.value(3).toInt()},
-                   {"settings", words.value(5).toInt()}, {"register", words.value(7).toInt()},
-                   {"printout", words.value(9).toInt()}, {"placing", 1}};
+        QList<QByteArray> words;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> told = line.split(' ');
+            if (told.value(0) == "placed")
+                placed_.push_back(told.value(1));
+            else if (told.value(0) == "at")
+                placedBefore_[{told.value(1).toStdString(), told.value(2).toInt()}] = told.value(3).toInt();
+            else if (told.value(0) == "write")
+                words = told;
+        }
+        ASSERT_FALSE(words.isEmpty());
+        for (const char* kind : {"write", "sync", "settings", "register", "output", "placing"})
+            counts_[kind] = countIn(words, kind);
         for (const char* kind : GetParam().kinds) {
             if (kind)
                 ASSERT_GT(countOf(kind), 0) << kind;
@@ -111,6 +153,11 @@ protected:
         }
         ASSERT_FALSE(finished_.isEmpty());
         ASSERT_NE(finished_, before_);
+        if (writesOutput()) {
+            ASSERT_FALSE(placed_.empty());
+            EXPECT_EQ(placed_.back().toStdString(), stateOf(made(folder)).toStdString())
+                << "the finished file was not put in place whole";
+        }
         expectNothingLeftOf(folder);
     }
 
@@ -121,6 +168,8 @@ protected:
     // The child's temporary folder, inside the test's folder so that what it leaves there is seen.
     static QString temporaryFolder(const QString& folder) { return QDir(folder).filePath(QStringLiteral("tmp")); }
     int countOf(std::string_view kind) const { return counts_.at(std::string(kind)); }
+    // Whether the made file is the text file the child tells the renames of.
+    bool writesOutput() const { return !GetParam().table && countOf("placing") > 0; }
 
     // The files the run only reads: the older-system file always, the databases for a print.
     QStringList onlyRead(const QString& folder) const
@@ -200,7 +249,9 @@ protected:
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
         startAgainIn(folder);
         expectNothingLeftOf(folder);
-        if (QFile::exists(made(folder))) {
+        if (writesOutput()) {
+            EXPECT_EQ(stateOf(made(folder)).toStdString(), lastPlacedBefore(kind, moment).toStdString());
+        } else if (QFile::exists(made(folder))) {
             if (GetParam().table)
                 EXPECT_EQ(integrityOf(made(folder)), "ok");
             const QStringList content = contentOf(made(folder));
@@ -214,6 +265,17 @@ protected:
             const QString log = logTextOf(logOf(folder));
             EXPECT_TRUE(log == kEarlierLog || log == finishedLog_) << log.left(kShownContent).toStdString();
         }
+    }
+
+    // What the last rename onto the output before the moment put in place, or the file before the run.
+    QByteArray lastPlacedBefore(const char* kind, int moment) const
+    {
+        const auto renames = placedBefore_.find({kind, moment});
+        if (renames == placedBefore_.end()) {
+            ADD_FAILURE() << "the whole run did not tell " << kind << " " << moment;
+            return {};
+        }
+        return renames->second == 0 ? earlierState_ : placed_.at(size_t(renames->second - 1));
     }
 
     // No working copy, journal or copy of the source left, and what the run only reads as it was.
@@ -236,6 +298,10 @@ protected:
     QList<QByteArray> readBytes_;         // of onlyRead(), before the run
     QStringList before_;                  // the made file's content before the run; none when it is new
     QStringList finished_;
+    QByteArray earlierState_;             // stateOf() the made file before the run
+    std::vector<QByteArray> placed_;      // what each rename onto the output file put in place, as digests
+    // How many of those renames came before each moment of the output's kinds.
+    std::map<std::pair<std::string, int>, int> placedBefore_;
     QString finishedLog_;
 };
 

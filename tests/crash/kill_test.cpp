@@ -86,7 +86,7 @@ protected:
         ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
         const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
         for (const QByteArray& line : lines) {
-            if (line.startsWith("writes "))
+            if (line.startsWith("write "))
                 writesOfRounds_ = line.split(' ').value(1).toInt();
         }
     }

@@ -1,21 +1,28 @@
 // The program the kill tests start and kill: it opens a prepared folder, says "ready" and then
 // saves the forward sheet (or decodes the download) over and over, variant 1, 2, 1, ... until
 // it is killed, or `rounds` times when given (then it tells the engine's writes and syncs, the
-// renames onto the settings file and the writes into the printout that the rounds took).
+// renames onto the settings file, the writes into the list of working copies and into its
+// output file and the renames onto that file that the rounds took).
 // `convert` converts the folder's older-system file into converted.dpl through a compacted
 // copy in the temporary folder (TMPDIR), `new` makes new.dpl with File / New, `upgrade`
 // upgrades the folder's upgraded.dpl from 1.00 to 1.75, `import` writes a name for every
 // station into MMC 104 of work.dpl as Create of File Import does, `print` prints two sheets
-// into print.txt with Print to File and `settings` stores a setting, each once per round; the
-// upgrade writes its log into the folder. With `kill-at` it kills itself just before that
-// write of the engine (or that sync, when `sync` follows; that rename onto the settings file,
-// when `settings` follows; that write into the list of the run's working copies, with
-// `register`; that write into the printout, with `printout`; that rename onto the printout,
-// with `placing`). Any prompt or failed round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade|import|print|settings <folder> [rounds] [kill-at]
-//                [sync|settings|register|printout|placing]
-// `hold <folder>` makes a working copy beside the folder's held.dpl, says its name and waits
-// until it is killed, as a copy of the program in the middle of File / New.
+// into print.txt with Print to File, `settings` stores a setting, `commlog` logs the frames of
+// a serial session, `report` writes a verification report and `dump` saves pages of a memory
+// dump, each once per round; the upgrade's log, the communication log, the report and the dump
+// file go into the folder, the program folder then. With `kill-at` it kills itself just before
+// that write of the engine (or that sync, when `sync` follows; that rename onto the settings
+// file, when `settings` follows; that write into the list of the run's working copies, with
+// `register`; that write into its output file or the output's working copy, with `output`;
+// that rename onto the output file, with `placing`). After each rename onto its output file it
+// tells the SHA-1 of what the file then holds ("placed <hex>"), and at each of these moments
+// how many renames put the output in place before it ("at output 7 1"). Any prompt or failed
+// round ends it with 1.
+//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump
+//                <folder> [rounds] [kill-at] [sync|settings|register|output|placing]
+// `hold <folder>` runs as a copy of the program started from the folder, in the middle of File /
+// New: it holds the folder's one-copy name, makes a working copy beside the folder's held.dpl,
+// says its name and waits until it is killed.
 
 #include "failing_disk.h"
 #include "saving_work.h"
@@ -27,21 +34,32 @@
 #include "dbtools/database_conversion.h"
 #include "dbtools/new_database.h"
 #include "dbtools/upgrade.h"
+#include "app/bulk_transfer.h"
+#include "app/startup.h"
 #include "import/row_writer.h"
+#include "link/comm_log.h"
+#include "maintenance/frmTrace.h"
 #include "print/file_print.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
+#include "transfer/bulk_compare.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QTableWidget>
 
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,18 +70,33 @@
 namespace {
 
 // The moments counted past the engine's writes and syncs, from "ready" on: a rename (or link)
-// onto the settings file, a write into the list of working copies, a write into the printout
-// (or its working copy) and a rename onto the printout.
+// onto the settings file, a write into the list of working copies, a write into the output
+// file (or its working copy) and a rename onto the output file.
 struct Moments {
+    const char* kind;
     int count = 0;
     int killAt = 0;   // 0: no kill
 };
 bool counting = false;
-Moments settingsRenames;
-Moments registerWrites;
-Moments printoutWrites;
-Moments printoutRenames;
-constexpr std::string_view kPrintout = "print.txt";
+Moments settingsRenames{"settings"};
+Moments registerWrites{"register"};
+Moments outputWrites{"output"};
+Moments outputRenames{"placing"};
+int placements = 0;   // renames that put the output file in place
+
+// The file each command writes whole in the folder.
+struct Output {
+    std::string_view command;
+    std::string_view file;
+};
+constexpr Output kOutputs[] = {
+    {"print", "print.txt"},
+    {"upgrade", "Conversion_100D.log"},
+    {"commlog", "CommLog_100D.log"},
+    {"report", "Verify_100D.txt"},
+    {"dump", "DumpData_100D.txt"},
+};
+std::string_view output;   // empty: the command writes no such file
 
 template <typename Function>
 Function realFunction(const char* name)
@@ -73,8 +106,12 @@ Function realFunction(const char* name)
 
 void reach(Moments& moments)
 {
-    if (counting && ++moments.count == moments.killAt)
+    if (!counting)
+        return;
+    if (++moments.count == moments.killAt)
         ::kill(::getpid(), SIGKILL);
+    if (!output.empty())
+        std::printf("at %s %d %d\n", moments.kind, moments.count, placements);
 }
 
 std::string_view fileNameOf(std::string_view path)
@@ -83,12 +120,31 @@ std::string_view fileNameOf(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+bool isOutput(std::string_view fileName)
+{
+    return !output.empty() && fileName == output;
+}
+
 void beforeRenameOnto(const char* to)
 {
     if (std::string_view(to).ends_with("settings.ini"))
         reach(settingsRenames);
-    else if (fileNameOf(to) == kPrintout)
-        reach(printoutRenames);
+    else if (isOutput(fileNameOf(to)))
+        reach(outputRenames);
+}
+
+// What the output file holds once a rename put it in place: a whole state of the file.
+void tellPlaced(const char* to)
+{
+    if (!counting || !isOutput(fileNameOf(to)))
+        return;
+    ++placements;
+    std::ifstream placed(to, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(placed), std::istreambuf_iterator<char>()};
+    std::printf("placed %s\n",
+                QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha1)
+                    .toHex()
+                    .constData());
 }
 
 std::string pathOf(int fd)
@@ -99,10 +155,10 @@ std::string pathOf(int fd)
     return length > 0 ? std::string(path, std::size_t(length)) : std::string();
 }
 
-// Whether the descriptor writes the printout or its working copy ("print.txt-XXXXXX.tmp").
-bool writesPrintout(const std::string& path)
+// Whether the descriptor writes the output file or its working copy ("print.txt-XXXXXX.tmp").
+bool writesOutput(const std::string& path)
 {
-    return fileNameOf(path).starts_with(kPrintout);
+    return !output.empty() && fileNameOf(path).starts_with(output);
 }
 
 bool writesRegister(const std::string& path)
@@ -118,17 +174,20 @@ extern "C" int rename(const char* from, const char* to) noexcept
 {
     static const auto real = realFunction<int (*)(const char*, const char*)>("rename");
     beforeRenameOnto(to);
-    return real(from, to);
+    const int renamed = real(from, to);
+    if (renamed == 0)
+        tellPlaced(to);
+    return renamed;
 }
 
-// The printout is written with write(); the engine writes with pwrite().
+// The output files are written with write(); the engine writes with pwrite().
 extern "C" ssize_t write(int fd, const void* data, size_t size)
 {
     static const auto real = realFunction<ssize_t (*)(int, const void*, size_t)>("write");
     if (counting) {
         const std::string path = pathOf(fd);
-        if (writesPrintout(path))
-            reach(printoutWrites);
+        if (writesOutput(path))
+            reach(outputWrites);
         else if (writesRegister(path))
             reach(registerWrites);
     }
@@ -206,7 +265,8 @@ bool printToFile(const QString& folder)
 {
     bool complete = true;
     try {
-        OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, QDir(folder).filePath(QLatin1String(kPrintout)));
+        const QString printout = QDir(folder).filePath(QLatin1String(output.data(), qsizetype(output.size())));
+        OpenFilePrint(*gdbWork, *gdbSheetInfo, gnLanguage, printout);
         complete = PrintMmcToFile(102, QStringLiteral("102 : Call Forward"))
                    && PrintMmcToFile(724, QStringLiteral("724 : Station Numbers"));
     } catch (const std::exception&) {
@@ -214,6 +274,65 @@ bool printToFile(const QString& folder)
     }
     CloseFilePrint(complete);
     return complete;
+}
+
+// The frames of a serial session as the link logs them, at a fixed time: a run's log is the
+// same as the next one's.
+bool logCommunication(const QString& folder)
+{
+    constexpr int kFrames = 400;
+    constexpr int kFrameBytes = 80;
+    setProgramDir(folder);
+    gtComm.LinkKind = kLinkSerial;
+    gbCommLog = -1;
+    SetCommLogClock([] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); });
+    StartCommLog();
+    std::uint8_t frame[kFrameBytes];
+    for (int sent = 0; sent < kFrames; ++sent) {
+        for (int i = 0; i < kFrameBytes; ++i)
+            frame[i] = std::uint8_t(sent + i);
+        LogFrame(sent % 2 == 0 ? kLogSent : kLogReceived, frame, sizeof frame);
+    }
+    CloseCommLog();
+    return QFile::exists(CommLogPath());
+}
+
+// A verification report of many tables, as the verification writes it line by line.
+bool writeVerificationReport(const QString& folder)
+{
+    constexpr int kTables = 600;
+    setProgramDir(folder);
+    verify_report::File report(VerifyReportPath());
+    report.line(verify_report::Rule());
+    report.line(verify_report::Labelled(QStringLiteral("Upload File"), QStringLiteral("site.dpl")));
+    report.line(verify_report::Rule());
+    for (int table = 1; table <= kTables; ++table)
+        report.line(verify_report::Prefix(std::int16_t(table), std::int16_t(100 + table)) + QStringLiteral("] : Same"));
+    report.line();
+    report.close();
+    return true;
+}
+
+// Pages of memory saved one after the other from one dump window: each rewrites the file whole.
+bool dumpPages(const QString& folder)
+{
+    constexpr int kPages = 3;
+    constexpr int kRows = 64;
+    setProgramDir(folder);
+    frmTrace window{TMenuItem{}};
+    const auto hex = [](int value, int digits) {
+        return new QTableWidgetItem(QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')));
+    };
+    for (int page = 0; page < kPages; ++page) {
+        window.grdTrace->setRowCount(kRows);
+        for (int row = 0; row < kRows; ++row) {
+            window.grdTrace->setItem(row, 0, hex(page * kRows + row, 8));
+            for (int column = 1; column < window.grdTrace->columnCount(); ++column)
+                window.grdTrace->setItem(row, column, hex((row + column) % 256, 2));
+        }
+        window.SaveDumpToFile();
+    }
+    return QFile::exists(window.dumpFilePath());
 }
 
 bool storeSetting(int variant)
@@ -226,7 +345,11 @@ bool storeSetting(int variant)
 // A copy of the program in the middle of File / New, until it is killed.
 int holdWorkingCopy(const QString& folder)
 {
+    setProgramDir(folder);
     settings::useFile(QDir(folder).filePath(QStringLiteral("settings.ini")));
+    QLocalServer running;
+    if (!running.listen(InstanceName()))
+        return 1;
     const QString copy = CreateTemporaryBeside(QDir(folder).filePath(QStringLiteral("held.dpl")), QStringLiteral("new"));
     if (copy.isEmpty())
         return 1;
@@ -265,15 +388,31 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return printToFile(folder); };
     if (std::strcmp(what, "settings") == 0)
         return storeSetting;
+    if (std::strcmp(what, "commlog") == 0)
+        return [folder](int) { return logCommunication(folder); };
+    if (std::strcmp(what, "report") == 0)
+        return [folder](int) { return writeVerificationReport(folder); };
+    if (std::strcmp(what, "dump") == 0)
+        return [folder](int) { return dumpPages(folder); };
     return [](int variant) {
         saving_work::decode(variant);
         return true;
     };
 }
 
+std::string_view outputOf(std::string_view command)
+{
+    for (const Output& writes : kOutputs) {
+        if (writes.command == command)
+            return writes.file;
+    }
+    return {};
+}
+
 int run(const char* what, const QString& folder, int rounds, int killAt, const char* at)
 {
     saving_work::openFolder(folder);
+    output = outputOf(what);
     std::unique_ptr<saving_work::ForwardSheet> sheet;
     const std::function<bool(int)> write = writerOf(what, folder, sheet);
     const std::string_view kind(at);
@@ -282,8 +421,8 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
                        killAt > 0 && atEngine ? killAt : INT_MAX, failing_disk::kKillTheProcess});
     settingsRenames.killAt = kind == "settings" ? killAt : 0;
     registerWrites.killAt = kind == "register" ? killAt : 0;
-    printoutWrites.killAt = kind == "printout" ? killAt : 0;
-    printoutRenames.killAt = kind == "placing" ? killAt : 0;
+    outputWrites.killAt = kind == "output" ? killAt : 0;
+    outputRenames.killAt = kind == "placing" ? killAt : 0;
     counting = true;
     std::puts("ready");
     std::fflush(stdout);
@@ -291,8 +430,9 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
         if (!write(1 + round % 2))
             return 1;
     }
-    std::printf("writes %d syncs %d settings %d register %d printout %d\n", failing_disk::writes(),
-                failing_disk::syncs(), settingsRenames.count, registerWrites.count, printoutWrites.count);
+    std::printf("write %d sync %d settings %d register %d output %d placing %d\n", failing_disk::writes(),
+                failing_disk::syncs(), settingsRenames.count, registerWrites.count, outputWrites.count,
+                outputRenames.count);
     sheet.reset();
     saving_work::closeFolder();
     return 0;
@@ -303,11 +443,13 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings <folder> [rounds] [kill-at] [sync|settings|register|printout|placing]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
         return 2;
     }
-    if (std::strcmp(argv[1], "hold") == 0)
+    if (std::strcmp(argv[1], "hold") == 0) {
+        QCoreApplication app(argc, argv);
         return holdWorkingCopy(QString::fromLocal8Bit(argv[2]));
+    }
     failing_disk::install();
     QApplication app(argc, argv);
     const dialogs::Script noPrompts;   // a prompt would mean a failure: it ends the program

@@ -114,7 +114,7 @@ mode_t modeOf(const QString& path)
 
 // The copy holds the passcode's hash of the source: readable by its owner alone from the
 // moment it exists, whatever the source's mode and the user's mask; the copy of a commit's log
-// left beside the source too.
+// left beside the source too, and the copy the window compacted and read.
 TEST_F(ConversionTest, TheSourcesCopyInTheTemporaryFolderIsItsOwnersAlone)
 {
     ASSERT_NO_FATAL_FAILURE(leaveCommitInLog(source_));
@@ -123,12 +123,23 @@ TEST_F(ConversionTest, TheSourcesCopyInTheTemporaryFolderIsItsOwnersAlone)
 
     const mode_t mask = ::umask(0);
     const QString copy = CopyIntoTemporaryFolder(source_);
+    dialogs::Script user;
+    user.input("Wx34");
+    chooseSource(user, source_);
     ::umask(mask);
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir::tempPath());
     EXPECT_EQ(modeOf(copy), 0600u);
     EXPECT_EQ(modeOf(copy + "-wal"), 0600u);
     DiscardTemporary(copy);
     EXPECT_FALSE(QFile::exists(copy));
+
+    const QString read = window_->source().Copy;
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(window_->source().Passcode, "Wx34");
+    EXPECT_EQ(QFileInfo(read).absolutePath(), QDir::tempPath());
+    EXPECT_EQ(modeOf(read), 0600u);
+    for (const QFileInfo& beside : QDir::temp().entryInfoList({QFileInfo(read).fileName() + "-*"}, QDir::Files))
+        EXPECT_EQ(modeOf(beside.filePath()), 0600u) << beside.fileName().toStdString();
 }
 
 // A temporary folder that cannot take the copy is told as such, with its name, and not as a
