@@ -379,7 +379,8 @@ void PreloadSheetDefinitions()
     if (!gdbSheetInfo)
         return;
     const DefinitionsSnapshot snapshot;
-    for (const char* table : {"sheet_draw", "BeforeEdit", "KeyPressEdit", "AfterEdit"}) {
+    for (const char* table : {"sheet_draw", "BeforeEdit", "KeyPressEdit", "AfterEdit", "item_info", "item_select",
+                              "item_default", "mmc_text"}) {
         try {
             const auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
             rows->findFirst(QStringLiteral("mmc_no = 0"));   // the rows by MMC, as every open finds them

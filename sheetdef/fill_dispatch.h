@@ -124,9 +124,10 @@ private:
     db::ReadTransaction reads_;
 };
 
-// Reads the definition tables that the first sheet open reads whole (the layouts and the
-// editing rules) into the definitions handle, which keeps them: done once the main window
-// shows, the first sheet window opens as fast as the later ones. No definitions: nothing.
+// Reads the definition tables that every sheet open reads (the layouts, the editing rules, the
+// items, code lists and texts of the MMCs) whole into the definitions handle, which keeps them
+// with a map by MMC: done once the main window shows, each sheet's first open finds its rows
+// as its later opens do, with no statement of its own. No definitions: nothing.
 void PreloadSheetDefinitions();
 
 // Fills the sheet on gobjSheetHost.

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -700,9 +701,18 @@ void PrepareSheetWindows()
 {
     PreloadSheetDefinitions();
     QFont font = sheetFont();
+    // The characters of the sheets' cells drawn once: a sheet's first drawing finds their glyphs
+    // rendered and cached, as its later ones do.
+    QString characters;
+    for (char16_t c = u' '; c <= u'~'; ++c)
+        characters += QChar(c);
+    QImage glyphs(QFontMetrics(font).horizontalAdvance(characters) * 2, 32, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&glyphs);
     for (const bool bold : {false, true}) {
         font.setBold(bold);
         QFontMetrics(font).boundingRect(QStringLiteral("MMC 100"));   // finds and loads the font for text
+        painter.setFont(font);
+        painter.drawText(0, 24, characters);
     }
     for (const int position : kCommandPositions)
         ToolbarIcon(position);   // the first drawing sets up the painter's paths

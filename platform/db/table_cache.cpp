@@ -113,10 +113,12 @@ std::vector<std::int64_t> TableCache::select(const QString& where, const QString
     // new conditions must not pile up, so what is kept is bounded (a condition counts as 16).
     constexpr size_t kKeptSize = size_t(1) << 18;
     constexpr size_t kConditionSize = 16;
-    // A second lookup by the same field builds the map that answers the rest, unless SQLite
-    // finds the rows through an index of its own.
+    // With every row held, the map of the field answers from the first lookup on: a condition
+    // never asked before (a sheet's first open) costs no statement. Otherwise a second lookup
+    // by the same field builds the map that answers the rest, unless SQLite finds the rows
+    // through an index of its own.
     if (const auto equality = orderBy.isEmpty() ? integerEquality(where) : std::nullopt) {
-        if (!leadsAnIndex(equality->field) && ++keyedLookups_[equality->field] > 1) {
+        if (complete_ || (!leadsAnIndex(equality->field) && ++keyedLookups_[equality->field] > 1)) {
             if (auto rowids = rowidsHolding(equality->field, equality->value))
                 return *rowids;
         }

@@ -11,14 +11,19 @@ using db::Value;
 
 namespace {
 
-class DbKeyedLookupTest : public dbtest::DbFixture {
+// Each case with the key field bare and leading an index of SQLite's own: a table held whole
+// answers from its map either way, from the first lookup on.
+class DbKeyedLookupTest : public dbtest::DbFixture, public ::testing::WithParamInterface<bool> {
 protected:
     // Ports 0..39 twice over (devices 1 and 2), so each key has two rows; enough rows that
     // finds go through the map.
     void SetUp() override
     {
         db_ = createDb();
-        db_->createTable(dialPlanDef());
+        db::TableDef def = dialPlanDef();
+        if (GetParam())
+            def.indexes.push_back({QStringLiteral("by_port"), {QStringLiteral("port_no"), QStringLiteral("device")}});
+        db_->createTable(def);
         auto rs = plan();
         for (int device = 1; device <= 2; ++device) {
             for (int port = 0; port < 40; ++port)
@@ -62,7 +67,7 @@ protected:
     std::shared_ptr<db::Database> db_;
 };
 
-TEST_F(DbKeyedLookupTest, LookupsFollowEveryKindOfChange)
+TEST_P(DbKeyedLookupTest, LookupsFollowEveryKindOfChange)
 {
     expectLookupsAsSqlite();
     auto rs = plan();
@@ -90,7 +95,7 @@ TEST_F(DbKeyedLookupTest, LookupsFollowEveryKindOfChange)
     expectLookupsAsSqlite();
 }
 
-TEST_F(DbKeyedLookupTest, FindsByKeyAsAScanWould)
+TEST_P(DbKeyedLookupTest, FindsByKeyAsAScanWould)
 {
     auto rs = plan(" WHERE device = 2 OR port_no < 3");
     rs->findFirst("port_no = 1");
@@ -112,7 +117,7 @@ TEST_F(DbKeyedLookupTest, FindsByKeyAsAScanWould)
     EXPECT_EQ(rs->field("tenant1_no"), Value("27"));
 }
 
-TEST_F(DbKeyedLookupTest, FindsRowsAddedAndSkipsRowsDeleted)
+TEST_P(DbKeyedLookupTest, FindsRowsAddedAndSkipsRowsDeleted)
 {
     auto rs = plan();
     auto other = plan();
@@ -137,7 +142,7 @@ TEST_F(DbKeyedLookupTest, FindsRowsAddedAndSkipsRowsDeleted)
 
 // A text that reads as the number is found equal by a criteria: a field holding texts is
 // searched row by row.
-TEST_F(DbKeyedLookupTest, TextFieldsStillMatchNumbersByTheirText)
+TEST_P(DbKeyedLookupTest, TextFieldsStillMatchNumbersByTheirText)
 {
     auto rs = plan(" ORDER BY device DESC, port_no");
     rs->findFirst("tenant1_no = 13");
@@ -150,7 +155,7 @@ TEST_F(DbKeyedLookupTest, TextFieldsStillMatchNumbersByTheirText)
 }
 
 // A fill reads a large table for a handful of keys; a lookup of every key stays correct.
-TEST_F(DbKeyedLookupTest, EveryKeyOfALargeTable)
+TEST_P(DbKeyedLookupTest, EveryKeyOfALargeTable)
 {
     db_->execute("DELETE * FROM 724");
     auto rs = plan();
@@ -173,7 +178,7 @@ TEST_F(DbKeyedLookupTest, EveryKeyOfALargeTable)
 
 // A lookup per key opens texts that differ only in their closing number; each is answered as
 // parsed on its own, whatever the number is a part of.
-TEST_F(DbKeyedLookupTest, TextsDifferingOnlyInTheirClosingNumber)
+TEST_P(DbKeyedLookupTest, TextsDifferingOnlyInTheirClosingNumber)
 {
     const auto count = [&](const QString& condition) {
         auto rs = plan(" WHERE " + condition);
@@ -198,7 +203,7 @@ TEST_F(DbKeyedLookupTest, TextsDifferingOnlyInTheirClosingNumber)
 // An import clears a list, stores a few entries and counts those of a tenant: rows the table
 // held before it was cleared must not come back through the map as rows of the new selection
 // (they did: the count then found no current record).
-TEST_F(DbKeyedLookupTest, ATableClearedAndRefilledLooksUpOnlyItsNewRows)
+TEST_P(DbKeyedLookupTest, ATableClearedAndRefilledLooksUpOnlyItsNewRows)
 {
     db_->execute("DELETE * FROM 724");
     auto rs = plan();
@@ -212,6 +217,9 @@ TEST_F(DbKeyedLookupTest, ATableClearedAndRefilledLooksUpOnlyItsNewRows)
     EXPECT_EQ(numbersOfPort(39), std::vector<QString>({"139"}));
     EXPECT_EQ(numbersOfPort(39), std::vector<QString>({"139"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyField, DbKeyedLookupTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& key) { return key.param ? "Indexed" : "Bare"; });
 
 // ---- the read transaction of a fill
 
