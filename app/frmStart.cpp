@@ -8,6 +8,7 @@
 #include "core/regular_file.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
+#include "db/file_seal.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
@@ -124,7 +125,8 @@ bool definitionsOpened(const QString& path)
     if (!IsRegularFile(path))
         return false;
     gdbSheetInfo = db::Database::open(path);
-    if (!gdbSheetInfo->isIntact())
+    // As the build sealed them the definitions are sound; any other file is walked page by page.
+    if (!db::sealHolds(path) && !gdbSheetInfo->isIntact())
         return false;
     for (const char* table : kDefinitionTables) {
         if (!gdbSheetInfo->hasTable(QLatin1String(table)))
