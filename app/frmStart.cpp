@@ -268,8 +268,11 @@ bool frmStart::load()
     if (!openDefinitions())
         return false;
     try {
+        // Written only when it changed: a write is synced to the disk before the window shows.
         QSettings perUser(QSettings::UserScope, QStringLiteral("VIZIZAVUZ"));
-        perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), QString::number(gnLanguage));
+        const QString language = QString::number(gnLanguage);
+        if (perUser.value(QStringLiteral("FORMDEF/USE_LANG")).toString() != language)
+            perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), language);
         if (!QFile::exists(commLinkDbPath()))
             CreateLinkDatabase(commLinkDbPath());
         gdbLinkInfo = db::Database::open(commLinkDbPath());
