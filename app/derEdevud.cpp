@@ -175,14 +175,19 @@ const std::array<ToolDesign, 21> kToolButtons = {{
     {113, QStyle::SP_DialogHelpButton},      // 21 help
 }};
 
-// The style's picture, read once for the program's run: reading them was the larger part of
-// building the main window. Kept past the window, which a test may build again.
+// The style's own picture, the same on every desktop as the program's toolbar pictures are,
+// read once for the program's run: reading them was the larger part of building the main
+// window. The desktop's icon theme is not searched: its index alone cost more than all the
+// pictures. Kept past the window, which a test may build again.
 const QIcon& stylePicture(QStyle::StandardPixmap which)
 {
     static auto* read = new std::map<QStyle::StandardPixmap, QIcon>;
     auto found = read->find(which);
     if (found == read->end()) {
+        const bool desktopAware = QGuiApplication::desktopSettingsAware();
+        QGuiApplication::setDesktopSettingsAware(false);
         found = read->emplace(which, QApplication::style()->standardIcon(which)).first;
+        QGuiApplication::setDesktopSettingsAware(desktopAware);
         found->second.pixmap(kToolIconPixels);   // the image itself is read on first use
     }
     return found->second;

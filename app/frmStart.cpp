@@ -8,6 +8,7 @@
 #include "core/regular_file.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
+#include "db/file_seal.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
@@ -124,7 +125,8 @@ bool definitionsOpened(const QString& path)
     if (!IsRegularFile(path))
         return false;
     gdbSheetInfo = db::Database::open(path);
-    if (!gdbSheetInfo->isIntact())
+    // As the build sealed them the definitions are sound; any other file is walked page by page.
+    if (!db::sealHolds(path) && !gdbSheetInfo->isIntact())
         return false;
     for (const char* table : kDefinitionTables) {
         if (!gdbSheetInfo->hasTable(QLatin1String(table)))
@@ -266,8 +268,11 @@ bool frmStart::load()
     if (!openDefinitions())
         return false;
     try {
+        // Written only when it changed: a write is synced to the disk before the window shows.
         QSettings perUser(QSettings::UserScope, QStringLiteral("VIZIZAVUZ"));
-        perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), QString::number(gnLanguage));
+        const QString language = QString::number(gnLanguage);
+        if (perUser.value(QStringLiteral("FORMDEF/USE_LANG")).toString() != language)
+            perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), language);
         if (!QFile::exists(commLinkDbPath()))
             CreateLinkDatabase(commLinkDbPath());
         gdbLinkInfo = db::Database::open(commLinkDbPath());

@@ -394,12 +394,20 @@ void BareMainWindow(benchmark::State& state)
     }
 }
 
+// Waits until the condition on what reached the screen holds, not a moment longer.
+template <typename Drawn>
+void waitUntilDrawn(const Mark& from, Drawn drawn)
+{
+    recorder->lastEventAfter(from.at, Clock::duration::zero(), kLimit, [&] { return !drawn(); });
+}
+
 // From exec to the main window's last drawing, as the technician waits: OK typed on the start
-// window as soon as it has drawn.
+// window at its first drawing (a wait for the screen to go quiet first would be the bench's
+// pause, not the program's).
 Span startToMainWindow()
 {
     WatchedProcess program(besideThisProgram("corvanta"), {});
-    untilDrawn(program.started, [&] { return !mappedAndDrawnSince(program.started.at, 0); });
+    waitUntilDrawn(program.started, [&] { return mappedAndDrawnSince(program.started.at, 0); });
     recorder->focus(firstMappedSince(program.started.at));
     const Clock::time_point ok = recorder->typeKey(kReturnKey);
     return untilDrawn(program.started, [&] { return !mappedAndDrawnSince(ok, mainWindowWidth()); });

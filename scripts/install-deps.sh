@@ -7,7 +7,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build clang pkg-config
       qt6-base-dev qt6-serialport-dev libgl-dev
-      libsqlite3-dev libfreexl-dev
+      libsqlite3-dev libfreexl-dev zlib1g-dev
       libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-nanum fonts-liberation qt6-translations-l10n

@@ -24,18 +24,29 @@ std::unique_ptr<QSettings>& storeSlot()
 // QSettings writes the file whole as "<name>.XXXXXX" beside it, then renames that over it; a run
 // killed in between leaves the copy. It writes under the lock "<name>.lock": holding that
 // lock, no copy beside the file is being written.
+QStringList leftCopies(const QFileInfo& ini)
+{
+    const QRegularExpression copy(u'^' + QRegularExpression::escape(ini.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    QStringList copies;
+    for (const QString& name : QDir(ini.absolutePath()).entryList(QDir::Files | QDir::Hidden)) {
+        if (copy.match(name).hasMatch())
+            copies.append(name);
+    }
+    return copies;
+}
+
+// The lock's file is written through to the disk: it is taken only when there is a copy to remove.
 void removeLeftCopies(const QString& iniPath)
 {
     const QFileInfo ini(iniPath);
+    if (leftCopies(ini).isEmpty())
+        return;
     QLockFile lock(iniPath + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))
         return;
-    const QRegularExpression copy(u'^' + QRegularExpression::escape(ini.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     const QDir folder(ini.absolutePath());
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (copy.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
-    }
+    for (const QString& name : leftCopies(ini))
+        QFile::remove(folder.filePath(name));
 }
 
 std::unique_ptr<QSettings> openIniFile(const QString& iniPath)
@@ -119,10 +130,17 @@ bool contains(const QString& section, const QString& key)
     return store().contains(resolveKey(section, key));
 }
 
+// A value the file already holds is not written again: each write rewrites the whole file
+// under a lock, both synced to the disk. What another copy wrote since is read first.
 void set(const QString& section, const QString& key, const QString& value)
 {
     QSettings& s = store();
-    s.setValue(resolveKey(section, key), value);
+    s.sync();
+    const QString name = resolveKey(section, key);
+    const QVariant stored = s.value(name);
+    if (stored.typeId() == QMetaType::QString && stored.toString() == value)
+        return;
+    s.setValue(name, value);
     s.sync();
 }
 

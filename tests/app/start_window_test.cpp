@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/wait.h"
 #include "db/db.h"
+#include "db/file_seal.h"
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
@@ -101,6 +102,17 @@ TEST_F(StartWindowTest, DatabasesAndLanguageAreTaken)
     EXPECT_EQ(gsOldSystemName, "Veltrix100");
     EXPECT_EQ(StartWindow()->Label1->text(), "T3.75b 2009.01.23");
     EXPECT_EQ(StartWindow()->Label2->text(), "Corvanta 100");
+}
+
+// The build seals the definitions, so that a start spares their page walk; nothing of a start
+// may write them, or every later start would walk them again.
+TEST_F(StartWindowTest, TheDefinitionsAreSealedAsBuiltAndAStartLeavesThemSo)
+{
+    const QString path = pathOf("DB_100D/SheetInfo.mdb");
+    ASSERT_TRUE(db::sealHolds(path));
+    startProgram();
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_TRUE(db::sealHolds(path));
 }
 
 TEST_F(StartWindowTest, TheLinkDatabaseIsCreatedOnceWithItsTable)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +91,34 @@ TEST_F(SettingsTest, HandWrittenLowerCaseNamesAreFound)
     EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN")), QStringLiteral("1"));
     settings::set(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN"), QStringLiteral("2"));
     EXPECT_EQ(fileText().count(QStringLiteral("apprun"), Qt::CaseInsensitive), 1) << fileText().toStdString();
+}
+
+// Each write rewrites the whole file, synced to the disk: a value the file already holds is not
+// written again; one another copy changed since is.
+TEST_F(SettingsTest, AValueTheFileHoldsIsNotWrittenAgain)
+{
+    const auto fileIdentity = [this] {
+        struct stat info = {};
+        EXPECT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &info), 0);
+        return info.st_ino;
+    };
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE"), QStringLiteral("1"));
+    const ino_t written = fileIdentity();
+    settings::set(QStringLiteral("formdef"), QStringLiteral("User_Mode"), QStringLiteral("1"));
+    EXPECT_EQ(fileIdentity(), written) << "the same value rewrote the file";
+
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE"), QStringLiteral("0"));
+    EXPECT_NE(fileIdentity(), written);
+    EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE")), QStringLiteral("0"));
+
+    // Another copy of the program stores another mode; ours stores "0" again.
+    {
+        QFile other(iniPath());
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write("[FORMDEF]\nUSER_MODE=12\n");
+    }
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("USER_MODE"), QStringLiteral("0"));
+    EXPECT_TRUE(fileText().contains(QStringLiteral("USER_MODE=0"))) << fileText().toStdString();
 }
 
 // A run killed while it wrote the settings left its whole copy beside the file: the next

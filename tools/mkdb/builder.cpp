@@ -2,6 +2,8 @@
 
 #include "rows.h"
 
+#include "db/file_seal.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -241,6 +243,9 @@ Diagnostics buildDatabase(const BuildRequest& request)
     QFile::remove(partPath);
     try {
         writeDatabase(partPath, tables, ready, diags);
+        // The definitions are only read from here on: sealed, a start spares their page walk.
+        if (!request.version && diags.empty())
+            db::sealFile(partPath);
     } catch (const db::Error& e) {
         diags.push_back({request.outPath, 0, engineMessage(e)});
     }
