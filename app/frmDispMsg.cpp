@@ -6,6 +6,7 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,11 +22,19 @@
 namespace {
 
 constexpr int kFrameCount = 16;
+constexpr int kSlowWorkMs = 500;   // work that ends sooner shows no progress window
 
 QPointer<frmDispMsg>& progressSlot()
 {
     static QPointer<frmDispMsg> window;
     return window;
+}
+
+// Counts the shows and hides: a show put off for slow work is dropped once another came.
+int& progressTurn()
+{
+    static int turn = 0;
+    return turn;
 }
 
 void setMainWindowEnabled(bool enabled)
@@ -168,6 +177,7 @@ frmDispMsg& reusedProgressWindow()
 
 void ShowProgress(const QString& line1, const QString& line2)
 {
+    ++progressTurn();
     frmDispMsg& window = reusedProgressWindow();
     window.prgLoad->setValue(0);
     window.lblDispMsg[0]->setText(QStringLiteral("  ") + line1);
@@ -178,9 +188,24 @@ void ShowProgress(const QString& line1, const QString& line2)
     yieldOnce();
 }
 
+void ShowProgressIfSlow(const QString& line1, const QString& line2)
+{
+    if (ProgressWindow()) {
+        ShowProgress(line1, line2);
+        return;
+    }
+    const int turn = ++progressTurn();
+    QTimer::singleShot(timing::scaled(kSlowWorkMs), qApp, [turn, line1, line2] {
+        // A box that came meanwhile is what the technician reads: no window comes over it.
+        if (progressTurn() == turn && !QApplication::activeModalWidget())
+            ShowProgress(line1, line2);
+    });
+}
+
 // The window is kept for the next use, as a new one would be: no Cancel, an empty bar.
 void HideProgress()
 {
+    ++progressTurn();
     setMainWindowEnabled(true);
     if (frmDispMsg* window = progressSlot()) {
         window->aniMessage->stop();

@@ -51,6 +51,10 @@ protected:
 
 // Shows the progress window with the two lines; the main window takes no input meanwhile.
 void ShowProgress(const QString& line1, const QString& line2);
+// Shows the progress window with the two lines once the work has gone on for a while, at the
+// first pass of the event loop after that; work that ends sooner (HideProgress) shows nothing.
+// Where the window shows already it takes the two lines at once.
+void ShowProgressIfSlow(const QString& line1, const QString& line2);
 // Closes the progress window and enables the main window.
 void HideProgress();
 // Builds the progress window ahead, hidden: its first show then costs what later ones do.

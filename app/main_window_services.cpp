@@ -36,6 +36,7 @@ struct MainWindowServices : ShellWindows {
     }
 
     void showProgress(const QString& line1, const QString& line2) override { ShowProgress(line1, line2); }
+    void showProgressIfSlow(const QString& line1, const QString& line2) override { ShowProgressIfSlow(line1, line2); }
     void hideProgress() override { HideProgress(); }
     void showHelp(int context) override { ShowHelp(HelpFilePath(), context); }
     QStringList unsavedSheets() override { return UnsavedSheets(); }

@@ -34,7 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPainter>
-#include <QPointer>
+#include <QPaintEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -104,13 +104,39 @@ protected:
     }
 };
 
+// Red bold text on cyan, in colours and a font of its own: a style sheet would put every
+// control of the window under the slower style sheet style.
 template <typename Label = QLabel>
 QLabel* hintStyleLabel(QWidget* parent)
 {
     auto* label = new Label(parent);
-    label->setStyleSheet(QStringLiteral("background-color: cyan; color: red; font-weight: bold;"));
+    QPalette colors;
+    colors.setColor(QPalette::Window, Qt::cyan);
+    colors.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(colors);
+    label->setAutoFillBackground(true);
+    QFont bold;
+    bold.setBold(true);
+    label->setFont(bold);
     return label;
 }
+
+// The grey room of the grid; its controls keep their own colours. It paints all of itself, so
+// that nothing behind it (the sheet area's background) is painted first.
+class GridRoom : public QWidget {
+public:
+    explicit GridRoom(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter(this).fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+    }
+};
 
 void applyDisplayColors(grid::GridModel& grid)
 {
@@ -253,15 +279,9 @@ void frmChild::buildControls()
     };
     lblIndex1_ = std::make_unique<WindowLabel>(hiddenLabel());
     lblIndex2_ = std::make_unique<WindowLabel>(hiddenLabel());
-    auto* sortBox = new QComboBox(picture1);
-    sortBox->hide();
-    cboSort_ = std::make_unique<WindowCombo>(sortBox);
-    cboSort_->setSorted(true);
 
-    auto* picBottom = new QWidget(this);
+    auto* picBottom = new GridRoom(this);
     picBottom->setObjectName(QStringLiteral("picBottom"));
-    picBottom->setAutoFillBackground(true);
-    picBottom->setStyleSheet(QStringLiteral("#picBottom { background-color: #808080; }"));
     lblInfo_ = std::make_unique<WindowLabel>(hintStyleLabel(picBottom));
     place(lblInfo_->widget(), 60, 0, 11475, 285);
     lblInfo_->widget()->hide();
@@ -336,7 +356,8 @@ void frmChild::initialize()
     applyDisplayColors(*grdForm_);
     sizeGrid();
     applyDisplayColors(*grdToll_);
-    Windows().showProgress(LoadTitleString(kProgressOpening), LoadTitleString(kProgressReading));
+    // A sheet read from the file opens in a moment: the progress window only for a slow one.
+    Windows().showProgressIfSlow(LoadTitleString(kProgressOpening), LoadTitleString(kProgressReading));
 
     takeSharedFlags();   // a new sheet starts unmodified
     mnSlotIndex = 0;
@@ -715,5 +736,5 @@ void PrepareSheetWindows()
         painter.drawText(0, 24, characters);
     }
     for (const int position : kCommandPositions)
-        ToolbarIcon(position);   // the first drawing sets up the painter's paths
+        ToolbarIcon(position);   // drawn ahead, once for every sheet window
 }

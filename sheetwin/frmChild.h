@@ -8,6 +8,7 @@
 // cboTenant(), cboGroup(), cboSort(), lblTenant(), lblGroup(), lblIndex2(), lblInfo(),
 // tbrChild()), lblIndex1(), txtMmc(), mnSlotIndex and ExcutetbrChildFunction.
 
+#include "sheetdef/headless_host.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetwin/window_controls.h"
 
@@ -58,7 +59,7 @@ public:
     grid::GridModel& grdToll() override;
     WindowCombo& cboTenant() override { return *cboTenant_; }
     WindowCombo& cboGroup() override { return *cboGroup_; }
-    WindowCombo& cboSort() override { return *cboSort_; }
+    PlainCombo& cboSort() override { return cboSort_; }
     WindowLabel& lblTenant() override { return *lblTenant_; }
     WindowLabel& lblGroup() override { return *lblGroup_; }
     WindowLabel& lblIndex2() override { return *lblIndex2_; }
@@ -156,7 +157,8 @@ private:
     grid::GridModel* grdToll_ = nullptr;
     grid::GridView* grdFormView_ = nullptr;
     grid::GridView* grdTollView_ = nullptr;
-    std::unique_ptr<WindowCombo> cboTenant_, cboGroup_, cboSort_;
+    std::unique_ptr<WindowCombo> cboTenant_, cboGroup_;
+    PlainCombo cboSort_{true, false};   // never shown: a sorted list of texts, no widget
     std::unique_ptr<WindowLabel> lblTenant_, lblGroup_, lblIndex1_, lblIndex2_, lblInfo_, lblTitle_;
     std::unique_ptr<WindowText> txtMmc_;
     std::unique_ptr<ChildToolbar> tbrChild_;

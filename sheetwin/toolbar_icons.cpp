@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <map>
+
 namespace {
 
 constexpr int kSize = 24;
@@ -109,9 +111,7 @@ void draw(QPainter& p, int position)
     }
 }
 
-} // namespace
-
-QIcon ToolbarIcon(int position)
+QIcon drawnIcon(int position)
 {
     QPixmap picture = blank();
     QPainter painter(&picture);
@@ -120,4 +120,16 @@ QIcon ToolbarIcon(int position)
     draw(painter, position);
     painter.end();
     return QIcon(picture);
+}
+
+} // namespace
+
+QIcon ToolbarIcon(int position)
+{
+    // Drawn once: every sheet window shows the same pictures.
+    static auto* drawn = new std::map<int, QIcon>;   // kept to the end, past the application
+    auto found = drawn->find(position);
+    if (found == drawn->end())
+        found = drawn->emplace(position, drawnIcon(position)).first;
+    return found->second;
 }

@@ -9,6 +9,7 @@ struct NoShellWindows : ShellWindows {
     QMdiSubWindow* addChildWindow(QWidget*) override { return nullptr; }
     QWidget* treePanel() override { return nullptr; }
     void showProgress(const QString&, const QString&) override {}
+    void showProgressIfSlow(const QString&, const QString&) override {}
     void hideProgress() override {}
     void showHelp(int) override {}
     QStringList unsavedSheets() override { return {}; }

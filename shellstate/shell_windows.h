@@ -27,6 +27,9 @@ struct ShellWindows {
 
     // The progress window with its two lines; hideProgress closes it.
     virtual void showProgress(const QString& line1, const QString& line2) = 0;
+    // The same once the work has gone on for a while: work that ends sooner (hideProgress) shows
+    // no window. Where the window shows already it takes the two lines at once.
+    virtual void showProgressIfSlow(const QString& line1, const QString& line2) = 0;
     virtual void hideProgress() = 0;
 
     // The help topic of an MMC (0 the contents).

@@ -13,6 +13,7 @@
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QPushButton>
 
@@ -70,7 +72,7 @@ protected:
     }
 };
 
-// Every sheet open shows and hides the progress window: the main window around it stays as it
+// A sheet open on-line shows and hides the progress window: the main window around it stays as it
 // was drawn, where greying all of it and painting it again cost more than the open itself (the
 // tree alone shows the change of activation).
 TEST_F(ProgressTest, ShowingAndHidingLeaveTheMainWindowAsDrawn)
@@ -90,6 +92,47 @@ TEST_F(ProgressTest, ShowingAndHidingLeaveTheMainWindowAsDrawn)
     EXPECT_EQ(mainWindow.count, 0);
 }
 
+// Processes events until a wait longer than the one of slow work has passed: timers fire in
+// the order they are due.
+void letTheWaitForSlowWorkPass()
+{
+    bool passed = false;
+    QTimer::singleShot(timing::scaled(2000), qApp, [&] { passed = true; });
+    ASSERT_TRUE(waitUntilOutside([&] { return passed; }));
+}
+
+// Work that ends sooner than a moment (a sheet read from the file) shows no progress window;
+// work that goes on shows it once the moment has passed, with its lines and over the main
+// window; a window up already takes new lines at once; a box up when the moment passes keeps
+// the window away.
+TEST_F(ProgressTest, OnlySlowWorkShowsTheWindow)
+{
+    derEdevud& window = startProgram();
+    ShowProgressIfSlow("Opening", "Reading");
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    HideProgress();
+    letTheWaitForSlowWorkPass();
+    EXPECT_EQ(ProgressWindow(), nullptr) << "work that ended sooner showed the window";
+
+    ShowProgressIfSlow("Opening", "Reading");
+    ASSERT_TRUE(waitUntilOutside([] { return ProgressWindow() != nullptr; })) << "slow work showed no window";
+    EXPECT_EQ(ProgressWindow()->lblDispMsg[0]->text(), "  Opening");
+    EXPECT_EQ(ProgressWindow()->lblDispMsg[1]->text(), "  Reading");
+    EXPECT_EQ(QApplication::activeModalWidget(), ProgressWindow()) << "the main window takes input meanwhile";
+    ShowProgressIfSlow("Opening", "Drawing");
+    EXPECT_EQ(ProgressWindow()->lblDispMsg[1]->text(), "  Drawing");
+    HideProgress();
+
+    QDialog box(&window);
+    box.setModal(true);
+    box.show();
+    ShowProgressIfSlow("Opening", "Reading");
+    letTheWaitForSlowWorkPass();
+    EXPECT_EQ(ProgressWindow(), nullptr) << "the window came over a box";
+    box.hide();
+    HideProgress();
+}
+
 TEST_F(ProgressTest, CancelWorksOnce)
 {
     startProgram();
@@ -106,7 +149,7 @@ TEST_F(ProgressTest, CancelWorksOnce)
     HideProgress();
 }
 
-// Each sheet open shows the progress window: the one window is reused, looking as new.
+// Each on-line sheet open shows the progress window: the one window is reused, looking as new.
 TEST_F(ProgressTest, ShownAgainItIsTheSameWindowAsNew)
 {
     startProgram();

@@ -148,6 +148,7 @@ public:
     QMdiSubWindow* addChildWindow(QWidget*) override { return nullptr; }
     QWidget* treePanel() override { return nullptr; }
     void showProgress(const QString& line1, const QString& line2) override { calls << line1 + " | " + line2; }
+    void showProgressIfSlow(const QString& line1, const QString& line2) override { showProgress(line1, line2); }
     void hideProgress() override { calls << "hide"; }
     void showHelp(int) override {}
     QStringList unsavedSheets() override { return {}; }

@@ -6,6 +6,7 @@
 #include "journey.h"
 
 #include "app/derEdevud.h"
+#include "app/frmDispMsg.h"
 #include "app/help.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -404,6 +405,33 @@ TEST_F(SheetWindowsJourney, ANarrowGridScrollsToTheCurrentCell)
         EXPECT_TRUE(showsCurrentFrame(*sheet));
         screenshot(window_, QStringLiteral("narrow_grid_mmc%1_at_1024x768").arg(sheet->MmcNumber()));
     }
+}
+
+// Notes every showing of the progress window.
+class ProgressShows : public QObject {
+public:
+    ProgressShows() { qApp->installEventFilter(this); }
+    ~ProgressShows() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        count += event->type() == QEvent::Show && qobject_cast<frmDispMsg*>(watched) ? 1 : 0;
+        return false;
+    }
+};
+
+// A sheet read from the file opens at once: no progress window comes and goes on the way.
+TEST_F(SheetWindowsJourney, ASheetReadFromTheFileOpensWithoutAProgressWindow)
+{
+    startOnScreen();
+    ProgressShows shows;
+    for (const int mmc : {100, 709}) {
+        frmChild& sheet = openSheetByKeys(mmc);
+        EXPECT_EQ(sheet.MmcNumber(), mmc);
+    }
+    EXPECT_EQ(shows.count, 0);
 }
 
 // F1 opens the help at the sheet's topic, not at its contents, whatever has the focus in the
