@@ -162,7 +162,8 @@ void whileBoxIsUp(const std::function<void()>& happen)
 
 // A folder entered by typing its name and Return leaves the name typed in the name box, and a
 // second Return would take it as a file inside that folder; the list of names it offered stays
-// up, empty, over the box of file types. Entering a folder clears both.
+// up, empty, over the box of file types. A folder entered by its typed name empties the name
+// box; entering any folder closes the list.
 void clearTheNameOnEnteringAFolder(QFileDialog& dialog)
 {
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -35,8 +35,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -79,15 +81,19 @@ public:
     explicit KeyWatch(int watched = Qt::Key_Return) : watched_(watched) { qApp->installEventFilter(this); }
     ~KeyWatch() override { qApp->removeEventFilter(this); }
     int seen = 0;
+    const QWindow* window = nullptr;   // the window the last one reached
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* press = static_cast<QKeyEvent*>(event);
-        if (press->key() == watched_ && (press != last_ || press->timestamp() != lastAt_))
+        if (press->key() == watched_ && (press != last_ || press->timestamp() != lastAt_)) {
             ++seen;
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            window = widget ? widget->window()->windowHandle() : qobject_cast<QWindow*>(receiver);
+        }
         last_ = press;
         lastAt_ = press->timestamp();
         return false;
@@ -119,12 +125,19 @@ protected:
     bool answerBox(const std::function<std::uint32_t(const QMessageBox&)>& answer = {})
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!active(box) || box->property("answered").toBool())
+        if (!active(box))
             return box != nullptr;
+        if (box->property("answered").toBool()) {
+            // An answer that reached another window (the box did not take the keys yet) is
+            // typed again.
+            if (!answerKeys_ || answerKeys_->seen == 0 || answerKeys_->window == box->windowHandle())
+                return true;
+        } else {
+            boxes_.push_back({box->text(), box->windowTitle(), box->icon(), box->button(QMessageBox::Yes) != nullptr});
+        }
         box->setProperty("answered", true);
-        const bool question = box->button(QMessageBox::Yes) != nullptr;
-        boxes_.push_back({box->text(), box->windowTitle(), box->icon(), question});
-        const std::uint32_t keysym = !question ? xkey::kReturn : answer ? answer(*box) : 'y';
+        const std::uint32_t keysym = !boxes_.back().question ? xkey::kReturn : answer ? answer(*box) : 'y';
+        answerKeys_ = std::make_unique<KeyWatch>(keysym == xkey::kReturn ? int(Qt::Key_Return) : QChar(char16_t(keysym)).toUpper().unicode());
         QTimer::singleShot(0, qApp, [this, keysym] { key(keysym); });
         return true;
     }
@@ -168,6 +181,7 @@ protected:
 
     Step step_{};
     std::vector<Box> boxes_;
+    std::unique_ptr<KeyWatch> answerKeys_;
 };
 
 enum class PrintStep { Tick, Ticking, ChoosePath, TypeName, Refused, Closing };
