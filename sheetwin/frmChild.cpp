@@ -722,8 +722,10 @@ void PrepareSheetWindows()
 {
     PreloadSheetDefinitions();
     QFont font = sheetFont();
-    // The characters of the sheets' cells drawn once: a sheet's first drawing finds their glyphs
-    // rendered and cached, as its later ones do.
+    // The characters of the sheets' cells drawn once at each fraction of a pixel a glyph can
+    // start at: a sheet's first drawing finds their glyphs rendered and cached, as its later
+    // ones do.
+    constexpr int kGlyphPositions = 8;
     QString characters;
     for (char16_t c = u' '; c <= u'~'; ++c)
         characters += QChar(c);
@@ -733,7 +735,8 @@ void PrepareSheetWindows()
         font.setBold(bold);
         QFontMetrics(font).boundingRect(QStringLiteral("MMC 100"));   // finds and loads the font for text
         painter.setFont(font);
-        painter.drawText(0, 24, characters);
+        for (int position = 0; position < kGlyphPositions; ++position)
+            painter.drawText(QPointF(qreal(position) / kGlyphPositions, 24), characters);
     }
     for (const int position : kCommandPositions)
         ToolbarIcon(position);   // drawn ahead, once for every sheet window
