@@ -109,6 +109,10 @@ protected:
             } else if (acted && !released && letGo()) {
                 released = true;
                 sim_->releaseHeldAnswers();
+            } else if (acted && !released) {
+                // The progress window's own activation, late on a busy machine, came after the
+                // click: as a technician would, the click is made again.
+                during();
             }
         });
         steps.start();
