@@ -5,6 +5,7 @@
 #include "file_version.h"
 #include "sqltranslate.h"
 #include "statement.h"
+#include "table_fingerprint.h"
 
 #include <map>
 #include <optional>
@@ -45,6 +46,8 @@ struct Database::Impl {
     std::unordered_map<QString, sql::SelectQuery> selectsByKey;
     std::map<QString, std::shared_ptr<TableCache>> tableCaches; // by lower-case name
     std::int64_t tableCachesSchemaVersion = -1;
+    // Each table's fingerprint as last read, by lower-case name, with the stamp it was read at.
+    std::unordered_map<QString, std::pair<Stamp, TableFingerprint>> fingerprints;
     // The schema is asked for again only after a change through this handle or a commit.
     std::optional<std::pair<std::uint64_t, FileVersion>> schemaCheckedAt;
 

@@ -13,15 +13,28 @@ namespace db {
 
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
+constexpr std::uint64_t kSeed = 0xcbf29ce484222325ULL;
+constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
 
-void mixBytes(std::uint64_t& hash, const void* data, size_t size)
+// A word at a time: a table of a few thousand rows is hashed as a sheet window opens.
+void mixWord(std::uint64_t& hash, std::uint64_t word)
 {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= kFnvPrime;
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+}
+
+// The last word padded with zeros: the length, mixed before, keeps 'a' and 'a\0' apart.
+void mixBytes(std::uint64_t& hash, const unsigned char* bytes, size_t size)
+{
+    std::uint64_t word = 0;
+    for (; size >= sizeof word; bytes += sizeof word, size -= sizeof word) {
+        std::memcpy(&word, bytes, sizeof word);
+        mixWord(hash, word);
+    }
+    if (size > 0) {
+        word = 0;
+        std::memcpy(&word, bytes, size);
+        mixWord(hash, word);
     }
 }
 
@@ -40,20 +53,21 @@ std::uint64_t finalMix(std::uint64_t x)
 // and ('a','bc').
 std::uint64_t rowHash(sqlite3_stmt* row)
 {
-    std::uint64_t hash = kFnvOffset;
+    std::uint64_t hash = kSeed;
     const int columns = sqlite3_column_count(row);
     for (int c = 0; c < columns; ++c) {
         const int type = sqlite3_column_type(row, c);
-        mixBytes(hash, &type, sizeof type);
         switch (type) {
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(row, c);
-            mixBytes(hash, &v, sizeof v);
+        case SQLITE_INTEGER:
+            mixWord(hash, std::uint64_t(type));
+            mixWord(hash, std::uint64_t(sqlite3_column_int64(row, c)));
             break;
-        }
         case SQLITE_FLOAT: {
             const double v = sqlite3_column_double(row, c);
-            mixBytes(hash, &v, sizeof v);
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            mixWord(hash, std::uint64_t(type));
+            mixWord(hash, bits);
             break;
         }
         case SQLITE_TEXT:
@@ -61,11 +75,13 @@ std::uint64_t rowHash(sqlite3_stmt* row)
             const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, c))
                                                    : sqlite3_column_blob(row, c);
             const int size = sqlite3_column_bytes(row, c);
-            mixBytes(hash, &size, sizeof size);
-            mixBytes(hash, data, size_t(size));
+            mixWord(hash, std::uint64_t(type) << 32 | std::uint32_t(size));
+            mixBytes(hash, static_cast<const unsigned char*>(data), size_t(size));
             break;
         }
-        default: break;   // Null: its type alone
+        default:   // Null: its type alone
+            mixWord(hash, std::uint64_t(type));
+            break;
         }
     }
     return finalMix(hash);
@@ -108,12 +124,9 @@ QStringList tablesOfStatement(sqlite3* conn, const QString& sql)
     return tables;
 }
 
-}  // namespace
-
-TableFingerprint FingerprintOf(Database& db, const QString& table)
+// Every row of the table, through the connection.
+TableFingerprint readFingerprint(Database::Impl& d, const QString& table)
 {
-    Database::Impl& d = *db.impl();
-    d.requireOpen();
     TableFingerprint fingerprint;
     sqlite3_stmt* rows = nullptr;
     const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quotedName(table)).toUtf8();
@@ -130,6 +143,26 @@ TableFingerprint FingerprintOf(Database& db, const QString& table)
     sqlite3_finalize(rows);
     if (rc != SQLITE_DONE)
         throwEngineError(d.conn, rc, table);
+    return fingerprint;
+}
+
+}  // namespace
+
+// The table is read again only when its stamp moved: a write through this handle to it, a
+// rollback or a write the layer could not name, or any connection's commit.
+TableFingerprint FingerprintOf(Database& db, const QString& table)
+{
+    Database::Impl& d = *db.impl();
+    d.requireOpen();
+    const QString key = table.toLower();
+    const Stamp before = d.stamp(key);
+    if (const auto found = d.fingerprints.find(key); found != d.fingerprints.end() && found->second.first == before)
+        return found->second.second;
+    const TableFingerprint fingerprint = readFingerprint(d, table);
+    if (d.stamp(key) == before)   // no commit came between: the rows read are those of the stamp
+        d.fingerprints[key] = {before, fingerprint};
+    else
+        d.fingerprints.erase(key);
     return fingerprint;
 }
 

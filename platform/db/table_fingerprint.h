@@ -22,7 +22,9 @@ struct TableFingerprint {
     bool operator==(const TableFingerprint&) const = default;
 };
 
-// Reads every row of the table through the handle, its own uncommitted writes included.
+// Reads every row of the table through the handle, its own uncommitted writes included; read
+// again only once the table may have changed (a write of this handle to it, a rollback, a
+// commit of any connection, in this process or another).
 TableFingerprint FingerprintOf(Database& db, const QString& table);
 
 // Notes the tables that recordsets opened on the handle read while it lives. Scopes nest.

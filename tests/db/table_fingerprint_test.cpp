@@ -3,9 +3,12 @@
 
 #include "db_fixture.h"
 
+#include "db/read_transaction.h"
 #include "db/table_fingerprint.h"
 
 #include <QProcess>
+
+#include <functional>
 
 namespace {
 
@@ -20,7 +23,7 @@ void PrintTo(const OtherCommit& c, std::ostream* out)
     *out << c.what;
 }
 
-class TableFingerprintTest : public dbtest::DbFixture, public ::testing::WithParamInterface<OtherCommit> {
+class FingerprintFixture : public dbtest::DbFixture {
 protected:
     void SetUp() override
     {
@@ -44,6 +47,8 @@ protected:
 
     std::shared_ptr<db::Database> db_;
 };
+
+class TableFingerprintTest : public FingerprintFixture, public ::testing::WithParamInterface<OtherCommit> {};
 
 TEST_P(TableFingerprintTest, DiffersExactlyWhenTheRowsDo)
 {
@@ -69,7 +74,7 @@ const OtherCommit kOtherCommits[] = {
 
 INSTANTIATE_TEST_SUITE_P(OtherProgram, TableFingerprintTest, ::testing::ValuesIn(kOtherCommits));
 
-class TableFingerprintHandleTest : public TableFingerprintTest {};
+class TableFingerprintHandleTest : public FingerprintFixture {};
 
 TEST_F(TableFingerprintHandleTest, SeesTheHandlesOwnOpenTransactionAndAMissingTable)
 {
@@ -85,6 +90,91 @@ TEST_F(TableFingerprintHandleTest, SeesTheHandlesOwnOpenTransactionAndAMissingTa
     db_->execute(QStringLiteral("DELETE * FROM 306"));
     EXPECT_NE(db::FingerprintOf(*db_, QStringLiteral("306")), missing) << "an empty table is not a missing one";
 }
+
+// A table is read again only once it may have changed: each change comes after a reading (and
+// after what `before` did ahead of it), and the next reading must show it, or show none.
+struct ChangeAfterReading;
+
+class TableFingerprintMemoTest : public FingerprintFixture, public ::testing::WithParamInterface<ChangeAfterReading> {
+public:
+    void execute(const char* sql) { db_->execute(QString::fromLatin1(sql)); }
+    void write724() { execute("UPDATE 724 SET tenant1_no = '290' WHERE port_no = 0"); }
+    db::Database& db() { return *db_; }
+    std::shared_ptr<db::Database> anotherHandle() { return db::Database::open(pathOf("work.mdb")); }
+    void byAnotherProgram(const char* sql) { commitByAnotherProgram({QString::fromLatin1(sql)}); }
+};
+
+struct ChangeAfterReading {
+    const char* what;
+    std::function<void(TableFingerprintMemoTest&)> before;
+    std::function<void(TableFingerprintMemoTest&)> change;
+    bool changesTable724;
+};
+
+void PrintTo(const ChangeAfterReading& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+TEST_P(TableFingerprintMemoTest, ANewReadingShowsEveryChangeSinceTheLast)
+{
+    const ChangeAfterReading& c = GetParam();
+    if (c.before)
+        c.before(*this);
+    const db::TableFingerprint read = dialPlan();
+    c.change(*this);
+    const db::TableFingerprint now = dialPlan();
+    EXPECT_EQ(now != read, c.changesTable724);
+    if (db::FilesInWriteTransaction().isEmpty())   // committed: as a handle opened now reads it
+        EXPECT_EQ(now, db::FingerprintOf(*anotherHandle(), QStringLiteral("724")));
+}
+
+using Memo = TableFingerprintMemoTest;
+
+const ChangeAfterReading kChangesAfterReading[] = {
+    {"this handle's statement", {}, [](Memo& t) { t.write724(); }, true},
+    {"this handle's dynaset", {},
+     [](Memo& t) {
+         const auto rows = t.db().openRecordset(QStringLiteral("SELECT * FROM 724 WHERE port_no = 2"));
+         rows->edit();
+         rows->setField(QStringLiteral("tenant1_no"), QStringLiteral("299"));
+         rows->update();
+     },
+     true},
+    {"this handle's open transaction", {},
+     [](Memo& t) {
+         t.db().beginTrans();
+         t.execute("DELETE FROM 724 WHERE port_no = 1");
+     },
+     true},
+    {"a rollback of the transaction read",
+     [](Memo& t) {
+         t.db().beginTrans();
+         t.write724();
+     },
+     [](Memo& t) { t.db().rollback(); }, true},
+    {"a rollback of the nested level read",
+     [](Memo& t) {
+         t.db().beginTrans();
+         t.db().beginTrans();
+         t.write724();
+     },
+     [](Memo& t) { t.db().rollback(); }, true},
+    {"this handle drops the table", {}, [](Memo& t) { t.execute("DROP TABLE 724"); }, true},
+    {"another handle of this program", {},
+     [](Memo& t) { t.anotherHandle()->execute(QStringLiteral("INSERT INTO 724 (port_no, device) VALUES (7, 1)")); },
+     true},
+    {"another program", {}, [](Memo& t) { t.byAnotherProgram("DELETE FROM [724] WHERE port_no = 0"); }, true},
+    {"another program, then this handle's transaction", {},
+     [](Memo& t) {
+         t.byAnotherProgram("UPDATE [724] SET device = 3 WHERE port_no = 0");
+         t.db().beginTrans();
+     },
+     true},
+    {"this handle writes another table", {}, [](Memo& t) { t.execute("INSERT INTO 306 (port_no) VALUES (8)"); }, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Change, TableFingerprintMemoTest, ::testing::ValuesIn(kChangesAfterReading));
 
 TEST_F(TableFingerprintHandleTest, TablesReadNamesWhatTheHandlesRecordsetsOpenWhileItLives)
 {
