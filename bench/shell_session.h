@@ -63,13 +63,14 @@ public:
     void forget() { painted_.clear(); }
     bool hasPainted(const QWidget* widget) const { return painted_.contains(widget); }
 
-    // Processes events until the widget has painted; false when it has not within five seconds.
+    // Processes events until the widget has painted; false when it has not within a minute
+    // (a profiler slows the program many times).
     bool waitForPaint(const QWidget* widget)
     {
         QElapsedTimer waited;
         waited.start();
         while (!painted_.contains(widget)) {
-            if (waited.elapsed() > 5000)
+            if (waited.elapsed() > 60000)
                 return false;
             QApplication::processEvents();
         }

@@ -200,6 +200,8 @@ void closeConnection(Database::Impl& d)
     d.file = nullptr;
     if (d.conn) {
         HandleRegistry::instance().remove(&d);
+        if (HandleRegistry::instance().on(d.canonicalPath).empty())
+            ForgetCommittedFingerprints(d.canonicalPath);
         sqlite3_close_v2(d.conn);
         d.conn = nullptr;
     }

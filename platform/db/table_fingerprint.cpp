@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace db {
@@ -146,6 +147,60 @@ TableFingerprint readFingerprint(Database::Impl& d, const QString& table)
     return fingerprint;
 }
 
+// What the handles of this process read of a file's committed rows, as its commit bytes were
+// then: every commit of any connection rewrites them. A handle opened afresh on the file (as
+// after File / Open) finds what another read. A WAL file, whose commit bytes stay, keeps none.
+class CommittedFingerprints {
+public:
+    static CommittedFingerprints& instance()
+    {
+        static auto* shared = new CommittedFingerprints;
+        return *shared;
+    }
+    std::optional<TableFingerprint> find(const QString& path, const CommitBytes& at, const QString& table)
+    {
+        std::lock_guard lock(mutex_);
+        const auto file = files_.find(path);
+        if (file == files_.end() || file->second.at != at)
+            return std::nullopt;
+        const auto found = file->second.tables.find(table);
+        return found == file->second.tables.end() ? std::nullopt : std::optional(found->second);
+    }
+    void keep(const QString& path, const CommitBytes& at, const QString& table, const TableFingerprint& fingerprint)
+    {
+        std::lock_guard lock(mutex_);
+        File& file = files_[path];
+        if (file.at != at) {
+            file.at = at;
+            file.tables.clear();
+        }
+        file.tables[table] = fingerprint;
+    }
+    void forget(const QString& path)
+    {
+        std::lock_guard lock(mutex_);
+        files_.erase(path);
+    }
+
+private:
+    struct File {
+        CommitBytes at{};
+        std::unordered_map<QString, TableFingerprint> tables;
+    };
+    std::mutex mutex_;
+    std::unordered_map<QString, File> files_;
+};
+
+// The commit bytes the handle's reads see, when it sees committed rows only: no transaction of
+// its own that may hold writes (a read transaction holds the bytes it began at).
+std::optional<CommitBytes> committedView(Database::Impl& d, const Stamp& stamp)
+{
+    if (stamp.file.header == CommitBytes{} || !d.transactions.empty()
+        || (!sqlite3_get_autocommit(d.conn) && !d.readTransactionOpen))
+        return std::nullopt;
+    return stamp.file.header;
+}
+
 }  // namespace
 
 // The table is read again only when its stamp moved: a write through this handle to it, a
@@ -158,12 +213,26 @@ TableFingerprint FingerprintOf(Database& db, const QString& table)
     const Stamp before = d.stamp(key);
     if (const auto found = d.fingerprints.find(key); found != d.fingerprints.end() && found->second.first == before)
         return found->second.second;
-    const TableFingerprint fingerprint = readFingerprint(d, table);
-    if (d.stamp(key) == before)   // no commit came between: the rows read are those of the stamp
-        d.fingerprints[key] = {before, fingerprint};
-    else
-        d.fingerprints.erase(key);
-    return fingerprint;
+    const std::optional<CommitBytes> committed = committedView(d, before);
+    std::optional<TableFingerprint> fingerprint;
+    if (committed)
+        fingerprint = CommittedFingerprints::instance().find(d.canonicalPath, *committed, key);
+    if (!fingerprint) {
+        fingerprint = readFingerprint(d, table);
+        if (d.stamp(key) != before) {   // a commit came between: the rows read may be of either
+            d.fingerprints.erase(key);
+            return *fingerprint;
+        }
+        if (committed)
+            CommittedFingerprints::instance().keep(d.canonicalPath, *committed, key, *fingerprint);
+    }
+    d.fingerprints[key] = {before, *fingerprint};
+    return *fingerprint;
+}
+
+void ForgetCommittedFingerprints(const QString& canonicalPath)
+{
+    CommittedFingerprints::instance().forget(canonicalPath);
 }
 
 TablesRead::TablesRead(Database& db)

@@ -24,7 +24,8 @@ struct TableFingerprint {
 
 // Reads every row of the table through the handle, its own uncommitted writes included; read
 // again only once the table may have changed (a write of this handle to it, a rollback, a
-// commit of any connection, in this process or another).
+// commit of any connection, in this process or another). What a handle read of the committed
+// rows serves the other handles of this process on the file as well.
 TableFingerprint FingerprintOf(Database& db, const QString& table);
 
 // Notes the tables that recordsets opened on the handle read while it lives. Scopes nest.
@@ -49,5 +50,8 @@ struct SelectQuery;
 }
 // Called by a recordset as it opens on the handle.
 void NoteTablesRead(Database::Impl& db, const sql::SelectQuery& query);
+// Called as the last handle on a file closes: what was kept of it may not hold for a file put
+// in its place.
+void ForgetCommittedFingerprints(const QString& canonicalPath);
 
 }  // namespace db
