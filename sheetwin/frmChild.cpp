@@ -256,12 +256,12 @@ void frmChild::buildControls()
     lblTenant_ = std::make_unique<WindowLabel>(new QLabel(picture1));
     lblTenant_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblTenant_->widget(), 0, 90, 1170, 285);   // right-aligned: a long caption takes the margin
-    cboTenant_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
+    cboTenant_ = std::make_unique<WindowCombo>(new QComboBox(picture1), this);
     place(cboTenant_->widget(), 1305, 45, kTenantSelectorWidth, 360);
     lblGroup_ = std::make_unique<WindowLabel>(new QLabel(picture1));
     lblGroup_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblGroup_->widget(), 2205, 75, 2205, 300);
-    cboGroup_ = std::make_unique<WindowCombo>(new QComboBox(picture1));
+    cboGroup_ = std::make_unique<WindowCombo>(new QComboBox(picture1), this);
     place(cboGroup_->widget(), 4500, 45, 2895, 360);
     for (QComboBox* selector : {cboTenant_->widget(), cboGroup_->widget()})
         selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -302,10 +302,8 @@ void frmChild::buildControls()
 
     cboGroup_->setChosenHandler([this] { cboGroup_Click(); });
     cboTenant_->setChosenHandler([this] { cboTenant_Click(); });
-    // The window sees every key of its controls first.
-    for (QWidget* control : {static_cast<QWidget*>(grdFormView_), static_cast<QWidget*>(grdTollView_),
-                             static_cast<QWidget*>(cboGroup_->widget()->lineEdit()),
-                             static_cast<QWidget*>(cboTenant_->widget()->lineEdit())})
+    // The window sees every key of its controls first (of the selectors' line edits too).
+    for (QWidget* control : {static_cast<QWidget*>(grdFormView_), static_cast<QWidget*>(grdTollView_)})
         control->installEventFilter(this);
 }
 
@@ -392,6 +390,8 @@ void frmChild::initialize()
     }
     QApplication::clipboard()->clear();
     ApplyHintAndTenant(*this, mmc);
+    cboTenant_->editableUnlessHidden();
+    cboGroup_->editableUnlessHidden();
     fitSelectors();
     fitTitle();
 }

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-WindowCombo::WindowCombo(QComboBox* box)
+WindowCombo::WindowCombo(QComboBox* box, QObject* keyWatcher)
     : box_(box)
+    , keyWatcher_(keyWatcher)
 {
-    box_->setEditable(true);
     box_->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(box_, &QComboBox::activated, box_, [this](int) {
         if (chosen_)
@@ -17,11 +17,53 @@ WindowCombo::WindowCombo(QComboBox* box)
     });
 }
 
+void WindowCombo::makeEditable()
+{
+    if (box_->isEditable())
+        return;
+    {
+        const QSignalBlocker quiet(box_);
+        const QString text = editText_;
+        box_->setEditable(true);
+        box_->setEditText(text);
+    }
+    if (keyWatcher_)
+        box_->lineEdit()->installEventFilter(keyWatcher_);
+}
+
+// A child not yet shown counts as hidden: only a box the sheet hid stays without its line edit.
+void WindowCombo::editableUnlessHidden()
+{
+    if (!box_->isHidden() || !box_->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        makeEditable();
+}
+
+QString WindowCombo::editText() const
+{
+    return box_->isEditable() ? box_->currentText() : editText_;
+}
+
+void WindowCombo::setEditText(const QString& text)
+{
+    if (box_->isEditable())
+        box_->setEditText(text);
+    else
+        editText_ = text;
+}
+
+// As the line edit would: it shows the entry chosen, or nothing.
+void WindowCombo::setCurrentIndex(int index)
+{
+    box_->setCurrentIndex(index);
+    if (!box_->isEditable())
+        editText_ = box_->itemText(box_->currentIndex());
+}
+
 void WindowCombo::Clear()
 {
     box_->clear();
-    box_->setCurrentIndex(-1);
-    box_->setEditText(QString());
+    setCurrentIndex(-1);
+    setEditText(QString());
 }
 
 // After the entries that sort before the item or as it does. The entries are in order, each
@@ -45,13 +87,13 @@ int WindowCombo::sortedPosition(const QString& item) const
 void WindowCombo::AddItem(const QString& item)
 {
     const QSignalBlocker quiet(box_);
-    const QString text = box_->currentText();
+    const QString text = editText();
     const int selected = box_->currentIndex();
     const int at = sorted_ ? sortedPosition(item) : box_->count();
     box_->insertItem(at, item);
     // Adding an entry changes neither the selection nor the text shown.
-    box_->setCurrentIndex(selected < 0 ? -1 : (selected >= at ? selected + 1 : selected));
-    box_->setEditText(text);
+    setCurrentIndex(selected < 0 ? -1 : (selected >= at ? selected + 1 : selected));
+    setEditText(text);
 }
 
 QString WindowCombo::List(int index) const
@@ -68,16 +110,16 @@ int WindowCombo::ListIndex() const
 {
     // Typed text that differs from the selected entry leaves nothing selected.
     const int index = box_->currentIndex();
-    return index >= 0 && box_->itemText(index) == box_->currentText() ? index : -1;
+    return index >= 0 && box_->itemText(index) == editText() ? index : -1;
 }
 
 void WindowCombo::setListIndex(int index)
 {
     {
         const QSignalBlocker quiet(box_);
-        box_->setCurrentIndex(index >= 0 && index < box_->count() ? index : -1);
+        setCurrentIndex(index >= 0 && index < box_->count() ? index : -1);
         if (index < 0)
-            box_->setEditText(QString());
+            setEditText(QString());
     }
     if (index >= 0 && chosen_)
         chosen_();
@@ -85,14 +127,14 @@ void WindowCombo::setListIndex(int index)
 
 QString WindowCombo::Text() const
 {
-    return box_->currentText();
+    return editText();
 }
 
 void WindowCombo::setText(const QString& text)
 {
     const QSignalBlocker quiet(box_);
-    box_->setCurrentIndex(box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    box_->setEditText(text);
+    setCurrentIndex(box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    setEditText(text);
 }
 
 bool WindowCombo::Visible() const
@@ -102,6 +144,8 @@ bool WindowCombo::Visible() const
 
 void WindowCombo::setVisible(bool visible)
 {
+    if (visible)
+        makeEditable();
     box_->setVisible(visible);
 }
 

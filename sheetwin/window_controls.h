@@ -16,10 +16,13 @@ class QLineEdit;
 class QToolBar;
 
 // An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
-// the chosen handler; setting the text by code runs nothing.
+// the chosen handler; setting the text by code runs nothing. Its line edit (and completer) is
+// made only once the box may show: most sheets hide one selector or both, and the line edit
+// was the larger part of building them. Until then the box keeps the edit text itself.
 class WindowCombo : public HostCombo {
 public:
-    explicit WindowCombo(QComboBox* box);
+    // keyWatcher sees the keys of the line edit once it is made.
+    WindowCombo(QComboBox* box, QObject* keyWatcher);
 
     void Clear() override;
     void AddItem(const QString& item) override;
@@ -36,13 +39,21 @@ public:
     void setEnabled(bool enabled);
     void setSorted(bool sorted) { sorted_ = sorted; }
     void setChosenHandler(std::function<void()> handler) { chosen_ = std::move(handler); }
+    // Before the window first shows: a box the sheet did not hide takes its line edit.
+    void editableUnlessHidden();
 
     QComboBox* widget() const { return box_; }
 
 private:
     int sortedPosition(const QString& item) const;
+    void makeEditable();
+    QString editText() const;
+    void setEditText(const QString& text);
+    void setCurrentIndex(int index);
 
     QComboBox* box_;
+    QObject* keyWatcher_;
+    QString editText_;   // while the box has no line edit
     std::function<void()> chosen_;
     bool sorted_ = false;
 };

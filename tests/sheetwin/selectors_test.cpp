@@ -5,12 +5,15 @@
 
 #include "grid/grid_model.h"
 #include "sheetwin/sheetwin_globals.h"
+#include "sheetwin/window_controls.h"
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <functional>
 
 namespace {
 
@@ -131,6 +134,104 @@ TEST_F(SelectorTest, EnterInTheGroupSelectorChoosesTheTypedEntry)
     frmChild* other = open(210);
     other->cboGroup_KeyDown(13, 0);
     EXPECT_EQ(user_.prompts().size(), 1u);
+}
+
+// A selector the sheet hides has no line edit until it shows: what code did to it meanwhile
+// must show as it would have on a box that was editable from the start.
+struct HiddenSelectorCase {
+    const char* what;
+    std::function<void(WindowCombo&)> steps;
+};
+
+void PrintTo(const HiddenSelectorCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class KeyCount : public QObject {
+public:
+    int keys = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        keys += event->type() == QEvent::KeyPress;
+        return false;
+    }
+};
+
+class HiddenSelectorTest : public ::testing::TestWithParam<HiddenSelectorCase> {};
+
+TEST_P(HiddenSelectorTest, ShowsOnceShownWhatCodeDidWhileHidden)
+{
+    QWidget window;
+    KeyCount watcher;
+    WindowCombo shown(new QComboBox(&window), &watcher);
+    WindowCombo hidden(new QComboBox(&window), &watcher);
+    shown.setVisible(true);
+    hidden.setVisible(false);
+    hidden.editableUnlessHidden();
+    EXPECT_FALSE(hidden.widget()->isEditable());
+    for (WindowCombo* box : {&shown, &hidden}) {
+        box->setSorted(true);
+        GetParam().steps(*box);
+    }
+    EXPECT_EQ(hidden.Text(), shown.Text());
+    EXPECT_EQ(hidden.ListIndex(), shown.ListIndex());
+
+    hidden.setVisible(true);
+    ASSERT_TRUE(hidden.widget()->isEditable());
+    EXPECT_EQ(hidden.widget()->lineEdit()->text(), shown.widget()->lineEdit()->text());
+    EXPECT_EQ(hidden.widget()->currentIndex(), shown.widget()->currentIndex());
+    EXPECT_EQ(hidden.ListIndex(), shown.ListIndex());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QApplication::sendEvent(hidden.widget()->lineEdit(), &key);
+    EXPECT_EQ(watcher.keys, 1) << "the window sees the keys of a selector shown late";
+}
+
+const HiddenSelectorCase kHiddenSelectorCases[] = {
+    {"an entry chosen by its text",
+     [](WindowCombo& box) {
+         box.AddItem("b");
+         box.AddItem("a");
+         box.setText("b");
+     }},
+    {"an entry chosen by its place, then one added before it",
+     [](WindowCombo& box) {
+         box.AddItem("x");
+         box.AddItem("y");
+         box.setListIndex(1);
+         box.AddItem("a");
+     }},
+    {"a text not in the list",
+     [](WindowCombo& box) {
+         box.AddItem("x");
+         box.setText("typed");
+     }},
+    {"entries added to an empty box select none",
+     [](WindowCombo& box) {
+         box.AddItem("x");
+         box.AddItem("y");
+     }},
+    {"a choice cleared",
+     [](WindowCombo& box) {
+         box.AddItem("x");
+         box.setListIndex(0);
+         box.Clear();
+         box.AddItem("z");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Selector, HiddenSelectorTest, ::testing::ValuesIn(kHiddenSelectorCases));
+
+TEST(SheetSelectors, ASelectorNoSheetHidShowsEditableWithItsWindow)
+{
+    QWidget window;
+    WindowCombo box(new QComboBox(&window), nullptr);
+    box.editableUnlessHidden();
+    window.show();
+    EXPECT_TRUE(box.widget()->isVisible());
+    EXPECT_TRUE(box.widget()->isEditable());
 }
 
 } // namespace
