@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -125,10 +126,19 @@ inline derEdevud& startProgram(PaintWatch& paints)
 {
     if (!Main())
         throw std::runtime_error("the program did not start");
-    frmStart* start = StartWindow();
-    if (!start || !paints.waitForPaint(start))
+    const QPointer<frmStart> start = StartWindow();
+    if (!start)
         throw std::runtime_error("the start window did not show");
-    start->cmdButtons_Click(0);
+    // Under a profiler the window's own timer may press OK before it has drawn: the program
+    // then goes on as it does after OK.
+    QElapsedTimer waited;
+    waited.start();
+    while (start && !paints.hasPainted(start) && waited.elapsed() < 60000)
+        QApplication::processEvents();
+    if (start && !paints.hasPainted(start))
+        throw std::runtime_error("the start window did not draw");
+    if (start)
+        start->cmdButtons_Click(0);
     derEdevud* window = MainWindow();
     if (!window)
         throw std::runtime_error("the main window did not open");
