@@ -5,9 +5,11 @@
 // callgrind (`valgrind --tool=callgrind --collect-atstart=no bench_first_open ...`) each open is
 // collected alone and dumped as "first/<mmc>" or "later/<mmc>", whose instruction counts a busy
 // machine does not change (bench/first_open.sh runs it and prints the ratios).
-//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--pairs] [--all] mmc...
+//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--settle-ms=n] [--pairs] [--all] mmc...
 // --idle-ms: the least wait after the start and after File / Open (default 2000), which goes on
 // until the read-ahead has called nothing for --quiet-ms (default 500; under callgrind more);
+// --settle-ms: the wait once the sheet's node is chosen, before Return (default 100; under
+// callgrind more);
 // --all: every sheet of the tree that has a layout (but 990 and the IP station sheets);
 // --pairs: each sheet opened twice in a row instead of every sheet once, then every sheet again.
 
@@ -22,8 +24,6 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -42,41 +42,6 @@
 #include <vector>
 
 namespace {
-
-// Notes when the application object was last called from the queue: the read-ahead reads a
-// table at each such call.
-class QueuedCalls : public QObject {
-public:
-    QueuedCalls() { qApp->installEventFilter(this); }
-    ~QueuedCalls() override { qApp->removeEventFilter(this); }
-    QElapsedTimer last;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == qApp && event->type() == QEvent::MetaCall)
-            last.restart();
-        return false;
-    }
-};
-
-// The program waits for the technician in its own loop at least `ms`, and until nothing has
-// been called on the application from the queue for `quietMs`.
-void idleInTheProgramsLoop(int ms, int quietMs)
-{
-    QueuedCalls calls;
-    calls.last.start();
-    QElapsedTimer idle;
-    idle.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (idle.elapsed() >= ms && calls.last.elapsed() >= quietMs)
-            loop.quit();
-    });
-    check.start(50);
-    loop.exec();
-}
 
 QTreeWidgetItem* nodeOfMmc(QTreeWidget& tree, std::int16_t mmc)
 {
@@ -123,7 +88,7 @@ derEdevud& startUnhurried(PaintWatch& paints)
 }
 
 // Return on the sheet's node to the grid's first drawing, collected alone; then the sheet closed.
-void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const char* which)
+void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const char* which, int settleMs)
 {
     QTreeWidgetItem* node = nodeOfMmc(tree, mmc);
     if (!node) {
@@ -133,7 +98,7 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     tree.setFocus();
     tree.setCurrentItem(nullptr);
     tree.setCurrentItem(node);
-    QApplication::processEvents();
+    idleUntilQuiet(settleMs, 0);   // the tree laid out and drawn with the node shown, as the technician sees it
     paints.forget();
     const long faults = minorFaults();
     const double cpu = cpuMs();
@@ -178,6 +143,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int idleMs = 2000;
     int quietMs = 500;
+    int settleMs = 100;
     bool pairs = false;
     bool all = false;
     std::vector<std::int16_t> sheets;
@@ -186,6 +152,8 @@ int main(int argc, char** argv)
             idleMs = std::atoi(argv[i] + 10);
         else if (std::strncmp(argv[i], "--quiet-ms=", 11) == 0)
             quietMs = std::atoi(argv[i] + 11);
+        else if (std::strncmp(argv[i], "--settle-ms=", 12) == 0)
+            settleMs = std::atoi(argv[i] + 12);
         else if (std::strcmp(argv[i], "--pairs") == 0)
             pairs = true;
         else if (std::strcmp(argv[i], "--all") == 0)
@@ -201,9 +169,9 @@ int main(int argc, char** argv)
         MakeFixtureFile(path, kFixturePasscode);
         full_configuration::write(*db::Database::open(path));
         sheet_records::addAll(*db::Database::open(path));
-        idleInTheProgramsLoop(idleMs, quietMs);   // the main window's preload
+        idleUntilQuiet(idleMs, quietMs);   // the main window's preload
         openFile(window, path);
-        idleInTheProgramsLoop(idleMs, quietMs);   // File / Open's read-ahead
+        idleUntilQuiet(idleMs, quietMs);   // File / Open's read-ahead
         QTreeWidget& tree = *window.tvTreeView;
         if (all)
             sheets = sheetsOfTheTree(tree);
@@ -212,13 +180,13 @@ int main(int argc, char** argv)
             user.answer(dialogs::OK);
         if (pairs) {
             for (const std::int16_t mmc : sheets) {
-                openAndClose(tree, paints, mmc, "first");
-                openAndClose(tree, paints, mmc, "later");
+                openAndClose(tree, paints, mmc, "first", settleMs);
+                openAndClose(tree, paints, mmc, "later", settleMs);
             }
         } else {
             for (const char* which : {"first", "later"})
                 for (const std::int16_t mmc : sheets)
-                    openAndClose(tree, paints, mmc, which);
+                    openAndClose(tree, paints, mmc, which, settleMs);
         }
         for (const dialogs::Prompt& prompt : user.prompts())
             std::printf("told: %s\n", qPrintable(prompt.text));

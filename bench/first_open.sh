@@ -3,8 +3,9 @@
 # busy machine does not change) and minor page faults (a run without valgrind): a line per sheet
 # with both counts and the ratios, flagged over 1.1. The callgrind dumps stay in the folder it
 # names, for callgrind_annotate.
-#   bench/first_open.sh [--pairs] mmc...      BUILD=folder (default build), IDLE_MS (the read-ahead's
-#                                             wait under callgrind, default 60000)
+#   bench/first_open.sh [--pairs] [--all] mmc...   BUILD=folder (default build); under callgrind
+#     IDLE_MS and QUIET_MS (the least wait after the start and File / Open, and the quiet that ends
+#     the read-ahead's, default 5000 and 10000), SETTLE_MS (the wait before each Return, 3000)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,7 @@ program=$build/bin/bench_first_open
 out=$(mktemp -d /tmp/first_open.XXXXXX)
 "$program" "$@" >"$out/faults.txt"
 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/callgrind.out" \
-  "$program" --idle-ms="${IDLE_MS:-60000}" "$@" >"$out/callgrind.txt" 2>"$out/valgrind.log"
+  "$program" --idle-ms="${IDLE_MS:-5000}" --quiet-ms="${QUIET_MS:-10000}" --settle-ms="${SETTLE_MS:-3000}" "$@" >"$out/callgrind.txt" 2>"$out/valgrind.log"
 
 # "which/mmc instructions" from each dump's trigger and its total.
 for dump in "$out"/callgrind.out.*; do
