@@ -523,6 +523,7 @@ void idleInTheProgramsLoop(int ms)
 
 constexpr char kMemorySwitch[] = "--memory";
 constexpr int kReadAheadMs = 2000;   // File / Open's read-ahead is over well within this
+constexpr int kReadAheadQuietMs = 500;   // on a quiet machine; else when it has called nothing for this long
 constexpr int kSheetsKeptOpen = 10;
 
 double residentMb()
@@ -592,7 +593,8 @@ void FirstAndLaterOpens(benchmark::State& state)
     OpenConfiguration& opened = shownConfiguration();
     for (auto _ : state) {
         const Span open = fileOpen(false);
-        idleInTheProgramsLoop(kReadAheadMs);
+        // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
+        idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
         std::map<std::string, Span> first, later;
         for (int round = 0; round <= kLaterRounds; ++round) {
             for (const auto& [entry, name] : entries) {

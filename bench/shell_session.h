@@ -17,12 +17,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -119,6 +121,45 @@ protected:
 private:
     QString passcode_;
 };
+
+// Notes when the application object was last called from the queue: File / Open's read-ahead
+// reads a table at each such call.
+class QueuedCalls : public QObject {
+public:
+    QueuedCalls()
+    {
+        last.start();
+        qApp->installEventFilter(this);
+    }
+    ~QueuedCalls() override { qApp->removeEventFilter(this); }
+    QElapsedTimer last;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::MetaCall)
+            last.restart();
+        return false;
+    }
+};
+
+// The program waits for the technician in its own loop at least `leastMs`, and then until
+// nothing has been called on the application from the queue for `quietMs` (the read-ahead is
+// over), but no longer than `mostMs`.
+inline void idleUntilQuiet(int leastMs, int quietMs, int mostMs = 600000)
+{
+    QueuedCalls calls;
+    QElapsedTimer idle;
+    idle.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (idle.elapsed() >= mostMs || (idle.elapsed() >= leastMs && calls.last.elapsed() >= quietMs))
+            loop.quit();
+    });
+    check.start(50);
+    loop.exec();
+}
 
 // Main, as the entry point runs it, then OK on the start window once it has painted. The main
 // window is then shown; it paints at the next events.

@@ -374,16 +374,36 @@ SheetProcedures RegisteredSheetProcedures(SheetRange range)
     return Registry()[int(range)];
 }
 
+const std::vector<PreloadedTable>& PreloadedDefinitions()
+{
+    static const std::vector<PreloadedTable> tables = {
+        {"sheet_draw", {"mmc_no"}},
+        {"BeforeEdit", {"mmc_no"}},
+        {"KeyPressEdit", {"mmc_no"}},
+        {"AfterEdit", {"mmc_no"}},
+        {"item_info", {"mmc_no", "id"}},
+        {"item_select", {"mmc_no", "text_id"}},
+        {"item_default", {"mmc_no", "text_id"}},
+        {"mmc_text", {"mmc_no", "text_id"}},
+        // the station, card and port sheets' line types, devices and cards
+        {"LineType", {"mmc_no"}},
+        {"device_define", {"device_id"}},
+        {"card_define", {"card_id"}},
+        {"port_info", {}},
+    };
+    return tables;
+}
+
 void PreloadSheetDefinitions()
 {
     if (!gdbSheetInfo)
         return;
     const DefinitionsSnapshot snapshot;
-    for (const char* table : {"sheet_draw", "BeforeEdit", "KeyPressEdit", "AfterEdit", "item_info", "item_select",
-                              "item_default", "mmc_text"}) {
+    for (const PreloadedTable& table : PreloadedDefinitions()) {
         try {
-            const auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-            rows->findFirst(QStringLiteral("mmc_no = 0"));   // the rows by MMC, as every open finds them
+            const auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(table.name));
+            for (const char* key : table.keys)
+                rows->findFirst(QLatin1String(key) + QStringLiteral(" = 0"));   // the map of the rows by that field
         } catch (const std::exception&) {
             // a table missing here is reported where a sheet needs it
         }

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace grid {
 class GridModel;
@@ -124,10 +125,18 @@ private:
     db::ReadTransaction reads_;
 };
 
-// Reads the definition tables that every sheet open reads (the layouts, the editing rules, the
-// items, code lists and texts of the MMCs) whole into the definitions handle, which keeps them
-// with a map by MMC: done once the main window shows, each sheet's first open finds its rows
-// as its later opens do, with no statement of its own. No definitions: nothing.
+// A definition table that sheet opens read, and the fields they look its rows up by.
+struct PreloadedTable {
+    const char* name;
+    std::vector<const char*> keys;
+};
+// The layouts, the editing rules, the items, code lists and texts of the MMCs, and the line
+// types, devices and cards of the station, card and port sheets.
+const std::vector<PreloadedTable>& PreloadedDefinitions();
+
+// Reads the preloaded definition tables whole into the definitions handle, which keeps them
+// with a map by each key field: done once the main window shows, each sheet's first open finds
+// its rows as its later opens do, with no statement of its own. No definitions: nothing.
 void PreloadSheetDefinitions();
 
 // Fills the sheet on gobjSheetHost.

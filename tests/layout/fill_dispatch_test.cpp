@@ -355,4 +355,22 @@ TEST_F(SaveTest, AFailureHalfWayLeavesTheTablesAsBefore)
     EXPECT_EQ(Dump("724").size(), 3u);
 }
 
+// The preload passes over what it cannot read (a sheet reports that where it needs it): a table
+// or key field named wrongly there would only leave each sheet's first open to read it again.
+TEST_F(DispatchTest, ThePreloadNamesTablesAndWholeNumberKeysOfTheDefinitions)
+{
+    for (const PreloadedTable& table : PreloadedDefinitions()) {
+        SCOPED_TRACE(table.name);
+        std::unique_ptr<db::Recordset> rows;
+        ASSERT_NO_THROW(rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(table.name)));
+        for (const char* key : table.keys) {
+            SCOPED_TRACE(key);
+            int field = -1;
+            ASSERT_NO_THROW(field = rows->fieldIndex(QLatin1String(key)));
+            const db::FieldType type = rows->fieldType(field);
+            EXPECT_TRUE(type == db::FieldType::Byte || type == db::FieldType::Integer || type == db::FieldType::Long);
+        }
+    }
+}
+
 } // namespace
