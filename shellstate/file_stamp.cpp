@@ -136,7 +136,10 @@ FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
         } catch (const db::Error&) {
             check.sound = false;
         }
-        crc = check.sound ? db::fileCrc(held) : std::nullopt;
+        // A CRC read before the walk holds for the bytes it found: were they changed since,
+        // the stamp below differs and nothing is noted.
+        if (check.sound && !crc)
+            crc = db::fileCrc(held);
     }
     if (check.sound && heldFileRead && crc && stampOf(held) == stamp && !hasCommitLeftBeside(path)) {
         check.stampToNote = stamp;

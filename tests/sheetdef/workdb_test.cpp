@@ -237,6 +237,7 @@ TEST_F(IntactFileCheck, AFileWithTheBytesFoundSoundIsKnownByThemWithoutAPageRead
     ASSERT_EQ(pageReads, 1);
     const QByteArray soundBytes = bytesOf(path);
 
+    // Each change on top of the one before.
     const struct {
         const char* change;
         std::function<void()> apply;
@@ -252,6 +253,8 @@ TEST_F(IntactFileCheck, AFileWithTheBytesFoundSoundIsKnownByThemWithoutAPageRead
              file.close();
              ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
          }, 0, true},
+        {"the same bytes with a commit's journal beside them",
+         [this] { QFile(path + "-journal").open(QIODevice::WriteOnly); }, 1, true},
         {"written by another program", [this] { db::Database::open(path)->execute("DELETE * FROM file_info"); }, 1,
          true},
         {"a damaged page", [this] { damageMiddlePage(path); }, 1, false},
