@@ -3,11 +3,14 @@
 #include "core/regular_file.h"
 #include "db/db.h"
 #include "db/file_moved.h"
+#include "db/file_seal.h"
 #include "shellstate/registry.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -66,15 +69,83 @@ bool hasCommitLeftBeside(const QString& path)
     return QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal"));
 }
 
-// An empty note matches no file.
+// What the program noted of a file it found sound: the file's stamp, and the CRC-32 of its
+// bytes. An empty note matches no file.
+struct SoundNote {
+    QString stamp;
+    std::optional<quint32> crc;
+};
+
+constexpr QChar kCrcSeparator = u'|';
+
+SoundNote noteOf(const QString& path)
+{
+    const QString value = RegGetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path));
+    const qsizetype separator = value.lastIndexOf(kCrcSeparator);
+    if (separator < 0)
+        return {};
+    bool read = false;
+    const quint32 crc = value.mid(separator + 1).toUInt(&read, 16);
+    return {value.left(separator), read ? std::optional<quint32>(crc) : std::nullopt};
+}
+
 void forget(const QString& path)
 {
     RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path), QString());
 }
 
-void note(const QString& path, const QString& stamp)
+void note(const QString& path, const QString& stamp, quint32 crc)
 {
-    RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path), stamp);
+    RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path),
+                 stamp + kCrcSeparator + QString::number(crc, 16));
+}
+
+// What a check found: whether the file is sound, and what to note of it (nothing: empty stamp).
+struct FileCheck {
+    bool sound = false;
+    QString stampToNote;
+    quint32 crc = 0;
+};
+
+// The file is held open from before the engine opens it, and its note is read from that
+// descriptor: a file put under the name while the check runs is never noted for the one the
+// check read. Noted only when the engine read the held file and it did not change meanwhile.
+// A file whose bytes are those of the file last found sound under the name (its CRC-32 is
+// the one noted) is that file: it is sound without the engine's walk over every page.
+FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
+{
+    QFile held;
+    const QString stamp = OpenRegularFile(held, path) ? stampOf(held) : QString();
+    FileCheck check;
+    if (stamp.isEmpty())
+        return check;
+    bool heldFileRead = false;
+    std::optional<quint32> crc;
+    if (notedCrc && !hasCommitLeftBeside(path))
+        crc = db::fileCrc(held);
+    if (crc && crc == notedCrc) {
+        check.sound = true;
+        heldFileRead = namesFile(path, held);
+    } else {
+        try {
+            const auto database = db::Database::open(path);
+            if (checkOpenedHook)
+                checkOpenedHook(path);
+            check.sound = database->isIntact();
+            heldFileRead = !db::FileMoved(*database) && namesFile(path, held);
+        } catch (const db::Error&) {
+            check.sound = false;
+        }
+        // A CRC read before the walk holds for the bytes it found: were they changed since,
+        // the stamp below differs and nothing is noted.
+        if (check.sound && !crc)
+            crc = db::fileCrc(held);
+    }
+    if (check.sound && heldFileRead && crc && stampOf(held) == stamp && !hasCommitLeftBeside(path)) {
+        check.stampToNote = stamp;
+        check.crc = *crc;
+    }
+    return check;
 }
 
 } // namespace
@@ -84,34 +155,17 @@ bool IsAsLeftSound(const QString& path)
     if (hasCommitLeftBeside(path))
         return false;
     const QString stamp = stampOf(path);
-    return !stamp.isEmpty() && RegGetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path)) == stamp;
+    return !stamp.isEmpty() && noteOf(path).stamp == stamp;
 }
 
-// The file is held open from before the engine opens it, and its note is read from that
-// descriptor: a file put under the name while the check runs is never noted for the one the
-// check read. Noted only when the engine read the held file and it did not change meanwhile.
 bool CheckAndNoteFile(const QString& path)
 {
-    QFile held;
-    const QString stamp = OpenRegularFile(held, path) ? stampOf(held) : QString();
-    bool sound = false;
-    bool heldFileRead = false;
-    if (!stamp.isEmpty()) {
-        try {
-            const auto database = db::Database::open(path);
-            if (checkOpenedHook)
-                checkOpenedHook(path);
-            sound = database->isIntact();
-            heldFileRead = !db::FileMoved(*database) && namesFile(path, held);
-        } catch (const db::Error&) {
-            sound = false;
-        }
-    }
-    if (sound && heldFileRead && stampOf(held) == stamp && !hasCommitLeftBeside(path))
-        note(path, stamp);
-    else
+    const FileCheck check = checkFile(path, noteOf(path).crc);
+    if (check.stampToNote.isEmpty())
         forget(path);
-    return sound;
+    else
+        note(path, check.stampToNote, check.crc);
+    return check.sound;
 }
 
 void SetFileCheckOpenedHook(std::function<void(const QString&)> hook)

@@ -11,12 +11,15 @@
 bool IsAsLeftSound(const QString& path);
 
 // Reads every page of the regular file at `path`: noted sound when the check passes, its note
-// forgotten when it fails. False for a file that fails, or is no regular file. The note names
-// the file the check read (device, inode, times and header, from the descriptor held across
-// the check); when another file took the name meanwhile, nothing is noted.
+// forgotten when it fails. False for a file that fails, or is no regular file. A file whose
+// bytes are those last found sound under the name (a copy put back, a new time stamp) is
+// read once for their CRC-32 instead. The note names the file the check read (device, inode,
+// times and header, from the descriptor held across the check); when another file took the
+// name meanwhile, nothing is noted.
 bool CheckAndNoteFile(const QString& path);
 
-// For tests: called with the path once the check has opened the file, before it reads it.
+// For tests: called with the path once the engine has opened the file for the read of every
+// page, before it reads it.
 void SetFileCheckOpenedHook(std::function<void(const QString&)> hook);
 
 // The program lets go of the configuration file it opened. A file replaced under its name

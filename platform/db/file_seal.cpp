@@ -19,9 +19,9 @@ constexpr qint64 kSealSize = 4;
 constexpr qint64 kHeaderSize = 100;
 constexpr qint64 kChunkSize = 64 * 1024;
 
-// The CRC-32 of the file with the seal field counted as zero; nullopt when it cannot be read
-// or is too short to be a database.
-std::optional<quint32> contentCrc(QFile& file)
+// The CRC-32 of the file's bytes, those of [skipFrom, skipTo) counted as zero; nullopt when it
+// cannot be read or is too short to be a database.
+std::optional<quint32> crcOf(QFile& file, qint64 skipFrom, qint64 skipTo)
 {
     if (file.size() < kHeaderSize || !file.seek(0))
         return std::nullopt;
@@ -34,12 +34,18 @@ std::optional<quint32> contentCrc(QFile& file)
             return std::nullopt;
         if (read == 0)
             break;
-        for (qint64 i = std::max(at, kSealAt); i < std::min(at + read, kSealAt + kSealSize); ++i)
+        for (qint64 i = std::max(at, skipFrom); i < std::min(at + read, skipTo); ++i)
             chunk[std::size_t(i - at)] = 0;
         crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), uInt(read));
         at += read;
     }
     return at == file.size() ? std::optional<quint32>(quint32(crc)) : std::nullopt;
+}
+
+// The CRC-32 of the file with the seal field counted as zero.
+std::optional<quint32> contentCrc(QFile& file)
+{
+    return crcOf(file, kSealAt, kSealAt + kSealSize);
 }
 
 std::optional<quint32> storedSeal(QFile& file)
@@ -80,6 +86,11 @@ bool sealHolds(const QString& path)
     if (!seal || *seal == 0)
         return false;
     return contentCrc(file) == seal;
+}
+
+std::optional<quint32> fileCrc(QFile& file)
+{
+    return crcOf(file, 0, 0);
 }
 
 }  // namespace db

@@ -6,6 +6,11 @@
 // the header), a damaged page or a file cut short breaks the seal.
 
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class QFile;
 
 namespace db {
 
@@ -15,5 +20,9 @@ void sealFile(const QString& path);
 // Whether the file carries a seal that matches its bytes; false for an unsealed, changed or
 // unreadable file.
 bool sealHolds(const QString& path);
+
+// The CRC-32 of every byte of the open file, read from its start; nullopt when it cannot be
+// read whole or is too short to be a database.
+std::optional<quint32> fileCrc(QFile& file);
 
 }  // namespace db

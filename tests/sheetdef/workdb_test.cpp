@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -220,6 +221,53 @@ TEST_F(IntactFileCheck, AFileDamagedAfterItWasFoundSoundIsRefused)
     ASSERT_TRUE(IsIntactDatabaseFile(path));
     damageMiddlePage(path);
     EXPECT_FALSE(IsIntactDatabaseFile(path));
+}
+
+// A file whose bytes are those found sound before (a new time stamp, a copy put back under its
+// name) is known sound from their CRC-32, without the engine's read of every page; a file with
+// any byte changed is read whole again, and refused when damaged.
+TEST_F(IntactFileCheck, AFileWithTheBytesFoundSoundIsKnownByThemWithoutAPageRead)
+{
+    int pageReads = 0;
+    SetFileCheckOpenedHook([&pageReads](const QString&) { ++pageReads; });
+    struct HookRemoved {
+        ~HookRemoved() { SetFileCheckOpenedHook({}); }
+    } removed;
+    ASSERT_TRUE(IsIntactDatabaseFile(path));
+    ASSERT_EQ(pageReads, 1);
+    const QByteArray soundBytes = bytesOf(path);
+
+    // Each change on top of the one before.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int pageReads;
+        bool sound;
+    } changes[] = {
+        {"a new time stamp", [this] { setModified(path, QDateTime::currentDateTime().addSecs(60)); }, 0, true},
+        {"a copy put back under its name", [&] {
+             const QString copy = pathOf("copy.dpl");
+             QFile file(copy);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(soundBytes);
+             file.close();
+             ASSERT_TRUE(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0);
+         }, 0, true},
+        {"the same bytes with a commit's journal beside them",
+         [this] { QFile(path + "-journal").open(QIODevice::WriteOnly); }, 1, true},
+        {"written by another program", [this] { db::Database::open(path)->execute("DELETE * FROM file_info"); }, 1,
+         true},
+        {"a damaged page", [this] { damageMiddlePage(path); }, 1, false},
+    };
+    for (const auto& [change, apply, reads, sound] : changes) {
+        SCOPED_TRACE(change);
+        pageReads = 0;
+        apply();
+        ASSERT_FALSE(IsAsLeftSound(path));
+        EXPECT_EQ(IsIntactDatabaseFile(path), sound);
+        EXPECT_EQ(pageReads, reads);
+        EXPECT_EQ(IsAsLeftSound(path), sound);
+    }
 }
 
 TEST_F(IntactFileCheck, TheFileTheProgramClosesIsKnownSoundOnlyWhenItIs)
