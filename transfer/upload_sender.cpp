@@ -176,7 +176,9 @@ Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
 }
 
 // What the line brings within `ms` outside any wait (a pause, a settle); `heard` is false when
-// it stayed quiet. A frame the system announces on a serial line is read as it comes.
+// it stayed quiet. A frame the system announces on a serial line is read as it comes. The
+// mandated pause ends on time: a wait of the event loop alone would end up to a millisecond or
+// two late, which hundreds of messages add up.
 struct Listened {
     bool heard = false;
     Heard what;
@@ -187,7 +189,7 @@ Listened listen(int ms, const TLinkMessage& message, LanUploadAnswers& lanAnswer
     LinkController& link = *LinkController::current();
     if (gtComm.LinkKind == kLinkLan) {
         const int before = lanAnswers.arrivals();
-        waitUntil([&] { return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout(); }, ms);
+        pauseUnless([&] { return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout(); }, ms);
         // What reached the socket before the time was up came in it.
         if (lanAnswers.arrivals() == before && LanSocketOpen())
             link.cltSocket.waitForReadyRead(0);
@@ -201,7 +203,7 @@ Listened listen(int ms, const TLinkMessage& message, LanUploadAnswers& lanAnswer
         return {};
     }
     QSerialPort& port = link.sioSocket;
-    waitUntil([&port] { return !port.isOpen() || port.bytesAvailable() > 0; }, ms);
+    pauseUnless([&port] { return !port.isOpen() || port.bytesAvailable() > 0; }, ms);
     if (port.isOpen() && port.bytesAvailable() == 0)
         port.waitForReadyRead(0);
     if (!port.isOpen())

@@ -95,6 +95,22 @@ TEST_F(WaitTest, APauseIsNeverShorterThanAsked)
     }
 }
 
+// A pause that listens to the line ends at what it hears; one that hears nothing is the whole
+// pause, as pause() would make it.
+TEST_F(WaitTest, PauseUnlessEndsAtTheEventThatSetsItsConditionOrLastsTheWholePause)
+{
+    bool heard = false;
+    QTimer::singleShot(5, [&] { heard = true; });
+    EXPECT_TRUE(pauseUnless([&] { return heard; }, 10000));
+
+    for (const int ms : {20, 3, 1}) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(pauseUnless([] { return false; }, ms));
+        EXPECT_GE(clock.nsecsElapsed(), qint64(ms) * 1'000'000) << ms;
+    }
+}
+
 TEST_F(WaitTest, ZeroPauseStillProcessesPendingEvents)
 {
     bool ran = false;
