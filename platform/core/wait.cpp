@@ -114,15 +114,24 @@ void pause(int ms)
     pauseFor(std::chrono::milliseconds(timing::scaled(ms)), never);
 }
 
-void pauseSince(const QElapsedTimer& since, int ms)
+namespace {
+
+std::chrono::nanoseconds leftSince(const QElapsedTimer& since, int ms)
 {
     const std::chrono::nanoseconds passed(since.isValid() ? since.nsecsElapsed() : 0);
-    pauseFor(std::max(std::chrono::nanoseconds(0), std::chrono::milliseconds(timing::scaled(ms)) - passed), never);
+    return std::max(std::chrono::nanoseconds(0), std::chrono::milliseconds(timing::scaled(ms)) - passed);
 }
 
-bool pauseUnless(const std::function<bool()>& done, int ms)
+} // namespace
+
+void pauseSince(const QElapsedTimer& since, int ms)
 {
-    return pauseFor(std::chrono::milliseconds(timing::scaled(ms)), done);
+    pauseFor(leftSince(since, ms), never);
+}
+
+bool pauseUnless(const std::function<bool()>& done, int ms, const QElapsedTimer& since)
+{
+    return pauseFor(leftSince(since, ms), done);
 }
 
 void yieldOnce()

@@ -103,11 +103,18 @@ TEST_F(WaitTest, PauseUnlessEndsAtTheEventThatSetsItsConditionOrLastsTheWholePau
     QTimer::singleShot(5, [&] { heard = true; });
     EXPECT_TRUE(pauseUnless([&] { return heard; }, 10000));
 
-    for (const int ms : {20, 3, 1}) {
+    // Counted from now, or from `since` (the answer) when given.
+    const std::pair<int, int> cases[] = {{20, -1}, {3, -1}, {1, -1}, {20, 8}, {20, 25}};
+    for (const auto& [ms, passedMs] : cases) {
+        QElapsedTimer since;
+        since.start();
+        while (passedMs >= 0 && since.elapsed() < passedMs) {
+        }
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(pauseUnless([] { return false; }, ms));
-        EXPECT_GE(clock.nsecsElapsed(), qint64(ms) * 1'000'000) << ms;
+        EXPECT_FALSE(pauseUnless([] { return false; }, ms, passedMs < 0 ? QElapsedTimer() : since));
+        const qint64 lengthNs = passedMs < 0 ? clock.nsecsElapsed() : since.nsecsElapsed();
+        EXPECT_GE(lengthNs, qint64(ms) * 1'000'000) << ms << " " << passedMs;
     }
 }
 
