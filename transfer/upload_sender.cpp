@@ -175,19 +175,21 @@ Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
     return readSerialAnswer(message, false);
 }
 
-// What the line brings within `ms` outside any wait (a pause, a settle); `heard` is false when
-// it stayed quiet. A frame the system announces on a serial line is read as it comes.
+// What the line brings within `ms` (from `since` when valid) outside any wait (a pause, a
+// settle); `heard` is false when it stayed quiet. A frame the system announces on a serial line
+// is read as it comes. The mandated pause ends on time: a wait of the event loop alone would end
+// up to a millisecond or two late, which hundreds of messages add up.
 struct Listened {
     bool heard = false;
     Heard what;
 };
 
-Listened listen(int ms, const TLinkMessage& message, LanUploadAnswers& lanAnswers)
+Listened listen(int ms, const QElapsedTimer& since, const TLinkMessage& message, LanUploadAnswers& lanAnswers)
 {
     LinkController& link = *LinkController::current();
     if (gtComm.LinkKind == kLinkLan) {
         const int before = lanAnswers.arrivals();
-        waitUntil([&] { return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout(); }, ms);
+        pauseUnless([&] { return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout(); }, ms, since);
         // What reached the socket before the time was up came in it.
         if (lanAnswers.arrivals() == before && LanSocketOpen())
             link.cltSocket.waitForReadyRead(0);
@@ -201,7 +203,7 @@ Listened listen(int ms, const TLinkMessage& message, LanUploadAnswers& lanAnswer
         return {};
     }
     QSerialPort& port = link.sioSocket;
-    waitUntil([&port] { return !port.isOpen() || port.bytesAvailable() > 0; }, ms);
+    pauseUnless([&port] { return !port.isOpen() || port.bytesAvailable() > 0; }, ms, since);
     if (port.isOpen() && port.bytesAvailable() == 0)
         port.waitForReadyRead(0);
     if (!port.isOpen())
@@ -322,6 +324,9 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
     // A message and its tries are one exchange of the session, until it is acknowledged or the
     // upload ends (its failure told).
     std::optional<SessionExchange> exchange;
+    // The pause after a message counts from its answer: what the program does after it (ending
+    // the exchange, building the next message) is part of the pause.
+    QElapsedTimer answered;
     while (machine.phase() != UploadMachine::Phase::Done) {
         const int i = machine.message();
         const TLinkMessage message = buildMessage(msgId, kind, i + 1, parts[std::size_t(i)]);
@@ -332,6 +337,7 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
                 exchange.emplace();
             const int silences = SerialStepTimeouts();
             const Heard heard = sendAndAwait(message, lanAnswers);
+            answered.start();
             heldByAnotherPc = feedUnasked(machine, unasked, message) || heldByAnotherPc || heard.noticed;
             feed(machine, heard, true);
             if (machine.phase() == UploadMachine::Phase::Pausing) {
@@ -345,7 +351,8 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
         case UploadMachine::Phase::Pausing:
         case UploadMachine::Phase::Settling: {
             const bool pausing = machine.phase() == UploadMachine::Phase::Pausing;
-            const Listened listened = listen(pausing ? UPLOAD_PAUSE : UPLOAD_SETTLE, message, lanAnswers);
+            const Listened listened =
+                listen(pausing ? UPLOAD_PAUSE : UPLOAD_SETTLE, pausing ? answered : QElapsedTimer(), message, lanAnswers);
             heldByAnotherPc = heldByAnotherPc || listened.what.noticed;
             if (listened.heard)
                 feed(machine, listened.what, false);

@@ -82,32 +82,56 @@ namespace {
 
 // A pause runs the event loop but for its last milliseconds: the loop's timers count whole
 // milliseconds and wake late by up to one more, and a sleep by a tenth of one, which a run of
-// hundreds of mandated pauses adds up. It sleeps them, and spins the last fraction.
-void pauseFor(std::chrono::nanoseconds length)
+// hundreds of mandated pauses adds up. It sleeps them, and spins the last fraction. It ends
+// early once done() holds; what comes in the slept milliseconds waits for the caller's look.
+bool pauseFor(std::chrono::nanoseconds length, const std::function<bool()>& done)
 {
     constexpr std::chrono::milliseconds kSlept{2};
     constexpr std::chrono::microseconds kSpun{200};
     const QDeadlineTimer end(length, Qt::PreciseTimer);
     yieldOnce();
-    if (length > kSlept)
-        waitAtMost([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(length - kSlept).count());
+    if (done())
+        return true;
+    if (length > kSlept
+        && waitAtMost(done, std::chrono::duration_cast<std::chrono::milliseconds>(length - kSlept).count()))
+        return true;
     if (const std::chrono::nanoseconds left = end.remainingTimeAsDuration(); left > kSpun)
         std::this_thread::sleep_for(left - kSpun);
     while (!end.hasExpired())
         std::this_thread::yield();
+    return done();
+}
+
+bool never()
+{
+    return false;
 }
 
 } // namespace
 
 void pause(int ms)
 {
-    pauseFor(std::chrono::milliseconds(timing::scaled(ms)));
+    pauseFor(std::chrono::milliseconds(timing::scaled(ms)), never);
 }
+
+namespace {
+
+std::chrono::nanoseconds leftSince(const QElapsedTimer& since, int ms)
+{
+    const std::chrono::nanoseconds passed(since.isValid() ? since.nsecsElapsed() : 0);
+    return std::max(std::chrono::nanoseconds(0), std::chrono::milliseconds(timing::scaled(ms)) - passed);
+}
+
+} // namespace
 
 void pauseSince(const QElapsedTimer& since, int ms)
 {
-    const std::chrono::nanoseconds passed(since.isValid() ? since.nsecsElapsed() : 0);
-    pauseFor(std::max(std::chrono::nanoseconds(0), std::chrono::milliseconds(timing::scaled(ms)) - passed));
+    pauseFor(leftSince(since, ms), never);
+}
+
+bool pauseUnless(const std::function<bool()>& done, int ms, const QElapsedTimer& since)
+{
+    return pauseFor(leftSince(since, ms), done);
 }
 
 void yieldOnce()

@@ -31,6 +31,12 @@ void pause(int ms);
 // (storing a reply) takes its place in the pause. An invalid `since` waits the whole pause.
 void pauseSince(const QElapsedTimer& since, int ms);
 
+// The pause of pause() (of pauseSince() when `since` is valid), as exact, that ends early once
+// done() holds: a pause in which the line is listened to. done() is looked at as events come;
+// what comes in the pause's last milliseconds (slept, not looked at) waits for the caller's own
+// look after it. Returns done().
+bool pauseUnless(const std::function<bool()>& done, int ms, const QElapsedTimer& since = QElapsedTimer());
+
 // Processes the pending events once, from inside a running routine.
 void yieldOnce();
 

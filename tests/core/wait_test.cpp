@@ -95,6 +95,29 @@ TEST_F(WaitTest, APauseIsNeverShorterThanAsked)
     }
 }
 
+// A pause that listens to the line ends at what it hears; one that hears nothing is the whole
+// pause, as pause() would make it.
+TEST_F(WaitTest, PauseUnlessEndsAtTheEventThatSetsItsConditionOrLastsTheWholePause)
+{
+    bool heard = false;
+    QTimer::singleShot(5, [&] { heard = true; });
+    EXPECT_TRUE(pauseUnless([&] { return heard; }, 10000));
+
+    // Counted from now, or from `since` (the answer) when given.
+    const std::pair<int, int> cases[] = {{20, -1}, {3, -1}, {1, -1}, {20, 8}, {20, 25}};
+    for (const auto& [ms, passedMs] : cases) {
+        QElapsedTimer since;
+        since.start();
+        while (passedMs >= 0 && since.elapsed() < passedMs) {
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(pauseUnless([] { return false; }, ms, passedMs < 0 ? QElapsedTimer() : since));
+        const qint64 lengthNs = passedMs < 0 ? clock.nsecsElapsed() : since.nsecsElapsed();
+        EXPECT_GE(lengthNs, qint64(ms) * 1'000'000) << ms << " " << passedMs;
+    }
+}
+
 TEST_F(WaitTest, ZeroPauseStillProcessesPendingEvents)
 {
     bool ran = false;

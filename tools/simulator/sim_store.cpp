@@ -160,15 +160,15 @@ void Store::setReplyData(int msgId, const QByteArray& data)
     rs->update();
 }
 
+// One statement: a recordset over the whole table would read every upload kept so far before
+// the system could acknowledge the next message.
 void Store::recordUpload(int msgId, std::uint8_t kind, int sequence, const QByteArray& data)
 {
-    auto rs = db_->openRecordset(QStringLiteral("SELECT * FROM sim_upload"));
-    rs->addNew();
-    rs->setField(QStringLiteral("msg_id"), msgId);
-    rs->setField(QStringLiteral("kind"), int(kind));
-    rs->setField(QStringLiteral("sequence"), sequence);
-    rs->setField(QStringLiteral("data"), QString::fromLatin1(data.toHex()));
-    rs->update();
+    db_->execute(QStringLiteral("INSERT INTO sim_upload (msg_id, kind, sequence, data) VALUES (%1, %2, %3, %4)")
+                     .arg(msgId)
+                     .arg(int(kind))
+                     .arg(sequence)
+                     .arg(db::quote(QString::fromLatin1(data.toHex()))));
 }
 
 int Store::uploadCount(int msgId) const
