@@ -90,7 +90,8 @@ StopCause exchangeStop(std::uint8_t outcome)
     case LINK_LOST:
     case LINK_FAILED:
     case LINK_LOGGED_OUT:
-    case LINK_NOT_STORED: return {false, outcome};
+    case LINK_NOT_STORED:
+    case LINK_NOT_READ: return {false, outcome};
     // A notice and the system's logout together: the logout is told.
     case LINK_OTHER_USER: return {false, SessionLoggedOutBySystem() ? LINK_LOGGED_OUT : LINK_OTHER_USER};
     default: return {};
@@ -233,7 +234,7 @@ QString positionTitle(frmLoad& window, std::size_t position)
 // After a stop: a dead link or a system that ended the session leaves the program off-line.
 void endSessionAfter(StopCause cause, bool noticeToo)
 {
-    const bool linkGoesOn = (cause.canceled || cause.is(LINK_NOT_STORED)) && !noticeToo;
+    const bool linkGoesOn = (cause.canceled || cause.is(LINK_NOT_STORED) || cause.is(LINK_NOT_READ)) && !noticeToo;
     if (!linkGoesOn && gbOnLine == -1)
         DropSession();
 }

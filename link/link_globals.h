@@ -20,6 +20,7 @@ enum LinkStates : std::uint8_t {
     LINK_OTHER_USER = 7,
     LINK_NOT_STORED = 8,   // the reply arrived whole but the database did not take it
     LINK_UNANSWERED = 9,   // a serial request met silence: the system announced no reply at all
+    LINK_NOT_READ = 10,    // the table of an upload could not be read from the file: nothing went
 };
 
 constexpr int LINK_TRIES = 10;

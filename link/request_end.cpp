@@ -42,6 +42,7 @@ const EndRow kEnds[] = {
     {LINK_LOST, [](ExchangeKind) { return twoLines(kTextLinkLost, kTextCheckTheLink); }, kTitleLinkLost,
      dialogs::Exclamation},
     {LINK_NOT_STORED, [](ExchangeKind) { return text(ReplyNotStoredText()); }, kKindsTitle, dialogs::Critical},
+    {LINK_NOT_READ, [](ExchangeKind) { return text(kTextUploadNotRead); }, kKindsTitle, dialogs::Critical},
 };
 
 // A serial request whose last attempt met silence is told as a request without a valid reply.

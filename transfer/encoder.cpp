@@ -1,6 +1,8 @@
 #include "transfer/encoder.h"
 
 #include "link/link_controller.h"
+#include "link/request_end.h"
+#include "link/session_events.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "shellstate/shell_globals.h"
@@ -56,16 +58,25 @@ QString UploadQuery(std::int16_t table, int groupIndex)
     }
 }
 
-std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId)
+namespace {
+
+// What the encoding of a table came to: its map row when there is something to send; none,
+// unreadable, when the file did not give the table (a table it lacks, a read that failed).
+struct EncodedTable {
+    std::optional<MessageMap> map;
+    bool unreadable = false;
+};
+
+EncodedTable encodeTable(std::int16_t msgId)
 {
     const std::optional<MessageMap> map = FindMessageMap(msgId);
     if (!map || map->recordSize < 1 || map->recordSize > kLargestRecord || !gdbWork)
-        return std::nullopt;
+        return {};
     try {
         gsSql = UploadQuery(map->table, activeGroupIndex());
         auto rows = gdbWork->openRecordset(gsSql);
         if (rows->eof())
-            return std::nullopt;
+            return {};
         rows->moveLast();
         const int records = rows->recordCount();
         rows->moveFirst();
@@ -76,17 +87,32 @@ std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId)
         int position = 0;
         for (; !rows->eof(); rows->moveNext())
             position = EncodeRecord(*map, record, gaUploadData, position, context);
-        return map;
+        return {map};
     } catch (const std::exception&) {
-        return std::nullopt;
+        return {std::nullopt, true};
     }
+}
+
+} // namespace
+
+std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId)
+{
+    return encodeTable(msgId).map;
 }
 
 std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
 {
     showUploadProgress(msgId);
-    const std::optional<MessageMap> map = EncodeMessageTable(msgId);
-    const std::uint8_t outcome = map ? SendUploadMessages(msgId, kind, std::uint8_t(map->recordSize)) : std::uint8_t(LINK_OK);
+    const EncodedTable table = encodeTable(msgId);
+    std::uint8_t outcome = LINK_OK;
+    if (table.map) {
+        outcome = SendUploadMessages(msgId, kind, std::uint8_t(table.map->recordSize));
+    } else if (table.unreadable) {
+        // Nothing went: a bulk run names the table and the cause in its own box.
+        outcome = LINK_NOT_READ;
+        if (!RunTellsTheSession::active())
+            TellEnd(outcome, ExchangeKind::Upload);
+    }
     // A bulk run shows its own window and keeps the main window disabled until it ends.
     if (gnTransferMode == 0)
         hideProgress();

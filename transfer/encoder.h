@@ -10,12 +10,13 @@
 // Encodes the table of msgId and sends it with the given kind (KIND_UPLOAD_SHEET for one
 // saved sheet, KIND_UPLOAD_FIRST / MIDDLE / LAST in a bulk upload). Nothing is sent for a
 // message without an applicable map row or for an empty table (LINK_OK: nothing had to go).
-// Returns the outcome of the send (a link state). Shows the progress window when no bulk
-// transfer runs.
+// A table the file does not give (one it lacks, a read that failed) sends nothing and ends
+// LINK_NOT_READ, told unless a bulk run tells it. Returns the outcome of the
+// send (a link state). Shows the progress window when no bulk transfer runs.
 std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
 
 // Fills gaUploadData and gnUploadLength with the table of msgId. The map row used, or nullopt
-// when there is nothing to send.
+// when there is nothing to send or the table cannot be read.
 std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId);
 
 // The query that reads a table for upload, in the order the system expects its records.

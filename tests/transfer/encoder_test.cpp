@@ -4,7 +4,9 @@
 
 #include "core/dialogs.h"
 #include "link/link_globals.h"
+#include "link/request_end.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 #include "transfer/encoder.h"
 #include "transfer/transfer_globals.h"
 
@@ -57,6 +59,19 @@ TEST_F(Encoder, AnEmptyTableOrAMessageWithoutARowSendsNothing)
     addWorkRow(kTable, {1});
     EXPECT_EQ(EncodeMmcTableForUpload(kMsg + 1, 0xF1), LINK_OK) << "no applicable row: not sent";
     EXPECT_TRUE(noPrompts.prompts().empty());
+}
+
+// A table the upload cannot read from the file is no table with nothing to send: the upload
+// fails, told, and nothing goes. (A value a field cannot carry leaves that field's bytes.)
+TEST_F(Encoder, ATableTheFileLacksFailsTheUploadWithItsBox)
+{
+    addMapRow(kMsg, 9002, 1, 1, {1});
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    EXPECT_EQ(EncodeMmcTableForUpload(kMsg, 0xF1), LINK_NOT_READ);
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, LoadTitleString(kTextUploadNotRead));
+    EXPECT_EQ(user.prompts()[0].title, LoadTitleString(kTextUploadFailedTitle));
 }
 
 TEST_F(Encoder, WidthTextsArePaddedAndNullsGoOutAsSpaces)

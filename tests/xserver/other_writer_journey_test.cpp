@@ -76,7 +76,22 @@ protected:
         return waitUntil([] { return !QApplication::activeModalWidget(); }) && waitUntilShownOnScreen(&sheet);
     }
 
+    // MMC 104 of the fixture file opened by keys, with the rows of ports 1 and 18.
+    void openNamesSheet()
+    {
+        startOnXFixture();
+        sheet_ = openSheetWithReturn(104);
+        ASSERT_NE(sheet_, nullptr);
+        port1_ = rowOfPort(*sheet_, "1");
+        port18_ = rowOfPort(*sheet_, "18");
+        ASSERT_GT(port1_, 0);
+        ASSERT_GT(port18_, 0);
+    }
+
     std::vector<QString> asked_;
+    frmChild* sheet_ = nullptr;
+    int port1_ = 0;
+    int port18_ = 0;
 };
 
 class AnswerJourney : public OtherWriterJourney, public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
@@ -84,35 +99,29 @@ class AnswerJourney : public OtherWriterJourney, public ::testing::WithParamInte
 TEST_P(AnswerJourney, ASaveOverAnotherProgramsCommitAsksAndDoesWhatTheAnswerSays)
 {
     const bool saveOver = GetParam() == QMessageBox::Yes;
-    startOnXFixture();
-    frmChild* sheet = openSheetWithReturn(104);
-    ASSERT_NE(sheet, nullptr);
-    const int port1 = rowOfPort(*sheet, "1");
-    const int port18 = rowOfPort(*sheet, "18");
-    ASSERT_GT(port1, 0);
-    ASSERT_GT(port18, 0);
-    ASSERT_EQ(cell(*sheet, port18, kNameCol), "Reception");
-    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port1, kNameCol, "Desk")) << whereTheKeysGo();
+    ASSERT_NO_FATAL_FAILURE(openNamesSheet());
+    ASSERT_EQ(cell(*sheet_, port18_, kNameCol), "Reception");
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet_, port1_, kNameCol, "Desk")) << whereTheKeysGo();
 
     commitByAnotherProgram("UPDATE [104] SET name = 'Front' WHERE port_no = 18");
     answerNextBox(GetParam());
-    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    ASSERT_TRUE(saveByKeys(*sheet_)) << whereTheKeysGo();
     screenshotOfScreen(saveOver ? "other_writer_saved_over" : "other_writer_file_shown");
     ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)});
-    EXPECT_EQ(sheet->Modified(), 0);
+    EXPECT_EQ(sheet_->Modified(), 0);
     if (saveOver) {
         EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"1", "Desk"}, {"18", "Reception"}}));
     } else {
         EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"18", "Front"}})) << "No wrote the sheet";
-        EXPECT_EQ(cell(*sheet, port18, kNameCol), "Front") << "the sheet does not show the file";
-        EXPECT_EQ(cell(*sheet, port1, kNameCol), "") << "the discarded name is still shown";
+        EXPECT_EQ(cell(*sheet_, port18_, kNameCol), "Front") << "the sheet does not show the file";
+        EXPECT_EQ(cell(*sheet_, port1_, kNameCol), "") << "the discarded name is still shown";
     }
 
     // The sheet's own save, or the fill that showed the file, is what the next save is checked
     // against: it asks nothing.
-    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port1, kNameCol, "Hall")) << whereTheKeysGo();
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet_, port1_, kNameCol, "Hall")) << whereTheKeysGo();
     answerNextBox(QMessageBox::No);
-    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    ASSERT_TRUE(saveByKeys(*sheet_)) << whereTheKeysGo();
     EXPECT_EQ(asked_.size(), 1u) << "the second save asked: " << asked_.back().toStdString();
     EXPECT_EQ(recordsOfSavedFile(kNames),
               (std::vector<QStringList>{{"1", "Hall"}, {"18", saveOver ? "Reception" : "Front"}}));
@@ -179,31 +188,25 @@ TEST_F(TwoCopiesJourney, ASaveAfterTheOtherCopysSaveAsksAndNoShowsItsName)
         runTheOtherCopy();
         return;
     }
-    startOnXFixture();
-    frmChild* sheet = openSheetWithReturn(104);
-    ASSERT_NE(sheet, nullptr);
-    const int port1 = rowOfPort(*sheet, "1");
-    const int port18 = rowOfPort(*sheet, "18");
-    ASSERT_GT(port1, 0);
-    ASSERT_GT(port18, 0);
-    ASSERT_TRUE(typeIntoCellByKeys(*sheet, port1, kNameCol, "Desk")) << whereTheKeysGo();
+    ASSERT_NO_FATAL_FAILURE(openNamesSheet());
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet_, port1_, kNameCol, "Desk")) << whereTheKeysGo();
 
     const std::string otherCopy = runOtherCopyOn(fixturePath_);
     ASSERT_EQ(otherCopy, "");
     ASSERT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}}));
     // Back to this copy's sheet with a click, as the technician comes back to it.
-    grid::GridView& view = *sheet->grdFormView();
-    clickAt(view.viewport(), view.cellRect(port1, kNameCol).center());
-    ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow() && sheet->grdForm().Row() == port1; })) << whereTheKeysGo();
+    grid::GridView& view = *sheet_->grdFormView();
+    clickAt(view.viewport(), view.cellRect(port1_, kNameCol).center());
+    ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow() && sheet_->grdForm().Row() == port1_; })) << whereTheKeysGo();
 
     answerNextBox(QMessageBox::No);
-    ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+    ASSERT_TRUE(saveByKeys(*sheet_)) << whereTheKeysGo();
     screenshotOfScreen(QStringLiteral("two_copies_file_shown"));
     ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)});
     EXPECT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}})) << "No wrote the sheet";
-    EXPECT_EQ(cell(*sheet, port18, kNameCol), "Front") << "the sheet does not show the other copy's name";
-    EXPECT_EQ(cell(*sheet, port1, kNameCol), "");
-    EXPECT_EQ(sheet->Modified(), 0);
+    EXPECT_EQ(cell(*sheet_, port18_, kNameCol), "Front") << "the sheet does not show the other copy's name";
+    EXPECT_EQ(cell(*sheet_, port1_, kNameCol), "");
+    EXPECT_EQ(sheet_->Modified(), 0);
 }
 
 TEST_F(OtherWriterJourney, ANumberTypedBesideNoDestinationIsRefusedUntilItIsErased)

@@ -38,7 +38,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -117,6 +119,25 @@ protected:
     {
         step_ = next;
         QTimer::singleShot(0, qApp, std::move(step));
+    }
+
+    // Alt+F opens the File menu and a click runs its item `index`; `poll` looks at the screen at
+    // every turn of the event loop until `done`. Empty once done, else what went wrong.
+    std::string runFileMenuItem(derEdevud& main, int index, const std::function<void()>& poll,
+                                const std::function<bool()>& done)
+    {
+        QMenu& fileMenu = *main.mnuMain[0];
+        key('f', {xkey::kAlt});
+        if (!waitUntil([&] { return fileMenu.isVisible(); }))
+            return "Alt+F opened no menu: " + whereTheKeysGo();
+        QTimer steps;
+        steps.setInterval(1);
+        QObject::connect(&steps, &QTimer::timeout, poll);
+        steps.start();
+        clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[index]).center());
+        const bool ended = waitUntil(done);
+        steps.stop();
+        return ended ? std::string() : "it did not end at step " + std::to_string(int(step_)) + ": " + whereTheKeysGo();
     }
 
     // Every box is answered by a key once it is the active window: a question (the file dialog's
@@ -255,17 +276,9 @@ TEST_P(PrintTargetJourney, TheTargetTypedIsRefusedWithItsBoxAndTheProgramGoesOn)
     ASSERT_FALSE(openFileBefore.isEmpty());
     ASSERT_FALSE(definitionsBefore.isEmpty());
 
-    QMenu& fileMenu = *main.mnuMain[0];
-    key('f', {xkey::kAlt});
-    ASSERT_TRUE(waitUntil([&] { return fileMenu.isVisible(); })) << "Alt+F opened no menu: " << whereTheKeysGo();
-    QTimer steps;
-    steps.setInterval(1);
-    QObject::connect(&steps, &QTimer::timeout, [&] { poll(target); });
-    steps.start();
-    clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[kMenuPrintIndex]).center());
-    const bool closed = waitUntil([&] { return step_ == Step::Closing && !QApplication::activeModalWidget(); });
-    steps.stop();
-    ASSERT_TRUE(closed) << "the print window did not end at step " << int(step_) << ": " << whereTheKeysGo();
+    ASSERT_EQ(runFileMenuItem(main, kMenuPrintIndex, [&] { poll(target); },
+                              [&] { return step_ == Step::Closing && !QApplication::activeModalWidget(); }),
+              "");
 
     expectRefusedWith(target.refusal, QLatin1String(target.typed), kPrintTitle);
     EXPECT_EQ(pathAfter_, pathBefore_) << "the refused name became the target";
@@ -333,20 +346,14 @@ TEST_P(NewFileTargetJourney, TheProgramsFileTypedAsTheNewFileIsRefusedAndTheProg
     ASSERT_FALSE(definitionsBefore.isEmpty());
     ASSERT_FALSE(targetBefore.isEmpty());
 
-    QMenu& fileMenu = *main.mnuMain[0];
-    key('f', {xkey::kAlt});
-    ASSERT_TRUE(waitUntil([&] { return fileMenu.isVisible(); })) << "Alt+F opened no menu: " << whereTheKeysGo();
-    QTimer steps;
-    steps.setInterval(1);
-    QObject::connect(&steps, &QTimer::timeout, [&] { poll(QString::fromLatin1(target.typed)); });
-    steps.start();
     step_ = Step::TypeName;
-    clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[kMenuNewIndex]).center());
-    const bool back = waitUntil([&] {
-        return step_ == Step::Refused && !boxes_.empty() && !QApplication::activeModalWidget() && main.isActiveWindow();
-    });
-    steps.stop();
-    ASSERT_TRUE(back) << "File / New did not end back in the main window: " << whereTheKeysGo();
+    ASSERT_EQ(runFileMenuItem(main, kMenuNewIndex, [&] { poll(QString::fromLatin1(target.typed)); },
+                              [&] {
+                                  return step_ == Step::Refused && !boxes_.empty() && !QApplication::activeModalWidget()
+                                         && main.isActiveWindow();
+                              }),
+              "")
+        << "File / New did not end back in the main window";
 
     expectRefusedWith(target.refusal, QFileInfo(typed).fileName(), 0);
     EXPECT_EQ(digestOf(definitions), definitionsBefore);
@@ -445,17 +452,9 @@ TEST_F(PrintFolderJourney, AFolderEnteredByItsNameKeepsTheTypeBoxInSightAndTheNa
     QFile earlier(pathOf("DB_USER/earlier.txt"));
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.close();
-    QMenu& fileMenu = *main.mnuMain[0];
-    key('f', {xkey::kAlt});
-    ASSERT_TRUE(waitUntil([&] { return fileMenu.isVisible(); })) << "Alt+F opened no menu: " << whereTheKeysGo();
-    QTimer steps;
-    steps.setInterval(1);
-    QObject::connect(&steps, &QTimer::timeout, [&] { poll(); });
-    steps.start();
-    clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[kMenuPrintIndex]).center());
-    const bool closed = waitUntil([&] { return step_ == Step::Closed && !QApplication::activeModalWidget(); });
-    steps.stop();
-    ASSERT_TRUE(closed) << "the print window did not end at step " << int(step_) << ": " << whereTheKeysGo();
+    ASSERT_EQ(runFileMenuItem(main, kMenuPrintIndex, [&] { poll(); },
+                              [&] { return step_ == Step::Closed && !QApplication::activeModalWidget(); }),
+              "");
 
     ASSERT_TRUE(entered_) << "the dialog did not show the folder typed";
     EXPECT_EQ(nameAfter_, QString()) << "the folder's name stays as the file's name";
