@@ -16,8 +16,9 @@
 //                           the same sheet opened again next;
 //   FileOpen/<file>         File / Open of the 640-port configuration file from the file dialog's
 //                           answer to the passcode window's last drawing, and from its OK to the
-//                           tree's: the file as this program found or left it (`clean`) and changed
-//                           outside the program since (`touched`, its time stamp newer); two
+//                           tree's: the file as this program found or left it (`clean`), changed
+//                           outside the program since in its time stamp only (`touched`) or in its
+//                           bytes (`rewritten`, a record written again by another handle); two
 //                           copies are opened by turns, so that the file opened is never the one open;
 //   Memory/640ports         the resident memory of the program started afresh (a child process):
 //                           before File / Open, after its read-ahead, with ten sheets open;
@@ -484,14 +485,19 @@ private:
     PaintWatch& paints_;
 };
 
-Span fileOpen(bool touched)
+enum class OutsideChange { None, TimeStamp, Bytes };
+
+Span fileOpen(OutsideChange change)
 {
     OpenConfiguration& opened = shownConfiguration();
     const QString path = gdbWork->path() == opened.path ? opened.twin : opened.path;
-    if (touched) {
+    if (change == OutsideChange::TimeStamp) {
         QFile file(path);
         file.open(QIODevice::ReadWrite);
         file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    } else if (change == OutsideChange::Bytes) {
+        // A commit rewrites the page and the header's change counter: the bytes differ.
+        db::Database::open(path)->execute(QStringLiteral("UPDATE [724] SET rowid = rowid WHERE rowid = (SELECT min(rowid) FROM [724])"));
     }
     settle();
     opened.paints.forget();
@@ -505,10 +511,10 @@ Span fileOpen(bool touched)
     return answer.toPasscodeWindow + untilDrawn(answer.ok, [] { return false; });
 }
 
-void FileOpen(benchmark::State& state, bool touched)
+void FileOpen(benchmark::State& state, OutsideChange change)
 {
     for (auto _ : state)
-        report(state, fileOpen(touched));
+        report(state, fileOpen(change));
 }
 
 // The program waiting for the technician in its own event loop (not in a routine's wait).
@@ -592,7 +598,7 @@ void FirstAndLaterOpens(benchmark::State& state)
                   entries.end());
     OpenConfiguration& opened = shownConfiguration();
     for (auto _ : state) {
-        const Span open = fileOpen(false);
+        const Span open = fileOpen(OutsideChange::None);
         // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
         idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
         std::map<std::string, Span> first, later;
@@ -645,8 +651,9 @@ void registerAll()
             add("LaterSheetWindow/" + std::to_string(mmc), FirstSheetWindow, mmc, "later");
         }
     }
-    add("FileOpen/640ports/clean", FileOpen, false);
-    add("FileOpen/640ports/touched", FileOpen, true);
+    add("FileOpen/640ports/clean", FileOpen, OutsideChange::None);
+    add("FileOpen/640ports/touched", FileOpen, OutsideChange::TimeStamp);
+    add("FileOpen/640ports/rewritten", FileOpen, OutsideChange::Bytes);
     add("Memory/640ports", Memory);
     for (const auto& [entry, name] : sheetEntries())
         add("SheetWindow/" + name, SheetWindow, entry);
