@@ -67,8 +67,10 @@ bool OpenConversionLog(const TConversionLogHeader& header)
     CloseConversionLog();
     auto file = std::make_unique<WholeWriteTarget>();
     std::optional<std::int16_t> refusal;
-    if (!file->open(ConversionLogPath(), refusal))
+    if (!file->open(ConversionLogPath(), refusal)) {
+        TellNotWritten(ConversionLogPath(), refusal);
         return false;
+    }
     openLog() = std::move(file);
     ++gnConversionLogFile;
     WriteConversionLog(ruleLine());
@@ -85,11 +87,14 @@ void WriteConversionLog(const QString& text)
         openLog()->file().write(ansi::encode(text));
 }
 
-void CloseConversionLog()
+bool CloseConversionLog()
 {
-    if (openLog()) {
-        std::optional<std::int16_t> refusal;
-        openLog()->place(refusal);
-        openLog().reset();
-    }
+    const std::unique_ptr<WholeWriteTarget> log = std::move(openLog());
+    if (!log)
+        return true;
+    std::optional<std::int16_t> refusal;
+    if (log->place(refusal))
+        return true;
+    TellNotWritten(ConversionLogPath(), refusal);
+    return false;
 }

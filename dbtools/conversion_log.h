@@ -26,9 +26,10 @@ QString HeaderVersionText(std::int16_t version);
 
 // Starts the new log beside the log of the previous upgrade, which it replaces whole when
 // closed (a run killed before leaves the previous one), and writes the rule lines and the
-// header. False when the file cannot be made (the upgrade then runs without a log).
+// header. False, told, when the file cannot be made (the upgrade then runs without a log).
 bool OpenConversionLog(const TConversionLogHeader& header);
 // Appends raw text to the open log; nothing when no log is open.
 void WriteConversionLog(const QString& text);
-// Puts the log in the previous one's place.
-void CloseConversionLog();
+// Puts the log in the previous one's place. False, told, when it could not be written whole;
+// no temporary file of it is left.
+bool CloseConversionLog();

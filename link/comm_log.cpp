@@ -160,8 +160,10 @@ void StartCommLog()
     CommLog& log = commLog();
     auto file = std::make_unique<WholeWriteTarget>();
     std::optional<std::int16_t> refusal;
-    if (!file->open(CommLogPath(), refusal))
+    if (!file->open(CommLogPath(), refusal)) {
+        TellNotWritten(CommLogPath(), refusal);
         return;
+    }
     log.file = std::move(file);
     log.secretMessages = secretMessageIds();
     const QString rule(77, QLatin1Char('-'));
@@ -197,12 +199,14 @@ void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
         writeBytes(line);
 }
 
-void CloseCommLog()
+bool CloseCommLog()
 {
-    CommLog& log = commLog();
-    if (log.file) {
-        std::optional<std::int16_t> refusal;
-        log.file->place(refusal);
-        log.file.reset();
-    }
+    const std::unique_ptr<WholeWriteTarget> file = std::move(commLog().file);
+    if (!file)
+        return true;
+    std::optional<std::int16_t> refusal;
+    if (file->place(refusal))
+        return true;
+    TellNotWritten(CommLogPath(), refusal);
+    return false;
 }

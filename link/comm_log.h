@@ -18,12 +18,13 @@ QString CommLogPath();
 
 // Closes an earlier log; on a serial or modem link starts the new one with its header, beside
 // the earlier one, which it replaces whole when closed (a run killed before leaves the
-// earlier one).
+// earlier one). A log that cannot be made is told; the session goes on without one.
 void StartCommLog();
 // One entry: direction kLogSent (S) or any other value (R), then the bytes in hex.
 void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count);
-// Puts the log in the earlier one's place.
-void CloseCommLog();
+// Puts the log in the earlier one's place. False, told, when it could not be written whole;
+// no temporary file of it is left.
+bool CloseCommLog();
 
 // The clock of the date line and the time stamps; the default (or an empty function) is the
 // local time. Tests fix it.

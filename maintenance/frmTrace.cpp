@@ -205,8 +205,7 @@ void frmTrace::openDumpFile()
 void frmTrace::tellDumpFileRefusal()
 {
     if (dumpFileRefusal_)
-        dialogs::msgBox(text(*dumpFileRefusal_) + QLatin1Char('\n') + dumpPath_,
-                        dialogs::OKOnly | dialogs::Exclamation, QString::fromLatin1(kCaption));
+        TellNotWritten(dumpPath_, dumpFileRefusal_, QString::fromLatin1(kCaption));
 }
 
 void frmTrace::Command1_Click(int index)
@@ -325,7 +324,11 @@ void frmTrace::SaveDumpToFile()
     // The file is rewritten whole with every block: a kill leaves it as it was before the block.
     dumpBlocks_.append(block.data(), qsizetype(block.size()));
     std::optional<std::int16_t> refusal;
-    WriteWholeFile(dumpPath_, dumpBlocks_, refusal);
+    if (WriteWholeFile(dumpPath_, dumpBlocks_, refusal))
+        return;
+    // Told once: the next pages are not saved until the technician ticks the box again.
+    chkFile->setChecked(false);
+    TellNotWritten(dumpPath_, refusal, QString::fromLatin1(kCaption));
 }
 
 void frmTrace::optDump_Click(int index)

@@ -1,13 +1,16 @@
 #include "shellstate/temporary_files.h"
 
+#include "core/dialogs.h"
 #include "core/regular_file.h"
 #include "core/settings.h"
 #include "db/db.h"
+#include "shellstate/text_lookup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
@@ -21,6 +24,9 @@
 namespace {
 
 const QString kRegisterFolder = QStringLiteral("working-files");
+constexpr std::int16_t kTextFolderTakesNoFile = 9557;
+const QString kOldListSection = QStringLiteral("FORMDEF");
+const QString kOldListKey = QStringLiteral("TEMPORARY_FILES");
 const QString kListSuffix = QStringLiteral(".list");
 const QString kUnnamedSuffix = QStringLiteral(".new");
 constexpr char kMade = '+';
@@ -64,6 +70,13 @@ QString registerFolder()
     return QDir(settings::folder()).filePath(kRegisterFolder);
 }
 
+// The command that asked for the copy then fails with its own message.
+void tellListNotWritten()
+{
+    dialogs::msgBox(LoadTitleString(kTextFolderTakesNoFile) + u'\n' + QDir::toNativeSeparators(registerFolder()),
+                    dialogs::OKOnly | dialogs::Exclamation);
+}
+
 bool sameFile(int fd, const QString& path)
 {
     struct stat opened {};
@@ -79,12 +92,13 @@ class OwnList {
 public:
     ~OwnList() { close(); }
 
-    void record(char kind, const QString& path)
+    // False when the line is not in the list.
+    bool record(char kind, const QString& path)
     {
         if (!openIn(registerFolder()))
-            return;
+            return false;
         const QByteArray line = kind + nativeName(path) + '\n';
-        [[maybe_unused]] const ssize_t written = ::write(fd_, line.constData(), std::size_t(line.size()));
+        return ::write(fd_, line.constData(), std::size_t(line.size())) == line.size();
     }
 
 private:
@@ -175,6 +189,28 @@ void removeLeftList(const QString& path)
     ::close(fd);
 }
 
+// A working copy an earlier version listed: a full path, not through "..", to a file named
+// "<name>-XXXXXX.tmp" that is no link. A copy already gone may have left its journal.
+bool isOldWorkingCopy(const QString& path)
+{
+    static const QRegularExpression copyName(QStringLiteral("^.+-[A-Za-z0-9]{6}\\.tmp$"));
+    const QFileInfo copy(path);
+    return copy.isAbsolute() && QDir::cleanPath(path) == path && copyName.match(copy.fileName()).hasMatch()
+           && !copy.isSymLink() && (copy.isFile() || !copy.exists());
+}
+
+// Earlier versions listed their working copies in one setting: read once, then gone.
+void removeOldListedCopies()
+{
+    if (!settings::contains(kOldListSection, kOldListKey))
+        return;
+    for (const QString& path : settings::get(kOldListSection, kOldListKey).split(u'\n', Qt::SkipEmptyParts)) {
+        if (isOldWorkingCopy(path))
+            removeWithJournal(path);
+    }
+    settings::remove(kOldListSection, kOldListKey);
+}
+
 } // namespace
 
 QString CreateTemporaryBeside(const QString& target, const QString& prefix, int* error)
@@ -188,8 +224,13 @@ QString CreateTemporaryIn(const QString& folderPath, const QString& prefix, Temp
     int failure = EEXIST;
     for (int attempt = 0; attempt < kAttempts && failure == EEXIST; ++attempt) {
         const QString path = folder.filePath(QStringLiteral("%1-%2.tmp").arg(prefix, randomTag()));
-        // Listed before it exists: a run killed in between leaves nothing unknown behind.
-        ownList().record(kMade, path);
+        // Listed before it exists: a run killed in between leaves nothing unknown behind. A
+        // copy that cannot be listed is not made: a kill would leave it for good.
+        if (!ownList().record(kMade, path)) {
+            tellListNotWritten();
+            failure = kTemporaryNotListed;
+            break;
+        }
         if (createExclusive(path, access))
             return path;
         failure = errno;
@@ -210,6 +251,7 @@ void DiscardTemporary(const QString& path)
 
 void RemoveLeftTemporaries()
 {
+    removeOldListedCopies();
     const QDir folder(registerFolder());
     const QStringList lists = folder.entryList({QStringLiteral("copy-*") + kListSuffix,
                                                 QStringLiteral("copy-*") + kUnnamedSuffix},

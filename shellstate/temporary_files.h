@@ -15,6 +15,9 @@ enum class TemporaryAccess {
     OwnerOnly,   // mode 0600 from its creation: a copy of a file that holds secrets
 };
 
+// `error` of a copy not made because this run's list could not be written (told then).
+inline constexpr int kTemporaryNotListed = -1;
+
 // Creates an empty file "<prefix>-XXXXXX.tmp" in the folder of `target` and remembers it;
 // empty when it cannot be created, with the system's reason in `error` when asked.
 QString CreateTemporaryBeside(const QString& target, const QString& prefix, int* error = nullptr);
@@ -25,6 +28,6 @@ QString CreateTemporaryIn(const QString& folder, const QString& prefix,
 // Removes the copy and its journal, if they are still there, and forgets the copy.
 void DiscardTemporary(const QString& path);
 
-// Removes every copy that a run no longer running left behind, with its journal. Called at
-// start; the copies of a run that goes on stay.
+// Removes every copy that a run no longer running left behind, with its journal, and those an
+// earlier version listed in the settings. Called at start; the copies of a run that goes on stay.
 void RemoveLeftTemporaries();

@@ -1,8 +1,11 @@
 #include "shellstate/whole_file.h"
 
+#include "core/dialogs.h"
 #include "shellstate/temporary_files.h"
+#include "shellstate/text_lookup.h"
 #include "shellstate/write_target.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -83,7 +86,8 @@ bool WholeWriteTarget::place(std::optional<std::int16_t>& refusal)
     refusal.reset();
     if (target_.isEmpty())
         return false;
-    bool placed = file_.flush();
+    // A write that failed earlier counts too: closing forgets it once the rest is flushed.
+    bool placed = file_.error() == QFileDevice::NoError && file_.flush();
     file_.close();
     placed = placed && file_.error() == QFileDevice::NoError;
     if (!work_.isEmpty()) {
@@ -114,4 +118,10 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::optional<
 {
     WholeWriteTarget target;
     return target.open(path, refusal) && target.file().write(bytes) == bytes.size() && target.place(refusal);
+}
+
+void TellNotWritten(const QString& path, const std::optional<std::int16_t>& refusal, const QString& title)
+{
+    dialogs::msgBox(LoadTitleString(refusal.value_or(kTextFileNotWritten)) + u'\n' + QDir::toNativeSeparators(path),
+                    dialogs::OKOnly | dialogs::Exclamation, title);
 }

@@ -45,3 +45,9 @@ private:
 
 // `bytes` as the whole content of `path`, through a WholeWriteTarget.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, std::optional<std::int16_t>& refusal);
+
+inline constexpr std::int16_t kTextFileNotWritten = 9572;
+
+// Tells the technician that `path` was not written: why the rule refused it, or that it could
+// not be written (folder, rights, disk space). Every writer of such a file tells it this way.
+void TellNotWritten(const QString& path, const std::optional<std::int16_t>& refusal, const QString& title = {});

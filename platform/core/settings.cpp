@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +8,13 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 
+#include <cerrno>
 #include <memory>
+#include <optional>
+
+#include <signal.h>
 
 namespace settings {
 namespace {
@@ -21,12 +27,14 @@ std::unique_ptr<QSettings>& storeSlot()
     return store;
 }
 
-// QSettings writes the file whole as "<name>.XXXXXX" beside it, then renames that over it; a run
-// killed in between leaves the copy. It writes under the lock "<name>.lock": holding that
-// lock, no copy beside the file is being written.
-QStringList leftCopies(const QFileInfo& ini)
+// QSettings writes the file whole through QSaveFile: a copy "<name>.XXXXXX" beside it (six
+// letters A-Z, a-z), renamed over it, under the lock "<name>.lock". A run killed in between
+// leaves both. A name of that shape is such a copy only when a lock left by a run that is gone
+// stands beside it and the copy was written since that lock was taken: a technician's
+// "QRD_100D.ini.backup" stays.
+QStringList copiesNamedLikeOurs(const QFileInfo& ini)
 {
-    const QRegularExpression copy(u'^' + QRegularExpression::escape(ini.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpression copy(u'^' + QRegularExpression::escape(ini.fileName()) + QStringLiteral("\\.[A-Za-z]{6}$"));
     QStringList copies;
     for (const QString& name : QDir(ini.absolutePath()).entryList(QDir::Files | QDir::Hidden)) {
         if (copy.match(name).hasMatch())
@@ -35,18 +43,39 @@ QStringList leftCopies(const QFileInfo& ini)
     return copies;
 }
 
+// When the lock was taken, if a run of this machine that is no longer running left it.
+std::optional<QDateTime> lockLeftByAGoneRun(const QString& lockPath)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application) || pid <= 0
+        || host != QSysInfo::machineHostName())
+        return std::nullopt;
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        return std::nullopt;
+    const QDateTime taken = QFileInfo(lockPath).lastModified();
+    return taken.isValid() ? std::optional<QDateTime>(taken) : std::nullopt;
+}
+
 // The lock's file is written through to the disk: it is taken only when there is a copy to remove.
 void removeLeftCopies(const QString& iniPath)
 {
     const QFileInfo ini(iniPath);
-    if (leftCopies(ini).isEmpty())
+    if (copiesNamedLikeOurs(ini).isEmpty())
         return;
-    QLockFile lock(iniPath + QStringLiteral(".lock"));
+    const QString lockPath = iniPath + QStringLiteral(".lock");
+    const std::optional<QDateTime> cutShort = lockLeftByAGoneRun(lockPath);
+    if (!cutShort)
+        return;
+    QLockFile lock(lockPath);
     if (!lock.tryLock(kLockWaitMs))
         return;
     const QDir folder(ini.absolutePath());
-    for (const QString& name : leftCopies(ini))
-        QFile::remove(folder.filePath(name));
+    for (const QString& name : copiesNamedLikeOurs(ini)) {
+        if (QFileInfo(folder.filePath(name)).lastModified() >= *cutShort)
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 std::unique_ptr<QSettings> openIniFile(const QString& iniPath)
@@ -141,6 +170,17 @@ void set(const QString& section, const QString& key, const QString& value)
     if (stored.typeId() == QMetaType::QString && stored.toString() == value)
         return;
     s.setValue(name, value);
+    s.sync();
+}
+
+void remove(const QString& section, const QString& key)
+{
+    QSettings& s = store();
+    s.sync();
+    const QString name = resolveKey(section, key);
+    if (!s.contains(name))
+        return;
+    s.remove(name);
     s.sync();
 }
 

@@ -4,7 +4,8 @@
 // On Windows they live in the registry under
 // HKEY_LOCAL_MACHINE\SOFTWARE\Harvel Electronics\QRD_100D; elsewhere, and whenever
 // useFile() names one, in an INI file. Section and key names compare without case.
-// Every value is text; nothing is ever deleted; every write reaches the store at once.
+// Every value is text; nothing is deleted but a value the program no longer uses; every
+// write reaches the store at once.
 
 #include <QString>
 
@@ -26,5 +27,8 @@ bool contains(const QString& section, const QString& key);
 
 // Stores the text and syncs the store. Failures are silent; later reads then give the fallback.
 void set(const QString& section, const QString& key, const QString& value);
+
+// Removes a value an earlier version stored and this one no longer uses. Silent as set.
+void remove(const QString& section, const QString& key);
 
 } // namespace settings

@@ -1,9 +1,13 @@
 #include "core/settings.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -121,23 +125,81 @@ TEST_F(SettingsTest, AValueTheFileHoldsIsNotWrittenAgain)
     EXPECT_TRUE(fileText().contains(QStringLiteral("USER_MODE=0"))) << fileText().toStdString();
 }
 
-// A run killed while it wrote the settings left its whole copy beside the file: the next
-// opening removes it, and nothing else.
-TEST_F(SettingsTest, ACopyLeftByAKilledWriteGoesWhenTheSettingsAreOpened)
+// A lock on the settings taken by a run that is then killed: its file stays, naming a process
+// that is gone.
+void leaveLockOfAKilledRun(const QString& lockPath)
 {
-    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN"), QStringLiteral("1"));
-    const QStringList left{QStringLiteral("QRD_100D.ini.Ab3xZ9"), QStringLiteral("QRD_100D.ini.000000")};
-    const QStringList kept{QStringLiteral("QRD_100D.ini.bak"), QStringLiteral("QRD_100D.ini.Ab3xZ9.old"),
-                           QStringLiteral("other.ini.Ab3xZ9")};
-    for (const QString& name : left + kept) {
-        QFile file(dir_.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile lock(lockPath);
+        ::_exit(lock.lock() ? 0 : 1);   // no unlock: as a kill leaves it
     }
-    settings::useFile(iniPath());
-    for (const QString& name : left)
-        EXPECT_FALSE(QFile::exists(dir_.filePath(name))) << name.toStdString();
-    for (const QString& name : kept)
-        EXPECT_TRUE(QFile::exists(dir_.filePath(name))) << name.toStdString();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+void makeFile(const QString& path, const QDateTime& modified = {})
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    if (modified.isValid())
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+// A run killed while it wrote the settings left its whole copy beside the file, and its lock:
+// the next opening removes the copy, and nothing else. A name of the copy's shape is a
+// technician's own unless such a lock tells a write was cut short after it was made.
+TEST_F(SettingsTest, OnlyACopyLeftByAKilledWriteGoesWhenTheSettingsAreOpened)
+{
+    struct Case {
+        const char* name;
+        bool lockLeft;      // a write was cut short by a kill
+        bool madeBefore;    // the file was there before that write started
+        bool removed;
+    };
+    const Case cases[] = {
+        {"QRD_100D.ini.AbxZqW", true, false, true},
+        {"QRD_100D.ini.backup", true, false, true},    // as Qt could name it, made by the write
+        {"QRD_100D.ini.backup", true, true, false},    // the technician's, older than the write
+        {"QRD_100D.ini.AbxZqW", false, false, false},  // no write was cut short
+        {"QRD_100D.ini.Ab3xZ9", true, false, false},   // Qt's names have no digits
+        {"QRD_100D.ini.000000", true, false, false},
+        {"QRD_100D.ini.bak", true, false, false},
+        {"QRD_100D.ini.AbxZqWo", true, false, false},
+        {"QRD_100D.ini.AbxZqW.old", true, false, false},
+        {"other.ini.AbxZqW", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.lockLeft ? ", lock left" : ", no lock") + (c.madeBefore ? ", older" : ""));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString ini = dir.filePath(QStringLiteral("QRD_100D.ini"));
+        settings::useFile(ini);
+        settings::set(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN"), QStringLiteral("1"));
+        const QString copy = dir.filePath(QString::fromLatin1(c.name));
+        if (c.madeBefore)
+            makeFile(copy, QDateTime::currentDateTime().addSecs(-60));
+        if (c.lockLeft)
+            leaveLockOfAKilledRun(ini + QStringLiteral(".lock"));
+        if (!c.madeBefore)
+            makeFile(copy);
+
+        settings::useFile(ini);
+        EXPECT_EQ(QFile::exists(copy), !c.removed);
+        EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN")), QStringLiteral("1"));
+    }
+}
+
+TEST_F(SettingsTest, AValueNoLongerUsedIsRemovedAndTheOthersStay)
+{
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("TEMPORARY_FILES"), QStringLiteral("/a-000000.tmp"));
+    settings::set(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN"), QStringLiteral("1"));
+    settings::remove(QStringLiteral("formdef"), QStringLiteral("Temporary_Files"));
+    settings::remove(QStringLiteral("FORMDEF"), QStringLiteral("NOT_THERE"));
+    EXPECT_FALSE(settings::contains(QStringLiteral("FORMDEF"), QStringLiteral("TEMPORARY_FILES")));
+    EXPECT_FALSE(fileText().contains(QStringLiteral("TEMPORARY_FILES"))) << fileText().toStdString();
     EXPECT_EQ(settings::get(QStringLiteral("FORMDEF"), QStringLiteral("APPRUN")), QStringLiteral("1"));
 }
 

@@ -4,16 +4,25 @@
 
 #include "../app/shell_fixture.h"
 
+#include "../common/obeying_file_modes.h"
+#include "../common/prompt_matchers.h"
+
+#include "core/settings.h"
 #include "shellstate/temporary_files.h"
+#include "shellstate/whole_file.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
 namespace {
 
 using TemporaryFilesTest = ShellTest;
+using ::testing::ElementsAre;
 
 mode_t modeOf(const QString& path)
 {
@@ -87,6 +96,84 @@ TEST_F(TemporaryFilesTest, TheCopiesOfARunThatEndedGoAndOnlyThey)
     EXPECT_TRUE(QFile::exists(mine)) << "this run's own copy";
     EXPECT_FALSE(list.exists());
     DiscardTemporary(mine);
+}
+
+// A copy that its run's list cannot name (the settings folder is read-only) is not made: a
+// kill would leave it where no later start looks. The folder is told, and the writer that
+// asked for the copy fails with nothing made.
+TEST_F(TemporaryFilesTest, ACopyThatCannotBeListedIsNotMadeAndTheFolderIsTold)
+{
+    ASSERT_TRUE(QDir().mkpath(pathOf("working-files")));
+    ASSERT_TRUE(QFile::setPermissions(pathOf("working-files"), QFile::ReadOwner | QFile::ExeOwner));
+    const QString target = pathOf("DB_USER/report.txt");
+    struct Case {
+        const char* maker;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a working copy",
+         [this] {
+             int error = 0;
+             const bool made = !CreateTemporaryBeside(pathOf("DB_USER/site.dpl"), "new", &error).isEmpty();
+             EXPECT_EQ(error, kTemporaryNotListed);
+             return made;
+         }},
+        {"a file written whole",
+         [&target] {
+             std::optional<std::int16_t> refusal;
+             return WriteWholeFile(target, "report", refusal);
+         }},
+    };
+    ObeyingFileModes asAnyUser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maker);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        EXPECT_FALSE(c.make());
+        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9557) + "\n" + pathOf("working-files")})));
+        EXPECT_EQ(QDir(pathOf("DB_USER")).entryList(QDir::Files), QStringList{});
+    }
+    QFile::setPermissions(pathOf("working-files"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The copies an earlier version listed in one setting go at the next start, with their
+// journals; a path it names that is not plainly such a copy (another name, a link, a folder, a
+// path through "..") stays. The setting is read once: it is gone after.
+TEST_F(TemporaryFilesTest, CopiesListedByAnEarlierVersionGoAndNothingElse)
+{
+    QDir().mkpath(pathOf("elsewhere"));
+    QFile::link(pathOf("DB_USER/site.dpl"), pathOf("DB_USER/new-LLLLLL.tmp"));
+    struct Case {
+        const char* listed;   // under the folder of the test
+        const char* file;     // what is there
+        bool removed;
+    };
+    const Case cases[] = {
+        {"DB_USER/new-aB3dE9.tmp", "DB_USER/new-aB3dE9.tmp", true},
+        {"DB_USER/new-aB3dE9.tmp-journal", "DB_USER/new-aB3dE9.tmp-journal", true},
+        {"elsewhere/conversion-source-Zz0011.tmp", "elsewhere/conversion-source-Zz0011.tmp", true},
+        {"DB_USER/Database_100D.txt-q1w2e3.tmp", "DB_USER/Database_100D.txt-q1w2e3.tmp", true},
+        {"DB_USER/site.dpl", "DB_USER/site.dpl", false},
+        {"DB_USER/new-abc.tmp", "DB_USER/new-abc.tmp", false},
+        {"DB_USER/new-aB3dE9.tmp.keep", "DB_USER/new-aB3dE9.tmp.keep", false},
+        {"elsewhere/../DB_USER/new-qqqqqq.tmp", "DB_USER/new-qqqqqq.tmp", false},
+        {"DB_USER/new-LLLLLL.tmp", "DB_USER/site.dpl", false},   // a link: neither it nor its file
+        {"DB_USER/new-ssssss.tmp", "DB_USER/new-ssssss.tmp/kept", false},   // a folder
+    };
+    QStringList listed{"new-tttttt.tmp"};   // not a full path
+    for (const Case& c : cases) {
+        QDir().mkpath(QFileInfo(pathOf(c.file)).path());
+        makeFile(pathOf(c.file));
+        if (QString(c.listed) != "DB_USER/new-aB3dE9.tmp-journal")
+            listed << pathOf(c.listed);
+    }
+    settings::set("FORMDEF", "TEMPORARY_FILES", listed.join('\n'));
+
+    RemoveLeftTemporaries();
+    for (const Case& c : cases)
+        EXPECT_EQ(QFile::exists(pathOf(c.file)), !c.removed) << c.listed;
+    EXPECT_TRUE(QFileInfo(pathOf("DB_USER/new-LLLLLL.tmp")).isSymLink());
+    EXPECT_EQ(stored("FORMDEF", "TEMPORARY_FILES"), "<none>");
 }
 
 } // namespace

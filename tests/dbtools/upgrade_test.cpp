@@ -3,6 +3,8 @@
 
 #include "upgrade_fixture.h"
 
+#include "../common/prompt_matchers.h"
+#include "../common/whole_file_faults.h"
 #include "../crash/failing_disk.h"
 
 #include "dbtools/conversion_log.h"
@@ -175,6 +177,27 @@ TEST_F(UpgradeTest, EachUpgradeReplacesTheLogOfThePreviousOne)
     EXPECT_FALSE(log.contains("V1.01"));
     EXPECT_TRUE(log.endsWith("\r\n[ Conversion to V1.21 ]\r\n\r\n[ Conversion to V1.22 ]\r\n"));
     EXPECT_TRUE(log.contains("[V1.20]")) << "the header shows the version the first run stored";
+}
+
+// A log that could not be written whole is told when it is closed, and nothing of it is left
+// beside the log of the previous upgrade.
+TEST_F(UpgradeTest, ALogNotWrittenWholeIsToldAndLeavesNoWorkingFile)
+{
+    for (const WholeFileFault& fault : kWholeFileFaults) {
+        SCOPED_TRACE(fault.name);
+        placeEarlierFile(ConversionLogPath());
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        ASSERT_TRUE(OpenConversionLog({"System", "Country", "V1.00"}));
+        std::unique_ptr<FileSizeLimit> limit = fault.strike(ConversionLogPath());
+        WriteConversionLog(QString(400, u'x'));
+        EXPECT_FALSE(CloseConversionLog());
+        limit.reset();
+        EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage(
+                                        {.text = LoadTitleString(fault.told) + u'\n' + ConversionLogPath()})));
+        expectEarlierFileAlone(ConversionLogPath(), fault);
+    }
+    QDir(ConversionLogPath()).removeRecursively();
 }
 
 // The template lacks table 607, which 1.05 re-creates: nothing of the run may stand.

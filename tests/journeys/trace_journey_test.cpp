@@ -7,6 +7,7 @@
 #include "../common/prompt_matchers.h"
 #include "../common/simulated_system.h"
 #include "../common/unanswered_pipe.h"
+#include "../common/whole_file_faults.h"
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
@@ -290,6 +291,35 @@ TEST_F(TraceDumpJourney, ADumpFileNameThatMayNotBeWrittenIsToldAndLeftAlone)
     }
     EXPECT_EQ(digestOf(definitions), definitionsBefore);
     QFile::remove(path);
+}
+
+// A page that cannot be saved (another file took the dump's name since the last one) is told,
+// the box is cleared so that the next pages do not tell it again, the page shows, and no
+// working file is left beside the name.
+TEST_F(TraceDumpJourney, APageThatCannotBeSavedIsToldOnceAndTheBoxCleared)
+{
+    ASSERT_NO_FATAL_FAILURE(goOnLine(kLinkLan));
+    frmTrace& window = openTraceWindow();
+    ASSERT_TRUE(window.chkFile->isChecked());
+    typeAddress(window, "1000");
+    push(window.Command1[frmTrace::kStart]);
+    ASSERT_EQ(dumpFile(window).count("Dump : "), 1);
+    const QString path = window.lblFile->text();
+    const WholeFileFault& fault = kWholeFileFaults[1];
+    ASSERT_TRUE(fault.takesTheName);
+    fault.strike(path);
+
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    push(window.Command1[frmTrace::kNext]);
+    EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage(
+                                    {.text = text(fault.told) + "\n" + path, .title = "Memory or Trace Dump"})));
+    EXPECT_FALSE(window.chkFile->isChecked());
+    EXPECT_EQ(cellOf(window, 0, 0), "00001400") << "the page shows";
+    expectEarlierFileAlone(path, fault);
+    push(window.Command1[frmTrace::kNext]);
+    EXPECT_EQ(user.prompts().size(), 1u);
+    QDir(path).removeRecursively();
 }
 
 TEST_F(TraceDumpJourney, AFailedRequestKeepsThePageButMovesTheAddress)

@@ -2,9 +2,14 @@
 
 #include "link_fixture.h"
 
+#include "../common/whole_file_faults.h"
+
 #include "link/comm_log.h"
+#include "shellstate/text_lookup.h"
 
 #include <QFile>
+
+#include <memory>
 
 namespace {
 
@@ -158,6 +163,27 @@ TEST_F(CommLogTest, UploadOfAPasscodeTableIsMasked)
     ASSERT_EQ(entries.size(), 3);
     EXPECT_TRUE(entries[0].contains(QStringLiteral(" F1 00 01 04 EF ** ** ** ** FF ")));
     EXPECT_TRUE(entries[2].endsWith(QStringLiteral("** 03 ")));
+}
+
+// A log that could not be written whole is told when it is closed, and nothing of it is left
+// beside the earlier one.
+TEST_F(CommLogTest, ALogNotWrittenWholeIsToldAndLeavesNoWorkingFile)
+{
+    for (const WholeFileFault& fault : kWholeFileFaults) {
+        SCOPED_TRACE(fault.name);
+        placeEarlierFile(CommLogPath());
+        script_->answer(dialogs::OK);
+        const int promptsBefore = promptCount();
+        StartCommLog();
+        std::unique_ptr<FileSizeLimit> limit = fault.strike(CommLogPath());
+        log(kLogSent, std::vector<std::uint8_t>(400, 0x05));
+        EXPECT_FALSE(CloseCommLog());
+        limit.reset();
+        ASSERT_EQ(promptCount(), promptsBefore + 1);
+        EXPECT_EQ(lastPrompt()->text, LoadTitleString(fault.told) + u'\n' + CommLogPath());
+        expectEarlierFileAlone(CommLogPath(), fault);
+    }
+    QDir(CommLogPath()).removeRecursively();
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// The faults that keep a file the program writes whole (a log, the dump) from being put in
+// place, struck between its start and its close: the disk fills, or a folder takes its name.
+// Each is told with its own text; the earlier file stays unless its name was taken, and no
+// working file is left beside it.
+
+#include "file_size_limit.h"
+
+#include "shellstate/whole_file.h"
+#include "shellstate/write_target.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+struct WholeFileFault {
+    const char* name;
+    std::int16_t told;
+    bool takesTheName;
+
+    // Strikes at `path`; the limit lasts as long as what it returns.
+    std::unique_ptr<FileSizeLimit> strike(const QString& path) const
+    {
+        if (!takesTheName)
+            return std::make_unique<FileSizeLimit>(64);
+        QFile::remove(path);
+        QDir().mkpath(path);
+        return nullptr;
+    }
+};
+
+inline constexpr WholeFileFault kWholeFileFaults[] = {
+    {"the disk fills", kTextFileNotWritten, false},
+    {"a folder takes the name", kTextTargetNotOrdinary, true},
+};
+
+inline const QByteArray kEarlierFileText = "an earlier file\r\n";
+
+// An earlier file of kEarlierFileText at `path`, where nothing else is.
+inline void placeEarlierFile(const QString& path)
+{
+    QDir(path).removeRecursively();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kEarlierFileText);
+}
+
+// After the fault: only the name in its folder, the earlier file's text under it when it kept it.
+inline void expectEarlierFileAlone(const QString& path, const WholeFileFault& fault)
+{
+    const QFileInfo target(path);
+    EXPECT_EQ(QDir(target.path()).entryList({target.fileName() + '*'}), QStringList{target.fileName()})
+        << "a working file stays";
+    if (fault.takesTheName)
+        return;
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), kEarlierFileText);
+}
