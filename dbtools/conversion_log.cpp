@@ -90,11 +90,5 @@ void WriteConversionLog(const QString& text)
 bool CloseConversionLog()
 {
     const std::unique_ptr<WholeWriteTarget> log = std::move(openLog());
-    if (!log)
-        return true;
-    std::optional<std::int16_t> refusal;
-    if (log->place(refusal))
-        return true;
-    TellNotWritten(ConversionLogPath(), refusal);
-    return false;
+    return !log || PlaceOrTell(*log, ConversionLogPath());
 }

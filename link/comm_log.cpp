@@ -202,11 +202,5 @@ void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
 bool CloseCommLog()
 {
     const std::unique_ptr<WholeWriteTarget> file = std::move(commLog().file);
-    if (!file)
-        return true;
-    std::optional<std::int16_t> refusal;
-    if (file->place(refusal))
-        return true;
-    TellNotWritten(CommLogPath(), refusal);
-    return false;
+    return !file || PlaceOrTell(*file, CommLogPath());
 }

@@ -125,3 +125,12 @@ void TellNotWritten(const QString& path, const std::optional<std::int16_t>& refu
     dialogs::msgBox(LoadTitleString(refusal.value_or(kTextFileNotWritten)) + u'\n' + QDir::toNativeSeparators(path),
                     dialogs::OKOnly | dialogs::Exclamation, title);
 }
+
+bool PlaceOrTell(WholeWriteTarget& target, const QString& path)
+{
+    std::optional<std::int16_t> refusal;
+    if (target.place(refusal))
+        return true;
+    TellNotWritten(path, refusal);
+    return false;
+}

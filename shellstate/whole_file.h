@@ -51,3 +51,5 @@ inline constexpr std::int16_t kTextFileNotWritten = 9572;
 // Tells the technician that `path` was not written: why the rule refused it, or that it could
 // not be written (folder, rights, disk space). Every writer of such a file tells it this way.
 void TellNotWritten(const QString& path, const std::optional<std::int16_t>& refusal, const QString& title = {});
+// Puts what `target` wrote in place of `path`; false, told as above, when it could not.
+bool PlaceOrTell(WholeWriteTarget& target, const QString& path);
