@@ -84,11 +84,26 @@ std::uint8_t& portDeviceEntry(int slot, int index)
     return gaSlots[slot].PortDevice[index];
 }
 
+// Whether a pass over the tables writes what is missing or only finds whether anything is.
+struct Completion {
+    bool writes = false;
+    bool missing = false;   // a record or value the pass did not write
+};
+
+// Whether the pass may write a record it found missing or Null; notes it when it may not.
+bool mayComplete(Completion& completion)
+{
+    completion.missing |= !completion.writes;
+    return completion.writes;
+}
+
 // The slot's card record, added or given its default card when missing or Null.
-std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot)
+std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot, Completion& completion)
 {
     const std::uint8_t defaultCard = slot == 0 ? 0 : kNoCard;
     slotRecords.findFirst("cabinet_no = 0 and slot_no =" + QString::number(slot));
+    if ((slotRecords.noMatch() || slotRecords.field("card_id").isNull()) && !mayComplete(completion))
+        return defaultCard;
     if (slotRecords.noMatch()) {
         slotRecords.addNew();
         slotRecords.setField("cabinet_no", 0);
@@ -106,11 +121,11 @@ std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot)
     return toByte(slotRecords.field("card_id"));
 }
 
-void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards)
+void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards, Completion& completion)
 {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         TSlotInfo& info = gaSlots[slot];
-        const std::uint8_t card = completeSlotCard(slotRecords, slot);
+        const std::uint8_t card = completeSlotCard(slotRecords, slot, completion);
         info.StoredCardId = card;
         info.CardId = card;
         info.CardPorts = 0;
@@ -124,10 +139,13 @@ void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards)
 
 // The port's record, added or given the rule's device when missing or Null; the device
 // the record then holds.
-std::uint8_t completePort(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index)
+std::uint8_t completePort(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index,
+                          Completion& completion)
 {
     ports.findFirst("port_no =" + QString::number(port));
     const std::uint8_t ruleDevice = deviceOfRangePort(port, range);
+    if ((ports.noMatch() || ports.field(1).isNull()) && !mayComplete(completion))
+        return ruleDevice;
     if (ports.noMatch()) {
         ports.addNew();
         ports.setField(0, port);
@@ -154,7 +172,7 @@ bool rangeApplies(const db::Recordset& range)
 }
 
 // Every range in a slot gets its port records; ranges of slotRecords 0 to 9 also load gaSlots.
-void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports)
+void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, Completion& completion)
 {
     ranges.moveLast();
     const int rangeCount = ranges.recordCount();
@@ -167,14 +185,14 @@ void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports)
         const std::int16_t last = toInt16(ranges.field(6));
         int index = 0;
         for (int port = first; port <= last; ++port, ++index) {
-            const std::uint8_t device = completePort(ports, ranges, std::int16_t(port), index);
+            const std::uint8_t device = completePort(ports, ranges, std::int16_t(port), index, completion);
             if (slot < kSlotCount)
                 portDeviceEntry(slot, index) = device;
         }
     }
 }
 
-void completeSlotTables()
+void completeSlotTables(Completion& completion)
 {
     gsSql = "SELECT * FROM port_info WHERE (syskind = 1 and slot <> 255) ORDER BY start";
     auto ranges = gdbSheetInfo->openRecordset(gsSql);
@@ -183,13 +201,13 @@ void completeSlotTables()
         auto slotRecords = gdbWork->openRecordset(gsSql);
         gsSql = "SELECT * FROM card_define";
         auto cards = gdbSheetInfo->openRecordset(gsSql);
-        loadSlotCards(*slotRecords, *cards);
+        loadSlotCards(*slotRecords, *cards, completion);
     }
     for (int slot = 0; slot < kSlotCount; ++slot)
         gaSlots[slot].FirstPort = kSlotFirstPorts[slot];
     gsSql = "SELECT * FROM 8061 ORDER BY port_no";
     auto ports = gdbWork->openRecordset(gsSql);
-    loadSlotPorts(*ranges, *ports);
+    loadSlotPorts(*ranges, *ports, completion);
 }
 
 }  // namespace
@@ -254,13 +272,24 @@ void PrepareSlotCardTable()
 {
     if (!gdbWork || !gdbSheetInfo)
         return;
+    // A file whose tables are complete is only read: no write transaction, nothing reaches the
+    // disk and the other tables' caches stay as read.
+    Completion completion;
+    try {
+        completeSlotTables(completion);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    if (!completion.missing)
+        return;
+    completion.writes = true;
     try {
         gdbWork->beginTrans();
     } catch (const std::runtime_error&) {
         return;
     }
     try {
-        completeSlotTables();
+        completeSlotTables(completion);
         gdbWork->commitTrans();
     } catch (const std::runtime_error&) {
         try {

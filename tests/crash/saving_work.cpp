@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "db/db.h"
 #include "link/link_globals.h"
+#include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -184,6 +185,11 @@ void decode(int variant)
 {
     gaReceiveData = downloadOf(variant);
     StoreReceivedMessageData(kDownloadMsg, std::int32_t(gaReceiveData.size()));
+}
+
+void prepareSlotTables()
+{
+    PrepareSlotCardTable();
 }
 
 } // namespace saving_work

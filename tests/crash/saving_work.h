@@ -57,4 +57,7 @@ private:
 // Decodes the download of the variant as a reply to its message.
 void decode(int variant);
 
+// The slot and port tables completed as MMC 806's open completes them.
+void prepareSlotTables();
+
 } // namespace saving_work
