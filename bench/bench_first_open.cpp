@@ -97,8 +97,12 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     }
     tree.setFocus();
     tree.setCurrentItem(nullptr);
+    paints.forget();
     tree.setCurrentItem(node);
-    idleUntilQuiet(settleMs, 0);   // the tree laid out and drawn with the node shown, as the technician sees it
+    // the tree laid out and drawn with the node chosen, as the technician sees it, before Return
+    if (!paints.waitForPaint(tree.viewport()))
+        std::printf("%s/%d the tree did not draw its chosen node\n", which, mmc);
+    idleUntilQuiet(settleMs, 0);
     paints.forget();
     const long faults = minorFaults();
     const double cpu = cpuMs();
