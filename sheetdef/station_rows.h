@@ -31,6 +31,12 @@ extern std::vector<TKeysetInfo> gaKeysets;
 // failure ends it silently; the rows added so far stay.
 void FillStationRows(std::int16_t mmc, std::int16_t tenant);
 
+// The station lists of every applicable line type and the station number of every port of
+// the plan (724) read once, where nobody waits: a station sheet's first open then finds the
+// lists selected and the lookups parsed, as its later opens do. Writes nothing; any failure
+// ends it silently.
+void PrepareStationLookups();
+
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);
 

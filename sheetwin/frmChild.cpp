@@ -9,6 +9,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/sheet_reading.h"
+#include "sheetdef/station_rows.h"
 #include "sheetwin/edit_events.h"
 #include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
@@ -688,10 +689,14 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 void readAheadNextTable(const std::weak_ptr<db::Database>& file, QStringList tables)
 {
     const std::shared_ptr<db::Database> current = gdbWork;
-    if (tables.isEmpty() || !current || current != file.lock())
-        return;   // done, or another file was made current since
+    if (!current || current != file.lock())
+        return;   // another file was made current since
     if (!atTopOfEventLoop()) {
         QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp, [file, tables] { readAheadNextTable(file, tables); });
+        return;
+    }
+    if (tables.isEmpty()) {
+        PrepareStationLookups();   // the tables read, the station sheets' lists and lookups
         return;
     }
     try {

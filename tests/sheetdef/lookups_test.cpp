@@ -1,4 +1,5 @@
 #include "sheetdef/lookups.h"
+#include "sheetdef/station_rows.h"
 
 #include "sheetdef_fixture.h"
 #include "shellstate/shell_globals.h"
@@ -261,6 +262,21 @@ TEST_F(StationLookups, MissingPlanReachesTheCaller)
     gdbWork->execute("DROP TABLE 724");
     EXPECT_THROW(GetStationNumberOfPort(10, 0), db::Error);
     EXPECT_THROW(GetPortOfStationNumber("201", 0), db::Error);
+}
+
+// Read ahead where nobody waits: nothing is written, and what the file holds after it is what
+// the lookups give.
+TEST_F(StationLookups, PreparedLookupsWriteNothingAndFollowTheFile)
+{
+    const QByteArray mark = gdbWork->changeMark();
+    PrepareStationLookups();
+    EXPECT_EQ(gdbWork->changeMark(), mark);
+    EXPECT_EQ(GetStationNumberOfPort(10, 0), "201");
+
+    gdbWork->execute("UPDATE 724 SET tenant1_no = '299' WHERE port_no = 10");
+    EXPECT_EQ(GetStationNumberOfPort(10, 0), "299");
+    gdbWork->execute("DROP TABLE 724");
+    EXPECT_NO_THROW(PrepareStationLookups());
 }
 
 TEST_F(StationLookups, StationsOfTheStationDeviceTypes)
