@@ -17,6 +17,8 @@
 #include "transfer/decoder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -119,6 +121,18 @@ void prepareFolder(const QString& folder)
     gdbWork->commitTrans();
     decode(0);
     closeFolder();
+}
+
+QString copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& file : {workFile(from), definitionsFile(from)}) {
+        const QString copy = QDir(to).filePath(QFileInfo(file).fileName());
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            return file;
+    }
+    return {};
 }
 
 void openFolder(const QString& folder)

@@ -54,16 +54,6 @@ QByteArray hashOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1) : QByteArray();
 }
 
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QString& file : {saving_work::workFile(from), saving_work::definitionsFile(from)}) {
-        const QString copy = QDir(to).filePath(QFileInfo(file).fileName());
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(file, copy)) << file.toStdString();
-    }
-}
-
 // One completion in a child, killed before its n-th write or sync when n > 0; the child's
 // output.
 QByteArray complete(const QString& folder, int n = 0, const char* at = "write")
@@ -104,7 +94,7 @@ protected:
         }
         before_ = tablesOf(saving_work::workFile(prepared()));
         const QString whole = dir_.filePath(QStringLiteral("whole"));
-        copyFolder(prepared(), whole);
+        ASSERT_EQ(saving_work::copyFolder(prepared(), whole).toStdString(), "");
         const QByteArray told = complete(whole);
         writes_ = countOf(told, "write");
         syncs_ = countOf(told, "sync");
@@ -132,7 +122,7 @@ TEST_P(SlotTableKillTest, AKilledCompletionLeavesTheTablesAsTheyWereOrWhollyComp
         for (int n = 1; n <= moments; ++n) {
             SCOPED_TRACE(std::string("killed before ") + at + " " + std::to_string(n));
             const QString folder = dir_.filePath(QStringLiteral("%1%2").arg(QLatin1String(at)).arg(n));
-            copyFolder(prepared(), folder);
+            ASSERT_EQ(saving_work::copyFolder(prepared(), folder).toStdString(), "");
             complete(folder, n, at);
             const QString work = saving_work::workFile(folder);
             ASSERT_EQ(integrityOf(work), "ok");
