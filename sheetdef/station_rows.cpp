@@ -544,26 +544,26 @@ void FillStationRows(std::int16_t mmc, std::int16_t tenant)
     }
 }
 
-void PrepareStationLookups()
+QStringList StationLookupQueries()
 {
+    std::set<QString> lists;
+    QStringList lookups;
     if (!gdbWork || !gdbSheetInfo)
-        return;
+        return {};
     try {
-        std::set<QString> lists;
         const auto lineTypes = OpenLineTypes();
         for (; !lineTypes->eof(); lineTypes->moveNext()) {
             const QStringList devices = DeviceTypesOf(*lineTypes);
             if (!devices.isEmpty() && RowApplies(*lineTypes))
                 lists.insert(StationListQuery(devices));
         }
-        for (const QString& list : lists)
-            gdbWork->openRecordset(list);
         const auto plan = gdbWork->openRecordset(QStringLiteral("SELECT * FROM 724"));
         for (; !plan->eof(); plan->moveNext())
-            GetStationNumberOfPort(std::int16_t(plan->field(0).toLong()), 0);
+            lookups << PortPlanQuery(std::int16_t(plan->field(0).toLong()));
     } catch (const std::exception&) {
         // a sheet that needs them reads them, and reports what fails
     }
+    return QStringList(lists.begin(), lists.end()) + lookups;
 }
 
 bool HasGroupList(std::int16_t mmc)

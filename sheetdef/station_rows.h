@@ -3,6 +3,8 @@
 // sheet (FillStationRows, called by fill procedures) and the group selector of the sheets that
 // have one (FillGroupCombo, called once per layout by DrawSheet).
 
+#include <QStringList>
+
 #include <cstdint>
 #include <vector>
 
@@ -31,11 +33,11 @@ extern std::vector<TKeysetInfo> gaKeysets;
 // failure ends it silently; the rows added so far stay.
 void FillStationRows(std::int16_t mmc, std::int16_t tenant);
 
-// The station lists of every applicable line type and the station number of every port of
-// the plan (724) read once, where nobody waits: a station sheet's first open then finds the
-// lists selected and the lookups parsed, as its later opens do. Writes nothing; any failure
-// ends it silently.
-void PrepareStationLookups();
+// The texts of the station lists of every applicable line type and of the plan's (724) record
+// of every port, for a read-ahead to open where nobody waits: a station sheet's first open then
+// finds the lists selected and the lookups parsed, as its later opens do. Empty when the
+// definitions or the plan cannot be read.
+QStringList StationLookupQueries();
 
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);
