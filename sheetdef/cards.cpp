@@ -5,6 +5,8 @@
 #include "shellstate/shell_globals.h"
 
 #include <array>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -137,25 +139,59 @@ void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards, Completion&
     }
 }
 
-// The port's record, added or given the rule's device when missing or Null; the device
-// the record then holds.
-std::uint8_t completePort(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index,
-                          Completion& completion)
+// The device field of each port's first record, by port number, as findFirst finds them; no
+// map when a port number is held as a fraction or a text, which a criteria may still find equal.
+using PortDevices = std::optional<std::map<std::int16_t, db::Value>>;
+
+PortDevices portDevicesOf(db::Recordset& ports)
 {
-    ports.findFirst("port_no =" + QString::number(port));
+    std::map<std::int16_t, db::Value> devices;
+    for (; !ports.eof(); ports.moveNext()) {
+        const db::Value port = ports.field(0);
+        if (port.isNull())
+            continue;   // never equal to a number
+        if (!port.isInteger())
+            return std::nullopt;
+        devices.emplace(std::int16_t(port.toLong()), ports.field(1));
+    }
+    return devices;
+}
+
+std::uint8_t addPortRecord(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index,
+                           std::uint8_t device)
+{
+    ports.addNew();
+    ports.setField(0, port);
+    ports.setField(1, device);
+    ports.setField(2, range.field(1));
+    ports.setField(3, range.field(2));
+    ports.setField(4, index);
+    ports.update();
+    return device;
+}
+
+// The port's record, added or given the rule's device when missing or Null; the device
+// the record then holds. With the map, only a record to edit is looked for.
+std::uint8_t completePort(db::Recordset& ports, PortDevices& known, const db::Recordset& range, std::int16_t port,
+                          int index, Completion& completion)
+{
     const std::uint8_t ruleDevice = deviceOfRangePort(port, range);
+    if (known) {
+        const auto found = known->find(port);
+        if (found != known->end() && !found->second.isNull())
+            return toByte(found->second);
+        if (!mayComplete(completion))
+            return ruleDevice;
+        const bool held = found != known->end();
+        (*known)[port] = ruleDevice;
+        if (!held)
+            return addPortRecord(ports, range, port, index, ruleDevice);
+    }
+    ports.findFirst("port_no =" + QString::number(port));
     if ((ports.noMatch() || ports.field(1).isNull()) && !mayComplete(completion))
         return ruleDevice;
-    if (ports.noMatch()) {
-        ports.addNew();
-        ports.setField(0, port);
-        ports.setField(1, ruleDevice);
-        ports.setField(2, range.field(1));
-        ports.setField(3, range.field(2));
-        ports.setField(4, index);
-        ports.update();
-        return ruleDevice;
-    }
+    if (ports.noMatch())
+        return addPortRecord(ports, range, port, index, ruleDevice);
     if (ports.field(1).isNull()) {
         ports.edit();
         ports.setField(1, ruleDevice);
@@ -174,6 +210,7 @@ bool rangeApplies(const db::Recordset& range)
 // Every range in a slot gets its port records; ranges of slotRecords 0 to 9 also load gaSlots.
 void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, Completion& completion)
 {
+    PortDevices known = portDevicesOf(ports);
     ranges.moveLast();
     const int rangeCount = ranges.recordCount();
     ranges.moveFirst();
@@ -185,7 +222,7 @@ void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, Completion& comp
         const std::int16_t last = toInt16(ranges.field(6));
         int index = 0;
         for (int port = first; port <= last; ++port, ++index) {
-            const std::uint8_t device = completePort(ports, ranges, std::int16_t(port), index, completion);
+            const std::uint8_t device = completePort(ports, known, ranges, std::int16_t(port), index, completion);
             if (slot < kSlotCount)
                 portDeviceEntry(slot, index) = device;
         }

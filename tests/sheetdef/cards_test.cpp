@@ -437,6 +437,10 @@ TEST_F(SlotTableCompletion, EveryPreparationLeavesTheTablesCompletedAndTheRestAs
          false},
         {"Nulls left", {"UPDATE 806 SET card_id = Null WHERE slot_no = 4", "UPDATE 8061 SET device_id = Null WHERE port_no = 41 or port_no = 143"}, true},
         {"the ports past the slots missing", {"DELETE * FROM 8061 WHERE port_no >= 142"}, true},
+        {"a port number held as a fraction",
+         {"INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (300.5, 15, 1, 2, 0)",
+          "UPDATE 8061 SET device_id = Null WHERE port_no = 41"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
