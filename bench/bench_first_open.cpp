@@ -5,13 +5,15 @@
 // callgrind (`valgrind --tool=callgrind --collect-atstart=no bench_first_open ...`) each open is
 // collected alone and dumped as "first/<mmc>" or "later/<mmc>", whose instruction counts a busy
 // machine does not change (bench/first_open.sh runs it and prints the ratios).
-//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--settle-ms=n] [--pairs] [--all] mmc...
+//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--settle-ms=n] [--pairs] [--all] [--slots-completed] mmc...
 // --idle-ms: the least wait after the start and after File / Open (default 2000), which goes on
 // until the read-ahead has called nothing for --quiet-ms (default 500; under callgrind more);
 // --settle-ms: the wait once the sheet's node is chosen, before Return (default 100; under
 // callgrind more);
 // --all: every sheet of the tree that has a layout (but 990 and the IP station sheets);
-// --pairs: each sheet opened twice in a row instead of every sheet once, then every sheet again.
+// --pairs: each sheet opened twice in a row instead of every sheet once, then every sheet again;
+// --slots-completed: the file's slot and port tables as any file holds them after its first
+// open of 806 (the first open of 806 otherwise completes them, a write once in the file's life).
 
 #include "full_configuration.h"
 #include "sheet_records.h"
@@ -19,6 +21,7 @@
 
 #include "fixture_file.h"
 #include "grid/grid_view.h"
+#include "sheetdef/cards.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
@@ -97,8 +100,12 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     }
     tree.setFocus();
     tree.setCurrentItem(nullptr);
+    paints.forget();
     tree.setCurrentItem(node);
-    idleUntilQuiet(settleMs, 0);   // the tree laid out and drawn with the node shown, as the technician sees it
+    // the tree laid out and drawn with the node chosen, as the technician sees it, before Return
+    if (!paints.waitForPaint(tree.viewport()))
+        std::printf("%s/%d the tree did not draw its chosen node\n", which, mmc);
+    idleUntilQuiet(settleMs, 0);
     paints.forget();
     const long faults = minorFaults();
     const double cpu = cpuMs();
@@ -116,6 +123,17 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     gbSheetModified = 0;
     sheet->parentWidget()->close();
     QApplication::processEvents();
+}
+
+// The slot and port tables of the file completed as the first open of 806 in a file's life
+// completes them. That completion writes, once, and its commit sends every sheet opened after
+// it to read its tables again.
+void completeSlotTables(const QString& path)
+{
+    const std::shared_ptr<db::Database> current = gdbWork;
+    gdbWork = db::Database::open(path);
+    PrepareSlotCardTable();
+    gdbWork = current;
 }
 
 // The sheets of the tree's entries that have a layout, but the dump window and the IP station
@@ -146,6 +164,7 @@ int main(int argc, char** argv)
     int settleMs = 100;
     bool pairs = false;
     bool all = false;
+    bool completeSlots = false;
     std::vector<std::int16_t> sheets;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--idle-ms=", 10) == 0)
@@ -158,6 +177,8 @@ int main(int argc, char** argv)
             pairs = true;
         else if (std::strcmp(argv[i], "--all") == 0)
             all = true;
+        else if (std::strcmp(argv[i], "--slots-completed") == 0)
+            completeSlots = true;
         else
             sheets.push_back(std::int16_t(std::atoi(argv[i])));
     }
@@ -169,6 +190,8 @@ int main(int argc, char** argv)
         MakeFixtureFile(path, kFixturePasscode);
         full_configuration::write(*db::Database::open(path));
         sheet_records::addAll(*db::Database::open(path));
+        if (completeSlots)
+            completeSlotTables(path);
         idleUntilQuiet(idleMs, quietMs);   // the main window's preload
         openFile(window, path);
         idleUntilQuiet(idleMs, quietMs);   // File / Open's read-ahead

@@ -3,7 +3,7 @@
 # busy machine does not change) and minor page faults (a run without valgrind): a line per sheet
 # with both counts and the ratios, flagged over 1.1. The callgrind dumps stay in the folder it
 # names, for callgrind_annotate.
-#   bench/first_open.sh [--pairs] [--all] mmc...   BUILD=folder (default build); under callgrind
+#   bench/first_open.sh [--pairs] [--all] [--slots-completed] mmc...   BUILD=folder (default build); under callgrind
 #     IDLE_MS and QUIET_MS (the least wait after the start and File / Open, and the quiet that ends
 #     the read-ahead's, default 5000 and 10000), SETTLE_MS (the wait before each Return, 3000)
 set -euo pipefail

@@ -5,6 +5,8 @@
 #include "shellstate/shell_globals.h"
 
 #include <array>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -84,11 +86,26 @@ std::uint8_t& portDeviceEntry(int slot, int index)
     return gaSlots[slot].PortDevice[index];
 }
 
+// Whether a pass over the tables writes what is missing or only finds whether anything is.
+struct Completion {
+    bool writes = false;
+    bool missing = false;   // a record or value the pass did not write
+};
+
+// Whether the pass may write a record it found missing or Null; notes it when it may not.
+bool mayComplete(Completion& completion)
+{
+    completion.missing |= !completion.writes;
+    return completion.writes;
+}
+
 // The slot's card record, added or given its default card when missing or Null.
-std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot)
+std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot, Completion& completion)
 {
     const std::uint8_t defaultCard = slot == 0 ? 0 : kNoCard;
     slotRecords.findFirst("cabinet_no = 0 and slot_no =" + QString::number(slot));
+    if ((slotRecords.noMatch() || slotRecords.field("card_id").isNull()) && !mayComplete(completion))
+        return defaultCard;
     if (slotRecords.noMatch()) {
         slotRecords.addNew();
         slotRecords.setField("cabinet_no", 0);
@@ -106,11 +123,11 @@ std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot)
     return toByte(slotRecords.field("card_id"));
 }
 
-void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards)
+void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards, Completion& completion)
 {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         TSlotInfo& info = gaSlots[slot];
-        const std::uint8_t card = completeSlotCard(slotRecords, slot);
+        const std::uint8_t card = completeSlotCard(slotRecords, slot, completion);
         info.StoredCardId = card;
         info.CardId = card;
         info.CardPorts = 0;
@@ -122,22 +139,59 @@ void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards)
     }
 }
 
-// The port's record, added or given the rule's device when missing or Null; the device
-// the record then holds.
-std::uint8_t completePort(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index)
+// The device field of each port's first record, by port number, as findFirst finds them; no
+// map when a port number is held as a fraction or a text, which a criteria may still find equal.
+using PortDevices = std::optional<std::map<std::int16_t, db::Value>>;
+
+PortDevices portDevicesOf(db::Recordset& ports)
 {
-    ports.findFirst("port_no =" + QString::number(port));
-    const std::uint8_t ruleDevice = deviceOfRangePort(port, range);
-    if (ports.noMatch()) {
-        ports.addNew();
-        ports.setField(0, port);
-        ports.setField(1, ruleDevice);
-        ports.setField(2, range.field(1));
-        ports.setField(3, range.field(2));
-        ports.setField(4, index);
-        ports.update();
-        return ruleDevice;
+    std::map<std::int16_t, db::Value> devices;
+    for (; !ports.eof(); ports.moveNext()) {
+        const db::Value port = ports.field(0);
+        if (port.isNull())
+            continue;   // never equal to a number
+        if (!port.isInteger())
+            return std::nullopt;
+        devices.emplace(std::int16_t(port.toLong()), ports.field(1));
     }
+    return devices;
+}
+
+std::uint8_t addPortRecord(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index,
+                           std::uint8_t device)
+{
+    ports.addNew();
+    ports.setField(0, port);
+    ports.setField(1, device);
+    ports.setField(2, range.field(1));
+    ports.setField(3, range.field(2));
+    ports.setField(4, index);
+    ports.update();
+    return device;
+}
+
+// The port's record, added or given the rule's device when missing or Null; the device
+// the record then holds. With the map, only a record to edit is looked for.
+std::uint8_t completePort(db::Recordset& ports, PortDevices& known, const db::Recordset& range, std::int16_t port,
+                          int index, Completion& completion)
+{
+    const std::uint8_t ruleDevice = deviceOfRangePort(port, range);
+    if (known) {
+        const auto found = known->find(port);
+        if (found != known->end() && !found->second.isNull())
+            return toByte(found->second);
+        if (!mayComplete(completion))
+            return ruleDevice;
+        const bool held = found != known->end();
+        (*known)[port] = ruleDevice;
+        if (!held)
+            return addPortRecord(ports, range, port, index, ruleDevice);
+    }
+    ports.findFirst("port_no =" + QString::number(port));
+    if ((ports.noMatch() || ports.field(1).isNull()) && !mayComplete(completion))
+        return ruleDevice;
+    if (ports.noMatch())
+        return addPortRecord(ports, range, port, index, ruleDevice);
     if (ports.field(1).isNull()) {
         ports.edit();
         ports.setField(1, ruleDevice);
@@ -154,8 +208,9 @@ bool rangeApplies(const db::Recordset& range)
 }
 
 // Every range in a slot gets its port records; ranges of slotRecords 0 to 9 also load gaSlots.
-void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports)
+void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, Completion& completion)
 {
+    PortDevices known = portDevicesOf(ports);
     ranges.moveLast();
     const int rangeCount = ranges.recordCount();
     ranges.moveFirst();
@@ -167,14 +222,14 @@ void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports)
         const std::int16_t last = toInt16(ranges.field(6));
         int index = 0;
         for (int port = first; port <= last; ++port, ++index) {
-            const std::uint8_t device = completePort(ports, ranges, std::int16_t(port), index);
+            const std::uint8_t device = completePort(ports, known, ranges, std::int16_t(port), index, completion);
             if (slot < kSlotCount)
                 portDeviceEntry(slot, index) = device;
         }
     }
 }
 
-void completeSlotTables()
+void completeSlotTables(Completion& completion)
 {
     gsSql = "SELECT * FROM port_info WHERE (syskind = 1 and slot <> 255) ORDER BY start";
     auto ranges = gdbSheetInfo->openRecordset(gsSql);
@@ -183,13 +238,13 @@ void completeSlotTables()
         auto slotRecords = gdbWork->openRecordset(gsSql);
         gsSql = "SELECT * FROM card_define";
         auto cards = gdbSheetInfo->openRecordset(gsSql);
-        loadSlotCards(*slotRecords, *cards);
+        loadSlotCards(*slotRecords, *cards, completion);
     }
     for (int slot = 0; slot < kSlotCount; ++slot)
         gaSlots[slot].FirstPort = kSlotFirstPorts[slot];
     gsSql = "SELECT * FROM 8061 ORDER BY port_no";
     auto ports = gdbWork->openRecordset(gsSql);
-    loadSlotPorts(*ranges, *ports);
+    loadSlotPorts(*ranges, *ports, completion);
 }
 
 }  // namespace
@@ -254,13 +309,24 @@ void PrepareSlotCardTable()
 {
     if (!gdbWork || !gdbSheetInfo)
         return;
+    // A file whose tables are complete is only read: no write transaction, nothing reaches the
+    // disk and the other tables' caches stay as read.
+    Completion completion;
+    try {
+        completeSlotTables(completion);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    if (!completion.missing)
+        return;
+    completion.writes = true;
     try {
         gdbWork->beginTrans();
     } catch (const std::runtime_error&) {
         return;
     }
     try {
-        completeSlotTables();
+        completeSlotTables(completion);
         gdbWork->commitTrans();
     } catch (const std::runtime_error&) {
         try {

@@ -26,6 +26,7 @@ std::uint8_t GetCardPortKind(std::uint8_t cardId, std::int16_t portIndex);
 
 // Completes tables 806 (a card record per slot of cabinet 0) and 8061 (a port record per
 // port of the port ranges in slots) of gdbWork, in one transaction, and loads gaSlots from
-// them. Stops silently at the first failure and rolls the completion back; the slots not
-// yet reached keep what they held.
+// them. Only missing records and Null values are written; tables with none are only read.
+// Stops silently at the first failure and rolls the completion back; the slots not yet
+// reached keep what they held.
 void PrepareSlotCardTable();

@@ -175,11 +175,16 @@ void GetTreeText(std::int16_t msgId, std::int16_t& mmcNo, QString& title)
 
 // The dial number plan is searched with the criteria in the query itself: only the matching
 // records are read, and the first of them in the table's order is the one a search would find.
+QString PortPlanQuery(std::int16_t port)
+{
+    return "SELECT * FROM 724 WHERE port_no = " + QString::number(port);
+}
+
 QString GetStationNumberOfPort(std::int16_t port, std::int16_t tenant)
 {
     if (port == kSpecialDestinationPort)
         return LoadTitleString(kTextSpecialDestination);
-    gsSql = "SELECT * FROM 724 WHERE port_no = " + QString::number(port);
+    gsSql = PortPlanQuery(port);
     auto plan = gdbWork->openRecordset(gsSql);
     try {
         if (plan->eof())

@@ -66,6 +66,8 @@ void GetTreeText(std::int16_t msgId, std::int16_t& mmcNo, QString& title);
 // Station numbers of the dial number plan (table 724 of gdbWork). Tenant index 0 and 1 are
 // tenants 1 and 2; 2 means either (tenant 1 first).
 QString GetStationNumberOfPort(std::int16_t port, std::int16_t tenant);
+// The plan's record of the port, as GetStationNumberOfPort reads it.
+QString PortPlanQuery(std::int16_t port);
 std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant);
 
 // Whether the station number is, in tenant 0 or 1, the number of a port whose device is one of

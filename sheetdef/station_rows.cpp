@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 std::vector<TKeyStation> gaKeyStations;
 std::vector<TKeysetInfo> gaKeysets;
@@ -135,6 +136,12 @@ void AddLinesOf411(grid::GridModel& grid, std::int16_t tenant)
     }
 }
 
+// The plan's ports of the line types, as a station list reads them.
+QString StationListQuery(const QStringList& devices)
+{
+    return "SELECT * FROM 724 WHERE device = " + devices.join(QStringLiteral(" or device = ")) + " ORDER BY port_no";
+}
+
 void BuildStationRows(grid::GridModel& grid, std::int16_t mmc, std::int16_t tenant)
 {
     QStringList devices;
@@ -148,8 +155,7 @@ void BuildStationRows(grid::GridModel& grid, std::int16_t mmc, std::int16_t tena
     }
     if (devices.isEmpty())
         return;
-    gsSql = "SELECT * FROM 724 WHERE device = " + devices.join(QStringLiteral(" or device = ")) +
-            " ORDER BY port_no";
+    gsSql = StationListQuery(devices);
     const auto plan = gdbWork->openRecordset(gsSql);
 
     const StationShape shape = StationShapeOf(mmc);
@@ -536,6 +542,28 @@ void FillStationRows(std::int16_t mmc, std::int16_t tenant)
         BuildStationRows(gobjSheetHost->grdForm(), mmc, tenant);
     } catch (const std::exception&) {
     }
+}
+
+QStringList StationLookupQueries()
+{
+    std::set<QString> lists;
+    QStringList lookups;
+    if (!gdbWork || !gdbSheetInfo)
+        return {};
+    try {
+        const auto lineTypes = OpenLineTypes();
+        for (; !lineTypes->eof(); lineTypes->moveNext()) {
+            const QStringList devices = DeviceTypesOf(*lineTypes);
+            if (!devices.isEmpty() && RowApplies(*lineTypes))
+                lists.insert(StationListQuery(devices));
+        }
+        const auto plan = gdbWork->openRecordset(QStringLiteral("SELECT * FROM 724"));
+        for (; !plan->eof(); plan->moveNext())
+            lookups << PortPlanQuery(std::int16_t(plan->field(0).toLong()));
+    } catch (const std::exception&) {
+        // a sheet that needs them reads them, and reports what fails
+    }
+    return QStringList(lists.begin(), lists.end()) + lookups;
 }
 
 bool HasGroupList(std::int16_t mmc)

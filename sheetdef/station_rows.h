@@ -3,6 +3,8 @@
 // sheet (FillStationRows, called by fill procedures) and the group selector of the sheets that
 // have one (FillGroupCombo, called once per layout by DrawSheet).
 
+#include <QStringList>
+
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +32,12 @@ extern std::vector<TKeysetInfo> gaKeysets;
 // ports a row, 601 and 603 one column per station, 414 adds the lines of table 411. Any
 // failure ends it silently; the rows added so far stay.
 void FillStationRows(std::int16_t mmc, std::int16_t tenant);
+
+// The texts of the station lists of every applicable line type and of the plan's (724) record
+// of every port, for a read-ahead to open where nobody waits: a station sheet's first open then
+// finds the lists selected and the lookups parsed, as its later opens do. Empty when the
+// definitions or the plan cannot be read.
+QStringList StationLookupQueries();
 
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);

@@ -9,6 +9,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/sheet_reading.h"
+#include "sheetdef/station_rows.h"
 #include "sheetwin/edit_events.h"
 #include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
@@ -685,21 +686,30 @@ namespace {
 constexpr int kReadAheadAfterMs = 250;   // the tree has drawn
 constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pass comes later
 
-void readAheadNextTable(const std::weak_ptr<db::Database>& file, QStringList tables)
+// One query a pass. Once the tables are read, the station sheets' lists and lookups follow.
+void readAheadNext(const std::weak_ptr<db::Database>& file, QStringList queries, bool lookupsQueued)
 {
     const std::shared_ptr<db::Database> current = gdbWork;
-    if (tables.isEmpty() || !current || current != file.lock())
-        return;   // done, or another file was made current since
+    if (!current || current != file.lock())
+        return;   // another file was made current since
     if (!atTopOfEventLoop()) {
-        QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp, [file, tables] { readAheadNextTable(file, tables); });
+        QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp,
+                           [file, queries, lookupsQueued] { readAheadNext(file, queries, lookupsQueued); });
         return;
     }
-    try {
-        current->openRecordset(QStringLiteral("SELECT * FROM ") + tables.takeFirst());
-    } catch (const std::exception&) {
-        // a table that cannot be read now is read, and reported, where a sheet needs it
+    if (queries.isEmpty()) {
+        if (lookupsQueued)
+            return;
+        queries = StationLookupQueries();
+        lookupsQueued = true;
+    } else {
+        try {
+            current->openRecordset(queries.takeFirst());
+        } catch (const std::exception&) {
+            // what cannot be read now is read, and reported, where a sheet needs it
+        }
     }
-    QTimer::singleShot(0, qApp, [file, tables] { readAheadNextTable(file, tables); });
+    QTimer::singleShot(0, qApp, [file, queries, lookupsQueued] { readAheadNext(file, queries, lookupsQueued); });
 }
 
 } // namespace
@@ -708,14 +718,15 @@ void PrepareConfigurationTables()
 {
     if (!gdbWork)
         return;
-    QStringList tables;
+    QStringList queries;
     try {
-        tables = gdbWork->tableNames();
+        for (const QString& table : gdbWork->tableNames())
+            queries << QStringLiteral("SELECT * FROM ") + table;
     } catch (const std::exception&) {
         return;
     }
     QTimer::singleShot(timing::scaled(kReadAheadAfterMs), qApp,
-                       [file = std::weak_ptr<db::Database>(gdbWork), tables] { readAheadNextTable(file, tables); });
+                       [file = std::weak_ptr<db::Database>(gdbWork), queries] { readAheadNext(file, queries, false); });
 }
 
 void PrepareSheetWindows()

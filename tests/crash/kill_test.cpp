@@ -44,16 +44,6 @@ unsigned seedOfThisRun()
     return given.isEmpty() ? std::random_device()() : given.toUInt();
 }
 
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QString& file : {saving_work::workFile(from), saving_work::definitionsFile(from)}) {
-        const QString copy = QDir(to).filePath(QFileInfo(file).fileName());
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(file, copy)) << file.toStdString();
-    }
-}
-
 class KillTest : public ::testing::TestWithParam<Writer> {
 protected:
     void SetUp() override
@@ -63,7 +53,7 @@ protected:
         before_ = recordsOf(saving_work::workFile(prepared()), GetParam().table);
         for (int rounds : {1, 2}) {
             const QString folder = dir_.filePath(QStringLiteral("rounds%1").arg(rounds));
-            copyFolder(prepared(), folder);
+            ASSERT_EQ(saving_work::copyFolder(prepared(), folder).toStdString(), "");
             runToTheEnd(folder, rounds);
             finished_.push_back(recordsOf(saving_work::workFile(folder), GetParam().table));
         }
@@ -103,7 +93,7 @@ protected:
     // Starts the writer on a fresh copy; it kills itself just before its n-th write.
     void killAtWrite(const QString& folder, int n)
     {
-        copyFolder(prepared(), folder);
+        ASSERT_EQ(saving_work::copyFolder(prepared(), folder).toStdString(), "");
         QProcess child;
         start(child, {folder, QStringLiteral("0"), QString::number(n)});
         ASSERT_TRUE(child.waitForFinished(kChildTimeoutMs));
@@ -113,7 +103,7 @@ protected:
     // Starts the writer on a fresh copy and kills it `waitUs` after it is ready.
     void killAfter(const QString& folder, int waitUs)
     {
-        copyFolder(prepared(), folder);
+        ASSERT_EQ(saving_work::copyFolder(prepared(), folder).toStdString(), "");
         QProcess child;
         start(child, {folder});
         ASSERT_TRUE(waitUntilReady(child)) << child.readAllStandardError().toStdString();

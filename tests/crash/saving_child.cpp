@@ -8,8 +8,8 @@
 // upgrades the folder's upgraded.dpl from 1.00 to 1.75, `import` writes a name for every
 // station into MMC 104 of work.dpl as Create of File Import does, `print` prints two sheets
 // into print.txt with Print to File, `settings` stores a setting, `commlog` logs the frames of
-// a serial session, `report` writes a verification report and `dump` saves pages of a memory
-// dump, each once per round; the upgrade's log, the communication log, the report and the dump
+// a serial session, `report` writes a verification report, `dump` saves pages of a memory
+// dump and `slots` completes the slot and port tables as MMC 806's open does, each once per round; the upgrade's log, the communication log, the report and the dump
 // file go into the folder, the program folder then. With `kill-at` it kills itself just before
 // that write of the engine (or that sync, when `sync` follows; that rename onto the settings
 // file, when `settings` follows; that write into the list of the run's working copies, with
@@ -18,7 +18,7 @@
 // tells the SHA-1 of what the file then holds ("placed <hex>"), and at each of these moments
 // how many renames put the output in place before it ("at output 7 1"). Any prompt or failed
 // round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump
+//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|slots
 //                <folder> [rounds] [kill-at] [sync|settings|register|output|placing]
 // `hold <folder>` runs as a copy of the program started from the folder, in the middle of File /
 // New: it holds the folder's one-copy name, makes a working copy beside the folder's held.dpl,
@@ -394,6 +394,11 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return writeVerificationReport(folder); };
     if (std::strcmp(what, "dump") == 0)
         return [folder](int) { return dumpPages(folder); };
+    if (std::strcmp(what, "slots") == 0)
+        return [](int) {
+            saving_work::prepareSlotTables();
+            return true;
+        };
     return [](int variant) {
         saving_work::decode(variant);
         return true;
@@ -443,7 +448,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|slots <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "hold") == 0) {

@@ -10,12 +10,15 @@
 #include "core/settings.h"
 #include "db/db.h"
 #include "link/link_globals.h"
+#include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "transfer/decoder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -120,6 +123,18 @@ void prepareFolder(const QString& folder)
     closeFolder();
 }
 
+QString copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QString& file : {workFile(from), definitionsFile(from)}) {
+        const QString copy = QDir(to).filePath(QFileInfo(file).fileName());
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            return file;
+    }
+    return {};
+}
+
 void openFolder(const QString& folder)
 {
     setProgramDir(CORV_PROGRAM_DIR);
@@ -184,6 +199,11 @@ void decode(int variant)
 {
     gaReceiveData = downloadOf(variant);
     StoreReceivedMessageData(kDownloadMsg, std::int32_t(gaReceiveData.size()));
+}
+
+void prepareSlotTables()
+{
+    PrepareSlotCardTable();
 }
 
 } // namespace saving_work

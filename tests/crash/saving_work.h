@@ -28,6 +28,9 @@ QString olderSystemFile(const QString& folder);
 // Copies of the built definitions and template in `folder`: a plan of 640 keysets, the
 // download's table holding its first content and the message map row that names it.
 void prepareFolder(const QString& folder);
+// Copies the folder's work file and definitions into `to` (made when missing); the file that
+// could not be copied, or the empty text.
+QString copyFolder(const QString& from, const QString& to);
 // Opens the folder's files as gdbSheetInfo and gdbWork, with the shell's start-up defaults.
 void openFolder(const QString& folder);
 void closeFolder();
@@ -56,5 +59,8 @@ private:
 
 // Decodes the download of the variant as a reply to its message.
 void decode(int variant);
+
+// The slot and port tables completed as MMC 806's open completes them.
+void prepareSlotTables();
 
 } // namespace saving_work

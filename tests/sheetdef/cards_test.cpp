@@ -4,6 +4,8 @@
 #include "sheetdef_fixture.h"
 #include "shellstate/shell_globals.h"
 
+#include <QRegularExpression>
+
 #include <map>
 
 namespace {
@@ -287,6 +289,189 @@ TEST_F(SlotCardTable, FailureLeavesTheTablesAsTheyWere)
     EXPECT_EQ(slotCards(), (std::map<int, int>{{2, 45}}));
     EXPECT_TRUE(portRecords().empty());
     EXPECT_EQ(gaSlots[2].CardId, 45) << "the slotRecords reached keep what was read";
+}
+
+// Complete tables are only read: another program's write transaction on the file neither
+// holds up the slot table nor keeps it from loading.
+TEST_F(SlotCardTable, CompleteTablesLoadWhileAnotherWriterHoldsTheFile)
+{
+    addSlotCard(3, 19);
+    PrepareSlotCardTable();
+    for (TSlotInfo& slot : gaSlots)
+        slot.CardId = slot.StoredCardId = 77;
+    const auto other = db::Database::open(gdbWork->path());
+    other->beginTrans();
+
+    PrepareSlotCardTable();
+
+    other->rollback();
+    EXPECT_EQ(gaSlots[0].CardId, 0);
+    EXPECT_EQ(gaSlots[3].CardId, 19);
+    EXPECT_EQ(gaSlots[3].StoredCardId, 19);
+    EXPECT_EQ(gaSlots[5].CardId, 255);
+}
+
+// What a preparation must leave, worked out apart from it: every slot of cabinet 0 has a card
+// record (Null completed with the slot's default card), every port of an applicable range a
+// port record (Null device completed with the port's device); every other record and field
+// stays as it was.
+class SlotTableCompletion : public SlotCardTable {
+protected:
+    struct Tables {
+        QStringList cards;   // "cabinet|slot|card", sorted
+        QStringList ports;   // "port|device|cabinet|slot|index", sorted
+        bool operator==(const Tables&) const = default;
+        friend void PrintTo(const Tables& t, std::ostream* out)
+        {
+            *out << "\n806:\n" << t.cards.join(u'\n').toStdString() << "\n8061:\n" << t.ports.join(u'\n').toStdString();
+        }
+    };
+
+    static QString text(const db::Value& value) { return value.isNull() ? QStringLiteral("~") : value.toText(); }
+
+    static QStringList sortedRecords(const QString& table)
+    {
+        QStringList records;
+        auto rows = gdbWork->openRecordset("SELECT * FROM " + table);
+        for (; !rows->eof(); rows->moveNext())
+            records << fieldsOf(*rows).join(u'|');
+        records.sort();
+        return records;
+    }
+
+    static Tables tables() { return {sortedRecords("806"), sortedRecords("8061")}; }
+
+    static int deviceOfPort(int port, int rangeDevice)
+    {
+        return port == 16 ? 15 : port == 17 ? 12 : port == 143 ? 34 : rangeDevice;
+    }
+
+    static QStringList fieldsOf(const db::Recordset& record)
+    {
+        QStringList fields;
+        for (int field = 0; field < record.fieldCount(); ++field)
+            fields << text(record.field(field));
+        return fields;
+    }
+
+    // The tables as they are now, completed as a preparation completes them.
+    static Tables completed()
+    {
+        std::map<std::pair<int, int>, QStringList> cards;   // by cabinet and slot, the first record of each
+        QStringList otherCards;
+        auto cardRecords = gdbWork->openRecordset("SELECT * FROM 806");
+        const int cardFields = cardRecords->fieldCount();
+        for (; !cardRecords->eof(); cardRecords->moveNext()) {
+            const std::pair key{int(cardRecords->field(0).toLong()), int(cardRecords->field(1).toLong())};
+            if (cards.count(key))
+                otherCards << fieldsOf(*cardRecords).join(u'|');
+            else
+                cards[key] = fieldsOf(*cardRecords);
+        }
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            QStringList& record = cards[{0, slot}];
+            if (record.isEmpty()) {
+                record = QStringList(cardFields, QStringLiteral("~"));
+                record[0] = "0";
+                record[1] = QString::number(slot);
+            }
+            if (record[2] == "~")
+                record[2] = QString::number(slot == 0 ? 0 : 255);
+        }
+        std::map<int, QStringList> ports;
+        QStringList otherPorts;
+        auto portRecords = gdbWork->openRecordset("SELECT * FROM 8061");
+        for (; !portRecords->eof(); portRecords->moveNext()) {
+            const int port = int(portRecords->field(0).toLong());
+            if (ports.count(port))
+                otherPorts << fieldsOf(*portRecords).join(u'|');
+            else
+                ports[port] = fieldsOf(*portRecords);
+        }
+        auto ranges = gdbSheetInfo->openRecordset("SELECT * FROM port_info WHERE syskind = 1 and slot <> 255");
+        for (; !ranges->eof(); ranges->moveNext()) {
+            if (!IsApplicable(ranges->field(7).toText().trimmed(), ranges->field(8).toText().trimmed(),
+                              ranges->field(9).toText().trimmed()))
+                continue;
+            const int first = int(ranges->field(5).toLong());
+            for (int port = first; port <= int(ranges->field(6).toLong()); ++port) {
+                const QString device = QString::number(deviceOfPort(port, int(ranges->field(3).toLong())));
+                QStringList& record = ports[port];
+                if (record.isEmpty())
+                    record = {QString::number(port), device, ranges->field(1).toText(), ranges->field(2).toText(),
+                              QString::number(port - first)};
+                else if (record[1] == "~")
+                    record[1] = device;
+            }
+        }
+        Tables expected;
+        for (const auto& [key, record] : cards)
+            expected.cards << record.join(u'|');
+        expected.cards << otherCards;
+        for (const auto& [port, record] : ports)
+            expected.ports << record.join(u'|');
+        expected.ports << otherPorts;
+        expected.cards.sort();
+        expected.ports.sort();
+        return expected;
+    }
+};
+
+// A preparation, then a change as a save or another program leaves it, then the next
+// preparation: it completes what is missing and leaves the rest as it stands.
+TEST_F(SlotTableCompletion, EveryPreparationLeavesTheTablesCompletedAndTheRestAsItStands)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> change;
+        bool completes;   // whether the next preparation has anything to write
+    };
+    const Case cases[] = {
+        {"unchanged", {}, false},
+        {"a slot given another card and ports",
+         {"UPDATE 806 SET card_id = 19 WHERE slot_no = 3", "UPDATE 8061 SET device_id = 15 WHERE slot = 3"}, false},
+        {"a slot's card and ports removed", {"DELETE * FROM 806 WHERE slot_no = 5", "DELETE * FROM 8061 WHERE slot = 5"}, true},
+        {"records outside the slots added",
+         {"INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (1, 2, 19)",
+          "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (300, 15, 1, 2, 0)"},
+         false},
+        {"Nulls left", {"UPDATE 806 SET card_id = Null WHERE slot_no = 4", "UPDATE 8061 SET device_id = Null WHERE port_no = 41 or port_no = 143"}, true},
+        {"the ports past the slots missing", {"DELETE * FROM 8061 WHERE port_no >= 142"}, true},
+        {"a port number held as a fraction",
+         {"INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (300.5, 15, 1, 2, 0)",
+          "UPDATE 8061 SET device_id = Null WHERE port_no = 41"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gdbWork->execute("DELETE * FROM 806");
+        gdbWork->execute("DELETE * FROM 8061");
+        addSlotCard(2, 45);
+        addPort(40, 26, 3, 8);
+        PrepareSlotCardTable();
+        ASSERT_EQ(tables(), completed()) << "the first preparation";
+        for (const char* change : c.change)
+            gdbWork->execute(change);
+        const Tables expected = completed();
+        const QByteArray mark = gdbWork->changeMark();
+
+        PrepareSlotCardTable();
+
+        EXPECT_EQ(tables(), expected);
+        EXPECT_EQ(gdbWork->changeMark() != mark, c.completes) << "written to the file";
+        const QStringList ports = tables().ports;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            EXPECT_EQ(QString::number(gaSlots[slot].CardId),
+                      expected.cards.filter(QRegularExpression(QStringLiteral("^0\\|%1\\|").arg(slot))).value(0).section(u'|', 2, 2))
+                << slot;
+            for (int index = 0; index < slotSize(slot); ++index) {
+                const QString port = QString::number(kSlotFirstPorts[slot] + index);
+                EXPECT_EQ(QString::number(gaSlots[slot].PortDevice[index]),
+                          ports.filter(QRegularExpression("^" + port + "\\|")).value(0).section(u'|', 1, 1))
+                    << port.toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

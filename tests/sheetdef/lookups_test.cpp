@@ -1,7 +1,10 @@
 #include "sheetdef/lookups.h"
+#include "sheetdef/station_rows.h"
 
 #include "sheetdef_fixture.h"
 #include "shellstate/shell_globals.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -261,6 +264,26 @@ TEST_F(StationLookups, MissingPlanReachesTheCaller)
     gdbWork->execute("DROP TABLE 724");
     EXPECT_THROW(GetStationNumberOfPort(10, 0), db::Error);
     EXPECT_THROW(GetPortOfStationNumber("201", 0), db::Error);
+}
+
+// Read ahead where nobody waits: the station lists and every port's lookup, opened without
+// writing anything; what the file holds after them is what the lookups give.
+TEST_F(StationLookups, ReadAheadQueriesWriteNothingAndTheLookupsFollowTheFile)
+{
+    const QByteArray mark = gdbWork->changeMark();
+    const QStringList queries = StationLookupQueries();
+    for (const std::int16_t port : {5, 10, 11, 12, 13, 20})
+        EXPECT_TRUE(queries.contains(PortPlanQuery(port))) << port;
+    EXPECT_FALSE(queries.filter(QRegularExpression("^SELECT \\* FROM 724 WHERE device = \\d+.* ORDER BY port_no$")).isEmpty());
+    for (const QString& query : queries)
+        gdbWork->openRecordset(query);
+    EXPECT_EQ(gdbWork->changeMark(), mark);
+    EXPECT_EQ(GetStationNumberOfPort(10, 0), "201");
+
+    gdbWork->execute("UPDATE 724 SET tenant1_no = '299' WHERE port_no = 10");
+    EXPECT_EQ(GetStationNumberOfPort(10, 0), "299");
+    gdbWork->execute("DROP TABLE 724");
+    EXPECT_TRUE(StationLookupQueries().filter(QStringLiteral("port_no =")).isEmpty());
 }
 
 TEST_F(StationLookups, StationsOfTheStationDeviceTypes)
