@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -109,20 +108,27 @@ QSet<int> secretMessageIds()
     return ids;
 }
 
-// Which bytes of a logged frame hide a passcode. The checksum of such a frame is hidden
-// too: it is the XOR of the passcode with known bytes.
-std::vector<bool> secretBytes(const std::uint8_t* bytes, std::size_t count)
+// Which bytes of a logged frame hide a passcode: a span of its data and its check byte, which
+// is the XOR of the passcode with known bytes.
+struct SecretBytes {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::optional<std::size_t> checkByte;
+
+    bool hides(std::size_t i) const { return (i >= begin && i < end) || i == checkByte; }
+};
+
+SecretBytes secretBytes(const std::uint8_t* bytes, std::size_t count)
 {
-    std::vector<bool> secret(count, false);
     constexpr std::size_t kPayloadOffset = 3;
     if (count < kPayloadOffset + MSG_HEADER_SIZE + 2 || bytes[0] != STX)
-        return secret;
+        return {};
     const std::size_t payloadLength = std::size_t(bytes[1] * 256 + bytes[2]);
     if (payloadLength + FRAME_OVERHEAD != count || bytes[kPayloadOffset] != MSG_CLASS_CONFIG)
-        return secret;
+        return {};
     const auto message = ParseLinkMessage(bytes + kPayloadOffset, payloadLength);
     if (!message)
-        return secret;
+        return {};
     std::size_t first = 0;
     std::size_t length = 0;
     if (message->msgId == MSG_SESSION && message->subIndex == SUB_LOGIN
@@ -133,11 +139,9 @@ std::vector<bool> secretBytes(const std::uint8_t* bytes, std::size_t count)
         length = message->dataLength;
     }
     if (length == 0)
-        return secret;
+        return {};
     const std::size_t dataStart = kPayloadOffset + MSG_HEADER_SIZE + first;
-    std::fill(secret.begin() + std::ptrdiff_t(dataStart), secret.begin() + std::ptrdiff_t(dataStart + length), true);
-    secret[count - 2] = true;
-    return secret;
+    return {dataStart, dataStart + length, count - 2};
 }
 
 } // namespace
@@ -174,29 +178,32 @@ void StartCommLog()
     writeLine(QString());
 }
 
+// A serial exchange logs a few frames a millisecond, between a frame's arrival and its answer:
+// each line is written in place, 32 entries under one prefix.
 void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
 {
     CommLog& log = commLog();
-    if (!gbCommLog || !log.file)
+    if (!gbCommLog || !log.file || count == 0)
         return;
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    const std::vector<bool> secret = secretBytes(bytes, count);
+    const SecretBytes secret = secretBytes(bytes, count);
     QByteArray line = stampOf(log) + (direction == kLogSent ? "S : " : "R : ");
-    for (std::size_t i = 0; i < count; ++i) {
-        if (secret[i]) {
-            line += "**";
-        } else {
-            line += kHexDigits[bytes[i] >> 4];
-            line += kHexDigits[bytes[i] & 0x0F];
+    line.reserve(kPrefixWidth + 3 * kBytesPerLine);
+    for (std::size_t start = 0; start < count; start += kBytesPerLine) {
+        if (start > 0)
+            line.fill(' ', kPrefixWidth);
+        const std::size_t end = std::min(count, start + kBytesPerLine);
+        const qsizetype prefix = line.size();
+        line.resize(prefix + qsizetype(3 * (end - start)));
+        char* entry = line.data() + prefix;
+        for (std::size_t i = start; i < end; ++i) {
+            const bool hidden = secret.hides(i);
+            *entry++ = hidden ? '*' : kHexDigits[bytes[i] >> 4];
+            *entry++ = hidden ? '*' : kHexDigits[bytes[i] & 0x0F];
+            *entry++ = ' ';
         }
-        line += ' ';
-        if ((i + 1) % kBytesPerLine == 0) {
-            writeBytes(line);
-            line = QByteArray(kPrefixWidth, ' ');
-        }
-    }
-    if (line.size() > kPrefixWidth)
         writeBytes(line);
+    }
 }
 
 bool CloseCommLog()
