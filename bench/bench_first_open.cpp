@@ -11,8 +11,11 @@
 // --settle-ms: the wait once the sheet's node is chosen, before Return (default 100; under
 // callgrind more);
 // --all: every sheet of the tree that has a layout (but 990 and the IP station sheets);
-// --pairs: each sheet opened twice in a row instead of every sheet once, then every sheet again.
+// --pairs: each sheet opened twice in a row instead of every sheet once, then every sheet again;
+// --bare: after each later open, the bare Qt table window of the same cells (bare_table.h), from
+// its making to its first drawing, collected alone as "bare/<mmc>".
 
+#include "bare_table.h"
 #include "full_configuration.h"
 #include "sheet_records.h"
 #include "shell_session.h"
@@ -87,8 +90,32 @@ derEdevud& startUnhurried(PaintWatch& paints)
     return *window;
 }
 
-// Return on the sheet's node to the grid's first drawing, collected alone; then the sheet closed.
-void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const char* which, int settleMs)
+// The bare table window of the cells, from its making to its first drawing, collected alone.
+void showBare(const TableCells& cells, PaintWatch& paints, std::int16_t mmc, int settleMs)
+{
+    static BareTableWindow* bare = nullptr;
+    if (!bare)
+        bare = new BareTableWindow;
+    idleUntilQuiet(settleMs, 0);
+    paints.forget();
+    const long faults = minorFaults();
+    const double cpu = cpuMs();
+    CALLGRIND_TOGGLE_COLLECT;
+    QWidget* viewport = bare->show(cells);
+    while (!paints.hasPainted(viewport))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(("bare/" + std::to_string(mmc)).c_str());
+    std::printf("bare/%d faults %ld cpu_ms %.2f\n", mmc, minorFaults() - faults, cpuMs() - cpu);
+    std::fflush(stdout);
+    bare->close();
+    QApplication::processEvents();
+}
+
+// Return on the sheet's node to the grid's first drawing, collected alone; then the sheet closed
+// (its cells kept in *cells when asked).
+void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const char* which, int settleMs,
+                  TableCells* cells = nullptr)
 {
     QTreeWidgetItem* node = nodeOfMmc(tree, mmc);
     if (!node) {
@@ -113,9 +140,10 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     CALLGRIND_DUMP_STATS_AT((std::string(which) + "/" + std::to_string(mmc)).c_str());
     std::printf("%s/%d faults %ld cpu_ms %.2f\n", which, mmc, minorFaults() - faults, cpuMs() - cpu);
     std::fflush(stdout);
+    if (cells)
+        *cells = cellsOf(*sheet->grdFormView(), sheet->parentWidget()->size());
     gbSheetModified = 0;
-    sheet->parentWidget()->close();
-    QApplication::processEvents();
+    closeSheetWindow(*sheet->parentWidget());
 }
 
 // The sheets of the tree's entries that have a layout, but the dump window and the IP station
@@ -146,6 +174,7 @@ int main(int argc, char** argv)
     int settleMs = 100;
     bool pairs = false;
     bool all = false;
+    bool bare = false;
     std::vector<std::int16_t> sheets;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--idle-ms=", 10) == 0)
@@ -158,6 +187,8 @@ int main(int argc, char** argv)
             pairs = true;
         else if (std::strcmp(argv[i], "--all") == 0)
             all = true;
+        else if (std::strcmp(argv[i], "--bare") == 0)
+            bare = true;
         else
             sheets.push_back(std::int16_t(std::atoi(argv[i])));
     }
@@ -178,15 +209,23 @@ int main(int argc, char** argv)
         dialogs::Script user;
         for (int box = 0; box < 100; ++box)
             user.answer(dialogs::OK);
+        // The later open, then the bare window of its cells when asked.
+        const auto openLater = [&](std::int16_t mmc) {
+            TableCells cells;
+            openAndClose(tree, paints, mmc, "later", settleMs, &cells);
+            if (bare)
+                showBare(cells, paints, mmc, settleMs);
+        };
         if (pairs) {
             for (const std::int16_t mmc : sheets) {
                 openAndClose(tree, paints, mmc, "first", settleMs);
-                openAndClose(tree, paints, mmc, "later", settleMs);
+                openLater(mmc);
             }
         } else {
-            for (const char* which : {"first", "later"})
-                for (const std::int16_t mmc : sheets)
-                    openAndClose(tree, paints, mmc, which, settleMs);
+            for (const std::int16_t mmc : sheets)
+                openAndClose(tree, paints, mmc, "first", settleMs);
+            for (const std::int16_t mmc : sheets)
+                openLater(mmc);
         }
         for (const dialogs::Prompt& prompt : user.prompts())
             std::printf("told: %s\n", qPrintable(prompt.text));
