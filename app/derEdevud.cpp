@@ -493,8 +493,12 @@ QWidget* derEdevud::ActiveForm() const
     return child ? child->widget() : nullptr;
 }
 
-QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet)
+QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet, const ChildWindowShape& shape)
 {
+    // The frame takes the sheet's title once it stands: it would elide the title anew for each
+    // of its many geometry updates while it is made, shown and maximised.
+    const QString title = sheet->windowTitle();
+    sheet->setWindowTitle(QString());
     QMdiSubWindow* child = mdiArea->addSubWindow(sheet);
     child->setAttribute(Qt::WA_DeleteOnClose);
     // Ctrl+F4 is the main window's: the frame's Close keeps the platform's other keys.
@@ -504,10 +508,27 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet)
         if (keys.removeAll(ctrlF4) > 0)
             action->setShortcuts(keys);
     }
-    child->show();
+    // Shaped before it shows, so that the frame and the sheet are laid out for the shape alone.
+    if (shape.sheetLeast.isValid()) {
+        // The frame's least size holds the sheet's least size below the title bar, within the frame.
+        QMargins around = child->contentsMargins();
+        if (const QLayout* inside = child->layout())
+            around += inside->contentsMargins();
+        child->setMinimumSize(shape.sheetLeast.grownBy(around));
+    }
+    if (shape.maximised) {
+        // Shown maximized without asking the window system for the activation, as showMaximized()
+        // would for the active frame: the main window is either active already or takes the keys
+        // back as the progress window hides, and only when another program's window did not take
+        // them during the wait.
+        child->setWindowState((child->windowState() & ~Qt::WindowActive) | Qt::WindowMaximized);
+    } else {
+        child->show();
+    }
     childToActivate_ = child;
     if (FrameEnabled())
         activateNewChild();
+    sheet->setWindowTitle(title);
     return child;
 }
 

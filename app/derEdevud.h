@@ -2,6 +2,8 @@
 // The main window: a multiple-document frame for the sheet windows, with the menus, the
 // toolbar, the MMC tree panel and the status bar.
 
+#include "shellstate/shell_windows.h"
+
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -47,8 +49,8 @@ public:
 
     // The active sheet window (the widget inside the current child window), or nullptr.
     QWidget* ActiveForm() const;
-    // Adds a sheet window as a child window of the frame and shows it.
-    QMdiSubWindow* AddChildWindow(QWidget* sheet);
+    // Adds a sheet window as a child window of the frame and shows it in its shape.
+    QMdiSubWindow* AddChildWindow(QWidget* sheet, const ChildWindowShape& shape = {});
     std::vector<QWidget*> ChildWindows() const;
 
     // Enables or disables the frame's own commands and panels (not the windows it owns).

@@ -23,10 +23,10 @@ struct MainWindowServices : ShellWindows {
         return main ? main->ActiveForm() : nullptr;
     }
 
-    QMdiSubWindow* addChildWindow(QWidget* sheet) override
+    QMdiSubWindow* addChildWindow(QWidget* sheet, const ChildWindowShape& shape) override
     {
         derEdevud* main = MainWindow();
-        return main ? main->AddChildWindow(sheet) : nullptr;
+        return main ? main->AddChildWindow(sheet, shape) : nullptr;
     }
 
     QWidget* treePanel() override

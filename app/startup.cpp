@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/cached_icons_style.h"
 #include "app/frmStart.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -116,6 +117,7 @@ bool Main()
     LoadDisplaySettings();
     LoadCommSettings();
     LoadSystemLanguageName();
+    UseCachedStandardIcons();
     return ShowStartWindow();
 }
 

@@ -242,7 +242,7 @@ Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, cons
             *after.cells = cellsOf(*sheet->grdFormView(), sheet->parentWidget()->size());
         gbSheetModified = 0;
         if (after.close)
-            sheet->parentWidget()->close();
+            closeSheetWindow(*sheet->parentWidget());
     }
     return span;
 }

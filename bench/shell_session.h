@@ -198,6 +198,19 @@ inline void openFile(derEdevud& window, const QString& path, const QString& pass
 }
 
 // Closes what the program opened, so that it can start again in this process.
+// Closes a sheet's window (its frame) and waits until it is gone, as after a close in the
+// program's own loop. The close runs the Close command from the queue; outside any loop, the
+// window's deletion would wait and fall into whatever is measured next.
+inline void closeSheetWindow(QWidget& frame)
+{
+    const QPointer<QWidget> closing(&frame);
+    closing->close();
+    while (closing) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 inline void endProgram()
 {
     delete StartWindow();

@@ -16,7 +16,6 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
-#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -119,17 +118,7 @@ void openWindow()
     if (!Windows().mainWindow())
         return;
     auto* sheet = new frmChild;
-    QMdiSubWindow* frame = Windows().addChildWindow(sheet);
-    // The frame's least size holds the sheet's least size below the title bar, within the frame.
-    QMargins around = frame->contentsMargins();
-    if (const QLayout* inside = frame->layout())
-        around += inside->contentsMargins();
-    frame->setMinimumSize(sheet->ArrangedMinimum().grownBy(around));
-    // Maximized without asking the window system for the activation, as showMaximized() would
-    // for the active frame: the main window is either active already or takes the keys back
-    // as the progress window hides, and only when another program's window did not take them
-    // during the wait.
-    frame->setWindowState((frame->windowState() & ~Qt::WindowActive) | Qt::WindowMaximized);
+    Windows().addChildWindow(sheet, {sheet->ArrangedMinimum(), true});
     ++gnOpenSheets;
 }
 

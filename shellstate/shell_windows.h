@@ -4,12 +4,19 @@
 // its own at start-up; until then, and in tools and headless tests, nothing shows and the
 // windows read as absent.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
+
+// How a child window first shows: the least size of the sheet inside it, and maximised or not.
+struct ChildWindowShape {
+    QSize sheetLeast;
+    bool maximised = false;
+};
 
 struct ShellWindows {
     virtual ~ShellWindows() = default;
@@ -20,8 +27,8 @@ struct ShellWindows {
     virtual QMdiArea* sheetArea() = 0;
     // The active sheet window (the widget inside the current child window), or nullptr.
     virtual QWidget* activeForm() = 0;
-    // Adds a sheet window as a child window of the main window and shows it.
-    virtual QMdiSubWindow* addChildWindow(QWidget* sheet) = 0;
+    // Adds a sheet window as a child window of the main window and shows it in its shape.
+    virtual QMdiSubWindow* addChildWindow(QWidget* sheet, const ChildWindowShape& shape) = 0;
     // The MMC tree panel, or nullptr.
     virtual QWidget* treePanel() = 0;
 

@@ -147,7 +147,7 @@ public:
     QWidget* mainWindow() override { return nullptr; }
     QMdiArea* sheetArea() override { return nullptr; }
     QWidget* activeForm() override { return nullptr; }
-    QMdiSubWindow* addChildWindow(QWidget*) override { return nullptr; }
+    QMdiSubWindow* addChildWindow(QWidget*, const ChildWindowShape&) override { return nullptr; }
     QWidget* treePanel() override { return nullptr; }
     void showProgress(const QString& line1, const QString& line2) override { calls << line1 + " | " + line2; }
     void showProgressIfSlow(const QString& line1, const QString& line2) override { showProgress(line1, line2); }

@@ -100,7 +100,7 @@ public:
     QWidget* mainWindow() override { return nullptr; }
     QMdiArea* sheetArea() override { return nullptr; }
     QWidget* activeForm() override { return &sheet; }
-    QMdiSubWindow* addChildWindow(QWidget*) override { return nullptr; }
+    QMdiSubWindow* addChildWindow(QWidget*, const ChildWindowShape&) override { return nullptr; }
     QWidget* treePanel() override { return nullptr; }
     void showProgress(const QString&, const QString&) override {}
     void showProgressIfSlow(const QString&, const QString&) override {}
