@@ -5,17 +5,20 @@
 // callgrind (`valgrind --tool=callgrind --collect-atstart=no bench_first_open ...`) each open is
 // collected alone and dumped as "first/<mmc>" or "later/<mmc>", whose instruction counts a busy
 // machine does not change (bench/first_open.sh runs it and prints the ratios).
-//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--settle-ms=n] [--pairs] [--all] mmc...
+//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--settle-ms=n] [--pairs] [--all] [--bare] mmc...
 // --idle-ms: the least wait after the start and after File / Open (default 2000), which goes on
 // until the read-ahead has called nothing for --quiet-ms (default 500; under callgrind more);
 // --settle-ms: the wait once the sheet's node is chosen, before Return (default 100; under
 // callgrind more);
 // --all: every sheet of the tree that has a layout (but 990 and the IP station sheets);
-// --pairs: each sheet opened twice in a row instead of every sheet once, then every sheet again.
+// --pairs: each sheet opened twice in a row instead of every sheet once, then every sheet again;
+// --bare: after each later open, the bare Qt table window of the same cells (bare_table.h), made
+// and drawn, collected alone as "bare/<mmc>".
 
 #include "full_configuration.h"
 #include "sheet_records.h"
 #include "shell_session.h"
+#include "bare_table.h"
 
 #include "fixture_file.h"
 #include "grid/grid_view.h"
@@ -38,6 +41,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,8 +91,10 @@ derEdevud& startUnhurried(PaintWatch& paints)
     return *window;
 }
 
-// Return on the sheet's node to the grid's first drawing, collected alone; then the sheet closed.
-void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const char* which, int settleMs)
+// Return on the sheet's node to the grid's first drawing, collected alone; then the sheet closed,
+// its cells kept in `cells` when given.
+void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const char* which, int settleMs,
+                  TableCells* cells = nullptr)
 {
     QTreeWidgetItem* node = nodeOfMmc(tree, mmc);
     if (!node) {
@@ -113,8 +119,35 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     CALLGRIND_DUMP_STATS_AT((std::string(which) + "/" + std::to_string(mmc)).c_str());
     std::printf("%s/%d faults %ld cpu_ms %.2f\n", which, mmc, minorFaults() - faults, cpuMs() - cpu);
     std::fflush(stdout);
+    if (cells)
+        *cells = cellsOf(*sheet->grdFormView(), sheet->parentWidget()->size());
     gbSheetModified = 0;
     sheet->parentWidget()->close();
+    QApplication::processEvents();
+    // The closed window is deleted now, as the program's event loop deletes it once the close
+    // returns: not inside the next open's count.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The bare table window of the sheet's cells, from its making to its first drawing, collected
+// alone. Its main window is made once, before.
+void bareWindow(BareTableWindow& bare, PaintWatch& paints, std::int16_t mmc, const TableCells& cells, int settleMs)
+{
+    bare.mainWindow().raise();
+    idleUntilQuiet(settleMs, 0);
+    paints.forget();
+    const long faults = minorFaults();
+    const double cpu = cpuMs();
+    CALLGRIND_TOGGLE_COLLECT;
+    QWidget* viewport = bare.show(cells);
+    while (!paints.hasPainted(viewport))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(("bare/" + std::to_string(mmc)).c_str());
+    std::printf("bare/%d faults %ld cpu_ms %.2f\n", mmc, minorFaults() - faults, cpuMs() - cpu);
+    std::fflush(stdout);
+    bare.close();
+    bare.mainWindow().lower();
     QApplication::processEvents();
 }
 
@@ -146,6 +179,7 @@ int main(int argc, char** argv)
     int settleMs = 100;
     bool pairs = false;
     bool all = false;
+    bool withBare = false;
     std::vector<std::int16_t> sheets;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--idle-ms=", 10) == 0)
@@ -158,6 +192,8 @@ int main(int argc, char** argv)
             pairs = true;
         else if (std::strcmp(argv[i], "--all") == 0)
             all = true;
+        else if (std::strcmp(argv[i], "--bare") == 0)
+            withBare = true;
         else
             sheets.push_back(std::int16_t(std::atoi(argv[i])));
     }
@@ -178,15 +214,30 @@ int main(int argc, char** argv)
         dialogs::Script user;
         for (int box = 0; box < 100; ++box)
             user.answer(dialogs::OK);
+        std::unique_ptr<BareTableWindow> bare;
+        if (withBare) {
+            bare = std::make_unique<BareTableWindow>();
+            bare->mainWindow().lower();
+            bare->show({QSize(400, 300), {80}, {20}, {QStringLiteral("0")}});   // Qt's first table made before any count
+            idleUntilQuiet(settleMs, 0);
+            bare->close();
+        }
+        const auto later = [&](std::int16_t mmc) {
+            TableCells cells;
+            openAndClose(tree, paints, mmc, "later", settleMs, &cells);
+            if (bare)
+                bareWindow(*bare, paints, mmc, cells, settleMs);
+        };
         if (pairs) {
             for (const std::int16_t mmc : sheets) {
                 openAndClose(tree, paints, mmc, "first", settleMs);
-                openAndClose(tree, paints, mmc, "later", settleMs);
+                later(mmc);
             }
         } else {
-            for (const char* which : {"first", "later"})
-                for (const std::int16_t mmc : sheets)
-                    openAndClose(tree, paints, mmc, which, settleMs);
+            for (const std::int16_t mmc : sheets)
+                openAndClose(tree, paints, mmc, "first", settleMs);
+            for (const std::int16_t mmc : sheets)
+                later(mmc);
         }
         for (const dialogs::Prompt& prompt : user.prompts())
             std::printf("told: %s\n", qPrintable(prompt.text));

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The first open of each named sheet beside its later open, in instructions (callgrind, which a
 # busy machine does not change) and minor page faults (a run without valgrind): a line per sheet
-# with both counts and the ratios, flagged over 1.1. The callgrind dumps stay in the folder it
+# with both counts and the ratios, flagged over 1.1; with --bare, each later open beside the bare
+# Qt table window of its cells. The callgrind dumps stay in the folder it
 # names, for callgrind_annotate.
-#   bench/first_open.sh [--pairs] [--all] mmc...   BUILD=folder (default build); under callgrind
+#   bench/first_open.sh [--pairs] [--all] [--bare] mmc...   BUILD=folder (default build); under callgrind
 #     IDLE_MS and QUIET_MS (the least wait after the start and File / Open, and the quiet that ends
 #     the read-ahead's, default 5000 and 10000), SETTLE_MS (the wait before each Return, 3000)
 set -euo pipefail
@@ -36,6 +37,11 @@ awk '
       f = faults["later", s] > 0 ? faults["first", s] / faults["later", s] : 0
       printf "%-6s %14d %14d %6.3f %8d %8d %6.2f%s\n", s, ir["first", s], ir["later", s], r,
              faults["first", s], faults["later", s], f, (r > 1.1 ? "  over 1.1" : "")
+    }
+    for (i = 1; i <= n; i++) {
+      s = order[i]; if (!ir["bare", s] || shown[s]++) continue
+      if (!header++) printf "\n%-6s %14s %14s %6s\n", "sheet", "later Ir", "bare Ir", "ratio"
+      printf "%-6s %14d %14d %6.3f\n", s, ir["later", s], ir["bare", s], ir["later", s] / ir["bare", s]
     }
   }' "$out/faults.txt" "$out/instructions.txt"
 echo "dumps: $out"
