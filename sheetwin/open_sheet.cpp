@@ -119,6 +119,10 @@ void openWindow()
     if (!Windows().mainWindow())
         return;
     auto* sheet = new frmChild;
+    // The frame elides its title at each of the layouts it goes through while it is added,
+    // sized and maximised: it takes the title once it stands.
+    const QString title = sheet->windowTitle();
+    sheet->setWindowTitle(QString());
     QMdiSubWindow* frame = Windows().addChildWindow(sheet);
     // The frame's least size holds the sheet's least size below the title bar, within the frame.
     QMargins around = frame->contentsMargins();
@@ -130,6 +134,7 @@ void openWindow()
     // as the progress window hides, and only when another program's window did not take them
     // during the wait.
     frame->setWindowState((frame->windowState() & ~Qt::WindowActive) | Qt::WindowMaximized);
+    sheet->setWindowTitle(title);
     ++gnOpenSheets;
 }
 
