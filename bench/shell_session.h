@@ -197,7 +197,6 @@ inline void openFile(derEdevud& window, const QString& path, const QString& pass
         throw std::runtime_error("File / Open did not ask for the file");
 }
 
-// Closes what the program opened, so that it can start again in this process.
 // Closes a sheet's window (its frame) and waits until it is gone, as after a close in the
 // program's own loop. The close runs the Close command from the queue; outside any loop, the
 // window's deletion would wait and fall into whatever is measured next.
@@ -211,6 +210,7 @@ inline void closeSheetWindow(QWidget& frame)
     }
 }
 
+// Closes what the program opened, so that it can start again in this process.
 inline void endProgram()
 {
     delete StartWindow();

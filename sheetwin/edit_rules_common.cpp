@@ -6,6 +6,8 @@
 #include "sheetwin/sheetwin_globals.h"
 #include "shellstate/shell_globals.h"
 
+#include <algorithm>
+
 std::unique_ptr<db::Recordset> OpenDefinitions(const QString& sql)
 {
     gsSql = sql;
@@ -65,7 +67,11 @@ std::optional<EditRuleRow> EditRuleRow::Find(const QString& table, std::int16_t 
     const db::Value orientation = rows->field(1);
     rule.byColumn_ = !orientation.isNull() && orientation.toDouble() == 0;
     rule.kinds_ = rows->field(2).textOr();
-    for (int i = 0; i < rows->fieldCount(); ++i)
+    // The parameters of the positions the kinds text reaches, the only ones a rule asks for: a
+    // rule table has a field for every column.
+    const int kept = std::min(rows->fieldCount(), int(rule.kinds_.size()) + 3);
+    rule.fields_.reserve(std::size_t(kept));
+    for (int i = 0; i < kept; ++i)
         rule.fields_.push_back(rows->field(i));
     return rule;
 }

@@ -264,8 +264,6 @@ void frmChild::buildControls()
     place(lblGroup_->widget(), 2205, 75, 2205, 300);
     cboGroup_ = std::make_unique<WindowCombo>(new QComboBox(picture1), this);
     place(cboGroup_->widget(), 4500, 45, 2895, 360);
-    for (QComboBox* selector : {cboTenant_->widget(), cboGroup_->widget()})
-        selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblTitle_ = std::make_unique<WindowLabel>(hintStyleLabel<CaptionLabel>(picture1));
     lblTitle_->widget()->move(0, pixels(this, kTitleTop));
 

@@ -17,6 +17,8 @@ WindowCombo::WindowCombo(QComboBox* box, QObject* keyWatcher)
     });
 }
 
+// A box that may show also takes the width of its longest entry (the size hint the window
+// fits it by): that builds its drop-down list, which a hidden box does without.
 void WindowCombo::makeEditable()
 {
     if (box_->isEditable())
@@ -24,6 +26,7 @@ void WindowCombo::makeEditable()
     {
         const QSignalBlocker quiet(box_);
         const QString text = editText_;
+        box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         box_->setEditable(true);
         box_->setEditText(text);
     }

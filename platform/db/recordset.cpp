@@ -443,8 +443,9 @@ const FieldDef& Recordset::Impl::fieldDef(int pos) const
 int Recordset::Impl::fieldIndex(const QString& name) const
 {
     requireUsable();
+    // Names of another length never match: the definition tables have hundreds of fields.
     for (size_t k = 0; k < fields_.size(); ++k) {
-        if (fields_[k].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (fields_[k].name.size() == name.size() && fields_[k].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(k);
     }
     throw Error(kErrItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
