@@ -125,17 +125,6 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     QApplication::processEvents();
 }
 
-// The slot and port tables of the file completed as the first open of 806 in a file's life
-// completes them. That completion writes, once, and its commit sends every sheet opened after
-// it to read its tables again.
-void completeSlotTables(const QString& path)
-{
-    const std::shared_ptr<db::Database> current = gdbWork;
-    gdbWork = db::Database::open(path);
-    PrepareSlotCardTable();
-    gdbWork = current;
-}
-
 // The sheets of the tree's entries that have a layout, but the dump window and the IP station
 // sheets, which need lines of their own (as bench_display opens them).
 std::vector<std::int16_t> sheetsOfTheTree(QTreeWidget& tree)
@@ -190,11 +179,16 @@ int main(int argc, char** argv)
         MakeFixtureFile(path, kFixturePasscode);
         full_configuration::write(*db::Database::open(path));
         sheet_records::addAll(*db::Database::open(path));
-        if (completeSlots)
-            completeSlotTables(path);
         idleUntilQuiet(idleMs, quietMs);   // the main window's preload
         openFile(window, path);
         idleUntilQuiet(idleMs, quietMs);   // File / Open's read-ahead
+        if (completeSlots) {
+            // the completion the first open of 806 made in an earlier session, then the
+            // read-ahead of the file as a File / Open of it now finds it
+            PrepareSlotCardTable();
+            PrepareConfigurationTables();
+            idleUntilQuiet(idleMs, quietMs);
+        }
         QTreeWidget& tree = *window.tvTreeView;
         if (all)
             sheets = sheetsOfTheTree(tree);
