@@ -133,17 +133,6 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
     closeSheetWindow(*sheet->parentWidget());
 }
 
-// The slot and port tables of the file completed as the first open of 806 in a file's life
-// completes them. That completion writes, once, and its commit sends every sheet opened after
-// it to read its tables again.
-void completeSlotTables(const QString& path)
-{
-    const std::shared_ptr<db::Database> current = gdbWork;
-    gdbWork = db::Database::open(path);
-    PrepareSlotCardTable();
-    gdbWork = current;
-}
-
 // The bare table window of the sheet's cells, from its making to its first drawing, collected
 // alone. Its main window is made once, before.
 void bareWindow(BareTableWindow& bare, PaintWatch& paints, std::int16_t mmc, const TableCells& cells, int settleMs)
@@ -223,11 +212,16 @@ int main(int argc, char** argv)
         MakeFixtureFile(path, kFixturePasscode);
         full_configuration::write(*db::Database::open(path));
         sheet_records::addAll(*db::Database::open(path));
-        if (completeSlots)
-            completeSlotTables(path);
         idleUntilQuiet(idleMs, quietMs);   // the main window's preload
         openFile(window, path);
         idleUntilQuiet(idleMs, quietMs);   // File / Open's read-ahead
+        if (completeSlots) {
+            // the completion the first open of 806 made in an earlier session, then the
+            // read-ahead of the file as a File / Open of it now finds it
+            PrepareSlotCardTable();
+            PrepareConfigurationTables();
+            idleUntilQuiet(idleMs, quietMs);
+        }
         QTreeWidget& tree = *window.tvTreeView;
         if (all)
             sheets = sheetsOfTheTree(tree);

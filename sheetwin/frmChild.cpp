@@ -4,6 +4,7 @@
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "db/table_fingerprint.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -684,30 +685,41 @@ namespace {
 constexpr int kReadAheadAfterMs = 250;   // the tree has drawn
 constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pass comes later
 
-// One query a pass. Once the tables are read, the station sheets' lists and lookups follow.
-void readAheadNext(const std::weak_ptr<db::Database>& file, QStringList queries, bool lookupsQueued)
+// What the read-ahead has left: tables (each read, and its fingerprint taken, as a sheet's fill
+// and its save check do), then the station sheets' lists and lookups.
+struct ReadAhead {
+    QStringList tables;
+    QStringList lookups;
+    bool lookupsQueued = false;
+};
+
+// One table or query a pass.
+void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 {
     const std::shared_ptr<db::Database> current = gdbWork;
     if (!current || current != file.lock())
         return;   // another file was made current since
     if (!atTopOfEventLoop()) {
-        QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp,
-                           [file, queries, lookupsQueued] { readAheadNext(file, queries, lookupsQueued); });
+        QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp, [file, left] { readAheadNext(file, left); });
         return;
     }
-    if (queries.isEmpty()) {
-        if (lookupsQueued)
+    try {
+        if (!left.tables.isEmpty()) {
+            const QString table = left.tables.takeFirst();
+            current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
+            db::FingerprintOf(*current, table);
+        } else if (!left.lookupsQueued) {
+            left.lookups = StationLookupQueries();
+            left.lookupsQueued = true;
+        } else if (!left.lookups.isEmpty()) {
+            current->openRecordset(left.lookups.takeFirst());
+        } else {
             return;
-        queries = StationLookupQueries();
-        lookupsQueued = true;
-    } else {
-        try {
-            current->openRecordset(queries.takeFirst());
-        } catch (const std::exception&) {
-            // what cannot be read now is read, and reported, where a sheet needs it
         }
+    } catch (const std::exception&) {
+        // what cannot be read now is read, and reported, where a sheet needs it
     }
-    QTimer::singleShot(0, qApp, [file, queries, lookupsQueued] { readAheadNext(file, queries, lookupsQueued); });
+    QTimer::singleShot(0, qApp, [file, left] { readAheadNext(file, left); });
 }
 
 } // namespace
@@ -716,15 +728,14 @@ void PrepareConfigurationTables()
 {
     if (!gdbWork)
         return;
-    QStringList queries;
+    ReadAhead all;
     try {
-        for (const QString& table : gdbWork->tableNames())
-            queries << QStringLiteral("SELECT * FROM ") + table;
+        all.tables = gdbWork->tableNames();
     } catch (const std::exception&) {
         return;
     }
     QTimer::singleShot(timing::scaled(kReadAheadAfterMs), qApp,
-                       [file = std::weak_ptr<db::Database>(gdbWork), queries] { readAheadNext(file, queries, false); });
+                       [file = std::weak_ptr<db::Database>(gdbWork), all] { readAheadNext(file, all); });
 }
 
 void PrepareSheetWindows()
