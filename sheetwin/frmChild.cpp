@@ -398,25 +398,33 @@ void frmChild::initialize()
 
 // The selectors shown, left to right: the group caption as wide as its text right behind the
 // tenant selector, each selector as wide as its longest entry, so that a narrow window still
-// shows them whole (its least width holds them).
+// shows them whole (its least width holds them). Sized before the window first shows, they draw
+// once.
 void frmChild::fitSelectors()
 {
-    QComboBox* tenant = cboTenant_->widget();
-    tenant->resize(std::max(pixels(this, kTenantSelectorWidth), tenant->sizeHint().width()), tenant->height());
+    cboTenant_->fitToEntries();
+    cboGroup_->fitToEntries();
+    const QComboBox* tenant = cboTenant_->widget();
     QLabel* caption = lblGroup_->widget();
-    const int left = tenant->isHidden() ? pixels(this, kGridLeft) : tenant->geometry().right() + 1 + pixels(this, kSelectorToCaption);
+    const int left = tenant->isHidden() ? pixels(this, kGridLeft) : roomRight(*tenant) + pixels(this, kSelectorToCaption);
     caption->setGeometry(left, caption->y(), caption->sizeHint().width(), caption->height());
     QComboBox* group = cboGroup_->widget();
-    group->setGeometry(caption->geometry().right() + 1 + pixels(this, kCaptionToSelector), group->y(),
-                       std::max(pixels(this, kTenantSelectorWidth), group->sizeHint().width()), group->height());
+    group->move(caption->geometry().right() + 1 + pixels(this, kCaptionToSelector), group->y());
 }
 
-// The right edge of the last selector shown; 0 when none shows.
+// A selector narrower than the least selector width takes that room all the same: what stands
+// right of it stands as beside a box of that width.
+int frmChild::roomRight(const QWidget& selector) const
+{
+    return selector.x() + std::max(pixels(this, kTenantSelectorWidth), selector.width());
+}
+
+// The right edge of the room of the last selector shown; 0 when none shows.
 int frmChild::selectorsRight() const
 {
     for (const QWidget* selector : {cboGroup_->widget(), cboTenant_->widget()})
         if (!selector->isHidden())
-            return selector->geometry().right() + 1;
+            return roomRight(*selector);
     return 0;
 }
 

@@ -137,6 +137,7 @@ private:
     void initialize();
     void sizeGrid();
     void fitSelectors();
+    int roomRight(const QWidget& selector) const;
     int selectorsRight() const;
     void fitTitle();
     void installWheel();

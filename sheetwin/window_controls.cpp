@@ -17,8 +17,8 @@ WindowCombo::WindowCombo(QComboBox* box, QObject* keyWatcher)
     });
 }
 
-// A box that may show also takes the width of its longest entry (the size hint the window
-// fits it by): that builds its drop-down list, which a hidden box does without.
+// A box that may show takes its line edit, which builds its drop-down list too (a hidden box
+// does without both), and the size of its entries.
 void WindowCombo::makeEditable()
 {
     if (box_->isEditable())
@@ -26,12 +26,42 @@ void WindowCombo::makeEditable()
     {
         const QSignalBlocker quiet(box_);
         const QString text = editText_;
-        box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         box_->setEditable(true);
         box_->setEditText(text);
     }
     if (keyWatcher_)
         box_->lineEdit()->installEventFilter(keyWatcher_);
+    refitLater();
+}
+
+// Qt measures the entries as for a box that adjusts to its contents. The box itself keeps the
+// policy of adjusting once: one adjusting to its contents resizes itself on a timer of its own
+// after every change, which comes after its window has drawn and draws the window again.
+void WindowCombo::fitToEntries()
+{
+    unfitted_ = false;
+    if (!box_->isEditable())
+        return;
+    box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);   // Qt measures the entries again
+    const QSize needed = box_->sizeHint();
+    box_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    box_->resize(needed);
+}
+
+// Entries that change on a box that may show fit once the running routine is over: a list
+// filled entry by entry is measured once, before the window draws it.
+void WindowCombo::refitLater()
+{
+    if (unfitted_ || !box_->isEditable())
+        return;
+    unfitted_ = true;
+    QMetaObject::invokeMethod(
+        box_,
+        [this] {
+            if (unfitted_)
+                fitToEntries();
+        },
+        Qt::QueuedConnection);
 }
 
 // A child not yet shown counts as hidden: only a box the sheet hid stays without its line edit.
@@ -67,6 +97,7 @@ void WindowCombo::Clear()
     box_->clear();
     setCurrentIndex(-1);
     setEditText(QString());
+    refitLater();
 }
 
 // After the entries that sort before the item or as it does. The entries are in order, each
@@ -97,6 +128,7 @@ void WindowCombo::AddItem(const QString& item)
     // Adding an entry changes neither the selection nor the text shown.
     setCurrentIndex(selected < 0 ? -1 : (selected >= at ? selected + 1 : selected));
     setEditText(text);
+    refitLater();
 }
 
 QString WindowCombo::List(int index) const

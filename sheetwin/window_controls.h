@@ -18,7 +18,9 @@ class QToolBar;
 // An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
 // the chosen handler; setting the text by code runs nothing. Its line edit (and completer) is
 // made only once the box may show: most sheets hide one selector or both, and the line edit
-// was the larger part of building them. Until then the box keeps the edit text itself.
+// was the larger part of building them. Until then the box keeps the edit text itself. A box
+// that may show is as large as its entries need: fitted at once by fitToEntries, or after the
+// running routine when its entries change.
 class WindowCombo : public HostCombo {
 public:
     // keyWatcher sees the keys of the line edit once it is made.
@@ -41,6 +43,8 @@ public:
     void setChosenHandler(std::function<void()> handler) { chosen_ = std::move(handler); }
     // Before the window first shows: a box the sheet did not hide takes its line edit.
     void editableUnlessHidden();
+    // The box sized to its entries now (before its window first shows, so that it draws once).
+    void fitToEntries();
 
     QComboBox* widget() const { return box_; }
 
@@ -50,12 +54,14 @@ private:
     QString editText() const;
     void setEditText(const QString& text);
     void setCurrentIndex(int index);
+    void refitLater();
 
     QComboBox* box_;
     QObject* keyWatcher_;
     QString editText_;   // while the box has no line edit
     std::function<void()> chosen_;
     bool sorted_ = false;
+    bool unfitted_ = false;   // entries changed since the box was last fitted
 };
 
 // A label; Visible is the label's own flag, not whether its window shows.
