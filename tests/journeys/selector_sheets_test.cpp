@@ -1,19 +1,139 @@
 // The sheets whose group selector is part of what is saved, used as a technician does: the
 // week table of MMC 507 saves the day chosen in its selector, and the dialling entries of MMC
-// 512 keep the default entry chosen in theirs. The date and time sheet and the entry list are
-// photographed.
+// 512 keep the default entry chosen in theirs; a day typed into the selector is completed and
+// chosen. The date and time sheet and the entry list are photographed. The selectors of a new
+// sheet window are drawn once, at the width of their entries.
 
 #include "journey.h"
 
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "sheetwin/frmChild.h"
+#include "sheetwin/window_controls.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <map>
 
 namespace {
 
 class SelectorSheetsJourney : public JourneyTest {};
+
+// The paints and resizes of every selector from the moment it is made.
+class SelectorWatch : public QObject {
+public:
+    struct Seen {
+        int paints = 0;
+        int resizesAfterPaint = 0;
+    };
+
+    SelectorWatch() { qApp->installEventFilter(this); }
+    ~SelectorWatch() override { qApp->removeEventFilter(this); }
+
+    const Seen& of(const QComboBox* box) { return seen_[box]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(watched)) {
+            Seen& seen = seen_[box];
+            if (event->type() == QEvent::Paint)
+                ++seen.paints;
+            else if (event->type() == QEvent::Resize && seen.paints > 0)
+                ++seen.resizesAfterPaint;
+        }
+        return false;
+    }
+
+private:
+    std::map<const QComboBox*, Seen> seen_;
+};
+
+// What Qt measures for a box of the same entries that adjusts itself to its contents.
+QSize sizeOfEntries(const QComboBox& shown)
+{
+    QComboBox box;
+    box.setFont(shown.font());
+    box.setEditable(true);
+    box.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (int i = 0; i < shown.count(); ++i)
+        box.addItem(shown.itemText(i));
+    return box.sizeHint();
+}
+
+int editFieldWidth(const QComboBox& box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+}
+
+// The window is left alone for a while, as a technician looks at it.
+void lookAtIt()
+{
+    QElapsedTimer looked;
+    looked.start();
+    while (looked.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A tenant selector of one entry (narrower than the least selector width), a station list, a
+// group list narrower than the least width beside the tenant selector, a group selector alone.
+TEST_F(SelectorSheetsJourney, EachSelectorIsDrawnOnceAtTheWidthOfItsEntries)
+{
+    startOnFixture();
+    dialogs::Script unexpected;
+    for (const int mmc : {100, 105, 512, 723}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        SelectorWatch watch;
+        frmChild& sheet = openSheetByKeys(mmc);
+        lookAtIt();
+        int shown = 0;
+        for (WindowCombo* selector : {&sheet.cboTenant(), &sheet.cboGroup()}) {
+            const QComboBox& box = *selector->widget();
+            if (!box.isVisible())
+                continue;
+            ++shown;
+            EXPECT_EQ(watch.of(&box).paints, 1) << "drawn again after the window showed";
+            EXPECT_EQ(watch.of(&box).resizesAfterPaint, 0) << "resized after it was drawn";
+            EXPECT_EQ(box.size(), sizeOfEntries(box));
+            for (int i = 0; i < box.count(); ++i)
+                EXPECT_LE(box.fontMetrics().horizontalAdvance(box.itemText(i)), editFieldWidth(box))
+                    << "entry \"" << box.itemText(i).toStdString() << "\" cut";
+        }
+        EXPECT_GT(shown, 0);
+        closeSheet(sheet);
+    }
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+// The selector completes what is typed with the first entry that begins so, whatever its case;
+// Return chooses it.
+TEST_F(SelectorSheetsJourney, ADayTypedIntoTheSelectorIsCompletedAndChosen)
+{
+    startOnFixture();
+    dialogs::Script unexpected;
+    frmChild& sheet = openSheetByMouse(507);
+    QComboBox* selector = sheet.cboGroupBox();
+    click(selector->lineEdit(), selector->lineEdit()->rect().center());
+    press(Qt::Key_A, Qt::ControlModifier);
+    type("tu");
+    EXPECT_EQ(selector->lineEdit()->text(), "tuesday");
+    EXPECT_EQ(selector->lineEdit()->selectedText(), "esday");
+    type("e");
+    EXPECT_EQ(selector->lineEdit()->selectedText(), "sday");
+    press(Qt::Key_Return);
+    EXPECT_EQ(sheet.cboGroup().Text(), "Tuesday");
+    EXPECT_EQ(sheet.cboGroup().ListIndex(), 2);
+    EXPECT_EQ(sheet.lblIndex2().Caption(), "2");
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
 
 TEST_F(SelectorSheetsJourney, TheWeekTableSavesTheDayChosenInItsSelector)
 {

@@ -224,6 +224,55 @@ const HiddenSelectorCase kHiddenSelectorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Selector, HiddenSelectorTest, ::testing::ValuesIn(kHiddenSelectorCases));
 
+// What Qt measures for a box of these entries that adjusts itself to its contents.
+QSize sizeOfEntries(const QStringList& entries)
+{
+    QComboBox box;
+    box.setEditable(true);
+    box.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box.addItems(entries);
+    return box.sizeHint();
+}
+
+QStringList entriesOf(const QComboBox& box)
+{
+    QStringList entries;
+    for (int i = 0; i < box.count(); ++i)
+        entries << box.itemText(i);
+    return entries;
+}
+
+// A station list read again while the window shows, a list that shrinks, a selector shown late:
+// once the routine that changed them is over, the box is as wide as its entries.
+TEST(SheetSelectors, ASelectorFitsEntriesThatChangeAfterItsWindowShows)
+{
+    QWidget window;
+    WindowCombo shown(new QComboBox(&window), nullptr);
+    WindowCombo late(new QComboBox(&window), nullptr);
+    late.setVisible(false);
+    shown.AddItem("1");
+    shown.editableUnlessHidden();
+    shown.fitToEntries();
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(shown.widget()->size(), sizeOfEntries({"1"}));
+
+    shown.Clear();
+    for (const char* station : {"2001", "2002", "20345", "Every station of the tenant"})
+        shown.AddItem(station);
+    late.AddItem("Monday");
+    late.AddItem("Wednesday");
+    late.setVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(shown.widget()->size(), sizeOfEntries(entriesOf(*shown.widget())));
+    EXPECT_EQ(late.widget()->size(), sizeOfEntries({"Monday", "Wednesday"}));
+
+    shown.Clear();
+    shown.AddItem("7");
+    QApplication::processEvents();
+    EXPECT_EQ(shown.widget()->size(), sizeOfEntries({"7"}));
+}
+
 TEST(SheetSelectors, ASelectorNoSheetHidShowsEditableWithItsWindow)
 {
     QWidget window;
