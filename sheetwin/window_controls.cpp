@@ -125,9 +125,13 @@ void WindowCombo::AddItem(const QString& item)
     const int selected = box_->currentIndex();
     const int at = sorted_ ? sortedPosition(item) : box_->count();
     box_->insertItem(at, item);
-    // Adding an entry changes neither the selection nor the text shown.
-    setCurrentIndex(selected < 0 ? -1 : (selected >= at ? selected + 1 : selected));
-    setEditText(text);
+    // Adding an entry changes neither the selection nor the text shown. Qt chooses the first
+    // entry of an empty box; later ones move the chosen entry along, which leaves nothing to undo.
+    const int kept = selected < 0 ? -1 : (selected >= at ? selected + 1 : selected);
+    if (box_->currentIndex() != kept)
+        setCurrentIndex(kept);
+    if (editText() != text)
+        setEditText(text);
     refitLater();
 }
 
