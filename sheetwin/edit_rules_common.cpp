@@ -63,8 +63,7 @@ std::int32_t LongValue(const QString& text)
 namespace {
 
 // The rules found, kept while the definitions file stays as it was: every cell entry asks for
-// its rule, and the rule tables change only where a test writes them. A rule is found anew for
-// other applicability globals.
+// its rule. The country, system and version pick the row, so each has rules of its own.
 struct FoundRules {
     std::weak_ptr<db::Database> definitions;
     QByteArray mark;
