@@ -520,8 +520,11 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet, const ChildWindowShape&
         // Shown maximized without asking the window system for the activation, as showMaximized()
         // would for the active frame: the main window is either active already or takes the keys
         // back as the progress window hides, and only when another program's window did not take
-        // them during the wait.
+        // them during the wait. The sheet waits hidden meanwhile: the frame first shows at its
+        // normal size, and the sheet would be laid out and shown for that size as well.
+        sheet->hide();
         child->setWindowState((child->windowState() & ~Qt::WindowActive) | Qt::WindowMaximized);
+        sheet->show();
     } else {
         child->show();
     }

@@ -7,6 +7,8 @@
 #include "shellstate/shell_globals.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 std::unique_ptr<db::Recordset> OpenDefinitions(const QString& sql)
 {
@@ -58,7 +60,41 @@ std::int32_t LongValue(const QString& text)
     return vb::CLng(vb::Val(text));
 }
 
+namespace {
+
+// The rules found, kept while the definitions file stays as it was: every cell entry asks for
+// its rule. The country, system and version pick the row, so each has rules of its own.
+struct FoundRules {
+    std::weak_ptr<db::Database> definitions;
+    QByteArray mark;
+    std::map<std::tuple<QString, int, int, int, int>, std::optional<EditRuleRow>> rules;
+};
+
+FoundRules& foundRules()
+{
+    static FoundRules found;
+    return found;
+}
+
+} // namespace
+
 std::optional<EditRuleRow> EditRuleRow::Find(const QString& table, std::int16_t mmc)
+{
+    FoundRules& found = foundRules();
+    const QByteArray mark = gdbSheetInfo->changeMark();
+    if (found.definitions.lock() != gdbSheetInfo || found.mark != mark)
+        found = {gdbSheetInfo, mark, {}};
+    const auto question = std::make_tuple(table, int(mmc), int(gnCountry), int(gnSystemId), int(gnDbVersion));
+    if (const auto known = found.rules.find(question); known != found.rules.end()) {
+        gsSql = "SELECT * FROM " + table;
+        return known->second;
+    }
+    std::optional<EditRuleRow> rule = Read(table, mmc);
+    found.rules.emplace(question, rule);
+    return rule;
+}
+
+std::optional<EditRuleRow> EditRuleRow::Read(const QString& table, std::int16_t mmc)
 {
     auto rows = OpenDefinitions("SELECT * FROM " + table);
     if (!FindFirstApplicable(*rows, "mmc_no = " + QString::number(mmc)))

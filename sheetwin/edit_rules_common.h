@@ -88,6 +88,8 @@ public:
     db::Value Parameter(int index) const;
 
 private:
+    static std::optional<EditRuleRow> Read(const QString& table, std::int16_t mmc);
+
     bool byColumn_ = true;
     QString kinds_;
     std::vector<db::Value> fields_;

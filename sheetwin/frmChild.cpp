@@ -245,12 +245,15 @@ void frmChild::buildControls()
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("tbrChild"));
     toolbar->setIconSize(QSize(24, 24));
-    tbrChild_ = std::make_unique<ChildToolbar>(toolbar);
-    for (std::size_t i = 0; i < std::size(kCommandPositions); ++i) {
-        QAction* button = tbrChild_->Button(kCommandPositions[i]);
-        button->setProperty("Tag", QString::number(kFirstToolTip + int(i)));
-        button->setIcon(ToolbarIcon(kCommandPositions[i]));
-    }
+    tbrChild_ = std::make_unique<ChildToolbar>(toolbar, [](int position, QAction& button) {
+        const auto command = std::find(std::begin(kCommandPositions), std::end(kCommandPositions), position);
+        if (command == std::end(kCommandPositions))
+            return;
+        const int tag = kFirstToolTip + int(command - std::begin(kCommandPositions));
+        button.setProperty("Tag", QString::number(tag));
+        button.setIcon(ToolbarIcon(position));
+        button.setToolTip(LoadTitleString(std::int16_t(tag)));
+    });
     tbrChild_->setClickHandler([this](int position) { tbrChild_ButtonClick(position); });
 
     auto* picture1 = new QWidget(this);
@@ -343,14 +346,6 @@ void frmChild::installWheel()
 void frmChild::initialize()
 {
     grdForm_->setVisible(false);
-    for (int position = 1; position <= ChildToolbar::kPositions; ++position) {
-        QAction* button = tbrChild_->Button(position);
-        const QString tag = vb::Trim(button->property("Tag").toString());
-        if (tag.isEmpty())
-            continue;
-        button->setText(QString());
-        button->setToolTip(LoadTitleString(std::int16_t(vb::Val(tag))));
-    }
     applyDisplayColors(*grdForm_);
     sizeGrid();
     applyDisplayColors(*grdToll_);

@@ -115,9 +115,12 @@ bool download(const TMenuItem& item)
 
 void openWindow()
 {
-    if (!Windows().mainWindow())
+    QWidget* mainWindow = Windows().mainWindow();
+    if (!mainWindow)
         return;
-    auto* sheet = new frmChild;
+    // Made inside the main window, hidden until its frame takes it: its controls find their
+    // screen through the main window instead of searching the screens for a window of their own.
+    auto* sheet = new frmChild(mainWindow);
     Windows().addChildWindow(sheet, {sheet->ArrangedMinimum(), true});
     ++gnOpenSheets;
 }

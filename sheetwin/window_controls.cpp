@@ -233,7 +233,7 @@ void WindowText::setText(const QString& text)
     edit_->setText(text);
 }
 
-ChildToolbar::ChildToolbar(QToolBar* bar)
+ChildToolbar::ChildToolbar(QToolBar* bar, const std::function<void(int position, QAction& button)>& dress)
     : bar_(bar)
 {
     for (int position = 1; position <= kPositions; ++position) {
@@ -241,7 +241,9 @@ ChildToolbar::ChildToolbar(QToolBar* bar)
             buttons_[position] = bar_->addSeparator();
             continue;
         }
-        QAction* button = bar_->addAction(QString());
+        auto* button = new QAction(bar_);
+        dress(position, *button);
+        bar_->addAction(button);
         // A click leaves the focus where it is, so an open cell editor stays open for Copy.
         if (QWidget* widget = bar_->widgetForAction(button))
             widget->setFocusPolicy(Qt::NoFocus);

@@ -98,7 +98,9 @@ class ChildToolbar : public HostToolbar {
 public:
     static constexpr int kPositions = 20;
 
-    explicit ChildToolbar(QToolBar* bar);
+    // dress gives each button its look before it joins the bar: a change afterwards has the
+    // bar's tool button take up the whole action again.
+    ChildToolbar(QToolBar* bar, const std::function<void(int position, QAction& button)>& dress);
 
     bool ButtonEnabled(int button) const override;
     void setButtonEnabled(int button, bool enabled) override;

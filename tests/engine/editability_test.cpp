@@ -46,6 +46,35 @@ TEST_F(EditabilityTest, TheKindDigitOfTheKeyRuleOpensACell)
     EXPECT_EQ(gsCellTextBefore, "42");
 }
 
+// The rule found for a cell is kept, but never past a change of its table or of the version
+// that picks the applicable row.
+TEST_F(EditabilityTest, TheRuleFollowsItsTableAndTheFileVersion)
+{
+    setRule("KeyPressEdit", 402, 0, "0100");
+    EXPECT_TRUE(editable(402, 1, 1));
+    EXPECT_FALSE(editable(402, 1, 2));
+    setRule("KeyPressEdit", 402, 0, "0010");
+    EXPECT_FALSE(editable(402, 1, 1));
+    EXPECT_TRUE(editable(402, 1, 2));
+
+    // A row for the versions up to 1.50 ahead of the row for every version.
+    gdbSheetInfo->execute("DELETE * FROM KeyPressEdit WHERE mmc_no = 402");
+    addRow(*gdbSheetInfo, "KeyPressEdit", {{"mmc_no", 402}, {"orientation", 0}, {"kinds", QStringLiteral("0001")},
+                                           {"country", allCountries()}, {"System", systemMaskFor(39)},
+                                           {"Version", QStringLiteral("  100  150")}});
+    addRow(*gdbSheetInfo, "KeyPressEdit", {{"mmc_no", 402}, {"orientation", 0}, {"kinds", QStringLiteral("0100")},
+                                           {"country", allCountries()}, {"System", systemMaskFor(39)},
+                                           {"Version", kFullVersionRange}});
+    const std::int16_t version = gnDbVersion;
+    gnDbVersion = 175;
+    EXPECT_TRUE(editable(402, 1, 1));
+    EXPECT_FALSE(editable(402, 1, 3));
+    gnDbVersion = 120;
+    EXPECT_FALSE(editable(402, 1, 1));
+    EXPECT_TRUE(editable(402, 1, 3));
+    gnDbVersion = version;
+}
+
 TEST_F(EditabilityTest, FixedCellsStayLocked)
 {
     setRule("KeyPressEdit", 402, 1, "11111");
