@@ -147,6 +147,11 @@ struct Case {
     bool readAgain;                                  // else no statement may name 725
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DbOwnCommitCaseTest : public DbOwnCommitTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(DbOwnCommitCaseTest, TheUntouchedTableIsReadAgainExactlyWhenItMayHaveChanged)
