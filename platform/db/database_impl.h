@@ -19,7 +19,8 @@ class TableCache;
 
 // What a cached dynaset last saw of its table: a change through this handle to the table,
 // a change through this handle whose table is unknown (rollback, raw SQL) and a commit by
-// any connection, in this process or another (FileVersion), each move it on.
+// any connection, in this process or another (FileVersion), each move it on. A commit of
+// this handle with no other between moves on what was read as well (commitAlone).
 struct Stamp {
     std::uint64_t table = 0;
     std::uint64_t unknown = 0;

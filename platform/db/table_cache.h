@@ -99,7 +99,7 @@ void TableCache::write(Write w)
     db_.beforeWrite();
     bool inStep = false;
     const bool alone = db_.writeAlone([&] {
-        inStep = db_.stamp(changes_) == stamp_;   // taken once a commit of others would be counted
+        inStep = db_.stamp(changes_) == stamp_;   // after others' commits were counted
         w(db_);
     });
     db_.noteWrite(def_.name);
