@@ -369,13 +369,35 @@ FileVersion Database::Impl::fileVersion()
     return v;
 }
 
-std::optional<std::int64_t> Database::Impl::othersCommitsOutsideTransaction()
+std::int64_t Database::Impl::othersCommits()
 {
-    if (!sqlite3_get_autocommit(conn))
-        return std::nullopt;
     CachedUse q(cached(QStringLiteral("PRAGMA data_version")));
     q->step();
     return q->columnInt(0);
+}
+
+// Rows and fingerprints read at `before` of a table this handle wrote since have stamps whose
+// table counters moved: those are read again all the same. The commit stands whatever happens
+// here: a version that cannot be read keeps nothing.
+bool Database::Impl::carryOverIfAlone(std::int64_t othersBefore, const FileVersion& before)
+{
+    try {
+        // Read before others' commits are counted again: one coming after the count is not in it.
+        const FileVersion after = fileVersion();
+        if (othersCommits() != othersBefore)
+            return false;
+        if (after == before)
+            return true;
+        for (const auto& [name, cache] : tableCaches)
+            cache->carryOver(before, after);
+        for (auto& [name, kept] : fingerprints) {
+            if (kept.first.file == before)
+                kept.first.file = after;
+        }
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 Stamp Database::Impl::stamp(const QString& table)
@@ -668,7 +690,7 @@ int Database::execute(const QString& text)
     case sql::ActionQuery::Plain:
         break;
     }
-    d_->exec(q.sqlite);
+    d_->writeAlone([&] { d_->exec(q.sqlite); });
     const int changed = q.countsRows ? sqlite3_changes(d_->conn) : 0;
     d_->noteWrite(q.table);
     if (q.removesRows && !q.table.isEmpty())
@@ -730,8 +752,10 @@ void Database::commitTrans()
     if (d_->transactions.empty())
         throw Error(kErrNotInTransaction, QStringLiteral("Commit or Rollback without BeginTrans."));
     const std::uint64_t serial = d_->transactions.back();
-    d_->exec(d_->transactions.size() == 1 ? QStringLiteral("COMMIT")
-                                          : QStringLiteral("RELEASE corv_trans_%1").arg(serial));
+    if (d_->transactions.size() == 1)
+        d_->commitAlone([this] { d_->exec(QStringLiteral("COMMIT")); });
+    else
+        d_->exec(QStringLiteral("RELEASE corv_trans_%1").arg(serial));
     d_->transactions.pop_back();
     if (d_->transactions.empty())
         d_->versionHeld.reset();

@@ -19,7 +19,8 @@ class TableCache;
 
 // What a cached dynaset last saw of its table: a change through this handle to the table,
 // a change through this handle whose table is unknown (rollback, raw SQL) and a commit by
-// any connection, in this process or another (FileVersion), each move it on.
+// any connection, in this process or another (FileVersion), each move it on. A commit of
+// this handle with no other between moves on what was read as well (commitAlone).
 struct Stamp {
     std::uint64_t table = 0;
     std::uint64_t unknown = 0;
@@ -61,9 +62,17 @@ struct Database::Impl {
     std::shared_ptr<TableCache> tableCache(const QString& table);
 
     FileVersion fileVersion();
-    // Outside a transaction: a number that moves with every commit of another connection
-    // (PRAGMA data_version); nullopt inside one, where no other commit can come between.
-    std::optional<std::int64_t> othersCommitsOutsideTransaction();
+    // A number that moves with every commit of another connection (PRAGMA data_version).
+    std::int64_t othersCommits();
+    // Runs a commit through this handle: a write outside a transaction or the end of one. When
+    // no other connection committed meanwhile, the file holds what it held before and this
+    // handle's writes, which the stamps count: what was kept of it stays valid (true).
+    template <typename Fn>
+    bool commitAlone(Fn commit);
+    // A write through this handle, inside a transaction or committing on its own; true when no
+    // other connection's commit came between.
+    template <typename Fn>
+    bool writeAlone(Fn write);
     Stamp stamp(const QString& table);
     Stamp stamp(const QString& table, const FileVersion& file);
     // The same through the counter of changesOf(table), without looking the table up.
@@ -95,9 +104,30 @@ struct Database::Impl {
     auto atomically(Fn fn);
 
 private:
+    // After a commit of this handle: when others' commits are still counted at othersBefore,
+    // what was kept of the file as it stood before is kept of the file as the commit left it.
+    bool carryOverIfAlone(std::int64_t othersBefore, const FileVersion& before);
     void dropTableCachesIfSchemaChanged();
     void rollbackSavepoint() noexcept;
 };
+
+template <typename Fn>
+bool Database::Impl::commitAlone(Fn commit)
+{
+    const std::int64_t othersBefore = othersCommits();
+    const FileVersion before = fileVersion();
+    commit();
+    return carryOverIfAlone(othersBefore, before);
+}
+
+template <typename Fn>
+bool Database::Impl::writeAlone(Fn write)
+{
+    if (sqlite3_get_autocommit(conn))
+        return commitAlone(write);
+    write();
+    return true;
+}
 
 template <typename Fn>
 auto Database::Impl::atomically(Fn fn)

@@ -61,6 +61,12 @@ void TableCache::syncTo(const Stamp& now)
     loadedSelections_.clear();
 }
 
+void TableCache::carryOver(const FileVersion& before, const FileVersion& after)
+{
+    if (stamp_.file == before)
+        stamp_.file = after;
+}
+
 void TableCache::clearSelections()
 {
     selections_.clear();

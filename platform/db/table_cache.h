@@ -46,6 +46,8 @@ public:
     template <typename Write>
     void write(Write w);
     void reload(std::int64_t rowid);   // after an insert or update of that row
+    // The handle's own commit moved the file from `before` to `after` with nobody else's between.
+    void carryOver(const FileVersion& before, const FileVersion& after);
     void forget(std::int64_t rowid);   // after its delete
 
 private:
@@ -95,16 +97,15 @@ template <typename Write>
 void TableCache::write(Write w)
 {
     db_.beforeWrite();
-    const std::optional<std::int64_t> othersBefore = db_.othersCommitsOutsideTransaction();
-    const Stamp before = db_.stamp(changes_);
-    w(db_);
+    bool inStep = false;
+    const bool alone = db_.writeAlone([&] {
+        inStep = db_.stamp(changes_) == stamp_;   // after others' commits were counted
+        w(db_);
+    });
     db_.noteWrite(def_.name);
     clearSelections();
-    if (before != stamp_)
-        return;
-    const Stamp after = db_.stamp(changes_);
-    if (db_.othersCommitsOutsideTransaction() == othersBefore)
-        stamp_ = after;
+    if (inStep && alone)
+        stamp_ = db_.stamp(changes_);
 }
 
 }  // namespace db
