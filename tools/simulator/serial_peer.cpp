@@ -106,13 +106,16 @@ void SerialPeer::setModem(bool modem)
     callActive_ = false;
 }
 
+// What the bytes read call for goes out in one write once they are taken, as a UART sends
+// the bytes back to back (an ACK and the ENQ of the answer behind it).
 void SerialPeer::onReadable()
 {
     char buffer[4096];
+    takingBytes_ = true;
     for (;;) {
         const ssize_t count = ::read(master_, buffer, sizeof buffer);
         if (count <= 0)
-            return;
+            break;
         if (!deadUntil_.hasExpired())
             continue;
         for (ssize_t i = 0; i < count; ++i) {
@@ -125,12 +128,15 @@ void SerialPeer::onReadable()
                 commandByte(byte);
         }
     }
+    takingBytes_ = false;
+    onWritable();
 }
 
 void SerialPeer::send(const QByteArray& bytes)
 {
     pendingWrite_.append(bytes);
-    onWritable();
+    if (!takingBytes_)
+        onWritable();
 }
 
 void SerialPeer::onWritable()

@@ -80,6 +80,7 @@ private:
     QSocketNotifier* readNotifier_ = nullptr;
     QSocketNotifier* writeNotifier_ = nullptr;
     QByteArray pendingWrite_;
+    bool takingBytes_ = false;   // sends wait until the bytes read are taken
 
     bool modem_ = false;
     LineMode mode_ = LineMode::Data;
