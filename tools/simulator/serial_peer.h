@@ -51,6 +51,7 @@ private:
     };
 
     void onReadable();
+    void take(const char* bytes, std::size_t count);
     void onWritable();
     void send(const QByteArray& bytes);
 
