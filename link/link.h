@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,8 +22,12 @@ bool SendSerialFrame(const std::vector<std::uint8_t>& message);
 bool SendEnqWaitAck();
 bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
 bool WaitEnqSendAck();
+// Whether the program sends a frame of its own (SendSerialFrame) right behind a received one.
+using AnsweredAtOnce = std::function<bool(const std::vector<std::uint8_t>& received)>;
 // True with the payload followed by five zero bytes in `message` when a good frame arrived.
-bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX_FRAME_PAYLOAD);
+// When answeredAtOnce holds for it, its ACK goes out in one write with the ENQ that follows.
+bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX_FRAME_PAYLOAD,
+                        const AnsweredAtOnce& answeredAtOnce = {});
 // How many handshake steps so far ended at the step time-out: the line was silent longer than
 // a step, long enough for the system to give up what it was gathering.
 int SerialStepTimeouts();

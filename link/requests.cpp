@@ -247,13 +247,31 @@ struct FrameTaken {
     std::uint8_t state = LINK_OK;
 };
 
+std::optional<ParsedMessage> parseReceived(const std::vector<std::uint8_t>& received)
+{
+    return ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
+}
+
+bool ofThisReply(const SerialReply& reply, const ParsedMessage& frame)
+{
+    const bool inSequence = frame.sequence == reply.framesTaken + 1 || frame.sequence == 0;
+    return inSequence && frame.msgId == reply.msgId;
+}
+
+// A data frame of the reply the program acknowledges with its message: the last, and every
+// ACK_INTERVAL-th.
+bool acknowledgedFrame(const SerialReply& reply, const ParsedMessage& frame)
+{
+    return ofThisReply(reply, frame) && !resultState(frame.code, true)
+        && (frame.code == CODE_LAST || frame.sequence % ACK_INTERVAL == 0);
+}
+
 FrameTaken takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>& received)
 {
-    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
+    const auto frame = parseReceived(received);
     if (!frame)
         return {FrameVerdict::Refused};
-    const bool inSequence = frame->sequence == reply.framesTaken + 1 || frame->sequence == 0;
-    if (!inSequence || frame->msgId != reply.msgId) {
+    if (!ofThisReply(reply, *frame)) {
         // Another PC's notice before any frame of the reply is its answer; inside the reply it is
         // recorded and the reply goes on. The system's logout ends the exchange.
         if (frame->msgId == MSG_SESSION && frame->code == CODE_OTHER_USER && reply.framesTaken == 0) {
@@ -272,14 +290,13 @@ FrameTaken takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>& 
             return {FrameVerdict::Done, HandleLoginReply(toMessage(received))};
         return {FrameVerdict::Done, *state};
     }
+    const bool acknowledged = acknowledgedFrame(reply, *frame);
     appendReplyData(*frame);
     ++reply.framesTaken;
-    if (frame->code == CODE_LAST) {
+    if (acknowledged)
         SendSerialFrame(reply.ack);
+    if (frame->code == CODE_LAST)
         return {FrameVerdict::Done, finishReply(reply.msgId)};
-    }
-    if (frame->sequence % ACK_INTERVAL == 0)
-        SendSerialFrame(reply.ack);
     raiseBarByTenth(replyBar());
     return {FrameVerdict::More};
 }
@@ -288,13 +305,18 @@ std::uint8_t receiveReplyFrames(std::int16_t msgId)
 {
     SerialReply reply{msgId, toBytes(acknowledgementFor(msgId))};
     gnReceivedLength = 0;
+    const AnsweredAtOnce acknowledged = [&reply](const std::vector<std::uint8_t>& received) {
+        const auto frame = parseReceived(received);
+        return frame && acknowledgedFrame(reply, *frame);
+    };
     int tries = 0;
     while (tries < LINK_TRIES) {
         if (!WaitEnqSendAck())
             return LINK_UNANSWERED;
         std::vector<std::uint8_t> received;
-        const FrameTaken taken = ReceiveSerialFrame(received, MSG_SIZE) ? takeSerialFrame(reply, received)
-                                                                         : FrameTaken{FrameVerdict::Refused};
+        const FrameTaken taken = ReceiveSerialFrame(received, MSG_SIZE, acknowledged)
+                                     ? takeSerialFrame(reply, received)
+                                     : FrameTaken{FrameVerdict::Refused};
         if (taken.verdict == FrameVerdict::Done)
             return taken.state;
         tries = taken.verdict == FrameVerdict::Refused ? tries + 1 : 0;

@@ -47,10 +47,14 @@ void discardOutput()
         port().clear(QSerialPort::Output);
 }
 
+// A received frame's ACK held back to go out in one write with the ENQ the program sends right
+// behind it: a UART sends the two back to back, and the system wakes once for them.
+bool gAckHeld = false;
+
 // Bytes go straight to the driver when nothing of the port's own waits before them: its buffer
 // would watch the line for room and stop watching again, two wake-ups of the event loop for
 // every handshake byte. What the driver does not take at once goes through the buffer.
-void writeBytes(const std::uint8_t* bytes, std::size_t count)
+void writeToPort(const std::uint8_t* bytes, std::size_t count)
 {
     QSerialPort& sio = port();
     const char* data = reinterpret_cast<const char*>(bytes);
@@ -69,6 +73,30 @@ void writeBytes(const std::uint8_t* bytes, std::size_t count)
     sio.flush();
 }
 
+void writeBytes(const std::uint8_t* bytes, std::size_t count)
+{
+    if (!std::exchange(gAckHeld, false)) {
+        writeToPort(bytes, count);
+        return;
+    }
+    std::vector<std::uint8_t> joined{ACK};
+    joined.insert(joined.end(), bytes, bytes + count);
+    writeToPort(joined.data(), joined.size());
+}
+
+void sendHeldAck()
+{
+    if (std::exchange(gAckHeld, false))
+        writeToPort(&ACK, 1);
+}
+
+// Logged now, where it stands on the line.
+void holdAck()
+{
+    gAckHeld = true;
+    LogFrame(kLogSent, &ACK, 1);
+}
+
 void sendControl(std::uint8_t byte)
 {
     discardOutput();
@@ -77,9 +105,11 @@ void sendControl(std::uint8_t byte)
 }
 
 // Whether received bytes wait to be read; false when the step timer fired (or the port closed)
-// first. Bytes already there are taken without a pass of the event loop.
+// first. Bytes already there are taken without a pass of the event loop. A held ACK goes out
+// before any wait for the other side.
 bool waitReceived()
 {
+    sendHeldAck();
     QSerialPort& sio = port();
     const auto received = [&sio] { return sio.isOpen() && sio.bytesAvailable() > 0; };
     if (!received())
@@ -236,7 +266,7 @@ bool WaitEnqSendAck()
 }
 
 // The step timer counts anew after every read of the bytes that came, not after each byte.
-bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload)
+bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload, const AnsweredAtOnce& answeredAtOnce)
 {
     startStepTimer();
     SerialFrameReceiver receiver(maxPayload);
@@ -255,7 +285,10 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload)
     }
     message = receiver.payload();
     message.resize(message.size() + FRAME_OVERHEAD, 0);
-    sendControl(ACK);
+    if (answeredAtOnce && answeredAtOnce(message))
+        holdAck();
+    else
+        sendControl(ACK);
     return true;
 }
 

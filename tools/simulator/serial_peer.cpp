@@ -113,24 +113,34 @@ void SerialPeer::onReadable()
         const ssize_t count = ::read(master_, buffer, sizeof buffer);
         if (count <= 0)
             return;
-        if (!deadUntil_.hasExpired())
-            continue;
-        for (ssize_t i = 0; i < count; ++i) {
-            const std::uint8_t byte = std::uint8_t(buffer[i]);
-            if (!modem_)
-                linkByte(byte);
-            else if (mode_ == LineMode::Data)
-                dataByte(byte);
-            else
-                commandByte(byte);
-        }
+        if (deadUntil_.hasExpired())
+            take(buffer, std::size_t(count));
     }
+}
+
+// What the bytes of one read call for goes out in one write once they are taken, as a UART
+// sends the bytes back to back (an ACK and the ENQ of the answer behind it).
+void SerialPeer::take(const char* bytes, std::size_t count)
+{
+    takingBytes_ = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t byte = std::uint8_t(bytes[i]);
+        if (!modem_)
+            linkByte(byte);
+        else if (mode_ == LineMode::Data)
+            dataByte(byte);
+        else
+            commandByte(byte);
+    }
+    takingBytes_ = false;
+    onWritable();
 }
 
 void SerialPeer::send(const QByteArray& bytes)
 {
     pendingWrite_.append(bytes);
-    onWritable();
+    if (!takingBytes_)
+        onWritable();
 }
 
 void SerialPeer::onWritable()

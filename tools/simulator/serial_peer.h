@@ -51,6 +51,7 @@ private:
     };
 
     void onReadable();
+    void take(const char* bytes, std::size_t count);
     void onWritable();
     void send(const QByteArray& bytes);
 
@@ -80,6 +81,7 @@ private:
     QSocketNotifier* readNotifier_ = nullptr;
     QSocketNotifier* writeNotifier_ = nullptr;
     QByteArray pendingWrite_;
+    bool takingBytes_ = false;   // sends wait until the bytes read are taken
 
     bool modem_ = false;
     LineMode mode_ = LineMode::Data;
