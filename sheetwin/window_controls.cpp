@@ -2,9 +2,31 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+// The width of an entry's text, kept for the font: the station lists of hundreds come back with
+// every sheet that lists the stations, and measuring a text costs more than adding the entry.
+int entryWidth(const QFont& font, const QFontMetrics& metrics, const QString& text)
+{
+    static QHash<QString, QHash<QString, int>> widthsByFont;
+    QHash<QString, int>& widths = widthsByFont[font.key()];
+    const auto known = widths.constFind(text);
+    if (known != widths.cend())
+        return *known;
+    return *widths.insert(text, metrics.boundingRect(text).width());
+}
+
+} // namespace
 
 WindowCombo::WindowCombo(QComboBox* box, QObject* keyWatcher)
     : box_(box)
@@ -34,18 +56,32 @@ void WindowCombo::makeEditable()
     refitLater();
 }
 
-// Qt measures the entries as for a box that adjusts to its contents. The box itself keeps the
-// policy of adjusting once: one adjusting to its contents resizes itself on a timer of its own
-// after every change, which comes after its window has drawn and draws the window again.
+// The size Qt gives a box that adjusts to its contents: the widest text (seven x's in an empty
+// box) and a line of the font, in the style's frame. The box does not adjust itself: it would
+// resize on a timer of its own after every change, after its window has drawn, and draw the
+// window again.
+QSize WindowCombo::sizeOfEntries() const
+{
+    const QFontMetrics metrics = box_->fontMetrics();
+    int widest = box_->count() == 0 ? 7 * metrics.horizontalAdvance(QLatin1Char('x')) : 0;
+    for (int i = 0; i < box_->count(); ++i)
+        widest = std::max(widest, entryWidth(box_->font(), metrics, box_->itemText(i)));
+    const QSize text(widest, std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+    QStyleOptionComboBox option;
+    option.initFrom(box_);
+    option.editable = box_->isEditable();
+    option.frame = box_->hasFrame();
+    option.subControls = QStyle::SC_All;
+    option.currentText = box_->currentText();
+    option.iconSize = box_->iconSize();
+    return box_->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box_);
+}
+
 void WindowCombo::fitToEntries()
 {
     unfitted_ = false;
-    if (!box_->isEditable())
-        return;
-    box_->setSizeAdjustPolicy(QComboBox::AdjustToContents);   // Qt measures the entries again
-    const QSize needed = box_->sizeHint();
-    box_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
-    box_->resize(needed);
+    if (box_->isEditable())
+        box_->resize(sizeOfEntries());
 }
 
 // Entries that change on a box that may show fit once the running routine is over: a list

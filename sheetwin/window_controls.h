@@ -4,6 +4,7 @@
 
 #include "sheetdef/sheet_host.h"
 
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -50,6 +51,7 @@ public:
 
 private:
     int sortedPosition(const QString& item) const;
+    QSize sizeOfEntries() const;
     void makeEditable();
     QString editText() const;
     void setEditText(const QString& text);
