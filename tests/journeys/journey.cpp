@@ -110,13 +110,18 @@ void JourneyTest::openByMenu(const QString& path, const QString& passcode)
     settle();
 }
 
+bool JourneyTest::isActiveOnScreen(QWidget& window)
+{
+    return window.isVisible() && window.isActiveWindow();
+}
+
 void JourneyTest::whenWindowActive(std::function<QWidget*()> window, std::function<void()> drive)
 {
     poll_ = std::make_unique<QTimer>();
     poll_->setInterval(1);
     QObject::connect(poll_.get(), &QTimer::timeout, [this, window = std::move(window), drive = std::move(drive)] {
         QWidget* shown = window();
-        if (!shown || !shown->isVisible() || !shown->isActiveWindow())
+        if (!shown || !isActiveOnScreen(*shown))
             return;
         poll_->stop();
         drive();
@@ -129,9 +134,9 @@ void JourneyTest::alsoWhenShown(std::function<QWidget*()> widget, std::function<
     auto poll = std::make_unique<QTimer>();
     QTimer* timer = poll.get();
     timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, [timer, widget = std::move(widget), drive = std::move(drive)] {
+    QObject::connect(timer, &QTimer::timeout, [this, timer, widget = std::move(widget), drive = std::move(drive)] {
         QWidget* shown = widget();
-        if (!shown || !shown->isVisible() || !shown->isActiveWindow())
+        if (!shown || !isActiveOnScreen(*shown))
             return;
         timer->stop();
         drive();

@@ -46,6 +46,8 @@ protected:
     derEdevud& startOnScreen(int width = 1280, int height = 900);
     void openByMenu(const QString& path, const QString& passcode);
 
+    // The window shows and is the active one, as the technician sees it before typing into it.
+    virtual bool isActiveOnScreen(QWidget& window);
     // Runs `drive` once the window that `window` names shows and is the active one (modal
     // windows show from inside the event that opens them).
     void whenWindowActive(std::function<QWidget*()> window, std::function<void()> drive);

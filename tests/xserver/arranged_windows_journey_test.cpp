@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !window_->mnuMain[kWindowMenu]->isVisible() && !first->isMaximized(); }));
     }
 
-    static bool active(QWidget* window) { return window && window->isVisible() && window->isActiveWindow(); }
+    bool active(QWidget* window) { return window && this->isActiveOnScreen(*window); }
 
     // File / Print chosen by its keys, then `step` run every millisecond from the program's loop
     // (a modal window it opens runs inside that step) until `done` holds: each step looks at the

@@ -296,7 +296,7 @@ TEST_F(KeyboardJourney, AfterABoxTheSheetTakesTheNextKeys)
 TEST_F(KeyboardJourney, AfterTheUpgradeWindowTheTreeTakesTheNextKeys)
 {
     start();
-    ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }));
+    ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(*window_); }));
     const QString path = pathOf("DB_USER/old.dpl");
     MakeFixtureFile(path, QStringLiteral("Ab12"), 0);
     bool targetChosen = false;
@@ -333,7 +333,7 @@ TEST_F(KeyboardJourney, AfterTheUpgradeWindowTheTreeTakesTheNextKeys)
 TEST_F(KeyboardJourney, AfterFileOpenAndAfterCloseAllTheTreeTakesTheKeys)
 {
     derEdevud& main = start();
-    ASSERT_TRUE(waitUntil([&] { return main.isActiveWindow(); }));
+    ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(main); }));
     const QString path = pathOf("DB_USER/site.dpl");
     MakeFixtureFile(path, QStringLiteral("Ab12"));
     dialogs::Script user;

@@ -175,7 +175,7 @@ public:
     void openAnOldFile()
     {
         start();
-        ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }));
+        ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(*window_); }));
         const QString path = pathOf("DB_USER/old.dpl");
         MakeFixtureFile(path, QStringLiteral("Ab12"), 0);
         user_.file(path).answer(dialogs::Yes);

@@ -144,7 +144,7 @@ protected:
     {
         start();
         openByMenu(sharedFile(), QStringLiteral("Ab12"));
-        ASSERT_TRUE(waitUntil([this] { return window_->isActiveWindow(); })) << whereTheKeysGo();
+        ASSERT_TRUE(waitUntil([this] { return isActiveOnScreen(*window_); })) << whereTheKeysGo();
         frmChild* sheet = openSheetWithReturn(104);
         ASSERT_NE(sheet, nullptr) << whereTheKeysGo();
         ASSERT_TRUE(typeIntoCellByKeys(*sheet, rowOfPort(*sheet, "18"), kNameCol, "Front")) << whereTheKeysGo();

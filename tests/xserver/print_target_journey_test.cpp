@@ -111,7 +111,7 @@ private:
 template <typename Step>
 class TargetJourney : public XJourneyTest {
 protected:
-    static bool active(QWidget* window) { return window && window->isVisible() && window->isActiveWindow(); }
+    bool active(QWidget* window) { return window && this->isActiveOnScreen(*window); }
 
     // A step runs from its own timer: a modal window it opens runs its loop inside that step,
     // and the poll that looks at the screen goes on meanwhile.
@@ -178,7 +178,7 @@ protected:
     }
 
     // The file dialog when it is the active window with the name's box focused.
-    static QLineEdit* nameBoxOf(QFileDialog* files)
+    QLineEdit* nameBoxOf(QFileDialog* files)
     {
         auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
         return active(files) && name && name->hasFocus() ? name : nullptr;
@@ -337,7 +337,7 @@ TEST_P(NewFileTargetJourney, TheProgramsFileTypedAsTheNewFileIsRefusedAndTheProg
 {
     const NewTarget& target = GetParam();
     derEdevud& main = start();
-    ASSERT_TRUE(waitUntil([&] { return main.isActiveWindow(); })) << "the main window was not activated";
+    ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(main); })) << "the main window was not activated";
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORV_PROGRAM_DIR "/libcorv_grid.so"), pathOf("libcorv_grid.so")));
     const QString definitions = pathOf("DB_100D/SheetInfo.mdb");
     const QString typed = QDir(pathOf("DB_USER")).absoluteFilePath(QString::fromLatin1(target.typed));

@@ -68,7 +68,7 @@ protected:
         PointLinkAt(*sim_, *window_, kLinkLan);
         goOnLineByMenu("4321");
         ASSERT_TRUE(waitUntil([] { return gbOnLine == -1 && !QApplication::activeModalWidget(); }));
-        ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }))
+        ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(*window_); }))
             << whereTheKeysGo();
     }
 
@@ -150,7 +150,7 @@ TEST_F(ProgressJourney, EscapeLeavesTheWaitUpAndNothingBehindItTakesAClick)
     QString boxText;
     QObject::connect(&steps, &QTimer::timeout, [&] {
         // Every box is answered with Return once it is active: the wait ends on the silence.
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isActiveWindow()) {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && isActiveOnScreen(*box)) {
             if (box->property("answered").toBool())
                 return;
             box->setProperty("answered", true);

@@ -244,22 +244,45 @@ bool XJourneyTest::waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
+bool XJourneyTest::drawnSinceLastKey(const QWidget& widget) const
+{
+    const auto window = std::uint32_t(widget.window()->winId());
+    for (const XRecorder::Event& event : x_->eventsSince(lastKeyAt)) {
+        if (event.kind == XRecorder::Kind::Drawing && event.window == window)
+            return true;
+    }
+    return false;
+}
+
+// The window manager has given the window the input focus: its title bar shows it active.
+bool XJourneyTest::focusedOnScreen(const QWidget& widget) const
+{
+    return x_->focusedWindow() == std::uint32_t(widget.window()->winId());
+}
+
 bool XJourneyTest::waitUntilShownOnScreen(QWidget* widget)
 {
-    const auto drawnSinceLastKey = [this, widget] {
-        const auto window = std::uint32_t(widget->window()->winId());
-        for (const XRecorder::Event& event : x_->eventsSince(lastKeyAt)) {
-            if (event.kind == XRecorder::Kind::Drawing && event.window == window)
-                return true;
-        }
-        return false;
-    };
-    // The window manager has given the window the input focus: its title bar shows it active.
-    const auto focusedOnScreen = [this, widget] { return x_->focusedWindow() == std::uint32_t(widget->window()->winId()); };
     return waitUntil([&] {
-        return widget->isVisible() && !ProgressWindow() && !QApplication::activeModalWidget() && drawnSinceLastKey()
-               && focusedOnScreen();
+        return widget->isVisible() && !ProgressWindow() && !QApplication::activeModalWidget()
+               && drawnSinceLastKey(*widget) && focusedOnScreen(*widget);
     });
+}
+
+// Drawn since it was last mapped (a window hidden between uses draws again as it comes back).
+bool XJourneyTest::drawnSinceShown(const QWidget& widget) const
+{
+    const auto window = std::uint32_t(widget.window()->winId());
+    bool drawn = false;
+    for (const XRecorder::Event& event : x_->eventsSince(Clock::time_point::min())) {
+        if (event.window == window)
+            drawn = event.kind == XRecorder::Kind::Drawing || (drawn && event.kind != XRecorder::Kind::Map);
+    }
+    return drawn;
+}
+
+bool XJourneyTest::isActiveOnScreen(QWidget& window)
+{
+    return JourneyTest::isActiveOnScreen(window) && drawnSinceShown(window) && focusedOnScreen(window);
 }
 
 std::uint32_t mnemonicOf(const QString& text)
@@ -282,7 +305,7 @@ void XJourneyTest::chooseByMnemonics(int menu, QAction* item)
 derEdevud& XJourneyTest::startOnXFixture()
 {
     derEdevud& main = startOnFixture();
-    if (!waitUntil([&] { return main.isActiveWindow(); }))
+    if (!waitUntil([&] { return isActiveOnScreen(main); }))
         throw std::runtime_error("the window manager did not activate the main window");
     return main;
 }

@@ -83,6 +83,12 @@ protected:
     // and nothing modal (the progress window among them) shows: what a technician waits for
     // before typing.
     bool waitUntilShownOnScreen(QWidget* widget);
+    // Active as Qt and the window manager both show it: drawn since it showed and holding the X
+    // input focus. Qt takes its own request for a window's activation as the activation, before
+    // the window manager has granted it; a window answered before then never had the keys, and
+    // when it is destroyed Qt drops the program's activation a moment later for good, as the
+    // main window never loses the X focus and so never gets it again.
+    bool isActiveOnScreen(QWidget& window) override;
 
     // The menu of the main menu bar opened with Alt and its letter, the item typed with its own.
     void chooseByMnemonics(int menu, QAction* item);
@@ -105,4 +111,9 @@ protected:
     static void screenshotOfScreen(const QString& name);
 
     std::unique_ptr<XRecorder> x_;
+
+private:
+    bool drawnSinceLastKey(const QWidget& widget) const;
+    bool drawnSinceShown(const QWidget& widget) const;
+    bool focusedOnScreen(const QWidget& widget) const;
 };
