@@ -14,12 +14,16 @@
 
 namespace {
 
-// The width of an entry's text, kept for the font: the station lists of hundreds come back with
-// every sheet that lists the stations, and measuring a text costs more than adding the entry.
-int entryWidth(const QFont& font, const QFontMetrics& metrics, const QString& text)
+// The widths of entry texts measured in a font, kept: the station lists of hundreds come back
+// with every sheet that lists the stations, and measuring a text costs more than adding the entry.
+QHash<QString, int>& entryWidthsIn(const QFont& font)
 {
     static QHash<QString, QHash<QString, int>> widthsByFont;
-    QHash<QString, int>& widths = widthsByFont[font.key()];
+    return widthsByFont[font.key()];
+}
+
+int entryWidth(QHash<QString, int>& widths, const QFontMetrics& metrics, const QString& text)
+{
     const auto known = widths.constFind(text);
     if (known != widths.cend())
         return *known;
@@ -63,9 +67,10 @@ void WindowCombo::makeEditable()
 QSize WindowCombo::sizeOfEntries() const
 {
     const QFontMetrics metrics = box_->fontMetrics();
+    QHash<QString, int>& widths = entryWidthsIn(box_->font());
     int widest = box_->count() == 0 ? 7 * metrics.horizontalAdvance(QLatin1Char('x')) : 0;
     for (int i = 0; i < box_->count(); ++i)
-        widest = std::max(widest, entryWidth(box_->font(), metrics, box_->itemText(i)));
+        widest = std::max(widest, entryWidth(widths, metrics, box_->itemText(i)));
     const QSize text(widest, std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
     QStyleOptionComboBox option;
     option.initFrom(box_);
