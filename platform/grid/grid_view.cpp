@@ -1,5 +1,6 @@
 #include "grid/grid_view.h"
 
+#include "grid/cell_text.h"
 #include "grid/combo_list.h"
 #include "grid/grid_color.h"
 
@@ -552,9 +553,10 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     const int col = range.col1;
     const bool highlighted = isHighlighted(range);
     painter.fillRect(rect, ColorFromNumber(highlighted ? model_->BackColorSel() : model_->cellBackColor(row, col)));
-    painter.setPen(ColorFromNumber(model_->GridColor()));
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // The grid lines on the right and at the bottom, filled: the pixels a one-pixel pen draws.
+    const QColor gridColor = ColorFromNumber(model_->GridColor());
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), gridColor);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), gridColor);
 
     QString text = model_->TextMatrix(row, col);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -563,7 +565,7 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     if (const int checked = model_->cellChecked(row, col); checked != flexNoCheckbox)
         textRect = paintCheckBox(painter, textRect, alignment, checked == flexChecked);
     painter.setPen(ColorFromNumber(highlighted ? model_->ForeColorSel() : model_->cellForeColor(row, col)));
-    painter.drawText(textRect, int(alignment), text);
+    DrawCellText(painter, textRect, alignment, text);
 
     if ((hasFocus() || currentFrameAlwaysShown_) && range.contains(model_->Row(), model_->Col())) {
         QPen pen = painter.pen();
