@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
@@ -14,14 +15,19 @@ namespace grid {
 
 namespace {
 
-// The texts of a few sheets' screens; one takes a few hundred bytes.
-constexpr int kTextsKept = 2000;
+// The texts of a few sheets' screens; one takes about 1.4 kB.
+constexpr int kTextsKept = 1000;
 
+// Fonts equal but for the resolution they are drawn at (screens of their own) lay out apart.
 struct TextKey {
     QString text;
     QFont font;
+    int dotsPerInch = 0;
 
-    bool operator==(const TextKey& other) const { return text == other.text && font == other.font; }
+    bool operator==(const TextKey& other) const
+    {
+        return text == other.text && font == other.font && dotsPerInch == other.dotsPerInch;
+    }
 };
 
 size_t qHash(const TextKey& key, size_t seed = 0) { return qHash(key.text, seed); }
@@ -139,7 +145,7 @@ void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
     // Right to left, and lines drawn under or through the text, take drawText's own way.
     const bool plain = painter.layoutDirection() == Qt::LeftToRight && !(alignment & Qt::AlignJustify) &&
                        !font.underline() && !font.overline() && !font.strikeOut();
-    TextKey key{text, font};
+    TextKey key{text, font, painter.device()->logicalDpiY()};
     LaidOutText* laidOut = plain ? laidOutTexts().object(key) : nullptr;
     if (plain && !laidOut) {
         if (const std::optional<QString> shown = textAsLaidOut(text)) {

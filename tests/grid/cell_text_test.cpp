@@ -1,6 +1,7 @@
 // A cell's text drawn from its kept lines comes out as QPainter::drawText draws it, pixel for
 // pixel: at every alignment, in cells roomy, narrow and too low for the text, for texts with
-// line breaks, tabs and other scripts, in two fonts, the first time and from the lines kept.
+// line breaks, tabs and other scripts, in two fonts on screens of two resolutions, the first
+// time and from the lines kept.
 #include "grid/cell_text.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +45,11 @@ const Qt::Alignment kAlignments[] = {
 
 // The cell drawn on a band clipped as a grid's fixed and scrolling parts are, by a painter
 // that writes left to right as a widget's does.
-QImage drawn(const QFont& font, const std::function<void(QPainter&)>& draw)
+QImage drawn(int dotsPerInch, const QFont& font, const std::function<void(QPainter&)>& draw)
 {
     QImage image(160, 60, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setLayoutDirection(Qt::LeftToRight);
@@ -57,28 +60,41 @@ QImage drawn(const QFont& font, const std::function<void(QPainter&)>& draw)
     return image;
 }
 
+// "first" and "kept" when the text drawn that time differs from drawText's.
+QStringList differingDrawings(int dotsPerInch, const QFont& font, const QString& text, const QRect& cell,
+                              Qt::Alignment alignment)
+{
+    const QImage expected =
+        drawn(dotsPerInch, font, [&](QPainter& painter) { painter.drawText(cell, int(alignment), text); });
+    QStringList differing;
+    for (const char* when : {"first", "kept"}) {
+        const auto draw = [&](QPainter& painter) { grid::DrawCellText(painter, cell, alignment, text); };
+        if (drawn(dotsPerInch, font, draw) != expected)
+            differing << QLatin1String(when);
+    }
+    return differing;
+}
+
 TEST(CellText, DrawsThePixelsOfDrawText)
 {
     QFont bold;
     bold.setPointSize(11);
     bold.setBold(true);
     QStringList differing;
-    for (const QFont& font : {QFont(), bold}) {
-        for (const QString& text : kTexts) {
-            for (const QRect& cell : kCells) {
-                for (const Qt::Alignment alignment : kAlignments) {
-                    const QImage expected =
-                        drawn(font, [&](QPainter& painter) { painter.drawText(cell, int(alignment), text); });
-                    for (const char* when : {"first", "kept"}) {
-                        const QImage image =
-                            drawn(font, [&](QPainter& painter) { grid::DrawCellText(painter, cell, alignment, text); });
-                        if (image != expected)
-                            differing << QStringLiteral("%1 %2 in %3x%4 at 0x%5 (%6)")
-                                             .arg(QLatin1String(font.bold() ? "bold" : "plain"), QString(text).replace(u'\n', u'|'))
+    for (const int dotsPerInch : {96, 144}) {
+        for (const QFont& font : {QFont(), bold}) {
+            for (const QString& text : kTexts) {
+                for (const QRect& cell : kCells) {
+                    for (const Qt::Alignment alignment : kAlignments) {
+                        const QStringList when = differingDrawings(dotsPerInch, font, text, cell, alignment);
+                        if (!when.isEmpty())
+                            differing << QStringLiteral("%1 dpi %2 \"%3\" in %4x%5 at 0x%6: %7")
+                                             .arg(dotsPerInch)
+                                             .arg(QLatin1String(font.bold() ? "bold" : "plain"), text)
                                              .arg(cell.width())
                                              .arg(cell.height())
                                              .arg(int(alignment), 0, 16)
-                                             .arg(QLatin1String(when));
+                                             .arg(when.join(", "));
                     }
                 }
             }
