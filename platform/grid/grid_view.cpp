@@ -539,7 +539,8 @@ void GridView::paintBand(QPainter& painter, const QRect& clip, int rowFrom, int 
             if (cols_.size(col) == 0 || left + cols_.size(col) <= clip.left())
                 continue;
             const CellRange range = model_->mergedRange(row, col);
-            if (painted.insert({range.row1, range.col1}).second)
+            const bool merged = range.row1 != range.row2 || range.col1 != range.col2;
+            if (!merged || painted.insert({range.row1, range.col1}).second)
                 paintRange(painter, range);
         }
     }
@@ -552,11 +553,10 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     const int row = range.row1;
     const int col = range.col1;
     const bool highlighted = isHighlighted(range);
-    painter.fillRect(rect, ColorFromNumber(highlighted ? model_->BackColorSel() : model_->cellBackColor(row, col)));
-    // The grid lines on the right and at the bottom, filled: the pixels a one-pixel pen draws.
-    const QColor gridColor = ColorFromNumber(model_->GridColor());
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), gridColor);
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), gridColor);
+    // The grid lines on the right and at the bottom are what the background leaves of the grid colour.
+    painter.fillRect(rect, ColorFromNumber(model_->GridColor()));
+    painter.fillRect(rect.adjusted(0, 0, -1, -1),
+                     ColorFromNumber(highlighted ? model_->BackColorSel() : model_->cellBackColor(row, col)));
 
     QString text = model_->TextMatrix(row, col);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
