@@ -311,6 +311,8 @@ GridView::GridView(GridModel* model, QWidget* parent)
     : QAbstractScrollArea(parent), model_(model)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The paint fills all it is given itself: no background under it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
     connect(model_, &GridModel::contentsChanged, viewport(), qOverload<>(&QWidget::update));
