@@ -1,5 +1,6 @@
 #include "grid/grid_view.h"
 
+#include "grid/cell_text.h"
 #include "grid/combo_list.h"
 #include "grid/grid_color.h"
 
@@ -310,6 +311,8 @@ GridView::GridView(GridModel* model, QWidget* parent)
     : QAbstractScrollArea(parent), model_(model)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // The paint fills all it is given itself: no background under it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
     connect(model_, &GridModel::contentsChanged, viewport(), qOverload<>(&QWidget::update));
@@ -538,7 +541,8 @@ void GridView::paintBand(QPainter& painter, const QRect& clip, int rowFrom, int 
             if (cols_.size(col) == 0 || left + cols_.size(col) <= clip.left())
                 continue;
             const CellRange range = model_->mergedRange(row, col);
-            if (painted.insert({range.row1, range.col1}).second)
+            const bool merged = range.row1 != range.row2 || range.col1 != range.col2;
+            if (!merged || painted.insert({range.row1, range.col1}).second)
                 paintRange(painter, range);
         }
     }
@@ -551,10 +555,10 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     const int row = range.row1;
     const int col = range.col1;
     const bool highlighted = isHighlighted(range);
-    painter.fillRect(rect, ColorFromNumber(highlighted ? model_->BackColorSel() : model_->cellBackColor(row, col)));
-    painter.setPen(ColorFromNumber(model_->GridColor()));
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    // The grid lines on the right and at the bottom are what the background leaves of the grid colour.
+    painter.fillRect(rect, ColorFromNumber(model_->GridColor()));
+    painter.fillRect(rect.adjusted(0, 0, -1, -1),
+                     ColorFromNumber(highlighted ? model_->BackColorSel() : model_->cellBackColor(row, col)));
 
     QString text = model_->TextMatrix(row, col);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -563,7 +567,7 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     if (const int checked = model_->cellChecked(row, col); checked != flexNoCheckbox)
         textRect = paintCheckBox(painter, textRect, alignment, checked == flexChecked);
     painter.setPen(ColorFromNumber(highlighted ? model_->ForeColorSel() : model_->cellForeColor(row, col)));
-    painter.drawText(textRect, int(alignment), text);
+    DrawCellText(painter, textRect, alignment, text);
 
     if ((hasFocus() || currentFrameAlwaysShown_) && range.contains(model_->Row(), model_->Col())) {
         QPen pen = painter.pen();

@@ -1,0 +1,162 @@
+#include "grid/cell_text.h"
+
+#include <QCache>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
+#include <optional>
+
+namespace grid {
+
+namespace {
+
+// The texts of a few sheets' screens; one takes about 1.4 kB.
+constexpr int kTextsKept = 1000;
+
+// Fonts equal but for the resolution they are drawn at (screens of their own) lay out apart.
+struct TextKey {
+    QString text;
+    QFont font;
+    int dotsPerInch = 0;
+
+    bool operator==(const TextKey& other) const
+    {
+        return text == other.text && font == other.font && dotsPerInch == other.dotsPerInch;
+    }
+};
+
+size_t qHash(const TextKey& key, size_t seed = 0) { return qHash(key.text, seed); }
+
+// A text's lines as drawText lays them out: no wrapping, one under the other on whole pixels.
+struct LaidOutText {
+    QTextLayout layout;
+    qreal leading = 0;
+
+    LaidOutText(const QString& text, const QFont& font)
+        : layout(text, font), leading(QFontMetricsF(font).leading())
+    {
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true); // keeps the shaped glyphs for the next drawing
+        layout.beginLayout();
+        qreal height = -leading;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(0x01000000);
+            height += leading;
+            height = qCeil(height);
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();
+        }
+        layout.endLayout();
+    }
+};
+
+QCache<TextKey, LaidOutText>& laidOutTexts()
+{
+    static QCache<TextKey, LaidOutText>* cache = [] {
+        auto* texts = new QCache<TextKey, LaidOutText>(kTextsKept);
+        // The layouts hold the fonts' engines, which must go before the application's fonts.
+        qAddPostRoutine([] { laidOutTexts().clear(); });
+        return texts;
+    }();
+    return *cache;
+}
+
+// Carriage returns and tabs show as spaces, line feeds break the line, as drawText has them;
+// null when drawText would lay the text out another way (a string of length variants).
+std::optional<QString> textAsLaidOut(const QString& text)
+{
+    QString shown = text;
+    for (QChar& character : shown) {
+        switch (character.unicode()) {
+        case u'\r':
+        case u'\t':
+            character = u' ';
+            break;
+        case u'\n':
+            character = QChar::LineSeparator;
+            break;
+        case u'\x9c':
+            return std::nullopt;
+        default:
+            break;
+        }
+    }
+    return shown;
+}
+
+// Where drawText puts the lines within the rectangle: as many as reach its bottom, aligned as a
+// block, clipped to it when they stand out.
+void drawLines(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const LaidOutText& text)
+{
+    const QTextLayout& layout = text.layout;
+    qreal height = -text.leading;
+    qreal width = 0;
+    int shown = 0;
+    while (shown < layout.lineCount()) {
+        const QTextLine line = layout.lineAt(shown++);
+        height = qCeil(height + text.leading) + line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= rect.height())
+            break;
+    }
+    qreal top = 0;
+    if (alignment & Qt::AlignBottom)
+        top = rect.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        top = (rect.height() - height) / 2;
+    qreal left = 0;
+    if (alignment & Qt::AlignRight)
+        left = rect.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        left = (rect.width() - width) / 2;
+    const bool clipped = !rect.contains(QRectF(rect.x() + left, rect.y() + top, width, height));
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    for (int index = 0; index < shown; ++index) {
+        const QTextLine line = layout.lineAt(index);
+        qreal lineLeft = 0;
+        if (alignment & Qt::AlignRight)
+            lineLeft = rect.width() - line.horizontalAdvance();
+        else if (alignment & Qt::AlignHCenter)
+            lineLeft = (rect.width() - line.horizontalAdvance()) / 2;
+        line.draw(&painter, QPointF(rect.x() + lineLeft, rect.y() + top));
+    }
+    if (clipped)
+        painter.restore();
+}
+
+} // namespace
+
+void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
+{
+    if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    const QFont& font = painter.font();
+    // Right to left, and lines drawn under or through the text, take drawText's own way.
+    const bool plain = painter.layoutDirection() == Qt::LeftToRight && !(alignment & Qt::AlignJustify) &&
+                       !font.underline() && !font.overline() && !font.strikeOut();
+    TextKey key{text, font, painter.device()->logicalDpiY()};
+    LaidOutText* laidOut = plain ? laidOutTexts().object(key) : nullptr;
+    if (plain && !laidOut) {
+        if (const std::optional<QString> shown = textAsLaidOut(text)) {
+            laidOut = new LaidOutText(*shown, font);
+            laidOutTexts().insert(std::move(key), laidOut);
+        }
+    }
+    if (laidOut)
+        drawLines(painter, QRectF(rect), alignment, *laidOut);
+    else
+        painter.drawText(rect, int(alignment), text);
+}
+
+} // namespace grid

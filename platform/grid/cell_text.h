@@ -1,0 +1,15 @@
+#pragma once
+// A cell's text drawn as QPainter::drawText(rect, alignment, text) draws it, pixel for pixel,
+// from lines laid out once: the same words fill many cells of a sheet and of the next sheet,
+// and shaping a text again for every cell and every repaint was most of a grid's drawing.
+
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace grid {
+
+void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text);
+
+} // namespace grid
