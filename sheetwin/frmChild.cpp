@@ -688,15 +688,27 @@ namespace {
 constexpr int kReadAheadAfterMs = 250;   // the tree has drawn
 constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pass comes later
 
-// What the read-ahead has left: tables (each read, and its fingerprint taken, as a sheet's fill
-// and its save check do), then the station sheets' lists and lookups.
+// What the read-ahead has left: the frame's icons, tables (each read, and its fingerprint taken,
+// as a sheet's fill and its save check do), then the station sheets' lists and lookups.
 struct ReadAhead {
+    bool frameIconsMade = false;
     QStringList tables;
     QStringList lookups;
     bool lookupsQueued = false;
 };
 
-// One table or query a pass.
+// The icons of a sheet window's frame (title bar and window menu): the style makes them from its
+// images for the first frame of the process and keeps them (CachedIconsStyle).
+void makeFrameIcons()
+{
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
+          QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
+          QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton})
+        QApplication::style()->standardIcon(icon);
+}
+
+// One piece a pass.
 void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 {
     const std::shared_ptr<db::Database> current = gdbWork;
@@ -707,7 +719,10 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         return;
     }
     try {
-        if (!left.tables.isEmpty()) {
+        if (!left.frameIconsMade) {
+            makeFrameIcons();
+            left.frameIconsMade = true;
+        } else if (!left.tables.isEmpty()) {
             const QString table = left.tables.takeFirst();
             current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);

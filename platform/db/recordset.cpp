@@ -530,31 +530,24 @@ void Recordset::Impl::update()
     requireWritable();
     if (editing_ == Editing::None)
         notEditing();
-    QStringList columns;
+    std::vector<int> written;   // table positions of the fields set
     std::vector<Value> values;
     for (size_t k = 0; k < fields_.size(); ++k) {
         if (touched_[k]) {
-            columns << quoteIdent(fields_[k].name);
+            written.push_back(columns_[k]);
             values.push_back(buffer_[k]);
         }
     }
     if (editing_ == Editing::AddNew)
-        insertBuffer(columns, values);
-    else if (!columns.isEmpty())
-        updateBuffer(columns, values);
+        insertBuffer(written, values);
+    else if (!written.empty())
+        updateBuffer(written, values);
     editing_ = Editing::None;
 }
 
-// Only the fields set are written: SQLite gives the others their defaults.
-void Recordset::Impl::insertBuffer(const QStringList& columns, const std::vector<Value>& values)
+void Recordset::Impl::insertBuffer(const std::vector<int>& written, const std::vector<Value>& values)
 {
-    const QString table = quoteIdent(cache_->def().name);
-    QStringList marks;
-    for (int k = 1; k <= columns.size(); ++k)
-        marks << QStringLiteral("?%1").arg(k);
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u','));
+    const QString& sql = cache_->insertSql(written);
     std::int64_t rowid = 0;
     cache_->write([&](Database::Impl& d) {
         CachedUse s(d.cached(sql));
@@ -568,17 +561,12 @@ void Recordset::Impl::insertBuffer(const QStringList& columns, const std::vector
     rows_.push_back(Row{rowid, true, db().currentTransaction()});
 }
 
-void Recordset::Impl::updateBuffer(const QStringList& columns, const std::vector<Value>& values)
+void Recordset::Impl::updateBuffer(const std::vector<int>& written, const std::vector<Value>& values)
 {
     if (at_ != At::Row)
         recordDeleted();
     const std::int64_t rowid = rows_[cur_].key;
-    QStringList assignments;
-    for (int k = 0; k < columns.size(); ++k)
-        assignments << QStringLiteral("%1 = ?%2").arg(columns[k]).arg(k + 1);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                            .arg(quoteIdent(cache_->def().name), assignments.join(QStringLiteral(", ")))
-                            .arg(columns.size() + 1);
+    const QString& sql = cache_->updateSql(written);
     int changed = 0;
     cache_->write([&](Database::Impl& d) {
         CachedUse s(d.cached(sql));

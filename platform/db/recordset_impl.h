@@ -85,8 +85,8 @@ private:
     criteria::Criteria compiled(const QString& text);
     std::int64_t firstMatch(const criteria::Criteria& c, std::int64_t from, Direction dir);
     std::int64_t firstPositionOf(const std::vector<std::int64_t>& rowids, std::int64_t from, Direction dir) const;
-    void insertBuffer(const QStringList& columns, const std::vector<Value>& values);
-    void updateBuffer(const QStringList& columns, const std::vector<Value>& values);
+    void insertBuffer(const std::vector<int>& written, const std::vector<Value>& values);
+    void updateBuffer(const std::vector<int>& written, const std::vector<Value>& values);
 
     std::shared_ptr<Database> owner_;
     Database::Impl* db_ = nullptr;

@@ -348,4 +348,36 @@ void TableCache::forget(std::int64_t rowid)
     rows_.erase(rowid);
 }
 
+// Only the fields set are written: SQLite gives the others their defaults.
+const QString& TableCache::insertSql(const std::vector<int>& fields)
+{
+    QString& sql = insertSqls_[fields];
+    if (!sql.isEmpty())
+        return sql;
+    if (fields.empty())
+        return sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(def_.name));
+    QStringList columns;
+    QStringList marks;
+    for (const int f : fields) {
+        columns << quoteIdent(def_.fields[size_t(f)].name);
+        marks << QStringLiteral("?%1").arg(columns.size());
+    }
+    return sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quoteIdent(def_.name), columns.join(u','), marks.join(u','));
+}
+
+// The rowid is bound after the fields' values.
+const QString& TableCache::updateSql(const std::vector<int>& fields)
+{
+    QString& sql = updateSqls_[fields];
+    if (!sql.isEmpty())
+        return sql;
+    QStringList assignments;
+    for (const int f : fields)
+        assignments << QStringLiteral("%1 = ?%2").arg(quoteIdent(def_.fields[size_t(f)].name)).arg(assignments.size() + 1);
+    return sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                     .arg(quoteIdent(def_.name), assignments.join(QStringLiteral(", ")))
+                     .arg(fields.size() + 1);
+}
+
 }  // namespace db

@@ -9,6 +9,7 @@
 #include "database_impl.h"
 #include "row_store.h"
 
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,6 +51,12 @@ public:
     void carryOver(const FileVersion& before, const FileVersion& after);
     void forget(std::int64_t rowid);   // after its delete
 
+    // The INSERT and UPDATE ... WHERE rowid texts writing these fields (table positions, in
+    // the order their values are bound), built once per set: a dynaset adding record after
+    // record binds its values into the same prepared statement.
+    const QString& insertSql(const std::vector<int>& fields);
+    const QString& updateSql(const std::vector<int>& fields);
+
 private:
     struct Equality {
         size_t field;
@@ -80,6 +87,8 @@ private:
     QString rowSql_;
     QString allSql_;
     QString rowidSql_;
+    std::map<std::vector<int>, QString> insertSqls_;
+    std::map<std::vector<int>, QString> updateSqls_;
     RowStore rows_;                    // as of stamp_
     std::vector<Value> valuesRead_;   // one row as a statement gave it
     std::unordered_map<QString, std::vector<std::int64_t>> selections_;

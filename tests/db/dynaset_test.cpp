@@ -244,6 +244,53 @@ TEST_F(DbDynasetTest, MoveAndCloseAbandonAPendingEdit)
     EXPECT_EQ(errorOf([&] { rs->moveFirst(); }), db::kErrObjectClosed);
 }
 
+// Each set of fields written has its statement, reused: dynasets naming the fields in another
+// order, or other fields, still write each value into its own field.
+TEST_F(DbDynasetTest, WritesOfOtherFieldOrdersAndSetsKeepEachValueInItsField)
+{
+    struct Write {
+        const char* select;
+        Value first;
+        Value second;
+    };
+    const Write adds[] = {
+        {"SELECT port_no, tenant1_no FROM 724", Value(10), Value("310")},
+        {"SELECT tenant1_no, port_no FROM 724", Value("311"), Value(11)},
+        {"SELECT port_no, tenant1_no FROM 724", Value(12), Value("312")},
+        {"SELECT tenant1_no, port_no FROM 724", Value("313"), Value(13)},
+        {"SELECT port_no, device FROM 724", Value(14), Value(2)},
+    };
+    for (const Write& add : adds) {
+        auto rs = db_->openRecordset(add.select);
+        rs->addNew();
+        rs->setField(0, add.first);
+        rs->setField(1, add.second);
+        rs->update();
+    }
+    const Write edits[] = {
+        {"SELECT tenant1_no, device FROM 724 WHERE port_no = 10", Value("410"), Value(4)},
+        {"SELECT device, tenant1_no FROM 724 WHERE port_no = 11", Value(5), Value("411")},
+        {"SELECT tenant1_no, device FROM 724 WHERE port_no = 12", Value("412"), Value(6)},
+    };
+    for (const Write& edit : edits) {
+        auto rs = db_->openRecordset(edit.select);
+        rs->edit();
+        rs->setField(0, edit.first);
+        rs->setField(1, edit.second);
+        rs->update();
+    }
+    auto rs = db_->openRecordset("SELECT port_no, device, tenant1_no FROM 724 WHERE port_no >= 10 ORDER BY port_no");
+    std::vector<std::vector<Value>> rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows.push_back(rs->values());
+    const Value unset = db_->openRecordset("SELECT device FROM 724 WHERE port_no = 13")->field(0);
+    EXPECT_EQ(rows, (std::vector<std::vector<Value>>{{Value(10), Value(4), Value("410")},
+                                                     {Value(11), Value(5), Value("411")},
+                                                     {Value(12), Value(6), Value("412")},
+                                                     {Value(13), unset, Value("313")},
+                                                     {Value(14), Value(2), Value()}}));
+}
+
 TEST_F(DbDynasetTest, FailedUpdateKeepsTheEditPending)
 {
     db_->execute("CREATE UNIQUE INDEX port ON 724 (port_no)");
