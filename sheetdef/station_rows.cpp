@@ -544,10 +544,9 @@ void FillStationRows(std::int16_t mmc, std::int16_t tenant)
     }
 }
 
-QStringList StationLookupQueries()
+QStringList StationListQueries()
 {
     std::set<QString> lists;
-    QStringList lookups;
     if (!gdbWork || !gdbSheetInfo)
         return {};
     try {
@@ -557,13 +556,42 @@ QStringList StationLookupQueries()
             if (!devices.isEmpty() && RowApplies(*lineTypes))
                 lists.insert(StationListQuery(devices));
         }
+    } catch (const std::exception&) {
+        // a sheet that needs them reads them, and reports what fails
+    }
+    return QStringList(lists.begin(), lists.end());
+}
+
+QStringList StationNumbersOfList(const QString& listQuery, std::int16_t tenant)
+{
+    QStringList numbers;
+    const auto plan = gdbWork->openRecordset(listQuery);
+    for (; !plan->eof(); plan->moveNext()) {
+        const db::Value station = plan->field(tenant + 2);
+        if (!IsStationNumber(station))
+            continue;
+        // the station lists show the number as stored, the status lists trimmed
+        numbers << station.toText();
+        const QString trimmed = vb::Trim(station.toText());
+        if (trimmed != numbers.back())
+            numbers << trimmed;
+    }
+    return numbers;
+}
+
+QStringList StationLookupQueries()
+{
+    QStringList lookups;
+    if (!gdbWork)
+        return {};
+    try {
         const auto plan = gdbWork->openRecordset(QStringLiteral("SELECT * FROM 724"));
         for (; !plan->eof(); plan->moveNext())
             lookups << PortPlanQuery(std::int16_t(plan->field(0).toLong()));
     } catch (const std::exception&) {
         // a sheet that needs them reads them, and reports what fails
     }
-    return QStringList(lists.begin(), lists.end()) + lookups;
+    return lookups;
 }
 
 bool HasGroupList(std::int16_t mmc)

@@ -33,11 +33,16 @@ extern std::vector<TKeysetInfo> gaKeysets;
 // failure ends it silently; the rows added so far stay.
 void FillStationRows(std::int16_t mmc, std::int16_t tenant);
 
-// The texts of the station lists of every applicable line type and of the plan's (724) record
-// of every port, for a read-ahead to open where nobody waits: a station sheet's first open then
-// finds the lists selected and the lookups parsed, as its later opens do. Empty when the
+// For a read-ahead to open where nobody waits, so that a station sheet's first open finds the
+// lists selected and the lookups parsed, as its later opens do: the texts of the station lists
+// of every applicable line type, and of the plan's (724) record of every port. Empty when the
 // definitions or the plan cannot be read.
+QStringList StationListQueries();
 QStringList StationLookupQueries();
+
+// The station numbers of a list of StationListQueries in the tenant (0 or 1), as the sheets'
+// selectors list them. Throws what reading the list throws.
+QStringList StationNumbersOfList(const QString& listQuery, std::int16_t tenant);
 
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);

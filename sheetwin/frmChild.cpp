@@ -688,13 +688,17 @@ namespace {
 constexpr int kReadAheadAfterMs = 250;   // the tree has drawn
 constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pass comes later
 
+int readAheadsRunning = 0;
+
 // What the read-ahead has left: the frame's icons, tables (each read, and its fingerprint taken,
-// as a sheet's fill and its save check do), then the station sheets' lists and lookups.
+// as a sheet's fill and its save check do), then the station sheets' lists, each measured for
+// their selectors, and lookups.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
+    QStringList stationLists;
     QStringList lookups;
-    bool lookupsQueued = false;
+    bool stationsQueued = false;
 };
 
 // The icons of a sheet window's frame (title bar and window menu): the style makes them from its
@@ -708,12 +712,14 @@ void makeFrameIcons()
         QApplication::style()->standardIcon(icon);
 }
 
-// One piece a pass.
+// One piece a pass: the icons, a table, a list or a lookup.
 void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 {
     const std::shared_ptr<db::Database> current = gdbWork;
-    if (!current || current != file.lock())
+    if (!current || current != file.lock()) {
+        --readAheadsRunning;
         return;   // another file was made current since
+    }
     if (!atTopOfEventLoop()) {
         QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp, [file, left] { readAheadNext(file, left); });
         return;
@@ -726,12 +732,17 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             const QString table = left.tables.takeFirst();
             current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
-        } else if (!left.lookupsQueued) {
+        } else if (!left.stationsQueued) {
+            left.stationLists = StationListQueries();
             left.lookups = StationLookupQueries();
-            left.lookupsQueued = true;
+            left.stationsQueued = true;
+        } else if (!left.stationLists.isEmpty()) {
+            // a sheet opens at tenant 0
+            MeasureEntryTexts(SelectorFont(), StationNumbersOfList(left.stationLists.takeFirst(), 0));
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
         } else {
+            --readAheadsRunning;
             return;
         }
     } catch (const std::exception&) {
@@ -741,6 +752,11 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 }
 
 } // namespace
+
+QFont SelectorFont()
+{
+    return sheetFont().resolve(QApplication::font("QComboBox"));
+}
 
 void PrepareConfigurationTables()
 {
@@ -752,8 +768,14 @@ void PrepareConfigurationTables()
     } catch (const std::exception&) {
         return;
     }
+    ++readAheadsRunning;
     QTimer::singleShot(timing::scaled(kReadAheadAfterMs), qApp,
                        [file = std::weak_ptr<db::Database>(gdbWork), all] { readAheadNext(file, all); });
+}
+
+bool ReadingAhead()
+{
+    return readAheadsRunning > 0;
 }
 
 void PrepareSheetWindows()

@@ -180,3 +180,7 @@ void PrepareSheetWindows();
 // What a sheet's first opening would read of the file just made current, read ahead while the
 // technician finds the sheet in the tree: its tables whole, one at each pass of the event loop.
 void PrepareConfigurationTables();
+// Whether a read-ahead of PrepareConfigurationTables has passes left.
+bool ReadingAhead();
+// The font the window's selectors measure their entries in.
+QFont SelectorFont();

@@ -32,6 +32,19 @@ int entryWidth(QHash<QString, int>& widths, const QFontMetrics& metrics, const Q
 
 } // namespace
 
+void MeasureEntryTexts(const QFont& font, const QStringList& texts)
+{
+    const QFontMetrics metrics(font);
+    QHash<QString, int>& widths = entryWidthsIn(font);
+    for (const QString& text : texts)
+        entryWidth(widths, metrics, text);
+}
+
+QStringList MeasuredEntryTexts(const QFont& font)
+{
+    return entryWidthsIn(font).keys();
+}
+
 WindowCombo::WindowCombo(QComboBox* box, QObject* keyWatcher)
     : box_(box)
     , keyWatcher_(keyWatcher)

@@ -6,15 +6,22 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 
 class QAction;
 class QComboBox;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QToolBar;
+
+// Entry texts measured ahead into the widths a box of the font keeps, so that a box listing them
+// later finds them measured; and the texts whose widths are kept for the font.
+void MeasureEntryTexts(const QFont& font, const QStringList& texts);
+QStringList MeasuredEntryTexts(const QFont& font);
 
 // An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
 // the chosen handler; setting the text by code runs nothing. Its line edit (and completer) is

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <map>
 
@@ -108,6 +109,27 @@ TEST_F(SelectorSheetsJourney, EachSelectorIsDrawnOnceAtTheWidthOfItsEntries)
                     << "entry \"" << box.itemText(i).toStdString() << "\" cut";
         }
         EXPECT_GT(shown, 0);
+        closeSheet(sheet);
+    }
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+// After File / Open the read-ahead measures the station lists for the selectors' font: the
+// first open of a sheet listing stations finds every entry of its selector measured.
+TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresTheStationListsOfTheSelectors)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    dialogs::Script unexpected;
+    for (const int mmc : {105, 118, 722}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        const QStringList measured = MeasuredEntryTexts(SelectorFont());
+        frmChild& sheet = openSheetByKeys(mmc);
+        const QComboBox& box = *sheet.cboGroup().widget();
+        EXPECT_EQ(box.font().key(), SelectorFont().key());
+        EXPECT_GT(box.count(), 0);
+        for (int i = 0; i < box.count(); ++i)
+            EXPECT_TRUE(measured.contains(box.itemText(i))) << "entry \"" << box.itemText(i).toStdString() << "\"";
         closeSheet(sheet);
     }
     EXPECT_TRUE(unexpected.prompts().empty());

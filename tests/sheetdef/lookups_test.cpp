@@ -271,7 +271,7 @@ TEST_F(StationLookups, MissingPlanReachesTheCaller)
 TEST_F(StationLookups, ReadAheadQueriesWriteNothingAndTheLookupsFollowTheFile)
 {
     const QByteArray mark = gdbWork->changeMark();
-    const QStringList queries = StationLookupQueries();
+    const QStringList queries = StationListQueries() + StationLookupQueries();
     for (const std::int16_t port : {5, 10, 11, 12, 13, 20})
         EXPECT_TRUE(queries.contains(PortPlanQuery(port))) << port;
     EXPECT_FALSE(queries.filter(QRegularExpression("^SELECT \\* FROM 724 WHERE device = \\d+.* ORDER BY port_no$")).isEmpty());
