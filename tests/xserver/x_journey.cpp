@@ -6,6 +6,7 @@
 #include "sheetwin/frmChild.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -24,6 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kBound = std::chrono::seconds(60);
+constexpr int kStuckLimitMs = 300000;   // far beyond the longest journey on a loaded machine
 
 QString readState(const QString& name)
 {
@@ -190,10 +192,30 @@ void XJourneyTest::SetUp()
     x_ = XRecorder::open();
     if (!x_)
         GTEST_SKIP() << "not run through the X server: the display lacks XTEST or DAMAGE";
+    stuckLimit_ = std::make_unique<QTimer>();
+    stuckLimit_->setSingleShot(true);
+    QObject::connect(stuckLimit_.get(), &QTimer::timeout, [this] { failIfStuck(); });
+    stuckLimit_->start(kStuckLimitMs);
+}
+
+void XJourneyTest::failIfStuck()
+{
+    ADD_FAILURE() << "the journey stood still for " << kStuckLimitMs / 1000 << " s: " << whereTheKeysGo();
+    screenshotOfScreen(QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                       + QStringLiteral("_stuck"));
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;   // it would not close: the rest stays for ctest's own limit
+    }
 }
 
 void XJourneyTest::TearDown()
 {
+    stuckLimit_.reset();
     if (HasFailure())
         screenshotOfScreen(QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     JourneyTest::TearDown();

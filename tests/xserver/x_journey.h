@@ -113,6 +113,12 @@ protected:
     std::unique_ptr<XRecorder> x_;
 
 private:
+    // A journey still running at this limit is stuck inside a modal window's own loop, where
+    // the waits of the journey cannot end: it fails, saying where the keys go, and the modal
+    // windows are closed so that the journey's code runs on to its end.
+    void failIfStuck();
+    std::unique_ptr<QTimer> stuckLimit_;
+
     bool drawnSinceLastKey(const QWidget& widget) const;
     bool drawnSinceShown(const QWidget& widget) const;
     bool focusedOnScreen(const QWidget& widget) const;
