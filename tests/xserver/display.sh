@@ -39,7 +39,9 @@ failed() {
 }
 
 start() {
-  rm -f "$state/display" "$state/missing" "$state/pids"
+  # A display this folder's last start left running (a repeated run of the fixture) ends first.
+  stop
+  rm -f "$state/missing"
   for tool in Xvfb openbox xprop; do
     command -v "$tool" >/dev/null || missing "no $tool (scripts/install-deps.sh installs xvfb, openbox and x11-utils)"
   done

@@ -200,7 +200,16 @@ void XJourneyTest::SetUp()
 
 void XJourneyTest::failIfStuck()
 {
-    ADD_FAILURE() << "the journey stood still for " << kStuckLimitMs / 1000 << " s: " << whereTheKeysGo();
+    std::string modalState = "no modal window";
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Which of "active on the screen"'s three conditions held, for a journey that waits on it.
+        modalState = std::string("modal ") + modal->metaObject()->className() + ": active for Qt "
+                     + (JourneyTest::isActiveOnScreen(*modal) ? "yes" : "no") + ", drawn since shown "
+                     + (drawnSinceShown(*modal) ? "yes" : "no") + ", X focus "
+                     + (focusedOnScreen(*modal) ? "yes" : "no");
+    }
+    ADD_FAILURE() << "the journey stood still for " << kStuckLimitMs / 1000 << " s: " << whereTheKeysGo() << "; "
+                  << modalState;
     screenshotOfScreen(QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name())
                        + QStringLiteral("_stuck"));
     while (QWidget* modal = QApplication::activeModalWidget()) {
