@@ -171,10 +171,13 @@ protected:
         if (!waitUntil([&] { return name.text() == typed; }))
             return;
         KeyWatch returns;
+        const QString folder = files.directory().absolutePath();
         for (int sent = 1; sent <= 3 && files.isVisible(); ++sent) {
             key(xkey::kReturn);
             waitUntil([&] { return returns.seen >= sent; });
         }
+        dialogAnswer_ = "typed into " + folder.toStdString() + ", the dialog gave "
+                        + files.selectedFiles().join(u',').toStdString();
     }
 
     // The file dialog when it is the active window with the name's box focused.
@@ -194,13 +197,14 @@ protected:
         const Box& refusal = boxes_.back();
         const QString shown = LoadTitleString(reason) + QLatin1Char('\n');
         EXPECT_TRUE(refusal.text.startsWith(shown) && refusal.text.endsWith(typed))
-            << "the box said: " << refusal.text.toStdString();
+            << "the box said: " << refusal.text.toStdString() << "; " << dialogAnswer_;
         if (title)
             EXPECT_EQ(refusal.title, LoadTitleString(title));
         EXPECT_EQ(refusal.icon, QMessageBox::Warning);
     }
 
     Step step_{};
+    std::string dialogAnswer_;   // for a failure's message
     std::vector<Box> boxes_;
     std::unique_ptr<KeyWatch> answerKeys_;
 };
