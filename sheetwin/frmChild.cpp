@@ -5,6 +5,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "db/table_fingerprint.h"
+#include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -691,11 +692,12 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 int readAheadsRunning = 0;
 
 // What the read-ahead has left: the frame's icons, tables (each read, and its fingerprint taken,
-// as a sheet's fill and its save check do), then the station sheets' lists, each measured for
-// their selectors, and lookups.
+// as a sheet's fill and its save check do), the plan of the slot table's completion, then the
+// station sheets' lists, each measured for their selectors, and lookups.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
+    bool slotTablePlanned = false;
     QStringList stationLists;
     QStringList lookups;
     bool stationsQueued = false;
@@ -732,6 +734,9 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             const QString table = left.tables.takeFirst();
             current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
+        } else if (!left.slotTablePlanned) {
+            PlanSlotTableCompletion();   // only reads: the card sheet's first open then only writes
+            left.slotTablePlanned = true;
         } else if (!left.stationsQueued) {
             left.stationLists = StationListQueries();
             left.lookups = StationLookupQueries();
