@@ -40,9 +40,9 @@
 #include <QPaintEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
-#include <QToolBar>
 
 namespace {
 
@@ -703,8 +703,8 @@ struct ReadAhead {
     bool stationsQueued = false;
 };
 
-// The icons of a sheet window's frame (title bar and window menu): the style makes them from its
-// images for the first frame of the process and keeps them (CachedIconsStyle).
+// The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
+// them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
 void makeFrameIcons()
 {
     for (const QStyle::StandardPixmap icon :
@@ -712,6 +712,11 @@ void makeFrameIcons()
           QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
           QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton})
         QApplication::style()->standardIcon(icon);
+    // The extension button of a toolbar takes its icon as the sheet window's toolbar, made
+    // inside the main window, takes it.
+    if (QWidget* mainWindow = Windows().mainWindow()) {
+        const QToolBar toolbar(mainWindow);
+    }
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
