@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 
@@ -47,6 +48,8 @@
 namespace {
 
 using namespace sheetwin_text;
+
+constexpr QSize kToolbarIconSize(24, 24);
 
 // Places and sizes of the design, in twips.
 constexpr int kWindowWidth = 11670;
@@ -245,7 +248,7 @@ void frmChild::buildControls()
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("tbrChild"));
-    toolbar->setIconSize(QSize(24, 24));
+    toolbar->setIconSize(kToolbarIconSize);
     tbrChild_ = std::make_unique<ChildToolbar>(toolbar, [](int position, QAction& button) {
         const auto command = std::find(std::begin(kCommandPositions), std::end(kCommandPositions), position);
         if (command == std::end(kCommandPositions))
@@ -712,10 +715,17 @@ void makeFrameIcons()
           QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
           QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton})
         QApplication::style()->standardIcon(icon);
-    // The extension button of a toolbar takes its icon as the sheet window's toolbar, made
-    // inside the main window, takes it.
-    if (QWidget* mainWindow = Windows().mainWindow()) {
-        const QToolBar toolbar(mainWindow);
+    // A toolbar's extension button asks for its icon with the state of its window: active or
+    // not, a key having moved the focus or not.
+    QStyleOption option;
+    option.direction = QGuiApplication::layoutDirection();
+    for (const QStyle::State active : {QStyle::State_None, QStyle::State_Active}) {
+        for (const QStyle::State keyboard : {QStyle::State_None, QStyle::State_KeyboardFocusChange}) {
+            option.state = QStyle::State_Enabled | active | keyboard;
+            for (const QStyle::StandardPixmap icon :
+                 {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+                QApplication::style()->standardIcon(icon, &option);
+        }
     }
 }
 
@@ -808,6 +818,7 @@ void PrepareSheetWindows()
         for (int position = 0; position < kGlyphPositions; ++position)
             painter.drawText(QPointF(qreal(position) / kGlyphPositions, 24), characters);
     }
+    // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
-        ToolbarIcon(position);   // drawn ahead, once for every sheet window
+        ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
 }
