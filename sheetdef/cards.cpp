@@ -264,7 +264,7 @@ bool rangeApplies(const db::Recordset& range)
                         vb::Trim(range.field(9).toText()));
 }
 
-// Every range in a slot gets its port records; ranges of slotRecords 0 to 9 also load gaSlots.
+// Every range in a slot gets its port records; ranges of slots 0 to 9 also load the slot table.
 void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, SlotTable& slotTable, Completion& completion)
 {
     PortDevices known = portDevicesOf(ports);
