@@ -6,11 +6,15 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int kErrSubscriptOutOfRange = 9;
+
+using SlotTable = std::array<TSlotInfo, kSlotCount>;
 
 // Ports of six cards whose device types are fixed whatever card_define says.
 struct FixedPortKind {
@@ -79,17 +83,41 @@ std::uint8_t deviceOfRangePort(std::int16_t port, const db::Recordset& range)
     }
 }
 
-std::uint8_t& portDeviceEntry(int slot, int index)
+std::uint8_t& portDeviceEntry(SlotTable& slotTable, int slot, int index)
 {
     if (index < 0 || index >= kSlotPortCapacity)
         throw vb::Error(kErrSubscriptOutOfRange, "Subscript out of range");
-    return gaSlots[slot].PortDevice[index];
+    return slotTable[slot].PortDevice[index];
 }
 
-// Whether a pass over the tables writes what is missing or only finds whether anything is.
+struct AddedCard {
+    int slot;
+    std::uint8_t card;
+};
+
+struct AddedPort {
+    std::int16_t port;
+    std::uint8_t device;
+    db::Value cabinet;
+    db::Value slot;
+    int index;
+};
+
+// The records a completion adds, in the order it adds them, and the slot table it loads.
+// Usable only when adding is all it does: a Null to complete needs the write pass.
+struct CompletionPlan {
+    std::vector<AddedCard> cards;
+    std::vector<AddedPort> ports;
+    SlotTable slotTable{};
+    bool usable = true;
+};
+
+// Whether a pass over the tables writes what is missing or only finds whether anything is;
+// a pass that does not write may note in a plan what it would add.
 struct Completion {
     bool writes = false;
     bool missing = false;   // a record or value the pass did not write
+    CompletionPlan* plan = nullptr;
 };
 
 // Whether the pass may write a record it found missing or Null; notes it when it may not.
@@ -99,19 +127,35 @@ bool mayComplete(Completion& completion)
     return completion.writes;
 }
 
+void noteUnplanned(Completion& completion)
+{
+    if (completion.plan)
+        completion.plan->usable = false;
+}
+
+void addSlotRecord(db::Recordset& slotRecords, const AddedCard& added)
+{
+    slotRecords.addNew();
+    slotRecords.setField("cabinet_no", 0);
+    slotRecords.setField("slot_no", added.slot);
+    slotRecords.setField("card_id", added.card);
+    slotRecords.update();
+}
+
 // The slot's card record, added or given its default card when missing or Null.
 std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot, Completion& completion)
 {
     const std::uint8_t defaultCard = slot == 0 ? 0 : kNoCard;
     slotRecords.findFirst("cabinet_no = 0 and slot_no =" + QString::number(slot));
-    if ((slotRecords.noMatch() || slotRecords.field("card_id").isNull()) && !mayComplete(completion))
+    if ((slotRecords.noMatch() || slotRecords.field("card_id").isNull()) && !mayComplete(completion)) {
+        if (completion.plan && slotRecords.noMatch())
+            completion.plan->cards.push_back({slot, defaultCard});
+        else
+            noteUnplanned(completion);
         return defaultCard;
+    }
     if (slotRecords.noMatch()) {
-        slotRecords.addNew();
-        slotRecords.setField("cabinet_no", 0);
-        slotRecords.setField("slot_no", slot);
-        slotRecords.setField("card_id", defaultCard);
-        slotRecords.update();
+        addSlotRecord(slotRecords, {slot, defaultCard});
         return defaultCard;
     }
     if (slotRecords.field("card_id").isNull()) {
@@ -123,10 +167,10 @@ std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot, Completion& 
     return toByte(slotRecords.field("card_id"));
 }
 
-void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards, Completion& completion)
+void loadSlotCards(db::Recordset& slotRecords, db::Recordset& cards, SlotTable& slotTable, Completion& completion)
 {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        TSlotInfo& info = gaSlots[slot];
+        TSlotInfo& info = slotTable[slot];
         const std::uint8_t card = completeSlotCard(slotRecords, slot, completion);
         info.StoredCardId = card;
         info.CardId = card;
@@ -157,17 +201,21 @@ PortDevices portDevicesOf(db::Recordset& ports)
     return devices;
 }
 
-std::uint8_t addPortRecord(db::Recordset& ports, const db::Recordset& range, std::int16_t port, int index,
-                           std::uint8_t device)
+std::uint8_t addPortRecord(db::Recordset& ports, const AddedPort& added)
 {
     ports.addNew();
-    ports.setField(0, port);
-    ports.setField(1, device);
-    ports.setField(2, range.field(1));
-    ports.setField(3, range.field(2));
-    ports.setField(4, index);
+    ports.setField(0, added.port);
+    ports.setField(1, added.device);
+    ports.setField(2, added.cabinet);
+    ports.setField(3, added.slot);
+    ports.setField(4, added.index);
     ports.update();
-    return device;
+    return added.device;
+}
+
+AddedPort portOfRange(const db::Recordset& range, std::int16_t port, int index, std::uint8_t device)
+{
+    return {port, device, range.field(1), range.field(2), index};
 }
 
 // The port's record, added or given the rule's device when missing or Null; the device
@@ -180,18 +228,27 @@ std::uint8_t completePort(db::Recordset& ports, PortDevices& known, const db::Re
         const auto found = known->find(port);
         if (found != known->end() && !found->second.isNull())
             return toByte(found->second);
-        if (!mayComplete(completion))
-            return ruleDevice;
         const bool held = found != known->end();
+        if (!mayComplete(completion)) {
+            if (completion.plan && !held) {
+                completion.plan->ports.push_back(portOfRange(range, port, index, ruleDevice));
+                (*known)[port] = ruleDevice;   // as the write pass finds it added
+            } else {
+                noteUnplanned(completion);
+            }
+            return ruleDevice;
+        }
         (*known)[port] = ruleDevice;
         if (!held)
-            return addPortRecord(ports, range, port, index, ruleDevice);
+            return addPortRecord(ports, portOfRange(range, port, index, ruleDevice));
     }
     ports.findFirst("port_no =" + QString::number(port));
-    if ((ports.noMatch() || ports.field(1).isNull()) && !mayComplete(completion))
+    if ((ports.noMatch() || ports.field(1).isNull()) && !mayComplete(completion)) {
+        noteUnplanned(completion);
         return ruleDevice;
+    }
     if (ports.noMatch())
-        return addPortRecord(ports, range, port, index, ruleDevice);
+        return addPortRecord(ports, portOfRange(range, port, index, ruleDevice));
     if (ports.field(1).isNull()) {
         ports.edit();
         ports.setField(1, ruleDevice);
@@ -207,8 +264,8 @@ bool rangeApplies(const db::Recordset& range)
                         vb::Trim(range.field(9).toText()));
 }
 
-// Every range in a slot gets its port records; ranges of slotRecords 0 to 9 also load gaSlots.
-void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, Completion& completion)
+// Every range in a slot gets its port records; ranges of slots 0 to 9 also load the slot table.
+void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, SlotTable& slotTable, Completion& completion)
 {
     PortDevices known = portDevicesOf(ports);
     ranges.moveLast();
@@ -224,27 +281,112 @@ void loadSlotPorts(db::Recordset& ranges, db::Recordset& ports, Completion& comp
         for (int port = first; port <= last; ++port, ++index) {
             const std::uint8_t device = completePort(ports, known, ranges, std::int16_t(port), index, completion);
             if (slot < kSlotCount)
-                portDeviceEntry(slot, index) = device;
+                portDeviceEntry(slotTable, slot, index) = device;
         }
     }
 }
 
-void completeSlotTables(Completion& completion)
+const QString kSlotRecordsSql = QStringLiteral("SELECT * FROM 806 ORDER BY cabinet_no,slot_no");
+const QString kPortRecordsSql = QStringLiteral("SELECT * FROM 8061 ORDER BY port_no");
+
+void completeSlotTables(SlotTable& slotTable, Completion& completion)
 {
     gsSql = "SELECT * FROM port_info WHERE (syskind = 1 and slot <> 255) ORDER BY start";
     auto ranges = gdbSheetInfo->openRecordset(gsSql);
     {
-        gsSql = "SELECT * FROM 806 ORDER BY cabinet_no,slot_no";
+        gsSql = kSlotRecordsSql;
         auto slotRecords = gdbWork->openRecordset(gsSql);
         gsSql = "SELECT * FROM card_define";
         auto cards = gdbSheetInfo->openRecordset(gsSql);
-        loadSlotCards(*slotRecords, *cards, completion);
+        loadSlotCards(*slotRecords, *cards, slotTable, completion);
     }
     for (int slot = 0; slot < kSlotCount; ++slot)
-        gaSlots[slot].FirstPort = kSlotFirstPorts[slot];
-    gsSql = "SELECT * FROM 8061 ORDER BY port_no";
+        slotTable[slot].FirstPort = kSlotFirstPorts[slot];
+    gsSql = kPortRecordsSql;
     auto ports = gdbWork->openRecordset(gsSql);
-    loadSlotPorts(*ranges, *ports, completion);
+    loadSlotPorts(*ranges, *ports, slotTable, completion);
+}
+
+// The records of a plan, added as the write pass adds them: the same dynasets, fields and order.
+void addPlanned(const CompletionPlan& plan)
+{
+    if (!plan.cards.empty()) {
+        gsSql = kSlotRecordsSql;
+        auto slotRecords = gdbWork->openRecordset(gsSql);
+        for (const AddedCard& card : plan.cards)
+            addSlotRecord(*slotRecords, card);
+    }
+    if (!plan.ports.empty()) {
+        gsSql = kPortRecordsSql;
+        auto ports = gdbWork->openRecordset(gsSql);
+        for (const AddedPort& port : plan.ports)
+            addPortRecord(*ports, port);
+    }
+}
+
+// A plan made from the file and the definitions as they were; it holds while neither changed,
+// through this handle or another, and the applicability settings stay.
+struct PlannedCompletion {
+    std::weak_ptr<db::Database> work;
+    std::weak_ptr<db::Database> sheetInfo;
+    QByteArray workMark;
+    QByteArray sheetInfoMark;
+    std::uint8_t country = 0;
+    std::uint8_t system = 0;
+    std::int16_t version = 0;
+    CompletionPlan plan;
+
+    bool holds() const
+    {
+        return work.lock() == gdbWork && sheetInfo.lock() == gdbSheetInfo && country == gnCountry
+               && system == gnSystemId && version == gnDbVersion && gdbWork->changeMark() == workMark
+               && gdbSheetInfo->changeMark() == sheetInfoMark;
+    }
+};
+
+std::optional<PlannedCompletion> planned;
+
+// The planned records written in one transaction. Once its lock is taken the plan is checked
+// again: a commit of another program since is met by the write pass, as without a plan.
+void writePlanned(const PlannedCompletion& completion)
+{
+    try {
+        gdbWork->beginTrans();
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    try {
+        if (completion.holds()) {
+            addPlanned(completion.plan);
+        } else {
+            Completion writing;
+            writing.writes = true;
+            completeSlotTables(gaSlots, writing);
+        }
+        gdbWork->commitTrans();
+    } catch (const std::runtime_error&) {
+        try {
+            gdbWork->rollback();
+        } catch (const std::runtime_error&) {
+            // The failure has already ended the completion.
+        }
+    }
+}
+
+// The slot table loaded as planned and the planned records written; false when no plan holds.
+bool completeAsPlanned()
+{
+    if (!planned || !planned->holds() || !planned->plan.usable) {
+        planned.reset();
+        return false;
+    }
+    gaSlots = planned->plan.slotTable;
+    if (planned->plan.cards.empty() && planned->plan.ports.empty())
+        return true;   // nothing to write: the plan holds for the next open too
+    const PlannedCompletion completion = std::move(*planned);
+    planned.reset();
+    writePlanned(completion);
+    return true;
 }
 
 }  // namespace
@@ -305,15 +447,41 @@ std::uint8_t GetCardPortKind(std::uint8_t cardId, std::int16_t portIndex)
     }
 }
 
+void PlanSlotTableCompletion()
+{
+    planned.reset();
+    if (!gdbWork || !gdbSheetInfo)
+        return;
+    try {
+        PlannedCompletion plan;
+        plan.work = gdbWork;
+        plan.sheetInfo = gdbSheetInfo;
+        plan.workMark = gdbWork->changeMark();
+        plan.sheetInfoMark = gdbSheetInfo->changeMark();
+        plan.country = gnCountry;
+        plan.system = gnSystemId;
+        plan.version = gnDbVersion;
+        Completion reading;
+        reading.plan = &plan.plan;
+        completeSlotTables(plan.plan.slotTable, reading);
+        if (plan.plan.usable && plan.holds())
+            planned = std::move(plan);
+    } catch (const std::runtime_error&) {
+        // the open of the card sheet completes the tables as it always did
+    }
+}
+
 void PrepareSlotCardTable()
 {
     if (!gdbWork || !gdbSheetInfo)
+        return;
+    if (completeAsPlanned())
         return;
     // A file whose tables are complete is only read: no write transaction, nothing reaches the
     // disk and the other tables' caches stay as read.
     Completion completion;
     try {
-        completeSlotTables(completion);
+        completeSlotTables(gaSlots, completion);
     } catch (const std::runtime_error&) {
         return;
     }
@@ -326,7 +494,7 @@ void PrepareSlotCardTable()
         return;
     }
     try {
-        completeSlotTables(completion);
+        completeSlotTables(gaSlots, completion);
         gdbWork->commitTrans();
     } catch (const std::runtime_error&) {
         try {

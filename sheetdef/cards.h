@@ -30,3 +30,8 @@ std::uint8_t GetCardPortKind(std::uint8_t cardId, std::int16_t portIndex);
 // Stops silently at the first failure and rolls the completion back; the slots not yet
 // reached keep what they held.
 void PrepareSlotCardTable();
+
+// Works out, only reading, what the next PrepareSlotCardTable adds and loads, so that it only
+// writes: it does so while the file, the definitions and the applicability settings stay as
+// they are now, and a completion that has Nulls to fill keeps its own passes. Never raises.
+void PlanSlotTableCompletion();

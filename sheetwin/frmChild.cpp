@@ -5,6 +5,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "db/table_fingerprint.h"
+#include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -38,14 +39,17 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
-#include <QToolBar>
 
 namespace {
 
 using namespace sheetwin_text;
+
+constexpr QSize kToolbarIconSize(24, 24);
 
 // Places and sizes of the design, in twips.
 constexpr int kWindowWidth = 11670;
@@ -244,7 +248,7 @@ void frmChild::buildControls()
 
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("tbrChild"));
-    toolbar->setIconSize(QSize(24, 24));
+    toolbar->setIconSize(kToolbarIconSize);
     tbrChild_ = std::make_unique<ChildToolbar>(toolbar, [](int position, QAction& button) {
         const auto command = std::find(std::begin(kCommandPositions), std::end(kCommandPositions), position);
         if (command == std::end(kCommandPositions))
@@ -691,18 +695,19 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 int readAheadsRunning = 0;
 
 // What the read-ahead has left: the frame's icons, tables (each read, and its fingerprint taken,
-// as a sheet's fill and its save check do), then the station sheets' lists, each measured for
-// their selectors, and lookups.
+// as a sheet's fill and its save check do), the plan of the slot table's completion, then the
+// station sheets' lists, each measured for their selectors, and lookups.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
+    bool slotTablePlanned = false;
     QStringList stationLists;
     QStringList lookups;
     bool stationsQueued = false;
 };
 
-// The icons of a sheet window's frame (title bar and window menu): the style makes them from its
-// images for the first frame of the process and keeps them (CachedIconsStyle).
+// The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
+// them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
 void makeFrameIcons()
 {
     for (const QStyle::StandardPixmap icon :
@@ -710,6 +715,18 @@ void makeFrameIcons()
           QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
           QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton})
         QApplication::style()->standardIcon(icon);
+    // A toolbar's extension button asks for its icon with the state of its window: active or
+    // not, a key having moved the focus or not.
+    QStyleOption option;
+    option.direction = QGuiApplication::layoutDirection();
+    for (const QStyle::State active : {QStyle::State_None, QStyle::State_Active}) {
+        for (const QStyle::State keyboard : {QStyle::State_None, QStyle::State_KeyboardFocusChange}) {
+            option.state = QStyle::State_Enabled | active | keyboard;
+            for (const QStyle::StandardPixmap icon :
+                 {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+                QApplication::style()->standardIcon(icon, &option);
+        }
+    }
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
@@ -732,6 +749,9 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             const QString table = left.tables.takeFirst();
             current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
+        } else if (!left.slotTablePlanned) {
+            PlanSlotTableCompletion();   // only reads: the card sheet's first open then only writes
+            left.slotTablePlanned = true;
         } else if (!left.stationsQueued) {
             left.stationLists = StationListQueries();
             left.lookups = StationLookupQueries();
@@ -798,6 +818,7 @@ void PrepareSheetWindows()
         for (int position = 0; position < kGlyphPositions; ++position)
             painter.drawText(QPointF(qreal(position) / kGlyphPositions, 24), characters);
     }
+    // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
-        ToolbarIcon(position);   // drawn ahead, once for every sheet window
+        ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
 }

@@ -532,6 +532,8 @@ void Recordset::Impl::update()
         notEditing();
     std::vector<int> written;   // table positions of the fields set
     std::vector<Value> values;
+    written.reserve(fields_.size());
+    values.reserve(fields_.size());
     for (size_t k = 0; k < fields_.size(); ++k) {
         if (touched_[k]) {
             written.push_back(columns_[k]);

@@ -85,16 +85,17 @@ const std::vector<Value>* TableCache::row(std::int64_t rowid)
 {
     if (const std::vector<Value>* held = rows_.row(rowid))
         return held;
-    if (complete_)
-        return nullptr;
-    {
-        CachedUse q(db_.cached(rowSql_));
-        q->bind(1, Value(rowid));
-        if (!q->step())
-            return nullptr;
-        rows_.put(rowid, readValues(q.get(), 0));
-    }
-    return rows_.row(rowid);
+    return !complete_ && readRow(rowid) ? rows_.row(rowid) : nullptr;
+}
+
+bool TableCache::readRow(std::int64_t rowid)
+{
+    CachedUse q(db_.cached(rowSql_));
+    q->bind(1, Value(rowid));
+    if (!q->step())
+        return false;
+    rows_.put(rowid, readValues(q.get(), 0));
+    return true;
 }
 
 bool TableCache::exists(std::int64_t rowid)
@@ -331,15 +332,13 @@ void TableCache::unindexRow(std::int64_t rowid)
     }
 }
 
+// A dynaset adding record after record reads each back as stored, without decoding it.
 void TableCache::reload(std::int64_t rowid)
 {
-    const bool wasComplete = complete_;
     unindexRow(rowid);
-    complete_ = false;
     rows_.erase(rowid);
-    if (row(rowid))
+    if (readRow(rowid))
         indexRow(rowid);
-    complete_ = wasComplete;
 }
 
 void TableCache::forget(std::int64_t rowid)

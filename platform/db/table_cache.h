@@ -70,6 +70,7 @@ private:
 
     // The fields of the statement's row from its column firstColumn on, into valuesRead_.
     const std::vector<Value>& readValues(Statement& s, int firstColumn);
+    bool readRow(std::int64_t rowid);   // from the file into rows_; false when it is not there
     void clearSelections();
     Statement wholeTableStatement(const QString& sql) const;
     void afterWholeTableRead();

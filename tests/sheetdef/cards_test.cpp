@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -471,6 +472,121 @@ TEST_F(SlotTableCompletion, EveryPreparationLeavesTheTablesCompletedAndTheRestAs
                     << port.toStdString();
             }
         }
+    }
+}
+
+// The read-ahead plans the completion; the next preparation, after whatever changed the file
+// since, leaves the tables (records in the order added) and the slot table as a preparation
+// without a plan leaves them.
+class PlannedSlotTableCompletion : public SlotTableCompletion {
+protected:
+    struct Case {
+        const char* name;
+        std::vector<const char*> start;   // on the emptied tables
+        bool completedFirst;              // then a preparation
+        std::vector<const char*> ownChanges;     // after the plan, through the program's handle
+        std::vector<const char*> othersChanges;  // after the plan, by another program
+    };
+
+    struct Outcome {
+        QStringList cards;   // in the order added
+        QStringList ports;
+        std::array<TSlotInfo, kSlotCount> slotTable;
+        bool operator==(const Outcome& o) const
+        {
+            if (cards != o.cards || ports != o.ports)
+                return false;
+            for (int slot = 0; slot < kSlotCount; ++slot) {
+                const TSlotInfo& a = slotTable[slot];
+                const TSlotInfo& b = o.slotTable[slot];
+                if (a.StoredCardId != b.StoredCardId || a.CardId != b.CardId || a.CardPorts != b.CardPorts
+                    || a.FirstPort != b.FirstPort || a.PortDevice != b.PortDevice)
+                    return false;
+            }
+            return true;
+        }
+        friend void PrintTo(const Outcome& o, std::ostream* out)
+        {
+            *out << "\n806:\n" << o.cards.join(u'\n').toStdString() << "\n8061:\n" << o.ports.join(u'\n').toStdString();
+        }
+    };
+
+    static QStringList recordsInOrder(const QString& table)
+    {
+        QStringList records;
+        auto rows = gdbWork->openRecordset("SELECT * FROM " + table);
+        for (; !rows->eof(); rows->moveNext())
+            records << fieldsOf(*rows).join(u'|');
+        return records;
+    }
+
+    static Outcome prepareAfter(const Case& c, bool planned)
+    {
+        gdbWork->execute("DELETE * FROM 806");
+        gdbWork->execute("DELETE * FROM 8061");
+        for (const char* statement : c.start)
+            gdbWork->execute(statement);
+        if (c.completedFirst)
+            PrepareSlotCardTable();
+        for (TSlotInfo& slot : gaSlots)
+            slot.StoredCardId = slot.CardId = slot.CardPorts = 77;
+        if (planned) {
+            const QByteArray mark = gdbWork->changeMark();
+            PlanSlotTableCompletion();
+            EXPECT_EQ(gdbWork->changeMark(), mark) << "the plan only reads";
+            EXPECT_EQ(gaSlots[0].CardId, 77) << "the plan leaves the slot table in use";
+        }
+        for (const char* change : c.ownChanges)
+            gdbWork->execute(change);
+        if (!c.othersChanges.empty()) {
+            const auto other = db::Database::open(gdbWork->path());
+            for (const char* change : c.othersChanges)
+                other->execute(change);
+        }
+        PrepareSlotCardTable();
+        return {recordsInOrder("806"), recordsInOrder("8061"), gaSlots};
+    }
+};
+
+TEST_F(PlannedSlotTableCompletion, WritesAndLoadsWhatAPreparationWithoutAPlanDoes)
+{
+    const char* const addCard = "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 3, 19)";
+    const char* const addPort = "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (41, 15, 0, 3, 9)";
+    const Case cases[] = {
+        {"empty tables", {}, false, {}, {}},
+        {"some records held",
+         {"INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 2, 45)",
+          "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (40, 26, 0, 3, 8)"},
+         false, {}, {}},
+        {"complete tables", {}, true, {}, {}},
+        {"complete tables, a port removed by another program", {}, true, {}, {"DELETE * FROM 8061 WHERE port_no = 41"}},
+        {"a card and a port added by another program", {}, false, {}, {addCard, addPort}},
+        {"a card and a port added through the program's handle", {}, false, {addCard, addPort}, {}},
+        {"a Null to complete", {"INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, Null)"}, false, {}, {}},
+        {"a port number held as a fraction",
+         {"INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (300.5, 15, 1, 2, 0)"}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome unplanned = prepareAfter(c, false);
+        EXPECT_EQ(prepareAfter(c, true), unplanned);
+    }
+}
+
+// A plan of complete tables holds while the file stays as it was: each open loads it and
+// nothing is written.
+TEST_F(PlannedSlotTableCompletion, CompleteTablesAreOnlyRead)
+{
+    PrepareSlotCardTable();
+    const Outcome read{recordsInOrder("806"), recordsInOrder("8061"), gaSlots};
+    const QByteArray mark = gdbWork->changeMark();
+    PlanSlotTableCompletion();
+    for (int open = 0; open < 2; ++open) {
+        for (TSlotInfo& slot : gaSlots)
+            slot.CardId = 77;
+        PrepareSlotCardTable();
+        EXPECT_EQ((Outcome{recordsInOrder("806"), recordsInOrder("8061"), gaSlots}), read) << open;
+        EXPECT_EQ(gdbWork->changeMark(), mark) << open;
     }
 }
 
