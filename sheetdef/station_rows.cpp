@@ -9,12 +9,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 std::vector<TKeyStation> gaKeyStations;
 std::vector<TKeysetInfo> gaKeysets;
@@ -344,11 +346,17 @@ void AddStationsOfLineTypes(const GroupListRequest& request)
     }
 }
 
+// The stations given a feature of MMC 611 or 612 (status 1), in port order.
+QString StatusListQuery(const char* table)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(QLatin1String(table));
+}
+
 // MMC 117 and 118: the stations of the table's ports with status 1.
 GroupListBuilder StationsWithStatus(const char* table)
 {
     return [table](const GroupListRequest& request) {
-        gsSql = QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(QLatin1String(table));
+        gsSql = StatusListQuery(table);
         const auto ports = gdbWork->openRecordset(gsSql);
         for (; !ports->eof(); ports->moveNext()) {
             const QString station = GetStationNumberOfPort(std::int16_t(ports->field(0).toLong()), request.index1);
@@ -544,21 +552,34 @@ void FillStationRows(std::int16_t mmc, std::int16_t tenant)
     }
 }
 
-QStringList StationListQueries()
+namespace {
+
+// The device types of every applicable line type that names any.
+std::vector<QStringList> StationDevicesOfLineTypes()
 {
-    std::set<QString> lists;
+    std::vector<QStringList> lists;
     if (!gdbWork || !gdbSheetInfo)
-        return {};
+        return lists;
     try {
         const auto lineTypes = OpenLineTypes();
         for (; !lineTypes->eof(); lineTypes->moveNext()) {
             const QStringList devices = DeviceTypesOf(*lineTypes);
             if (!devices.isEmpty() && RowApplies(*lineTypes))
-                lists.insert(StationListQuery(devices));
+                lists.push_back(devices);
         }
     } catch (const std::exception&) {
         // a sheet that needs them reads them, and reports what fails
     }
+    return lists;
+}
+
+}  // namespace
+
+QStringList StationListQueries()
+{
+    std::set<QString> lists;
+    for (const QStringList& devices : StationDevicesOfLineTypes())
+        lists.insert(StationListQuery(devices));
     return QStringList(lists.begin(), lists.end());
 }
 
@@ -579,11 +600,26 @@ QStringList StationNumbersOfList(const QString& listQuery, std::int16_t tenant)
     return numbers;
 }
 
+QString OpeningStation(const QStringList& numbers)
+{
+    const auto first = std::min_element(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return first == numbers.end() ? QString() : *first;
+}
+
 QStringList StationLookupQueries()
 {
     QStringList lookups;
     if (!gdbWork)
         return {};
+    // the selectors' lists: each device's stations, the stations given a feature
+    std::set<QString> devices;
+    for (const QStringList& list : StationDevicesOfLineTypes())
+        devices.insert(list.begin(), list.end());
+    for (const QString& device : devices)
+        lookups << QStringLiteral("SELECT * FROM 724 WHERE device = ") + device;
+    lookups << StatusListQuery("611") << StatusListQuery("612");
     try {
         const auto plan = gdbWork->openRecordset(QStringLiteral("SELECT * FROM 724"));
         for (; !plan->eof(); plan->moveNext())

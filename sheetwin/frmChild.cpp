@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <algorithm>
@@ -690,9 +691,10 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 
 int readAheadsRunning = 0;
 
-// What the read-ahead has left: the frame's icons, tables (each read, and its fingerprint taken,
-// as a sheet's fill and its save check do), then the station sheets' lists, each measured for
-// their selectors, and lookups.
+// What the read-ahead has left: the frame's icons, tables (each read, its fingerprint taken and
+// the map of its records by port made, as a sheet's fill, its save check and its lookups by port
+// do), then the station sheets' lists, each measured for their selectors with the port of the
+// station a selector opens at looked up, and lookups.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -701,15 +703,36 @@ struct ReadAhead {
     bool stationsQueued = false;
 };
 
-// The icons of a sheet window's frame (title bar and window menu): the style makes them from its
-// images for the first frame of the process and keeps them (CachedIconsStyle).
+// The icons of a sheet window's frame (title bar and window menu) and of its toolbar's extension
+// button: the style makes them from its images for the first sheet window of the process and
+// keeps them (CachedIconsStyle), the button's with the state of a widget of the active main window.
 void makeFrameIcons()
 {
+    QStyle* style = QApplication::style();
     for (const QStyle::StandardPixmap icon :
          {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
           QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
           QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton})
-        QApplication::style()->standardIcon(icon);
+        style->standardIcon(icon);
+    QMdiArea* sheetArea = Windows().sheetArea();
+    if (!sheetArea)
+        return;
+    QStyleOption inMainWindow;
+    inMainWindow.initFrom(sheetArea->window());
+    inMainWindow.state &= ~(QStyle::State_Window | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    inMainWindow.state |= QStyle::State_Active;
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        style->standardIcon(icon, &inMainWindow);
+}
+
+bool KeyedByPort(const db::Recordset& records)
+{
+    for (int field = 0; field < records.fieldCount(); ++field) {
+        if (records.fieldName(field).compare(QLatin1String("port_no"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
@@ -730,15 +753,19 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.frameIconsMade = true;
         } else if (!left.tables.isEmpty()) {
             const QString table = left.tables.takeFirst();
-            current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
+            const auto records = current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
+            if (KeyedByPort(*records))
+                records->findFirst(QStringLiteral("port_no = 0"));
         } else if (!left.stationsQueued) {
             left.stationLists = StationListQueries();
             left.lookups = StationLookupQueries();
             left.stationsQueued = true;
         } else if (!left.stationLists.isEmpty()) {
             // a sheet opens at tenant 0
-            MeasureEntryTexts(SelectorFont(), StationNumbersOfList(left.stationLists.takeFirst(), 0));
+            const QStringList numbers = StationNumbersOfList(left.stationLists.takeFirst(), 0);
+            MeasureEntryTexts(SelectorFont(), numbers);
+            GetPortOfStationNumber(OpeningStation(numbers), 0);
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
         } else {
