@@ -694,13 +694,15 @@ int readAheadsRunning = 0;
 // What the read-ahead has left: the frame's icons, tables (each read, its fingerprint taken and
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), then the station sheets' lists, each measured for their selectors with the port of the
-// station a selector opens at looked up, and lookups.
+// station a selector opens at looked up, lookups, and the ports of the stations the feature
+// sheets' selectors open at.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
     QStringList stationLists;
     QStringList lookups;
     bool stationsQueued = false;
+    bool featureStationsLookedUp = false;
 };
 
 // The icons of a sheet window's frame (title bar and window menu) and of its toolbar's extension
@@ -768,6 +770,10 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             GetPortOfStationNumber(OpeningStation(numbers), 0);
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
+        } else if (!left.featureStationsLookedUp) {
+            left.featureStationsLookedUp = true;
+            for (const QStringList& stations : FeatureStationLists(0))
+                GetPortOfStationNumber(OpeningStation(stations), 0);
         } else {
             --readAheadsRunning;
             return;
