@@ -215,21 +215,28 @@ std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant)
     }
 }
 
-namespace {
-
-// The ports of the station device types (the first applicable LineType row of "mmc 1021");
-// nullptr when no row applies.
-std::unique_ptr<db::Recordset> OpenLineTypeStations()
+std::optional<QString> LineTypeStationsQuery()
 {
     gsSql = "SELECT * FROM LineType";
     auto lineTypes = gdbSheetInfo->openRecordset(gsSql);
     if (!FindFirstApplicable(*lineTypes, "mmc_no = 1021"))
-        return nullptr;
+        return std::nullopt;
     const int count = toInt16(lineTypes->field(1));
     QString sql = "SELECT * FROM 724 WHERE device = " + lineTypes->field(2).toText();
     for (int i = 2; i <= count; ++i)
         sql += " or device = " + lineTypes->field(i + 1).toText();
-    gsSql = sql;
+    return sql;
+}
+
+namespace {
+
+// The ports of the station device types; nullptr when no LineType row applies.
+std::unique_ptr<db::Recordset> OpenLineTypeStations()
+{
+    const std::optional<QString> query = LineTypeStationsQuery();
+    if (!query)
+        return nullptr;
+    gsSql = *query;
     return gdbWork->openRecordset(gsSql);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 // Not-found values of the lookups.
@@ -70,6 +71,9 @@ QString GetStationNumberOfPort(std::int16_t port, std::int16_t tenant);
 QString PortPlanQuery(std::int16_t port);
 std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant);
 
+// The text that selects the plan's (724) ports of the station device types (the applicable
+// LineType row of "mmc 1021"); nullopt when no row applies. Failures raise.
+std::optional<QString> LineTypeStationsQuery();
 // Whether the station number is, in tenant 0 or 1, the number of a port whose device is one of
 // the station device types (the applicable LineType row of "mmc 1021"). Failures raise.
 bool IsNumberOfLineTypes(std::int16_t tenant, const QString& station);

@@ -9,12 +9,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 std::vector<TKeyStation> gaKeyStations;
 std::vector<TKeysetInfo> gaKeysets;
@@ -344,17 +346,33 @@ void AddStationsOfLineTypes(const GroupListRequest& request)
     }
 }
 
+// The stations given a feature of MMC 611 or 612 (status 1), in port order.
+QString StatusListQuery(const char* table)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(QLatin1String(table));
+}
+
+QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
+{
+    QStringList stations;
+    gsSql = StatusListQuery(table);
+    const auto ports = gdbWork->openRecordset(gsSql);
+    for (; !ports->eof(); ports->moveNext()) {
+        const QString station = GetStationNumberOfPort(std::int16_t(ports->field(0).toLong()), tenant);
+        if (!station.isEmpty())
+            stations << station;
+    }
+    return stations;
+}
+
+constexpr const char* kFeatureTables[] = {"611", "612"};
+
 // MMC 117 and 118: the stations of the table's ports with status 1.
 GroupListBuilder StationsWithStatus(const char* table)
 {
     return [table](const GroupListRequest& request) {
-        gsSql = QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(QLatin1String(table));
-        const auto ports = gdbWork->openRecordset(gsSql);
-        for (; !ports->eof(); ports->moveNext()) {
-            const QString station = GetStationNumberOfPort(std::int16_t(ports->field(0).toLong()), request.index1);
-            if (!station.isEmpty())
-                request.host.cboSort().AddItem(station);
-        }
+        for (const QString& station : StationsWithStatusIn(table, request.index1))
+            request.host.cboSort().AddItem(station);
         MoveSortedEntries(request.host);
     };
 }
@@ -481,8 +499,8 @@ const std::map<std::int16_t, GroupListBuilder>& GroupLists()
     static const std::map<std::int16_t, GroupListBuilder> lists = {
         {105, AddStationsOfLineTypes},
         {108, SheetTexts(310, 314)},
-        {117, StationsWithStatus("611")},
-        {118, StationsWithStatus("612")},
+        {117, StationsWithStatus(kFeatureTables[0])},
+        {118, StationsWithStatus(kFeatureTables[1])},
         {210, AddItemRows},
         {304, NumbersThenAll(1, 100)},
         {314, NumbersThenAll(1, 100)},
@@ -544,21 +562,34 @@ void FillStationRows(std::int16_t mmc, std::int16_t tenant)
     }
 }
 
-QStringList StationListQueries()
+namespace {
+
+// The device types of every applicable line type that names any.
+std::vector<QStringList> StationDevicesOfLineTypes()
 {
-    std::set<QString> lists;
+    std::vector<QStringList> lists;
     if (!gdbWork || !gdbSheetInfo)
-        return {};
+        return lists;
     try {
         const auto lineTypes = OpenLineTypes();
         for (; !lineTypes->eof(); lineTypes->moveNext()) {
             const QStringList devices = DeviceTypesOf(*lineTypes);
             if (!devices.isEmpty() && RowApplies(*lineTypes))
-                lists.insert(StationListQuery(devices));
+                lists.push_back(devices);
         }
     } catch (const std::exception&) {
         // a sheet that needs them reads them, and reports what fails
     }
+    return lists;
+}
+
+}  // namespace
+
+QStringList StationListQueries()
+{
+    std::set<QString> lists;
+    for (const QStringList& devices : StationDevicesOfLineTypes())
+        lists.insert(StationListQuery(devices));
     return QStringList(lists.begin(), lists.end());
 }
 
@@ -579,15 +610,42 @@ QStringList StationNumbersOfList(const QString& listQuery, std::int16_t tenant)
     return numbers;
 }
 
+std::vector<QStringList> FeatureStationLists(std::int16_t tenant)
+{
+    std::vector<QStringList> lists;
+    for (const char* table : kFeatureTables)
+        lists.push_back(StationsWithStatusIn(table, tenant));
+    return lists;
+}
+
+QString OpeningStation(const QStringList& numbers)
+{
+    const auto first = std::min_element(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return first == numbers.end() ? QString() : vb::Trim(*first);
+}
+
 QStringList StationLookupQueries()
 {
     QStringList lookups;
     if (!gdbWork)
         return {};
+    // the selectors' lists: each device's stations, the stations given a feature
+    std::set<QString> devices;
+    for (const QStringList& list : StationDevicesOfLineTypes())
+        devices.insert(list.begin(), list.end());
+    for (const QString& device : devices)
+        lookups << QStringLiteral("SELECT * FROM 724 WHERE device = ") + device;
+    for (const char* table : kFeatureTables)
+        lookups << StatusListQuery(table);
     try {
         const auto plan = gdbWork->openRecordset(QStringLiteral("SELECT * FROM 724"));
         for (; !plan->eof(); plan->moveNext())
             lookups << PortPlanQuery(std::int16_t(plan->field(0).toLong()));
+        // a conference member's number is told a station's by the station device types' ports
+        if (const std::optional<QString> stations = gdbSheetInfo ? LineTypeStationsQuery() : std::nullopt)
+            lookups << *stations;
     } catch (const std::exception&) {
         // a sheet that needs them reads them, and reports what fails
     }

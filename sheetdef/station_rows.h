@@ -35,14 +35,22 @@ void FillStationRows(std::int16_t mmc, std::int16_t tenant);
 
 // For a read-ahead to open where nobody waits, so that a station sheet's first open finds the
 // lists selected and the lookups parsed, as its later opens do: the texts of the station lists
-// of every applicable line type, and of the plan's (724) record of every port. Empty when the
-// definitions or the plan cannot be read.
+// of every applicable line type; of the lists the selectors read (each device's stations, the
+// stations given a feature of MMC 611 or 612), of the plan's (724) record of every port and of
+// the ports of the station device types.
+// Empty when the definitions or the plan cannot be read.
 QStringList StationListQueries();
 QStringList StationLookupQueries();
 
 // The station numbers of a list of StationListQueries in the tenant (0 or 1), as the sheets'
 // selectors list them. Throws what reading the list throws.
 QStringList StationNumbersOfList(const QString& listQuery, std::int16_t tenant);
+// The stations the selectors of MMC 117 and 118 list, in the tenant (0 or 1): those given the
+// feature of MMC 611 or 612. Throws what reading them throws.
+std::vector<QStringList> FeatureStationLists(std::int16_t tenant);
+// The station a selector of these numbers opens at, as a sheet's fill takes it: the first as the
+// selector sorts them, trimmed.
+QString OpeningStation(const QStringList& numbers);
 
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);

@@ -694,9 +694,11 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 
 int readAheadsRunning = 0;
 
-// What the read-ahead has left: the frame's icons, tables (each read, and its fingerprint taken,
-// as a sheet's fill and its save check do), the plan of the slot table's completion, then the
-// station sheets' lists, each measured for their selectors, and lookups.
+// What the read-ahead has left: the frame's icons, tables (each read, its fingerprint taken and
+// the map of its records by port made, as a sheet's fill, its save check and its lookups by port
+// do), the plan of the slot table's completion, then the station sheets' lists, each measured for
+// their selectors with the port of the station a selector opens at looked up, lookups, and the
+// ports of the stations the feature sheets' selectors open at.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -704,17 +706,19 @@ struct ReadAhead {
     QStringList stationLists;
     QStringList lookups;
     bool stationsQueued = false;
+    bool featureStationsLookedUp = false;
 };
 
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
 // them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
 void makeFrameIcons()
 {
+    QStyle* style = QApplication::style();
     for (const QStyle::StandardPixmap icon :
          {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
           QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
           QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton})
-        QApplication::style()->standardIcon(icon);
+        style->standardIcon(icon);
     // A toolbar's extension button asks for its icon with the state of its window: active or
     // not, a key having moved the focus or not.
     QStyleOption option;
@@ -724,9 +728,18 @@ void makeFrameIcons()
             option.state = QStyle::State_Enabled | active | keyboard;
             for (const QStyle::StandardPixmap icon :
                  {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
-                QApplication::style()->standardIcon(icon, &option);
+                style->standardIcon(icon, &option);
         }
     }
+}
+
+bool KeyedByPort(const db::Recordset& records)
+{
+    for (int field = 0; field < records.fieldCount(); ++field) {
+        if (records.fieldName(field).compare(QLatin1String("port_no"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
@@ -747,8 +760,10 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.frameIconsMade = true;
         } else if (!left.tables.isEmpty()) {
             const QString table = left.tables.takeFirst();
-            current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
+            const auto records = current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
+            if (KeyedByPort(*records))
+                records->findFirst(QStringLiteral("port_no = 0"));
         } else if (!left.slotTablePlanned) {
             PlanSlotTableCompletion();   // only reads: the card sheet's first open then only writes
             left.slotTablePlanned = true;
@@ -758,9 +773,15 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.stationsQueued = true;
         } else if (!left.stationLists.isEmpty()) {
             // a sheet opens at tenant 0
-            MeasureEntryTexts(SelectorFont(), StationNumbersOfList(left.stationLists.takeFirst(), 0));
+            const QStringList numbers = StationNumbersOfList(left.stationLists.takeFirst(), 0);
+            MeasureEntryTexts(SelectorFont(), numbers);
+            GetPortOfStationNumber(OpeningStation(numbers), 0);
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
+        } else if (!left.featureStationsLookedUp) {
+            left.featureStationsLookedUp = true;
+            for (const QStringList& stations : FeatureStationLists(0))
+                GetPortOfStationNumber(OpeningStation(stations), 0);
         } else {
             --readAheadsRunning;
             return;

@@ -6,10 +6,12 @@
 
 #include "journey.h"
 
+#include "db/database_impl.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
+#include "shellstate/shell_globals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +21,10 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -130,6 +135,50 @@ TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresTheStationListsOfTheSelectors)
         EXPECT_GT(box.count(), 0);
         for (int i = 0; i < box.count(); ++i)
             EXPECT_TRUE(measured.contains(box.itemText(i))) << "entry \"" << box.itemText(i).toStdString() << "\"";
+        closeSheet(sheet);
+    }
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+// The statements that read a table of the configuration file, while it lives.
+class TableReads {
+public:
+    TableReads() : conn_(gdbWork->impl()->conn) { sqlite3_trace_v2(conn_, SQLITE_TRACE_STMT, &TableReads::traced, this); }
+    ~TableReads() { sqlite3_trace_v2(conn_, 0, nullptr, nullptr); }
+    TableReads(const TableReads&) = delete;
+    TableReads& operator=(const TableReads&) = delete;
+
+    const QStringList& statements() const { return statements_; }
+
+private:
+    static int traced(unsigned, void* self, void*, void* sql)
+    {
+        const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+        if (text.contains(QLatin1String(" FROM "), Qt::CaseInsensitive))
+            static_cast<TableReads*>(self)->statements_ << text;
+        return 0;
+    }
+
+    sqlite3* conn_;
+    QStringList statements_;
+};
+
+// After File / Open's read-ahead the first open of a station entry sheet reads no table of the
+// file: its selector's list (each station device's stations, the stations given the feature),
+// the port of the station it opens at and that station's records were read ahead.
+TEST_F(SelectorSheetsJourney, AfterTheReadAheadAStationSheetsFirstOpenReadsNoTable)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    dialogs::Script unexpected;
+    for (const int mmc : {105, 117, 118}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        std::optional<TableReads> reads(std::in_place);
+        frmChild& sheet = openSheetByKeys(mmc);
+        const QStringList statements = reads->statements();
+        reads.reset();
+        EXPECT_EQ(statements, QStringList());
+        EXPECT_FALSE(sheet.cboGroup().widget()->currentText().isEmpty());
         closeSheet(sheet);
     }
     EXPECT_TRUE(unexpected.prompts().empty());

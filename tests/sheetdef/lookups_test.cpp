@@ -275,6 +275,9 @@ TEST_F(StationLookups, ReadAheadQueriesWriteNothingAndTheLookupsFollowTheFile)
     for (const std::int16_t port : {5, 10, 11, 12, 13, 20})
         EXPECT_TRUE(queries.contains(PortPlanQuery(port))) << port;
     EXPECT_FALSE(queries.filter(QRegularExpression("^SELECT \\* FROM 724 WHERE device = \\d+.* ORDER BY port_no$")).isEmpty());
+    EXPECT_FALSE(queries.filter(QRegularExpression("^SELECT \\* FROM 724 WHERE device = \\d+$")).isEmpty());
+    for (const char* feature : {"611", "612"})
+        EXPECT_TRUE(queries.contains(QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(feature)));
     for (const QString& query : queries)
         gdbWork->openRecordset(query);
     EXPECT_EQ(gdbWork->changeMark(), mark);
