@@ -538,17 +538,23 @@ QRect GridView::cellsExtent() const
     return QRect(0, 0, end(cols_), end(rows_));
 }
 
-// Only what the cells leave is painted in the background colour: the cells cover the rest.
+// The background colour goes where the cells leave room. The cells cover the rest; a fill
+// costs by the lines it spans, so where they leave room both beside and below them, it is one.
 void GridView::paintBackground(QPainter& painter, const QRect& dirty)
 {
     const QColor background = ColorFromNumber(kBackgroundBeyondCells);
     const QRect cells = cellsExtent();
-    const QRect right = dirty.intersected(QRect(QPoint(cells.right() + 1, dirty.top()), dirty.bottomRight()));
-    const QRect below = dirty.intersected(QRect(QPoint(dirty.left(), cells.bottom() + 1),
-                                                QPoint(std::min(dirty.right(), cells.right()), dirty.bottom())));
-    for (const QRect& strip : {right, below})
-        if (!strip.isEmpty())
-            painter.fillRect(strip, background);
+    const bool fullWidth = cells.right() >= dirty.right();
+    const bool fullHeight = cells.bottom() >= dirty.bottom();
+    if (fullWidth && fullHeight)
+        return;
+    if (!fullWidth && !fullHeight) {
+        painter.fillRect(dirty, background);
+        return;
+    }
+    const QRect beyond = fullWidth ? QRect(QPoint(dirty.left(), cells.bottom() + 1), dirty.bottomRight())
+                                   : QRect(QPoint(cells.right() + 1, dirty.top()), dirty.bottomRight());
+    painter.fillRect(dirty.intersected(beyond), background);
 }
 
 void GridView::paintEvent(QPaintEvent* event)
