@@ -2,6 +2,7 @@
 
 #include "core/vb.h"
 #include "core/wait.h"
+#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "db/table_fingerprint.h"
@@ -24,6 +25,7 @@
 #include "shellstate/shell_windows.h"
 
 #include <QAction>
+#include <QCache>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -94,7 +96,8 @@ QFont sheetFont()
 }
 
 // The caption keeps its whole text; where the window leaves it too little room it shows ending
-// in "...".
+// in "...". A sheet's caption comes back with the next window of the sheet: the text shown for a
+// width is kept, and drawn from lines laid out once, as the grid draws its cells.
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -105,8 +108,28 @@ protected:
         QPainter painter(this);
         drawFrame(&painter);
         const QRect room = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+        const QString shown = elided(room.width());
+        if (!isEnabled() || shown.isEmpty()) {
+            style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+            return;
+        }
+        // As the style draws an enabled item's text.
+        painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
+        grid::DrawCellText(painter, room, alignment(), shown);
+    }
+
+private:
+    QString elided(int width) const
+    {
+        static QCache<QString, QString> shownTexts(64);
+        const QString key = font().key() + u'\n' + QString::number(logicalDpiY()) + u'\n' + QString::number(width)
+                            + u'\n' + text();
+        if (const QString* known = shownTexts.object(key))
+            return *known;
+        auto* shown = new QString(fontMetrics().elidedText(text(), Qt::ElideRight, width));
+        const QString result = *shown;
+        shownTexts.insert(key, shown);
+        return result;
     }
 };
 

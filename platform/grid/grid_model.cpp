@@ -45,9 +45,16 @@ GridModel::GridModel(QObject* parent)
     : QObject(parent)
 {
     cols_.resize(kDefaultCols);
-    RowData blank;
-    blank.cells.resize(kDefaultCols);
-    rows_.assign(kDefaultRows, blank);
+    addRows(kDefaultRows);
+}
+
+// Rows made in place: a sheet filled row by row adds hundreds of them.
+void GridModel::addRows(int count)
+{
+    const std::size_t first = rows_.size();
+    rows_.resize(first + std::size_t(count));
+    for (std::size_t r = first; r < rows_.size(); ++r)
+        rows_[r].cells.resize(cols_.size());
 }
 
 // ---- size -------------------------------------------------------------------------------------
@@ -59,9 +66,10 @@ void GridModel::setRows(int rows)
         return;
     if (editing_ && editRow_ >= rows)
         cancelEdit();
-    RowData blank;
-    blank.cells.resize(cols_.size());
-    rows_.resize(rows, blank);
+    if (rows > Rows())
+        addRows(rows - Rows());
+    else
+        rows_.resize(rows);
     fixedRows_ = std::min(fixedRows_, rows);
     keepCursorInside();
     notifyLayout();

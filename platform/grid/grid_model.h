@@ -325,6 +325,7 @@ private:
         QString comboList;
     };
 
+    void addRows(int count);
     void checkRowIndex(int row) const;
     void checkColIndex(int col) const;
     const CellData& cell(int row, int col) const;

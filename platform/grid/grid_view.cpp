@@ -315,8 +315,6 @@ GridView::GridView(GridModel* model, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
-    connect(model_, &GridModel::contentsChanged, viewport(), qOverload<>(&QWidget::update));
-    connect(model_, &GridModel::layoutChanged, this, &GridView::onLayoutChanged);
     connect(model_, &GridModel::scrollChanged, this, &GridView::onScrollChanged);
     connect(model_, &GridModel::showCellRequested, this, &GridView::scrollTo);
     connect(model_, &GridModel::editOpened, this, &GridView::openEditor);
@@ -324,6 +322,7 @@ GridView::GridView(GridModel* model, QWidget* parent)
     connect(model_, &GridModel::editClosed, this, &GridView::closeEditor);
     connect(model_, &GridModel::visibleChanged, this, &QWidget::setVisible);
     rebuildGeometry();
+    geometryStale_ = true;   // it hears of the model's changes once it shows
     if (!model_->Visible())
         hide();
 }
@@ -361,6 +360,25 @@ void GridView::syncGeometry()
     if (geometryStale_ || rows_.count() != model_->Rows() || cols_.count() != model_->Cols() ||
         rows_.headers != model_->FixedRows() || cols_.headers != model_->FixedCols())
         rebuildGeometry();
+}
+
+// A hidden view neither paints nor lays out: it stops hearing of the model's changes, which a
+// sheet filled before its window shows sends for every cell, and is laid out again when it shows.
+void GridView::listenToChanges(bool on)
+{
+    if (on == !changeConnections_.empty())
+        return;
+    if (on) {
+        changeConnections_ = {
+            connect(model_, &GridModel::contentsChanged, viewport(), qOverload<>(&QWidget::update)),
+            connect(model_, &GridModel::layoutChanged, this, &GridView::onLayoutChanged),
+        };
+        return;
+    }
+    for (const QMetaObject::Connection& connection : changeConnections_)
+        disconnect(connection);
+    changeConnections_.clear();
+    geometryStale_ = true;
 }
 
 // A hidden view is laid out when it shows: a sheet filled row by row before its window shows
@@ -468,7 +486,16 @@ void GridView::resizeEvent(QResizeEvent* event)
 void GridView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
+    listenToChanges(true);
     onLayoutChanged(); // the screen, and with it the resolution, is known now
+}
+
+// A window minimised stays visible: only a hidden view stops listening.
+void GridView::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    if (!isVisible())
+        listenToChanges(false);
 }
 
 QRect GridView::rangeRect(const CellRange& range) const
@@ -500,11 +527,41 @@ GridView::CellPos GridView::dataCellAt(const QPoint& pos) const
 
 // ---- painting ---------------------------------------------------------------------------------
 
+// The cells cover the viewport from its top left corner to the far edges of their last row and
+// column; each paints all of its rectangle, in the grid colour first.
+QRect GridView::cellsExtent() const
+{
+    const auto end = [](const Axis& axis) {
+        return axis.count() > axis.fixed ? axis.position(axis.count() - 1) + axis.size(axis.count() - 1)
+                                         : axis.fixedExtent();
+    };
+    return QRect(0, 0, end(cols_), end(rows_));
+}
+
+// The background colour goes where the cells leave room. The cells cover the rest; a fill
+// costs by the lines it spans, so where they leave room both beside and below them, it is one.
+void GridView::paintBackground(QPainter& painter, const QRect& dirty)
+{
+    const QColor background = ColorFromNumber(kBackgroundBeyondCells);
+    const QRect cells = cellsExtent();
+    const bool fullWidth = cells.right() >= dirty.right();
+    const bool fullHeight = cells.bottom() >= dirty.bottom();
+    if (fullWidth && fullHeight)
+        return;
+    if (!fullWidth && !fullHeight) {
+        painter.fillRect(dirty, background);
+        return;
+    }
+    const QRect beyond = fullWidth ? QRect(QPoint(dirty.left(), cells.bottom() + 1), dirty.bottomRight())
+                                   : QRect(QPoint(cells.right() + 1, dirty.top()), dirty.bottomRight());
+    painter.fillRect(dirty.intersected(beyond), background);
+}
+
 void GridView::paintEvent(QPaintEvent* event)
 {
     syncGeometry();
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), ColorFromNumber(kBackgroundBeyondCells));
+    paintBackground(painter, event->rect());
     const QRect area = viewport()->rect();
     const int fixedWidth = cols_.fixedExtent();
     const int fixedHeight = rows_.fixedExtent();

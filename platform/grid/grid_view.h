@@ -85,6 +85,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -124,6 +125,7 @@ private:
         int col = -1;
     };
 
+    void listenToChanges(bool on);
     void rebuildGeometry();
     void syncGeometry();
     void onLayoutChanged();
@@ -135,6 +137,8 @@ private:
     QRect rangeRect(const CellRange& range) const;
     CellPos dataCellAt(const QPoint& pos) const;
 
+    QRect cellsExtent() const;
+    void paintBackground(QPainter& painter, const QRect& dirty);
     void paintBand(QPainter& painter, const QRect& clip, int rowFrom, int rowTo, int colFrom, int colTo);
     void paintRange(QPainter& painter, const CellRange& range);
     bool isHighlighted(const CellRange& range) const;
@@ -165,6 +169,7 @@ private:
     Axis cols_;
     QPointer<QWidget> editor_;
     std::vector<QMetaObject::Connection> editorConnections_;
+    std::vector<QMetaObject::Connection> changeConnections_;   // while the view is visible
     bool wheelScrolls_ = true;
     bool tabLeaves_ = false;
     bool currentFrameAlwaysShown_ = false;

@@ -82,6 +82,25 @@ TEST(GridSize, KeepsTextsThatStillFit)
     EXPECT_EQ(model.TextMatrix(9, 4), "");
 }
 
+TEST(GridSize, RowsAddedAgainComeBackBlank)
+{
+    GridModel model;
+    model.setRowHeight(8, 600);
+    model.setRowHidden(8, true);
+    model.setMergeRow(8, true);
+    model.setCellChecked(8, 3, flexChecked);
+    model.Select(8, 4);
+    model.setCellBackColor(Rgb(1, 2, 3));
+    model.setRows(5);
+    model.setRows(10);
+    EXPECT_EQ(model.RowHeight(8), kDefaultRowHeight);
+    EXPECT_FALSE(model.RowHidden(8));
+    EXPECT_FALSE(model.MergeRow(8));
+    EXPECT_EQ(model.cellChecked(8, 3), flexNoCheckbox);
+    EXPECT_EQ(model.cellBackColor(8, 4), model.cellBackColor(6, 4));
+    EXPECT_EQ(model.cellAlignment(8, 4), model.ColAlignment(4));
+}
+
 TEST(GridSize, FewerRowsThanFixedLowersTheFixedCount)
 {
     GridModel model;

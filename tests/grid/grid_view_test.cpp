@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
@@ -435,6 +436,109 @@ TEST_F(GridViewTest, PaintsSafelyWhileRedrawIsOff)
     model.setRedraw(true);
     EXPECT_FALSE(view.cellRect(1, 1).isEmpty());
     EXPECT_TRUE(view.cellRect(5, 1).isEmpty());
+}
+
+// What the paint leaves of a viewport filled with a colour no grid uses before.
+QImage paintedOver(GridView& view)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    view.viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+bool everyPixelPainted(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(Qt::magenta))
+                return false;
+    return true;
+}
+
+// Every pixel is painted, the cells' or the background's beyond them, however the grid is
+// scrolled, merged, hidden in part, narrower or wider than the view.
+TEST(GridViewPaint, EveryPixelIsACellsOrTheBackgroundBeyondThem)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        int cols;
+        int colTwips;
+        std::function<void(GridModel&)> arrange;
+    };
+    const Case cases[] = {
+        {"few cells in a wide view", 3, 2, 720, {}},
+        {"no data rows", 1, 3, 720, {}},
+        {"no cells", 0, 0, 720, {}},
+        {"scrolled down", 40, 3, 720, [](GridModel& m) { m.ShowCell(39, 1); }},
+        {"scrolled to the right end", 6, 12, 1800, [](GridModel& m) { m.ShowCell(1, 11); }},
+        {"hidden and merged", 8, 5, 900,
+         [](GridModel& m) {
+             m.setRowHidden(2, true);
+             m.setColHidden(3, true);
+             m.setMergeCells(flexMergeFree);
+             m.setMergeRow(0, true);
+             m.setTextMatrix(0, 1, "title");
+             m.setTextMatrix(0, 2, "title");
+         }},
+    };
+    for (const Case& c : cases) {
+        GridModel model;
+        model.setRows(c.rows);
+        model.setCols(c.cols);
+        for (int col = 0; col < c.cols; ++col)
+            model.setColWidth(col, c.colTwips);
+        GridView view(&model);
+        view.resize(600, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        if (c.arrange)
+            c.arrange(model);
+        const QImage image = paintedOver(view);
+        EXPECT_TRUE(everyPixelPainted(image)) << c.name;
+        const QRect last = c.rows > 0 && c.cols > 0 ? view.cellRect(c.rows - 1, c.cols - 1) : QRect();
+        const QPoint beyond = last.isEmpty() ? QPoint(2, 2) : last.bottomRight() + QPoint(2, 2);
+        if (image.rect().contains(beyond))
+            EXPECT_EQ(image.pixel(beyond), view.palette().color(QPalette::Active, QPalette::Dark).rgb()) << c.name;
+    }
+}
+
+// A hidden view hears nothing of the model; shown, it draws what the model became meanwhile, as
+// a view made after the changes does.
+TEST(GridViewPaint, AViewShownAfterChangesDrawsThemAll)
+{
+    QWidget parent;
+    parent.resize(600, 300);
+    GridModel model;
+    GridView view(&model, &parent);
+    view.setFocusPolicy(Qt::NoFocus);   // the current cell's frame alike in both
+    view.setGeometry(0, 0, 600, 300);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    parent.hide();
+    model.setRows(12);
+    model.setCols(5);
+    model.setColWidth(1, 2000);
+    model.setRowHeight(3, 600);
+    model.setTextMatrix(3, 1, "filled while hidden");
+    model.setCellBackColor(Rgb(200, 0, 0));
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+
+    QWidget second;
+    second.resize(600, 300);
+    GridView fresh(&model, &second);
+    fresh.setFocusPolicy(Qt::NoFocus);
+    fresh.setGeometry(0, 0, 600, 300);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    EXPECT_EQ(view.cellRect(3, 1), fresh.cellRect(3, 1));
+    EXPECT_EQ(paintedOver(view), paintedOver(fresh));
+
+    model.setColWidth(2, 3000);   // heard again once shown
+    EXPECT_EQ(view.cellRect(4, 2), fresh.cellRect(4, 2));
+    EXPECT_EQ(paintedOver(view), paintedOver(fresh));
 }
 
 class CheckBoxView : public GridViewTest {
