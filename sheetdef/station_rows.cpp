@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 
 std::vector<TKeyStation> gaKeyStations;
@@ -258,10 +257,18 @@ GroupListBuilder ItemTexts(int first, int last, EmptyTexts empty)
 }
 
 // cboSort orders the station numbers as text; the group list takes them in that order.
+QStringList EntriesOf(const HostCombo& list)
+{
+    QStringList entries;
+    entries.reserve(list.ListCount());
+    for (int i = 0; i < list.ListCount(); ++i)
+        entries << list.List(i);
+    return entries;
+}
+
 void MoveSortedEntries(SheetHost& host)
 {
-    for (int i = 0; i < host.cboSort().ListCount(); ++i)
-        host.cboGroup().AddItem(host.cboSort().List(i));
+    host.cboGroup().AddItems(EntriesOf(host.cboSort()));
 }
 
 // The pages of MMC 722 from one read of the plan and of the device definitions: the first
@@ -330,18 +337,14 @@ void AddStationsOfLineTypes(const GroupListRequest& request)
         }
     }
 
-    std::optional<KeyStations> keyStations;
-    if (request.mmc == 722)
-        keyStations.emplace(request.index1);
-    HostCombo& sorted = request.host.cboSort();
-    for (int i = 0; i < sorted.ListCount(); ++i) {
-        request.host.cboGroup().AddItem(sorted.List(i));
-        if (!keyStations)
-            continue;
-        if (i == 0)
-            gaKeyStations.clear();
-        gaKeyStations.push_back(keyStations->Of(sorted.List(i)));
-    }
+    const QStringList stations = EntriesOf(request.host.cboSort());
+    request.host.cboGroup().AddItems(stations);
+    if (request.mmc != 722 || stations.isEmpty())
+        return;
+    KeyStations keyStations(request.index1);
+    gaKeyStations.clear();
+    for (const QString& station : stations)
+        gaKeyStations.push_back(keyStations.Of(station));
 }
 
 // MMC 117 and 118: the stations of the table's ports with status 1.
