@@ -6,6 +6,7 @@
 // the active sheet window instead.
 
 #include <QString>
+#include <QStringList>
 
 namespace grid {
 class GridModel;
@@ -18,6 +19,7 @@ public:
     virtual ~HostCombo();
     virtual void Clear() = 0;                   // no entries, no text, nothing selected
     virtual void AddItem(const QString& item) = 0;
+    virtual void AddItems(const QStringList& items);   // as AddItem of each, in order
     virtual QString List(int index) const = 0;  // the empty text outside the list
     virtual int ListCount() const = 0;
     virtual int ListIndex() const = 0;          // -1 when no entry is selected

@@ -14,7 +14,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -260,10 +259,18 @@ GroupListBuilder ItemTexts(int first, int last, EmptyTexts empty)
 }
 
 // cboSort orders the station numbers as text; the group list takes them in that order.
+QStringList EntriesOf(const HostCombo& list)
+{
+    QStringList entries;
+    entries.reserve(list.ListCount());
+    for (int i = 0; i < list.ListCount(); ++i)
+        entries << list.List(i);
+    return entries;
+}
+
 void MoveSortedEntries(SheetHost& host)
 {
-    for (int i = 0; i < host.cboSort().ListCount(); ++i)
-        host.cboGroup().AddItem(host.cboSort().List(i));
+    host.cboGroup().AddItems(EntriesOf(host.cboSort()));
 }
 
 // The pages of MMC 722 from one read of the plan and of the device definitions: the first
@@ -332,18 +339,14 @@ void AddStationsOfLineTypes(const GroupListRequest& request)
         }
     }
 
-    std::optional<KeyStations> keyStations;
-    if (request.mmc == 722)
-        keyStations.emplace(request.index1);
-    HostCombo& sorted = request.host.cboSort();
-    for (int i = 0; i < sorted.ListCount(); ++i) {
-        request.host.cboGroup().AddItem(sorted.List(i));
-        if (!keyStations)
-            continue;
-        if (i == 0)
-            gaKeyStations.clear();
-        gaKeyStations.push_back(keyStations->Of(sorted.List(i)));
-    }
+    const QStringList stations = EntriesOf(request.host.cboSort());
+    request.host.cboGroup().AddItems(stations);
+    if (request.mmc != 722 || stations.isEmpty())
+        return;
+    KeyStations keyStations(request.index1);
+    gaKeyStations.clear();
+    for (const QString& station : stations)
+        gaKeyStations.push_back(keyStations.Of(station));
 }
 
 // The stations given a feature of MMC 611 or 612 (status 1), in port order.

@@ -172,21 +172,42 @@ int WindowCombo::sortedPosition(const QString& item) const
     return first;
 }
 
-void WindowCombo::AddItem(const QString& item)
+// Adding entries changes neither the selection nor the text shown. Qt chooses the first entry
+// of an empty box; later ones move the chosen entry along, which leaves nothing to undo. insert
+// adds the entries and tells where the entry selected before stands now (-1 for none).
+void WindowCombo::keepChoiceAcross(const std::function<int(int selected)>& insert)
 {
     const QSignalBlocker quiet(box_);
     const QString text = editText();
-    const int selected = box_->currentIndex();
-    const int at = sorted_ ? sortedPosition(item) : box_->count();
-    box_->insertItem(at, item);
-    // Adding an entry changes neither the selection nor the text shown. Qt chooses the first
-    // entry of an empty box; later ones move the chosen entry along, which leaves nothing to undo.
-    const int kept = selected < 0 ? -1 : (selected >= at ? selected + 1 : selected);
+    const int kept = insert(box_->currentIndex());
     if (box_->currentIndex() != kept)
         setCurrentIndex(kept);
     if (editText() != text)
         setEditText(text);
     refitLater();
+}
+
+void WindowCombo::AddItem(const QString& item)
+{
+    keepChoiceAcross([this, &item](int selected) {
+        const int at = sorted_ ? sortedPosition(item) : box_->count();
+        box_->insertItem(at, item);
+        return selected < 0 ? -1 : (selected >= at ? selected + 1 : selected);
+    });
+}
+
+// A list of hundreds (the stations) in one insertion: the box, its drop-down list and its
+// completer each take it up once instead of once an entry.
+void WindowCombo::AddItems(const QStringList& items)
+{
+    if (sorted_ || items.size() < 2) {
+        HostCombo::AddItems(items);
+        return;
+    }
+    keepChoiceAcross([this, &items](int selected) {
+        box_->insertItems(box_->count(), items);
+        return selected;
+    });
 }
 
 QString WindowCombo::List(int index) const

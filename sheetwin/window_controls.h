@@ -36,6 +36,7 @@ public:
 
     void Clear() override;
     void AddItem(const QString& item) override;
+    void AddItems(const QStringList& items) override;
     QString List(int index) const override;
     int ListCount() const override;
     int ListIndex() const override;
@@ -64,6 +65,7 @@ private:
     void setEditText(const QString& text);
     void setCurrentIndex(int index);
     void refitLater();
+    void keepChoiceAcross(const std::function<int(int selected)>& insert);
 
     QComboBox* box_;
     QObject* keyWatcher_;

@@ -8,10 +8,13 @@
 #include "sheetwin/window_controls.h"
 #include "shellstate/shell_globals.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 
@@ -281,6 +284,76 @@ TEST(SheetSelectors, ASelectorNoSheetHidShowsEditableWithItsWindow)
     window.show();
     EXPECT_TRUE(box.widget()->isVisible());
     EXPECT_TRUE(box.widget()->isEditable());
+}
+
+// A station list given to a selector in one call leaves it as the same entries given one by one:
+// the same text, choice and look, the same completion of what is typed (Qt's editable combo
+// box's, whatever the case) and the same drop-down list.
+TEST(SheetSelectors, ASelectorFilledInOneCallIsOneFilledEntryByEntry)
+{
+    const QStringList days = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    QWidget window;
+    auto* elsewhere = new QLineEdit(&window);   // takes the focus as the window shows
+    WindowCombo inOneCall(new QComboBox(&window), nullptr);
+    WindowCombo oneByOne(new QComboBox(&window), nullptr);
+    for (WindowCombo* selector : {&inOneCall, &oneByOne}) {
+        selector->setVisible(true);
+        selector->AddItem("Every day");
+        selector->setText("Monday");
+    }
+    inOneCall.AddItems(days);
+    for (const QString& day : days)
+        oneByOne.AddItem(day);
+    for (WindowCombo* selector : {&inOneCall, &oneByOne})
+        selector->fitToEntries();
+    // Below the line edit, away from where the pointer stands.
+    inOneCall.widget()->move(0, 40);
+    oneByOne.widget()->move(0, 80);
+    auto* qts = new QComboBox(&window);
+    qts->setEditable(true);
+    qts->addItems(QStringList("Every day") + days);
+    qts->setGeometry(0, 120, 100, 22);
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(elsewhere->hasFocus());
+    EXPECT_EQ(entriesOf(*inOneCall.widget()), entriesOf(*oneByOne.widget()));
+    EXPECT_EQ(inOneCall.Text(), "Monday");
+    EXPECT_EQ(inOneCall.Text(), oneByOne.Text());
+    EXPECT_EQ(inOneCall.ListIndex(), oneByOne.ListIndex());
+    EXPECT_EQ(inOneCall.widget()->size(), oneByOne.widget()->size());
+    EXPECT_EQ(inOneCall.widget()->grab().toImage(), oneByOne.widget()->grab().toImage());
+
+    // What each box shows as it is typed into (it completes a text of its list as it loses the
+    // focus).
+    auto typed = [](QComboBox* box) {
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QStringList seen;
+        for (const char* keys : {"t", "H", "\b", "f"}) {
+            QTest::keyClicks(box, keys);
+            seen << box->lineEdit()->text() + "|" + box->lineEdit()->selectedText();
+        }
+        return seen;
+    };
+    const QStringList inOneCallTyped = typed(inOneCall.widget());
+    EXPECT_EQ(inOneCallTyped, QStringList({"tuesday|uesday", "tHursday|ursday", "tH|", "tHf|"}));
+    EXPECT_EQ(inOneCallTyped, typed(oneByOne.widget()));
+    EXPECT_EQ(inOneCallTyped, typed(qts));
+
+    // The drop-down list of each, one open at a time.
+    auto dropped = [](WindowCombo& selector) {
+        selector.widget()->setFocus();
+        selector.setListIndex(3);
+        selector.widget()->showPopup();
+        QWidget* list = selector.widget()->view();
+        EXPECT_TRUE(list->isVisible());
+        const QImage shown = list->grab().toImage();
+        selector.widget()->hidePopup();
+        return shown;
+    };
+    EXPECT_EQ(dropped(inOneCall), dropped(oneByOne));
 }
 
 } // namespace
