@@ -177,6 +177,104 @@ void applyDisplayColors(grid::GridModel& grid)
 constexpr int kCommandPositions[] = {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind,
                                      kCmdPrevious, kCmdNext, kCmdHelp, kCmdClose, kCmdReload, kCmdRepeat};
 
+// The next toolbar is made this long after a sheet window's toolbar first drew.
+constexpr int kSpareToolbarAfterMs = 200;
+
+// The tool-tip id of a command position; 0 for a separator.
+int toolTipOf(int position)
+{
+    const auto command = std::find(std::begin(kCommandPositions), std::end(kCommandPositions), position);
+    return command == std::end(kCommandPositions) ? 0 : kFirstToolTip + int(command - std::begin(kCommandPositions));
+}
+
+std::unique_ptr<ChildToolbar> makeToolbar(QWidget* parent)
+{
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(QStringLiteral("tbrChild"));
+    toolbar->setIconSize(kToolbarIconSize);
+    return std::make_unique<ChildToolbar>(toolbar, [](int position, QAction& button) {
+        const int tag = toolTipOf(position);
+        if (tag == 0)
+            return;
+        button.setProperty("Tag", QString::number(tag));
+        button.setIcon(ToolbarIcon(position));
+        button.setToolTip(LoadTitleString(std::int16_t(tag)));
+    });
+}
+
+// A sheet window's toolbar made ahead, while the technician reads the screen: a new window
+// takes it whole instead of making its twenty actions and their buttons as it opens. It waits
+// in a hidden holder inside the main window, in the sheet's font, so that it changes nothing
+// as it joins the window.
+struct SpareToolbar {
+    QPointer<QWidget> holder;
+    std::unique_ptr<ChildToolbar> toolbar;
+};
+
+SpareToolbar& spareToolbar()
+{
+    static SpareToolbar spare;
+    return spare;
+}
+
+void prepareSpareToolbar()
+{
+    SpareToolbar& spare = spareToolbar();
+    QWidget* main = Windows().mainWindow();
+    if (!main || (spare.toolbar && spare.holder && spare.holder->parentWidget() == main))
+        return;
+    if (spare.holder && spare.holder->parentWidget() != main)
+        delete spare.holder;   // with the toolbar it held for a main window gone by
+    if (!spare.holder) {
+        spare.holder = new QWidget(main);
+        spare.holder->setObjectName(QStringLiteral("spareToolbarHolder"));
+        spare.holder->setFont(sheetFont());
+        spare.holder->hide();
+    }
+    spare.toolbar = makeToolbar(spare.holder);
+}
+
+// Makes the next toolbar ahead a while after the window's toolbar first drew: made sooner, it
+// would delay the drawing of the window as it opens.
+class PrepareAfterDrawing : public QObject {
+public:
+    explicit PrepareAfterDrawing(QWidget* toolbar)
+        : QObject(toolbar)
+    {
+        toolbar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(timing::scaled(kSpareToolbarAfterMs), qApp, prepareSpareToolbar);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+// The toolbar made ahead, joined to the window, or a new one.
+std::unique_ptr<ChildToolbar> takeToolbar(QWidget* window)
+{
+    SpareToolbar& spare = spareToolbar();
+    std::unique_ptr<ChildToolbar> toolbar;
+    // None waits once the main window it waited in closed, nor for a window outside it.
+    if (spare.toolbar && spare.holder && spare.holder->window() == window->window()) {
+        toolbar = std::move(spare.toolbar);
+        toolbar->widget()->setParent(window);
+        // The language may have changed since it was made.
+        for (const int position : kCommandPositions)
+            toolbar->Button(position)->setToolTip(LoadTitleString(std::int16_t(toolTipOf(position))));
+    } else {
+        toolbar = makeToolbar(window);
+    }
+    new PrepareAfterDrawing(toolbar->widget());
+    return toolbar;
+}
+
 bool isHelpKey(const QEvent& event)
 {
     const QEvent::Type type = event.type();
@@ -269,18 +367,8 @@ void frmChild::buildControls()
     setFont(sheetFont());
     resize(pixels(this, kWindowWidth), pixels(this, kWindowHeight));
 
-    auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("tbrChild"));
-    toolbar->setIconSize(kToolbarIconSize);
-    tbrChild_ = std::make_unique<ChildToolbar>(toolbar, [](int position, QAction& button) {
-        const auto command = std::find(std::begin(kCommandPositions), std::end(kCommandPositions), position);
-        if (command == std::end(kCommandPositions))
-            return;
-        const int tag = kFirstToolTip + int(command - std::begin(kCommandPositions));
-        button.setProperty("Tag", QString::number(tag));
-        button.setIcon(ToolbarIcon(position));
-        button.setToolTip(LoadTitleString(std::int16_t(tag)));
-    });
+    tbrChild_ = takeToolbar(this);
+    QToolBar* toolbar = tbrChild_->widget();
     tbrChild_->setClickHandler([this](int position) { tbrChild_ButtonClick(position); });
 
     auto* picture1 = new QWidget(this);
@@ -865,4 +953,5 @@ void PrepareSheetWindows()
     // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
         ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
+    prepareSpareToolbar();
 }

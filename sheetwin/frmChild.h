@@ -175,7 +175,8 @@ frmChild* ActiveSheetWindow();
 // The open sheet windows in the order they were opened.
 std::vector<frmChild*> OpenSheetWindows();
 // What the first sheet window would set up for itself, done ahead once the main window shows:
-// the definitions every sheet open reads whole and the fonts of the window's controls.
+// the definitions every sheet open reads whole, the fonts of the window's controls and its
+// toolbar.
 void PrepareSheetWindows();
 // What a sheet's first opening would read of the file just made current, read ahead while the
 // technician finds the sheet in the tree: its tables whole, one at each pass of the event loop.

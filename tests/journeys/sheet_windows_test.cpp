@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -563,6 +564,31 @@ TEST_F(SheetWindowsJourney, NextAndSaveLeaveACurrentCellInSight)
     EXPECT_EQ(again.grdForm().Row(), row) << "the cell current before the save stays current";
     EXPECT_EQ(again.grdForm().Col(), col);
     EXPECT_TRUE(showsCurrentFrame(again));
+}
+
+// A sheet opened while others are open, a moment after the last one drew (a toolbar is made
+// ahead meanwhile), or right after it: each toolbar closes its own sheet and no other.
+TEST_F(SheetWindowsJourney, EachSheetsToolbarClosesItsOwnSheet)
+{
+    startOnScreen();
+    std::vector<QPointer<frmChild>> sheets;
+    for (const int mmc : {100, 102, 104}) {
+        sheets.emplace_back(&openSheetByKeys(mmc));
+        if (mmc == 100)
+            QTest::qWait(300);   // the technician reads the sheet before the next
+    }
+    chooseFromWindowMenu(kTileHorizontally);
+    for (const std::size_t closed : {std::size_t(1), std::size_t(2), std::size_t(0)}) {
+        SCOPED_TRACE("Close on sheet " + std::to_string(closed));
+        ASSERT_TRUE(sheets[closed]);
+        closeSheet(*sheets[closed]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheets[closed]; }, 5000)) << "the sheet of the button closed";
+        std::size_t open = 0;
+        for (const QPointer<frmChild>& sheet : sheets)
+            open += sheet ? 1 : 0;
+        EXPECT_EQ(int(open), int(area().subWindowList().size()));
+    }
+    EXPECT_TRUE(area().subWindowList().isEmpty());
 }
 
 TEST_F(SheetWindowsJourney, TheClipboardButtonsActOnAnOpenCellEditor)
