@@ -6,7 +6,9 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QTreeWidget>
 
 #include <array>
@@ -148,10 +150,14 @@ void FillTreeView()
         fillOnLineGroup(filler);
 }
 
-void MmcTreeWidget::focusOutEvent(QFocusEvent* event)
+void MmcTreeWidget::focusOutEvent(QFocusEvent*)
 {
-    // QAbstractItemView's own handling only draws the whole viewport again.
-    QAbstractScrollArea::focusOutEvent(event);
+    // QAbstractItemView's own handling draws the whole viewport again, QWidget's the whole tree:
+    // its scroll bars and the main window's ground behind its frame, which the focus does not
+    // change. A style shows the focus on the frame and on the marked rows.
+    if (qApp->autoSipEnabled() && testAttribute(Qt::WA_InputMethodEnabled))
+        QGuiApplication::inputMethod()->hide();
+    update(QRegion(frameRect()) - QRegion(contentsRect()));
     updateMarkedRows();
 }
 

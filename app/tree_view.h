@@ -4,8 +4,8 @@
 #include <QTreeWidget>
 
 // The tree draws again only the rows that a change of its focus or of its window's activation
-// changes (the current and the selected ones): drawing every row shown again made each sheet
-// window opened from the tree wait for it, twice as the progress window came and went.
+// changes (the current and the selected ones), and its frame as the focus leaves: drawing every
+// row shown again, or its scroll bars, made each sheet window opened from the tree wait for it.
 class MmcTreeWidget : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;

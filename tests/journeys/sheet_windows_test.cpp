@@ -435,6 +435,56 @@ TEST_F(SheetWindowsJourney, ASheetReadFromTheFileOpensWithoutAProgressWindow)
     EXPECT_EQ(shows.count, 0);
 }
 
+// Counts the paints of the tree's rows and of its scroll bar since the focus last left it.
+class PaintsAfterTreeFocus : public QObject {
+public:
+    explicit PaintsAfterTreeFocus(QTreeWidget& tree)
+        : tree_(tree)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintsAfterTreeFocus() override { qApp->removeEventFilter(this); }
+    bool focusLeft = false;
+    int scrollBarPaints = 0;
+    int rowPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &tree_ && event->type() == QEvent::FocusIn) {
+            focusLeft = false;   // counted from the focus leaving it last
+            scrollBarPaints = rowPaints = 0;
+        }
+        if (watched == &tree_ && event->type() == QEvent::FocusOut)
+            focusLeft = true;
+        if (focusLeft && event->type() == QEvent::Paint) {
+            scrollBarPaints += watched == tree_.verticalScrollBar() ? 1 : 0;
+            rowPaints += watched == tree_.viewport() ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget& tree_;
+};
+
+// The sheet opened from the tree takes the focus: the tree draws its current row again, which
+// the focus marks, and not its scroll bar, which looks the same.
+TEST_F(SheetWindowsJourney, TheTreeDrawsItsRowNotItsScrollBarAsTheSheetTakesTheFocus)
+{
+    startOnScreen();
+    QTreeWidget& tree = *window_->tvTreeView;
+    PaintsAfterTreeFocus paints(tree);
+    frmChild& sheet = openSheetByKeys(740);
+    ASSERT_TRUE(tree.verticalScrollBar()->isVisible());
+    QTest::qWait(150);
+    EXPECT_TRUE(paints.focusLeft);
+    EXPECT_FALSE(tree.hasFocus());
+    EXPECT_GE(paints.rowPaints, 1);
+    EXPECT_EQ(paints.scrollBarPaints, 0);
+    closeSheet(sheet);
+}
+
 // F1 opens the help at the sheet's topic, not at its contents, whatever has the focus in the
 // sheet: its grid, a cell editor a click opened, a cell's list, the group selector.
 TEST_F(SheetWindowsJourney, F1InASheetShowsTheSheetsHelpTopic)
