@@ -7,7 +7,9 @@
 #include "transfer/transfer_globals.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,26 +55,64 @@ void markMultiPortCard(TableRecord& card, db::Recordset* ports)
         card.setField(kCardField, kMultiPortCardKeptAs);
 }
 
+// The device of each port in the port table: that of its first record in port order.
+std::map<std::int64_t, db::Value> portDevices()
+{
+    std::map<std::int64_t, db::Value> devices;
+    auto ports = openWork(QStringLiteral("SELECT * FROM 8061 ORDER BY port_no"));
+    for (; !ports->eof(); ports->moveNext()) {
+        const db::Value port = ports->field(QStringLiteral("port_no"));
+        if (!port.isNull())
+            devices.emplace(port.toLong(), ports->field(kDeviceField));
+    }
+    return devices;
+}
+
+struct PortRange {
+    std::int64_t start;
+    std::int64_t end;
+    db::Value device;
+};
+
+// The port ranges of the definitions, in their table's order: the first holding a port names
+// its device.
+std::vector<PortRange> portRanges()
+{
+    std::vector<PortRange> ranges;
+    gsSql = QStringLiteral("SELECT * FROM port_info WHERE (syskind = 1)");
+    auto rows = gdbSheetInfo->openRecordset(gsSql);
+    for (; !rows->eof(); rows->moveNext()) {
+        const db::Value start = rows->field(QStringLiteral("start"));
+        const db::Value end = rows->field(QStringLiteral("end"));
+        if (!start.isNull() && !end.isNull())
+            ranges.push_back({start.toLong(), end.toLong(), rows->field(kPortRangeDeviceField)});
+    }
+    return ranges;
+}
+
+db::Value rangeDevice(const std::vector<PortRange>& ranges, std::int64_t port)
+{
+    for (const PortRange& range : ranges) {
+        if (range.start <= port && range.end >= port)
+            return range.device;
+    }
+    return db::Value(kNoDevice);
+}
+
 // The device of each dial-plan port: from the port table, else from the first port range of
-// the definitions that holds the port, else none.
+// the definitions that holds the port, else none. Both are read once: the plan has a row for
+// every port, and a search of both for each row scanned them port after port.
 void deriveDialPlanDevices()
 {
-    gsSql = QStringLiteral("SELECT * FROM port_info WHERE (syskind = 1)");
-    auto ranges = gdbSheetInfo->openRecordset(gsSql);
+    const std::vector<PortRange> ranges = portRanges();
     auto plan = openWork(QStringLiteral("SELECT * FROM 724 ORDER BY port_no"));
-    auto ports = openWork(QStringLiteral("SELECT * FROM 8061 ORDER BY port_no"));
+    const std::map<std::int64_t, db::Value> devices = portDevices();
     for (; !plan->eof(); plan->moveNext()) {
         tryStep([&] {
             const std::int64_t port = plan->field(0).toLong();
-            ports->findFirst(QStringLiteral("port_no =%1").arg(port));
+            const auto device = devices.find(port);
             plan->edit();
-            if (!ports->noMatch()) {
-                plan->setField(kDeviceField, ports->field(kDeviceField));
-            } else {
-                ranges->findFirst(QStringLiteral("start <= %1 and end >= %1").arg(port));
-                plan->setField(kDeviceField, ranges->noMatch() ? db::Value(kNoDevice)
-                                                               : ranges->field(kPortRangeDeviceField));
-            }
+            plan->setField(kDeviceField, device != devices.end() ? device->second : rangeDevice(ranges, port));
             plan->update();
         });
         if (plan->editPending())
