@@ -5,7 +5,8 @@
 set -uo pipefail
 script=$1
 command -v dpkg-query >/dev/null || { echo "skipped: no dpkg-query (not a Debian machine)"; exit 77; }
-work=$(mktemp -d)
+# Without its own folder the stand-ins below would be written over the system's /bin.
+work=$(mktemp -d) && [ -d "$work" ] || { echo "FAIL no temporary folder (TMPDIR=${TMPDIR:-})"; exit 1; }
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
