@@ -4,6 +4,8 @@
 
 #include "db_fixture.h"
 
+#include "../common/statement_trace.h"
+
 #include "db/database_impl.h"
 #include "db/table_fingerprint.h"
 
@@ -19,33 +21,11 @@ using db::Value;
 namespace {
 
 // The statements a handle runs that name one table, while it lives.
-class StatementsOn {
-public:
-    StatementsOn(db::Database& db, const QString& table)
-        : conn_(db.impl()->conn), quoted_(QStringLiteral("\"%1\"").arg(table).toUtf8())
-    {
-        sqlite3_trace_v2(conn_, SQLITE_TRACE_STMT, &StatementsOn::traced, this);
-    }
-    ~StatementsOn() { sqlite3_trace_v2(conn_, 0, nullptr, nullptr); }
-    StatementsOn(const StatementsOn&) = delete;
-    StatementsOn& operator=(const StatementsOn&) = delete;
-
-    const QStringList& statements() const { return statements_; }
-
-private:
-    static int traced(unsigned, void* self, void*, void* sql)
-    {
-        auto* me = static_cast<StatementsOn*>(self);
-        const QByteArray text(static_cast<const char*>(sql));
-        if (text.contains(me->quoted_))
-            me->statements_ << QString::fromUtf8(text);
-        return 0;
-    }
-
-    sqlite3* conn_;
-    QByteArray quoted_;
-    QStringList statements_;
-};
+StatementTrace statementsOn(db::Database& db, const QString& table)
+{
+    const QString quoted = QStringLiteral("\"%1\"").arg(table);
+    return StatementTrace(db, [quoted](const QString& statement) { return statement.contains(quoted); });
+}
 
 // What a handle shows of a table: the tenant numbers its dynaset walks, and its fingerprint.
 struct Reading {
@@ -159,7 +139,7 @@ TEST_P(DbOwnCommitCaseTest, TheUntouchedTableIsReadAgainExactlyWhenItMayHaveChan
     readingOf(*db_, "725");
     GetParam().between(*this);
     const Reading file = readingOfFile("725");
-    StatementsOn reads(*db_, "725");
+    const StatementTrace reads = statementsOn(*db_, "725");
     EXPECT_EQ(readingOf(*db_, "725"), file);
     if (GetParam().readAgain)
         EXPECT_FALSE(reads.statements().isEmpty());
@@ -237,7 +217,7 @@ TEST_F(DbOwnCommitTest, ATableWrittenInATransactionIsKeptAsASingleWriteKeepsIt)
         if (inTransaction)
             db_->commitTrans();
         const Reading file = readingOfFile("724");
-        StatementsOn reads(*db_, "724");
+        const StatementTrace reads = statementsOn(*db_, "724");
         EXPECT_EQ(readingOf(*db_, "724").numbers, file.numbers) << inTransaction;
         statements[inTransaction] = reads.statements();
         db_->execute("DELETE * FROM 724 WHERE port_no = 8");

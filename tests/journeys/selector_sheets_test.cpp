@@ -6,7 +6,8 @@
 
 #include "journey.h"
 
-#include "db/database_impl.h"
+#include "../common/statement_trace.h"
+
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "sheetwin/frmChild.h"
@@ -20,8 +21,6 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <map>
 #include <optional>
@@ -140,28 +139,11 @@ TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresTheStationListsOfTheSelectors)
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
-// The statements that read a table of the configuration file, while it lives.
-class TableReads {
-public:
-    TableReads() : conn_(gdbWork->impl()->conn) { sqlite3_trace_v2(conn_, SQLITE_TRACE_STMT, &TableReads::traced, this); }
-    ~TableReads() { sqlite3_trace_v2(conn_, 0, nullptr, nullptr); }
-    TableReads(const TableReads&) = delete;
-    TableReads& operator=(const TableReads&) = delete;
-
-    const QStringList& statements() const { return statements_; }
-
-private:
-    static int traced(unsigned, void* self, void*, void* sql)
-    {
-        const QString text = QString::fromUtf8(static_cast<const char*>(sql));
-        if (text.contains(QLatin1String(" FROM "), Qt::CaseInsensitive))
-            static_cast<TableReads*>(self)->statements_ << text;
-        return 0;
-    }
-
-    sqlite3* conn_;
-    QStringList statements_;
-};
+// The statements that read a table of the configuration file.
+bool readsATable(const QString& statement)
+{
+    return statement.contains(QLatin1String(" FROM "), Qt::CaseInsensitive);
+}
 
 // After File / Open's read-ahead the first open of a station entry sheet reads no table of the
 // file: its selector's list (each station device's stations, the stations given the feature),
@@ -173,7 +155,7 @@ TEST_F(SelectorSheetsJourney, AfterTheReadAheadAStationSheetsFirstOpenReadsNoTab
     dialogs::Script unexpected;
     for (const int mmc : {105, 117, 118}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
-        std::optional<TableReads> reads(std::in_place);
+        std::optional<StatementTrace> reads(std::in_place, *gdbWork, readsATable);
         frmChild& sheet = openSheetByKeys(mmc);
         const QStringList statements = reads->statements();
         reads.reset();
