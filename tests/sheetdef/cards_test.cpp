@@ -475,9 +475,9 @@ TEST_F(SlotTableCompletion, EveryPreparationLeavesTheTablesCompletedAndTheRestAs
     }
 }
 
-// The read-ahead plans the completion; the next preparation, after whatever changed the file
-// since, leaves the tables (records in the order added) and the slot table as a preparation
-// without a plan leaves them.
+// The read-ahead plans the completion; the next preparation, after whatever changed the file,
+// the definitions or the settings since, leaves the tables (records in the order added) and
+// the slot table as a preparation without a plan leaves them.
 class PlannedSlotTableCompletion : public SlotTableCompletion {
 protected:
     struct Case {
@@ -486,6 +486,8 @@ protected:
         bool completedFirst;              // then a preparation
         std::vector<const char*> ownChanges;     // after the plan, through the program's handle
         std::vector<const char*> othersChanges;  // after the plan, by another program
+        void (*beforePlan)() = nullptr;          // just before the plan
+        void (*afterPlan)() = nullptr;           // the definitions or the settings changed, a rollback
     };
 
     struct Outcome {
@@ -522,6 +524,8 @@ protected:
 
     static Outcome prepareAfter(const Case& c, bool planned)
     {
+        gnDbVersion = 175;   // the settings and definitions as delivered
+        gdbSheetInfo->execute("DELETE * FROM port_info WHERE start = 300");
         gdbWork->execute("DELETE * FROM 806");
         gdbWork->execute("DELETE * FROM 8061");
         for (const char* statement : c.start)
@@ -530,6 +534,8 @@ protected:
             PrepareSlotCardTable();
         for (TSlotInfo& slot : gaSlots)
             slot.StoredCardId = slot.CardId = slot.CardPorts = 77;
+        if (c.beforePlan)
+            c.beforePlan();
         if (planned) {
             const QByteArray mark = gdbWork->changeMark();
             PlanSlotTableCompletion();
@@ -543,6 +549,8 @@ protected:
             for (const char* change : c.othersChanges)
                 other->execute(change);
         }
+        if (c.afterPlan)
+            c.afterPlan();
         PrepareSlotCardTable();
         return {recordsInOrder("806"), recordsInOrder("8061"), gaSlots};
     }
@@ -565,6 +573,20 @@ TEST_F(PlannedSlotTableCompletion, WritesAndLoadsWhatAPreparationWithoutAPlanDoe
         {"a Null to complete", {"INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, Null)"}, false, {}, {}},
         {"a port number held as a fraction",
          {"INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (300.5, 15, 1, 2, 0)"}, false, {}, {}},
+        {"the configuration version changed", {}, false, {}, {}, nullptr, [] { gnDbVersion = 100; }},
+        {"a port range added to the definitions", {}, false, {}, {}, nullptr,
+         [] {
+             addRow(*gdbSheetInfo, "port_info",
+                    {{"syskind", 1}, {"cabinet", 0}, {"slot", 20}, {"device", 15}, {"start", 300}, {"end", 301},
+                     {"country", allCountries()}, {"System", systemMaskFor(39)}, {"Version", kFullVersionRange}});
+         }},
+        {"a card added in a transaction rolled back",
+         {}, false, {}, {},
+         [] {
+             gdbWork->beginTrans();
+             gdbWork->execute("INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 3, 19)");
+         },
+         [] { gdbWork->rollback(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
