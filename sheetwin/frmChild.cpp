@@ -805,8 +805,9 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 
 int readAheadsRunning = 0;
 
-// What the read-ahead has left: the frame's icons, tables (each read and its fingerprint taken,
-// as a sheet's fill and its save check do), the plan of the slot table's completion, then the station sheets' lists, each measured for
+// What the read-ahead has left: the frame's icons, tables (each read, its fingerprint taken and
+// the map of its records by port made, as a sheet's fill, its save check and its lookups by port
+// do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors with the port of the station a selector opens at looked up, lookups, and the
 // ports of the stations the feature sheets' selectors open at.
 struct ReadAhead {
@@ -843,6 +844,15 @@ void makeFrameIcons()
     }
 }
 
+bool KeyedByPort(const db::Recordset& records)
+{
+    for (int field = 0; field < records.fieldCount(); ++field) {
+        if (records.fieldName(field).compare(QLatin1String("port_no"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // One piece a pass: the icons, a table, a list or a lookup.
 void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 {
@@ -861,10 +871,10 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.frameIconsMade = true;
         } else if (!left.tables.isEmpty()) {
             const QString table = left.tables.takeFirst();
-            // The maps by port are left to the sheets: made for every port table, they would
-            // hold the memory of a large file twice over.
-            current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
+            const auto records = current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
+            if (KeyedByPort(*records))
+                records->findFirst(QStringLiteral("port_no = 0"));
         } else if (!left.slotTablePlanned) {
             PlanSlotTableCompletion();   // only reads: the card sheet's first open then only writes
             left.slotTablePlanned = true;
