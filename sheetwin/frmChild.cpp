@@ -808,8 +808,9 @@ int readAheadsRunning = 0;
 // What the read-ahead has left: the frame's icons, tables (each read, its fingerprint taken and
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
-// their selectors with the port of the station a selector opens at looked up, lookups, and the
-// ports of the stations the feature sheets' selectors open at.
+// their selectors and drawn as a selector with the port of the station a selector opens at looked
+// up, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
+// of a list sheet's first screen, and the tenant selector drawn.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -818,6 +819,8 @@ struct ReadAhead {
     QStringList lookups;
     bool stationsQueued = false;
     bool featureStationsLookedUp = false;
+    bool entryNumbersLaidOut = false;
+    bool tenantSelectorDrawn = false;
 };
 
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
@@ -853,6 +856,20 @@ bool KeyedByPort(const db::Recordset& records)
     return false;
 }
 
+// The numbers of a list sheet's entries on its first screen (speed dials, messages, groups and
+// the like), laid out in the sheet's font as its grid draws them.
+void layOutEntryNumbers()
+{
+    constexpr int kFirstScreenEntries = 32;
+    const QWidget* main = Windows().mainWindow();
+    if (!main)
+        return;
+    QStringList numbers;
+    for (int entry = 0; entry <= kFirstScreenEntries; ++entry)
+        numbers << QString::number(entry);
+    grid::LayOutCellTexts(numbers, sheetFont(), main->logicalDpiY());
+}
+
 // One piece a pass: the icons, a table, a list or a lookup.
 void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 {
@@ -886,6 +903,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             // a sheet opens at tenant 0
             const QStringList numbers = StationNumbersOfList(left.stationLists.takeFirst(), 0);
             MeasureEntryTexts(SelectorFont(), numbers);
+            DrawSelectorsAhead(SelectorFont(), numbers);
             GetPortOfStationNumber(OpeningStation(numbers), 0);
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
@@ -893,6 +911,12 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.featureStationsLookedUp = true;
             for (const QStringList& stations : FeatureStationLists(0))
                 GetPortOfStationNumber(OpeningStation(stations), 0);
+        } else if (!left.entryNumbersLaidOut) {
+            layOutEntryNumbers();
+            left.entryNumbersLaidOut = true;
+        } else if (!left.tenantSelectorDrawn) {
+            DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
+            left.tenantSelectorDrawn = true;
         } else {
             --readAheadsRunning;
             return;
