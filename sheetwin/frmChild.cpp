@@ -805,10 +805,12 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 
 int readAheadsRunning = 0;
 
-// What the read-ahead has left: the frame's icons, tables (each read and its fingerprint taken,
-// as a sheet's fill and its save check do), the plan of the slot table's completion, then the station sheets' lists, each measured for
-// their selectors with the port of the station a selector opens at looked up, lookups, and the
-// ports of the stations the feature sheets' selectors open at.
+// What the read-ahead has left: the frame's icons, tables (each read, its fingerprint taken and
+// the map of its records by port made, as a sheet's fill, its save check and its lookups by port
+// do), the plan of the slot table's completion, then the station sheets' lists, each measured for
+// their selectors and drawn as a selector with the port of the station a selector opens at looked
+// up, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
+// of a list sheet's first screen, and the tenant selector drawn.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -817,6 +819,8 @@ struct ReadAhead {
     QStringList lookups;
     bool stationsQueued = false;
     bool featureStationsLookedUp = false;
+    bool entryNumbersLaidOut = false;
+    bool tenantSelectorDrawn = false;
 };
 
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
@@ -843,6 +847,29 @@ void makeFrameIcons()
     }
 }
 
+bool KeyedByPort(const db::Recordset& records)
+{
+    for (int field = 0; field < records.fieldCount(); ++field) {
+        if (records.fieldName(field).compare(QLatin1String("port_no"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The numbers of a list sheet's entries on its first screen (speed dials, messages, groups and
+// the like), laid out in the sheet's font as its grid draws them.
+void layOutEntryNumbers()
+{
+    constexpr int kFirstScreenEntries = 32;
+    const QWidget* main = Windows().mainWindow();
+    if (!main)
+        return;
+    QStringList numbers;
+    for (int entry = 0; entry <= kFirstScreenEntries; ++entry)
+        numbers << QString::number(entry);
+    grid::LayOutCellTexts(numbers, sheetFont(), main->logicalDpiY());
+}
+
 // One piece a pass: the icons, a table, a list or a lookup.
 void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 {
@@ -861,10 +888,10 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.frameIconsMade = true;
         } else if (!left.tables.isEmpty()) {
             const QString table = left.tables.takeFirst();
-            // The maps by port are left to the sheets: made for every port table, they would
-            // hold the memory of a large file twice over.
-            current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
+            const auto records = current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
+            if (KeyedByPort(*records))
+                records->findFirst(QStringLiteral("port_no = 0"));
         } else if (!left.slotTablePlanned) {
             PlanSlotTableCompletion();   // only reads: the card sheet's first open then only writes
             left.slotTablePlanned = true;
@@ -876,6 +903,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             // a sheet opens at tenant 0
             const QStringList numbers = StationNumbersOfList(left.stationLists.takeFirst(), 0);
             MeasureEntryTexts(SelectorFont(), numbers);
+            DrawSelectorsAhead(SelectorFont(), numbers);
             GetPortOfStationNumber(OpeningStation(numbers), 0);
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
@@ -883,6 +911,12 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.featureStationsLookedUp = true;
             for (const QStringList& stations : FeatureStationLists(0))
                 GetPortOfStationNumber(OpeningStation(stations), 0);
+        } else if (!left.entryNumbersLaidOut) {
+            layOutEntryNumbers();
+            left.entryNumbersLaidOut = true;
+        } else if (!left.tenantSelectorDrawn) {
+            DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
+            left.tenantSelectorDrawn = true;
         } else {
             --readAheadsRunning;
             return;

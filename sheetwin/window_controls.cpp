@@ -1,10 +1,13 @@
 #include "sheetwin/window_controls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolBar>
@@ -30,7 +33,45 @@ int entryWidth(QHash<QString, int>& widths, const QFontMetrics& metrics, const Q
     return *widths.insert(text, metrics.boundingRect(text).width());
 }
 
+// The widest of the entries in the font's widths; a box without entries keeps room for seven.
+int widestEntry(const QFont& font, const QFontMetrics& metrics, const QStringList& entries)
+{
+    QHash<QString, int>& widths = entryWidthsIn(font);
+    int widest = entries.isEmpty() ? 7 * metrics.horizontalAdvance(QLatin1Char('x')) : 0;
+    for (const QString& text : entries)
+        widest = std::max(widest, entryWidth(widths, metrics, text));
+    return widest;
+}
+
+// The size the style gives a box of the option whose widest entry is that wide.
+QSize boxSize(const QStyle& style, const QStyleOptionComboBox& option, int widest, const QWidget* box)
+{
+    const QSize text(widest, std::max(qCeil(QFontMetricsF(option.fontMetrics).height()), 14) + 2);
+    return style.sizeFromContents(QStyle::CT_ComboBox, &option, text, box);
+}
+
 } // namespace
+
+void DrawSelectorsAhead(const QFont& font, const QStringList& entries)
+{
+    const QStyle& style = *QApplication::style();
+    QStyleOptionComboBox option;
+    option.direction = QGuiApplication::layoutDirection();
+    option.palette = QApplication::palette("QComboBox");
+    option.fontMetrics = QFontMetrics(font);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const int iconSide = style.pixelMetric(QStyle::PM_SmallIconSize);
+    option.iconSize = QSize(iconSide, iconSide);
+    const QSize size = boxSize(style, option, widestEntry(font, option.fontMetrics, entries), nullptr);
+    option.rect = QRect(QPoint(0, 0), size);
+    QImage box(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&box);
+    for (const QStyle::State enabled : {QStyle::State_None, QStyle::State_Enabled}) {
+        option.state = QStyle::State_Active | enabled;
+        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
+    }
+}
 
 void MeasureEntryTexts(const QFont& font, const QStringList& texts)
 {
@@ -79,12 +120,9 @@ void WindowCombo::makeEditable()
 // window again.
 QSize WindowCombo::sizeOfEntries() const
 {
-    const QFontMetrics metrics = box_->fontMetrics();
-    QHash<QString, int>& widths = entryWidthsIn(box_->font());
-    int widest = box_->count() == 0 ? 7 * metrics.horizontalAdvance(QLatin1Char('x')) : 0;
+    QStringList entries;
     for (int i = 0; i < box_->count(); ++i)
-        widest = std::max(widest, entryWidth(widths, metrics, box_->itemText(i)));
-    const QSize text(widest, std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+        entries << box_->itemText(i);
     QStyleOptionComboBox option;
     option.initFrom(box_);
     option.editable = box_->isEditable();
@@ -92,7 +130,7 @@ QSize WindowCombo::sizeOfEntries() const
     option.subControls = QStyle::SC_All;
     option.currentText = box_->currentText();
     option.iconSize = box_->iconSize();
-    return box_->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box_);
+    return boxSize(*box_->style(), option, widestEntry(box_->font(), option.fontMetrics, entries), box_);
 }
 
 void WindowCombo::fitToEntries()

@@ -288,20 +288,37 @@ const TableCache::KeyIndex& TableCache::keyIndex(size_t field)
         return found->second;
     loadAll();
     KeyIndex& index = keyIndexes_[field];
-    rows_.forEachRowid([&](std::int64_t rowid) { addToIndex(index, rows_.value(rowid, field), rowid); });
-    for (auto& [value, rowids] : index.rowids)
-        std::sort(rowids.begin(), rowids.end());
+    index.entries.reserve(rows_.size());
+    rows_.forEachRowid([&](std::int64_t rowid) {
+        const Value v = rows_.value(rowid, field);
+        if (v.isInteger())
+            index.entries.emplace_back(v.toLong(), rowid);
+        else if (!v.isNull())
+            index.wholeNumbersOnly = false;
+    });
+    std::sort(index.entries.begin(), index.entries.end());
+    index.entries.shrink_to_fit();
     return index;
 }
 
 void TableCache::addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid)
 {
     if (v.isInteger()) {
-        std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
-        rowids.insert(std::lower_bound(rowids.begin(), rowids.end(), rowid), rowid);
+        const KeyIndex::Entry entry(v.toLong(), rowid);
+        index.entries.insert(std::lower_bound(index.entries.begin(), index.entries.end(), entry), entry);
     } else if (!v.isNull()) {
         index.wholeNumbersOnly = false;
     }
+}
+
+void TableCache::removeFromIndex(KeyIndex& index, const Value& v, std::int64_t rowid)
+{
+    if (!v.isInteger())
+        return;
+    const KeyIndex::Entry entry(v.toLong(), rowid);
+    const auto at = std::lower_bound(index.entries.begin(), index.entries.end(), entry);
+    if (at != index.entries.end() && *at == entry)
+        index.entries.erase(at);
 }
 
 std::optional<std::vector<std::int64_t>> TableCache::rowidsHolding(size_t field, std::int64_t value)
@@ -309,8 +326,14 @@ std::optional<std::vector<std::int64_t>> TableCache::rowidsHolding(size_t field,
     const KeyIndex& index = keyIndex(field);
     if (!index.wholeNumbersOnly)
         return std::nullopt;
-    const auto hit = index.rowids.find(value);
-    return hit == index.rowids.end() ? std::vector<std::int64_t>() : hit->second;
+    const auto byValue = [](const KeyIndex::Entry& a, const KeyIndex::Entry& b) { return a.first < b.first; };
+    const auto [from, to] = std::equal_range(index.entries.begin(), index.entries.end(),
+                                             KeyIndex::Entry(value, 0), byValue);
+    std::vector<std::int64_t> rowids;
+    rowids.reserve(size_t(to - from));
+    for (auto at = from; at != to; ++at)
+        rowids.push_back(at->second);
+    return rowids;
 }
 
 void TableCache::indexRow(std::int64_t rowid)
@@ -323,13 +346,8 @@ void TableCache::unindexRow(std::int64_t rowid)
 {
     if (!rows_.contains(rowid))
         return;
-    for (auto& [field, index] : keyIndexes_) {
-        const Value v = rows_.value(rowid, field);
-        if (!v.isInteger())
-            continue;
-        std::vector<std::int64_t>& rowids = index.rowids[v.toLong()];
-        rowids.erase(std::remove(rowids.begin(), rowids.end(), rowid), rowids.end());
-    }
+    for (auto& [field, index] : keyIndexes_)
+        removeFromIndex(index, rows_.value(rowid, field), rowid);
 }
 
 // A dynaset adding record after record reads each back as stored, without decoding it.

@@ -62,9 +62,12 @@ private:
         size_t field;
         std::int64_t value;
     };
-    // A field's whole-number values and the rows holding each, in ascending rowid order.
+    // A field's whole-number values and the rows holding each: (value, rowid) pairs in
+    // ascending order, so the rows of a value are one run in ascending rowid order. Sixteen
+    // bytes a row: File / Open's read-ahead makes the map of every port table.
     struct KeyIndex {
-        std::unordered_map<std::int64_t, std::vector<std::int64_t>> rowids;
+        using Entry = std::pair<std::int64_t, std::int64_t>;
+        std::vector<Entry> entries;
         bool wholeNumbersOnly = true;   // no row holds a text or a fraction there
     };
 
@@ -79,6 +82,7 @@ private:
     bool leadsAnIndex(size_t field) const;
     const KeyIndex& keyIndex(size_t field);
     static void addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid);
+    static void removeFromIndex(KeyIndex& index, const Value& v, std::int64_t rowid);
     void indexRow(std::int64_t rowid);
     void unindexRow(std::int64_t rowid);
 

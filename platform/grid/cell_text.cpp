@@ -135,6 +135,21 @@ void drawLines(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, c
         painter.restore();
 }
 
+// The text's lines laid out in the font, kept for the next drawing; null when drawText would
+// lay it out another way.
+LaidOutText* laidOutText(const QString& text, const QFont& font, int dotsPerInch)
+{
+    TextKey key{text, font, dotsPerInch};
+    if (LaidOutText* laidOut = laidOutTexts().object(key))
+        return laidOut;
+    const std::optional<QString> shown = textAsLaidOut(text);
+    if (!shown)
+        return nullptr;
+    auto* laidOut = new LaidOutText(*shown, font);
+    laidOutTexts().insert(std::move(key), laidOut);
+    return laidOut;
+}
+
 } // namespace
 
 void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
@@ -145,18 +160,17 @@ void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
     // Right to left, and lines drawn under or through the text, take drawText's own way.
     const bool plain = painter.layoutDirection() == Qt::LeftToRight && !(alignment & Qt::AlignJustify) &&
                        !font.underline() && !font.overline() && !font.strikeOut();
-    TextKey key{text, font, painter.device()->logicalDpiY()};
-    LaidOutText* laidOut = plain ? laidOutTexts().object(key) : nullptr;
-    if (plain && !laidOut) {
-        if (const std::optional<QString> shown = textAsLaidOut(text)) {
-            laidOut = new LaidOutText(*shown, font);
-            laidOutTexts().insert(std::move(key), laidOut);
-        }
-    }
+    LaidOutText* laidOut = plain ? laidOutText(text, font, painter.device()->logicalDpiY()) : nullptr;
     if (laidOut)
         drawLines(painter, QRectF(rect), alignment, *laidOut);
     else
         painter.drawText(rect, int(alignment), text);
+}
+
+void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInch)
+{
+    for (const QString& text : texts)
+        laidOutText(text, font, dotsPerInch);
 }
 
 } // namespace grid

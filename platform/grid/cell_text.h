@@ -5,11 +5,16 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
+class QFont;
 class QPainter;
 
 namespace grid {
 
 void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text);
+// The texts laid out ahead as DrawCellText lays them out in the font at the resolution, so that
+// their first drawing finds their lines laid out as a later one does.
+void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInch);
 
 } // namespace grid

@@ -7,6 +7,8 @@
 
 #include "db/read_transaction.h"
 
+#include <QProcess>
+
 using db::Value;
 
 namespace {
@@ -216,6 +218,43 @@ TEST_P(DbKeyedLookupTest, ATableClearedAndRefilledLooksUpOnlyItsNewRows)
     }
     EXPECT_EQ(numbersOfPort(39), std::vector<QString>({"139"}));
     EXPECT_EQ(numbersOfPort(39), std::vector<QString>({"139"}));
+}
+
+// The map kept in step through rows without a whole number at the key (a Null is never found,
+// a fraction leaves the lookups to SQLite), another program's commit and many rows deleted and
+// added back out of key order.
+TEST_P(DbKeyedLookupTest, NullAndFractionalKeysAndOtherProgramsCommits)
+{
+    expectLookupsAsSqlite();
+    auto rs = plan();
+    rs->addNew();                    // a row without a port
+    rs->setField("device", 5);
+    rs->setField("tenant1_no", "50");
+    rs->update();
+    rs->findFirst("port_no = 7");
+    rs->edit();
+    rs->setField("port_no", Value());   // a port emptied
+    rs->update();
+    expectLookupsAsSqlite();
+    QProcess writer;
+    writer.start(QStringLiteral(CORV_OTHER_WRITER),
+                 {db_->path(), "DELETE FROM \"724\" WHERE port_no = 9",
+                  "INSERT INTO \"724\" (port_no, device, tenant1_no) VALUES (9, 7, '79')",
+                  "UPDATE \"724\" SET port_no = 12 WHERE tenant1_no = '113'"});
+    ASSERT_TRUE(writer.waitForFinished());
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    expectLookupsAsSqlite();
+    for (int port = 39; port >= 20; --port) {
+        rs->findFirst(QStringLiteral("port_no = %1").arg(port));
+        rs->deleteRecord();
+    }
+    for (int port = 39; port >= 20; --port)
+        addDialPlanRow(*rs, port % 3 == 0 ? port - 10 : port, 8, QStringLiteral("8%1").arg(port));
+    expectLookupsAsSqlite();
+    db_->execute("UPDATE 724 SET port_no = 4.5 WHERE tenant1_no = '14'");
+    expectLookupsAsSqlite();
+    rs->findFirst("port_no = 4");
+    EXPECT_EQ(rs->field("tenant1_no"), Value("24"));
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyField, DbKeyedLookupTest, ::testing::Bool(),
