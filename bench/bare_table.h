@@ -1,8 +1,10 @@
 #pragma once
 // What a sheet window is measured against: a bare Qt table window drawing the same cells (a
 // QMainWindow with a QMdiArea, and in it a QTableWidget with the sheet's rows, columns, widths,
-// heights and texts, in a frame of the sheet window's size), made in this process on the same
-// display. The main window is made once; each measure makes the table's window anew.
+// heights and texts, in a frame of the sheet window's size, maximised as the sheet window is),
+// made in this process on the same display. The main window is made once; each measure makes the
+// table's window anew, its area sized before (fit) so that the maximised frame takes the sheet
+// window's size.
 
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -48,6 +50,12 @@ public:
 
     QWidget& mainWindow() { return main_; }
 
+    // The area as large as the sheet window's frame, before the measure.
+    void fit(const TableCells& cells)
+    {
+        area_->setFixedSize(cells.frame);
+    }
+
     // Makes and shows the table's window; the widget whose painting ends the span.
     QWidget* show(const TableCells& cells)
     {
@@ -66,8 +74,7 @@ public:
             }
         }
         frame_ = area_->addSubWindow(table);
-        frame_->resize(cells.frame);
-        frame_->show();
+        frame_->showMaximized();
         return table->viewport();
     }
 

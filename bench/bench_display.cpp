@@ -276,6 +276,7 @@ Span bareTableSpan(const TableCells& cells, PaintWatch& paints)
 {
     BareTableWindow& bare = bareTableWindow();
     bare.mainWindow().raise();
+    bare.fit(cells);
     settle();
     paints.forget();
     const Mark from;

@@ -138,6 +138,7 @@ void openAndClose(QTreeWidget& tree, PaintWatch& paints, std::int16_t mmc, const
 void bareWindow(BareTableWindow& bare, PaintWatch& paints, std::int16_t mmc, const TableCells& cells, int settleMs)
 {
     bare.mainWindow().raise();
+    bare.fit(cells);
     idleUntilQuiet(settleMs, 0);
     paints.forget();
     const long faults = minorFaults();

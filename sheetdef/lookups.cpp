@@ -180,23 +180,55 @@ QString PortPlanQuery(std::int16_t port)
     return "SELECT * FROM 724 WHERE port_no = " + QString::number(port);
 }
 
+namespace {
+
+QString StationNumberOfPlanRecord(const db::Recordset& plan, std::int16_t tenant)
+{
+    try {
+        if (tenant == 2) {
+            const QString first = trimmedTextOrEmpty(plan.field(2));
+            return first.isEmpty() ? trimmedTextOrEmpty(plan.field(3)) : first;
+        }
+        return trimmedTextOrEmpty(plan.field(tenant + 2));
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
+} // namespace
+
 QString GetStationNumberOfPort(std::int16_t port, std::int16_t tenant)
 {
     if (port == kSpecialDestinationPort)
         return LoadTitleString(kTextSpecialDestination);
     gsSql = PortPlanQuery(port);
     auto plan = gdbWork->openRecordset(gsSql);
-    try {
-        if (plan->eof())
-            return {};
-        if (tenant == 2) {
-            const QString first = trimmedTextOrEmpty(plan->field(2));
-            return first.isEmpty() ? trimmedTextOrEmpty(plan->field(3)) : first;
-        }
-        return trimmedTextOrEmpty(plan->field(tenant + 2));
-    } catch (const std::runtime_error&) {
-        return {};
+    return plan->eof() ? QString() : StationNumberOfPlanRecord(*plan, tenant);
+}
+
+// The plan read once, in the table's order: the first record of a port is the one its query finds.
+PlanStations::PlanStations(std::int16_t tenant, const std::vector<std::int16_t>& ports)
+{
+    for (const std::int16_t port : ports)
+        wanted_.insert(port, false);
+    const auto plan = gdbWork->openRecordset(QStringLiteral("SELECT * FROM 724"));
+    for (; !plan->eof() && stations_.size() < wanted_.size(); plan->moveNext()) {
+        const db::Value port = plan->field(0);
+        if (port.isNull())
+            continue;
+        const auto wanted = wanted_.find(std::int16_t(port.toLong()));
+        if (wanted == wanted_.end() || *wanted)
+            continue;
+        *wanted = true;
+        stations_.insert(wanted.key(), StationNumberOfPlanRecord(*plan, tenant));
     }
+}
+
+QString PlanStations::OfPort(std::int16_t port) const
+{
+    if (port == kSpecialDestinationPort)
+        return LoadTitleString(kTextSpecialDestination);
+    return stations_.value(port);
 }
 
 std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant)

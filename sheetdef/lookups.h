@@ -6,10 +6,12 @@
 #include "db/db.h"
 #include "shellstate/text_lookup.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <vector>
 
 // Not-found values of the lookups.
 constexpr std::int16_t kNoPort = -32768;      // also "no code" of a 16-bit field
@@ -69,6 +71,17 @@ void GetTreeText(std::int16_t msgId, std::int16_t& mmcNo, QString& title);
 QString GetStationNumberOfPort(std::int16_t port, std::int16_t tenant);
 // The plan's record of the port, as GetStationNumberOfPort reads it.
 QString PortPlanQuery(std::int16_t port);
+// The station numbers of the ports from one reading of the plan, each as GetStationNumberOfPort
+// finds it: the lists of hundreds of ports opened the plan once a port.
+class PlanStations {
+public:
+    PlanStations(std::int16_t tenant, const std::vector<std::int16_t>& ports);
+    QString OfPort(std::int16_t port) const;
+
+private:
+    QHash<std::int16_t, bool> wanted_;   // true once its first record is read
+    QHash<std::int16_t, QString> stations_;
+};
 std::int16_t GetPortOfStationNumber(const QString& station, std::int16_t tenant);
 
 // The text that selects the plan's (724) ports of the station device types (the applicable

@@ -79,9 +79,10 @@ void AddPairRows(grid::GridModel& grid, db::Recordset& plan, std::int16_t tenant
     std::vector<std::int16_t> ports;
     for (; !plan.eof(); plan.moveNext())
         ports.push_back(std::int16_t(plan.field(0).toLong()));
+    const PlanStations stations(tenant, ports);
     for (std::size_t i = 0; i + 1 < ports.size(); i += 2) {
-        const QString first = GetStationNumberOfPort(ports[i], tenant);
-        const QString second = GetStationNumberOfPort(ports[i + 1], tenant);
+        const QString first = stations.OfPort(ports[i]);
+        const QString second = stations.OfPort(ports[i + 1]);
         if (first.isEmpty() && second.isEmpty())
             continue;
         const int row = AddRow(grid);
@@ -359,9 +360,15 @@ QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
 {
     QStringList stations;
     gsSql = StatusListQuery(table);
-    const auto ports = gdbWork->openRecordset(gsSql);
-    for (; !ports->eof(); ports->moveNext()) {
-        const QString station = GetStationNumberOfPort(std::int16_t(ports->field(0).toLong()), tenant);
+    std::vector<std::int16_t> ports;
+    {
+        const auto records = gdbWork->openRecordset(gsSql);
+        for (; !records->eof(); records->moveNext())
+            ports.push_back(std::int16_t(records->field(0).toLong()));
+    }
+    const PlanStations plan(tenant, ports);
+    for (const std::int16_t port : ports) {
+        const QString station = plan.OfPort(port);
         if (!station.isEmpty())
             stations << station;
     }

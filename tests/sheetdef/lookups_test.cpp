@@ -235,6 +235,20 @@ TEST_F(StationLookups, StationNumberOfPort)
         EXPECT_EQ(GetStationNumberOfPort(c.port, c.tenant), c.station) << c.port << "/" << c.tenant;
 }
 
+// The ports of a list looked up from one reading of the plan: what the lookup of each port
+// gives, the first record of a port listed twice in the plan.
+TEST_F(StationLookups, PortsOfAListAsEachPortsLookup)
+{
+    addPort(10, 15, "888", db::Value());
+    const std::vector<std::int16_t> ports{10, 11, 12, 13, 20, 5, 99, 2000, 10};
+    for (const std::int16_t tenant : {0, 1, 2, 5}) {
+        const PlanStations plan(tenant, ports);
+        for (const std::int16_t port : ports)
+            EXPECT_EQ(plan.OfPort(port), GetStationNumberOfPort(port, tenant)) << port << "/" << tenant;
+    }
+    EXPECT_EQ(PlanStations(0, ports).OfPort(10), "201");
+}
+
 TEST_F(StationLookups, SpecialDestinationNeedsNoPlan)
 {
     const QString expected = LoadTitleString(kTextSpecialDestination);
