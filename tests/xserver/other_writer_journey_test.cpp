@@ -16,10 +16,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QProcess>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,29 @@ QMessageBox* activeBox()
 {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
+
+// Notes whether an input event that `matches` has reached the program since it was made: the
+// application's filter sees each before any widget does.
+class ArrivalOf : public QObject {
+public:
+    explicit ArrivalOf(std::function<bool(const QEvent&)> matches)
+        : matches_(std::move(matches))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool arrived() const { return arrived_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        arrived_ = arrived_ || matches_(*event);
+        return false;
+    }
+
+private:
+    std::function<bool(const QEvent&)> matches_;
+    bool arrived_ = false;
+};
 
 class OtherWriterJourney : public XJourneyTest {
 protected:
@@ -70,17 +95,28 @@ protected:
         });
     }
 
-    // Ctrl+S typed; true once the save has ended and the sheet has the keys again.
+    // Ctrl+S typed; true once it has reached the program, the save has ended and the sheet has
+    // the keys again. The drawing the wait looks for may be of an earlier input that the program
+    // took late (a click that opened the cell's editor): the key itself is waited for first.
     bool saveByKeys(frmChild& sheet)
     {
+        const ArrivalOf ctrlS([](const QEvent& event) {
+            const auto& key = static_cast<const QKeyEvent&>(event);
+            return (event.type() == QEvent::KeyPress || event.type() == QEvent::ShortcutOverride)
+                   && key.key() == Qt::Key_S && key.modifiers().testFlag(Qt::ControlModifier);
+        });
         key('s', {xkey::kControl});
-        return waitUntil([] { return !QApplication::activeModalWidget(); }) && waitUntilShownOnScreen(&sheet);
+        saveKeyArrived_ = waitUntil([&] { return ctrlS.arrived(); });
+        return saveKeyArrived_ && waitUntil([] { return !QApplication::activeModalWidget(); })
+               && waitUntilShownOnScreen(&sheet);
     }
 
     // Why saveByKeys did not end, and the boxes answered so far.
     std::string afterTheSave(frmChild& sheet)
     {
-        std::string told = "after Ctrl+S: " + whyNotShownOnScreen(&sheet) + "; boxes answered:";
+        std::string told = saveKeyArrived_ ? "after Ctrl+S: " + whyNotShownOnScreen(&sheet)
+                                           : "Ctrl+S did not reach the program: " + whereTheKeysGo();
+        told += "; boxes answered:";
         for (const QString& text : asked_)
             told += " '" + text.toStdString() + "'";
         return told;
@@ -105,6 +141,7 @@ protected:
     }
 
     std::vector<QString> asked_;
+    bool saveKeyArrived_ = false;
     frmChild* sheet_ = nullptr;
     int port1_ = 0;
     int port18_ = 0;
@@ -227,19 +264,22 @@ TEST_F(TwoCopiesJourney, ASaveAfterTheOtherCopysSaveAsksAndNoShowsItsName)
     grid::GridView& view = *sheet_->grdFormView();
     const QRect nameOfPort1 = view.cellRect(port1_, kNameCol);
     ASSERT_FALSE(nameOfPort1.isEmpty()) << "the grid lays out no cell " << port1_ << "," << kNameCol;
-    if (!onTopAt(view.viewport(), nameOfPort1.center()))
     ASSERT_TRUE(waitUntil([&] { return onTopAt(view.viewport(), nameOfPort1.center()); }))
         << whatIsOnTopAt(view.viewport(), nameOfPort1.center());
+    // The cell is current already: the click's own arrival is waited for, not only its effect.
+    const ArrivalOf press([](const QEvent& event) { return event.type() == QEvent::MouseButtonPress; });
     clickAt(view.viewport(), nameOfPort1.center());
-    ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow() && sheet_->grdForm().Row() == port1_; }))
-        << "after the click on the cell " << port1_ << "," << kNameCol << ": " << currentCellOf(*sheet_)
+    ASSERT_TRUE(waitUntil([&] {
+        return press.arrived() && window_->isActiveWindow() && sheet_->grdForm().Row() == port1_;
+    })) << "after the click on the cell " << port1_ << "," << kNameCol << " (it "
+        << (press.arrived() ? "reached" : "did not reach") << " the program): " << currentCellOf(*sheet_)
         << ", the main window " << (window_->isActiveWindow() ? "active" : "not active") << "; "
         << whatIsOnTopAt(view.viewport(), nameOfPort1.center()) << "; " << whereTheKeysGo();
 
     answerNextBox(QMessageBox::No);
     ASSERT_TRUE(saveByKeys(*sheet_)) << afterTheSave(*sheet_);
     screenshotOfScreen(QStringLiteral("two_copies_file_shown"));
-    ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)}) << "the boxes of the save";
+    EXPECT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)}) << "the boxes of the save";
     EXPECT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}})) << "No wrote the sheet";
     EXPECT_EQ(cell(*sheet_, port18_, kNameCol), "Front") << "the sheet does not show the other copy's name";
     EXPECT_EQ(cell(*sheet_, port1_, kNameCol), "") << "the discarded name is still shown";
