@@ -15,10 +15,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QProcess>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,29 @@ QMessageBox* activeBox()
 {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
+
+// Notes whether an input event that `matches` has reached the program since it was made: the
+// application's filter sees each before any widget does.
+class ArrivalOf : public QObject {
+public:
+    explicit ArrivalOf(std::function<bool(const QEvent&)> matches)
+        : matches_(std::move(matches))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool arrived() const { return arrived_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        arrived_ = arrived_ || matches_(*event);
+        return false;
+    }
+
+private:
+    std::function<bool(const QEvent&)> matches_;
+    bool arrived_ = false;
+};
 
 class OtherWriterJourney : public XJourneyTest {
 protected:
@@ -69,11 +95,37 @@ protected:
         });
     }
 
-    // Ctrl+S typed; true once the save has ended and the sheet has the keys again.
+    // Ctrl+S typed; true once it has reached the program, the save has ended and the sheet has
+    // the keys again. The drawing the wait looks for may be of an earlier input that the program
+    // took late (a click that opened the cell's editor): the key itself is waited for first.
     bool saveByKeys(frmChild& sheet)
     {
+        const ArrivalOf ctrlS([](const QEvent& event) {
+            const auto& key = static_cast<const QKeyEvent&>(event);
+            return (event.type() == QEvent::KeyPress || event.type() == QEvent::ShortcutOverride)
+                   && key.key() == Qt::Key_S && key.modifiers().testFlag(Qt::ControlModifier);
+        });
         key('s', {xkey::kControl});
-        return waitUntil([] { return !QApplication::activeModalWidget(); }) && waitUntilShownOnScreen(&sheet);
+        saveKeyArrived_ = waitUntil([&] { return ctrlS.arrived(); });
+        return saveKeyArrived_ && waitUntil([] { return !QApplication::activeModalWidget(); })
+               && waitUntilShownOnScreen(&sheet);
+    }
+
+    // Why saveByKeys did not end, and the boxes answered so far.
+    std::string afterTheSave(frmChild& sheet)
+    {
+        std::string told = saveKeyArrived_ ? "after Ctrl+S: " + whyNotShownOnScreen(&sheet)
+                                           : "Ctrl+S did not reach the program: " + whereTheKeysGo();
+        told += "; boxes answered:";
+        for (const QString& text : asked_)
+            told += " '" + text.toStdString() + "'";
+        return told;
+    }
+
+    // Where the grid's current cell is, for a failure's message.
+    static std::string currentCellOf(frmChild& sheet)
+    {
+        return "current cell " + std::to_string(sheet.grdForm().Row()) + "," + std::to_string(sheet.grdForm().Col());
     }
 
     // MMC 104 of the fixture file opened by keys, with the rows of ports 1 and 18.
@@ -89,6 +141,7 @@ protected:
     }
 
     std::vector<QString> asked_;
+    bool saveKeyArrived_ = false;
     frmChild* sheet_ = nullptr;
     int port1_ = 0;
     int port18_ = 0;
@@ -149,12 +202,12 @@ protected:
         ASSERT_NE(sheet, nullptr) << whereTheKeysGo();
         ASSERT_TRUE(typeIntoCellByKeys(*sheet, rowOfPort(*sheet, "18"), kNameCol, "Front")) << whereTheKeysGo();
         answerNextBox(QMessageBox::No);
-        ASSERT_TRUE(saveByKeys(*sheet)) << whereTheKeysGo();
+        ASSERT_TRUE(saveByKeys(*sheet)) << afterTheSave(*sheet);
         EXPECT_TRUE(asked_.empty()) << "the other copy was asked: " << asked_.front().toStdString();
-        EXPECT_EQ(sheet->Modified(), 0);
+        EXPECT_EQ(sheet->Modified(), 0) << "the other copy's save did not stand";
     }
 
-    // The other copy run to its end; its output when it failed.
+    // The other copy run to its end; when it failed, how it ended and its whole output.
     std::string runOtherCopyOn(const QString& file)
     {
         QProcess copy;
@@ -163,21 +216,31 @@ protected:
         copy.setProcessEnvironment(environment);
         copy.setProcessChannelMode(QProcess::MergedChannels);
         const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        QElapsedTimer ran;
+        ran.start();
         copy.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(test.test_suite_name()), QLatin1String(test.name()))});
-        // A whole run of the program, start-up to save: a few bounds of one step.
+        // A whole run of the program, start-up to save: a few bounds of one step, ending before
+        // this copy's own limit so that the other's output is told.
         const auto ended = [&] { return copy.state() == QProcess::NotRunning; };
         bool done = false;
-        for (int bound = 0; bound < 5 && !done; ++bound)
+        for (int bound = 0; bound < 4 && !done; ++bound)
             done = waitUntil(ended);
+        const std::string after = " after " + std::to_string(ran.elapsed()) + " ms";
         if (!done) {
             copy.kill();
             copy.waitForFinished();
-            return "the other copy did not end: " + copy.readAll().toStdString();
+            return "the other copy did not end" + after + "; its output:\n" + copy.readAll().toStdString();
         }
         const QByteArray output = copy.readAll();
-        if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0 || !output.contains("[  PASSED  ] 1 test"))
-            return "the other copy failed: " + output.toStdString();
+        if (copy.error() == QProcess::FailedToStart)
+            return "the other copy did not start: " + copy.errorString().toStdString();
+        if (copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0 || !output.contains("[  PASSED  ] 1 test")) {
+            return "the other copy failed" + after + " ("
+                   + (copy.exitStatus() == QProcess::NormalExit ? "exit code " + std::to_string(copy.exitCode())
+                                                                 : std::string("crashed"))
+                   + "); its output:\n" + output.toStdString();
+        }
         return {};
     }
 };
@@ -193,20 +256,34 @@ TEST_F(TwoCopiesJourney, ASaveAfterTheOtherCopysSaveAsksAndNoShowsItsName)
 
     const std::string otherCopy = runOtherCopyOn(fixturePath_);
     ASSERT_EQ(otherCopy, "");
-    ASSERT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}}));
-    // Back to this copy's sheet with a click, as the technician comes back to it.
+    ASSERT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}}))
+        << "the other copy's save is not in the file";
+    // Back to this copy's sheet with a click, as the technician comes back to it once the other
+    // copy's window has gone from the screen: the window manager removes its frame a moment
+    // after the copy has ended, and until then the frame takes a click given there.
     grid::GridView& view = *sheet_->grdFormView();
-    clickAt(view.viewport(), view.cellRect(port1_, kNameCol).center());
-    ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow() && sheet_->grdForm().Row() == port1_; })) << whereTheKeysGo();
+    const QRect nameOfPort1 = view.cellRect(port1_, kNameCol);
+    ASSERT_FALSE(nameOfPort1.isEmpty()) << "the grid lays out no cell " << port1_ << "," << kNameCol;
+    ASSERT_TRUE(waitUntil([&] { return onTopAt(view.viewport(), nameOfPort1.center()); }))
+        << whatIsOnTopAt(view.viewport(), nameOfPort1.center());
+    // The cell is current already: the click's own arrival is waited for, not only its effect.
+    const ArrivalOf press([](const QEvent& event) { return event.type() == QEvent::MouseButtonPress; });
+    clickAt(view.viewport(), nameOfPort1.center());
+    ASSERT_TRUE(waitUntil([&] {
+        return press.arrived() && window_->isActiveWindow() && sheet_->grdForm().Row() == port1_;
+    })) << "after the click on the cell " << port1_ << "," << kNameCol << " (it "
+        << (press.arrived() ? "reached" : "did not reach") << " the program): " << currentCellOf(*sheet_)
+        << ", the main window " << (window_->isActiveWindow() ? "active" : "not active") << "; "
+        << whatIsOnTopAt(view.viewport(), nameOfPort1.center()) << "; " << whereTheKeysGo();
 
     answerNextBox(QMessageBox::No);
-    ASSERT_TRUE(saveByKeys(*sheet_)) << whereTheKeysGo();
+    ASSERT_TRUE(saveByKeys(*sheet_)) << afterTheSave(*sheet_);
     screenshotOfScreen(QStringLiteral("two_copies_file_shown"));
-    ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)});
+    EXPECT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)}) << "the boxes of the save";
     EXPECT_EQ(recordsOfSavedFile(kGivenNames), (std::vector<QStringList>{{"18", "Front"}})) << "No wrote the sheet";
     EXPECT_EQ(cell(*sheet_, port18_, kNameCol), "Front") << "the sheet does not show the other copy's name";
-    EXPECT_EQ(cell(*sheet_, port1_, kNameCol), "");
-    EXPECT_EQ(sheet_->Modified(), 0);
+    EXPECT_EQ(cell(*sheet_, port1_, kNameCol), "") << "the discarded name is still shown";
+    EXPECT_EQ(sheet_->Modified(), 0) << "the sheet still counts as changed";
 }
 
 TEST_F(OtherWriterJourney, ANumberTypedBesideNoDestinationIsRefusedUntilItIsErased)

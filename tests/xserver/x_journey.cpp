@@ -11,15 +11,18 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,30 @@ const DisplayState kDisplay = [] {
 }();
 
 Clock::time_point lastKeyAt;
+
+// The windows under a screen position, each inside the one before it, from the root's child on
+// the top of the stack: those a click there goes through, to the last.
+std::vector<std::uint32_t> windowsAt(QPoint onScreen)
+{
+    std::vector<std::uint32_t> path;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return path;
+    xcb_connection_t* conn = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+    for (xcb_window_t parent = root; path.size() < 32;) {
+        xcb_translate_coordinates_reply_t* inside = xcb_translate_coordinates_reply(
+            conn, xcb_translate_coordinates(conn, root, parent, std::int16_t(onScreen.x()), std::int16_t(onScreen.y())),
+            nullptr);
+        const xcb_window_t child = inside ? inside->child : XCB_WINDOW_NONE;
+        std::free(inside);
+        if (child == XCB_WINDOW_NONE)
+            break;
+        path.push_back(child);
+        parent = child;
+    }
+    return path;
+}
 
 } // namespace
 
@@ -264,6 +291,27 @@ void XJourneyTest::clickOnScreen(QPoint onScreen, int clicks)
     QApplication::processEvents();
 }
 
+bool XJourneyTest::onTopAt(QWidget* widget, QPoint at) const
+{
+    const auto window = std::uint32_t(widget->window()->winId());
+    const std::vector<std::uint32_t> path = windowsAt(widget->mapToGlobal(at));
+    return std::find(path.begin(), path.end(), window) != path.end();
+}
+
+std::string XJourneyTest::whatIsOnTopAt(QWidget* widget, QPoint at) const
+{
+    const QPoint onScreen = widget->mapToGlobal(at);
+    std::string text = "at " + std::to_string(onScreen.x()) + "," + std::to_string(onScreen.y()) + " the windows";
+    for (const std::uint32_t window : windowsAt(onScreen)) {
+        text += " " + std::to_string(window);
+        for (const QWindow* ours : QGuiApplication::allWindows()) {
+            if (ours->handle() && std::uint32_t(ours->winId()) == window)
+                text += " (ours: " + ours->objectName().toStdString() + ")";
+        }
+    }
+    return text + "; the click's widget is in window " + std::to_string(std::uint32_t(widget->window()->winId()));
+}
+
 bool XJourneyTest::waitUntil(const std::function<bool()>& condition)
 {
     const Clock::time_point end = Clock::now() + kBound;
@@ -297,6 +345,25 @@ bool XJourneyTest::waitUntilShownOnScreen(QWidget* widget)
         return widget->isVisible() && !ProgressWindow() && !QApplication::activeModalWidget()
                && drawnSinceLastKey(*widget) && focusedOnScreen(*widget);
     });
+}
+
+std::string XJourneyTest::whyNotShownOnScreen(QWidget* widget) const
+{
+    std::string why;
+    const auto add = [&why](bool fails, const std::string& what) {
+        if (fails)
+            why += (why.empty() ? "" : ", ") + what;
+    };
+    add(!widget->isVisible(), "not visible");
+    add(ProgressWindow() != nullptr, "the progress window shows");
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        add(true, std::string("modal ") + modal->metaObject()->className()
+                      + (box ? " '" + box->text().toStdString() + "'" : std::string()));
+    }
+    add(!drawnSinceLastKey(*widget), "not drawn since the last key");
+    add(!focusedOnScreen(*widget), "no X focus (" + whereTheKeysGo() + ")");
+    return why.empty() ? "shown on the screen" : why;
 }
 
 // Drawn since it was last mapped (a window hidden between uses draws again as it comes back).

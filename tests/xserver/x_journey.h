@@ -75,6 +75,11 @@ protected:
     // has let it through to the window, so that the keys typed next come after it.
     void clickAt(QWidget* widget, QPoint at, int clicks = 1);
     void clickOnScreen(QPoint onScreen, int clicks = 1);
+    // Whether a click at the widget's position reaches its window: no other window lies over it
+    // there on the screen (another program's, or the frame the window manager keeps of a window
+    // that has gone until it has dealt with its going). What lies there, for a failure's message.
+    bool onTopAt(QWidget* widget, QPoint at) const;
+    std::string whatIsOnTopAt(QWidget* widget, QPoint at) const;
 
     // Processes the program's events until `condition` holds; false when it did not within a
     // bound far longer than any step takes on a loaded machine.
@@ -83,6 +88,8 @@ protected:
     // and nothing modal (the progress window among them) shows: what a technician waits for
     // before typing.
     bool waitUntilShownOnScreen(QWidget* widget);
+    // Which of those conditions do not hold, for a failure's message.
+    std::string whyNotShownOnScreen(QWidget* widget) const;
     // Active as Qt and the window manager both show it: drawn since it showed and holding the X
     // input focus. Qt takes its own request for a window's activation as the activation, before
     // the window manager has granted it; a window answered before then never had the keys, and
