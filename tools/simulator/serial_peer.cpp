@@ -115,6 +115,10 @@ void SerialPeer::onReadable()
             return;
         if (deadUntil_.hasExpired())
             take(buffer, std::size_t(count));
+        // A read short of the buffer took all there was: the notifier tells of what comes next,
+        // without one more read that finds the line empty at every byte of a handshake.
+        if (std::size_t(count) < sizeof buffer)
+            return;
     }
 }
 
