@@ -5,6 +5,7 @@
 #include "shellstate/shell_globals.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -346,9 +347,8 @@ struct PlannedCompletion {
 
 std::optional<PlannedCompletion> planned;
 
-// The planned records written in one transaction. Once its lock is taken the plan is checked
-// again: a commit of another program since is met by the write pass, as without a plan.
-void writePlanned(const PlannedCompletion& completion)
+// The writes of a completion in one transaction of the file; a failure rolls them all back.
+void inOneTransaction(const std::function<void()>& write)
 {
     try {
         gdbWork->beginTrans();
@@ -356,13 +356,7 @@ void writePlanned(const PlannedCompletion& completion)
         return;
     }
     try {
-        if (completion.holds()) {
-            addPlanned(completion.plan);
-        } else {
-            Completion writing;
-            writing.writes = true;
-            completeSlotTables(gaSlots, writing);
-        }
+        write();
         gdbWork->commitTrans();
     } catch (const std::runtime_error&) {
         try {
@@ -371,6 +365,21 @@ void writePlanned(const PlannedCompletion& completion)
             // The failure has already ended the completion.
         }
     }
+}
+
+// The planned records written in one transaction. Once its lock is taken the plan is checked
+// again: a commit of another program since is met by the write pass, as without a plan.
+void writePlanned(const PlannedCompletion& completion)
+{
+    inOneTransaction([&] {
+        if (completion.holds()) {
+            addPlanned(completion.plan);
+        } else {
+            Completion writing;
+            writing.writes = true;
+            completeSlotTables(gaSlots, writing);
+        }
+    });
 }
 
 // The slot table loaded as planned and the planned records written; false when no plan holds.
@@ -488,19 +497,5 @@ void PrepareSlotCardTable()
     if (!completion.missing)
         return;
     completion.writes = true;
-    try {
-        gdbWork->beginTrans();
-    } catch (const std::runtime_error&) {
-        return;
-    }
-    try {
-        completeSlotTables(gaSlots, completion);
-        gdbWork->commitTrans();
-    } catch (const std::runtime_error&) {
-        try {
-            gdbWork->rollback();
-        } catch (const std::runtime_error&) {
-            // The failure has already ended the completion.
-        }
-    }
+    inOneTransaction([&] { completeSlotTables(gaSlots, completion); });
 }
