@@ -24,7 +24,7 @@
 //                           before File / Open, after its read-ahead, with ten sheets open;
 //   SheetWindow/<mmc>       Return on the tree node of every entry of the tree whose sheet has a
 //                           layout, on the 640-port file of bench_sheets, the file opened afresh
-//                           before each (untimed), as after File / Open; a sheet that shows a
+//                           and read ahead before each (untimed), as after File / Open; a sheet that shows a
 //                           message as it opens is reported with it. Beside it (bare_ms) a bare Qt
 //                           table window of the same cells, made in this process (bare_table.h);
 //   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
@@ -247,11 +247,21 @@ Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, cons
     return span;
 }
 
-// As after File / Open: the configuration file opened afresh (a handle keeps what it read);
-// the definitions stay open as the program keeps them.
+// As after File / Open: the configuration file opened afresh (a handle keeps what it read) and
+// its read-ahead left to end, as a technician finding the sheet in the tree leaves it; the
+// definitions stay open as the program keeps them.
 void openConfigurationAfresh()
 {
     gdbWork = db::Database::open(gdbWork->path());
+    PrepareConfigurationTables();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!ReadingAhead())
+            loop.quit();
+    });
+    check.start(5);
+    loop.exec();
 }
 
 bool isIpStationSheet(std::int16_t mmc)
