@@ -171,13 +171,14 @@ protected:
         doubleClick(viewport, at);
     }
 
-    // Cancel clicked once the transfer window shows `position` under way.
-    void cancelAt(int position)
+    // Cancel clicked once the system sees the next table after `previous` begun: its message
+    // received over the LAN, its ENQ answered on the cable.
+    void cancelOnceNextBegins(int previous)
     {
+        const std::size_t from = sim_->received().size();
         alsoWhenShown(
-            [position]() -> QWidget* {
-                frmLoad* load = TransferWindow();
-                return load && load->lstLoad->currentRow() == position ? load : nullptr;
+            [this, previous, from]() -> QWidget* {
+                return sim_->nextTableBegun(previous, from) ? TransferWindow() : nullptr;
             },
             [] { click(TransferWindow()->cmdCancel, TransferWindow()->cmdCancel->rect().center()); });
     }
@@ -280,7 +281,7 @@ TEST_P(OnlineRunJourney, ARequestNeverAnsweredIsNamedUnansweredNotRefused)
 // Cancel while the last table is exchanged: every table came, the run says completed.
 TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheDownload)
 {
-    cancelAt(6);
+    cancelOnceNextBegins(kDownloadIds[5]);
     const QStringList boxes = run(2);
     EXPECT_EQ(repliesTaken(), kDownloadIds);
     EXPECT_EQ(boxes, QStringList{text(2262) + "\n" + text(2310) + " [ 0 : 0 ]"});
@@ -291,11 +292,7 @@ TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheDownload)
 
 TEST_P(OnlineRunJourney, CancelDuringTheLastTableStillCompletesTheUpload)
 {
-    // The last position is known once the window lists them.
-    alsoWhenShown([]() -> QWidget* {
-        frmLoad* load = TransferWindow();
-        return load && load->isVisible() ? load : nullptr;
-    }, [this] { cancelAt(TransferWindow()->lstLoad->count() - 1); });
+    cancelOnceNextBegins(kPlanMsg);
     const QStringList boxes = run(3);
     EXPECT_EQ(sim_->storedUploads(), kUploadIds);
     EXPECT_EQ(boxes, QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"});
@@ -313,7 +310,7 @@ TEST_P(OnlineRunJourney, StoppedAtNamesTheFirstTableThatDidNotComeIn)
         timing::setScale(1.0);
         sim_->script().add(kPlanMsg, Outcome::OtherUserAfter);
     } else
-        cancelAt(2);
+        cancelOnceNextBegins(kCardsMsg);
     const QStringList boxes = run(2);
     const std::vector<int> taken = repliesTaken();
     EXPECT_EQ(taken, (std::vector<int>{145, 144, 118}));

@@ -51,6 +51,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 #include <unistd.h>
@@ -118,18 +119,6 @@ void chooseOnly(frmSelectItem& select, std::initializer_list<int> mmcs, bool ver
 }
 
 // A double click on a row of the progress window's result grid.
-// Runs `act` once, when the transfer window shows its third position under way.
-void atThirdPosition(QTimer& timer, std::function<void()> act)
-{
-    QObject::connect(&timer, &QTimer::timeout, [&timer, act = std::move(act)] {
-        if (frmLoad* load = TransferWindow(); load && load->isVisible() && load->lstLoad->currentRow() == 2) {
-            timer.stop();
-            act();
-        }
-    });
-    timer.start(0);
-}
-
 void doubleClickRow(frmLoad& load, int row)
 {
     load.grdMMC->ShowCell(row, 0);
@@ -323,6 +312,34 @@ protected:
 
     // For a test whose system stays silent: the time-outs it waits for at a hundredth.
     static void shortTimeOuts() { timing::setScale(0.01); }
+
+    // Runs `act` once, when the system sees the next table after `previous` begun (in a download
+    // of 102 the third, 724, after 806): its request received over the LAN, its ENQ answered on
+    // the cable. Timed by the line, not by the window, which shows a position before it goes.
+    void whenNextTableBegins(QTimer& timer, int previous, std::function<void()> act)
+    {
+        const std::size_t from = sim_->received().size();
+        QObject::connect(&timer, &QTimer::timeout, [this, &timer, previous, from, act = std::move(act)] {
+            if (sim_->nextTableBegun(previous, from)) {
+                timer.stop();
+                act();
+            }
+        });
+        timer.start(0);
+    }
+
+    // Where the verification's requests begin: behind the upload's last message (none before
+    // the upload has begun).
+    std::optional<std::size_t> afterTheUpload() const
+    {
+        const auto& received = sim_->received();
+        const auto last = std::find_if(received.rbegin(), received.rend(), [](const sim::Received& message) {
+            return message.kind >= KIND_UPLOAD_FIRST && message.kind <= KIND_UPLOAD_LAST;
+        });
+        if (last == received.rend())
+            return std::nullopt;
+        return std::size_t(received.rend() - last);
+    }
 
     void TearDown() override
     {
@@ -549,7 +566,7 @@ TEST_P(BulkTransfer, CancelInTheUploadLeavesTheWindowWithClose)
 TEST_P(BulkTransfer, CancelInTheDownloadKeepsWhatArrived)
 {
     QTimer press;
-    atThirdPosition(press, [] { click(TransferWindow()->cmdCancel); });
+    whenNextTableBegins(press, kCardsMsg, [] { click(TransferWindow()->cmdCancel); });
     download([](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
     EXPECT_EQ(TransferWindow(), nullptr);
     EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
@@ -573,7 +590,7 @@ TEST_P(BulkTransfer, CancelInTheSelectionWindowSendsNothing)
 TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
 {
     QTimer cut;
-    atThirdPosition(cut, [this] {
+    whenNextTableBegins(cut, kCardsMsg, [this] {
         if (GetParam() == LinkUnderTest::Lan)
             sim_->dropLanConnections();
         else
@@ -660,9 +677,10 @@ TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
     if (GetParam() == LinkUnderTest::Lan)
         sim_->script().add(kPartnerMsg, Outcome::DropMidReply, 1);
     QTimer cut;
+    // The cable goes once the re-download's request of 217, after that of 806, is announced.
     QObject::connect(&cut, &QTimer::timeout, [this, &cut] {
-        frmLoad* load = TransferWindow();
-        if (!load || load->lblLoad->text() != text(342) || load->lstLoad->currentRow() != 5)
+        const std::optional<std::size_t> verification = afterTheUpload();
+        if (!verification || !sim_->nextTableBegun(kCardsMsg, *verification))
             return;
         cut.stop();
         sim_.reset();
@@ -913,7 +931,7 @@ TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 TEST_P(EarlyEnd, CancelNamesWhatWentThrough)
 {
     QTimer press;
-    atThirdPosition(press, [] { click(TransferWindow()->cmdCancel); });
+    whenNextTableBegins(press, kCardsMsg, [] { click(TransferWindow()->cmdCancel); });
     const auto user = downloadOnly102({dialogs::OK});
     ASSERT_EQ(user.size(), 1u);
     EXPECT_EQ(user[0].text.toStdString(), downloadStopped(text(9872), kAfterPlanMsg, 3, kDownloadPositions).toStdString())

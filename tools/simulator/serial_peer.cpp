@@ -258,6 +258,8 @@ void SerialPeer::linkByte(std::uint8_t byte)
     case State::Idle:
     case State::AwaitingManagerAck:
         if (byte == kEnq) {
+            if (state_ == State::Idle)
+                simulator_.noteAnnouncement();
             send(QByteArray(1, char(kAck)));
             frameBuffer_.clear();
             state_ = State::ReceivingFrame;

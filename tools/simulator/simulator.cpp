@@ -312,6 +312,22 @@ void Simulator::noteAcknowledgement(const Received& acknowledgement, int framesS
     acknowledgements_.emplace_back(acknowledgement.msgId, framesSent);
 }
 
+bool Simulator::nextTableBegun(int previous, std::size_t from) const
+{
+    // A table's last message: a request, or an upload's message so marked.
+    const auto endsPrevious = [previous](const Received& message) {
+        return message.msgId == previous && (!isUpload(message) || message.code == kCodeLast);
+    };
+    std::optional<std::size_t> end;
+    for (std::size_t i = from; i < received_.size(); ++i) {
+        if (endsPrevious(received_[i]))
+            end = i;
+    }
+    if (!end)
+        return false;
+    return received_.size() > *end + 1 || (!announcements_.empty() && announcements_.back() > *end);
+}
+
 void Simulator::noteReplyDelivered(const Message& lastFrame)
 {
     const auto frame = parseMessage(lastFrame);

@@ -114,6 +114,10 @@ public:
     int receivedCount(int msgId, int subIndex = -1) const;
     // For each acknowledgement of a reply to msgId: the frames sent when it arrived.
     std::vector<int> ackPoints(int msgId) const;
+    // Whether the program has begun its next table's message after the table `previous` (its
+    // last message from received()[from] on): over the LAN the message came, over the cable
+    // its ENQ was answered. Tests time faults by it, as the line shows them.
+    bool nextTableBegun(int previous, std::size_t from) const;
     // The message id of every upload message acknowledged with CODE_ACK, in order.
     const std::vector<int>& acknowledged() const { return acknowledged_; }
     // The message ids whose whole upload went into the configuration, in order.
@@ -124,6 +128,8 @@ public:
     // last frame taken by the program's ACK), in order.
     const std::vector<int>& repliesDelivered() const { return repliesDelivered_; }
     void noteReplyDelivered(const Message& lastFrame);
+    // Serial: the program announced a message of its own (not an acknowledgement of ours).
+    void noteAnnouncement() { announcements_.push_back(received_.size()); }
     int takeovers() const { return takeovers_; }
     int hangups() const;
     QStringList modemCommands() const;
@@ -172,6 +178,7 @@ private:
     int strayDelay_ = 1;
     int answersDue_ = 0;
     std::vector<Received> received_;
+    std::vector<std::size_t> announcements_;   // serial: received_.size() at each announcement
     std::vector<std::pair<int, int>> acknowledgements_;   // message id, frames sent
     std::vector<int> acknowledged_;
     struct StoredUpload {
