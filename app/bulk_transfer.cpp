@@ -20,6 +20,7 @@
 #include "transfer/transfer_lists.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QLabel>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -252,30 +254,43 @@ std::size_t nextToTransfer(const std::vector<std::int16_t>& toTransfer, std::siz
     return from;
 }
 
+// The pause after a position that went through; `meanwhile` runs inside it.
+using PauseAfter = std::function<void(const std::function<void()>& meanwhile)>;
+
 // Walks the positions flagged -1 in `toTransfer`, each by `exchange` (which returns its
 // outcome) and then `pauseAfter`; the stop when one did not go through, or when Cancel or a
 // notice came before the last had gone through. They are looked at between exchanges: the one
-// under way ends first.
+// under way ends first. The window moves on to the next position inside the pause, so that its
+// drawing costs no time on the line; a run stopped after the pause shows the last position
+// that went through.
 std::optional<Stop> walkList(frmLoad& window, const std::vector<std::int16_t>& toTransfer, RunTally& tally,
-                             const std::function<std::uint8_t(std::size_t)>& exchange,
-                             const std::function<void()>& pauseAfter)
+                             const std::function<std::uint8_t(std::size_t)>& exchange, const PauseAfter& pauseAfter)
 {
+    const std::size_t count = toTransfer.size();
+    if (count == 0)
+        return std::nullopt;
     const int shown = window.lstLoad->count();
-    for (std::size_t p = 0; p < toTransfer.size(); ++p) {
-        window.showPosition(int(p), shown);
-        if (toTransfer[p] != -1)
-            continue;
+    // The list runs past the positions left out, to the next one sent or to its end.
+    const auto showUpTo = [&window, shown, count](std::size_t position) {
+        window.showPosition(int(std::min(position, count - 1)), shown);
+    };
+    std::size_t p = nextToTransfer(toTransfer, 0);
+    showUpTo(p);
+    while (p < count) {
         const std::uint8_t outcome = exchange(p);
         if (const StopCause cause = exchangeStop(outcome); cause.stops())
             return Stop{cause, p};
         tally.count(positionTitle(window, p), outcome);
-        pauseAfter();
-        // After the last table the list is through, whatever came; a notice is told at its end.
         const std::size_t next = nextToTransfer(toTransfer, p + 1);
-        if (next == toTransfer.size())
-            continue;
-        if (const StopCause cause = stopAfterExchange(window); cause.stops())
+        pauseAfter([&showUpTo, next] { showUpTo(next); });
+        // After the last table the list is through, whatever came; a notice is told at its end.
+        if (next == count)
+            break;
+        if (const StopCause cause = stopAfterExchange(window); cause.stops()) {
+            window.showPosition(int(p), shown);
             return Stop{cause, next};
+        }
+        p = next;
     }
     return std::nullopt;
 }
@@ -338,6 +353,14 @@ RunEnd stopUpload(frmLoad& window, const Stop& stop, const RunTally& tally)
     return RunEnd::Stopped;
 }
 
+void pauseAfterUpload(const std::function<void()>& meanwhile)
+{
+    QElapsedTimer since;
+    since.start();
+    meanwhile();
+    pauseSince(since, TRANSFER_PAUSE);
+}
+
 bool cancelPressed(const frmLoad& window)
 {
     return gbCancelRequested == -1 || window.cancelPressed();
@@ -367,7 +390,7 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     const auto send = [count](std::size_t p) {
         return EncodeMmcTableForUpload(gaTransferList[p], uploadKindOf(p, count));
     };
-    if (const auto stop = walkList(window, hasData, tally, send, [] { pause(TRANSFER_PAUSE); }))
+    if (const auto stop = walkList(window, hasData, tally, send, pauseAfterUpload))
         return stopUpload(window, *stop, tally);
     const std::int64_t elapsed = TransferClockMs() - start;
     if (verify)
@@ -391,8 +414,9 @@ std::uint8_t request(std::size_t position)
 }
 
 // The pause after a position counts from the system's answer: storing the reply is part of it.
-void pauseAfterAnswer()
+void pauseAfterAnswer(const std::function<void()>& meanwhile)
 {
+    meanwhile();
     pauseSince(LinkController::current()->answered, TRANSFER_PAUSE);
 }
 
@@ -482,7 +506,7 @@ bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::
         accepted[p] = outcome == LINK_OK;
         return outcome;
     };
-    const auto stop = walkList(window, hasData, unshown, exchange, [] {});
+    const auto stop = walkList(window, hasData, unshown, exchange, [](const std::function<void()>& meanwhile) { meanwhile(); });
     if (!stop)
         return true;
     window.lblLoad->setText(text(kTextVerificationStopped));
