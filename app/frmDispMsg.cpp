@@ -213,11 +213,16 @@ void HideProgress()
         window->prgLoad->setValue(0);
         window->cmdCancel->setVisible(false);
         window->cmdCancel->setEnabled(true);
+        // Not shown this time (the sheet opened quickly) and without the program's focus: no
+        // keys to give back, and no asking the X server who has them.
+        QWindow* handle = window->windowHandle();
+        if (!window->isVisible() && (!handle || QGuiApplication::focusWindow() != handle))
+            return;
         // Noted before the window hides: the window manager may move the focus as it goes.
         const bool keysOurs = TheKeysAreOurs();
         window->hide();
         // A hidden window, unlike a closed one, keeps the activation it had.
-        if (QWindow* handle = window->windowHandle())
+        if (handle)
             GiveTheKeysBack(*handle, keysOurs);
     }
 }

@@ -206,7 +206,7 @@ bool TheKeysAreOurs()
         = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     const xcb_window_t focused = reply ? reply->focus : XCB_NONE;
     std::free(reply);
-    return isNoProgramsWindow(connection, focused) || ourWindow(focused);
+    return ourWindow(focused) || isNoProgramsWindow(connection, focused);   // ours asks the server no more
 }
 
 // The main window's request goes out as a message of its own only when the focused window is no

@@ -102,6 +102,19 @@ class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // The caption's whole size, kept for its text as the shown texts are: each new window of a
+    // sheet would lay its caption out again to fit it.
+    QSize sizeHint() const override
+    {
+        static QCache<QString, QSize> wholeSizes(64);
+        const QString key = font().key() + u'\n' + QString::number(logicalDpiY()) + u'\n' + text();
+        if (const QSize* known = wholeSizes.object(key))
+            return *known;
+        const QSize whole = QLabel::sizeHint();
+        wholeSizes.insert(key, new QSize(whole));
+        return whole;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -386,10 +399,7 @@ void frmChild::buildControls()
     lblTitle_ = std::make_unique<WindowLabel>(hintStyleLabel<CaptionLabel>(picture1));
     lblTitle_->widget()->move(0, pixels(this, kTitleTop));
 
-    auto* mmcBox = new QLineEdit(picture1);
-    mmcBox->setObjectName(QStringLiteral("txtMmc"));
-    mmcBox->hide();
-    txtMmc_ = std::make_unique<WindowText>(mmcBox);
+    txtMmc_ = std::make_unique<WindowText>();
     auto hiddenLabel = [picture1] {
         auto* label = new QLabel(picture1);
         label->hide();

@@ -336,16 +336,6 @@ void WindowLabel::setVisible(bool visible)
     label_->setVisible(visible);
 }
 
-QString WindowText::Text() const
-{
-    return edit_->text();
-}
-
-void WindowText::setText(const QString& text)
-{
-    edit_->setText(text);
-}
-
 ChildToolbar::ChildToolbar(QToolBar* bar, const std::function<void(int position, QAction& button)>& dress)
     : bar_(bar)
 {

@@ -15,7 +15,6 @@ class QAction;
 class QComboBox;
 class QFont;
 class QLabel;
-class QLineEdit;
 class QToolBar;
 
 // Entry texts measured ahead into the widths a box of the font keeps, so that a box listing them
@@ -94,16 +93,15 @@ private:
     QLabel* label_;
 };
 
-// A text box (txtMmc).
+// A text box that never shows (txtMmc): its text alone, without a line edit that would lay
+// the text out at every change.
 class WindowText {
 public:
-    explicit WindowText(QLineEdit* edit) : edit_(edit) {}
-
-    QString Text() const;
-    void setText(const QString& text);
+    QString Text() const { return text_; }
+    void setText(const QString& text) { text_ = text; }
 
 private:
-    QLineEdit* edit_;
+    QString text_;
 };
 
 // The twenty positions of the sheet toolbar; positions 2, 4, 8, 10, 13, 15, 17 and 19 are
