@@ -20,6 +20,7 @@
 #include "sheetwin/sheet_setup.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "sheetwin/spare_selectors.h"
 #include "sheetwin/toolbar_icons.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -232,6 +233,7 @@ SpareToolbar& spareToolbar()
 
 void prepareSpareToolbar()
 {
+    PrepareSpareSelectors(sheetFont());   // in passes of their own, after this one
     SpareToolbar& spare = spareToolbar();
     QWidget* main = Windows().mainWindow();
     if (!main || (spare.toolbar && spare.holder && spare.holder->parentWidget() == main))
@@ -389,12 +391,12 @@ void frmChild::buildControls()
     lblTenant_ = std::make_unique<WindowLabel>(new QLabel(picture1));
     lblTenant_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblTenant_->widget(), 0, 90, 1170, 285);   // right-aligned: a long caption takes the margin
-    cboTenant_ = std::make_unique<WindowCombo>(new QComboBox(picture1), this);
+    cboTenant_ = std::make_unique<WindowCombo>(TakeSelector(picture1), this);
     place(cboTenant_->widget(), 1305, 45, kTenantSelectorWidth, 360);
     lblGroup_ = std::make_unique<WindowLabel>(new QLabel(picture1));
     lblGroup_->widget()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblGroup_->widget(), 2205, 75, 2205, 300);
-    cboGroup_ = std::make_unique<WindowCombo>(new QComboBox(picture1), this);
+    cboGroup_ = std::make_unique<WindowCombo>(TakeSelector(picture1), this);
     place(cboGroup_->widget(), 4500, 45, 2895, 360);
     lblTitle_ = std::make_unique<WindowLabel>(hintStyleLabel<CaptionLabel>(picture1));
     lblTitle_->widget()->move(0, pixels(this, kTitleTop));

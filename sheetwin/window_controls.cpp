@@ -95,22 +95,27 @@ WindowCombo::WindowCombo(QComboBox* box, QObject* keyWatcher)
         if (chosen_)
             chosen_();
     });
+    if (box_->isEditable() && keyWatcher_)
+        box_->lineEdit()->installEventFilter(keyWatcher_);
 }
 
-// A box that may show takes its line edit, which builds its drop-down list too (a hidden box
-// does without both), and the size of its entries.
+// A box that may show takes its line edit unless it came with one, which builds its drop-down
+// list too (a hidden box does without both), and the size of its entries.
 void WindowCombo::makeEditable()
 {
-    if (box_->isEditable())
+    if (mayShow_)
         return;
-    {
-        const QSignalBlocker quiet(box_);
-        const QString text = editText_;
-        box_->setEditable(true);
-        box_->setEditText(text);
+    mayShow_ = true;
+    if (!box_->isEditable()) {
+        {
+            const QSignalBlocker quiet(box_);
+            const QString text = editText_;
+            box_->setEditable(true);
+            box_->setEditText(text);
+        }
+        if (keyWatcher_)
+            box_->lineEdit()->installEventFilter(keyWatcher_);
     }
-    if (keyWatcher_)
-        box_->lineEdit()->installEventFilter(keyWatcher_);
     refitLater();
 }
 
@@ -136,7 +141,7 @@ QSize WindowCombo::sizeOfEntries() const
 void WindowCombo::fitToEntries()
 {
     unfitted_ = false;
-    if (box_->isEditable())
+    if (mayShow_)
         box_->resize(sizeOfEntries());
 }
 
@@ -144,7 +149,7 @@ void WindowCombo::fitToEntries()
 // filled entry by entry is measured once, before the window draws it.
 void WindowCombo::refitLater()
 {
-    if (unfitted_ || !box_->isEditable())
+    if (unfitted_ || !mayShow_)
         return;
     unfitted_ = true;
     QMetaObject::invokeMethod(

@@ -26,11 +26,11 @@ QStringList MeasuredEntryTexts(const QFont& font);
 void DrawSelectorsAhead(const QFont& font, const QStringList& entries);
 
 // An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
-// the chosen handler; setting the text by code runs nothing. Its line edit (and completer) is
-// made only once the box may show: most sheets hide one selector or both, and the line edit
-// was the larger part of building them. Until then the box keeps the edit text itself. A box
-// that may show is as large as its entries need: fitted at once by fitToEntries, or after the
-// running routine when its entries change.
+// the chosen handler; setting the text by code runs nothing. A box not made editable ahead
+// makes its line edit (and completer) only once it may show: most sheets hide one selector or
+// both, and the line edit was the larger part of building them. Until then the box keeps the
+// edit text itself. A box that may show is as large as its entries need: fitted at once by
+// fitToEntries, or after the running routine when its entries change.
 class WindowCombo : public HostCombo {
 public:
     // keyWatcher sees the keys of the line edit once it is made.
@@ -75,6 +75,7 @@ private:
     std::function<void()> chosen_;
     bool sorted_ = false;
     bool unfitted_ = false;   // entries changed since the box was last fitted
+    bool mayShow_ = false;    // not hidden by the sheet: editable and fitted to its entries
 };
 
 // A label; Visible is the label's own flag, not whether its window shows.

@@ -2,21 +2,25 @@
 // week table of MMC 507 saves the day chosen in its selector, and the dialling entries of MMC
 // 512 keep the default entry chosen in theirs; a day typed into the selector is completed and
 // chosen. The date and time sheet and the entry list are photographed. The selectors of a new
-// sheet window are drawn once, at the width of their entries.
+// sheet window are drawn once, at the width of their entries, and look the same whether they
+// were made ahead or with the window.
 
 #include "journey.h"
 
 #include "../common/statement_trace.h"
 
+#include "app/derEdevud.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
 #include "shellstate/shell_globals.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -114,6 +118,59 @@ TEST_F(SelectorSheetsJourney, EachSelectorIsDrawnOnceAtTheWidthOfItsEntries)
         }
         EXPECT_GT(shown, 0);
         closeSheet(sheet);
+    }
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+// The sheet window as it shows, and each shown selector's drop-down list.
+std::vector<QImage> picturesOf(frmChild& sheet)
+{
+    std::vector<QImage> pictures{sheet.parentWidget()->grab().toImage()};
+    for (WindowCombo* selector : {&sheet.cboTenant(), &sheet.cboGroup()}) {
+        QComboBox* box = selector->widget();
+        if (!box->isVisible())
+            continue;
+        box->showPopup();
+        QWidget* list = box->view()->window();
+        EXPECT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        pictures.push_back(list->grab().toImage());
+        box->hidePopup();
+    }
+    return pictures;
+}
+
+QList<QComboBox*> spareSelectors(QWidget& mainWindow)
+{
+    auto* holder = mainWindow.findChild<QWidget*>(QStringLiteral("spareSelectorHolder"));
+    return holder ? holder->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly) : QList<QComboBox*>();
+}
+
+// A sheet window takes the selectors made ahead while the program waited; they look as the
+// ones a window makes itself when none waits, drop-down lists included.
+TEST_F(SelectorSheetsJourney, SelectorsMadeAheadLookAsOnesMadeWithTheWindow)
+{
+    derEdevud& window = startOnFixture();
+    dialogs::Script unexpected;
+    for (const int mmc : {105, 118, 507}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spareSelectors(window).size() == 2; }, 10000));
+        qDeleteAll(spareSelectors(window));
+        frmChild& own = openSheetByKeys(mmc);
+        lookAtIt();
+        const std::vector<QImage> made = picturesOf(own);
+        closeSheet(own);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spareSelectors(window).size() == 2; }, 10000));
+        const QList<QComboBox*> spares = spareSelectors(window);
+        frmChild& taking = openSheetByKeys(mmc);
+        EXPECT_TRUE(spares.contains(taking.cboTenant().widget()));
+        EXPECT_TRUE(spares.contains(taking.cboGroup().widget()));
+        lookAtIt();
+        const std::vector<QImage> taken = picturesOf(taking);
+        ASSERT_EQ(taken.size(), made.size());
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_TRUE(taken[i] == made[i]) << (i == 0 ? "the window" : "a drop-down list") << " differs";
+        closeSheet(taking);
     }
     EXPECT_TRUE(unexpected.prompts().empty());
 }
