@@ -14,6 +14,7 @@
 #include "sheetdef/sheet_reading.h"
 #include "sheetdef/station_rows.h"
 #include "sheetwin/edit_events.h"
+#include "sheetwin/edit_rules_common.h"
 #include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
 #include "sheetwin/sheet_commands.h"
@@ -810,7 +811,8 @@ int readAheadsRunning = 0;
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
 // up, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
-// of a list sheet's first screen, and the tenant selector drawn.
+// of a list sheet's first screen, the tenant selector drawn, and the key-press rules of the
+// tree's sheets, which a sheet's first cell asks for as it opens.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -821,7 +823,20 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     bool tenantSelectorDrawn = false;
+    bool ruleSheetsQueued = false;
+    std::vector<std::int16_t> ruleSheets;
 };
+
+// The MMCs of the tree's entries, each once, in the tree's order.
+std::vector<std::int16_t> sheetsOfTheTree()
+{
+    std::vector<std::int16_t> sheets;
+    for (const TMenuItem& item : gaMenuItems) {
+        if (std::find(sheets.begin(), sheets.end(), item.MmcNo) == sheets.end())
+            sheets.push_back(item.MmcNo);
+    }
+    return sheets;
+}
 
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
 // them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
@@ -917,6 +932,12 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.tenantSelectorDrawn) {
             DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
             left.tenantSelectorDrawn = true;
+        } else if (!left.ruleSheetsQueued) {
+            left.ruleSheets = sheetsOfTheTree();
+            left.ruleSheetsQueued = true;
+        } else if (!left.ruleSheets.empty()) {
+            EditRuleRow::Find(QStringLiteral("KeyPressEdit"), left.ruleSheets.front());
+            left.ruleSheets.erase(left.ruleSheets.begin());
         } else {
             --readAheadsRunning;
             return;
