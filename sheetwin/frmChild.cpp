@@ -810,7 +810,7 @@ int readAheadsRunning = 0;
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
-// up, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
+// up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
 // of a list sheet's first screen, the tenant selector drawn, and the key-press rules of the
 // tree's sheets, which a sheet's first cell asks for as it opens.
 struct ReadAhead {
@@ -871,18 +871,24 @@ bool KeyedByPort(const db::Recordset& records)
     return false;
 }
 
-// The numbers of a list sheet's entries on its first screen (speed dials, messages, groups and
-// the like), laid out in the sheet's font as its grid draws them.
+// The rows a maximised sheet shows on its first screen, on a tall screen.
+constexpr int kFirstScreenRows = 64;
+
+// The texts of a sheet's first screen laid out in the sheet's font as its grid draws them.
+void layOutFirstScreen(const QStringList& texts)
+{
+    if (const QWidget* main = Windows().mainWindow())
+        grid::LayOutCellTexts(texts.mid(0, kFirstScreenRows), sheetFont(), main->logicalDpiY());
+}
+
+// The numbers of a list sheet's entries on its first screen: ports, speed dials, messages,
+// groups and the like.
 void layOutEntryNumbers()
 {
-    constexpr int kFirstScreenEntries = 32;
-    const QWidget* main = Windows().mainWindow();
-    if (!main)
-        return;
     QStringList numbers;
-    for (int entry = 0; entry <= kFirstScreenEntries; ++entry)
+    for (int entry = 0; entry <= kFirstScreenRows; ++entry)
         numbers << QString::number(entry);
-    grid::LayOutCellTexts(numbers, sheetFont(), main->logicalDpiY());
+    layOutFirstScreen(numbers);
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
@@ -920,6 +926,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             MeasureEntryTexts(SelectorFont(), numbers);
             DrawSelectorsAhead(SelectorFont(), numbers);
             GetPortOfStationNumber(OpeningStation(numbers), 0);
+            layOutFirstScreen(numbers);   // a station sheet's rows
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
         } else if (!left.featureStationsLookedUp) {
