@@ -29,7 +29,8 @@
 //                           table window of the same cells, made in this process (bare_table.h);
 //   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
 //                           tree opened once and then twice more: counters first/<mmc> and
-//                           later/<mmc> (and their CPU) for each.
+//                           later/<mmc> (and their CPU) for each; CORV_BENCH_SHEETS="217 308 ..."
+//                           opens only those MMCs' sheets, in the tree's order.
 // Each reports cpu_ms, the program's CPU time over the timed span alone, and min / median / max
 // over the repetitions. Goals: every sheet window within 1.5 x its bare table window and under
 // 40 ms, the first open of each sheet within 1.1 x its later ones, the program's start within
@@ -55,6 +56,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -595,6 +597,16 @@ std::vector<std::pair<std::size_t, std::string>> sheetEntries()
 
 constexpr int kLaterRounds = 2;
 
+// Whether CORV_BENCH_SHEETS, when set, names the sheet's MMC.
+bool chosenForFirstAndLater(std::int16_t mmc)
+{
+    if (!qEnvironmentVariableIsSet("CORV_BENCH_SHEETS"))
+        return true;
+    static const QStringList chosen =
+        qEnvironmentVariable("CORV_BENCH_SHEETS").split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    return chosen.contains(QString::number(mmc));
+}
+
 // File / Open (untimed here), its read-ahead left to end, then every sheet opened once and then
 // twice more; counters first/<sheet>, later/<sheet> (the later rounds' mean) and their CPU. The
 // IP station sheets, which need lines of their own, and sheets that tell a message are left out.
@@ -605,7 +617,10 @@ void FirstAndLaterOpens(benchmark::State& state)
         user.answer(dialogs::OK);
     std::vector<std::pair<std::size_t, std::string>> entries = sheetEntries();
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const auto& e) { return isIpStationSheet(gaMenuItems[e.first].MmcNo); }),
+                                 [](const auto& e) {
+                                     const std::int16_t mmc = gaMenuItems[e.first].MmcNo;
+                                     return isIpStationSheet(mmc) || !chosenForFirstAndLater(mmc);
+                                 }),
                   entries.end());
     OpenConfiguration& opened = shownConfiguration();
     for (auto _ : state) {

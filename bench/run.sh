@@ -18,7 +18,8 @@
 #                                      benchmarks to run, default all), MIN_TIME=seconds each
 #                                      repetition measures at least (default 0.05: a first
 #                                      open's files are made afresh outside the measured time,
-#                                      which a longer minimum multiplies)
+#                                      which a longer minimum multiplies), CORV_BENCH_SHEETS="mmc ..."
+#                                      (the first and later opens of those sheets only)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

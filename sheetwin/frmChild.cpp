@@ -14,6 +14,7 @@
 #include "sheetdef/sheet_reading.h"
 #include "sheetdef/station_rows.h"
 #include "sheetwin/edit_events.h"
+#include "sheetwin/edit_rules_common.h"
 #include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
 #include "sheetwin/sheet_commands.h"
@@ -821,8 +822,9 @@ int readAheadsRunning = 0;
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
-// up, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
-// of a list sheet's first screen, and the tenant selector drawn.
+// up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
+// of a list sheet's first screen, the tenant selector drawn, and the key-press rules of the
+// tree's sheets, which a sheet's first cell asks for as it opens.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -833,7 +835,20 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     bool tenantSelectorDrawn = false;
+    bool ruleSheetsQueued = false;
+    std::vector<std::int16_t> ruleSheets;
 };
+
+// The MMCs of the tree's entries, each once, in the tree's order.
+std::vector<std::int16_t> sheetsOfTheTree()
+{
+    std::vector<std::int16_t> sheets;
+    for (const TMenuItem& item : gaMenuItems) {
+        if (std::find(sheets.begin(), sheets.end(), item.MmcNo) == sheets.end())
+            sheets.push_back(item.MmcNo);
+    }
+    return sheets;
+}
 
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
 // them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
@@ -868,18 +883,24 @@ bool KeyedByPort(const db::Recordset& records)
     return false;
 }
 
-// The numbers of a list sheet's entries on its first screen (speed dials, messages, groups and
-// the like), laid out in the sheet's font as its grid draws them.
+// The rows a maximised sheet shows on its first screen, on a tall screen.
+constexpr int kFirstScreenRows = 64;
+
+// The texts of a sheet's first screen laid out in the sheet's font as its grid draws them.
+void layOutFirstScreen(const QStringList& texts)
+{
+    if (const QWidget* main = Windows().mainWindow())
+        grid::LayOutCellTexts(texts.mid(0, kFirstScreenRows), sheetFont(), main->logicalDpiY());
+}
+
+// The numbers of a list sheet's entries on its first screen: ports, speed dials, messages,
+// groups and the like.
 void layOutEntryNumbers()
 {
-    constexpr int kFirstScreenEntries = 32;
-    const QWidget* main = Windows().mainWindow();
-    if (!main)
-        return;
     QStringList numbers;
-    for (int entry = 0; entry <= kFirstScreenEntries; ++entry)
+    for (int entry = 0; entry <= kFirstScreenRows; ++entry)
         numbers << QString::number(entry);
-    grid::LayOutCellTexts(numbers, sheetFont(), main->logicalDpiY());
+    layOutFirstScreen(numbers);
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
@@ -917,6 +938,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             MeasureEntryTexts(SelectorFont(), numbers);
             DrawSelectorsAhead(SelectorFont(), numbers);
             GetPortOfStationNumber(OpeningStation(numbers), 0);
+            layOutFirstScreen(numbers);   // a station sheet's rows
         } else if (!left.lookups.isEmpty()) {
             current->openRecordset(left.lookups.takeFirst());
         } else if (!left.featureStationsLookedUp) {
@@ -929,6 +951,12 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.tenantSelectorDrawn) {
             DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
             left.tenantSelectorDrawn = true;
+        } else if (!left.ruleSheetsQueued) {
+            left.ruleSheets = sheetsOfTheTree();
+            left.ruleSheetsQueued = true;
+        } else if (!left.ruleSheets.empty()) {
+            EditRuleRow::Find(QStringLiteral("KeyPressEdit"), left.ruleSheets.front());
+            left.ruleSheets.erase(left.ruleSheets.begin());
         } else {
             --readAheadsRunning;
             return;
