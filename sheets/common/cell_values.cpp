@@ -63,6 +63,13 @@ QString StationOfPort(const db::Value& port, std::int16_t tenant)
 
 PortStations::PortStations(std::int16_t tenant) : tenant_(tenant)
 {
+}
+
+const std::map<std::int16_t, QString>& PortStations::plan() const
+{
+    if (stations_)
+        return *stations_;
+    std::map<std::int16_t, QString> stations;
     gsSql = QStringLiteral("SELECT * FROM 724");
     const auto plan = gdbWork->openRecordset(gsSql);
     for (; !plan->eof(); plan->moveNext()) {
@@ -70,11 +77,12 @@ PortStations::PortStations(std::int16_t tenant) : tenant_(tenant)
         if (port.isNull())
             continue;
         // The third tenant's number is the first tenant's, or else the second's.
-        QString station = TrimmedText(plan->field(tenant == 2 ? 2 : tenant + 2));
-        if (tenant == 2 && station.isEmpty())
+        QString station = TrimmedText(plan->field(tenant_ == 2 ? 2 : tenant_ + 2));
+        if (tenant_ == 2 && station.isEmpty())
             station = TrimmedText(plan->field(3));
-        stations_.emplace(vb::CInt(port.toDouble()), station);
+        stations.emplace(vb::CInt(port.toDouble()), station);
     }
+    return stations_.emplace(std::move(stations));
 }
 
 QString PortStations::Of(const db::Value& port) const
@@ -84,8 +92,8 @@ QString PortStations::Of(const db::Value& port) const
     const std::int16_t number = vb::CInt(port.toDouble());
     if (number == kSpecialDestinationPort)
         return StationOfPort(port, tenant_);
-    const auto found = stations_.find(number);
-    return found == stations_.end() ? QString() : found->second;
+    const auto found = plan().find(number);
+    return found == plan().end() ? QString() : found->second;
 }
 
 std::int16_t PortOfStation(const QString& station, std::int16_t tenant)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace grid {
 class GridModel;
@@ -38,15 +39,18 @@ QString SavedDefaultText(int id);
 // The tenant's station number of a stored port; the empty text for an empty port or a port
 // without a station number.
 QString StationOfPort(const db::Value& port, std::int16_t tenant);
-// StationOfPort for the many ports of one fill: the dial number plan is read once.
+// StationOfPort for the many ports of one fill: the dial number plan is read once, when the
+// first port asks for it (many sheets open without a station destination).
 class PortStations {
 public:
     explicit PortStations(std::int16_t tenant);
     QString Of(const db::Value& port) const;
 
 private:
+    const std::map<std::int16_t, QString>& plan() const;
+
     std::int16_t tenant_;
-    std::map<std::int16_t, QString> stations_;
+    mutable std::optional<std::map<std::int16_t, QString>> stations_;
 };
 
 // The port that carries the station number for the tenant; kEmptyPort for an empty text or a
