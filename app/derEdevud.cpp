@@ -90,6 +90,7 @@ QPointer<derEdevud>& mainWindowSlot()
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kPrepareAfterPaintMs = 250;
+constexpr int kSpareFrameAfterMs = 200;   // the sheet window that took the last one has drawn
 constexpr int kToolIconPixels = 24;
 constexpr int kPanelMinTwips = 1800;
 constexpr int kPanelMaxTwips = 4800;
@@ -449,9 +450,10 @@ void derEdevud::paintEvent(QPaintEvent* event)
     if (painted_)
         return;
     painted_ = true;
-    QTimer::singleShot(timing::scaled(kPrepareAfterPaintMs), this, [] {
+    QTimer::singleShot(timing::scaled(kPrepareAfterPaintMs), this, [this] {
         PrepareProgressWindow();
         PrepareSheetWindows();
+        prepareSpareFrame();
     });
 }
 
@@ -499,7 +501,7 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet, const ChildWindowShape&
     // of its many geometry updates while it is made, shown and maximised.
     const QString title = sheet->windowTitle();
     sheet->setWindowTitle(QString());
-    QMdiSubWindow* child = mdiArea->addSubWindow(sheet);
+    QMdiSubWindow* child = mdiArea->addSubWindow(frameFor(sheet));
     child->setAttribute(Qt::WA_DeleteOnClose);
     // Ctrl+F4 is the main window's: the frame's Close keeps the platform's other keys.
     const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
@@ -533,6 +535,32 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet, const ChildWindowShape&
         activateNewChild();
     sheet->setWindowTitle(title);
     return child;
+}
+
+// The sheet in the frame made ahead, as the area would put it in a new one; the next frame is
+// made once the window has drawn.
+QMdiSubWindow* derEdevud::frameFor(QWidget* sheet)
+{
+    prepareSpareFrame();   // none made yet: made now, in the main window as well
+    QMdiSubWindow* frame = spareFrame_;
+    spareFrame_ = nullptr;
+    frame->setWidget(sheet);
+    QTimer::singleShot(timing::scaled(kSpareFrameAfterMs), this, &derEdevud::prepareSpareFrame);
+    return frame;
+}
+
+// A sheet window's frame made while the technician reads the screen: its title bar and window
+// menu would otherwise be made as the sheet window opens. It waits hidden inside the main window,
+// not as a window of its own.
+void derEdevud::prepareSpareFrame()
+{
+    if (spareFrame_)
+        return;
+    if (!spareFrameHolder_) {
+        spareFrameHolder_ = new QWidget(this);
+        spareFrameHolder_->hide();
+    }
+    spareFrame_ = new QMdiSubWindow(spareFrameHolder_);
 }
 
 // A child window added while the frame is disabled (a progress window over it) cannot become

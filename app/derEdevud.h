@@ -86,6 +86,8 @@ private:
     void translateCaptions();
     void followCommandLine();
     void activateNewChild();
+    QMdiSubWindow* frameFor(QWidget* sheet);
+    void prepareSpareFrame();
     void arrangeChildWindows(int index);
     void cascadeChildWindows(const QList<QMdiSubWindow*>& children);
     void tileChildWindows(QList<QMdiSubWindow*> children, bool stacked);
@@ -99,6 +101,8 @@ private:
     int splitterStartX_ = 0;   // twips, at the splitter's MouseDown
     std::vector<QAction*> windowListActions_;
     QPointer<QMdiSubWindow> childToActivate_;
+    QWidget* spareFrameHolder_ = nullptr;   // hidden: the frame made ahead waits in it
+    QPointer<QMdiSubWindow> spareFrame_;
     bool painted_ = false;
 };
 
