@@ -276,6 +276,33 @@ TEST(SheetSelectors, ASelectorFitsEntriesThatChangeAfterItsWindowShows)
     EXPECT_EQ(shown.widget()->size(), sizeOfEntries({"7"}));
 }
 
+// A selector made editable ahead, as a sheet window takes it, that its sheet hides: not measured
+// while hidden, fitted to its entries once shown; the window sees its keys.
+TEST(SheetSelectors, ASelectorMadeEditableAheadFitsItsEntriesOnceItMayShow)
+{
+    QWidget window;
+    KeyCount watcher;
+    auto* made = new QComboBox(&window);
+    made->resize(100, 24);
+    made->setEditable(true);
+    WindowCombo late(made, &watcher);
+    late.setVisible(false);
+    late.editableUnlessHidden();
+    late.AddItem("Monday");
+    late.AddItem("Wednesday");
+    late.fitToEntries();
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(made->size(), QSize(100, 24));
+
+    late.setVisible(true);
+    QApplication::processEvents();
+    EXPECT_EQ(made->size(), sizeOfEntries({"Monday", "Wednesday"}));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+    QApplication::sendEvent(made->lineEdit(), &key);
+    EXPECT_EQ(watcher.keys, 1);
+}
+
 TEST(SheetSelectors, ASelectorNoSheetHidShowsEditableWithItsWindow)
 {
     QWidget window;
