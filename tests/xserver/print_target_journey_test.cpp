@@ -203,23 +203,38 @@ protected:
         return true;
     }
 
-    // The name typed and Return until the dialog takes it: the first Return only closes the list
-    // of names that the dialog offers when one is up.
+    // The name typed and Return until the dialog takes it. The first Return may only close the
+    // list of names that the dialog offers, or take the dialog into a folder that it selected as
+    // the name was typed (the ".." of "../name", a selection the dialog keeps when the keys come
+    // faster than it follows them): the name is then typed over, as it reads from that folder.
     void typeName(QFileDialog& files, QLineEdit& name, const QString& typed)
     {
-        typeText(typed);
-        if (!waitUntil([&] { return name.text() == typed; })) {
-            dialogAnswer_ = "the name typed read '" + name.text().toStdString() + "'";
-            return;
-        }
-        KeyWatch returns;
         const QString folder = files.directory().absolutePath();
+        const QString target = QDir::cleanPath(QDir(folder).absoluteFilePath(typed));
+        QString accepted = QStringLiteral("nothing");
+        const QMetaObject::Connection acceptance =
+            QObject::connect(&files, &QFileDialog::fileSelected, &files, [&accepted](const QString& file) { accepted = file; });
+        KeyWatch returns;
+        std::string returnsTyped;
         for (int sent = 1; sent <= 3 && files.isVisible(); ++sent) {
+            const QString here = files.directory().absolutePath();
+            const QString fromHere = here == folder ? typed : QDir(here).relativeFilePath(target);
+            if (name.text() != fromHere) {
+                if (!name.text().isEmpty())
+                    key('a', {xkey::kControl});   // all of it selected, to be typed over
+                typeText(fromHere);
+                if (!waitUntil([&] { return name.text() == fromHere; })) {
+                    returnsTyped += " [the name typed read '" + name.text().toStdString() + "']";
+                    break;
+                }
+            }
+            returnsTyped += " [Return on '" + name.text().toStdString() + "' in " + here.toStdString() + "]";
             key(xkey::kReturn);
             waitUntil([&] { return returns.seen >= sent; });
         }
-        dialogAnswer_ = "typed into " + folder.toStdString() + ", the dialog gave "
-                        + files.selectedFiles().join(u',').toStdString();
+        QObject::disconnect(acceptance);
+        dialogAnswer_ = "typed into " + folder.toStdString() + ":" + returnsTyped + "; the dialog took "
+                        + accepted.toStdString();
     }
 
     // The file dialog when it is the active window with the name's box focused.
