@@ -38,6 +38,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +119,7 @@ protected:
     void then(Step next, std::function<void()> step)
     {
         step_ = next;
+        movedAt_ = std::chrono::steady_clock::now();
         QTimer::singleShot(0, qApp, std::move(step));
     }
 
@@ -134,10 +136,37 @@ protected:
         steps.setInterval(1);
         QObject::connect(&steps, &QTimer::timeout, poll);
         steps.start();
+        // Inside a modal window's loop the journey's own waits cannot end: a journey that goes no
+        // step further for this long fails, saying what it saw, and the modal windows close.
+        bool stoodStill = false;
+        QTimer standStill;
+        standStill.setInterval(1000);
+        QObject::connect(&standStill, &QTimer::timeout, [&] {
+            if (std::chrono::steady_clock::now() - movedAt_ < kStandStill)
+                return;
+            standStill.stop();
+            stoodStill = true;
+            this->failStandingStill("it stood still for " + std::to_string(kStandStill.count()) + " s: " + whatWasSeen());
+        });
+        movedAt_ = std::chrono::steady_clock::now();
+        standStill.start();
         clickAt(&fileMenu, fileMenu.actionGeometry(main.mnuFile[index]).center());
-        const bool ended = waitUntil(done);
+        const bool ended = waitUntil([&] { return stoodStill || done(); }) && !stoodStill;
         steps.stop();
-        return ended ? std::string() : "it did not end at step " + std::to_string(int(step_)) + ": " + whereTheKeysGo();
+        standStill.stop();
+        return ended ? std::string() : "it did not end: " + whatWasSeen() + "; " + whereTheKeysGo() + "; " + this->modalState();
+    }
+
+    // The step, the boxes answered and what the dialog gave, for a failure's message.
+    std::string whatWasSeen() const
+    {
+        std::string seen = "at step " + std::to_string(int(step_)) + ", boxes answered:";
+        for (const Box& box : boxes_)
+            seen += std::string(box.question ? " question '" : " message '") + box.title.toStdString() + "' saying '"
+                    + box.text.toStdString() + "';";
+        if (boxes_.empty())
+            seen += " none;";
+        return seen + " " + (dialogAnswer_.empty() ? std::string("no name typed") : dialogAnswer_);
     }
 
     // Every box is answered by a key once it is the active window: a question (the file dialog's
@@ -146,12 +175,17 @@ protected:
     bool answerBox(const std::function<std::uint32_t(const QMessageBox&)>& answer = {})
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!active(box))
+        if (!active(box)) {
+            // The box lost the keys after its answer was typed: the answer may have gone to
+            // another window, or to one the box blocks, where the program drops it unseen.
+            answerMayBeLost_ = answerMayBeLost_ || (box && answerTyped_);
             return box != nullptr;
+        }
         if (box->property("answered").toBool()) {
-            // An answer that reached another window (the box did not take the keys yet) is
-            // typed again.
-            if (!answerKeys_ || answerKeys_->seen == 0 || answerKeys_->window == box->windowHandle())
+            // An answer that reached another window, or none while the box had lost the keys,
+            // is typed again once the box has them.
+            const bool lost = answerKeys_->seen == 0 ? answerMayBeLost_ : answerKeys_->window != box->windowHandle();
+            if (!answerTyped_ || !lost)
                 return true;
         } else {
             boxes_.push_back({box->text(), box->windowTitle(), box->icon(), box->button(QMessageBox::Yes) != nullptr});
@@ -159,25 +193,48 @@ protected:
         box->setProperty("answered", true);
         const std::uint32_t keysym = !boxes_.back().question ? xkey::kReturn : answer ? answer(*box) : 'y';
         answerKeys_ = std::make_unique<KeyWatch>(keysym == xkey::kReturn ? int(Qt::Key_Return) : QChar(char16_t(keysym)).toUpper().unicode());
-        QTimer::singleShot(0, qApp, [this, keysym] { key(keysym); });
+        answerTyped_ = false;
+        answerMayBeLost_ = false;
+        movedAt_ = std::chrono::steady_clock::now();
+        QTimer::singleShot(0, qApp, [this, keysym] {
+            key(keysym);
+            answerTyped_ = true;
+        });
         return true;
     }
 
-    // The name typed and Return until the dialog takes it: the first Return only closes the list
-    // of names that the dialog offers when one is up.
+    // The name typed and Return until the dialog takes it. The first Return may only close the
+    // list of names that the dialog offers, or take the dialog into a folder that it selected as
+    // the name was typed (the ".." of "../name", a selection the dialog keeps when the keys come
+    // faster than it follows them): the name is then typed over, as it reads from that folder.
     void typeName(QFileDialog& files, QLineEdit& name, const QString& typed)
     {
-        typeText(typed);
-        if (!waitUntil([&] { return name.text() == typed; }))
-            return;
-        KeyWatch returns;
         const QString folder = files.directory().absolutePath();
+        const QString target = QDir::cleanPath(QDir(folder).absoluteFilePath(typed));
+        QString accepted = QStringLiteral("nothing");
+        const QMetaObject::Connection acceptance =
+            QObject::connect(&files, &QFileDialog::fileSelected, &files, [&accepted](const QString& file) { accepted = file; });
+        KeyWatch returns;
+        std::string returnsTyped;
         for (int sent = 1; sent <= 3 && files.isVisible(); ++sent) {
+            const QString here = files.directory().absolutePath();
+            const QString fromHere = here == folder ? typed : QDir(here).relativeFilePath(target);
+            if (name.text() != fromHere) {
+                if (!name.text().isEmpty())
+                    key('a', {xkey::kControl});   // all of it selected, to be typed over
+                typeText(fromHere);
+                if (!waitUntil([&] { return name.text() == fromHere; })) {
+                    returnsTyped += " [the name typed read '" + name.text().toStdString() + "']";
+                    break;
+                }
+            }
+            returnsTyped += " [Return on '" + name.text().toStdString() + "' in " + here.toStdString() + "]";
             key(xkey::kReturn);
             waitUntil([&] { return returns.seen >= sent; });
         }
-        dialogAnswer_ = "typed into " + folder.toStdString() + ", the dialog gave "
-                        + files.selectedFiles().join(u',').toStdString();
+        QObject::disconnect(acceptance);
+        dialogAnswer_ = "typed into " + folder.toStdString() + ":" + returnsTyped + "; the dialog took "
+                        + accepted.toStdString();
     }
 
     // The file dialog when it is the active window with the name's box focused.
@@ -203,10 +260,15 @@ protected:
         EXPECT_EQ(refusal.icon, QMessageBox::Warning);
     }
 
+    static constexpr std::chrono::seconds kStandStill{90};   // beyond a step's own wait, before ctest's limit
+
     Step step_{};
+    std::chrono::steady_clock::time_point movedAt_;   // the last step or answer
     std::string dialogAnswer_;   // for a failure's message
     std::vector<Box> boxes_;
     std::unique_ptr<KeyWatch> answerKeys_;
+    bool answerTyped_ = false;
+    bool answerMayBeLost_ = false;
 };
 
 enum class PrintStep { Tick, Ticking, ChoosePath, TypeName, Refused, Closing };

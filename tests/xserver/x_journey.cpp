@@ -221,22 +221,28 @@ void XJourneyTest::SetUp()
         GTEST_SKIP() << "not run through the X server: the display lacks XTEST or DAMAGE";
     stuckLimit_ = std::make_unique<QTimer>();
     stuckLimit_->setSingleShot(true);
-    QObject::connect(stuckLimit_.get(), &QTimer::timeout, [this] { failIfStuck(); });
+    QObject::connect(stuckLimit_.get(), &QTimer::timeout, [this] {
+        failStandingStill("the journey stood still for " + std::to_string(kStuckLimitMs / 1000) + " s");
+    });
     stuckLimit_->start(kStuckLimitMs);
 }
 
-void XJourneyTest::failIfStuck()
+std::string XJourneyTest::modalState() const
 {
-    std::string modalState = "no modal window";
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        // Which of "active on the screen"'s three conditions held, for a journey that waits on it.
-        modalState = std::string("modal ") + modal->metaObject()->className() + ": active for Qt "
-                     + (JourneyTest::isActiveOnScreen(*modal) ? "yes" : "no") + ", drawn since shown "
-                     + (drawnSinceShown(*modal) ? "yes" : "no") + ", X focus "
-                     + (focusedOnScreen(*modal) ? "yes" : "no");
-    }
-    ADD_FAILURE() << "the journey stood still for " << kStuckLimitMs / 1000 << " s: " << whereTheKeysGo() << "; "
-                  << modalState;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return "no modal window";
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    // Which of "active on the screen"'s three conditions held, for a journey that waits on it.
+    return std::string("modal ") + modal->metaObject()->className() + " '" + modal->windowTitle().toStdString() + "'"
+           + (box ? " saying '" + box->text().toStdString() + "'" : std::string()) + ": active for Qt "
+           + (modal->isVisible() && modal->isActiveWindow() ? "yes" : "no") + ", drawn since shown "
+           + (drawnSinceShown(*modal) ? "yes" : "no") + ", X focus " + (focusedOnScreen(*modal) ? "yes" : "no");
+}
+
+void XJourneyTest::failStandingStill(const std::string& seen)
+{
+    ADD_FAILURE() << seen << "; " << whereTheKeysGo() << "; " << modalState();
     screenshotOfScreen(QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name())
                        + QStringLiteral("_stuck"));
     while (QWidget* modal = QApplication::activeModalWidget()) {

@@ -117,13 +117,17 @@ protected:
     // The whole screen to CORV_SCREENSHOT_DIR, when it is set.
     static void screenshotOfScreen(const QString& name);
 
+    // The journey stands still inside a modal window's own loop, where its waits cannot end: it
+    // fails, saying what it saw, where the keys go and which modal window is up, and the modal
+    // windows are closed so that the journey's code runs on to its end.
+    void failStandingStill(const std::string& seen);
+    // The modal window up (its class, title, a box's text) and which of "active on the screen"'s
+    // conditions hold for it, for a failure's message.
+    std::string modalState() const;
+
     std::unique_ptr<XRecorder> x_;
 
 private:
-    // A journey still running at this limit is stuck inside a modal window's own loop, where
-    // the waits of the journey cannot end: it fails, saying where the keys go, and the modal
-    // windows are closed so that the journey's code runs on to its end.
-    void failIfStuck();
     std::unique_ptr<QTimer> stuckLimit_;
 
     bool drawnSinceLastKey(const QWidget& widget) const;
