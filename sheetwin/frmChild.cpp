@@ -48,6 +48,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -822,9 +824,10 @@ int readAheadsRunning = 0;
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
-// up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations the feature sheets' selectors open at, the entry numbers
-// of a list sheet's first screen, the tenant selector drawn, and the key-press rules of the
-// tree's sheets, which a sheet's first cell asks for as it opens.
+// up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations
+// the feature sheets' selectors open at, the entry numbers of a list sheet's first screen, the
+// tenant selector drawn, and the key-press rules of the tree's sheets, which a sheet's first cell
+// asks for as it opens.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -835,8 +838,7 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     bool tenantSelectorDrawn = false;
-    bool ruleSheetsQueued = false;
-    std::vector<std::int16_t> ruleSheets;
+    std::optional<std::vector<std::int16_t>> ruleSheets;   // listed once the pieces before are done
 };
 
 // The MMCs of the tree's entries, each once, in the tree's order.
@@ -951,12 +953,11 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.tenantSelectorDrawn) {
             DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
             left.tenantSelectorDrawn = true;
-        } else if (!left.ruleSheetsQueued) {
+        } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
-            left.ruleSheetsQueued = true;
-        } else if (!left.ruleSheets.empty()) {
-            EditRuleRow::Find(QStringLiteral("KeyPressEdit"), left.ruleSheets.front());
-            left.ruleSheets.erase(left.ruleSheets.begin());
+        } else if (!left.ruleSheets->empty()) {
+            EditRuleRow::Find(QStringLiteral("KeyPressEdit"), left.ruleSheets->front());
+            left.ruleSheets->erase(left.ruleSheets->begin());
         } else {
             --readAheadsRunning;
             return;
