@@ -99,6 +99,9 @@ constexpr const char* kDefinitionTables[] = {
     "db_info", "version_info", "conv_db",
 };
 constexpr std::int16_t kAnyText = 2010;
+constexpr std::int16_t kTextUserMode = 9542;
+constexpr std::int16_t kTextOK = 9543;
+constexpr std::int16_t kTextCancel = 9544;
 
 // No text of the definitions can say they are lost: the box is held here, in each language
 // the program offers (%1: the file).
@@ -233,13 +236,13 @@ void frmStart::buildWindow()
     QPalette grey = picture2->palette();
     grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     picture2->setPalette(grey);
-    auto* label3 = new QLabel(QStringLiteral("User Mode"), picture2);
+    lblUserMode = new QLabel(QStringLiteral("User Mode"), picture2);
     cboUser = new QComboBox(picture2);
     cboUser->addItems({QStringLiteral("SUPER"), QStringLiteral("ADMIN")});
     cmdButtons[0] = new QPushButton(QStringLiteral("OK"), picture2);
     cmdButtons[1] = new QPushButton(QStringLiteral("Cancel"), picture2);
     auto* row = new QHBoxLayout(picture2);
-    row->addWidget(label3);
+    row->addWidget(lblUserMode);
     row->addWidget(cboUser, 1);
     row->addSpacing(24);
     row->addWidget(cmdButtons[0]);
@@ -267,6 +270,7 @@ bool frmStart::load()
     ui_language::apply(gnLanguage);
     if (!openDefinitions())
         return false;
+    showCaptionsInLanguage();
     try {
         // Written only when it changed: a write is synced to the disk before the window shows.
         QSettings perUser(QSettings::UserScope, QStringLiteral("VIZIZAVUZ"));
@@ -290,6 +294,14 @@ bool frmStart::load()
     gsSystemName = QStringLiteral("Corvanta 100");
     Label2->setText(gsSystemName);
     return true;
+}
+
+// Built before the language is known, the captions are in English until the definitions open.
+void frmStart::showCaptionsInLanguage()
+{
+    lblUserMode->setText(LoadTitleString(kTextUserMode));
+    cmdButtons[0]->setText(LoadTitleString(kTextOK));
+    cmdButtons[1]->setText(LoadTitleString(kTextCancel));
 }
 
 void frmStart::showEvent(QShowEvent* event)

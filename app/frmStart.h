@@ -20,6 +20,7 @@ public:
     // The Load steps; false (after telling the user) when a database cannot be opened.
     bool load();
 
+    QLabel* lblUserMode = nullptr;
     QComboBox* cboUser = nullptr;
     std::array<QPushButton*, 2> cmdButtons{};   // 0 OK, 1 Cancel
     QLabel* Label1 = nullptr;                   // version
@@ -34,6 +35,7 @@ protected:
 
 private:
     void buildWindow();
+    void showCaptionsInLanguage();
     void acceptUserMode();
 
     bool painted_ = false;

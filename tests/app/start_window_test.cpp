@@ -104,6 +104,45 @@ TEST_F(StartWindowTest, DatabasesAndLanguageAreTaken)
     EXPECT_EQ(StartWindow()->Label2->text(), "Corvanta 100");
 }
 
+// The window is built before the language is read: its captions must still follow it, each
+// shown in full.
+struct StartCaptions {
+    std::uint8_t language;
+    const char* userMode;
+    const char* ok;
+    const char* cancel;
+};
+
+TEST_F(StartWindowTest, CaptionsShowInTheLanguageChosen)
+{
+    const StartCaptions cases[] = {
+        {0, "User Mode", "OK", "Cancel"},
+        {1, "사용자 모드", "확인", "취소"},
+        {7, "Modalità utente", "OK", "Annulla"},
+        {8, "Modo de usuario", "Aceptar", "Cancelar"},
+        {10, "Режим пользователя", "ОК", "Отмена"},
+    };
+    for (const StartCaptions& c : cases) {
+        SCOPED_TRACE("language " + std::to_string(c.language));
+        writeSettings(QStringLiteral("[FORMDEF]\nAPPRUN=1\nUSE_LANG=%1\n").arg(c.language));
+        ASSERT_TRUE(Main());
+        frmStart& window = *StartWindow();
+        window.tmrWait.setEnabled(false);
+        const std::pair<QWidget*, QString> captions[] = {
+            {window.lblUserMode, window.lblUserMode->text()},
+            {window.cmdButtons[0], window.cmdButtons[0]->text()},
+            {window.cmdButtons[1], window.cmdButtons[1]->text()},
+        };
+        EXPECT_EQ(captions[0].second, QString::fromUtf8(c.userMode));
+        EXPECT_EQ(captions[1].second, QString::fromUtf8(c.ok));
+        EXPECT_EQ(captions[2].second, QString::fromUtf8(c.cancel));
+        for (const auto& [widget, text] : captions)
+            EXPECT_LE(widget->fontMetrics().horizontalAdvance(text), widget->width()) << text.toStdString();
+        delete StartWindow();
+        ResetProgramState();
+    }
+}
+
 // The build seals the definitions, so that a start spares their page walk; nothing of a start
 // may write them, or every later start would walk them again.
 TEST_F(StartWindowTest, TheDefinitionsAreSealedAsBuiltAndAStartLeavesThemSo)
