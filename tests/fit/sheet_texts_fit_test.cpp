@@ -228,6 +228,8 @@ protected:
     // Lays the sheet out and fills it as the tree opens it; every text it shows, with its room.
     std::vector<Shown> openAndCollect(int mmc)
     {
+        // A sheet opens in a window of its own: what the sheet before merged stays apart here.
+        grid().setMergeCells(grid::flexMergeNever);
         DrawSheet(std::int16_t(mmc), 0, 0);
         std::vector<Shown> shown;
         addFixedCells(grid(), shown);
