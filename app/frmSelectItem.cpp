@@ -137,7 +137,7 @@ void frmSelectItem::layOutGrid()
     g.setColAlignment(kTickCol, grid::flexAlignCenterCenter);
     g.setRowHeight(0, 400);
     g.setTextMatrix(0, kKeyCol, QStringLiteral("KMMC"));
-    g.setTextMatrix(0, kTextCol, QStringLiteral("MMC ") + text(8338));
+    g.setTextMatrix(0, kTextCol, text(8338));
     g.setTextMatrix(0, kTickCol, text(437));
     for (int col : {kTextCol, kTickCol}) {
         g.Select(0, col);

@@ -192,7 +192,7 @@ void frmPrintFile::layOutGrid()
         grdMMC->setColWidth(col, kColWidths[col]);
     grdMMC->setColAlignment(kTextCol, grid::flexAlignLeftCenter);
     grdMMC->setColAlignment(kTickCol, grid::flexAlignCenterCenter);
-    grdMMC->setTextMatrix(0, kTextCol, QStringLiteral("MMC ") + text(kTextMmcColumn));
+    grdMMC->setTextMatrix(0, kTextCol, text(kTextMmcColumn));
     grdMMC->setTextMatrix(0, kTickCol, text(kTextPrint));
     for (int col : {kTextCol, kTickCol}) {
         grdMMC->Select(0, col);

@@ -140,7 +140,7 @@ TEST_F(PrintWindowTest, OpensWithNothingTickedOnTheFirstHundredAndTheDefaultPath
     EXPECT_EQ(window.cmdButton[1]->text(), text(373));
     EXPECT_EQ(window.lblPath->text(), programDir() + "/Database_100D.txt");
     EXPECT_EQ(window.cboKinds->currentText(), "100");
-    EXPECT_EQ(window.grdMMC->TextMatrix(0, 1), "MMC " + text(8338));
+    EXPECT_EQ(window.grdMMC->TextMatrix(0, 1), text(8338));
     EXPECT_EQ(window.grdMMC->TextMatrix(0, 2), text(372));
     const QStringList shown = shownTexts();
     ASSERT_FALSE(shown.isEmpty());
@@ -154,9 +154,14 @@ TEST_F(PrintWindowTest, OpensWithNothingTickedOnTheFirstHundredAndTheDefaultPath
 
 TEST_F(PrintWindowTest, TheGridHeadingsAndButtonsShowInFullInEveryLanguage)
 {
-    for (const std::uint8_t language : {0, 1, 7, 8, 10}) {
+    // The MMC column's heading is one text: its words keep the order of the language.
+    const std::pair<std::uint8_t, const char*> headings[] = {
+        {0, "MMC Name"}, {1, "MMC 이름"}, {7, "Nome MMC"}, {8, "Nombre MMC"}, {10, "Название MMC"},
+    };
+    for (const auto& [language, mmcHeading] : headings) {
         gnLanguage = language;
         frmPrintFile& window = openWindow();
+        EXPECT_EQ(window.grdMMC->TextMatrix(0, 1), QString::fromUtf8(mmcHeading));
         grid::GridView& view = *window.grdMMCView;
         const QFontMetrics metrics = view.fontMetrics();
         for (const int col : {1, kTickCol}) {
