@@ -48,6 +48,9 @@ constexpr int kTextTemporaryFolderFailed = 9566;
 constexpr int kTextSomeNotConverted = 9653;
 constexpr int kTextRowsWithoutPort = 9925;
 constexpr int kTextFolderTakesNoFile = 9557;   // followed by the folder
+constexpr int kTextNoCard = 9545;
+constexpr int kTextChangeTo = 9546;
+constexpr int kTextEnterPasscode = 2220;
 constexpr int kTextBrokenLink = 9966;          // followed by the path
 const QString kExtension = QStringLiteral("dpl");
 
@@ -192,16 +195,16 @@ void frmConvDb::buildWindow()
     QFont bold = font();
     bold.setBold(true);
     Label1[0]->setFont(bold);
-    lblCard = new QLabel(QStringLiteral("None"), this);
+    lblCard = new QLabel(this);
     lblCard->setObjectName(QStringLiteral("lblCard"));
     lblCard->setFrameShape(QFrame::Box);
     lblCard->setAlignment(Qt::AlignCenter);
     lblCard->setFont(bold);
-    Label2 = new QLabel(QStringLiteral("Change to "), this);
+    Label2 = Tagged(new QLabel(this), kTextChangeTo);
     Label2->setFont(bold);
     cboCard = new QComboBox(this);
     cboCard->setObjectName(QStringLiteral("cboCard"));
-    cboCard->addItems({QStringLiteral("None"), QStringLiteral("AXIO3"), QStringLiteral("AXIO4(AA)")});
+    cboCard->addItems({text(kTextNoCard), QStringLiteral("AXIO3"), QStringLiteral("AXIO4(AA)")});
     cboCard->setFont(bold);
     cboCard->setEnabled(false);
     connect(cboCard, &QComboBox::activated, this, &frmConvDb::cboCard_Click);
@@ -242,6 +245,7 @@ void frmConvDb::load()
     setWindowTitle(text(220) + QStringLiteral(" ( ") + gsOldSystemName + QStringLiteral("-RKB3/RKB4 \u2192 ")
                    + gsSystemName + QStringLiteral(" )"));
     TranslateCaptions(this);
+    lblCard->setText(text(kTextNoCard));
     cboCard->setCurrentIndex(0);
     cboCard_Click();
     setMinimumWidth(dialogs::widthForTitle(windowTitle()));
@@ -370,7 +374,7 @@ bool frmConvDb::readSource()
 bool frmConvDb::passcodeGiven(const QString& stored)
 {
     for (;;) {
-        const QString answer = dialogs::passcodeBox(QStringLiteral("Input the passcode.."));
+        const QString answer = dialogs::passcodeBox(text(kTextEnterPasscode));
         if (answer.isEmpty())
             return false;
         if (answer.trimmed() == stored)
@@ -383,7 +387,7 @@ bool frmConvDb::passcodeGiven(const QString& stored)
 // card, which starts at "None" again for every source.
 void frmConvDb::readCards(db::Database& file)
 {
-    lblCard->setText(QStringLiteral("None"));
+    lblCard->setText(text(kTextNoCard));
     cboCard->setEnabled(false);
     cboCard->setCurrentIndex(0);
     gsSql = QStringLiteral("SELECT * FROM 999 ");

@@ -34,7 +34,7 @@ const std::array<std::uint8_t, 10> kFixtureCards = {0, 12, 255, 45, 19, 24, 34, 
 
 bool isInput(const dialogs::Prompt& prompt)
 {
-    return prompt.kind == dialogs::PromptKind::Input && prompt.text == "Input the passcode..";
+    return prompt.kind == dialogs::PromptKind::Input && prompt.text == text(2220);
 }
 
 int inputsAsked(const dialogs::Script& user)
@@ -286,6 +286,36 @@ TEST_F(ConversionTest, NoCardInSlotTwoLeavesTheChoiceOff)
         EXPECT_FALSE(window_->cboCard->isEnabled());
         EXPECT_EQ(window_->source().SlotCards[2], 255);
     }
+}
+
+// The card captions and the passcode question are the shown language's, not English words
+// written into the window.
+TEST_F(ConversionTest, CardCaptionsAndThePasscodeQuestionAreInTheLanguageShown)
+{
+    struct Shown {
+        std::uint8_t language;
+        const char* noCard;
+        const char* changeTo;
+        const char* question;
+    };
+    const Shown cases[] = {
+        {7, "Nessuna", "Cambia in", "Inserire il codice di accesso."},
+        {10, "Нет", "Заменить на", "Введите пароль."},
+    };
+    for (const Shown& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        gnLanguage = c.language;
+        window_ = std::make_unique<frmConvDb>();
+        EXPECT_EQ(window_->lblCard->text(), QString::fromUtf8(c.noCard));
+        EXPECT_EQ(window_->cboCard->itemText(0), QString::fromUtf8(c.noCard));
+        EXPECT_EQ(window_->Label2->text(), QString::fromUtf8(c.changeTo));
+        dialogs::Script user;
+        user.input("Ab12");
+        chooseSource(user, source_);
+        ASSERT_EQ(user.prompts().size(), 2u);
+        EXPECT_EQ(user.prompts()[1].text, QString::fromUtf8(c.question));
+    }
+    gnLanguage = 0;
 }
 
 TEST_F(ConversionTest, TheCardChoiceStoresItsCodeAndANewSourceSetsItBackToNone)
