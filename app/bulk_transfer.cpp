@@ -43,6 +43,7 @@ constexpr int kStepDownload = 2;
 constexpr int kStepVerify = 3;
 
 const QString kRunning = QStringLiteral("Running");
+constexpr int kTextClose = 102;
 constexpr grid::Color kColorNotSame = grid::Rgb(187, 187, 255);
 constexpr grid::Color kColorNoData = grid::Rgb(255, 170, 170);
 
@@ -313,9 +314,9 @@ void closingSteps(bool finalLine)
 {
     if (frmLoad* window = TransferWindow()) {
         if (finalLine)
-            window->lblLoad->setText(QStringLiteral("Loading the database was completed."));
+            window->lblLoad->setText(text(kTextTransferDone));
         window->cmdCancel->setEnabled(true);
-        window->cmdCancel->setText(QStringLiteral("Close"));
+        window->cmdCancel->setText(text(kTextClose));
         window->Label1->hide();
     }
     if (gbOnLine == -1) {
@@ -345,8 +346,7 @@ std::vector<std::int16_t> hasDataFlags(RunTally& tally)
 RunEnd stopUpload(frmLoad& window, const Stop& stop, const RunTally& tally)
 {
     const bool canceled = stop.cause.canceled;
-    window.lblLoad->setText(canceled ? QStringLiteral("The database upload was canceled.")
-                                     : QStringLiteral("The database upload was failed."));
+    window.lblLoad->setText(text(canceled ? kTextUploadLineCanceled : kTextUploadLineFailed));
     const bool noticeToo = noticeBeside(stop.cause);
     endSessionAfter(stop.cause, noticeToo);
     tellStopped(kUpload, stop.cause, noticeToo, positionTitle(window, stop.position), tally);
@@ -588,7 +588,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
 
     window.lstLoad->hide();
     yieldOnce();
-    window.lblLoad->setText(QStringLiteral("Verifying the database..."));
+    window.lblLoad->setText(text(kTextVerifying));
     window.setStepStatus(kStepVerify, kRunning);
     Counters counters;
     const int count = int(gaTransferList.size());
@@ -608,7 +608,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
         yieldOnce();
     }
     window.grdMMC->setTopRow(1);
-    window.lblLoad->setText(QStringLiteral("Verifying the database was completed."));
+    window.lblLoad->setText(text(kTextVerified));
     window.Label1->hide();
     window.setStepStatus(kStepVerify, ElapsedText(TransferClockMs() - start));
     report.line();
@@ -617,10 +617,8 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     report.line();
     report.close();   // complete on disk while the summary is read
     file->close();
-    dialogs::msgBox(QStringLiteral("Verifying the database was completed.\n( Same : %1, Not Same : %2, No Data : %3 )")
-                        .arg(counters.same)
-                        .arg(counters.notSame)
-                        .arg(counters.noData),
+    dialogs::msgBox(text(kTextVerified) + u'\n'
+                        + text(kTextVerifiedCounts).arg(counters.same).arg(counters.notSame).arg(counters.noData),
                     dialogs::OKOnly);
     return true;
 }

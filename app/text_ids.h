@@ -30,3 +30,11 @@ inline constexpr std::int16_t kTextRunCanceled = 9872;
 inline constexpr std::int16_t kTextNotAnswered = 9926;          // followed by the tables, one a line
 inline constexpr std::int16_t kTextStepStopped = 9928;          // a step of the transfer window
 inline constexpr std::int16_t kTextVerificationStopped = 9929;  // the transfer window's status line
+
+// The transfer window's status lines and the verification's summary.
+inline constexpr std::int16_t kTextTransferDone = 9547;
+inline constexpr std::int16_t kTextUploadLineCanceled = 9548;
+inline constexpr std::int16_t kTextUploadLineFailed = 9549;
+inline constexpr std::int16_t kTextVerifying = 9550;
+inline constexpr std::int16_t kTextVerified = 9551;
+inline constexpr std::int16_t kTextVerifiedCounts = 9552;   // %1 same, %2 not same, %3 no data

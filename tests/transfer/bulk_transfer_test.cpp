@@ -527,6 +527,19 @@ TEST_P(BulkTransfer, AnUploadSendsTheTablesWithDataFirstMiddleAndLast)
     expectBackOnLine();
 }
 
+TEST_P(BulkTransfer, TheClosingLineAndButtonAreInTheLanguageShown)
+{
+    gnLanguage = 10;
+    executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '777', 0)");
+    upload([](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->lblLoad->text(), QString::fromUtf8("Перенос базы данных завершён."));
+    EXPECT_EQ(load->cmdCancel->text(), QString::fromUtf8("Закрыть"));
+    click(load->cmdCancel);
+    gnLanguage = 0;
+}
+
 TEST_P(BulkTransfer, PositionZeroWithDataGoesFirst)
 {
     executeOn(file_, "INSERT INTO 844 (port_no, itp_type) VALUES (0, 1)");
