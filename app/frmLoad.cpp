@@ -38,6 +38,7 @@ constexpr int kShortHeight = 4900;
 constexpr int kTallHeight = 6265;
 constexpr int kCaptionHeight = 400;   // the heights count the title bar
 constexpr int kPaintIntervalMs = 100;
+constexpr std::int16_t kTextTitle = 2261;   // Up/Down Load
 
 const QString kResultSame = QStringLiteral("Same");
 const QString kResultNoData = QStringLiteral("No Data");
@@ -89,7 +90,7 @@ frmLoad::frmLoad(QWidget* parent)
     setObjectName(QStringLiteral("frmLoad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(QStringLiteral("Up/Down Load"));
+    setWindowTitle(LoadTitleString(kTextTitle));
     windowSlot() = this;
     buildWindow(gbVerifyAfterUpload == -1);
     new PaintPacer(this, kPaintIntervalMs);

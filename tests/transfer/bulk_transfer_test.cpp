@@ -527,7 +527,7 @@ TEST_P(BulkTransfer, AnUploadSendsTheTablesWithDataFirstMiddleAndLast)
     expectBackOnLine();
 }
 
-TEST_P(BulkTransfer, TheClosingLineAndButtonAreInTheLanguageShown)
+TEST_P(BulkTransfer, TheTitleClosingLineAndButtonAreInTheLanguageShown)
 {
     gnLanguage = 10;
     executeOn(file_, "INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '777', 0)");
@@ -536,6 +536,7 @@ TEST_P(BulkTransfer, TheClosingLineAndButtonAreInTheLanguageShown)
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->lblLoad->text(), QString::fromUtf8("Перенос базы данных завершён."));
     EXPECT_EQ(load->cmdCancel->text(), QString::fromUtf8("Закрыть"));
+    EXPECT_EQ(load->windowTitle(), QString::fromUtf8("Передача/Загрузка"));
     click(load->cmdCancel);
     gnLanguage = 0;
 }
