@@ -43,7 +43,6 @@ constexpr int kStepDownload = 2;
 constexpr int kStepVerify = 3;
 
 const QString kRunning = QStringLiteral("Running");
-constexpr int kTextClose = 102;
 constexpr grid::Color kColorNotSame = grid::Rgb(187, 187, 255);
 constexpr grid::Color kColorNoData = grid::Rgb(255, 170, 170);
 
@@ -316,7 +315,7 @@ void closingSteps(bool finalLine)
         if (finalLine)
             window->lblLoad->setText(text(kTextTransferDone));
         window->cmdCancel->setEnabled(true);
-        window->cmdCancel->setText(text(kTextClose));
+        window->cmdCancel->setText(text(kTextTransferClose));
         window->Label1->hide();
     }
     if (gbOnLine == -1) {

@@ -240,11 +240,11 @@ QStringList frmLoad::statusTexts()
             LoadTitleString(342),
             LoadTitleString(kTextUploadPartly),
             LoadTitleString(kTextVerificationStopped),
-            QStringLiteral("The database upload was canceled."),
-            QStringLiteral("The database upload was failed."),
-            QStringLiteral("Verifying the database..."),
-            QStringLiteral("Verifying the database was completed."),
-            QStringLiteral("Loading the database was completed.")};
+            LoadTitleString(kTextUploadLineCanceled),
+            LoadTitleString(kTextUploadLineFailed),
+            LoadTitleString(kTextVerifying),
+            LoadTitleString(kTextVerified),
+            LoadTitleString(kTextTransferDone)};
 }
 
 // Every text a control can show fits it: where the window's font is too wide for a language,
@@ -255,7 +255,8 @@ void frmLoad::fitTexts()
     fitFont(*lblCount, {widestCount}, lblCount->contentsRect().width());
     fitFont(*lblLoad, statusTexts(), lblLoad->contentsRect().width());
     fitFont(*Label1, {Label1->text()}, Label1->contentsRect().width());
-    fitFont(*cmdCancel, {LoadTitleString(340), QStringLiteral("Close")}, cmdCancel->width() - kButtonPadding);
+    fitFont(*cmdCancel, {LoadTitleString(340), LoadTitleString(kTextTransferClose)},
+            cmdCancel->width() - kButtonPadding);
 }
 
 void frmLoad::reject()
@@ -267,7 +268,7 @@ void frmLoad::reject()
 
 void frmLoad::cmdCancel_Click()
 {
-    if (cmdCancel->text() == QLatin1String("Close")) {
+    if (cmdCancel->text() == LoadTitleString(kTextTransferClose)) {
         closingByButton_ = true;
         if (close())
             windowSlot() = nullptr;   // closed now, deleted once the click is over

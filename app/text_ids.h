@@ -31,7 +31,8 @@ inline constexpr std::int16_t kTextNotAnswered = 9926;          // followed by t
 inline constexpr std::int16_t kTextStepStopped = 9928;          // a step of the transfer window
 inline constexpr std::int16_t kTextVerificationStopped = 9929;  // the transfer window's status line
 
-// The transfer window's status lines and the verification's summary.
+// The transfer window's status lines, its Close button and the verification's summary.
+inline constexpr std::int16_t kTextTransferClose = 102;
 inline constexpr std::int16_t kTextTransferDone = 9547;
 inline constexpr std::int16_t kTextUploadLineCanceled = 9548;
 inline constexpr std::int16_t kTextUploadLineFailed = 9549;

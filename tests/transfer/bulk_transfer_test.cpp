@@ -538,6 +538,7 @@ TEST_P(BulkTransfer, TheTitleClosingLineAndButtonAreInTheLanguageShown)
     EXPECT_EQ(load->cmdCancel->text(), QString::fromUtf8("Закрыть"));
     EXPECT_EQ(load->windowTitle(), QString::fromUtf8("Передача/Загрузка"));
     click(load->cmdCancel);
+    EXPECT_EQ(TransferWindow(), nullptr) << "the translated Close closes the window";
     gnLanguage = 0;
 }
 
