@@ -12,6 +12,9 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <map>
+#include <stdexcept>
+
 namespace {
 
 // Positions of the layout fields of a "sheet_draw" row.
@@ -43,17 +46,56 @@ int FlagAt(const QString& text, int position)
     return int(vb::Val(vb::Mid(text, position, 1)));
 }
 
+// A sheet's texts by their id, as GetItemText finds them: the first row of the id that applies.
+// They are read in one pass: a sheet asks for dozens, and a search for each read the rows again.
 class SheetTexts {
 public:
     explicit SheetTexts(std::int16_t mmc)
     {
         gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(mmc);
         rows_ = gdbSheetInfo->openRecordset(gsSql);
+        try {
+            readAll();
+        } catch (const std::runtime_error&) {
+            searched_ = true;   // the search finds nothing either, or tells why
+        }
     }
-    QString operator()(int textId) { return GetItemText(*rows_, std::int16_t(textId)); }
+    QString operator()(int textId)
+    {
+        if (searched_)
+            return GetItemText(*rows_, std::int16_t(textId));
+        const auto text = texts_.find(textId);
+        return text == texts_.end() ? QString() : text->second;
+    }
 
 private:
+    // An id that is no whole number is left to the search, which compares as the criteria do.
+    void readAll()
+    {
+        const int idField = rows_->fieldIndex(QStringLiteral("text_id"));
+        for (; !rows_->eof(); rows_->moveNext()) {
+            const db::Value id = rows_->field(idField);
+            if (!id.isInteger() && !id.isNull()) {
+                searched_ = true;
+                return;
+            }
+            if (id.isNull() || texts_.count(id.toLong()) || !RowApplies(*rows_))
+                continue;
+            texts_.emplace(id.toLong(), textOfRow());
+        }
+    }
+    QString textOfRow() const
+    {
+        try {
+            return vb::Trim(rows_->field(ItemTextPosition()).toText());
+        } catch (const std::runtime_error&) {
+            return {};
+        }
+    }
+
     std::unique_ptr<db::Recordset> rows_;
+    std::map<std::int64_t, QString> texts_;
+    bool searched_ = false;
 };
 
 void ShowSelectors(SheetHost& host, const QString& flags, SheetTexts& text)

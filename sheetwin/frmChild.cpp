@@ -99,6 +99,9 @@ QFont sheetFont()
     return QFont(QStringLiteral("MS Sans Serif"), 10);
 }
 
+// Every caption of a large tree: the read-ahead measures them all.
+constexpr int kCaptionsKept = 512;
+
 // The caption keeps its whole text; where the window leaves it too little room it shows ending
 // in "...". A sheet's caption comes back with the next window of the sheet: the text shown for a
 // width is kept, and drawn from lines laid out once, as the grid draws its cells.
@@ -110,13 +113,20 @@ public:
     // sheet would lay its caption out again to fit it.
     QSize sizeHint() const override
     {
-        static QCache<QString, QSize> wholeSizes(64);
+        static QCache<QString, QSize> wholeSizes(kCaptionsKept);
         const QString key = font().key() + u'\n' + QString::number(logicalDpiY()) + u'\n' + text();
         if (const QSize* known = wholeSizes.object(key))
             return *known;
         const QSize whole = QLabel::sizeHint();
         wholeSizes.insert(key, new QSize(whole));
         return whole;
+    }
+
+    // Measured and laid out as a window with room for the whole caption shows it.
+    void layOutAhead()
+    {
+        resize(sizeHint());
+        grid::LayOutCellTexts({elided(contentsRect().width())}, font(), logicalDpiY());
     }
 
 protected:
@@ -138,7 +148,7 @@ protected:
 private:
     QString elided(int width) const
     {
-        static QCache<QString, QString> shownTexts(64);
+        static QCache<QString, QString> shownTexts(kCaptionsKept);
         const QString key = font().key() + u'\n' + QString::number(logicalDpiY()) + u'\n' + QString::number(width)
                             + u'\n' + text();
         if (const QString* known = shownTexts.object(key))
@@ -494,13 +504,7 @@ void frmChild::initialize()
         const TMenuItem& entry = gaMenuItems[std::size_t(selected)];
         mmc = entry.MmcNo;
         txtMmc_->setText(QString::number(mmc));
-        QString caption = LoadTitleString(std::int16_t(kTreeGroupBase + entry.MmcGroup));
-        for (const TMenuItem& item : gaMenuItems) {
-            if (item.MmcNo == mmc) {
-                caption += QStringLiteral(" -> ") + item.Text;
-                break;
-            }
-        }
+        const QString caption = SheetCaption(entry);
         setWindowTitle(caption);
         lblTitle_->setCaption(caption);
         gobjSheetHost = this;
@@ -826,8 +830,8 @@ int readAheadsRunning = 0;
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
 // up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations
 // the feature sheets' selectors open at, the entry numbers of a list sheet's first screen, the
-// tenant selector drawn, and the key-press rules of the tree's sheets, which a sheet's first cell
-// asks for as it opens.
+// tenant selector drawn, the key-press rules of the tree's sheets, which a sheet's first cell
+// asks for as it opens, and the captions of the tree's sheets, measured and laid out.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -839,6 +843,7 @@ struct ReadAhead {
     bool entryNumbersLaidOut = false;
     bool tenantSelectorDrawn = false;
     std::optional<std::vector<std::int16_t>> ruleSheets;   // listed once the pieces before are done
+    std::optional<QStringList> captions;                   // likewise
 };
 
 // The MMCs of the tree's entries, each once, in the tree's order.
@@ -850,6 +855,43 @@ std::vector<std::int16_t> sheetsOfTheTree()
             sheets.push_back(item.MmcNo);
     }
     return sheets;
+}
+
+// The captions of the tree's sheets, each once, in the tree's order.
+QStringList captionsOfTheTree()
+{
+    QStringList captions;
+    for (const TMenuItem& item : gaMenuItems) {
+        const QString caption = SheetCaption(item);
+        if (!captions.contains(caption))
+            captions << caption;
+    }
+    return captions;
+}
+
+// A caption label as a sheet window holds it (bold, in the window's font), hidden in the main
+// window, that measures and lays out the captions ahead.
+CaptionLabel* captionAhead()
+{
+    static QPointer<CaptionLabel> label;
+    QWidget* main = Windows().mainWindow();
+    if (!main)
+        return nullptr;
+    if (!label || label->window() != main) {
+        auto* holder = new QWidget(main);
+        holder->setFont(sheetFont());
+        holder->hide();
+        label = static_cast<CaptionLabel*>(hintStyleLabel<CaptionLabel>(holder));
+    }
+    return label;
+}
+
+void layOutCaption(const QString& caption)
+{
+    if (CaptionLabel* label = captionAhead()) {
+        label->setText(caption);
+        label->layOutAhead();
+    }
 }
 
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
@@ -958,6 +1000,10 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.ruleSheets->empty()) {
             EditRuleRow::Find(QStringLiteral("KeyPressEdit"), left.ruleSheets->front());
             left.ruleSheets->erase(left.ruleSheets->begin());
+        } else if (!left.captions) {
+            left.captions = captionsOfTheTree();
+        } else if (!left.captions->isEmpty()) {
+            layOutCaption(left.captions->takeFirst());
         } else {
             --readAheadsRunning;
             return;
@@ -969,6 +1015,16 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
 }
 
 } // namespace
+
+QString SheetCaption(const TMenuItem& entry)
+{
+    const QString group = LoadTitleString(std::int16_t(kTreeGroupBase + entry.MmcGroup));
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo == entry.MmcNo)
+            return group + QStringLiteral(" -> ") + item.Text;
+    }
+    return group;
+}
 
 QFont SelectorFont()
 {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QLineEdit;
+struct TMenuItem;
 class QComboBox;
 class QLabel;
 class QMdiSubWindow;
@@ -185,3 +186,5 @@ void PrepareConfigurationTables();
 bool ReadingAhead();
 // The font the window's selectors measure their entries in.
 QFont SelectorFont();
+// The caption of the sheet window of a tree entry: the entry's group and the MMC's name.
+QString SheetCaption(const TMenuItem& entry);

@@ -430,7 +430,25 @@ void GridView::updateScrollBars()
         model_->setTopRow(verticalScrollBar()->value());
     if (horizontalScrollBar()->value() != cols_.first && model_->Cols() > model_->FixedCols())
         showFromCol(horizontalScrollBar()->value());
+    showScrollBarsAsNeeded();
     publishBottomRow();
+}
+
+// Qt shows or hides a scroll bar whose range changed from a queued call, after the window's
+// drawing that the change came in: the bar then asks for a drawing of its own, and a sheet
+// window wider than the screen was drawn twice as it opened. The bars are laid out at once.
+void GridView::showScrollBarsAsNeeded()
+{
+    const auto shownAsNeeded = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy) {
+        const bool needed = policy == Qt::ScrollBarAlwaysOn
+                            || (policy == Qt::ScrollBarAsNeeded && bar->maximum() > bar->minimum());
+        return !bar->parentWidget()->isHidden() == needed;
+    };
+    if (!isVisible() || (shownAsNeeded(horizontalScrollBar(), horizontalScrollBarPolicy())
+                         && shownAsNeeded(verticalScrollBar(), verticalScrollBarPolicy())))
+        return;
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
 }
 
 void GridView::publishBottomRow()

@@ -131,6 +131,7 @@ private:
     void onLayoutChanged();
     void onScrollChanged();
     void updateScrollBars();
+    void showScrollBarsAsNeeded();
     void publishBottomRow();
     void scrollTo(int row, int col);
     void showFromCol(int first);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -539,6 +540,94 @@ TEST(GridViewPaint, AViewShownAfterChangesDrawsThemAll)
     model.setColWidth(2, 3000);   // heard again once shown
     EXPECT_EQ(view.cellRect(4, 2), fresh.cellRect(4, 2));
     EXPECT_EQ(paintedOver(view), paintedOver(fresh));
+}
+
+// Counts the paints each watched widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(std::initializer_list<QWidget*> widgets)
+    {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+    int paints(const QObject* widget) const { return counts_.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts_[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject*, int> counts_;
+};
+
+void processPendingEvents()
+{
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+}
+
+// A view shown in a window already on the screen, as a sheet window opens: the scroll bars its
+// cells need are there as it first draws, each drawn once, none drawn again after the window.
+TEST(GridViewScrollBars, ShowWithTheFirstDrawing)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        int cols;
+        bool horizontal;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {"cells that fit", 4, 3, false, false},
+        {"wider than the view", 4, 12, true, false},
+        {"taller than the view", 40, 3, false, true},
+        {"wider and taller", 40, 12, true, true},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.resize(600, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        GridModel model;
+        model.setRows(c.rows);
+        model.setCols(c.cols);
+        for (int col = 0; col < c.cols; ++col)
+            model.setColWidth(col, 1440);
+        GridView view(&model, &window);
+        view.setGeometry(0, 0, 600, 300);
+        PaintCounter counter{view.viewport(), view.horizontalScrollBar(), view.verticalScrollBar()};
+        view.show();
+        EXPECT_EQ(view.horizontalScrollBar()->isVisible(), c.horizontal) << c.name;
+        EXPECT_EQ(view.verticalScrollBar()->isVisible(), c.vertical) << c.name;
+        processPendingEvents();
+        EXPECT_EQ(counter.paints(view.viewport()), 1) << c.name;
+        EXPECT_EQ(counter.paints(view.horizontalScrollBar()), c.horizontal ? 1 : 0) << c.name;
+        EXPECT_EQ(counter.paints(view.verticalScrollBar()), c.vertical ? 1 : 0) << c.name;
+    }
+}
+
+// Columns added to a view on the screen bring the horizontal bar at once, and taken away, take
+// it away again.
+TEST(GridViewScrollBars, FollowTheCellsAtOnce)
+{
+    GridModel model;
+    model.setRows(4);
+    model.setCols(3);
+    GridView view(&model);
+    view.resize(600, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    model.setCols(12);
+    for (int col = 0; col < 12; ++col)
+        model.setColWidth(col, 1440);
+    EXPECT_TRUE(view.horizontalScrollBar()->isVisible());
+    model.setCols(3);
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
 }
 
 class CheckBoxView : public GridViewTest {

@@ -8,11 +8,13 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/help.h"
+#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/frmFind.h"
 #include "sheetwin/window_controls.h"
+#include "sheetdef/menu_items.h"
 
 #include <gmock/gmock.h>
 
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +37,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -433,6 +437,35 @@ TEST_F(SheetWindowsJourney, ASheetReadFromTheFileOpensWithoutAProgressWindow)
         EXPECT_EQ(sheet.MmcNumber(), mmc);
     }
     EXPECT_EQ(shows.count, 0);
+}
+
+// After File / Open the read-ahead measures and lays out the caption of every sheet of the tree
+// in the font its window draws it in: a sheet's first window finds its caption as a later
+// window does, and the caption is the one the window shows.
+TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheCaptionsOfTheTreesSheets)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    const auto entryOf = [](int mmc) {
+        return *std::find_if(gaMenuItems.begin(), gaMenuItems.end(),
+                             [mmc](const TMenuItem& item) { return item.MmcNo == mmc; });
+    };
+    for (const int mmc : {100, 806, 997}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        const QString caption = SheetCaption(entryOf(mmc));
+        frmChild& sheet = openSheetByKeys(mmc);
+        const QLabel& title = *sheet.lblTitle().widget();
+        EXPECT_EQ(title.text(), caption);
+        EXPECT_EQ(sheet.windowTitle(), caption);
+        closeSheet(sheet);
+    }
+    // Every other caption of the tree, in the title's font, before its sheet ever opened.
+    frmChild& first = openSheetByKeys(100);
+    const QFont font = first.lblTitle().widget()->font();
+    const int dotsPerInch = first.lblTitle().widget()->logicalDpiY();
+    closeSheet(first);
+    for (const int mmc : {118, 754, 8511})
+        EXPECT_TRUE(grid::IsLaidOut(SheetCaption(entryOf(mmc)), font, dotsPerInch)) << "MMC " << mmc;
 }
 
 // Counts the paints of the tree's rows and of its scroll bar since the focus last left it.

@@ -97,6 +97,33 @@ TEST_F(DrawSheetTest, RunningTextsTitleColumnsThenLabelRows)
     EXPECT_TRUE(script_->prompts().empty());
 }
 
+// Of the rows of a text id, the first that applies to the system gives the text, wherever it
+// stands among the sheet's rows; an id without such a row gives an empty text.
+TEST_F(DrawSheetTest, EachTextIsTheFirstRowOfItsIdThatApplies)
+{
+    LayoutRow layout;
+    layout.cols = 4;
+    layout.rows = 2;
+    setLayout(kPlainMmc, layout);
+    setTexts("mmc_text", kPlainMmc, {{0, "T0"}, {3, "T3"}});
+    const auto addText = [](int id, const QString& text, const QString& systems) {
+        addRow(*gdbSheetInfo, "mmc_text",
+               {{"mmc_no", kPlainMmc}, {"text_id", id}, {"english", text}, {"country", allCountries()},
+                {"System", systems}, {"Version", kFullVersionRange}});
+    };
+    const QString anotherSystem = systemMaskFor(40);
+    const QString everySystem(64, u'1');
+    addText(1, "another system's", anotherSystem);
+    addText(1, "T1", everySystem);
+    addText(2, "another system's only", anotherSystem);
+    addText(3, "T3 again", everySystem);
+    addText(0, "T0 again", everySystem);
+
+    DrawSheet(kPlainMmc, 0, 0);
+
+    EXPECT_EQ(rowTexts(host().grdForm(), 0), QStringList({"T0", "T1", "", "T3"}));
+}
+
 TEST_F(DrawSheetTest, OnlyTheCurrentHostIsLaidOut)
 {
     HeadlessHost& window = host();
