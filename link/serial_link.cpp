@@ -23,7 +23,7 @@ constexpr int kOutputDrainMs = 5000;
 // on the port itself this long before the event loop takes over the wait: a pass of the loop
 // for every handshake byte took longer than the line's own turnaround, and a paint that came
 // due in it held up the answer. The user interface waits no longer than this for its turn.
-constexpr int kQuickAnswerMs = 2;
+constexpr int kQuickAnswerMs = 1;
 
 int gStepTimeouts = 0;
 
