@@ -82,27 +82,18 @@ namespace {
 
 // A pause runs the event loop but for its last milliseconds: the loop's timers count whole
 // milliseconds and wake late by up to one more, and a sleep by a tenth of one, which a run of
-// hundreds of mandated pauses adds up; and an event the loop takes up near the end (a window's
-// paint) runs past it. It sleeps them (two, up to five of a longer pause), and spins the last
-// fraction. It ends early once done() holds; what comes in the slept milliseconds waits for
-// the caller's look.
-std::chrono::nanoseconds sleptEnd(std::chrono::nanoseconds length)
-{
-    constexpr std::chrono::milliseconds kLeast{2};
-    constexpr std::chrono::milliseconds kMost{5};
-    return std::clamp<std::chrono::nanoseconds>(length / 4, kLeast, kMost);
-}
-
+// hundreds of mandated pauses adds up. It sleeps them, and spins the last fraction. It ends
+// early once done() holds; what comes in the slept milliseconds waits for the caller's look.
 bool pauseFor(std::chrono::nanoseconds length, const std::function<bool()>& done)
 {
+    constexpr std::chrono::milliseconds kSlept{2};
     constexpr std::chrono::microseconds kSpun{200};
     const QDeadlineTimer end(length, Qt::PreciseTimer);
     yieldOnce();
     if (done())
         return true;
-    const std::chrono::nanoseconds slept = sleptEnd(length);
-    if (length > slept
-        && waitAtMost(done, std::chrono::duration_cast<std::chrono::milliseconds>(length - slept).count()))
+    if (length > kSlept
+        && waitAtMost(done, std::chrono::duration_cast<std::chrono::milliseconds>(length - kSlept).count()))
         return true;
     if (const std::chrono::nanoseconds left = end.remainingTimeAsDuration(); left > kSpun)
         std::this_thread::sleep_for(left - kSpun);
