@@ -19,6 +19,11 @@ namespace {
 
 constexpr int kTimedOut = -1;
 constexpr int kOutputDrainMs = 5000;
+// The other side answers a handshake within a character time or two. Its answer is watched for
+// on the port itself this long before the event loop takes over the wait: a pass of the loop
+// for every handshake byte took longer than the line's own turnaround, and a paint that came
+// due in it held up the answer. The user interface waits no longer than this for its turn.
+constexpr int kQuickAnswerMs = 1;
 
 int gStepTimeouts = 0;
 
@@ -104,14 +109,20 @@ void sendControl(std::uint8_t byte)
     LogFrame(kLogSent, &byte, 1);
 }
 
+// What a wait is for: the other side's answer to what the program just sent, or the rest of a
+// frame under way (on a slow line, bytes that come one by one).
+enum class Awaited { Answer, Rest };
+
 // Whether received bytes wait to be read; false when the step timer fired (or the port closed)
-// first. Bytes already there are taken without a pass of the event loop. A held ACK goes out
-// before any wait for the other side.
-bool waitReceived()
+// first. Bytes already there are taken without a pass of the event loop, and so is an answer
+// that comes at once. A held ACK goes out before any wait for the other side.
+bool waitReceived(Awaited awaited)
 {
     sendHeldAck();
     QSerialPort& sio = port();
     const auto received = [&sio] { return sio.isOpen() && sio.bytesAvailable() > 0; };
+    if (!received() && awaited == Awaited::Answer && sio.isOpen())
+        sio.waitForReadyRead(kQuickAnswerMs);
     if (!received())
         yieldUntil([&sio, &received] { return gbSerialTimeout || !sio.isOpen() || received(); });
     if (received())
@@ -126,7 +137,7 @@ bool waitReceived()
 int waitByte()
 {
     char byte = 0;
-    if (!waitReceived() || !port().getChar(&byte))
+    if (!waitReceived(Awaited::Answer) || !port().getChar(&byte))
         return kTimedOut;
     Link().tmrSioLink.setEnabled(false);
     return std::uint8_t(byte);
@@ -271,7 +282,9 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload, cons
     startStepTimer();
     SerialFrameReceiver receiver(maxPayload);
     SerialFrameReceiver::Step step = SerialFrameReceiver::Step::Waiting;
-    while (step == SerialFrameReceiver::Step::Waiting && waitReceived()) {
+    Awaited awaited = Awaited::Answer;
+    while (step == SerialFrameReceiver::Step::Waiting && waitReceived(awaited)) {
+        awaited = Awaited::Rest;
         step = feedReceived(receiver);
         if (step == SerialFrameReceiver::Step::Waiting)
             startStepTimer();
