@@ -1,3 +1,4 @@
+#include "app/font_warmup.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "link/comm_log.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
+    const FontListReadAhead fonts;
     // A start that fails tells why and ends; nothing thrown leaves it as an abort.
     bool started = false;
     try {
