@@ -30,17 +30,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildWindow();
     void acceptUserMode();
-
-    bool painted_ = false;
 };
 
 // Creates, loads and shows the start window (not modal). False when its load failed.
 bool ShowStartWindow();
+// The definitions database the start window opens.
+QString DefinitionsPath();
 // The start window while it shows, or nullptr.
 frmStart* StartWindow();
 
