@@ -11,6 +11,7 @@
 #include "app/main_window_services.h"
 #include "app/modal_guard.h"
 #include "app/startup.h"
+#include "app/toolbar_picture.h"
 #include "app/tree_view.h"
 #include "app/window_arrangement.h"
 #include "core/dialogs.h"
@@ -177,18 +178,14 @@ const std::array<ToolDesign, 21> kToolButtons = {{
 }};
 
 // The style's own picture, the same on every desktop as the program's toolbar pictures are,
-// read once for the program's run: reading them was the larger part of building the main
-// window. The desktop's icon theme is not searched: its index alone cost more than all the
-// pictures. Kept past the window, which a test may build again.
+// read once for the program's run and at the toolbar's size only: reading them was the larger
+// part of building the main window. Kept past the window, which a test may build again.
 const QIcon& stylePicture(QStyle::StandardPixmap which)
 {
     static auto* read = new std::map<QStyle::StandardPixmap, QIcon>;
     auto found = read->find(which);
     if (found == read->end()) {
-        const bool desktopAware = QGuiApplication::desktopSettingsAware();
-        QGuiApplication::setDesktopSettingsAware(false);
-        found = read->emplace(which, QApplication::style()->standardIcon(which)).first;
-        QGuiApplication::setDesktopSettingsAware(desktopAware);
+        found = read->emplace(which, ToolbarPicture(which, kToolIconPixels)).first;
         found->second.pixmap(kToolIconPixels);   // the image itself is read on first use
     }
     return found->second;

@@ -1,6 +1,7 @@
 #include "app/frmStart.h"
 
 #include "app/derEdevud.h"
+#include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
@@ -8,7 +9,6 @@
 #include "core/regular_file.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
-#include "db/file_seal.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 #include <QVBoxLayout>
 
 const QString gsVersionString = QStringLiteral("T3.75b 2009.01.23");
@@ -129,7 +128,7 @@ bool definitionsOpened(const QString& path)
         return false;
     gdbSheetInfo = db::Database::open(path);
     // As the build sealed them the definitions are sound; any other file is walked page by page.
-    if (!db::sealHolds(path) && !gdbSheetInfo->isIntact())
+    if (!DefinitionsSealHolds(path) && !gdbSheetInfo->isIntact())
         return false;
     for (const char* table : kDefinitionTables) {
         if (!gdbSheetInfo->hasTable(QLatin1String(table)))
@@ -151,7 +150,7 @@ QString lostDefinitionsText()
 // False, with the box that names the file told, when the definitions cannot serve the program.
 bool openDefinitions()
 {
-    const QString path = dbDir() + QStringLiteral("/SheetInfo.mdb");
+    const QString path = DefinitionsPath();
     bool opened = false;
     try {
         opened = definitionsOpened(path);
@@ -310,17 +309,6 @@ void frmStart::showEvent(QShowEvent* event)
     cmdButtons[0]->setFocus();
 }
 
-// While the window shows, before OK, the main window's pictures are read: the larger part of
-// building the main window.
-void frmStart::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    if (!painted_) {
-        painted_ = true;
-        QTimer::singleShot(0, this, PrepareMainWindowPictures);
-    }
-}
-
 void frmStart::cmdButtons_Click(int index)
 {
     if (index == 0) {
@@ -352,6 +340,11 @@ bool ShowStartWindow()
     startWindowSlot() = window;
     window->show();
     return true;
+}
+
+QString DefinitionsPath()
+{
+    return dbDir() + QStringLiteral("/SheetInfo.mdb");
 }
 
 frmStart* StartWindow()

@@ -31,18 +31,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void buildWindow();
     void showCaptionsInLanguage();
     void acceptUserMode();
-
-    bool painted_ = false;
 };
 
 // Creates, loads and shows the start window (not modal). False when its load failed.
 bool ShowStartWindow();
+// The definitions database the start window opens.
+QString DefinitionsPath();
 // The start window while it shows, or nullptr.
 frmStart* StartWindow();
 

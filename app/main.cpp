@@ -1,3 +1,5 @@
+#include "app/frmStart.h"
+#include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "link/comm_log.h"
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
+    const StartReadAhead readAhead(DefinitionsPath());
     // A start that fails tells why and ends; nothing thrown leaves it as an abort.
     bool started = false;
     try {

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/cached_icons_style.h"
+#include "app/derEdevud.h"
 #include "app/frmStart.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -118,6 +119,8 @@ bool Main()
     LoadCommSettings();
     LoadSystemLanguageName();
     UseCachedStandardIcons();
+    // Read while the second thread reads the font list, which the start window waits for.
+    PrepareMainWindowPictures();
     return ShowStartWindow();
 }
 

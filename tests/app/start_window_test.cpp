@@ -4,6 +4,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmStart.h"
+#include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/wait.h"
 #include "db/db.h"
@@ -246,6 +247,22 @@ TEST_F(StartWindowTest, DefinitionsMissingWrongOrDamagedEndTheStartWithTheReinst
     ASSERT_TRUE(QFile::copy(original, path));
     EXPECT_TRUE(Main());
     EXPECT_NE(StartWindow(), nullptr);
+}
+
+// The seal read ahead of the start answers that start only: another file, or the definitions
+// opened again after they were damaged, are read afresh.
+TEST_F(StartWindowTest, TheSealReadAheadAnswersOnceAndOnlyForItsFile)
+{
+    const QString path = DefinitionsPath();
+    ASSERT_EQ(path, pathOf("DB_100D/SheetInfo.mdb"));
+    const QString other = pathOf("SheetInfo.other");
+    ASSERT_TRUE(QFile::copy(path, other));
+    overwriteFrom(other, 8192, QByteArray(16, '\x5a'));
+    const StartReadAhead readAhead(path);
+    EXPECT_FALSE(DefinitionsSealHolds(other));
+    EXPECT_TRUE(DefinitionsSealHolds(path));
+    overwriteFrom(path, 8192, QByteArray(16, '\x5a'));
+    EXPECT_FALSE(DefinitionsSealHolds(path));
 }
 
 } // namespace

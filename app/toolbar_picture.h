@@ -1,0 +1,10 @@
+#pragma once
+// A standard picture of the style for the toolbar, read at the one size the toolbar draws.
+// The style's own icon reads each of its images (up to 128 pixels) when made; the toolbar
+// needs one. Any other size, scale or question is answered by the style's icon, made then.
+
+#include <QIcon>
+#include <QStyle>
+
+// The style's icon for `which` as drawn at `pixels`: the same pixels in every mode.
+QIcon ToolbarPicture(QStyle::StandardPixmap which, int pixels);
