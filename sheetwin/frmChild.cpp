@@ -826,7 +826,7 @@ int readAheadsRunning = 0;
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
 // up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations
 // the feature sheets' selectors open at, the entry numbers of a list sheet's first screen, the
-// tenant selector drawn, and the key-press rules of the tree's sheets, which a sheet's first cell
+// tenant selector drawn, the numbers of the group selectors measured, and the key-press rules of the tree's sheets, which a sheet's first cell
 // asks for as it opens.
 struct ReadAhead {
     bool frameIconsMade = false;
@@ -838,6 +838,7 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     bool tenantSelectorDrawn = false;
+    bool groupNumbersMeasured = false;
     std::optional<std::vector<std::int16_t>> ruleSheets;   // listed once the pieces before are done
 };
 
@@ -953,6 +954,9 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.tenantSelectorDrawn) {
             DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
             left.tenantSelectorDrawn = true;
+        } else if (!left.groupNumbersMeasured) {
+            MeasureEntryTexts(SelectorFont(), NumberedGroupEntries());
+            left.groupNumbersMeasured = true;
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
         } else if (!left.ruleSheets->empty()) {
