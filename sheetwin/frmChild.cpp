@@ -824,9 +824,10 @@ int readAheadsRunning = 0;
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
-// up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations
-// the feature sheets' selectors open at, the entry numbers of a list sheet's first screen, the
-// tenant selector drawn, the numbers of the group selectors measured, and the key-press rules of the tree's sheets, which a sheet's first cell
+// up and its first screen laid out as a station sheet's rows, lookups and the selections the
+// sheets registered, the ports of the stations the feature sheets' selectors open at, the entry
+// numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
+// selectors measured, and the key-press rules of the tree's sheets, which a sheet's first cell
 // asks for as it opens.
 struct ReadAhead {
     bool frameIconsMade = false;
@@ -933,7 +934,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.slotTablePlanned = true;
         } else if (!left.stationsQueued) {
             left.stationLists = StationListQueries();
-            left.lookups = StationLookupQueries();
+            left.lookups = StationLookupQueries() + SheetReadAheadSelections();
             left.stationsQueued = true;
         } else if (!left.stationLists.isEmpty()) {
             // a sheet opens at tenant 0

@@ -224,6 +224,26 @@ TEST_F(SelectorSheetsJourney, AfterTheReadAheadAStationSheetsFirstOpenReadsNoTab
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
+// The card port sheets select the slots of their cards and each slot's ports: after File / Open's
+// read-ahead their first open reads no table, as their later opens do.
+TEST_F(SelectorSheetsJourney, AfterTheReadAheadACardPortSheetsFirstOpenReadsNoTable)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    dialogs::Script unexpected;
+    for (const int mmc : {748, 862}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        std::optional<StatementTrace> reads(std::in_place, *gdbWork, readsATable);
+        frmChild& sheet = openSheetByMouse(mmc);
+        const QStringList statements = reads->statements();
+        reads.reset();
+        EXPECT_EQ(statements, QStringList());
+        EXPECT_GT(sheet.grdForm().Rows(), sheet.grdForm().FixedRows());
+        closeSheet(sheet);
+    }
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
 // The selector completes what is typed with the first entry that begins so, whatever its case;
 // Return chooses it.
 TEST_F(SelectorSheetsJourney, ADayTypedIntoTheSelectorIsCompletedAndChosen)
