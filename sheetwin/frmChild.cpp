@@ -898,13 +898,16 @@ void layOutFirstScreen(const QStringList& texts)
 }
 
 // The numbers of a list sheet's entries on its first screen: ports, speed dials, messages,
-// groups and the like.
+// groups and the like, counted from 0 or 1, or from 101 (the features and the trunk groups of
+// MMC 304 and 433).
 void layOutEntryNumbers()
 {
-    QStringList numbers;
-    for (int entry = 0; entry <= kFirstScreenRows; ++entry)
-        numbers << QString::number(entry);
-    layOutFirstScreen(numbers);
+    for (const int first : {0, 101}) {
+        QStringList numbers;
+        for (int entry = first; entry <= first + kFirstScreenRows; ++entry)
+            numbers << QString::number(entry);
+        layOutFirstScreen(numbers);
+    }
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
