@@ -19,6 +19,7 @@
 #include "core/ui_language.h"
 #include "core/vb.h"
 #include "core/wait.h"
+#include "grid/grid_view.h"
 #include "dbtools/frmConvDb.h"
 #include "import/frmImport.h"
 #include "link/comm_log.h"
@@ -70,6 +71,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -91,7 +93,36 @@ QPointer<derEdevud>& mainWindowSlot()
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kPrepareAfterPaintMs = 250;
-constexpr int kSpareFrameAfterMs = 200;   // the sheet window that took the last one has drawn
+constexpr int kSpareFrameAfterMs = 200;   // after the sheet window that took the last one has drawn
+
+// Calls `then` once, after the widget's first paint, or as it goes unpainted.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* watched, std::function<void()> then)
+        : QObject(watched)
+        , then_(std::move(then))
+    {
+        watched->installEventFilter(this);
+    }
+    ~AfterFirstPaint() override
+    {
+        if (then_)
+            then_();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && then_) {
+            std::exchange(then_, nullptr)();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
 constexpr int kToolIconPixels = 24;
 constexpr int kPanelMinTwips = 1800;
 constexpr int kPanelMaxTwips = 4800;
@@ -535,14 +566,18 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet, const ChildWindowShape&
 }
 
 // The sheet in the frame made ahead, as the area would put it in a new one; the next frame is
-// made once the window has drawn.
+// made once the sheet has drawn.
 QMdiSubWindow* derEdevud::frameFor(QWidget* sheet)
 {
     prepareSpareFrame();   // none made yet: made now, in the main window as well
     QMdiSubWindow* frame = spareFrame_;
     spareFrame_ = nullptr;
     frame->setWidget(sheet);
-    QTimer::singleShot(timing::scaled(kSpareFrameAfterMs), this, &derEdevud::prepareSpareFrame);
+    auto* table = qobject_cast<frmChild*>(sheet);
+    new AfterFirstPaint(table ? table->grdFormView()->viewport() : sheet, [window = QPointer<derEdevud>(this)] {
+        if (window)
+            QTimer::singleShot(timing::scaled(kSpareFrameAfterMs), window, &derEdevud::prepareSpareFrame);
+    });
     return frame;
 }
 

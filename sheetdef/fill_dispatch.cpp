@@ -437,6 +437,34 @@ void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
     }
 }
 
+namespace {
+
+std::vector<ReadAheadSelections>& RegisteredReadAheadSelections()
+{
+    static std::vector<ReadAheadSelections> registered;
+    return registered;
+}
+
+}  // namespace
+
+void RegisterReadAheadSelections(ReadAheadSelections selections)
+{
+    RegisteredReadAheadSelections().push_back(selections);
+}
+
+QStringList SheetReadAheadSelections()
+{
+    QStringList all;
+    for (const ReadAheadSelections selections : RegisteredReadAheadSelections()) {
+        try {
+            all << selections();
+        } catch (const std::exception&) {
+            // the sheet reads them as it opens, and reports what fails
+        }
+    }
+    return all;
+}
+
 void RegisterSaveQuestions(SaveQuestions ask)
 {
     InstalledSaveQuestions() = ask;

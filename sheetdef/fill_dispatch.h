@@ -24,6 +24,7 @@
 #include "db/read_transaction.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -138,6 +139,17 @@ const std::vector<PreloadedTable>& PreloadedDefinitions();
 // with a map by each key field: done once the main window shows, each sheet's first open finds
 // its rows as its later opens do, with no statement of its own. No definitions: nothing.
 void PreloadSheetDefinitions();
+
+// The selections a sheet's fill opens beyond whole tables, which File / Open's read-ahead opens
+// before the technician asks for the sheet; listed when asked, as they may follow the file.
+using ReadAheadSelections = QStringList (*)();
+void RegisterReadAheadSelections(ReadAheadSelections selections);
+// Of every sheet that registered some; a list that cannot be read is left out.
+QStringList SheetReadAheadSelections();
+
+struct ReadAheadRegistration {
+    explicit ReadAheadRegistration(ReadAheadSelections selections) { RegisterReadAheadSelections(selections); }
+};
 
 // Fills the sheet on gobjSheetHost.
 void FillSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2);

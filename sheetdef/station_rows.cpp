@@ -662,6 +662,16 @@ QStringList StationLookupQueries()
     return lookups;
 }
 
+QStringList NumberedGroupEntries()
+{
+    constexpr int kLastNumberedGroup = 200;   // the trunk groups of MMC 433
+    QStringList entries;
+    for (int n = 0; n <= kLastNumberedGroup; ++n)
+        entries << QString::number(n);
+    entries << LoadTitleString(kTextAllEntries);
+    return entries;
+}
+
 bool HasGroupList(std::int16_t mmc)
 {
     return GroupLists().count(mmc) != 0;

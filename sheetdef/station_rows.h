@@ -52,6 +52,10 @@ std::vector<QStringList> FeatureStationLists(std::int16_t tenant);
 // selector sorts them, trimmed.
 QString OpeningStation(const QStringList& numbers);
 
+// The entries of the group lists that number their groups, alike in every file: the numbers
+// 0-200 and the entry that stands for all of them.
+QStringList NumberedGroupEntries();
+
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);
 

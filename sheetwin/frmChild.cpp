@@ -828,10 +828,11 @@ int readAheadsRunning = 0;
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
-// up and its first screen laid out as a station sheet's rows, lookups, the ports of the stations
-// the feature sheets' selectors open at, the entry numbers of a list sheet's first screen, the
-// tenant selector drawn, the key-press rules of the tree's sheets, which a sheet's first cell
-// asks for as it opens, and the captions of the tree's sheets, measured and laid out.
+// up and its first screen laid out as a station sheet's rows, lookups and the selections the
+// sheets registered, the ports of the stations the feature sheets' selectors open at, the entry
+// numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
+// selectors measured, the key-press rules of the tree's sheets, which a sheet's first cell asks
+// for as it opens, and the captions of the tree's sheets, measured and laid out.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -842,6 +843,7 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     bool tenantSelectorDrawn = false;
+    bool groupNumbersMeasured = false;
     std::optional<std::vector<std::int16_t>> ruleSheets;   // listed once the pieces before are done
     std::optional<QStringList> captions;                   // likewise
 };
@@ -938,13 +940,16 @@ void layOutFirstScreen(const QStringList& texts)
 }
 
 // The numbers of a list sheet's entries on its first screen: ports, speed dials, messages,
-// groups and the like.
+// groups and the like, counted from 0 or 1, or from 101 (the features and the trunk groups of
+// MMC 304 and 433).
 void layOutEntryNumbers()
 {
-    QStringList numbers;
-    for (int entry = 0; entry <= kFirstScreenRows; ++entry)
-        numbers << QString::number(entry);
-    layOutFirstScreen(numbers);
+    for (const int first : {0, 101}) {
+        QStringList numbers;
+        for (int entry = first; entry <= first + kFirstScreenRows; ++entry)
+            numbers << QString::number(entry);
+        layOutFirstScreen(numbers);
+    }
 }
 
 // One piece a pass: the icons, a table, a list or a lookup.
@@ -974,7 +979,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.slotTablePlanned = true;
         } else if (!left.stationsQueued) {
             left.stationLists = StationListQueries();
-            left.lookups = StationLookupQueries();
+            left.lookups = StationLookupQueries() + SheetReadAheadSelections();
             left.stationsQueued = true;
         } else if (!left.stationLists.isEmpty()) {
             // a sheet opens at tenant 0
@@ -995,6 +1000,9 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.tenantSelectorDrawn) {
             DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
             left.tenantSelectorDrawn = true;
+        } else if (!left.groupNumbersMeasured) {
+            MeasureEntryTexts(SelectorFont(), NumberedGroupEntries());
+            left.groupNumbersMeasured = true;
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
         } else if (!left.ruleSheets->empty()) {

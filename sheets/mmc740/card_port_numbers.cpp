@@ -8,6 +8,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
@@ -162,6 +163,19 @@ void SaveCardPortNumbers(SheetCall& call)
     }
 }
 
+// What the fill selects: the slots of the numbered cards, the ports of each, the plan's records.
+QStringList FillSelections()
+{
+    if (!gdbWork)
+        return {};
+    QStringList selections{kSlotsOfNumberedCards, kNumberablePorts, kMobileExtensions};
+    const auto cardSlots = gdbWork->openRecordset(kSlotsOfNumberedCards);
+    for (; !cardSlots->eof(); cardSlots->moveNext())
+        selections << PortsOfSlot(*cardSlots);
+    return selections;
+}
+
 const SheetCaseRegistration mmc748(748, FillCardPortNumbers, SaveCardPortNumbers);
+const ReadAheadRegistration mmc748Selections(FillSelections);
 
 }  // namespace

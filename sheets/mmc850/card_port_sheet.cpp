@@ -6,6 +6,7 @@
 #include "range_grid.h"
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
@@ -154,5 +155,6 @@ void SaveCardPorts(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc862(862, FillCardPorts, SaveCardPorts);
+const ReadAheadRegistration mmc862Selections([] { return QStringList{CardsQuery()}; });
 
 }  // namespace

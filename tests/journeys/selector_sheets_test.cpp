@@ -175,14 +175,15 @@ TEST_F(SelectorSheetsJourney, SelectorsMadeAheadLookAsOnesMadeWithTheWindow)
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
-// After File / Open the read-ahead measures the station lists for the selectors' font: the
-// first open of a sheet listing stations finds every entry of its selector measured.
-TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresTheStationListsOfTheSelectors)
+// After File / Open the read-ahead measures the station lists and the numbered groups for the
+// selectors' font: the first open of a sheet listing stations or groups finds every entry of its
+// selector measured.
+TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresTheListsOfTheSelectors)
 {
     startOnFixture();
     ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
     dialogs::Script unexpected;
-    for (const int mmc : {105, 118, 722}) {
+    for (const int mmc : {105, 118, 722, 304, 433, 606}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         const QStringList measured = MeasuredEntryTexts(SelectorFont());
         frmChild& sheet = openSheetByKeys(mmc);
@@ -218,6 +219,26 @@ TEST_F(SelectorSheetsJourney, AfterTheReadAheadAStationSheetsFirstOpenReadsNoTab
         reads.reset();
         EXPECT_EQ(statements, QStringList());
         EXPECT_FALSE(sheet.cboGroup().widget()->currentText().isEmpty());
+        closeSheet(sheet);
+    }
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
+// The card port sheets select the slots of their cards and each slot's ports: after File / Open's
+// read-ahead their first open reads no table, as their later opens do.
+TEST_F(SelectorSheetsJourney, AfterTheReadAheadACardPortSheetsFirstOpenReadsNoTable)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    dialogs::Script unexpected;
+    for (const int mmc : {748, 862}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        std::optional<StatementTrace> reads(std::in_place, *gdbWork, readsATable);
+        frmChild& sheet = openSheetByMouse(mmc);
+        const QStringList statements = reads->statements();
+        reads.reset();
+        EXPECT_EQ(statements, QStringList());
+        EXPECT_GT(sheet.grdForm().Rows(), sheet.grdForm().FixedRows());
         closeSheet(sheet);
     }
     EXPECT_TRUE(unexpected.prompts().empty());
