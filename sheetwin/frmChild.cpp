@@ -122,12 +122,9 @@ public:
         return whole;
     }
 
-    // Measured and laid out as a window with room for the whole caption shows it.
-    void layOutAhead()
-    {
-        resize(sizeHint());
-        grid::LayOutCellTexts({elided(contentsRect().width())}, font(), logicalDpiY());
-    }
+    // Measured as a window with room for the whole caption measures it. Its lines are laid out
+    // when first drawn: laying out every caption of the tree ahead held most of a megabyte.
+    void measureAhead() { resize(sizeHint()); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -832,7 +829,7 @@ int readAheadsRunning = 0;
 // sheets registered, the ports of the stations the feature sheets' selectors open at, the entry
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
 // selectors measured, the key-press rules of the tree's sheets, which a sheet's first cell asks
-// for as it opens, and the captions of the tree's sheets, measured and laid out.
+// for as it opens, and the captions of the tree's sheets, measured.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -872,7 +869,7 @@ QStringList captionsOfTheTree()
 }
 
 // A caption label as a sheet window holds it (bold, in the window's font), hidden in the main
-// window, that measures and lays out the captions ahead.
+// window, that measures the captions ahead.
 CaptionLabel* captionAhead()
 {
     static QPointer<CaptionLabel> label;
@@ -888,11 +885,11 @@ CaptionLabel* captionAhead()
     return label;
 }
 
-void layOutCaption(const QString& caption)
+void measureCaption(const QString& caption)
 {
     if (CaptionLabel* label = captionAhead()) {
         label->setText(caption);
-        label->layOutAhead();
+        label->measureAhead();
     }
 }
 
@@ -1011,7 +1008,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.captions) {
             left.captions = captionsOfTheTree();
         } else if (!left.captions->isEmpty()) {
-            layOutCaption(left.captions->takeFirst());
+            measureCaption(left.captions->takeFirst());
         } else {
             --readAheadsRunning;
             return;

@@ -173,9 +173,4 @@ void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInc
         laidOutText(text, font, dotsPerInch);
 }
 
-bool IsLaidOut(const QString& text, const QFont& font, int dotsPerInch)
-{
-    return laidOutTexts().contains(TextKey{text, font, dotsPerInch});
-}
-
 } // namespace grid

@@ -8,7 +8,6 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/help.h"
-#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
@@ -439,10 +438,10 @@ TEST_F(SheetWindowsJourney, ASheetReadFromTheFileOpensWithoutAProgressWindow)
     EXPECT_EQ(shows.count, 0);
 }
 
-// After File / Open the read-ahead measures and lays out the caption of every sheet of the tree
-// in the font its window draws it in: a sheet's first window finds its caption as a later
-// window does, and the caption is the one the window shows.
-TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheCaptionsOfTheTreesSheets)
+// After File / Open the read-ahead measures the caption of every sheet of the tree in the font
+// its window draws it in, by the text a sheet window takes: the caption measured is the one the
+// window shows.
+TEST_F(SheetWindowsJourney, TheCaptionMeasuredAheadIsTheOneTheWindowShows)
 {
     startOnFixture();
     ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
@@ -459,13 +458,6 @@ TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheCaptionsOfTheTreesSheets)
         EXPECT_EQ(sheet.windowTitle(), caption);
         closeSheet(sheet);
     }
-    // Every other caption of the tree, in the title's font, before its sheet ever opened.
-    frmChild& first = openSheetByKeys(100);
-    const QFont font = first.lblTitle().widget()->font();
-    const int dotsPerInch = first.lblTitle().widget()->logicalDpiY();
-    closeSheet(first);
-    for (const int mmc : {118, 754, 8511})
-        EXPECT_TRUE(grid::IsLaidOut(SheetCaption(entryOf(mmc)), font, dotsPerInch)) << "MMC " << mmc;
 }
 
 // Counts the paints of the tree's rows and of its scroll bar since the focus last left it.
