@@ -9,6 +9,11 @@
 #include <optional>
 #include <utility>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace sim {
 namespace {
 
@@ -66,7 +71,10 @@ LanPeer::LanPeer(Simulator& simulator)
     connect(&takeoverServer_, &QTcpServer::newConnection, this, [this] { accept(takeoverServer_, true); });
 }
 
-LanPeer::~LanPeer() = default;
+LanPeer::~LanPeer()
+{
+    releaseTakeoverPort();
+}
 
 bool LanPeer::listen(std::uint16_t sessionPort, std::uint16_t takeoverPort)
 {
@@ -81,10 +89,38 @@ bool LanPeer::listen(std::uint16_t sessionPort, std::uint16_t takeoverPort)
 
 void LanPeer::setTakeoverListening(bool listening)
 {
-    if (!listening)
+    if (!listening) {
         takeoverServer_.close();
-    else if (!takeoverServer_.isListening())
+        holdTakeoverPort();
+    } else if (!takeoverServer_.isListening()) {
+        releaseTakeoverPort();
         takeoverServer_.listen(QHostAddress::LocalHost, takeoverPort_);
+    }
+}
+
+// Bound without listening, the port refuses connections as a system that does not listen
+// does, and no other program on the machine can take it and answer in its place.
+void LanPeer::holdTakeoverPort()
+{
+    releaseTakeoverPort();
+    heldTakeoverPort_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (heldTakeoverPort_ < 0)
+        return;
+    const int reuse = 1;
+    ::setsockopt(heldTakeoverPort_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(takeoverPort_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(heldTakeoverPort_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        releaseTakeoverPort();
+}
+
+void LanPeer::releaseTakeoverPort()
+{
+    if (heldTakeoverPort_ >= 0)
+        ::close(heldTakeoverPort_);
+    heldTakeoverPort_ = -1;
 }
 
 void LanPeer::sendToNewest(const Message& message)

@@ -46,12 +46,15 @@ private:
     void writeNextPiece(Connection& connection);
     void sendNoticeLater(Connection& connection);
     void sendLater(Connection& connection, const std::vector<Message>& frames, int ms);
+    void holdTakeoverPort();
+    void releaseTakeoverPort();
 
     Simulator& simulator_;
     QTcpServer sessionServer_;
     QTcpServer takeoverServer_;
     std::uint16_t sessionPort_ = 0;
     std::uint16_t takeoverPort_ = 0;
+    int heldTakeoverPort_ = -1;   // a socket bound to the port while the system does not listen
     std::deque<int> pieces_;
     int noticeGapMs_ = 1;
     std::vector<std::unique_ptr<Connection>> connections_;
