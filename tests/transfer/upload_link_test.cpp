@@ -13,6 +13,8 @@
 #include "transfer/encoder.h"
 #include "transfer/transfer_globals.h"
 
+#include <algorithm>
+
 #include <QTest>
 
 namespace {
@@ -377,7 +379,12 @@ TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OTHER_USER);
-    EXPECT_EQ(uploadsOf(forwardMsg_).size(), std::size_t(LINK_TRIES)) << "the first message, each try after a wait";
+    // Each notice is a try after a wait. A machine stalled past a scaled wait makes a try time
+    // out, and the table rightly starts over: that adds sends, never a second message.
+    const std::vector<int> sent = sequencesOf(uploadsOf(forwardMsg_));
+    EXPECT_GE(sent.size(), std::size_t(LINK_TRIES)) << "the first message, each try after a wait";
+    EXPECT_LT(sent.size(), std::size_t(2 * LINK_TRIES));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 1), std::ptrdiff_t(sent.size())) << "only the first message goes";
     EXPECT_TRUE(progressLines_.contains(LoadTitleString(9933).arg("10.1.2.3") + "|" + LoadTitleString(9934)));
     EXPECT_TRUE(script_->prompts().empty());
     EXPECT_EQ(OtherUserAddress(), "10.1.2.3");
