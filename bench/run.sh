@@ -161,9 +161,8 @@ awk '
   /"overhead_pct":/ { overhead = $2 + 0 }
   /^ *}/ {
     if (name != "") {
-      lan = name ~ /Lan$/
-      printf "%-46s %7.0f ms  run %6.0f ms, pauses %6.0f ms, overhead %5.1f %%  %s%s\n", "bulk " name, time, run, pauses, overhead,
-             lan ? "target 5 %" : "", (lan && overhead >= 5) ? "  MISSED" : ""
+      printf "%-46s %7.0f ms  run %6.0f ms, pauses %6.0f ms, overhead %5.1f %%  target 5 %%%s\n", "bulk " name, time, run, pauses, overhead,
+             (overhead >= 5) ? "  MISSED" : ""
     }
     name = ""
   }' "$results/bench_bulk.json"
