@@ -1168,17 +1168,28 @@ TEST_P(BulkTransfer, CloseClosesTheWindowAndASecondRunShowsOne)
     expectBackOnLine();
 }
 
-// The window's texts fit their controls in every language.
+// The window's texts fit their controls in every language, the grids of a verified upload too.
 TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
 {
     const std::uint8_t before = gnLanguage;
     gnTransferMode = 2;
+    gbVerifyAfterUpload = -1;
     for (std::uint8_t language : {0, 1, 7, 8, 10}) {
         gnLanguage = language;
         frmLoad& load = LoadTransferWindow();
         const auto fits = [](QWidget* widget, const QString& shown, int room) {
             return QFontMetrics(widget->font()).horizontalAdvance(shown) <= room;
         };
+        const auto fitsColumn = [&fits](grid::GridView& view, int col, std::initializer_list<int> ids) {
+            const int pixels = view.twipsToPixelsX(view.model()->ColWidth(col));
+            const int room = grid::CellTextRect(QRect(0, 0, pixels, 1)).width();
+            for (int id : ids)
+                EXPECT_TRUE(fits(&view, text(id), room)) << text(id).toStdString();
+        };
+        fitsColumn(*load.grdMMCView, 1, {9569, 9562, 9567, 9568});
+        fitsColumn(*load.grdStatusView, 0, {9573});
+        fitsColumn(*load.grdStatusView, 1, {273, 9575, 9576, 9577});
+        fitsColumn(*load.grdStatusView, 2, {9574, 9553, 9928});
         EXPECT_TRUE(fits(load.lblCount, "255/255", load.lblCount->contentsRect().width())) << int(language);
         for (const QString& status : frmLoad::statusTexts())
             EXPECT_TRUE(fits(load.lblLoad, status, load.lblLoad->contentsRect().width()))
@@ -1195,6 +1206,7 @@ TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
         CloseTransferWindow();
     }
     gnTransferMode = 0;
+    gbVerifyAfterUpload = 0;
     gnLanguage = before;
 }
 
