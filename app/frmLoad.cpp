@@ -65,6 +65,16 @@ void fitFont(QWidget& widget, const QStringList& texts, int room)
     widget.setFont(font);
 }
 
+QString resultText(VerifyResult result)
+{
+    switch (result) {
+    case VerifyResult::Same: return LoadTitleString(kTextResultSame);
+    case VerifyResult::NotSame: return LoadTitleString(kTextResultNotSame);
+    case VerifyResult::NoData: return LoadTitleString(kTextResultNoData);
+    }
+    return {};
+}
+
 void configureGrid(grid::GridModel& model, int rows, const std::vector<int>& widths, const QStringList& headers)
 {
     model.setFixedCols(0);
@@ -223,20 +233,6 @@ void frmLoad::setStepRunning(int step)
 {
     setStepStatus(step, LoadTitleString(kTextStepRunning));
 }
-
-namespace {
-
-QString resultText(VerifyResult result)
-{
-    switch (result) {
-    case VerifyResult::Same: return LoadTitleString(kTextResultSame);
-    case VerifyResult::NotSame: return LoadTitleString(kTextResultNotSame);
-    case VerifyResult::NoData: return LoadTitleString(kTextResultNoData);
-    }
-    return {};
-}
-
-} // namespace
 
 void frmLoad::setResult(int position, VerifyResult result, std::int32_t color)
 {

@@ -104,12 +104,12 @@ void printKeyedPairs(TextLayout& layout)
     });
 }
 
-// "Second On  (50msec) : 40" and its Off half, the On half in 30 characters.
 struct OnOffLabels {
     std::int16_t on;
     std::int16_t off;
 };
 
+// "Second On  (50msec) : 40" and its Off half, the On half in 30 characters.
 QString onOffPair(const TextLayout& layout, int row, OnOffLabels labels, const QString& unit, int onCol)
 {
     return Field(Pad(LoadTitleString(labels.on), 11) + unit + layout.CellText(row, onCol), 30)
