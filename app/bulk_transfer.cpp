@@ -42,7 +42,6 @@ constexpr int kStepUpload = 1;
 constexpr int kStepDownload = 2;
 constexpr int kStepVerify = 3;
 
-const QString kRunning = QStringLiteral("Running");
 constexpr grid::Color kColorNotSame = grid::Rgb(187, 187, 255);
 constexpr grid::Color kColorNoData = grid::Rgb(255, 170, 170);
 
@@ -314,8 +313,7 @@ void closingSteps(bool finalLine)
     if (frmLoad* window = TransferWindow()) {
         if (finalLine)
             window->lblLoad->setText(text(kTextTransferDone));
-        window->cmdCancel->setEnabled(true);
-        window->cmdCancel->setText(text(kTextTransferClose));
+        window->offerClose();
         window->Label1->hide();
     }
     if (gbOnLine == -1) {
@@ -377,7 +375,7 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     listTitles(window);
     if (verify) {
         addResultRows(window);
-        window.setStepStatus(kStepUpload, kRunning);
+        window.setStepRunning(kStepUpload);
     }
     window.show();
     window.raise();
@@ -452,17 +450,17 @@ enum class Outcome { NotFound, NoQuery, Same, Different, NotUploaded };
 
 struct OutcomeRow {
     Outcome outcome;
-    const char* result;
+    VerifyResult result;
     grid::Color color;   // 0: unchanged
     const char* ending;
 };
 
 constexpr OutcomeRow kOutcomes[] = {
-    {Outcome::NotFound, "Not Same", kColorNotSame, "] Can't find the MMC No."},
-    {Outcome::NoQuery, "Not Same", kColorNotSame, "] Can't make the SQL."},
-    {Outcome::Same, "Same", 0, "] Verifying result is same."},
-    {Outcome::Different, "Not Same", kColorNotSame, "] Verifying result is not same."},
-    {Outcome::NotUploaded, "No Data", kColorNoData, "] Don't have Data."},
+    {Outcome::NotFound, VerifyResult::NotSame, kColorNotSame, "] Can't find the MMC No."},
+    {Outcome::NoQuery, VerifyResult::NotSame, kColorNotSame, "] Can't make the SQL."},
+    {Outcome::Same, VerifyResult::Same, 0, "] Verifying result is same."},
+    {Outcome::Different, VerifyResult::NotSame, kColorNotSame, "] Verifying result is not same."},
+    {Outcome::NotUploaded, VerifyResult::NoData, kColorNoData, "] Don't have Data."},
 };
 
 const OutcomeRow& rowOf(Outcome outcome)
@@ -568,7 +566,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     const std::shared_ptr<db::Database> file = db::Database::open(gsDbPath, true);
     gnTransferMode = 2;
     window.lblLoad->setText(text(342));
-    window.setStepStatus(kStepDownload, kRunning);
+    window.setStepRunning(kStepDownload);
     std::int64_t start = TransferClockMs();
     std::vector<bool> accepted(gaTransferList.size(), false);
     if (!redownload(window, hasData, accepted)) {
@@ -588,7 +586,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     window.lstLoad->hide();
     yieldOnce();
     window.lblLoad->setText(text(kTextVerifying));
-    window.setStepStatus(kStepVerify, kRunning);
+    window.setStepRunning(kStepVerify);
     Counters counters;
     const int count = int(gaTransferList.size());
     for (int p = 0; p < count; ++p) {
@@ -601,7 +599,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
         GetTreeText(msgId, mmc, title);
         const Outcome outcome = outcomeOf(mmc, hasData[std::size_t(p)] == -1, accepted[std::size_t(p)], *file);
         const OutcomeRow& row = rowOf(outcome);
-        window.setResult(p, QString::fromLatin1(row.result), row.color);
+        window.setResult(p, row.result, row.color);
         counters.count(outcome);
         report.line(verify_report::Prefix(msgId, outcome == Outcome::NotFound ? 0 : mmc) + QLatin1String(row.ending));
         yieldOnce();

@@ -57,9 +57,9 @@ constexpr int kRightEdgeToLeftArrow = 2130;
 constexpr int kRightEdgeToRightArrow = 1650;
 constexpr int kRightEdgeToSearch = 2130;
 
-constexpr Place kAddBox = {240, 240, 1095, 255};
+constexpr Place kAddBox = {240, 240, 1200, 255};
 constexpr Place kRedSample = {1440, 360, 375, 255};
-constexpr Place kModifyBox = {240, 720, 1095, 255};
+constexpr Place kModifyBox = {240, 720, 1200, 255};
 constexpr Place kBlueSample = {1440, 840, 375, 255};
 
 const QString kWorkDatabase = QStringLiteral("/workdb.mdb");
@@ -80,7 +80,6 @@ frmData::frmData(QWidget* transferWindow, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmData"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Table Name"));
     windowSlot() = this;
     buildWindow();
     load();
@@ -166,16 +165,16 @@ void frmData::buildSide(int side)
         *arrow.picture = picture;
     }
 
-    frmSearch[side] = new QGroupBox(QStringLiteral("< Search Option >"), this);
+    frmSearch[side] = new QGroupBox(LoadTitleString(kTextDiffSearchFrame), this);
     frmSearch[side]->setObjectName(QStringLiteral("frmSearch") + index);
     QFont heading(QStringLiteral("Tahoma"), 9);
     heading.setBold(true);
     frmSearch[side]->setFont(heading);
     QFont plain = font();
     plain.setBold(false);   // the frame's heading alone is bold
-    chkAdd[side] = new QCheckBox(QStringLiteral("Added"), frmSearch[side]);
+    chkAdd[side] = new QCheckBox(LoadTitleString(kTextDiffAdded), frmSearch[side]);
     chkAdd[side]->setObjectName(QStringLiteral("chkAdd") + index);
-    chkModify[side] = new QCheckBox(QStringLiteral("Modified"), frmSearch[side]);
+    chkModify[side] = new QCheckBox(LoadTitleString(kTextDiffModified), frmSearch[side]);
     chkModify[side]->setObjectName(QStringLiteral("chkModify") + index);
     picRed[side] = new QLabel(frmSearch[side]);
     picRed[side]->setObjectName(QStringLiteral("picRed") + index);
@@ -193,7 +192,7 @@ void frmData::buildSide(int side)
 
 void frmData::load()
 {
-    setWindowTitle(QStringLiteral("Table : ") + QString::number(gnDiffMmc));
+    setWindowTitle(LoadTitleString(kTextDiffTitle).arg(gnDiffMmc));
     txtFileName->setText(gsDbPath);
     txtFileName2->setText(dbDir() + kWorkDatabase);
     // The order of both copies comes from the work database's fields.
@@ -219,7 +218,7 @@ void frmData::search(int side, SearchDirection direction)
     const bool added = chkAdd[side]->isChecked();
     const bool modified = chkModify[side]->isChecked();
     if (!added && !modified) {
-        dialogs::msgBox(QStringLiteral("Select Search Option"), dialogs::OKOnly);
+        dialogs::msgBox(LoadTitleString(kTextDiffNoOption), dialogs::OKOnly);
         return;
     }
     grid::GridModel& shown = *gridData[side];
@@ -227,7 +226,7 @@ void frmData::search(int side, SearchDirection direction)
     const std::optional<TGridCell> found = FindMarkedCell(marks, shown.Cols() - 1, shown.Rows() - 1,
                                                           {shown.Row(), shown.Col()}, direction, added, modified);
     if (!found) {
-        dialogs::msgBox(QStringLiteral("Can't Find the Result"), dialogs::OKOnly);
+        dialogs::msgBox(LoadTitleString(kTextDiffNotFound), dialogs::OKOnly);
         return;
     }
     shown.Select(found->Row, found->Col);

@@ -40,9 +40,6 @@ constexpr int kCaptionHeight = 400;   // the heights count the title bar
 constexpr int kPaintIntervalMs = 100;
 constexpr std::int16_t kTextTitle = 2261;   // Up/Down Load
 
-const QString kResultSame = QStringLiteral("Same");
-const QString kResultNoData = QStringLiteral("No Data");
-
 constexpr int kMostPositions = 255;   // the selection window lists at most 255 entries
 constexpr int kButtonPadding = 8;
 constexpr double kSmallestPointSize = 6.0;
@@ -66,6 +63,16 @@ void fitFont(QWidget& widget, const QStringList& texts, int room)
     while (!fits(font) && font.pointSizeF() > kSmallestPointSize)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     widget.setFont(font);
+}
+
+QString resultText(VerifyResult result)
+{
+    switch (result) {
+    case VerifyResult::Same: return LoadTitleString(kTextResultSame);
+    case VerifyResult::NotSame: return LoadTitleString(kTextResultNotSame);
+    case VerifyResult::NoData: return LoadTitleString(kTextResultNoData);
+    }
+    return {};
 }
 
 void configureGrid(grid::GridModel& model, int rows, const std::vector<int>& widths, const QStringList& headers)
@@ -187,7 +194,7 @@ void frmLoad::buildWindow(bool tall)
 
 void frmLoad::setUpResultGrid()
 {
-    configureGrid(*grdMMC, 1, {3380, 1620}, {QStringLiteral("MMC Name"), QStringLiteral("Result")});
+    configureGrid(*grdMMC, 1, {3380, 1620}, {LoadTitleString(kTextMmcNameHeading), LoadTitleString(kTextResultHeading)});
     grdMMC->setColAlignment(0, grid::flexAlignLeftCenter);
     grdMMC->Select(0, 0);
     grdMMC->setCellAlignment(grid::flexAlignCenterCenter);
@@ -196,9 +203,10 @@ void frmLoad::setUpResultGrid()
 void frmLoad::setUpStatusGrid()
 {
     configureGrid(*grdStatus, 4, {500, 2880, 1470},
-                  {QStringLiteral("Step"), QStringLiteral("Description"), QStringLiteral("Status")});
-    const QStringList steps = {QStringLiteral("Uploading to the System"), QStringLiteral("Downloading from the System"),
-                               QStringLiteral("Verifying the Database")};
+                  {LoadTitleString(kTextStepHeading), LoadTitleString(kTextDescriptionHeading),
+                   LoadTitleString(kTextStatusHeading)});
+    const QStringList steps = {LoadTitleString(kTextStepUpload), LoadTitleString(kTextStepDownload),
+                               LoadTitleString(kTextStepVerify)};
     for (int row = 1; row <= 3; ++row) {
         grdStatus->setTextMatrix(row, 0, QString::number(row));
         grdStatus->setTextMatrix(row, 1, steps[row - 1]);
@@ -221,10 +229,16 @@ void frmLoad::setStepStatus(int step, const QString& status)
     grdStatus->setTextMatrix(step, 2, status);
 }
 
-void frmLoad::setResult(int position, const QString& result, std::int32_t color)
+void frmLoad::setStepRunning(int step)
+{
+    setStepStatus(step, LoadTitleString(kTextStepRunning));
+}
+
+void frmLoad::setResult(int position, VerifyResult result, std::int32_t color)
 {
     const int row = position + 1;
-    grdMMC->setTextMatrix(row, 1, result);
+    results_[row] = result;
+    grdMMC->setTextMatrix(row, 1, resultText(result));
     if (color == 0)
         return;
     grdMMC->Select(row, 0, row, 1);
@@ -266,9 +280,16 @@ void frmLoad::reject()
         QDialog::reject();
 }
 
+void frmLoad::offerClose()
+{
+    closeOffered_ = true;
+    cmdCancel->setEnabled(true);
+    cmdCancel->setText(LoadTitleString(kTextTransferClose));
+}
+
 void frmLoad::cmdCancel_Click()
 {
-    if (cmdCancel->text() == LoadTitleString(kTextTransferClose)) {
+    if (closeOffered_) {
         closingByButton_ = true;
         if (close())
             windowSlot() = nullptr;   // closed now, deleted once the click is over
@@ -284,8 +305,8 @@ void frmLoad::grdMMC_DblClick()
     const int row = grdMMC->Row();
     if (row < 1 || row > int(gaTransferList.size()))
         return;
-    const QString result = grdMMC->TextMatrix(row, 1);
-    if (result == kResultNoData || result == kResultSame)
+    const auto found = results_.find(row);
+    if (found != results_.end() && (found->second == VerifyResult::NoData || found->second == VerifyResult::Same))
         return;
     const std::int16_t msgId = gaTransferList[std::size_t(row - 1)];
     QString title;

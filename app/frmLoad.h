@@ -3,7 +3,7 @@
 // the current one and of the whole list, the status line, Cancel while the run goes on and
 // Close afterwards; after an upload with verification also the result of every position and
 // the three steps with their times. The run writes into its controls; a double click on a
-// result that is not "Same" or "No Data" opens the difference viewer of that MMC.
+// position not found the same and not without data opens the difference viewer of that MMC.
 
 #include "link/link_controller.h"
 
@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 
 class QLabel;
 class QListWidget;
@@ -24,6 +25,10 @@ class GridView;
 
 // The MMC whose two table copies the difference viewer shows.
 extern std::int16_t gnDiffMmc;
+
+// What the verification found for a position. The window acts on this, never on the word it
+// shows, which is in the language in force.
+enum class VerifyResult { Same, NotSame, NoData };
 
 class frmLoad : public QDialog {
     Q_OBJECT
@@ -51,8 +56,11 @@ public:
     // The run's view of the window: the current position of n, and the step's status.
     void showPosition(int position, int count);
     void setStepStatus(int step, const QString& status);
+    void setStepRunning(int step);
     // The result of a position in the result grid, with its row's colour (0: unchanged).
-    void setResult(int position, const QString& result, std::int32_t color);
+    void setResult(int position, VerifyResult result, std::int32_t color);
+    // Cancel becomes Close, which closes the window.
+    void offerClose();
 
     // The texts the status line can show, in the language in force.
     static QStringList statusTexts();
@@ -70,6 +78,8 @@ private:
     LinkProgressBar previousTransferBar_;
     bool closingByButton_ = false;
     bool cancelPressed_ = false;
+    bool closeOffered_ = false;
+    std::map<int, VerifyResult> results_;   // by row of the result grid
 };
 
 // The progress window of the running (or last) bulk transfer, while it is open.

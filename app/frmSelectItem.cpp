@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -33,6 +35,8 @@ constexpr int kTickCol = 3;
 constexpr int kLastHundredSuper = 900;
 constexpr int kLastHundredAdmin = 700;
 constexpr int kGridRowsShown = 16;
+constexpr int kNameColumnWidth = 3700;   // twips
+constexpr int kTwipsPerInch = 1440;
 
 QString text(int id)
 {
@@ -108,8 +112,8 @@ void frmSelectItem::load()
     chkUpload->setEnabled(upload);
     chkUpload->setChecked(false);
     gbVerifyAfterUpload = 0;
-    layOutGrid();
     BuildMenuItemList(upload ? kMenuUpload : kMenuDownload, matEntries);
+    layOutGrid();
     const QSignalBlocker blocker(cboKinds);
     const int last = gnUserMode == 1 ? kLastHundredAdmin : kLastHundredSuper;
     for (int hundred = 100; hundred <= last; hundred += 100)
@@ -129,7 +133,7 @@ void frmSelectItem::layOutGrid()
     g.setFixedCols(2);
     g.setRows(1);
     g.setFixedRows(1);
-    const int widths[] = {0, 800, 3700, 800};
+    const int widths[] = {0, 800, nameColumnWidth(), 800};
     for (int col = 0; col < 4; ++col)
         g.setColWidth(col, widths[col]);
     g.setColAlignment(kKeyCol, grid::flexAlignCenterCenter);
@@ -149,6 +153,21 @@ void frmSelectItem::layOutGrid()
     const int height = grdMMCView->twipsToPixelsY(400 + kGridRowsShown * grid::kDefaultRowHeight);
     grdMMCView->setMinimumSize(width + grdMMCView->verticalScrollBar()->sizeHint().width() + 2 * grdMMCView->frameWidth(),
                                height + 2 * grdMMCView->frameWidth());
+}
+
+// The name column holds the longest title of the list in the language shown (some Italian and
+// Spanish titles run long), and is never narrower than its usual width.
+int frmSelectItem::nameColumnWidth() const
+{
+    const QFontMetrics metrics(grdMMCView->font());
+    int widest = 0;
+    for (const TMenuItem& entry : matEntries)
+        widest = std::max(widest, metrics.horizontalAdvance(entry.Text));
+    const QRect cell(0, 0, widest, 1);
+    const int padding = cell.width() - grid::CellTextRect(cell).width() + 1;   // and the grid line
+    const int dpi = grdMMCView->logicalDpiX();
+    const int twips = ((widest + padding) * kTwipsPerInch + dpi - 1) / dpi;
+    return std::max(kNameColumnWidth, twips);
 }
 
 int frmSelectItem::shownHundred() const

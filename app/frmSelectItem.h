@@ -50,6 +50,7 @@ private:
     void buildWindow();
     void load();
     void layOutGrid();
+    int nameColumnWidth() const;
     void fillGrid(int hundred);
     int shownHundred() const;
 

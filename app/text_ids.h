@@ -39,3 +39,26 @@ inline constexpr std::int16_t kTextUploadLineFailed = 9549;
 inline constexpr std::int16_t kTextVerifying = 9550;
 inline constexpr std::int16_t kTextVerified = 9551;
 inline constexpr std::int16_t kTextVerifiedCounts = 9552;   // %1 same, %2 not same, %3 no data
+
+// The transfer window's grids: a step under way, the verification's results, the headings and
+// the three steps of an upload with verification.
+inline constexpr std::int16_t kTextStepRunning = 9553;
+inline constexpr std::int16_t kTextResultSame = 9562;
+inline constexpr std::int16_t kTextResultNotSame = 9567;
+inline constexpr std::int16_t kTextResultNoData = 9568;
+inline constexpr std::int16_t kTextResultHeading = 9569;
+inline constexpr std::int16_t kTextMmcNameHeading = 8338;
+inline constexpr std::int16_t kTextStepHeading = 9573;
+inline constexpr std::int16_t kTextDescriptionHeading = 273;
+inline constexpr std::int16_t kTextStatusHeading = 9574;
+inline constexpr std::int16_t kTextStepUpload = 9575;
+inline constexpr std::int16_t kTextStepDownload = 9576;
+inline constexpr std::int16_t kTextStepVerify = 9577;
+
+// The difference viewer of a verified upload.
+inline constexpr std::int16_t kTextDiffTitle = 9578;          // %1: the MMC
+inline constexpr std::int16_t kTextDiffSearchFrame = 9579;
+inline constexpr std::int16_t kTextDiffAdded = 9581;
+inline constexpr std::int16_t kTextDiffModified = 9582;
+inline constexpr std::int16_t kTextDiffNoOption = 9583;
+inline constexpr std::int16_t kTextDiffNotFound = 9584;

@@ -34,6 +34,12 @@ constexpr int kTextNoValue = 2306;
 constexpr int kTextRequestCancelled = 2324;
 constexpr int kTextWarning = 2024;
 constexpr int kTextReceiving = 6028;
+constexpr int kTextCaption = 9585;
+constexpr int kTextKinds[] = {9586, 9587};              // Memory Dump, Trace Dump
+constexpr int kTextCommands[] = {224, 9588, 9589, 102};  // Start, Previous, Next, Close
+constexpr int kTextStartAddress = 9590;
+constexpr int kTextSaveToFile = 9591;
+constexpr int kTextAddress = 9592;
 
 // Sizes in twips (15 twips a pixel).
 constexpr int kTwipsPerPixel = 15;
@@ -42,10 +48,6 @@ constexpr int kAddressColumnWidth = 1500, kByteColumnWidth = 500;
 constexpr int kAddressLength = 8;
 constexpr int kRowPadding = 4;   // pixels above and below a row's text
 constexpr int kGridColumns = 1 + int(dump::GRID_ROW_BYTES);
-
-const char* const kCaption = "Memory or Trace Dump";
-const char* const kKindCaptions[] = {"Memory Dump", "Trace Dump"};
-const char* const kCommandCaptions[] = {"Start", "Previous", "Next", "Close"};
 
 QPointer<frmTrace>& windowSlot()
 {
@@ -75,7 +77,7 @@ QString textOf(const std::string& bytes)
 
 QStringList gridHeadings()
 {
-    QStringList headings{QStringLiteral("Address")};
+    QStringList headings{text(kTextAddress)};
     for (std::size_t digit = 0; digit < dump::GRID_ROW_BYTES; ++digit)
         headings << QString::number(digit, 16).toUpper();
     return headings;
@@ -112,7 +114,7 @@ frmTrace::frmTrace(const TMenuItem& entry, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmTrace"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(text(kTextCaption));
     buildWindow();
     resize(pixels(kWindowWidth), pixels(kWindowHeight));
     openDumpFile();
@@ -128,18 +130,18 @@ void frmTrace::buildWindow()
 {
     auto* kinds = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        optDump[i] = new QRadioButton(QString::fromLatin1(kKindCaptions[i]));
+        optDump[i] = new QRadioButton(text(kTextKinds[i]));
         kinds->addWidget(optDump[i]);
         connect(optDump[i], &QRadioButton::clicked, this, [this, i] { optDump_Click(i); });
     }
     optDump[0]->setChecked(true);
     kinds->addStretch(1);
 
-    Label1 = new QLabel(QStringLiteral("Start Address"));
+    Label1 = new QLabel(text(kTextStartAddress));
     txtAddr = new QLineEdit;
     txtAddr->setMaxLength(kAddressLength);
     Label1->setBuddy(txtAddr);
-    chkFile = new QCheckBox(QStringLiteral("Save to file"));
+    chkFile = new QCheckBox(text(kTextSaveToFile));
     chkFile->setChecked(true);
     lblFile = new QLabel;
     lblFile->setFrameShape(QFrame::Panel);
@@ -155,7 +157,7 @@ void frmTrace::buildWindow()
 
     auto* commands = new QVBoxLayout;
     for (int i = 0; i < int(Command1.size()); ++i) {
-        Command1[i] = new QPushButton(QString::fromLatin1(kCommandCaptions[i]));
+        Command1[i] = new QPushButton(text(kTextCommands[i]));
         commands->addWidget(Command1[i]);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
@@ -205,7 +207,7 @@ void frmTrace::openDumpFile()
 void frmTrace::tellDumpFileRefusal()
 {
     if (dumpFileRefusal_)
-        TellNotWritten(dumpPath_, dumpFileRefusal_, QString::fromLatin1(kCaption));
+        TellNotWritten(dumpPath_, dumpFileRefusal_, text(kTextCaption));
 }
 
 void frmTrace::Command1_Click(int index)
@@ -328,7 +330,7 @@ void frmTrace::SaveDumpToFile()
         return;
     // Told once: the next pages are not saved until the technician ticks the box again.
     chkFile->setChecked(false);
-    TellNotWritten(dumpPath_, refusal, QString::fromLatin1(kCaption));
+    TellNotWritten(dumpPath_, refusal, text(kTextCaption));
 }
 
 void frmTrace::optDump_Click(int index)

@@ -184,7 +184,7 @@ void frmPrint::PrintForEachMMC(std::int16_t& mmc)
     vpPrint->setHeader(headerText());
     vpPrint->setPageBorder(kPageBorder);
     vpPrint->setFooter(QLocale::system().toString(printdoc::Today(), QStringLiteral("dd-MMM-yy"))
-                       + QStringLiteral("|| Page %d "));
+                       + QStringLiteral("|| ") + LoadTitleString(print_text::kPageFooter) + QLatin1Char(' '));
     vpPrint->StartDoc();
     (this->*LayoutOf(mmc))(mmc);
     vpPrint->EndDoc();

@@ -5,7 +5,9 @@
 
 #include "core/vb.h"
 #include "print/layout_walks.h"
+#include "print/print_text_ids.h"
 #include "print/text_layout.h"
+#include "shellstate/text_lookup.h"
 
 #include <functional>
 #include <optional>
@@ -102,11 +104,16 @@ void printKeyedPairs(TextLayout& layout)
     });
 }
 
+struct OnOffLabels {
+    std::int16_t on;
+    std::int16_t off;
+};
+
 // "Second On  (50msec) : 40" and its Off half, the On half in 30 characters.
-QString onOffPair(const TextLayout& layout, int row, const QString& which, const QString& unit, int onCol)
+QString onOffPair(const TextLayout& layout, int row, OnOffLabels labels, const QString& unit, int onCol)
 {
-    return Field(Pad(which + QStringLiteral(" On"), 11) + unit + layout.CellText(row, onCol), 30)
-           + Pad(which + QStringLiteral(" Off"), 11) + unit + layout.CellText(row, onCol + 1);
+    return Field(Pad(LoadTitleString(labels.on), 11) + unit + layout.CellText(row, onCol), 30)
+           + Pad(LoadTitleString(labels.off), 11) + unit + layout.CellText(row, onCol + 1);
 }
 
 // 506, 510: a block of lines per shown row: its name, then the first and the second on/off pair
@@ -127,8 +134,9 @@ void printTimingBlocks(TextLayout& layout, const TimingBlocks& shape)
             layout.Emit(line + layout.CellText(row, shape.ownValueCol));
             line = indent;
         }
-        layout.Emit(line + onOffPair(layout, row, QStringLiteral("First"), shape.unit, shape.firstOnCol));
-        layout.Emit(indent + onOffPair(layout, row, QStringLiteral("Second"), shape.unit, shape.firstOnCol + 2));
+        layout.Emit(line + onOffPair(layout, row, {print_text::kFirstOn, print_text::kFirstOff}, shape.unit, shape.firstOnCol));
+        layout.Emit(indent
+                    + onOffPair(layout, row, {print_text::kSecondOn, print_text::kSecondOff}, shape.unit, shape.firstOnCol + 2));
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "print/print_text_ids.h"
 #include "print/text_layout.h"
 #include "shellstate/text_lookup.h"
 
@@ -189,7 +190,7 @@ void printDialPlan724(TextLayout& layout, const KindOf& kindOf)
                 continue;
             const QString cell = layout.CellText(row, col);
             if (col == kKindCol724 && kind == kFeatureKind)
-                layout.msField = QStringLiteral("Feature: ") + Field(cell, widths.kindCol);
+                layout.msField = LoadTitleString(print_text::kFeature) + QStringLiteral(": ") + Field(cell, widths.kindCol);
             else if (col == kKindCol724)
                 layout.msField = layout.HeaderText(col) + QStringLiteral(":") + Field(cell, widths.kindCol);
             else

@@ -6,7 +6,9 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "print/print_text_ids.h"
 #include "print/text_layout.h"
+#include "shellstate/text_lookup.h"
 
 #include <utility>
 
@@ -34,8 +36,14 @@ const ItemLayout kItemLayouts[] = {
 
 const std::pair<int, RowLines> kLineLayouts[] = {
     {860, {RowWalk::Shown, {{cell(0, 50), text(": "), cell(1)}}}},
-    {902, {RowWalk::Shown, {{cell(0, 21), text(": "), cell(1, 4), text(" (sec)")}}}},
 };
+
+// 902: a name and its time in seconds, the unit in the language shown.
+void printSeconds(TextLayout& layout)
+{
+    const QString unit = QStringLiteral(" (") + LoadTitleString(print_text::kSeconds) + QLatin1Char(')');
+    layout.PrintRowLines({RowWalk::Shown, {{cell(0, 21), text(": "), cell(1, 4), text(unit)}}});
+}
 
 // 851: the key line with the first and the fourth column, then every other column on one line.
 void printTwoLineRecords(TextLayout& layout)
@@ -188,6 +196,7 @@ void PrintLayoutsOf850(TextLayout& layout, std::int16_t mmc)
         break;
     case 867: layout.PrintColumnRecords({.titleCol = 1, .rows = ColumnRecords::EveryRow, .indentedLabels = true});
         break;
+    case 902: printSeconds(layout); break;
     case 997: printDumps(layout); break;
     default: break;
     }

@@ -230,6 +230,29 @@ TEST_F(TraceDumpJourney, PagingStopsAtTheBoundsOfEachMode)
     }
 }
 
+// In another language the window shows its own words and works as in English; the dump file
+// keeps the headings other tools read.
+TEST_F(TraceDumpJourney, TheWindowWorksInTheLanguageShown)
+{
+    writeSettings(QStringLiteral("[FORMDEF]\nUSE_LANG=10\n"));
+    ASSERT_NO_FATAL_FAILURE(goOnLine(kLinkLan));
+    frmTrace& window = openTraceWindow();
+    EXPECT_EQ(window.windowTitle(), text(9585));
+    EXPECT_EQ(window.optDump[1]->text(), text(9587));
+    EXPECT_EQ(window.Command1[frmTrace::kNext]->text(), text(9589));
+    EXPECT_EQ(window.Command1[frmTrace::kClose]->text(), text(102));
+    typeAddress(window, "3B80");
+    push(window.Command1[frmTrace::kStart]);
+    EXPECT_EQ(lastRequestData(), QByteArray("00003B"));
+    EXPECT_EQ(window.grdTrace->horizontalHeaderItem(0)->text(), text(9592));
+    EXPECT_EQ(cellOf(window, 0, 0), "00003B00");
+    EXPECT_EQ(lastBlockHeading(window), "Memory Dump : 00003B80 ~ ");
+    screenshot(&window, "frmTrace-russian");
+    push(window.Command1[frmTrace::kClose]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TraceWindow(), nullptr);
+}
+
 TEST_F(TraceDumpJourney, SaveToFileClearedWritesNothingAndReopeningEmptiesTheFile)
 {
     ASSERT_NO_FATAL_FAILURE(goOnLine(kLinkLan));

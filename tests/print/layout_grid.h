@@ -4,14 +4,19 @@
 
 #include "print_fixture.h"
 
+#include "../common/built_files.h"
+
 #include "grid/grid_model.h"
 #include "print/printed_sheet.h"
 #include "print/text_layout.h"
 #include "printdoc/print_control.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -73,4 +78,25 @@ protected:
     PrintedSheet sheet_;
     printdoc::PrintControl control_;
     TextLayout layout_{grid_, sheet_, control_};
+};
+
+// For layouts that print words of their own (not the grid's headings): a copy of the built
+// definitions open, so that those words come in the language shown.
+class LayoutTextsTest : public LayoutGridTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const QString copy = dir_.filePath(QStringLiteral("SheetInfo.mdb"));
+        ASSERT_TRUE(copyWritable(builtDbFile(QStringLiteral("SheetInfo.mdb")), copy));
+        gdbSheetInfo = db::Database::open(copy);
+    }
+    void TearDown() override
+    {
+        gnLanguage = 0;
+        gdbSheetInfo.reset();
+        ClearTitleCache();
+    }
+
+    QTemporaryDir dir_;
 };

@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Layouts500Test : public LayoutGridTest {
+class Layouts500Test : public LayoutTextsTest {
 protected:
     QStringList print(int mmc) { return run(PrintLayoutsOf500, mmc); }
 
@@ -98,6 +98,16 @@ TEST_F(Layouts500Test, TimingBlocksPutTheirPairsUnderTheValueField)
     EXPECT_THAT(print(510), ElementsAre(padded("Intercom", 11) + ": " + padded("First On   (100msec): 10", 30)
                                             + "First Off  (100msec): 3",
                                         Space(13) + padded("Second On  (100msec): 0", 30) + "Second Off (100msec): 0"));
+}
+
+// The labels of the on and off times are in the language shown, as the sheet's headings are.
+TEST_F(Layouts500Test, TimingLabelsAreInTheLanguageShown)
+{
+    gnLanguage = 10;
+    setGrid({{"No.", "Ring", "Default", "On 1", "Off 1", "On 2", "Off 2"}, {"0", "Intercom", "x", "10", "3", "0", "0"}});
+    EXPECT_THAT(print(510), ElementsAre(padded("Intercom", 11) + ": " + padded("Вкл. 1     (100msec): 10", 30)
+                                            + "Выкл. 1    (100msec): 3",
+                                        Space(13) + padded("Вкл. 2     (100msec): 0", 30) + "Выкл. 2    (100msec): 0"));
 }
 
 TEST_F(Layouts500Test, Mmc507WritesTheTimeBandsOfTheDay)

@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Layouts720Test : public LayoutGridTest {
+class Layouts720Test : public LayoutTextsTest {
 protected:
     Layouts720Test()
     {

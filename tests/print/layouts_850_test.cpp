@@ -12,7 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Layouts850Test : public LayoutGridTest {
+class Layouts850Test : public LayoutTextsTest {
 protected:
     QStringList print(int mmc) { return run(PrintLayoutsOf850, mmc); }
 };
@@ -172,6 +172,15 @@ TEST_F(Layouts850OfFixtureTest, NumbersWithoutALayoutPrintOnlyTheirHeaderAndFoot
         EXPECT_EQ(window_->vpPrint->headerOn(1), (printdoc::FrameParts{sheet.caption, "", ""})) << mmc;
         EXPECT_EQ(window_->vpPrint->footerOn(1), (printdoc::FrameParts{"05-Mar-09", "", " Page 1 "})) << mmc;
     }
+}
+
+TEST_F(Layouts850OfFixtureTest, TheFooterNumbersThePageInTheLanguageShown)
+{
+    gnLanguage = 10;
+    open(860);
+    print();
+    EXPECT_EQ(window_->vpPrint->footerOn(1), (printdoc::FrameParts{"05-Mar-09", "", " Страница 1 "}));
+    gnLanguage = 0;
 }
 
 TEST_F(Layouts850OfFixtureTest, Mmc850PrintsTheShownValuesTwoALine)

@@ -9,6 +9,7 @@
 
 #include "app/bulk_transfer.h"
 #include "app/derEdevud.h"
+#include "app/frmData.h"
 #include "app/frmDispMsg.h"
 #include "app/frmLoad.h"
 #include "app/frmPW.h"
@@ -223,6 +224,27 @@ TEST_F(SelectionWindow, TicksSurviveAChangeOfHundredAndBack)
     EXPECT_EQ(tick(select, 100), grid::flexChecked);
     toggle(select, 102);
     EXPECT_EQ(tick(select, 102), grid::flexChecked);
+}
+
+// Every title shows whole in the name column in every language; where the usual width holds
+// them all, as in English, the column keeps it.
+TEST_F(SelectionWindow, TheNameColumnHoldsEveryTitleInEveryLanguage)
+{
+    const std::uint8_t before = gnLanguage;
+    for (std::uint8_t language : {0, 1, 7, 8, 10}) {
+        gnLanguage = language;
+        frmSelectItem& select = open();
+        const int columnPixels = select.grdMMCView->twipsToPixelsX(select.grdMMC->ColWidth(2));
+        const int room = grid::CellTextRect(QRect(0, 0, columnPixels, 1)).width();
+        const QFontMetrics metrics(select.grdMMCView->font());
+        for (const TMenuItem& entry : select.Entries())
+            EXPECT_LE(metrics.horizontalAdvance(entry.Text), room) << int(language) << " " << entry.Text.toStdString();
+        if (language == 0)
+            EXPECT_EQ(select.grdMMC->ColWidth(2), 3700);
+        EXPECT_GE(select.grdMMCView->width(), columnPixels) << int(language);
+        saveScreenshot(&select, QStringLiteral("frmSelectItem-%1").arg(language));
+    }
+    gnLanguage = before;
 }
 
 TEST_F(SelectionWindow, AllOrNoneChangesEveryHundred)
@@ -679,6 +701,47 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
     EXPECT_TRUE(nothingAsked.prompts().empty());
 }
 
+// The results show in the language in force, and the window still tells them apart by what
+// the verification found: a double click opens the viewer on "not the same" alone.
+TEST_P(BulkTransfer, TheVerificationActsAlikeInAnotherLanguage)
+{
+    const std::uint8_t before = gnLanguage;
+    gnLanguage = 7;
+    executeOn(file_, "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (0, 15, '209', '209')");
+    executeOn(file_, "INSERT INTO 217 (port_no, partner) VALUES (0, 1)");
+    sim_->script().add(kPlanMsg, Outcome::AckKeepTable, 0);
+    upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    saveScreenshot(load, "frmLoad-verified-italian");
+    const QString same = text(9562), notSame = text(9567), noData = text(9568);
+    EXPECT_EQ(same, QString::fromUtf8("Uguale"));
+    const QStringList expected = {noData, same, same, notSame, noData, same};
+    for (int p = 0; p < 6; ++p)
+        EXPECT_EQ(load->grdMMC->TextMatrix(p + 1, 1), expected[p]) << p;
+    EXPECT_EQ(load->grdMMC->TextMatrix(0, 1), text(9569));
+    EXPECT_EQ(load->grdStatus->TextMatrix(3, 1), text(9577));
+
+    dialogs::Script nothingAsked;
+    for (int row : {1, 2}) {
+        doubleClickRow(*load, row);
+        EXPECT_EQ(DataWindow(), nullptr) << row;
+        EXPECT_TRUE(load->isEnabled()) << row;
+    }
+    doubleClickRow(*load, 4);
+    frmData* viewer = DataWindow();
+    ASSERT_NE(viewer, nullptr) << "the row not the same opens the viewer";
+    saveScreenshot(viewer, "frmData-italian");
+    EXPECT_EQ(viewer->windowTitle(), text(9578).arg(724));
+    EXPECT_EQ(viewer->chkAdd[0]->text(), text(9581));
+    EXPECT_TRUE(nothingAsked.prompts().empty());
+    viewer->close();
+    QApplication::processEvents();
+    click(load->cmdCancel);
+    EXPECT_EQ(TransferWindow(), nullptr) << "Close closes the window in Italian too";
+    gnLanguage = before;
+}
+
 // A mend: a line lost while the verification requests the tables again ends it as a failed
 // link does: off-line, no report, no summary, the transfer window showing the stop.
 TEST_P(BulkTransfer, ALinkLostInTheVerificationEndsItOffLine)
@@ -1105,17 +1168,28 @@ TEST_P(BulkTransfer, CloseClosesTheWindowAndASecondRunShowsOne)
     expectBackOnLine();
 }
 
-// The window's texts fit their controls in every language.
+// The window's texts fit their controls in every language, the grids of a verified upload too.
 TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
 {
     const std::uint8_t before = gnLanguage;
     gnTransferMode = 2;
+    gbVerifyAfterUpload = -1;
     for (std::uint8_t language : {0, 1, 7, 8, 10}) {
         gnLanguage = language;
         frmLoad& load = LoadTransferWindow();
         const auto fits = [](QWidget* widget, const QString& shown, int room) {
             return QFontMetrics(widget->font()).horizontalAdvance(shown) <= room;
         };
+        const auto fitsColumn = [&fits](grid::GridView& view, int col, std::initializer_list<int> ids) {
+            const int pixels = view.twipsToPixelsX(view.model()->ColWidth(col));
+            const int room = grid::CellTextRect(QRect(0, 0, pixels, 1)).width();
+            for (int id : ids)
+                EXPECT_TRUE(fits(&view, text(id), room)) << text(id).toStdString();
+        };
+        fitsColumn(*load.grdMMCView, 1, {9569, 9562, 9567, 9568});
+        fitsColumn(*load.grdStatusView, 0, {9573});
+        fitsColumn(*load.grdStatusView, 1, {273, 9575, 9576, 9577});
+        fitsColumn(*load.grdStatusView, 2, {9574, 9553, 9928});
         EXPECT_TRUE(fits(load.lblCount, "255/255", load.lblCount->contentsRect().width())) << int(language);
         for (const QString& status : frmLoad::statusTexts())
             EXPECT_TRUE(fits(load.lblLoad, status, load.lblLoad->contentsRect().width()))
@@ -1132,6 +1206,7 @@ TEST_P(BulkTransfer, TheWindowsTextsFitInEveryLanguage)
         CloseTransferWindow();
     }
     gnTransferMode = 0;
+    gbVerifyAfterUpload = 0;
     gnLanguage = before;
 }
 
@@ -1217,6 +1292,9 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CORV_DOWNLOAD_TO_KILL", "1");
+        // The child runs its one case whichever shard of the cases this run is.
+        environment.remove("GTEST_SHARD_INDEX");
+        environment.remove("GTEST_TOTAL_SHARDS");
         child_.setProcessEnvironment(environment);
         child_.start(QCoreApplication::applicationFilePath(),
                      {"--gtest_filter=Links/DownloadToKill.EveryTable/Lan"});

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -257,6 +258,23 @@ TEST_F(ViewerSearch, TheColoursOfBothSides)
     QApplication::processEvents();
     EXPECT_EQ(DataWindow(), nullptr);
     EXPECT_TRUE(transfer_.isEnabled()) << "the transfer window is enabled again";
+}
+
+// The search frame's words fit their boxes in every language.
+TEST_F(ViewerSearch, TheSearchWordsFitInEveryLanguage)
+{
+    openMixed();
+    for (std::uint8_t language : {0, 1, 7, 8, 10}) {
+        gnLanguage = language;
+        frmData& viewer = open(724);
+        for (QCheckBox* box : {viewer.chkAdd[0], viewer.chkModify[0]})
+            EXPECT_LE(box->sizeHint().width(), box->width()) << int(language) << " " << box->text().toStdString();
+        const QGroupBox& frame = *viewer.frmSearch[0];
+        EXPECT_LE(QFontMetrics(frame.font()).horizontalAdvance(frame.title()), frame.width()) << int(language);
+        if (language == 10)
+            saveScreenshot(&viewer, "frmData-russian");
+    }
+    gnLanguage = 0;
 }
 
 TEST_F(ViewerSearch, TheArrowsWalkFromMarkToMark)
