@@ -1,7 +1,8 @@
 // The first open of a sheet beside its later ones, counted rather than timed: the program
-// started in this process (offscreen), the 640-port configuration file opened and its
-// read-ahead left to end, then each named sheet opened from the tree and closed, every sheet
-// once and then again. For each open it prints the minor page faults and the CPU time; run under
+// started in this process (offscreen, unless QT_QPA_PLATFORM names another platform: xcb on a
+// display counts the X work too), the 640-port configuration file opened and its read-ahead
+// left to end, then each named sheet opened from the tree and closed, every sheet once and then
+// again. For each open it prints the minor page faults and the CPU time; run under
 // callgrind (`valgrind --tool=callgrind --collect-atstart=no bench_first_open ...`) each open is
 // collected alone and dumped as "first/<mmc>" or "later/<mmc>", whose instruction counts a busy
 // machine does not change (bench/first_open.sh runs it and prints the ratios).
@@ -177,7 +178,8 @@ std::vector<std::int16_t> sheetsOfTheTree(QTreeWidget& tree)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int idleMs = 2000;
     int quietMs = 500;

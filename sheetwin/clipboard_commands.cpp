@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +65,29 @@ bool colSkipped(const grid::GridModel& grid, int col)
 bool isListEntry(const QString& choices, const QString& value)
 {
     return value.isEmpty() || choices.split(u'|').contains(value);
+}
+
+// Whether the clipboard may hold something since EmptyClipboard last emptied it: any change
+// (a copy here or in another program) says so.
+bool& clipboardMayHoldData()
+{
+    static bool mayHold = true;
+    return mayHold;
+}
+
+// Watched once per application: a clipboard nothing is known of yet may hold anything.
+void watchClipboard()
+{
+    static QPointer<QClipboard> watched;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (watched == clipboard)
+        return;
+    watched = clipboard;
+    clipboardMayHoldData() = true;
+    QObject::connect(clipboard, &QClipboard::changed, [](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            clipboardMayHoldData() = true;
+    });
 }
 
 void copySelection(grid::GridModel& grid)
@@ -309,4 +333,13 @@ void RepeatNumbers(frmChild& window)
         number = QString::number(vb::Val(number) + 1, 'g', 15);
     }
     gbSheetModified = -1;
+}
+
+void EmptyClipboard()
+{
+    watchClipboard();
+    if (!clipboardMayHoldData())
+        return;
+    QApplication::clipboard()->clear();
+    clipboardMayHoldData() = false;
 }

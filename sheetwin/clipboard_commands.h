@@ -18,3 +18,6 @@ void PasteCells(frmChild& window, grid::GridModel& grid);
 // On grdForm: fills one column of the selected rows with a running number ("A-007" gives
 // ); rows of height 0 and cells that may not be edited are passed over.
 void RepeatNumbers(frmChild& window);
+// Empties the system clipboard, as each new sheet window does. Emptying a clipboard this program
+// emptied and nobody filled since is skipped: on X it costs two round trips to the server.
+void EmptyClipboard();

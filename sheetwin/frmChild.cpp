@@ -13,6 +13,7 @@
 #include "sheetdef/menu_items.h"
 #include "sheetdef/sheet_reading.h"
 #include "sheetdef/station_rows.h"
+#include "sheetwin/clipboard_commands.h"
 #include "sheetwin/edit_events.h"
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/grid_colors.h"
@@ -29,7 +30,6 @@
 #include <QAction>
 #include <QCache>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -514,7 +514,7 @@ void frmChild::initialize()
         ApplyToolbarRules(*this, mmc);
         ShowCurrentCell();
     }
-    QApplication::clipboard()->clear();
+    EmptyClipboard();
     ApplyHintAndTenant(*this, mmc);
     cboTenant_->editableUnlessHidden();
     cboGroup_->editableUnlessHidden();

@@ -41,11 +41,29 @@ TEST_F(OpenSheetTest, TheCaptionNamesTheGroupAndTheFirstEntryOfTheMmc)
     EXPECT_EQ(active()->windowTitle(), text(6006) + " -> 750 : first");
 }
 
-TEST_F(OpenSheetTest, ANewWindowEmptiesTheClipboard)
+TEST_F(OpenSheetTest, EachNewWindowEmptiesWhatWasCopiedBeforeIt)
 {
-    QApplication::clipboard()->setText("copied before");
+    QClipboard* clipboard = QApplication::clipboard();
+    for (int mmc : {100, 103, 104}) {
+        clipboard->setText("copied before " + QString::number(mmc));
+        open(mmc);
+        EXPECT_EQ(clipboard->text(), "") << mmc;
+    }
+}
+
+// Emptying it again is left out while nothing was copied since: the clipboard is not touched.
+TEST_F(OpenSheetTest, AClipboardEmptiedBeforeIsLeftAlone)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText("copied before");
     open(100);
-    EXPECT_EQ(QApplication::clipboard()->text(), "");
+    int changes = 0;
+    const QMetaObject::Connection counting = QObject::connect(clipboard, &QClipboard::changed, [&] { ++changes; });
+    open(103);
+    open(104);
+    QObject::disconnect(counting);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(clipboard->text(), "");
 }
 
 TEST_F(OpenSheetTest, TheEleventhWindowIsRefusedButAnOpenMmcOpensAgain)
