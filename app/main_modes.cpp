@@ -258,11 +258,11 @@ void openChosenFile()
     if (QFileInfo::exists(gsDbPath)) {
         if (!writableOrTold(gsDbPath))
             return;
-        if (!IsIntactDatabaseFile(gsDbPath)) {
+        std::shared_ptr<db::Database> candidate;   // the check's handle, when it opened the file
+        if (!IsIntactDatabaseFile(gsDbPath, &candidate)) {
             dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);
             return;
         }
-        std::shared_ptr<db::Database> candidate;
         bool ours = false;
         try {
             ours = IsDatabaseOfThisSystem(candidate);

@@ -26,13 +26,19 @@ bool isOnlineSystemOfThisKind()
     return !info->eof() && holdsThisSystemId(info->field(0));
 }
 
-std::shared_ptr<db::Database> openFileOfThisSystem(const QString& path)
+bool isFileOfThisSystem(db::Database& file)
+{
+    gsSql = "SELECT * FROM file_info";
+    auto info = file.openRecordset(gsSql);
+    return !info->eof() && holdsThisSystemId(info->field("System_id"));
+}
+
+// The file on `opened` when that handle is open on it, else on a handle of its own.
+std::shared_ptr<db::Database> openFileOfThisSystem(const QString& path, std::shared_ptr<db::Database> opened)
 {
     try {
-        auto file = db::Database::open(path);
-        gsSql = "SELECT * FROM file_info";
-        auto info = file->openRecordset(gsSql);
-        if (!info->eof() && holdsThisSystemId(info->field("System_id")))
+        auto file = opened && opened->isOpen() && opened->path() == path ? std::move(opened) : db::Database::open(path);
+        if (isFileOfThisSystem(*file))
             return file;
     } catch (const std::runtime_error&) {
         // A file that cannot be opened or read is not one of ours.
@@ -74,13 +80,13 @@ bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database)
         database = ours ? gdbWork : nullptr;
         return ours;
     }
-    database = openFileOfThisSystem(gsDbPath);
+    database = openFileOfThisSystem(gsDbPath, std::move(database));
     return database != nullptr;
 }
 
-bool IsIntactDatabaseFile(const QString& path)
+bool IsIntactDatabaseFile(const QString& path, std::shared_ptr<db::Database>* checked)
 {
-    return IsRegularFile(path) && (IsAsLeftSound(path) || CheckAndNoteFile(path));
+    return IsRegularFile(path) && (IsAsLeftSound(path) || CheckAndNoteFile(path, checked));
 }
 
 QString ConfigurationTemplatePath(std::int16_t latest)

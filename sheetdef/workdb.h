@@ -12,7 +12,8 @@
 constexpr std::uint8_t kThisSystemId = 39;
 
 // Whether the configuration at hand was made for this switching system: on-line the work
-// database (table 20000), off-line the file at gsDbPath (table file_info), opened on a
+// database (table 20000), off-line the file at gsDbPath (table file_info), read on the handle
+// `database` holds when that is open on gsDbPath (the one its check opened), else opened on a
 // handle of its own. When it was, `database` receives that handle; otherwise it is emptied
 // and a file opened for the check is closed again. Making the handle gdbWork is the
 // caller's decision (off-line: once the file's passcode is accepted), so a wrong file never
@@ -21,8 +22,9 @@ bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database);
 
 // Whether the file at `path` opens as a database with every page sound. A file that is no
 // database, is cut short or holds a damaged page is refused before anything reads it. Every
-// page is read only when the file is not as this program last found or left it sound.
-bool IsIntactDatabaseFile(const QString& path);
+// page is read only when the file is not as this program last found or left it sound; the
+// engine's handle that did so is handed to `checked`, when given.
+bool IsIntactDatabaseFile(const QString& path, std::shared_ptr<db::Database>* checked = nullptr);
 
 // The configuration template: the newest configuration version when `latest` is -1,
 // version 1.00 otherwise.

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -105,13 +107,43 @@ struct FileCheck {
     bool sound = false;
     QString stampToNote;
     quint32 crc = 0;
+    std::shared_ptr<db::Database> database;
 };
+
+// The CRC-32 of the held file, read on a second thread while the engine opens the file: the
+// main thread takes it before it decides anything. Nothing while a commit's journal or log
+// lies beside the file: the engine's open may take that into the file as it is read.
+std::future<std::optional<quint32>> crcReadAside(QFile& held, const QString& path)
+{
+    if (hasCommitLeftBeside(path))
+        return {};
+    // On the calling thread after all when no second thread can be had.
+    return std::async(std::launch::async | std::launch::deferred, [&held] { return db::fileCrc(held); });
+}
+
+// The engine's handle on the file, or none when it is no database the engine can open.
+std::shared_ptr<db::Database> openedOrNone(const QString& path)
+{
+    try {
+        return db::Database::open(path);
+    } catch (const db::Error&) {
+        return nullptr;
+    }
+}
+
+bool isIntact(db::Database& database, const QString& path)
+{
+    if (checkOpenedHook)
+        checkOpenedHook(path);
+    return database.isIntact();
+}
 
 // The file is held open from before the engine opens it, and its note is read from that
 // descriptor: a file put under the name while the check runs is never noted for the one the
 // check read. Noted only when the engine read the held file and it did not change meanwhile.
 // A file whose bytes are those of the file last found sound under the name (its CRC-32 is
-// the one noted) is that file: it is sound without the engine's walk over every page.
+// the one noted) is that file: it is sound without the engine's walk over every page. The
+// engine's handle is kept in the check when the file is sound and still the one at the name.
 FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
 {
     QFile held;
@@ -119,28 +151,19 @@ FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
     FileCheck check;
     if (stamp.isEmpty())
         return check;
-    bool heldFileRead = false;
-    std::optional<quint32> crc;
-    if (notedCrc && !hasCommitLeftBeside(path))
+    std::future<std::optional<quint32>> crcAside = crcReadAside(held, path);
+    std::shared_ptr<db::Database> database = openedOrNone(path);
+    // A CRC read before the walk holds for the bytes it found: were they changed since, the
+    // stamp below differs and nothing is noted.
+    std::optional<quint32> crc = crcAside.valid() ? crcAside.get() : std::nullopt;
+    const bool knownByCrc = notedCrc && crc == notedCrc;
+    check.sound = knownByCrc || (database && isIntact(*database, path));
+    if (check.sound && !crc)
         crc = db::fileCrc(held);
-    if (crc && crc == notedCrc) {
-        check.sound = true;
-        heldFileRead = namesFile(path, held);
-    } else {
-        try {
-            const auto database = db::Database::open(path);
-            if (checkOpenedHook)
-                checkOpenedHook(path);
-            check.sound = database->isIntact();
-            heldFileRead = !db::FileMoved(*database) && namesFile(path, held);
-        } catch (const db::Error&) {
-            check.sound = false;
-        }
-        // A CRC read before the walk holds for the bytes it found: were they changed since,
-        // the stamp below differs and nothing is noted.
-        if (check.sound && !crc)
-            crc = db::fileCrc(held);
-    }
+    const bool databaseReadsHeldFile = database && !db::FileMoved(*database) && namesFile(path, held);
+    const bool heldFileRead = knownByCrc ? namesFile(path, held) : databaseReadsHeldFile;
+    if (check.sound && databaseReadsHeldFile)
+        check.database = std::move(database);
     if (check.sound && heldFileRead && crc && stampOf(held) == stamp && !hasCommitLeftBeside(path)) {
         check.stampToNote = stamp;
         check.crc = *crc;
@@ -158,13 +181,15 @@ bool IsAsLeftSound(const QString& path)
     return !stamp.isEmpty() && noteOf(path).stamp == stamp;
 }
 
-bool CheckAndNoteFile(const QString& path)
+bool CheckAndNoteFile(const QString& path, std::shared_ptr<db::Database>* checked)
 {
-    const FileCheck check = checkFile(path, noteOf(path).crc);
+    FileCheck check = checkFile(path, noteOf(path).crc);
     if (check.stampToNote.isEmpty())
         forget(path);
     else
         note(path, check.stampToNote, check.crc);
+    if (checked)
+        *checked = std::move(check.database);
     return check.sound;
 }
 

@@ -4,9 +4,12 @@
 // commit lies beside it. Such a file needs no new read of every page before it opens; a file
 // changed since in any way, by this program or another, is checked again.
 
+#include "db/db.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 bool IsAsLeftSound(const QString& path);
 
@@ -15,8 +18,10 @@ bool IsAsLeftSound(const QString& path);
 // bytes are those last found sound under the name (a copy put back, a new time stamp) is
 // read once for their CRC-32 instead. The note names the file the check read (device, inode,
 // times and header, from the descriptor held across the check); when another file took the
-// name meanwhile, nothing is noted.
-bool CheckAndNoteFile(const QString& path);
+// name meanwhile, nothing is noted. A sound file that still has the name hands the engine's
+// handle that checked it to `checked`, when given (empty otherwise): the file need not be
+// opened and its schema read again.
+bool CheckAndNoteFile(const QString& path, std::shared_ptr<db::Database>* checked = nullptr);
 
 // For tests: called with the path once the engine has opened the file for the read of every
 // page, before it reads it.

@@ -270,6 +270,51 @@ TEST_F(IntactFileCheck, AFileWithTheBytesFoundSoundIsKnownByThemWithoutAPageRead
     }
 }
 
+// File / Open reads the file on the engine's handle that checked it, instead of opening it again:
+// only a sound file still at its name hands it on.
+TEST_F(IntactFileCheck, TheCheckingHandleIsHandedOnOnlyForASoundFileStillAtItsName)
+{
+    const QString damagedCopy = pathOf("damaged.dpl");
+    ASSERT_TRUE(QFile::copy(path, damagedCopy));
+    damageMiddlePage(damagedCopy);
+    struct HookRemoved {
+        ~HookRemoved() { SetFileCheckOpenedHook({}); }
+    } removed;
+
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> before;
+        std::function<void(const QString&)> whileChecked;
+        bool sound;
+        bool handedOn;
+    } cases[] = {
+        {"never checked", {}, {}, true, true},
+        {"known by its CRC", [](const QString& file) {
+             ASSERT_TRUE(IsIntactDatabaseFile(file));
+             setModified(file, QDateTime::currentDateTime().addSecs(60));
+         }, {}, true, true},
+        {"a damaged page", [](const QString& file) { damageMiddlePage(file); }, {}, false, false},
+        {"a damaged file renamed over it while checked", {}, [&](const QString& file) {
+             ::rename(QFile::encodeName(damagedCopy).constData(), QFile::encodeName(file).constData());
+         }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = copyBuiltFile("D100pInit.mdb", QStringLiteral("%1.dpl").arg(&c - cases));
+        if (c.before)
+            c.before(file);
+        SetFileCheckOpenedHook(c.whileChecked);
+        ASSERT_FALSE(IsAsLeftSound(file));
+        std::shared_ptr<db::Database> checked;
+        EXPECT_EQ(IsIntactDatabaseFile(file, &checked), c.sound);
+        ASSERT_EQ(checked != nullptr, c.handedOn);
+        if (checked) {
+            EXPECT_EQ(checked->path(), file);
+            EXPECT_TRUE(checked->hasTable("file_info"));
+        }
+    }
+}
+
 TEST_F(IntactFileCheck, TheFileTheProgramClosesIsKnownSoundOnlyWhenItIs)
 {
     gdbWork = db::Database::open(path);
