@@ -11,12 +11,15 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
 namespace {
 
 constexpr int kBytesPerLine = 32;
+// An entry's first line starts with its stamp "(mm:ss)" and its direction "S : " or "R : ".
+constexpr int kStampWidth = 7;
 constexpr int kPrefixWidth = 11;
 // Tables whose messages carry passcodes: the tenant passcodes and the system passcode.
 constexpr int kPasscodeTables[] = {201, 801};
@@ -44,7 +47,7 @@ struct CommLog {
     std::function<QDateTime()> clock = localTime;
     // The entries' stamp "(mm:ss)" of the last second a line was logged in.
     QTime stampTime;
-    QByteArray stamp;
+    std::array<char, kStampWidth> stamp{};
 };
 
 CommLog& commLog()
@@ -69,13 +72,15 @@ void writeLine(const QString& line)
     writeBytes(ansi::encode(line));
 }
 
-const QByteArray& stampOf(CommLog& log)
+// "(mm:ss)" of the time the entry is logged.
+const std::array<char, kStampWidth>& stampOf(CommLog& log)
 {
     const QTime now = log.clock().time();
     const QTime second(now.hour(), now.minute(), now.second());
-    if (log.stamp.isEmpty() || second != log.stampTime) {
+    if (!log.stampTime.isValid() || second != log.stampTime) {
         log.stampTime = second;
-        log.stamp = '(' + now.toString(QStringLiteral("mm:ss")).toLatin1() + ')';
+        const auto digit = [](int value) { return char('0' + value % 10); };
+        log.stamp = {'(', digit(now.minute() / 10), digit(now.minute()), ':', digit(now.second() / 10), digit(now.second()), ')'};
     }
     return log.stamp;
 }
@@ -179,7 +184,8 @@ void StartCommLog()
 }
 
 // A serial exchange logs a few frames a millisecond, between a frame's arrival and its answer:
-// each line is written in place, 32 entries under one prefix.
+// each line is laid out in a buffer of its own and handed to the file in one write, 32 entries
+// under one prefix.
 void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
 {
     CommLog& log = commLog();
@@ -187,22 +193,22 @@ void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
         return;
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     const SecretBytes secret = secretBytes(bytes, count);
-    QByteArray line = stampOf(log) + (direction == kLogSent ? "S : " : "R : ");
-    line.reserve(kPrefixWidth + 3 * kBytesPerLine);
+    std::array<char, kPrefixWidth + 3 * kBytesPerLine + 2> line;
+    std::copy_n(stampOf(log).begin(), kStampWidth, line.begin());
+    std::copy_n(direction == kLogSent ? "S : " : "R : ", kPrefixWidth - kStampWidth, line.begin() + kStampWidth);
     for (std::size_t start = 0; start < count; start += kBytesPerLine) {
         if (start > 0)
-            line.fill(' ', kPrefixWidth);
-        const std::size_t end = std::min(count, start + kBytesPerLine);
-        const qsizetype prefix = line.size();
-        line.resize(prefix + qsizetype(3 * (end - start)));
-        char* entry = line.data() + prefix;
-        for (std::size_t i = start; i < end; ++i) {
+            std::fill_n(line.begin(), kPrefixWidth, ' ');
+        char* entry = line.data() + kPrefixWidth;
+        for (std::size_t i = start; i < std::min(count, start + kBytesPerLine); ++i) {
             const bool hidden = secret.hides(i);
             *entry++ = hidden ? '*' : kHexDigits[bytes[i] >> 4];
             *entry++ = hidden ? '*' : kHexDigits[bytes[i] & 0x0F];
             *entry++ = ' ';
         }
-        writeBytes(line);
+        *entry++ = '\r';
+        *entry++ = '\n';
+        log.file->file().write(line.data(), entry - line.data());
     }
 }
 
