@@ -338,6 +338,7 @@ bool ShowStartWindow()
         return false;
     }
     startWindowSlot() = window;
+    AwaitFontListReadAhead();
     window->show();
     return true;
 }
