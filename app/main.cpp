@@ -13,11 +13,11 @@
 
 int main(int argc, char** argv)
 {
-    // From the first moment: fontconfig's settings are most of the start window's wait for
-    // the font list, and need no QApplication.
-    auto fontConfiguration = std::async(std::launch::async, LoadFontConfiguration);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
+    // Beside the seal: fontconfig's settings are most of the start window's wait for the font
+    // list. Loaded during the QApplication's making, they slowed it more than they gained.
+    auto fontConfiguration = std::async(std::launch::async, LoadFontConfiguration);
     const StartReadAhead readAhead(DefinitionsPath(), std::move(fontConfiguration));
     // A start that fails tells why and ends; nothing thrown leaves it as an abort.
     bool started = false;

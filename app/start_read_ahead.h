@@ -2,7 +2,7 @@
 // What the start reads on a second thread while the main thread reads the settings, builds the
 // start window and reads the toolbar pictures: the definitions' seal, then the system's font
 // list. The start window's first text waits for the list; most of the list's time is
-// fontconfig's settings, loaded on a thread of their own from before the QApplication.
+// fontconfig's settings, loaded on a thread of their own beside the seal's read.
 
 #include <QString>
 
