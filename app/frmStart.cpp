@@ -15,6 +15,7 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -223,7 +224,9 @@ void frmStart::buildWindow()
     Label2 = new QLabel(picture1);
     for (QLabel* label : {Label1, Label2}) {
         label->setFont(impactFont());
-        label->setStyleSheet(QStringLiteral("color: #00008B; background: transparent;"));
+        QPalette darkBlue = label->palette();
+        darkBlue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x8B));
+        label->setPalette(darkBlue);
     }
     auto* pictureLayout = new QVBoxLayout(picture1);
     pictureLayout->addStretch();
@@ -246,6 +249,13 @@ void frmStart::buildWindow()
     row->addSpacing(24);
     row->addWidget(cmdButtons[0]);
     row->addWidget(cmdButtons[1]);
+    // The style draws the controls' frames from their window colour: the application's, not
+    // the grey band's.
+    for (QWidget* control : std::initializer_list<QWidget*>{cboUser, cmdButtons[0], cmdButtons[1]}) {
+        QPalette own = control->palette();
+        own.setColor(QPalette::Window, QApplication::palette(control).color(QPalette::Window));
+        control->setPalette(own);
+    }
     for (int i = 0; i < 2; ++i)
         connect(cmdButtons[i], &QPushButton::clicked, this, [this, i] { cmdButtons_Click(i); });
 
@@ -254,7 +264,6 @@ void frmStart::buildWindow()
     layout->setSpacing(0);
     layout->addWidget(picture1);
     layout->addWidget(picture2);
-    setStyleSheet(QStringLiteral("frmStart { border: 1px solid #404040; }"));
     setFixedSize(480, 230);
 }
 
@@ -303,6 +312,16 @@ void frmStart::showCaptionsInLanguage()
     cmdButtons[1]->setText(LoadTitleString(kTextCancel));
 }
 
+// The frame drawn here, not by a style sheet: a style sheet would bring the style sheet
+// machinery into the start, a few milliseconds before the window first shows.
+void frmStart::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter frame(this);
+    frame.setPen(QColor(0x40, 0x40, 0x40));
+    frame.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 void frmStart::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -338,6 +357,7 @@ bool ShowStartWindow()
         return false;
     }
     startWindowSlot() = window;
+    AwaitFontListReadAhead();
     window->show();
     return true;
 }

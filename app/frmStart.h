@@ -30,6 +30,7 @@ public:
     void cmdButtons_Click(int index);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

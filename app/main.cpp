@@ -2,18 +2,23 @@
 #include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
+#include "core/font_configuration.h"
 #include "link/comm_log.h"
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
 
 #include <exception>
+#include <future>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
-    const StartReadAhead readAhead(DefinitionsPath());
+    // Beside the seal: fontconfig's settings are most of the start window's wait for the font
+    // list. Loaded during the QApplication's making, they slowed it more than they gained.
+    auto fontConfiguration = std::async(std::launch::async, LoadFontConfiguration);
+    const StartReadAhead readAhead(DefinitionsPath(), std::move(fontConfiguration));
     // A start that fails tells why and ends; nothing thrown leaves it as an abort.
     bool started = false;
     try {

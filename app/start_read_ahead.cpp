@@ -21,9 +21,15 @@ SealAhead& sealAhead()
     return ahead;
 }
 
+std::shared_future<void>& fontListAhead()
+{
+    static std::shared_future<void> listed;
+    return listed;
+}
+
 } // namespace
 
-StartReadAhead::StartReadAhead(const QString& definitionsPath)
+StartReadAhead::StartReadAhead(const QString& definitionsPath, std::future<void> fontConfiguration)
 {
     std::promise<bool> seal;
     {
@@ -31,17 +37,22 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath)
         sealAhead().path = definitionsPath;
         sealAhead().holds = seal.get_future();
     }
-    // Qt reads the font list under its font lock: a window that needs a font first waits for
-    // the list here instead of reading it again.
-    reader_ = std::thread([seal = std::move(seal), definitionsPath]() mutable {
+    std::promise<void> fontList;
+    fontListAhead() = fontList.get_future().share();
+    reader_ = std::thread([seal = std::move(seal), definitionsPath, fontConfiguration = std::move(fontConfiguration),
+                           fontList = std::move(fontList)]() mutable {
         seal.set_value(db::sealHolds(definitionsPath));
+        if (fontConfiguration.valid())
+            fontConfiguration.wait();
         QFontDatabase::families();
+        fontList.set_value();
     });
 }
 
 StartReadAhead::~StartReadAhead()
 {
     reader_.join();
+    fontListAhead() = {};
     const std::lock_guard<std::mutex> guard(sealAhead().lock);
     sealAhead().path.clear();
     sealAhead().holds = {};
@@ -56,4 +67,10 @@ bool DefinitionsSealHolds(const QString& path)
             ahead = std::move(sealAhead().holds);
     }
     return ahead.valid() ? ahead.get() : db::sealHolds(path);
+}
+
+void AwaitFontListReadAhead()
+{
+    if (fontListAhead().valid())
+        fontListAhead().wait();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the start reads on a second thread while the main thread reads the settings, builds the
 // start window and reads the toolbar pictures: the definitions' seal, then the system's font
-// list. The start window's first text would otherwise wait for the list.
+// list. The start window's first text waits for the list; most of the list's time is
+// fontconfig's settings, loaded on a thread of their own beside the seal's read.
 
 #include <QString>
 
@@ -10,8 +11,9 @@
 
 class StartReadAhead {
 public:
-    explicit StartReadAhead(const QString& definitionsPath);   // after the QApplication
-    ~StartReadAhead();                                           // before the QApplication goes
+    // After the QApplication; the font list is read once the font configuration has loaded.
+    explicit StartReadAhead(const QString& definitionsPath, std::future<void> fontConfiguration = {});
+    ~StartReadAhead();   // before the QApplication goes
     StartReadAhead(const StartReadAhead&) = delete;
     StartReadAhead& operator=(const StartReadAhead&) = delete;
 
@@ -22,3 +24,8 @@ private:
 // Whether the file's seal holds: the answer read ahead for this path when there is one not yet
 // taken, else read now.
 bool DefinitionsSealHolds(const QString& path);
+
+// Returns once the font list read ahead is there (at once when none is read ahead). A text
+// measured before would have Qt read the list itself, and fontconfig load its settings a second
+// time while the other thread still loads them.
+void AwaitFontListReadAhead();

@@ -33,29 +33,28 @@ QString trimmedTextOrEmpty(const db::Value& value)
     return value.isNull() ? QString() : vb::Trim(value.toText());
 }
 
-// The first row of a text id wins, even when its text is blank.
+// The ids and the language's texts alone, as a snapshot (a column named AS): a dynaset would
+// read and keep the texts of every language, a tenth of the start's work. The first row of a
+// text id wins, even when its text is blank.
 QHash<int, QString> readTitles(db::Database& sheetInfo, int column)
 {
-    gsSql = "SELECT * FROM lang_table";
+    const std::vector<db::FieldDef> fields = sheetInfo.tableDef(QStringLiteral("lang_table")).fields;
+    const QString text = column < int(fields.size()) ? u'[' + fields[size_t(column)].name + u']'
+                                                     : QStringLiteral("Null");
+    gsSql = QStringLiteral("SELECT lang_id, %1 AS title FROM lang_table").arg(text);
     auto rows = sheetInfo.openRecordset(gsSql);
     QHash<int, QString> texts;
-    const int idColumn = rows->fieldIndex("lang_id");
-    const bool languageHasColumn = column < rows->fieldCount();
     for (; !rows->eof(); rows->moveNext()) {
-        const db::Value id = rows->field(idColumn);
-        if (id.isNull())
+        const db::Value id = rows->field(0);
+        if (id.isNull() || texts.contains(int(id.toLong())))
             continue;
-        const int key = int(id.toLong());
-        if (texts.contains(key))
-            continue;
-        QString text;
+        QString title;
         try {
-            if (languageHasColumn)
-                text = trimmedTextOrEmpty(rows->field(column));
+            title = trimmedTextOrEmpty(rows->field(1));
         } catch (const std::runtime_error&) {
             // An unreadable text reads as no text, like a missing one.
         }
-        texts.insert(key, text);
+        texts.insert(int(id.toLong()), title);
     }
     return texts;
 }

@@ -2,9 +2,12 @@
 #include "sheetdef/station_rows.h"
 
 #include "sheetdef_fixture.h"
+#include "core/vb.h"
 #include "shellstate/shell_globals.h"
 
 #include <QRegularExpression>
+
+#include <map>
 
 namespace {
 
@@ -101,6 +104,30 @@ TEST_F(TitleStringLookup, FollowTheDefinitionsDatabase)
     addRow(*other, "lang_table", {{"lang_id", kTestTextId}, {"english", "second"}});
     gdbSheetInfo = other;
     EXPECT_EQ(LoadTitleString(kTestTextId), "second");
+}
+
+// Every text of the delivered table, in every language and one beyond its columns, as the
+// whole table read row by row gives it, trimmed.
+TEST_F(TitleStringLookup, EveryTextAsTheWholeTableReads)
+{
+    auto rows = gdbSheetInfo->openRecordset("SELECT * FROM lang_table");
+    const int columns = rows->fieldCount();
+    std::vector<std::map<int, QString>> expected(static_cast<size_t>(columns));
+    for (; !rows->eof(); rows->moveNext()) {
+        const int id = int(rows->field("lang_id").toLong());
+        for (int column = 1; column < columns; ++column) {
+            const db::Value text = rows->field(column);
+            expected[size_t(column)].emplace(id, text.isNull() ? QString() : vb::Trim(text.toText()));
+        }
+    }
+    ASSERT_GT(expected[1].size(), 500u);
+    for (int column = 1; column <= columns; ++column) {
+        gnLanguage = std::uint8_t(column - 1);
+        for (const auto& [id, text] : expected[1]) {
+            const QString want = column < columns ? expected[size_t(column)].at(id) : QString();
+            ASSERT_EQ(LoadTitleString(std::int16_t(id)), want) << "language " << column - 1 << ", id " << id;
+        }
+    }    gnLanguage = 0;
 }
 
 TEST_F(TitleStringLookup, MissingLangTableReachesTheCaller)

@@ -1,0 +1,8 @@
+#include "core/font_configuration.h"
+
+#include <fontconfig/fontconfig.h>
+
+void LoadFontConfiguration()
+{
+    FcInit();
+}
