@@ -36,15 +36,6 @@ bool styleIsFusion()
     return style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
 }
 
-QIcon styleIcon(QStyle::StandardPixmap which)
-{
-    const bool desktopAware = QGuiApplication::desktopSettingsAware();
-    QGuiApplication::setDesktopSettingsAware(false);
-    QIcon icon = QApplication::style()->standardIcon(which);
-    QGuiApplication::setDesktopSettingsAware(desktopAware);
-    return icon;
-}
-
 // The normal picture at the toolbar's size as the style's icon makes it: the next larger
 // image, smoothly scaled.
 QPixmap toolPixmap(const QString& file, int pixels)
@@ -100,7 +91,7 @@ private:
     QIcon& full()
     {
         if (!full_)
-            full_ = styleIcon(which_);
+            full_ = StyleIcon(which_);
         return *full_;
     }
 
@@ -111,13 +102,22 @@ private:
 
 } // namespace
 
+QIcon StyleIcon(QStyle::StandardPixmap which)
+{
+    const bool desktopAware = QGuiApplication::desktopSettingsAware();
+    QGuiApplication::setDesktopSettingsAware(false);
+    QIcon icon = QApplication::style()->standardIcon(which);
+    QGuiApplication::setDesktopSettingsAware(desktopAware);
+    return icon;
+}
+
 QIcon ToolbarPicture(QStyle::StandardPixmap which, int pixels)
 {
     const char* image = fusionToolImage(which);
     if (!image || pixels != 24 || !styleIsFusion())
-        return styleIcon(which);
+        return StyleIcon(which);
     QPixmap normal = toolPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(image), pixels);
     if (normal.isNull())
-        return styleIcon(which);
+        return StyleIcon(which);
     return QIcon(new ToolPictureEngine(which, std::move(normal)));
 }

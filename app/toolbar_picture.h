@@ -8,3 +8,7 @@
 
 // The style's icon for `which` as drawn at `pixels`: the same pixels in every mode.
 QIcon ToolbarPicture(QStyle::StandardPixmap which, int pixels);
+
+// The style's own icon for `which`, made without the desktop's icon theme: what a toolbar
+// picture draws from at any other size or mode.
+QIcon StyleIcon(QStyle::StandardPixmap which);

@@ -10,15 +10,6 @@
 
 namespace {
 
-QIcon styleIcon(QStyle::StandardPixmap which)
-{
-    const bool desktopAware = QGuiApplication::desktopSettingsAware();
-    QGuiApplication::setDesktopSettingsAware(false);
-    QIcon icon = QApplication::style()->standardIcon(which);
-    QGuiApplication::setDesktopSettingsAware(desktopAware);
-    return icon;
-}
-
 QImage painted(const QIcon& icon, int pixels, QIcon::Mode mode)
 {
     QImage image(pixels + 8, pixels + 8, QImage::Format_ARGB32_Premultiplied);
@@ -37,7 +28,7 @@ TEST(ToolbarPicture, DrawsAsTheStylesIconInEveryModeAndSize)
           QStyle::SP_ComputerIcon, QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxInformation,
           QStyle::SP_DialogHelpButton, QStyle::SP_TitleBarCloseButton}) {
         const QIcon picture = ToolbarPicture(which, 24);
-        const QIcon style = styleIcon(which);
+        const QIcon style = StyleIcon(which);
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
             for (const int pixels : {24, 12, 16, 32, 48}) {
                 SCOPED_TRACE(testing::Message() << "picture " << int(which) << " mode " << int(mode)

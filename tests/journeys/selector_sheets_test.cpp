@@ -26,6 +26,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -203,6 +204,17 @@ bool readsATable(const QString& statement)
     return statement.contains(QLatin1String(" FROM "), Qt::CaseInsensitive);
 }
 
+// Opens a sheet as `open` does, checking that the open read no table of the file.
+frmChild& openReadingNoTable(const std::function<frmChild&()>& open)
+{
+    std::optional<StatementTrace> reads(std::in_place, *gdbWork, readsATable);
+    frmChild& sheet = open();
+    const QStringList statements = reads->statements();
+    reads.reset();
+    EXPECT_EQ(statements, QStringList());
+    return sheet;
+}
+
 // After File / Open's read-ahead the first open of a station entry sheet reads no table of the
 // file: its selector's list (each station device's stations, the stations given the feature),
 // the port of the station it opens at and that station's records were read ahead.
@@ -213,11 +225,7 @@ TEST_F(SelectorSheetsJourney, AfterTheReadAheadAStationSheetsFirstOpenReadsNoTab
     dialogs::Script unexpected;
     for (const int mmc : {105, 117, 118}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
-        std::optional<StatementTrace> reads(std::in_place, *gdbWork, readsATable);
-        frmChild& sheet = openSheetByKeys(mmc);
-        const QStringList statements = reads->statements();
-        reads.reset();
-        EXPECT_EQ(statements, QStringList());
+        frmChild& sheet = openReadingNoTable([&]() -> frmChild& { return openSheetByKeys(mmc); });
         EXPECT_FALSE(sheet.cboGroup().widget()->currentText().isEmpty());
         closeSheet(sheet);
     }
@@ -233,11 +241,7 @@ TEST_F(SelectorSheetsJourney, AfterTheReadAheadACardPortSheetsFirstOpenReadsNoTa
     dialogs::Script unexpected;
     for (const int mmc : {748, 862}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
-        std::optional<StatementTrace> reads(std::in_place, *gdbWork, readsATable);
-        frmChild& sheet = openSheetByMouse(mmc);
-        const QStringList statements = reads->statements();
-        reads.reset();
-        EXPECT_EQ(statements, QStringList());
+        frmChild& sheet = openReadingNoTable([&]() -> frmChild& { return openSheetByMouse(mmc); });
         EXPECT_GT(sheet.grdForm().Rows(), sheet.grdForm().FixedRows());
         closeSheet(sheet);
     }
