@@ -58,13 +58,17 @@ CommLog& commLog()
 
 // Lines stay in the file's buffer until it is full or the log is put in place: the log is
 // dropped whole by a run that ends before, so a write to the disk for each line keeps nothing.
+// The log's one way to its file: bytes as they stand, line ends included.
+void writeRaw(const char* bytes, qint64 size)
+{
+    if (WholeWriteTarget* log = commLog().file.get())
+        log->file().write(bytes, size);
+}
+
 void writeBytes(const QByteArray& line)
 {
-    WholeWriteTarget* log = commLog().file.get();
-    if (!log)
-        return;
-    log->file().write(line);
-    log->file().write("\r\n", 2);
+    writeRaw(line.constData(), line.size());
+    writeRaw("\r\n", 2);
 }
 
 void writeLine(const QString& line)
@@ -208,7 +212,7 @@ void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
         }
         *entry++ = '\r';
         *entry++ = '\n';
-        log.file->file().write(line.data(), entry - line.data());
+        writeRaw(line.data(), entry - line.data());
     }
 }
 
