@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "core/dialogs.h"
 #include "core/font_configuration.h"
+#include "core/session_bus.h"
 #include "link/comm_log.h"
 #include "shellstate/shell_globals.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
+    SkipUnreachableSessionBus();
     // Beside the seal: fontconfig's settings are most of the start window's wait for the font
     // list. Loaded during the QApplication's making, they slowed it more than they gained.
     auto fontConfiguration = std::async(std::launch::async, LoadFontConfiguration);
