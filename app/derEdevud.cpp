@@ -123,7 +123,6 @@ protected:
 private:
     std::function<void()> then_;
 };
-constexpr int kToolIconPixels = 24;
 constexpr int kPanelMinTwips = 1800;
 constexpr int kPanelMaxTwips = 4800;
 // Wide enough for nine in ten tree titles in each language; the user's width is kept.
@@ -216,8 +215,8 @@ const QIcon& stylePicture(QStyle::StandardPixmap which)
     static auto* read = new std::map<QStyle::StandardPixmap, QIcon>;
     auto found = read->find(which);
     if (found == read->end()) {
-        found = read->emplace(which, ToolbarPicture(which, kToolIconPixels)).first;
-        found->second.pixmap(kToolIconPixels);   // the image itself is read on first use
+        found = read->emplace(which, ToolbarPicture(which, kToolbarPicturePixels)).first;
+        found->second.pixmap(kToolbarPicturePixels);   // the image itself is read on first use
     }
     return found->second;
 }
@@ -339,7 +338,7 @@ void derEdevud::buildToolbar()
     tbrMmc = addToolBar(QStringLiteral("tbrMmc"));
     tbrMmc->setObjectName(QStringLiteral("tbrMmc"));
     tbrMmc->setMovable(false);
-    tbrMmc->setIconSize(QSize(kToolIconPixels, kToolIconPixels));
+    tbrMmc->setIconSize(QSize(kToolbarPicturePixels, kToolbarPicturePixels));
     for (int button = 1; button <= 21; ++button) {
         const ToolDesign& design = kToolButtons[button - 1];
         if (design.tag == 0) {
@@ -1002,16 +1001,6 @@ void ShowMainWindow()
     auto* window = new derEdevud;
     mainWindowSlot() = window;
     window->Form_Load();
-}
-
-void PrepareMainWindowPictures()
-{
-    for (const ToolDesign& design : kToolButtons) {
-        if (design.tag != 0)
-            stylePicture(design.picture);
-    }
-    for (const QStyle::StandardPixmap which : {QStyle::SP_ComputerIcon, QStyle::SP_TitleBarCloseButton})
-        stylePicture(which);
 }
 
 void DestroyMainWindow()

@@ -110,7 +110,5 @@ private:
 derEdevud* MainWindow();
 // Creates the main window and runs its Load.
 void ShowMainWindow();
-// Reads the pictures of the main window's toolbar and panel ahead, once.
-void PrepareMainWindowPictures();
 // Tests: deletes the main window.
 void DestroyMainWindow();

@@ -1,5 +1,6 @@
 #include "app/start_read_ahead.h"
 
+#include "app/toolbar_picture.h"
 #include "db/file_seal.h"
 
 #include <QFontDatabase>
@@ -46,6 +47,7 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath, std::future<void>
             fontConfiguration.wait();
         QFontDatabase::families();
         fontList.set_value();
+        ReadToolbarImagesAhead();
     });
 }
 

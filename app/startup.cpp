@@ -119,8 +119,6 @@ bool Main()
     LoadCommSettings();
     LoadSystemLanguageName();
     UseCachedStandardIcons();
-    // Read while the second thread reads the font list, which the start window waits for.
-    PrepareMainWindowPictures();
     return ShowStartWindow();
 }
 

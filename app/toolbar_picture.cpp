@@ -7,25 +7,36 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace {
 
-// The Fusion style's image that its icon scales to a toolbar's 24 pixels.
-const char* fusionToolImage(QStyle::StandardPixmap which)
+// The Fusion style's images that its icons scale to a toolbar's pixels.
+struct FusionToolImage {
+    QStyle::StandardPixmap which;
+    const char* image;
+};
+constexpr FusionToolImage kFusionToolImages[] = {
+    {QStyle::SP_FileIcon, "file-32.png"},
+    {QStyle::SP_DialogOpenButton, "standardbutton-open-32.png"},
+    {QStyle::SP_DialogCloseButton, "standardbutton-close-32.png"},
+    {QStyle::SP_FileDialogDetailedView, "viewdetailed-32.png"},
+    {QStyle::SP_BrowserStop, "stop-24.png"},
+    {QStyle::SP_ArrowUp, "up-32.png"},
+    {QStyle::SP_ArrowDown, "down-32.png"},
+    {QStyle::SP_DialogCancelButton, "standardbutton-cancel-32.png"},
+    {QStyle::SP_DialogHelpButton, "standardbutton-help-32.png"},
+};
+
+QString fusionToolImage(QStyle::StandardPixmap which)
 {
-    switch (which) {
-    case QStyle::SP_FileIcon: return "file-32.png";
-    case QStyle::SP_DialogOpenButton: return "standardbutton-open-32.png";
-    case QStyle::SP_DialogCloseButton: return "standardbutton-close-32.png";
-    case QStyle::SP_FileDialogDetailedView: return "viewdetailed-32.png";
-    case QStyle::SP_BrowserStop: return "stop-24.png";
-    case QStyle::SP_ArrowUp: return "up-32.png";
-    case QStyle::SP_ArrowDown: return "down-32.png";
-    case QStyle::SP_DialogCancelButton: return "standardbutton-cancel-32.png";
-    case QStyle::SP_DialogHelpButton: return "standardbutton-help-32.png";
-    default: return nullptr;
+    for (const FusionToolImage& tool : kFusionToolImages) {
+        if (tool.which == which)
+            return QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(tool.image);
     }
+    return QString();
 }
 
 bool styleIsFusion()
@@ -36,15 +47,39 @@ bool styleIsFusion()
     return style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
 }
 
-// The normal picture at the toolbar's size as the style's icon makes it: the next larger
-// image, smoothly scaled.
-QPixmap toolPixmap(const QString& file, int pixels)
+// The images decoded on another thread, each taken once by the picture made from it.
+struct ImagesAhead {
+    std::mutex lock;
+    std::map<QString, QImage> images;
+};
+
+ImagesAhead& imagesAhead()
 {
-    QPixmap read = QPixmap::fromImage(QImage(file));
-    const QSize size(pixels, pixels);
+    static ImagesAhead ahead;
+    return ahead;
+}
+
+QImage takeImageAhead(const QString& file)
+{
+    const std::lock_guard<std::mutex> guard(imagesAhead().lock);
+    const auto found = imagesAhead().images.find(file);
+    if (found == imagesAhead().images.end())
+        return QImage();
+    QImage image = std::move(found->second);
+    imagesAhead().images.erase(found);
+    return image;
+}
+
+// The normal picture at the toolbar's size as the style's icon makes it: the next larger
+// image, smoothly scaled. Null where the image is smaller.
+QPixmap toolPixmap(const QString& file)
+{
+    QImage image = takeImageAhead(file);
+    const QPixmap read = QPixmap::fromImage(image.isNull() ? QImage(file) : std::move(image));
+    const QSize size(kToolbarPicturePixels, kToolbarPicturePixels);
     if (read.isNull() || read.size() == size)
         return read;
-    if (read.width() < pixels || read.height() < pixels)
+    if (read.width() < size.width() || read.height() < size.height())
         return QPixmap();
     return read.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -113,11 +148,21 @@ QIcon StyleIcon(QStyle::StandardPixmap which)
 
 QIcon ToolbarPicture(QStyle::StandardPixmap which, int pixels)
 {
-    const char* image = fusionToolImage(which);
-    if (!image || pixels != 24 || !styleIsFusion())
+    const QString image = fusionToolImage(which);
+    if (image.isEmpty() || pixels != kToolbarPicturePixels || !styleIsFusion())
         return StyleIcon(which);
-    QPixmap normal = toolPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(image), pixels);
+    QPixmap normal = toolPixmap(image);
     if (normal.isNull())
         return StyleIcon(which);
     return QIcon(new ToolPictureEngine(which, std::move(normal)));
+}
+
+void ReadToolbarImagesAhead()
+{
+    for (const FusionToolImage& tool : kFusionToolImages) {
+        const QString file = fusionToolImage(tool.which);
+        QImage image(file);
+        const std::lock_guard<std::mutex> guard(imagesAhead().lock);
+        imagesAhead().images.insert_or_assign(file, std::move(image));
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 QImage painted(const QIcon& icon, int pixels, QIcon::Mode mode)
@@ -19,15 +21,20 @@ QImage painted(const QIcon& icon, int pixels, QIcon::Mode mode)
     return image;
 }
 
-TEST(ToolbarPicture, DrawsAsTheStylesIconInEveryModeAndSize)
+// Made from its image as read when asked, and from the image another thread read ahead.
+class ToolbarPicture : public testing::TestWithParam<bool> {};
+
+TEST_P(ToolbarPicture, DrawsAsTheStylesIconInEveryModeAndSize)
 {
+    if (GetParam())
+        std::thread(ReadToolbarImagesAhead).join();
     for (const QStyle::StandardPixmap which :
          {QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogCloseButton,
           QStyle::SP_FileDialogDetailedView, QStyle::SP_DriveNetIcon, QStyle::SP_BrowserStop,
           QStyle::SP_ArrowUp, QStyle::SP_ArrowDown, QStyle::SP_DriveHDIcon, QStyle::SP_DriveFDIcon,
           QStyle::SP_ComputerIcon, QStyle::SP_DialogCancelButton, QStyle::SP_MessageBoxInformation,
           QStyle::SP_DialogHelpButton, QStyle::SP_TitleBarCloseButton}) {
-        const QIcon picture = ToolbarPicture(which, 24);
+        const QIcon picture = ::ToolbarPicture(which, kToolbarPicturePixels);
         const QIcon style = StyleIcon(which);
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
             for (const int pixels : {24, 12, 16, 32, 48}) {
@@ -42,5 +49,8 @@ TEST(ToolbarPicture, DrawsAsTheStylesIconInEveryModeAndSize)
         EXPECT_EQ(picture.availableSizes(), style.availableSizes());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, ToolbarPicture, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ReadAhead" : "ReadWhenAsked"; });
 
 } // namespace
