@@ -34,8 +34,9 @@ constexpr int kFirstDeviceType = 12;
 constexpr int kNoDevice = 255;
 const std::array<int, 2> kIoCards = {45, 254};
 
+constexpr int kUseField = 1;   // port_use of 218
 // A text not in the list stores 255, which frees the port.
-const FieldColumns kPortUse = {{.column = kUseColumn, .field = 1, .kind = CellKind::Code}};
+const FieldColumns kPortUse = {{.column = kUseColumn, .field = kUseField, .kind = CellKind::Code}};
 
 constexpr int kDeviceField = 1;       // device of 724, device_id of 8061
 constexpr int kTenant1NumberField = 2;
@@ -64,6 +65,14 @@ QString StationNumberShown(db::Recordset& plan, int port, int row)
     return number.isEmpty() ? QString::number(kFirstDefaultNumberBeforeRow1 + row) : number;
 }
 
+// The use code of the port's record; a port without one, or with an unset code, is not used.
+// Looked up port by port: the sheet shows three of the table's hundreds of ports.
+int UseCodeOf(db::Recordset& uses, int port)
+{
+    const db::Value code = FindRecord(uses, PortCriteria(std::int16_t(port))) ? uses.field(kUseField) : db::Value();
+    return IsUnsetCode(code) ? kNotUsedCode : vb::CInt(code.toDouble());
+}
+
 // Station numbers are always tenant 1's, whatever the sheet's tenant.
 void FillFixedPorts(SheetCall& call)
 {
@@ -73,13 +82,10 @@ void FillFixedPorts(SheetCall& call)
         return;
     }
     const auto plan = OpenPortTable("724");
-    const RecordFinder uses(call.table, {0});
     for (int row = 1; row <= kFixedPortRows; ++row) {
         const int port = kFirstPortBeforeRow1 + row;
         grid.setTextMatrix(row, kPortColumn, QString::number(port));
-        const RecordValues* use = uses.Find({double(port)});
-        const db::Value code = use ? FieldOf(*use, 1) : db::Value();
-        grid.setTextMatrix(row, kUseColumn, call.CodeText(IsUnsetCode(code) ? kNotUsedCode : vb::CInt(code.toDouble())));
+        grid.setTextMatrix(row, kUseColumn, call.CodeText(UseCodeOf(call.table, port)));
         grid.setTextMatrix(row, kStationColumn, StationNumberShown(*plan, port, row));
     }
 }
