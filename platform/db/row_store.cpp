@@ -1,6 +1,7 @@
 #include "row_store.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace db {
 
@@ -216,8 +217,15 @@ const std::vector<Value>* RowStore::row(std::int64_t rowid) const
         return nullptr;
     const size_t first = size_t(slot) * fields_;
     decoded_.resize(fields_);
-    for (size_t k = 0; k < fields_; ++k)
-        decoded_[k] = decode(cell(first + k));
+    if (narrow_) {
+        const NarrowCell* cells = narrowCells_.data() + first;
+        for (size_t k = 0; k < fields_; ++k)
+            decoded_[k] = decode(Cell(std::int32_t(cells[k])));
+    } else {
+        const Cell* cells = cells_.data() + first;
+        for (size_t k = 0; k < fields_; ++k)
+            decoded_[k] = decode(cells[k]);
+    }
     decodedRowid_ = rowid;
     return &decoded_;
 }
@@ -231,12 +239,12 @@ Value RowStore::value(std::int64_t rowid, size_t field) const
 std::vector<std::int64_t> RowStore::rowids() const
 {
     std::vector<std::int64_t> ids;
-    ids.reserve(count_);
     if (consecutive_) {
-        for (std::int64_t rowid = 1; rowid <= std::int64_t(count_); ++rowid)
-            ids.push_back(rowid);
+        ids.resize(count_);
+        std::iota(ids.begin(), ids.end(), std::int64_t(1));
         return ids;
     }
+    ids.reserve(count_);
     for (size_t rowid = 0; rowid < denseSlots_.size(); ++rowid) {
         if (denseSlots_[rowid] != kNoSlot)
             ids.push_back(std::int64_t(rowid));
