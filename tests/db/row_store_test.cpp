@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <functional>
+#include <malloc.h>
 #include <map>
 
 using db::FieldType;
@@ -198,6 +199,28 @@ TEST(RowStore, RowidsNearAndFarKeepTheirRows)
     store.clear();
     EXPECT_EQ(store.size(), 0u);
     EXPECT_EQ(store.row(1), nullptr);
+}
+
+// What a packed store of small numbers holds on the heap: two bytes a cell, no room left from
+// growing and no map of its consecutive rowids.
+size_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;   // large blocks are mapped apart
+}
+
+TEST(RowStore, APackedTableHoldsTwoBytesACell)
+{
+    constexpr size_t kRows = 50000;
+    constexpr size_t kFields = 4;
+    const size_t before = heapInUse();
+    db::RowStore store(kFields);
+    for (std::int64_t rowid = 1; rowid <= std::int64_t(kRows); ++rowid)
+        store.put(rowid, {Value(rowid % 100), Value(-1), Value(), Value(rowid % 7)});
+    store.shrink();
+    const size_t held = heapInUse() - before;
+    EXPECT_LT(held, kRows * kFields * 2 + 16 * 1024);
+    EXPECT_EQ(store.value(kRows, 0), Value(std::int64_t(kRows % 100)));
 }
 
 // A table read whole is packed (shrink); a change after unpacks it. Every row must read back as
