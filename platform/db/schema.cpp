@@ -175,6 +175,7 @@ TableDef readTableDef(Database::Impl& db, const QString& table)
             def.fields.push_back(f);
         }
     }
+    def.fields.shrink_to_fit();   // a table cache keeps it while the file is open
     def.indexes = readIndexes(db, def, createSql);
     return def;
 }

@@ -116,6 +116,11 @@ void TableCache::loadAll()
 
 std::vector<std::int64_t> TableCache::select(const QString& where, const QString& orderBy)
 {
+    // The whole table, in rowid order, is the rows held: no copy of its rowids is kept.
+    if (where.isEmpty() && orderBy.isEmpty()) {
+        loadAll();
+        return rows_.rowids();
+    }
     // A lookup per key asks for as many conditions as the table has rows; lookups with ever
     // new conditions must not pile up, so what is kept is bounded (a condition counts as 16).
     constexpr size_t kKeptSize = size_t(1) << 18;
@@ -291,45 +296,63 @@ const TableCache::KeyIndex& TableCache::keyIndex(size_t field)
     index.entries.reserve(rows_.size());
     rows_.forEachRowid([&](std::int64_t rowid) {
         const Value v = rows_.value(rowid, field);
-        if (v.isInteger())
-            index.entries.emplace_back(v.toLong(), rowid);
+        const std::optional<KeyIndex::Entry> entry = entryOf(v, rowid);
+        if (entry)
+            index.entries.push_back(*entry);
         else if (!v.isNull())
-            index.wholeNumbersOnly = false;
+            index.usable = false;
     });
-    std::sort(index.entries.begin(), index.entries.end());
-    index.entries.shrink_to_fit();
+    if (index.usable) {
+        std::sort(index.entries.begin(), index.entries.end());
+        index.entries.shrink_to_fit();
+    } else {
+        std::vector<KeyIndex::Entry>().swap(index.entries);
+    }
     return index;
+}
+
+std::optional<TableCache::KeyIndex::Entry> TableCache::entryOf(const Value& v, std::int64_t rowid)
+{
+    const auto fits = [](std::int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; };
+    if (!v.isInteger() || !fits(v.toLong()) || !fits(rowid))
+        return std::nullopt;
+    return KeyIndex::Entry(std::int32_t(v.toLong()), std::int32_t(rowid));
 }
 
 void TableCache::addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid)
 {
-    if (v.isInteger()) {
-        const KeyIndex::Entry entry(v.toLong(), rowid);
-        index.entries.insert(std::lower_bound(index.entries.begin(), index.entries.end(), entry), entry);
-    } else if (!v.isNull()) {
-        index.wholeNumbersOnly = false;
+    if (v.isNull() || !index.usable)
+        return;
+    const std::optional<KeyIndex::Entry> entry = entryOf(v, rowid);
+    if (!entry) {
+        index.usable = false;
+        std::vector<KeyIndex::Entry>().swap(index.entries);
+        return;
     }
+    index.entries.insert(std::lower_bound(index.entries.begin(), index.entries.end(), *entry), *entry);
 }
 
 void TableCache::removeFromIndex(KeyIndex& index, const Value& v, std::int64_t rowid)
 {
-    if (!v.isInteger())
+    const std::optional<KeyIndex::Entry> entry = entryOf(v, rowid);
+    if (!entry || !index.usable)
         return;
-    const KeyIndex::Entry entry(v.toLong(), rowid);
-    const auto at = std::lower_bound(index.entries.begin(), index.entries.end(), entry);
-    if (at != index.entries.end() && *at == entry)
+    const auto at = std::lower_bound(index.entries.begin(), index.entries.end(), *entry);
+    if (at != index.entries.end() && *at == *entry)
         index.entries.erase(at);
 }
 
 std::optional<std::vector<std::int64_t>> TableCache::rowidsHolding(size_t field, std::int64_t value)
 {
     const KeyIndex& index = keyIndex(field);
-    if (!index.wholeNumbersOnly)
+    if (!index.usable)
         return std::nullopt;
+    std::vector<std::int64_t> rowids;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return rowids;   // no row holds it
     const auto byValue = [](const KeyIndex::Entry& a, const KeyIndex::Entry& b) { return a.first < b.first; };
     const auto [from, to] = std::equal_range(index.entries.begin(), index.entries.end(),
-                                             KeyIndex::Entry(value, 0), byValue);
-    std::vector<std::int64_t> rowids;
+                                             KeyIndex::Entry(std::int32_t(value), 0), byValue);
     rowids.reserve(size_t(to - from));
     for (auto at = from; at != to; ++at)
         rowids.push_back(at->second);

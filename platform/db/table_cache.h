@@ -40,7 +40,7 @@ public:
     std::vector<std::int64_t> select(const QString& where, const QString& orderBy);
     // The rowids, ascending, of the rows whose field (table position) holds the number;
     // nullopt when some row holds a text or a fraction there, which a criteria may still
-    // find equal.
+    // find equal, or a number or rowid beyond 32 bits.
     std::optional<std::vector<std::int64_t>> rowidsHolding(size_t field, std::int64_t value);
 
     // A write through this handle: the cache stays valid when nothing else had changed.
@@ -63,12 +63,14 @@ private:
         std::int64_t value;
     };
     // A field's whole-number values and the rows holding each: (value, rowid) pairs in
-    // ascending order, so the rows of a value are one run in ascending rowid order. Sixteen
+    // ascending order, so the rows of a value are one run in ascending rowid order. Eight
     // bytes a row: File / Open's read-ahead makes the map of every port table.
     struct KeyIndex {
-        using Entry = std::pair<std::int64_t, std::int64_t>;
+        using Entry = std::pair<std::int32_t, std::int32_t>;
         std::vector<Entry> entries;
-        bool wholeNumbersOnly = true;   // no row holds a text or a fraction there
+        // Every row holds Null or a 32-bit whole number there, under a 32-bit rowid: no text
+        // or fraction a criteria may still find equal, nothing the entries cannot hold.
+        bool usable = true;
     };
 
     // The fields of the statement's row from its column firstColumn on, into valuesRead_.
@@ -81,6 +83,7 @@ private:
     std::optional<Equality> integerEquality(const QString& where) const;
     bool leadsAnIndex(size_t field) const;
     const KeyIndex& keyIndex(size_t field);
+    static std::optional<KeyIndex::Entry> entryOf(const Value& v, std::int64_t rowid);
     static void addToIndex(KeyIndex& index, const Value& v, std::int64_t rowid);
     static void removeFromIndex(KeyIndex& index, const Value& v, std::int64_t rowid);
     void indexRow(std::int64_t rowid);

@@ -156,6 +156,40 @@ TEST_P(DbKeyedLookupTest, TextFieldsStillMatchNumbersByTheirText)
     EXPECT_EQ(numbersOfPort(4), std::vector<QString>({"24"}));
 }
 
+// The map holds keys and rowids of 32 bits: a key or a rowid beyond, put in by SQL or given to
+// a row added after one, leaves the lookups to SQLite, which must answer them the same.
+TEST_P(DbKeyedLookupTest, KeysAndRowidsBeyond32Bits)
+{
+    const QString far = QStringLiteral("8589934592");
+    const auto expectFarKeyAsSqlite = [&] {
+        EXPECT_EQ(numbersWhere("port_no = " + far), numbersWhere("port_no = " + far + " AND 1 = 1"));
+        EXPECT_EQ(numbersWhere("port_no = -" + far), std::vector<QString>());
+    };
+    expectLookupsAsSqlite();
+    expectFarKeyAsSqlite();
+    db_->execute("UPDATE 724 SET port_no = " + far + " WHERE tenant1_no = '17'");
+    expectLookupsAsSqlite();
+    expectFarKeyAsSqlite();
+    EXPECT_EQ(numbersWhere("port_no = " + far), std::vector<QString>({"17"}));
+    db_->execute("UPDATE 724 SET port_no = 7 WHERE tenant1_no = '17'");
+    db_->execute("INSERT INTO 724 (rowid, port_no, device, tenant1_no) VALUES (" + far + ", 7, 9, '97')");
+    expectLookupsAsSqlite();
+    EXPECT_EQ(numbersOfPort(7), std::vector<QString>({"17", "27", "97"}));
+    db_->execute("INSERT INTO 724 (rowid, port_no, device, tenant1_no) VALUES (-5, 8, 9, '98')");
+    addDialPlanRow(*plan(), 8, 8, "88");   // the rowid after the far one, added through a dynaset
+    expectLookupsAsSqlite();
+    EXPECT_EQ(numbersOfPort(8), std::vector<QString>({"98", "18", "28", "88"}));
+    const std::vector<QString> all = numbersWhere("1 = 1");
+    ASSERT_EQ(all.size(), 83u);
+    EXPECT_EQ(all.front(), "98");   // whole-table dynasets in rowid order
+    EXPECT_EQ(all[all.size() - 2], "97");
+    EXPECT_EQ(all.back(), "88");
+    std::vector<QString> walked;
+    for (auto whole = plan(); !whole->eof(); whole->moveNext())
+        walked.push_back(whole->field("tenant1_no").toText());
+    EXPECT_EQ(walked, all);
+}
+
 // A fill reads a large table for a handful of keys; a lookup of every key stays correct.
 TEST_P(DbKeyedLookupTest, EveryKeyOfALargeTable)
 {

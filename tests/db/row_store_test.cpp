@@ -7,6 +7,11 @@
 
 #include "db/row_store.h"
 
+#include <cctype>
+#include <functional>
+#include <malloc.h>
+#include <map>
+
 using db::FieldType;
 using db::Value;
 
@@ -195,5 +200,132 @@ TEST(RowStore, RowidsNearAndFarKeepTheirRows)
     EXPECT_EQ(store.size(), 0u);
     EXPECT_EQ(store.row(1), nullptr);
 }
+
+// What a packed store of small numbers holds on the heap: two bytes a cell, no room left from
+// growing and no map of its consecutive rowids.
+size_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;   // large blocks are mapped apart
+}
+
+TEST(RowStore, APackedTableHoldsTwoBytesACell)
+{
+    constexpr size_t kRows = 50000;
+    constexpr size_t kFields = 4;
+    const size_t before = heapInUse();
+    db::RowStore store(kFields);
+    for (std::int64_t rowid = 1; rowid <= std::int64_t(kRows); ++rowid)
+        store.put(rowid, {Value(rowid % 100), Value(-1), Value(), Value(rowid % 7)});
+    store.shrink();
+    const size_t held = heapInUse() - before;
+    EXPECT_LT(held, kRows * kFields * 2 + 16 * 1024);
+    EXPECT_EQ(store.value(kRows, 0), Value(std::int64_t(kRows % 100)));
+}
+
+// A table read whole is packed (shrink); a change after unpacks it. Every row must read back as
+// held before, whichever packing the rows allow, and again after changes made once packed.
+struct PackCase {
+    const char* what;
+    std::vector<std::int64_t> rowids;
+    std::function<Value(std::int64_t rowid)> second;   // the first field holds the rowid
+};
+
+void PrintTo(const PackCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class RowStorePackTest : public ::testing::TestWithParam<PackCase> {
+protected:
+    void put(std::int64_t rowid, const std::vector<Value>& values)
+    {
+        store_.put(rowid, values);
+        held_[rowid] = values;
+    }
+
+    void erase(std::int64_t rowid)
+    {
+        store_.erase(rowid);
+        held_.erase(rowid);
+    }
+
+    void expectAsHeld(const char* when)
+    {
+        EXPECT_EQ(store_.size(), held_.size()) << when;
+        std::vector<std::int64_t> rowids;
+        for (const auto& [rowid, values] : held_) {
+            rowids.push_back(rowid);
+            const std::vector<Value>* row = store_.row(rowid);
+            ASSERT_NE(row, nullptr) << "rowid " << rowid << ", " << when;
+            EXPECT_EQ(*row, values) << "rowid " << rowid << ", " << when;
+            EXPECT_EQ(store_.value(rowid, 1), values[1]) << "rowid " << rowid << ", " << when;
+        }
+        EXPECT_EQ(store_.rowids(), rowids) << when;
+        std::vector<std::int64_t> walked;
+        store_.forEachRowid([&](std::int64_t rowid) { walked.push_back(rowid); });
+        std::sort(walked.begin(), walked.end());
+        EXPECT_EQ(walked, rowids) << when;
+        for (const std::int64_t absent : {std::int64_t(-1), std::int64_t(0), rowids.back() + 1})
+            EXPECT_EQ(store_.row(absent) != nullptr, held_.count(absent) == 1) << "rowid " << absent << ", " << when;
+    }
+
+    db::RowStore store_{2};
+    std::map<std::int64_t, std::vector<Value>> held_;
+};
+
+std::vector<std::int64_t> oneTo(std::int64_t n)
+{
+    std::vector<std::int64_t> rowids;
+    for (std::int64_t rowid = 1; rowid <= n; ++rowid)
+        rowids.push_back(rowid);
+    return rowids;
+}
+
+const PackCase kPackCases[] = {
+    {"rowids 1 to n, small numbers", oneTo(300), [](std::int64_t r) { return Value(r % 7 - 3); }},
+    {"the smallest and largest 16-bit cells", oneTo(4),
+     [](std::int64_t r) { return Value(r % 2 ? std::int64_t(-16384) : std::int64_t(16383)); }},
+    {"a number just beyond 16 bits", oneTo(4), [](std::int64_t r) { return Value(r == 3 ? 16384 : 1); }},
+    {"a negative number just beyond", oneTo(4), [](std::int64_t r) { return Value(r == 3 ? -16385 : 1); }},
+    {"Null, texts and fractions", oneTo(6),
+     [](std::int64_t r) { return r % 3 == 0 ? Value() : r % 3 == 1 ? Value(QString::number(r % 2)) : Value(r / 4.0); }},
+    {"more texts than 16-bit cells reach", oneTo(17000), [](std::int64_t r) { return Value(QString::number(r)); }},
+    {"a gap in the rowids", {1, 2, 4, 5}, [](std::int64_t r) { return Value(r); }},
+    {"rowids from 0", {0, 1, 2, 3}, [](std::int64_t r) { return Value(r); }},
+    {"rowids far apart", {-7, 1, 2, std::int64_t(1) << 40}, [](std::int64_t r) { return Value(r % 5); }},
+};
+
+TEST_P(RowStorePackTest, RowsReadBackAsHeldPackedAndAfterChanges)
+{
+    const PackCase& c = GetParam();
+    for (const std::int64_t rowid : c.rowids)
+        put(rowid, {Value(rowid), c.second(rowid)});
+    store_.shrink();
+    expectAsHeld("packed");
+
+    const std::int64_t first = c.rowids.front();
+    const std::int64_t last = c.rowids.back();
+    put(first, {Value("changed"), held_.rbegin()->second[1]});   // a text or value held already
+    expectAsHeld("a row changed");
+    store_.shrink();
+    put(last + 1, {Value(std::int64_t(1) << 35), Value(c.rowids.size() % 2 ? "odd" : "even")});
+    expectAsHeld("a row added");
+    store_.shrink();
+    erase(first);
+    expectAsHeld("a row deleted");
+    put(first, {Value(first), c.second(first)});
+    expectAsHeld("the row added again");
+    store_.shrink();
+    expectAsHeld("packed again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowStorePackTest, ::testing::ValuesIn(kPackCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* at = info.param.what; *at; ++at)
+                                 name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                             return name;
+                         });
 
 }  // namespace
