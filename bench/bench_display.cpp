@@ -28,7 +28,7 @@
 //                           message as it opens is reported with it. Beside it (bare_ms) a bare Qt
 //                           table window of the same cells, made in this process (bare_table.h);
 //   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
-//                           tree opened once and then twice more, the whole cycle three times
+//                           tree opened once and then once more, the whole cycle three times
 //                           (CORV_BENCH_CYCLES another number), run once whatever the repetitions:
 //                           counters first/<mmc> and later/<mmc> (and their CPU), each sheet's
 //                           medians over the cycles; CORV_BENCH_SHEETS="217 308 ..." opens only
@@ -597,9 +597,10 @@ std::vector<std::pair<std::size_t, std::string>> sheetEntries()
     return entries;
 }
 
-constexpr int kLaterRounds = 2;
 // A sheet's first open comes once a File / Open: each cycle of File / Open and its opens gives one
-// sample of it, and a sheet is judged by its medians over the cycles.
+// sample of it, and a sheet is judged by its medians over the cycles. A later open a cycle keeps
+// the later samples as independent of each other as the first ones, and the run within minutes.
+constexpr int kLaterRounds = 1;
 constexpr int kFileOpenCycles = 3;
 
 int fileOpenCycles()
@@ -640,7 +641,7 @@ struct Opens {
 };
 
 // One cycle: File / Open (untimed here), its read-ahead left to end, then every sheet opened once
-// and then twice more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
+// and then once more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
 Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::string>>& entries, dialogs::Script& user,
                                  std::map<std::string, Opens>& first, std::map<std::string, Opens>& later)
 {
@@ -659,7 +660,7 @@ Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::s
     return open;
 }
 
-// CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and then twice
+// CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and then once
 // more; counters first/<sheet> and later/<sheet>, the medians of its first opens and of its later
 // ones over the cycles, and their CPU (first_cpu/, later_cpu/). The IP station sheets, which need
 // lines of their own, are left out.
