@@ -28,9 +28,11 @@
 //                           message as it opens is reported with it. Beside it (bare_ms) a bare Qt
 //                           table window of the same cells, made in this process (bare_table.h);
 //   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
-//                           tree opened once and then twice more: counters first/<mmc> and
-//                           later/<mmc> (and their CPU) for each; CORV_BENCH_SHEETS="217 308 ..."
-//                           opens only those MMCs' sheets, in the tree's order.
+//                           tree opened once and then once more, the whole cycle three times
+//                           (CORV_BENCH_CYCLES another number), run once whatever the repetitions:
+//                           counters first/<mmc> and later/<mmc> (and their CPU), each sheet's
+//                           medians over the cycles; CORV_BENCH_SHEETS="217 308 ..." opens only
+//                           those MMCs' sheets, in the tree's order.
 // Each reports cpu_ms, the program's CPU time over the timed span alone, and min / median / max
 // over the repetitions. Goals: every sheet window within 1.5 x its bare table window and under
 // 40 ms, the first open of each sheet within 1.1 x its later ones, the program's start within
@@ -595,7 +597,18 @@ std::vector<std::pair<std::size_t, std::string>> sheetEntries()
     return entries;
 }
 
-constexpr int kLaterRounds = 2;
+// A sheet's first open comes once a File / Open: each cycle of File / Open and its opens gives one
+// sample of it, and a sheet is judged by its medians over the cycles. A later open a cycle keeps
+// the later samples as independent of each other as the first ones, and the run within minutes.
+constexpr int kLaterRounds = 1;
+constexpr int kFileOpenCycles = 3;
+
+int fileOpenCycles()
+{
+    bool set = false;
+    const int cycles = qEnvironmentVariableIntValue("CORV_BENCH_CYCLES", &set);
+    return set && cycles > 0 ? cycles : kFileOpenCycles;
+}
 
 // Whether CORV_BENCH_SHEETS, when set, names the sheet's MMC.
 bool chosenForFirstAndLater(std::int16_t mmc)
@@ -607,9 +620,50 @@ bool chosenForFirstAndLater(std::int16_t mmc)
     return chosen.contains(QString::number(mmc));
 }
 
-// File / Open (untimed here), its read-ahead left to end, then every sheet opened once and then
-// twice more; counters first/<sheet>, later/<sheet> (the later rounds' mean) and their CPU. The
-// IP station sheets, which need lines of their own, and sheets that tell a message are left out.
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Every span of one kind of open of a sheet, over the cycles.
+struct Opens {
+    std::vector<double> ms, cpuMs;
+
+    void add(Span span)
+    {
+        ms.push_back(span.ms);
+        cpuMs.push_back(span.cpuMs);
+    }
+};
+
+// One cycle: File / Open (untimed here), its read-ahead left to end, then every sheet opened once
+// and then once more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
+Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::string>>& entries, dialogs::Script& user,
+                                 std::map<std::string, Opens>& first, std::map<std::string, Opens>& later)
+{
+    OpenConfiguration& opened = shownConfiguration();
+    const Span open = fileOpen(OutsideChange::None);
+    // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
+    idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
+    for (int round = 0; round <= kLaterRounds; ++round) {
+        for (const auto& [entry, name] : entries) {
+            const std::size_t told = user.prompts().size();
+            const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
+            if (user.prompts().size() == told)
+                (round == 0 ? first : later)[name].add(span);
+        }
+    }
+    return open;
+}
+
+// CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and then once
+// more; counters first/<sheet> and later/<sheet>, the medians of its first opens and of its later
+// ones over the cycles, and their CPU (first_cpu/, later_cpu/). The IP station sheets, which need
+// lines of their own, are left out.
 void FirstAndLaterOpens(benchmark::State& state)
 {
     dialogs::Script user;
@@ -622,32 +676,21 @@ void FirstAndLaterOpens(benchmark::State& state)
                                      return isIpStationSheet(mmc) || !chosenForFirstAndLater(mmc);
                                  }),
                   entries.end());
-    OpenConfiguration& opened = shownConfiguration();
+    const int cycles = fileOpenCycles();
     for (auto _ : state) {
-        const Span open = fileOpen(OutsideChange::None);
-        // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
-        idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
-        std::map<std::string, Span> first, later;
-        for (int round = 0; round <= kLaterRounds; ++round) {
-            for (const auto& [entry, name] : entries) {
-                const std::size_t told = user.prompts().size();
-                const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
-                if (user.prompts().size() != told)
-                    continue;
-                if (round == 0)
-                    first[name] = span;
-                else
-                    later[name] = later[name] + Span{span.ms / kLaterRounds, span.cpuMs / kLaterRounds};
-            }
-        }
-        state.SetIterationTime(open.ms / 1000);
-        for (const auto& [name, span] : first) {
+        std::map<std::string, Opens> first, later;
+        std::vector<double> fileOpens;
+        for (int cycle = 0; cycle < cycles; ++cycle)
+            fileOpens.push_back(openEverySheetAfterFileOpen(entries, user, first, later).ms);
+        state.SetIterationTime(median(fileOpens) / 1000);
+        state.counters["cycles"] = cycles;
+        for (const auto& [name, opens] : first) {
             if (!later.count(name))
                 continue;
-            state.counters["first/" + name] = span.ms;
-            state.counters["first_cpu/" + name] = span.cpuMs;
-            state.counters["later/" + name] = later[name].ms;
-            state.counters["later_cpu/" + name] = later[name].cpuMs;
+            state.counters["first/" + name] = median(opens.ms);
+            state.counters["first_cpu/" + name] = median(opens.cpuMs);
+            state.counters["later/" + name] = median(later[name].ms);
+            state.counters["later_cpu/" + name] = median(later[name].cpuMs);
         }
     }
 }
@@ -655,9 +698,9 @@ void FirstAndLaterOpens(benchmark::State& state)
 // ---- registration -----------------------------------------------------------------------------
 
 template <typename... Args>
-void add(const std::string& name, Args&&... args)
+benchmark::internal::Benchmark* add(const std::string& name, Args&&... args)
 {
-    benchmark::RegisterBenchmark((name + (recorder ? "" : "/offscreen")).c_str(), std::forward<Args>(args)...)
+    return benchmark::RegisterBenchmark((name + (recorder ? "" : "/offscreen")).c_str(), std::forward<Args>(args)...)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
@@ -683,7 +726,8 @@ void registerAll()
     add("Memory/640ports", Memory);
     for (const auto& [entry, name] : sheetEntries())
         add("SheetWindow/" + name, SheetWindow, entry);
-    add("FirstAndLaterOpens/640ports", FirstAndLaterOpens);
+    // its cycles are its repetitions: their medians are its figures
+    add("FirstAndLaterOpens/640ports", FirstAndLaterOpens)->Repetitions(1);
     configuration->window.hide();   // until the process benchmarks are done
 }
 

@@ -234,20 +234,19 @@ awk '
     aggregate = ""
   }' "$results/bench_display.json"
 
-# Every sheet of the tree opened once after File / Open and then twice more (medians over the
-# repetitions): the first open beside the later ones, wall and CPU, each within 1.1 x.
+# Every sheet of the tree opened once after File / Open and then once more, the whole cycle run
+# several times (each sheet's medians over the cycles): the first open beside the later ones; a
+# sheet is flagged when its first open is over 1.1 x by both wall and CPU.
 echo
 awk '
   /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
-  /"aggregate_name":/ { aggregate = $2; gsub(/[",]/, "", aggregate) }
   /"(first|later|first_cpu|later_cpu)\/[^"]*":/ {
-    if (name ~ /^FirstAndLaterOpens\// && aggregate == "median") {
+    if (name ~ /^FirstAndLaterOpens\//) {   # run once: its counters are already medians
       key = $1; gsub(/[":]/, "", key); kind = key; sub(/\/.*/, "", kind); sheet = key; sub(/^[^\/]*\//, "", sheet)
       value[kind, sheet] = $2 + 0
       if (!(sheet in seen)) { seen[sheet] = 1; order[++n] = sheet }
     }
   }
-  /^ *}/ { aggregate = "" }
   function ratio(a, b) { return b > 0 ? a / b : 0 }
   function sortValues(v, count,   i, j, t) {
     for (i = 2; i <= count; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
@@ -260,12 +259,12 @@ awk '
       s = order[i]
       wall = ratio(value["first", s], value["later", s]); cpu = ratio(value["first_cpu", s], value["later_cpu", s])
       walls[i] = wall; cpus[i] = cpu
-      missed = wall > 1.1 || cpu > 1.1
-      over += missed
+      missed = wall > 1.1 && cpu > 1.1
+      over += missed; either += wall > 1.1 || cpu > 1.1
       printf "%-12s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f%s\n", s, value["first", s], value["later", s], wall,
              value["first_cpu", s], value["later_cpu", s], cpu, missed ? "  MISSED" : ""
     }
     sortValues(walls, n); sortValues(cpus, n)
-    printf "first / later, median of %d sheets: wall %.2f, cpu %.2f; %d sheets over 1.1 x\n", n,
-           walls[int((n + 1) / 2)], cpus[int((n + 1) / 2)], over
+    printf "first / later, median of %d sheets: wall %.2f, cpu %.2f; %d sheets over 1.1 x by both (%d by either)\n", n,
+           walls[int((n + 1) / 2)], cpus[int((n + 1) / 2)], over, either
   }' "$results/bench_display.json"

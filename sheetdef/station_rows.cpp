@@ -3,6 +3,7 @@
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/cards.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "shellstate/shell_globals.h"
@@ -120,13 +121,20 @@ void AddStationRows(grid::GridModel& grid, db::Recordset& plan, std::int16_t ten
     }
 }
 
+QString LinesOf411()
+{
+    return QStringLiteral("SELECT * FROM 411 WHERE (line = 0 or line = 1 or line = 2)");
+}
+
+const ReadAheadRegistration mmc414Selections([] { return QStringList{LinesOf411()}; });
+
 // MMC 414 also lists the lines of table 411 (line 0, 1 or 2) that have a station number,
 // after the stations of its line types.
 void AddLinesOf411(grid::GridModel& grid, std::int16_t tenant)
 {
     gsSql = QStringLiteral("SELECT * FROM 724");
     const auto plan = gdbWork->openRecordset(gsSql);
-    gsSql = QStringLiteral("SELECT * FROM 411 WHERE (line = 0 or line = 1 or line = 2)");
+    gsSql = LinesOf411();
     const auto lines = gdbWork->openRecordset(gsSql);
     for (; !lines->eof(); lines->moveNext()) {
         plan->findFirst("port_no = " + lines->field(0).toText());

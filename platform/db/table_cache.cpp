@@ -174,6 +174,8 @@ std::vector<std::int64_t> TableCache::readSelection(const QString& where, const 
     } else {
         CachedUse q(db_.cached(sql));
         readRows(q.get());
+        if (rowsHeld)
+            sqlite3_db_release_memory(db_.conn);   // the rows are held: the pages it read are not needed again
     }
     loadedSelections_.insert(where);
     return rowids;

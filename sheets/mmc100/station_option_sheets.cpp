@@ -3,6 +3,7 @@
 // for the tenant instead of the stations of its line types.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/station_sheet.h"
@@ -85,9 +86,14 @@ void SaveStationTones(SheetCall& call)
 }
 
 // MMC 125's rows: the ports of table 303, in port order, that have a station number.
+QString PresencePorts()
+{
+    return QStringLiteral("SELECT * FROM 303 ORDER BY port_no");
+}
+
 void FillPresence(SheetCall& call)
 {
-    ListPortsWithStations(call, QStringLiteral("SELECT * FROM 303 ORDER BY port_no"));
+    ListPortsWithStations(call, PresencePorts());
     ShowStationRows(call, kPresence);
 }
 
@@ -101,5 +107,6 @@ const StationSheetRegistration mmc120(120, DisplayOptions());
 const StationSheetRegistration mmc121(121, kRingDevice);
 const StationSheetRegistration mmc122(122, kDelayedRing);
 const SheetCaseRegistration mmc125(125, FillPresence, SavePresence);
+const ReadAheadRegistration mmc125Selections([] { return QStringList{PresencePorts()}; });
 
 }  // namespace

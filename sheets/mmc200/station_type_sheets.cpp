@@ -3,6 +3,7 @@
 // secretary; 223 and 225 are station lists, each keeping one code per station in its own table.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/station_sheet.h"
@@ -19,9 +20,14 @@ const StationRecords kStationCode = OneRecordPerPort({
 // listed stay.
 const StationRecords kSecretary = OneRecordPerPort({{.column = 2, .field = 1, .kind = CellKind::Station}});
 
+QString ExecutivePorts()
+{
+    return QStringLiteral("SELECT * FROM 221 WHERE type = 1 or type = 2 ORDER BY port_no");
+}
+
 void AddExecutiveRows(SheetCall& call)
 {
-    ListPortsWithStations(call, QStringLiteral("SELECT * FROM 221 WHERE type = 1 or type = 2 ORDER BY port_no"));
+    ListPortsWithStations(call, ExecutivePorts());
 }
 
 void FillSecretaries(SheetCall& call)
@@ -37,6 +43,7 @@ void SaveSecretaries(SheetCall& call)
 
 const StationSheetRegistration mmc221(221, kStationCode);
 const SheetCaseRegistration mmc222(222, FillSecretaries, SaveSecretaries);
+const ReadAheadRegistration mmc222Selections([] { return QStringList{ExecutivePorts()}; });
 const StationSheetRegistration mmc223(223, kStationCode);
 const StationSheetRegistration mmc225(225, kStationCode);
 

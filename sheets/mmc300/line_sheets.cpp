@@ -6,6 +6,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/station_rows.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/field_columns.h"
@@ -176,10 +177,15 @@ private:
     std::int16_t tenant_;
 };
 
+QString EandMAndDidLines()
+{
+    return QStringLiteral("SELECT * FROM 411 WHERE line = 2 or line = 3");
+}
+
 // The E&M and DID lines of MMC 411 that have a station number, in the table's order.
 void AppendEandMAndDidLines(SheetCall& call, const PlanNumbers& numbers)
 {
-    auto lines = OpenOn(*gdbWork, QStringLiteral("SELECT * FROM 411 WHERE line = 2 or line = 3"));
+    auto lines = OpenOn(*gdbWork, EandMAndDidLines());
     for (; !lines->eof(); lines->moveNext()) {
         const db::Value port = lines->field(0);
         const QString station = numbers.Of(port);
@@ -313,6 +319,7 @@ void SaveExtraOptions(SheetCall& call)
 const StationSheetRegistration mmc410(410, LineOptionsOf);
 const SheetCaseRegistration mmc411(411, FillLines, SaveLines);
 const SheetCaseRegistration mmc412(412, FillLineTimers, SaveOneCode);
+const ReadAheadRegistration mmc412Selections([] { return QStringList{EandMAndDidLines()}; });
 const StationSheetRegistration mmc413(413, LineSignalsOf);
 const StationSheetRegistration mmc414(414, kOneCode);
 const StationSheetRegistration mmc415(415, kOneCode);

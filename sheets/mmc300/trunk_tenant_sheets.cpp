@@ -5,6 +5,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/field_columns.h"
 #include "sheets/common/sheet_frame.h"
@@ -203,5 +204,6 @@ const StationSheetRegistration mmc422(422, TrunkCodesOf);
 const SheetCaseRegistration mmc424(424, FillKeptSlots, SaveKeptSlots);
 const SheetCaseRegistration mmc428(428, FillTrunkDestinations, SaveTrunkDestinations);
 const SheetCaseRegistration mmc429(429, FillClockSlots, SaveClockSlots);
+const ReadAheadRegistration mmc429Selections([] { return QStringList{kTrunkCardSlots}; });
 
 }  // namespace

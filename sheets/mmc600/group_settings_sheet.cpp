@@ -5,6 +5,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/field_columns.h"
@@ -180,5 +181,6 @@ void SaveGroupSettings(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc607(607, FillGroupSettings, SaveGroupSettings);
+const ReadAheadRegistration mmc607Selections([] { return QStringList{GroupsOfTenant(0)}; });   // it opens at tenant 1
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/station_rows.h"
 #include "sheets/common/cell_values.h"
@@ -96,9 +97,14 @@ void LayOutPage(grid::GridModel& grid, const PageLayout& page)
         grid.setTextMatrix(heading.row, heading.col, HeadingText(heading.text));
 }
 
+QString PageWhere(std::int16_t tenant, std::int16_t page)
+{
+    return " WHERE tenant_no = " + QString::number(tenant) + " and item_no =" + QString::number(page);
+}
+
 QString PageWhere(const SheetCall& call)
 {
-    return " WHERE tenant_no = " + QString::number(call.tenant) + " and item_no =" + QString::number(call.group);
+    return PageWhere(call.tenant, call.group);
 }
 
 // A stored code shown through the list with the offset; unset shows the text of the offset.
@@ -228,5 +234,7 @@ void SaveCodePinPage(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc716(716, FillCodePinPage, SaveCodePinPage);
+// the page the sheet opens at: tenant 0's first
+const ReadAheadRegistration mmc716Selections([] { return QStringList{"SELECT * FROM 716" + PageWhere(0, kOptionPage)}; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 // - 809 is one coded choice whose default is code 1.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/field_columns.h"
 #include "sheets/common/sheet_frame.h"
@@ -108,26 +109,34 @@ FieldColumn Setting(int field, int offset, ShownText unset, std::optional<db::Va
 constexpr int kSecondSettingOffset = 10;
 
 // 751: the voice mail and modem cards; an emptied cell is a text like any other (255).
-const CardSlotRegistration mmc751(751, CardSlotSheet{{24, 25}, true,
-                                                     {Setting(2, 0, ShownText::Default(2), std::nullopt),
-                                                      Setting(3, kSecondSettingOffset, ShownText::Default(3), std::nullopt)}});
+const CardSlotSheet kVoiceMailAndModemSlots{{24, 25}, true,
+                                            {Setting(2, 0, ShownText::Default(2), std::nullopt),
+                                             Setting(3, kSecondSettingOffset, ShownText::Default(3), std::nullopt)}};
 // 808: the DID and digital trunk cards; an emptied cell stores 0.
-const CardSlotRegistration mmc808(808, CardSlotSheet{{21, 33, 35, 36, 37, 38}, false,
-                                                     {Setting(2, 0, ShownText::Default(2), db::Value(0)),
-                                                      Setting(3, kSecondSettingOffset, ShownText::Default(3), db::Value(0))}});
+const CardSlotSheet kTrunkSlots{{21, 33, 35, 36, 37, 38}, false,
+                                {Setting(2, 0, ShownText::Default(2), db::Value(0)),
+                                 Setting(3, kSecondSettingOffset, ShownText::Default(3), db::Value(0))}};
 // 821: the same cards and the loop trunk card, one setting shown as code 0 when unset.
-const CardSlotRegistration mmc821(821, CardSlotSheet{{20, 21, 33, 35, 36, 37, 38}, false,
-                                                     {Setting(2, 0, ShownText::Code(0), db::Value(0))}});
+const CardSlotSheet kTrunkAndLoopSlots{{20, 21, 33, 35, 36, 37, 38}, false, {Setting(2, 0, ShownText::Code(0), db::Value(0))}};
+
+const CardSlotRegistration mmc751(751, kVoiceMailAndModemSlots);
+const CardSlotRegistration mmc808(808, kTrunkSlots);
+const CardSlotRegistration mmc821(821, kTrunkAndLoopSlots);
 
 // 752 and 753: column 2 offers code 0 (leave out) on every fill; code 1 keeps the slot.
 constexpr int kChoiceCol = 2;
 constexpr int kLeaveOutCode = 0;
 constexpr int kKeepCode = 1;
 
+QString ChosenSlotsQuery(std::int16_t mmc)
+{
+    return "SELECT * FROM " + QString::number(mmc) + " ORDER BY cabinet_no,slot_no";
+}
+
 void FillChosenSlots(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    gsSql = "SELECT * FROM " + QString::number(call.mmc) + " ORDER BY cabinet_no,slot_no";
+    gsSql = ChosenSlotsQuery(call.mmc);
     const auto slotRecords = gdbWork->openRecordset(gsSql);
     grid.setRows(grid.FixedRows());
     for (; !slotRecords->eof(); slotRecords->moveNext()) {
@@ -152,6 +161,11 @@ void SaveChosenSlots(SheetCall& call)
 
 const SheetCaseRegistration mmc752(752, FillChosenSlots, SaveChosenSlots);
 const SheetCaseRegistration mmc753(753, FillChosenSlots, SaveChosenSlots);
+
+const ReadAheadRegistration slotSelections([] {
+    return QStringList{SlotsQuery(kVoiceMailAndModemSlots), SlotsQuery(kTrunkSlots), SlotsQuery(kTrunkAndLoopSlots),
+                       ChosenSlotsQuery(752), ChosenSlotsQuery(753)};
+});
 
 // 809: the choice in row 1, column 0.
 constexpr int kChoiceRow = 1;

@@ -4,6 +4,7 @@
 // the save's one transaction, so no port keeps a type without its device.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "shellstate/shell_globals.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
@@ -48,10 +49,15 @@ int DeviceOfType(int type)
     }
 }
 
+QString SheetPorts()
+{
+    return "SELECT * FROM 724 WHERE (port_no >= " + QString::number(gnPortBase844) + " and port_no < " +
+           QString::number(gnPortBase844 + kPortCount) + ")";
+}
+
 void FillPortTypes(SheetCall& call)
 {
-    ListPortsWithStations(call, "SELECT * FROM 724 WHERE (port_no >= " + QString::number(gnPortBase844) +
-                                    " and port_no < " + QString::number(gnPortBase844 + kPortCount) + ")");
+    ListPortsWithStations(call, SheetPorts());
     PortRecords records(call.table);
     grid::GridModel& grid = call.grid;
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
@@ -92,5 +98,6 @@ void SavePortTypes(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc844(844, FillPortTypes, SavePortTypes);
+const ReadAheadRegistration mmc844Selections([] { return QStringList{SheetPorts()}; });
 
 }  // namespace

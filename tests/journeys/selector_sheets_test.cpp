@@ -248,6 +248,23 @@ TEST_F(SelectorSheetsJourney, AfterTheReadAheadACardPortSheetsFirstOpenReadsNoTa
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
+// The sheets listing the rows a condition or an order selects (the stations' ports of MMC 125
+// and 844, the lines of 412 and 414, the card slots of 429, 751, 752, 753, 808 and 821, tenant 1's
+// groups of 607, the first page of 716) have them read ahead with File / Open: their first open
+// reads no table, as their later opens do.
+TEST_F(SelectorSheetsJourney, AfterTheReadAheadASelectingSheetsFirstOpenReadsNoTable)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    dialogs::Script unexpected;
+    for (const int mmc : {125, 412, 414, 429, 607, 716, 751, 752, 753, 808, 821, 844}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        frmChild& sheet = openReadingNoTable([&]() -> frmChild& { return openSheetByMouse(mmc); });
+        closeSheet(sheet);
+    }
+    EXPECT_TRUE(unexpected.prompts().empty());
+}
+
 // The selector completes what is typed with the first entry that begins so, whatever its case;
 // Return chooses it.
 TEST_F(SelectorSheetsJourney, ADayTypedIntoTheSelectorIsCompletedAndChosen)
