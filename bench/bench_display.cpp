@@ -28,7 +28,7 @@
 //                           message as it opens is reported with it. Beside it (bare_ms) a bare Qt
 //                           table window of the same cells, made in this process (bare_table.h);
 //   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
-//                           tree opened once and at once again, the whole cycle three times
+//                           tree opened once and then once more, the whole cycle three times
 //                           (CORV_BENCH_CYCLES another number), run once whatever the repetitions:
 //                           counters first/<mmc> and later/<mmc> (and their CPU), each sheet's
 //                           medians over the cycles; CORV_BENCH_SHEETS="217 308 ..." opens only
@@ -641,9 +641,7 @@ struct Opens {
 };
 
 // One cycle: File / Open (untimed here), its read-ahead left to end, then every sheet opened once
-// and at once again: a sheet's first and later opens side by side, so that a load that drifts
-// over the minutes of a cycle weighs on both alike. A sheet that tells a message is left out of
-// that cycle. Returns File / Open's span.
+// and then once more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
 Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::string>>& entries, dialogs::Script& user,
                                  std::map<std::string, Opens>& first, std::map<std::string, Opens>& later)
 {
@@ -651,8 +649,8 @@ Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::s
     const Span open = fileOpen(OutsideChange::None);
     // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
     idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
-    for (const auto& [entry, name] : entries) {
-        for (int round = 0; round <= kLaterRounds; ++round) {
+    for (int round = 0; round <= kLaterRounds; ++round) {
+        for (const auto& [entry, name] : entries) {
             const std::size_t told = user.prompts().size();
             const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
             if (user.prompts().size() == told)

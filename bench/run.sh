@@ -234,7 +234,7 @@ awk '
     aggregate = ""
   }' "$results/bench_display.json"
 
-# Every sheet of the tree opened once after File / Open and at once again, the whole cycle run
+# Every sheet of the tree opened once after File / Open and then once more, the whole cycle run
 # several times (each sheet's medians over the cycles): the first open beside the later ones; a
 # sheet is flagged when its first open is over 1.1 x by both wall and CPU.
 echo
