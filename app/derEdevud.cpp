@@ -93,6 +93,7 @@ QPointer<derEdevud>& mainWindowSlot()
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kPrepareAfterPaintMs = 250;
+constexpr int kPrepareRetryMs = 100;   // inside a routine's wait: the next look comes later
 constexpr int kSpareFrameAfterMs = 200;   // after the sheet window that took the last one has drawn
 
 // Calls `then` once, after the widget's first paint, or as it goes unpainted.
@@ -477,11 +478,20 @@ void derEdevud::paintEvent(QPaintEvent* event)
     if (painted_)
         return;
     painted_ = true;
-    QTimer::singleShot(timing::scaled(kPrepareAfterPaintMs), this, [this] {
-        PrepareProgressWindow();
-        PrepareSheetWindows();
-        prepareSpareFrame();
-    });
+    QTimer::singleShot(timing::scaled(kPrepareAfterPaintMs), this, &derEdevud::prepareAhead);
+}
+
+// Not inside a routine's wait: the tens of milliseconds it takes would lengthen what the routine
+// waits for, a bulk run's mandated pause between two tables.
+void derEdevud::prepareAhead()
+{
+    if (!atTopOfEventLoop()) {
+        QTimer::singleShot(timing::scaled(kPrepareRetryMs), this, &derEdevud::prepareAhead);
+        return;
+    }
+    PrepareProgressWindow();
+    PrepareSheetWindows();
+    prepareSpareFrame();
 }
 
 void derEdevud::translateCaptions()

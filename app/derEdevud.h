@@ -87,6 +87,7 @@ private:
     void followCommandLine();
     void activateNewChild();
     QMdiSubWindow* frameFor(QWidget* sheet);
+    void prepareAhead();
     void prepareSpareFrame();
     void arrangeChildWindows(int index);
     void cascadeChildWindows(const QList<QMdiSubWindow*>& children);

@@ -84,6 +84,8 @@ namespace {
 // milliseconds and wake late by up to one more, and a sleep by a tenth of one, which a run of
 // hundreds of mandated pauses adds up. It sleeps them, and spins the last fraction. It ends
 // early once done() holds; what comes in the slept milliseconds waits for the caller's look.
+// The loop's share is counted back from the pause's end, so that what the first yield ran (a
+// window's drawing) is taken out of the pause instead of added to it.
 bool pauseFor(std::chrono::nanoseconds length, const std::function<bool()>& done)
 {
     constexpr std::chrono::milliseconds kSlept{2};
@@ -92,8 +94,8 @@ bool pauseFor(std::chrono::nanoseconds length, const std::function<bool()>& done
     yieldOnce();
     if (done())
         return true;
-    if (length > kSlept
-        && waitAtMost(done, std::chrono::duration_cast<std::chrono::milliseconds>(length - kSlept).count()))
+    const auto loopedMs = std::chrono::duration_cast<std::chrono::milliseconds>(end.remainingTimeAsDuration() - kSlept);
+    if (loopedMs.count() > 0 && waitAtMost(done, loopedMs.count()))
         return true;
     if (const std::chrono::nanoseconds left = end.remainingTimeAsDuration(); left > kSpun)
         std::this_thread::sleep_for(left - kSpun);

@@ -9,6 +9,7 @@
 #include "app/frmAbout.h"
 #include "app/main_modes.h"
 #include "app/startup.h"
+#include "core/wait.h"
 #include "sheetdef/menu_items.h"
 #include "shellstate/shell_globals.h"
 
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QAbstractButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -223,6 +225,22 @@ TEST_F(MainWindowTest, ANodeClickSelectsItemsAndNotGroups)
     window.tvTreeView_NodeClick(group);
     window.tvTreeView_NodeClick(numberGroup);
     EXPECT_EQ(gsSelectedItem, "12");
+}
+
+// What the window prepares once it has first drawn (the sheet windows' toolbar among it) waits
+// for the top of the event loop: run inside a routine's wait, a bulk run's mandated pause
+// between two tables, it would lengthen the pause.
+TEST_F(MainWindowTest, WhatIsPreparedAfterTheFirstDrawingWaitsForTheTopOfTheEventLoop)
+{
+    derEdevud& window = startProgram();
+    const auto prepared = [&window] {
+        return window.findChild<QWidget*>(QStringLiteral("spareToolbarHolder")) != nullptr;
+    };
+    ASSERT_FALSE(prepared());
+    window.repaint();   // the first drawing, where it has not come yet
+    waitUntil([] { return false; }, 100'000);   // a routine's wait, far beyond the preparation's time
+    EXPECT_FALSE(prepared());
+    EXPECT_TRUE(QTest::qWaitFor(prepared));
 }
 
 TEST_F(MainWindowTest, ADoubleClickOpensOnlyValidSelections)
