@@ -30,11 +30,16 @@ constexpr FusionToolImage kFusionToolImages[] = {
     {QStyle::SP_DialogHelpButton, "standardbutton-help-32.png"},
 };
 
+QString imageFile(const FusionToolImage& tool)
+{
+    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(tool.image);
+}
+
 QString fusionToolImage(QStyle::StandardPixmap which)
 {
     for (const FusionToolImage& tool : kFusionToolImages) {
         if (tool.which == which)
-            return QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(tool.image);
+            return imageFile(tool);
     }
     return QString();
 }
@@ -160,7 +165,7 @@ QIcon ToolbarPicture(QStyle::StandardPixmap which, int pixels)
 void ReadToolbarImagesAhead()
 {
     for (const FusionToolImage& tool : kFusionToolImages) {
-        const QString file = fusionToolImage(tool.which);
+        const QString file = imageFile(tool);
         QImage image(file);
         const std::lock_guard<std::mutex> guard(imagesAhead().lock);
         imagesAhead().images.insert_or_assign(file, std::move(image));
