@@ -394,6 +394,21 @@ const std::vector<PreloadedTable>& PreloadedDefinitions()
     return tables;
 }
 
+namespace {
+
+std::vector<ReadAheadSelections>& RegisteredDefinitionSelections()
+{
+    static std::vector<ReadAheadSelections> registered;
+    return registered;
+}
+
+}  // namespace
+
+void RegisterDefinitionSelections(ReadAheadSelections selections)
+{
+    RegisteredDefinitionSelections().push_back(selections);
+}
+
 void PreloadSheetDefinitions()
 {
     if (!gdbSheetInfo)
@@ -406,6 +421,14 @@ void PreloadSheetDefinitions()
                 rows->findFirst(QLatin1String(key) + QStringLiteral(" = 0"));   // the map of the rows by that field
         } catch (const std::exception&) {
             // a table missing here is reported where a sheet needs it
+        }
+    }
+    for (const ReadAheadSelections selections : RegisteredDefinitionSelections()) {
+        try {
+            for (const QString& selection : selections())
+                gdbSheetInfo->openRecordset(selection);
+        } catch (const std::exception&) {
+            // the sheet reads it as it opens, and reports what fails
         }
     }
 }

@@ -136,8 +136,9 @@ struct PreloadedTable {
 const std::vector<PreloadedTable>& PreloadedDefinitions();
 
 // Reads the preloaded definition tables whole into the definitions handle, which keeps them
-// with a map by each key field: done once the main window shows, each sheet's first open finds
-// its rows as its later opens do, with no statement of its own. No definitions: nothing.
+// with a map by each key field, then the selections of the definitions that sheets registered:
+// done once the main window shows, each sheet's first open finds its rows as its later opens
+// do, with no statement of its own. No definitions: nothing.
 void PreloadSheetDefinitions();
 
 // The selections a sheet's fill opens beyond whole tables, which File / Open's read-ahead opens
@@ -149,6 +150,15 @@ QStringList SheetReadAheadSelections();
 
 struct ReadAheadRegistration {
     explicit ReadAheadRegistration(ReadAheadSelections selections) { RegisterReadAheadSelections(selections); }
+};
+
+// The selections of the definitions (an order or a condition beyond a key) a sheet's fill
+// opens, which the main window's preload opens: the definitions do not change while the
+// program runs.
+void RegisterDefinitionSelections(ReadAheadSelections selections);
+
+struct DefinitionSelectionsRegistration {
+    explicit DefinitionSelectionsRegistration(ReadAheadSelections selections) { RegisterDefinitionSelections(selections); }
 };
 
 // Fills the sheet on gobjSheetHost.

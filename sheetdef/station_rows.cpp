@@ -405,13 +405,18 @@ QString ItemRowCode(std::int16_t mmc, const db::Recordset& item)
     }
 }
 
+QString ItemRowsOf(std::int16_t mmc)
+{
+    return "SELECT * FROM item_info WHERE mmc_no = " + QString::number(mmc) + " ORDER BY id";
+}
+
 // MMC 210, 501, 506, 510 and 823: one grid row per applicable item_info row, the names left
 // aligned.
 void AddItemRows(const GroupListRequest& request)
 {
     grid::GridModel& grid = request.host.grdForm();
     grid.setRows(grid.FixedRows());
-    gsSql = "SELECT * FROM item_info WHERE mmc_no = " + QString::number(request.mmc) + " ORDER BY id";
+    gsSql = ItemRowsOf(request.mmc);
     const auto items = gdbSheetInfo->openRecordset(gsSql);
     for (; !items->eof(); items->moveNext()) {
         if (!RowApplies(*items))
@@ -427,10 +432,17 @@ void AddItemRows(const GroupListRequest& request)
     grid.setCellAlignment(grid::flexAlignLeftCenter);
 }
 
+const QString kKeysetItems =
+    QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and (id >= 320 and id <= 350)) ORDER BY id");
+
+const DefinitionSelectionsRegistration itemRowSelections([] {
+    return QStringList{ItemRowsOf(210), ItemRowsOf(501), ItemRowsOf(506), ItemRowsOf(510), ItemRowsOf(823), kKeysetItems};
+});
+
 // MMC 723: the keysets of item_info (MMC 7223, ids 320 to 350), masks at positions 3, 4, 6.
 void AddKeysets(const GroupListRequest& request)
 {
-    gsSql = QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and (id >= 320 and id <= 350)) ORDER BY id");
+    gsSql = kKeysetItems;
     const auto items = gdbSheetInfo->openRecordset(gsSql);
     bool first = true;
     for (; !items->eof(); items->moveNext()) {

@@ -3,6 +3,7 @@
 // as the system sorts them, display only: sorted on the trunk number and greyed.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/first_names.h"
 #include "sheets/common/sheet_frame.h"
@@ -30,11 +31,16 @@ void ShowSlotMode(SheetCall& call, int row, const db::Value& cabinet, const db::
     call.grid.setTextMatrix(row, kModeColumn, call.CodeText(IsUnsetCode(mode) ? kNoMode : int(mode.toDouble())));
 }
 
+QString SlotsOfTheCard()
+{
+    return "SELECT * FROM 806 WHERE card_id = " + QString::number(kCardOfSlots) + " ORDER BY cabinet_no,slot_no";
+}
+
 // A card without a definition of its own shows an empty card column.
 void FillCardSlots(SheetCall& call)
 {
     const std::map<long long, QString> cardNames = FirstNamesById(QStringLiteral("card_define"));
-    gsSql = "SELECT * FROM 806 WHERE card_id = " + QString::number(kCardOfSlots) + " ORDER BY cabinet_no,slot_no";
+    gsSql = SlotsOfTheCard();
     const auto cardSlots = gdbWork->openRecordset(gsSql);
     grid::GridModel& grid = call.grid;
     grid.setRows(grid.FixedRows());
@@ -108,6 +114,7 @@ void FillSortedTrunks(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc431(431, FillCardSlots, SaveCardSlots);
+const ReadAheadRegistration mmc431Selections([] { return QStringList{SlotsOfTheCard()}; });
 const SheetCaseRegistration mmc432(432, FillSortedTrunks, nullptr);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
@@ -45,15 +46,20 @@ std::unique_ptr<db::Recordset> OpenConfiguration(const QString& sql)
     return gdbWork->openRecordset(gsSql);
 }
 
+const QString kSlotsOfTheCards = "SELECT * FROM 806 WHERE (card_id = " + QString::number(kCardAa) +
+                                 " or card_id = " + QString::number(kSixteenSli) + ") ORDER BY cabinet_no,slot_no";
+
+std::vector<Slot> SlotsOf(db::Recordset& cardSlots)
+{
+    std::vector<Slot> listed;
+    for (; !cardSlots.eof(); cardSlots.moveNext())
+        listed.push_back({int(cardSlots.field(0).toLong()), int(cardSlots.field(1).toLong()), int(cardSlots.field(2).toLong())});
+    return listed;
+}
+
 std::vector<Slot> CardSlots()
 {
-    auto cardSlots = OpenConfiguration("SELECT * FROM 806 WHERE (card_id = " + QString::number(kCardAa) +
-                                   " or card_id = " + QString::number(kSixteenSli) +
-                                   ") ORDER BY cabinet_no,slot_no");
-    std::vector<Slot> listed;
-    for (; !cardSlots->eof(); cardSlots->moveNext())
-        listed.push_back({int(cardSlots->field(0).toLong()), int(cardSlots->field(1).toLong()), int(cardSlots->field(2).toLong())});
-    return listed;
+    return SlotsOf(*OpenConfiguration(kSlotsOfTheCards));
 }
 
 // ---- MMC 736 ------------------------------------------------------------------------------
@@ -233,7 +239,19 @@ void SaveCardSlots(SheetCall& call)
     }, {}, ListedSlots(grid));
 }
 
+// What 736's fill selects: the slots of the cards and the ports of each.
+QStringList PortSheetSelections()
+{
+    if (!gdbWork)
+        return {};
+    QStringList selections{kSlotsOfTheCards};
+    for (const Slot& slot : SlotsOf(*gdbWork->openRecordset(kSlotsOfTheCards)))
+        selections << PortsOfSlotSql(slot);
+    return selections;
+}
+
 const SheetCaseRegistration mmc736(kPortSheet, FillCardPorts, SaveCardPorts);
+const ReadAheadRegistration mmc736Selections(PortSheetSelections);
 const SheetCaseRegistration mmc737(kSlotSheet, FillCardSlots, SaveCardSlots);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
@@ -109,13 +110,16 @@ void AddCardRow(grid::GridModel& grid, const RecordValues& record, db::Recordset
     grid.setTextMatrix(row, 6, VersionText(record));
 }
 
+const QString kVersionsInOrder = "SELECT * FROM " + QString::number(kMmc) + " ORDER BY index";
+const QString kPortsInOrder = QStringLiteral("SELECT * FROM 8061 ORDER BY port_no");
+
 void FillCardVersions(SheetCall& call)
 {
     gsSql = QStringLiteral("SELECT * FROM card_define ");
     auto cards = gdbSheetInfo->openRecordset(gsSql);
-    gsSql = "SELECT * FROM " + QString::number(kMmc) + " ORDER BY index";
+    gsSql = kVersionsInOrder;
     auto versions = gdbWork->openRecordset(gsSql);
-    gsSql = QStringLiteral("SELECT * FROM 8061 ORDER BY port_no");
+    gsSql = kPortsInOrder;
     auto ports = gdbWork->openRecordset(gsSql);
     grid::GridModel& grid = call.grid;
     grid.setRows(grid.FixedRows());
@@ -130,5 +134,6 @@ void FillCardVersions(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc727(kMmc, FillCardVersions, nullptr);
+const ReadAheadRegistration mmc727Selections([] { return QStringList{kVersionsInOrder, kPortsInOrder}; });
 
 }  // namespace

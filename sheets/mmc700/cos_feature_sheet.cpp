@@ -4,6 +4,7 @@
 // all 30 classes: the sheet then shows the page's usual setting and a save writes every class.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
@@ -49,10 +50,15 @@ struct Feature {
     QString name;
 };
 
+QString ItemsOf(const FeaturePage& page)
+{
+    return QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 701 and %1)").arg(QLatin1String(page.ids));
+}
+
 // The page's features that apply to the file, in the order the definitions list them.
 std::vector<Feature> FeaturesOf(const FeaturePage& page)
 {
-    gsSql = QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 701 and %1)").arg(QLatin1String(page.ids));
+    gsSql = ItemsOf(page);
     const auto items = gdbSheetInfo->openRecordset(gsSql);
     std::vector<Feature> features;
     for (; !items->eof(); items->moveNext()) {
@@ -126,5 +132,11 @@ void SaveFeatures(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc701(701, FillFeatures, SaveFeatures);
+const DefinitionSelectionsRegistration mmc701Items([] {
+    QStringList pages;
+    for (const FeaturePage& page : kPages)
+        pages << ItemsOf(page);
+    return pages;
+});
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
@@ -237,12 +238,18 @@ void LayOutPage(grid::GridModel& grid, const Page& page)
     }
 }
 
+QString NamedPorts()
+{
+    return "SELECT * FROM item_info WHERE mmc_no = 724 and id <= " + QString::number(kLastNamedPortId) + " ORDER BY id";
+}
+
+const QString kPortRanges = QStringLiteral("SELECT * FROM port_info WHERE syskind = 1 ORDER BY start");
+
 void FillDialNumberPlan(SheetCall& call)
 {
     auto devices = OpenDefinitions("SELECT * FROM device_define");
-    auto namedPorts = OpenDefinitions("SELECT * FROM item_info WHERE mmc_no = 724 and id <= " +
-                                      QString::number(kLastNamedPortId) + " ORDER BY id");
-    auto ranges = OpenDefinitions("SELECT * FROM port_info WHERE syskind = 1 ORDER BY start");
+    auto namedPorts = OpenDefinitions(NamedPorts());
+    auto ranges = OpenDefinitions(kPortRanges);
     grid::GridModel& grid = call.grid;
     grid.setRows(grid.FixedRows());
     if (!ranges->eof()) {
@@ -275,5 +282,6 @@ void SaveDialNumberPlan(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc724(kMmc, FillDialNumberPlan, SaveDialNumberPlan);
+const DefinitionSelectionsRegistration mmc724Definitions([] { return QStringList{NamedPorts(), kPortRanges}; });
 
 }  // namespace

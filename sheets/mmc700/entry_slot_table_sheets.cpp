@@ -5,6 +5,7 @@
 // table r - 2 (two heading rows), codes counted from 1.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/entry_rows.h"
 #include "sheets/common/sheet_frame.h"
@@ -84,10 +85,12 @@ constexpr int kKeepColumn = 3;
 constexpr int kShownChoice = 0;
 constexpr int kKeptChoice = 1;
 
+const QString kSlotsInOrder = QStringLiteral("SELECT * FROM 731 ORDER BY cabinet_no,slot_no");
+
 void FillSlots(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    gsSql = QStringLiteral("SELECT * FROM 731 ORDER BY cabinet_no,slot_no");
+    gsSql = kSlotsInOrder;
     const auto positions = gdbWork->openRecordset(gsSql);
     grid.setRows(grid.FixedRows());
     for (; !positions->eof(); positions->moveNext()) {
@@ -162,6 +165,7 @@ void SaveCodeTables(SheetCall& call)
 
 const SheetCaseRegistration mmc730(730, FillEntries, SaveEntries);
 const SheetCaseRegistration mmc731(731, FillSlots, SaveSlots);
+const ReadAheadRegistration mmc731Selections([] { return QStringList{kSlotsInOrder}; });
 const SheetCaseRegistration mmc734(734, FillCodeTables, SaveCodeTables);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetdef/station_rows.h"
@@ -115,9 +116,11 @@ std::unique_ptr<db::Recordset> OpenPageKeys(const KeySheet& sheet, const KeyPage
     return gdbWork->openRecordset(gsSql);
 }
 
+const QString kKeyKinds = QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and id < 320)");
+
 std::unique_ptr<db::Recordset> OpenKeyKinds()
 {
-    gsSql = QStringLiteral("SELECT * FROM item_info WHERE (mmc_no = 7223 and id < 320)");
+    gsSql = kKeyKinds;
     return gdbSheetInfo->openRecordset(gsSql);
 }
 
@@ -298,5 +301,6 @@ void SaveKeys(SheetCall& call)
 
 const SheetCaseRegistration mmc722(722, FillKeys, SaveKeys);
 const SheetCaseRegistration mmc723(723, FillKeys, SaveKeys);
+const DefinitionSelectionsRegistration keyKindSelections([] { return QStringList{kKeyKinds}; });
 
 }  // namespace

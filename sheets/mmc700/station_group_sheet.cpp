@@ -4,6 +4,7 @@
 // per tenant and port: the same port has a number under each tenant.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/station_rows.h"
 #include "sheets/common/cell_values.h"
@@ -32,10 +33,15 @@ QString NumberText(const RecordValues* record)
 }
 
 // The group numbers of the tenant's groups of type 3, in the table's order.
+QString NumberedGroupsQuery(std::int16_t tenant)
+{
+    return "SELECT * FROM 601 WHERE tenant_no = " + QString::number(tenant) + " and type = " +
+           QString::number(kNumberedGroupType);
+}
+
 std::vector<std::int16_t> NumberedGroups(std::int16_t tenant)
 {
-    gsSql = "SELECT * FROM 601 WHERE tenant_no = " + QString::number(tenant) + " and type = " +
-            QString::number(kNumberedGroupType);
+    gsSql = NumberedGroupsQuery(tenant);
     const auto groups = gdbWork->openRecordset(gsSql);
     std::vector<std::int16_t> numbers;
     for (; !groups->eof(); groups->moveNext())
@@ -74,5 +80,6 @@ void SaveStationsAndGroups(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc735(735, FillStationsAndGroups, SaveStationsAndGroups);
+const ReadAheadRegistration mmc735Selections([] { return QStringList{NumberedGroupsQuery(0)}; });   // it opens at tenant 1
 
 }  // namespace

@@ -3,6 +3,7 @@
 // stored from 0 and shown from 1. Records of ports the sheet does not list stay as they are.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/first_names.h"
@@ -37,13 +38,18 @@ QString ShownNumber(const RecordValues* record)
     return QString::number(FieldOf(*record, kNumberField).toLong() + 1);
 }
 
+QString PortsOfSlot(std::int16_t cabinet, std::int16_t slot)
+{
+    return "SELECT * FROM 8061 WHERE cabinet = " + QString::number(cabinet) + " and slot = " + QString::number(slot) +
+           " ORDER BY port_no";
+}
+
 void FillSlotPortValues(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
     const std::map<long long, QString> names = FirstNamesById(QStringLiteral("device_define"), DeviceName);
     const RecordFinder stored(call.table, {0, 1, 2});
-    gsSql = "SELECT * FROM 8061 WHERE cabinet = " + QString::number(call.tenant) + " and slot = "
-            + QString::number(call.group) + " ORDER BY port_no";
+    gsSql = PortsOfSlot(call.tenant, call.group);
     const auto ports = gdbWork->openRecordset(gsSql);
     grid.setRows(grid.FixedRows());
     for (; !ports->eof(); ports->moveNext()) {
@@ -78,5 +84,6 @@ void SaveSlotPortValues(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc803(803, FillSlotPortValues, SaveSlotPortValues);
+const ReadAheadRegistration mmc803Selections([] { return QStringList{PortsOfSlot(0, 0)}; });   // it opens at the first slot
 
 }  // namespace

@@ -4,6 +4,7 @@
 // shows its cell's default text, which begins with the number it stands for.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/sheet_host.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
@@ -54,9 +55,14 @@ void AlignLabels(grid::GridModel& grid)
     grid.setCellAlignment(grid::flexAlignLeftCenter);
 }
 
+QString PageQuery(const QString& condition)
+{
+    return "SELECT * FROM 807 WHERE " + condition;
+}
+
 std::unique_ptr<db::Recordset> OpenPage(const QString& condition)
 {
-    gsSql = "SELECT * FROM 807 WHERE " + condition;
+    gsSql = PageQuery(condition);
     return gdbWork->openRecordset(gsSql);
 }
 
@@ -162,5 +168,6 @@ void SaveValueLists(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc807(807, FillValueLists, SaveValueLists);
+const ReadAheadRegistration mmc807Selections([] { return QStringList{PageQuery(kAllPageRecords)}; });   // it opens at ALL
 
 }  // namespace

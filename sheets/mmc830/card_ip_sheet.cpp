@@ -3,6 +3,7 @@
 // fill found them; the save writes exactly one record per row.
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
@@ -35,9 +36,11 @@ bool IsSettingColumn(const grid::GridModel& grid, int col)
     return col >= grid.FixedCols() && col < grid.Cols();
 }
 
+const QString kGatewayCards = QStringLiteral("SELECT * FROM 806 WHERE card_id = 43 or card_id = 44 or card_id = 46");
+
 std::unique_ptr<db::Recordset> OpenGatewayCards()
 {
-    gsSql = QStringLiteral("SELECT * FROM 806 WHERE card_id = 43 or card_id = 44 or card_id = 46");
+    gsSql = kGatewayCards;
     return gdbWork->openRecordset(gsSql);
 }
 
@@ -98,5 +101,6 @@ void SaveCards(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc831(kMmc, FillCards, SaveCards);
+const ReadAheadRegistration mmc831Selections([] { return QStringList{kGatewayCards}; });
 
 }  // namespace

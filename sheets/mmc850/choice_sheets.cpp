@@ -8,6 +8,7 @@
 
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetdef/station_rows.h"
 #include "sheets/common/cell_values.h"
@@ -34,11 +35,13 @@ QString EventCell(SheetCall& call, int col, const db::Value& value)
     }
 }
 
+const QString kEventsInOrder = QStringLiteral("SELECT * FROM 889 ORDER BY entry_no");
+
 void FillEventList(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
     grid.setRows(grid.FixedRows());
-    gsSql = QStringLiteral("SELECT * FROM 889 ORDER BY entry_no");
+    gsSql = kEventsInOrder;
     const auto events = gdbWork->openRecordset(gsSql);
     const int count = CountRecords(*events);
     for (int visited = 0; visited < count; ++visited, events->moveNext()) {
@@ -114,6 +117,7 @@ void SaveAlarmSwitches(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc889(889, FillEventList, SaveEventList);
+const ReadAheadRegistration mmc889Selections([] { return QStringList{kEventsInOrder}; });
 const SheetCaseRegistration mmc890(890, FillPortClear, SavePortClear);
 const SheetCaseRegistration mmc8511(8511, FillAlarmSwitches, SaveAlarmSwitches);
 

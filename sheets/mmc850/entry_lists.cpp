@@ -6,6 +6,7 @@
 #include "range_grid.h"
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "shellstate/shell_globals.h"
@@ -18,9 +19,14 @@ constexpr int kStateUnknown = 111;
 constexpr std::int16_t kTextStateNotSet = 9231;
 constexpr std::int16_t kTextStateUnknown = 9183;
 
+QString InEntryOrder(std::int16_t mmc)
+{
+    return "SELECT * FROM " + QString::number(mmc) + " ORDER BY entry_no";
+}
+
 std::unique_ptr<db::Recordset> OpenInEntryOrder(std::int16_t mmc)
 {
-    gsSql = "SELECT * FROM " + QString::number(mmc) + " ORDER BY entry_no";
+    gsSql = InEntryOrder(mmc);
     return gdbWork->openRecordset(gsSql);
 }
 
@@ -91,5 +97,6 @@ void FillPortStates(SheetCall& call)
 
 const SheetCaseRegistration mmc851(851, FillSystemEntries, nullptr);
 const SheetCaseRegistration mmc856(856, FillPortStates, nullptr);
+const ReadAheadRegistration entryOrderSelections([] { return QStringList{InEntryOrder(851), InEntryOrder(856)}; });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "range_grid.h"
 
 #include "grid/grid_model.h"
+#include "sheetdef/fill_dispatch.h"
 #include "sheets/common/cell_values.h"
 #include "sheets/common/sheet_frame.h"
 #include "sheets/common/storage.h"
@@ -87,9 +88,14 @@ void ShowEntry(SheetCall& call, int row, const db::Recordset& entry)
         grid.setTextMatrix(row, kFirstDumpColumn + column, DumpText(entry, column));
 }
 
+QString LogInOrder(std::int16_t group)
+{
+    return LogQuery(group) + " ORDER BY index";
+}
+
 void FillFaultLog(SheetCall& call)
 {
-    gsSql = LogQuery(call.group) + " ORDER BY index";
+    gsSql = LogInOrder(call.group);
     const auto entries = gdbWork->openRecordset(gsSql);
     grid::GridModel& grid = call.grid;
     const int count = CountRecords(*entries);
@@ -113,5 +119,6 @@ void SaveFaultLog(SheetCall& call)
 }
 
 const SheetCaseRegistration mmc997(997, FillFaultLog, SaveFaultLog);
+const ReadAheadRegistration mmc997Selections([] { return QStringList{LogInOrder(0)}; });   // it opens at the first log
 
 }  // namespace

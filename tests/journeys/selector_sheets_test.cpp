@@ -204,13 +204,16 @@ bool readsATable(const QString& statement)
     return statement.contains(QLatin1String(" FROM "), Qt::CaseInsensitive);
 }
 
-// Opens a sheet as `open` does, checking that the open read no table of the file.
+// Opens a sheet as `open` does, checking that the open read no table of the file or of the
+// definitions.
 frmChild& openReadingNoTable(const std::function<frmChild&()>& open)
 {
-    std::optional<StatementTrace> reads(std::in_place, *gdbWork, readsATable);
+    std::optional<StatementTrace> fileReads(std::in_place, *gdbWork, readsATable);
+    std::optional<StatementTrace> definitionReads(std::in_place, *gdbSheetInfo, readsATable);
     frmChild& sheet = open();
-    const QStringList statements = reads->statements();
-    reads.reset();
+    const QStringList statements = fileReads->statements() + definitionReads->statements();
+    fileReads.reset();
+    definitionReads.reset();
     EXPECT_EQ(statements, QStringList());
     return sheet;
 }
@@ -249,15 +252,19 @@ TEST_F(SelectorSheetsJourney, AfterTheReadAheadACardPortSheetsFirstOpenReadsNoTa
 }
 
 // The sheets listing the rows a condition or an order selects (the stations' ports of MMC 125
-// and 844, the lines of 412 and 414, the card slots of 429, 751, 752, 753, 808 and 821, tenant 1's
-// groups of 607, the first page of 716) have them read ahead with File / Open: their first open
-// reads no table, as their later opens do.
+// and 844, the lines of 412 and 414, the card slots of 429, 431, 731, 751, 752, 753, 808, 821
+// and 831 and the ports of 736's, tenant 1's groups of 607 and 735, the first page of 716, 803,
+// 807 and 997, the entries of 727, 851, 856 and 889 in order) have them read ahead with File /
+// Open; those listing rows of the definitions so (the items of 210, 501, 506, 510, 701, 722,
+// 723, 724 and 823, 724's port ranges) have them read with the definitions as the main window
+// shows. Their first open reads no table, as their later opens do.
 TEST_F(SelectorSheetsJourney, AfterTheReadAheadASelectingSheetsFirstOpenReadsNoTable)
 {
     startOnFixture();
     ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
     dialogs::Script unexpected;
-    for (const int mmc : {125, 412, 414, 429, 607, 716, 751, 752, 753, 808, 821, 844}) {
+    for (const int mmc : {125, 210, 412, 414, 429, 431, 501, 506, 510, 607, 701, 716, 722, 723, 724, 727, 731, 735,
+                          736, 751, 752, 753, 803, 807, 808, 821, 823, 831, 844, 851, 856, 889, 997}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         frmChild& sheet = openReadingNoTable([&]() -> frmChild& { return openSheetByMouse(mmc); });
         closeSheet(sheet);
