@@ -893,6 +893,31 @@ void measureCaption(const QString& caption)
     }
 }
 
+// A sheet's scroll bars drawn once each way, as a sheet window's grid shows them: the style's
+// first scroll bar makes the colour tables of its shading, which the first sheet window would
+// otherwise make as it draws.
+void drawScrollBarsAhead()
+{
+    const QStyle& style = *QApplication::style();
+    QStyleOptionSlider option;
+    option.direction = QGuiApplication::layoutDirection();
+    option.palette = QApplication::palette("QScrollBar");
+    option.subControls = QStyle::SC_All;
+    option.maximum = 100;
+    option.pageStep = 10;
+    constexpr int kLength = 200;
+    const int extent = style.pixelMetric(QStyle::PM_ScrollBarExtent);
+    QImage bars(kLength, kLength, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&bars);
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        const bool horizontal = orientation == Qt::Horizontal;
+        option.orientation = orientation;
+        option.state = QStyle::State_Enabled | QStyle::State_Active | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+        option.rect = horizontal ? QRect(0, 0, kLength, extent) : QRect(0, 0, extent, kLength);
+        style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, nullptr);
+    }
+}
+
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
 // them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
 void makeFrameIcons()
@@ -1079,5 +1104,6 @@ void PrepareSheetWindows()
     // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
         ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
+    drawScrollBarsAhead();
     prepareSpareToolbar();
 }
