@@ -116,20 +116,20 @@ void sendControl(std::uint8_t byte)
     LogFrame(kLogSent, &byte, 1);
 }
 
-// Whether bytes came within the spin. The count of bytes waiting is read, not the port polled:
-// a poll waits, asleep, for the driver's hand-over of bytes under way.
-bool spinUntilReadable(QSerialPort& sio)
+// Returns once bytes wait to be read, the port fails or the spin is over. The count of bytes
+// waiting is read, not the port polled: a poll sleeps until the driver has handed over the bytes
+// under way, and the core goes idle meanwhile.
+void spinForAnswer([[maybe_unused]] QSerialPort& sio)
 {
 #ifdef Q_OS_UNIX
     const auto end = std::chrono::steady_clock::now() + kAnswerSpin;
     do {
         int waiting = 0;
         if (::ioctl(int(sio.handle()), FIONREAD, &waiting) != 0 || waiting > 0)
-            return waiting > 0;
+            return;
         std::this_thread::yield();
     } while (std::chrono::steady_clock::now() < end);
 #endif
-    return false;
 }
 
 // What a wait is for: the other side's answer to what the program just sent, or the rest of a
@@ -145,7 +145,7 @@ bool waitReceived(Awaited awaited)
     QSerialPort& sio = port();
     const auto received = [&sio] { return sio.isOpen() && sio.bytesAvailable() > 0; };
     if (!received() && awaited == Awaited::Answer && sio.isOpen()) {
-        spinUntilReadable(sio);
+        spinForAnswer(sio);
         sio.waitForReadyRead(kQuickAnswerMs);
     }
     if (!received())
