@@ -7,9 +7,12 @@
 #include "link/unasked_frames.h"
 #include "shellstate/shell_globals.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -24,6 +27,10 @@ constexpr int kOutputDrainMs = 5000;
 // for every handshake byte took longer than the line's own turnaround, and a paint that came
 // due in it held up the answer. The user interface waits no longer than this for its turn.
 constexpr int kQuickAnswerMs = 1;
+// The first part of that watch keeps the core awake: on a virtual machine a core gone idle took
+// 20-60 us to wake for each handshake byte, about as long as the other side took to answer. The
+// spin gives way to any other thread ready to run on the core (the driver's own hand-over).
+constexpr std::chrono::microseconds kAnswerSpin{300};
 
 int gStepTimeouts = 0;
 
@@ -109,6 +116,22 @@ void sendControl(std::uint8_t byte)
     LogFrame(kLogSent, &byte, 1);
 }
 
+// Returns once bytes wait to be read, the port fails or the spin is over. The count of bytes
+// waiting is read, not the port polled: a poll sleeps until the driver has handed over the bytes
+// under way, and the core goes idle meanwhile.
+void spinForAnswer([[maybe_unused]] QSerialPort& sio)
+{
+#ifdef Q_OS_UNIX
+    const auto end = std::chrono::steady_clock::now() + kAnswerSpin;
+    do {
+        int waiting = 0;
+        if (::ioctl(int(sio.handle()), FIONREAD, &waiting) != 0 || waiting > 0)
+            return;
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < end);
+#endif
+}
+
 // What a wait is for: the other side's answer to what the program just sent, or the rest of a
 // frame under way (on a slow line, bytes that come one by one).
 enum class Awaited { Answer, Rest };
@@ -121,8 +144,10 @@ bool waitReceived(Awaited awaited)
     sendHeldAck();
     QSerialPort& sio = port();
     const auto received = [&sio] { return sio.isOpen() && sio.bytesAvailable() > 0; };
-    if (!received() && awaited == Awaited::Answer && sio.isOpen())
+    if (!received() && awaited == Awaited::Answer && sio.isOpen()) {
+        spinForAnswer(sio);
         sio.waitForReadyRead(kQuickAnswerMs);
+    }
     if (!received())
         yieldUntil([&sio, &received] { return gbSerialTimeout || !sio.isOpen() || received(); });
     if (received())
