@@ -9,6 +9,8 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
+
 namespace sim {
 namespace {
 
@@ -76,6 +78,7 @@ Simulator::Simulator(const QString& dbPath, QObject* parent)
     const QString map = store_->setting(QStringLiteral("message_map"));
     if (!map.isEmpty())
         setMessageMap(map);
+    connect(&replyPreparation_, &QTimer::timeout, this, [this] { prepareNextReply(); });
 }
 
 void Simulator::setMessageMap(const QString& definitionsPath)
@@ -486,6 +489,7 @@ Answer Simulator::answerLogin(Outcome outcome)
     case Outcome::NoSuchMmc:
         return single(outcome, makeMessage(kSessionId, 1, 1, resultCode(outcome)));
     default:
+        prepareRepliesBetweenMessages();
         return single(outcome, makeMessage(kSessionId, 1, 1, kCodeAck, store_->systemInfoBytes()));
     }
 }
@@ -533,17 +537,51 @@ Answer Simulator::answerRequest(const Received& message, Outcome outcome)
     return answer;
 }
 
-void Simulator::prepareReplies()
+std::vector<int> Simulator::mappedMessageIds()
 {
+    std::vector<int> mapped;
     if (!definitions_)
-        return;
+        return mapped;
     try {
         auto ids = definitions_->openRecordset(QStringLiteral("SELECT DISTINCT msg_id FROM db_info"));
         for (; !ids->eof(); ids->moveNext())
-            keptReplyFrames(int(ids->field(0).toLong()));
+            mapped.push_back(int(ids->field(0).toLong()));
     } catch (const std::exception&) {
         // Definitions without a message map: the requests find no table either.
     }
+    return mapped;
+}
+
+void Simulator::prepareReplies()
+{
+    for (const int msgId : mappedMessageIds())
+        keptReplyFrames(msgId);
+}
+
+void Simulator::prepareRepliesBetweenMessages()
+{
+    const QByteArray mark = store_->database().changeMark();
+    if (mark == keptRepliesMark_)
+        return;
+    keptReplies_.clear();
+    keptRepliesMark_ = mark;
+    repliesToPrepare_ = mappedMessageIds();
+    std::reverse(repliesToPrepare_.begin(), repliesToPrepare_.end());   // taken from the back
+    replyPreparation_.start(0);
+}
+
+void Simulator::prepareNextReply()
+{
+    // An upload under way changes the store with every message: its replies wait for a request.
+    if (repliesToPrepare_.empty() || store_->database().changeMark() != keptRepliesMark_) {
+        repliesToPrepare_.clear();
+        replyPreparation_.stop();
+        return;
+    }
+    const int msgId = repliesToPrepare_.back();
+    repliesToPrepare_.pop_back();
+    if (!keptReplies_.count(msgId))
+        keptReplyFrames(msgId);
 }
 
 // A bulk download asks for hundreds of tables in a row, each answer due within the pause

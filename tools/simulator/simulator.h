@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -155,6 +156,11 @@ private:
     std::optional<QByteArray> replyData(int msgId);
     std::optional<TableMap> tableMap(int msgId);
     std::optional<std::vector<Message>> keptReplyFrames(int msgId);
+    std::vector<int> mappedMessageIds();
+    // After a login, the replies a change to the store dropped are worked out again between
+    // messages, one per turn of the event loop, while nothing changes the store meanwhile.
+    void prepareRepliesBetweenMessages();
+    void prepareNextReply();
     // Gathers the parts of an upload; false when a complete upload could not be stored.
     bool takeUploadPart(const Received& message);
     MapIdentity identity() const;
@@ -165,6 +171,8 @@ private:
     std::map<std::tuple<int, int, int, int>, std::optional<TableMap>> foundMaps_;
     std::map<int, std::optional<std::vector<Message>>> keptReplies_;   // as of keptRepliesMark_
     QByteArray keptRepliesMark_;
+    std::vector<int> repliesToPrepare_;
+    QTimer replyPreparation_;
     std::map<int, std::map<int, QByteArray>> uploadParts_;   // message id -> sequence -> data
     Script script_;
     std::unique_ptr<LanPeer> lan_;
