@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <array>
 
@@ -173,6 +174,15 @@ void frmPW::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     txtPassword->setFocus();
+}
+
+// The note's sync to the disk waits for the window's drawing: the technician types the passcode
+// meanwhile.
+void frmPW::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (fileNote_.pending())
+        QTimer::singleShot(0, this, [this] { fileNote_.write(); });
 }
 
 // Esc is the Cancel button, with its question.
@@ -402,9 +412,10 @@ void frmPW::cmdCancel_Click()
     }
 }
 
-void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile)
+void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile, FileNote fileNote)
 {
     frmPW window(std::move(chosenFile), MainWindow());
+    window.writeOnceDrawn(std::move(fileNote));
     window.exec();
 }
 

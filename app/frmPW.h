@@ -6,6 +6,7 @@
 
 #include "db/db.h"
 #include "shellstate/current_database.h"
+#include "shellstate/file_stamp.h"
 
 #include <QDialog>
 
@@ -36,8 +37,12 @@ public:
     // Wrong passcodes entered since the window loaded.
     std::uint8_t Tries() const { return mnTries; }
 
+    // The chosen file's note, written once the window has drawn (as it goes at the latest).
+    void writeOnceDrawn(FileNote note) { fileNote_ = std::move(note); }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // No control box: OK and Cancel are the only ways out, Escape does nothing.
     void reject() override;
 
@@ -67,9 +72,11 @@ private:
     std::uint8_t mnFileSystemId = 1;
     TSystemOptions mtFileOptions;
     std::shared_ptr<db::Database> mdbFile;   // the file on trial, until it is accepted
+    FileNote fileNote_;
 };
 
-// Shows the passcode window modally (see frmPW).
-void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile = nullptr);
+// Shows the passcode window modally (see frmPW); the chosen file's note is written once it has
+// drawn.
+void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile = nullptr, FileNote fileNote = {});
 // The passcode window while it shows, or nullptr.
 frmPW* PasscodeWindow();

@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -93,13 +94,7 @@ SoundNote noteOf(const QString& path)
 
 void forget(const QString& path)
 {
-    RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path), QString());
-}
-
-void note(const QString& path, const QString& stamp, quint32 crc)
-{
-    RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path),
-                 stamp + kCrcSeparator + QString::number(crc, 16));
+    FileNote(path, QString()).write();
 }
 
 // What a check found: whether the file is sound, and what to note of it (nothing: empty stamp).
@@ -181,16 +176,54 @@ bool IsAsLeftSound(const QString& path)
     return !stamp.isEmpty() && noteOf(path).stamp == stamp;
 }
 
-bool CheckAndNoteFile(const QString& path, std::shared_ptr<db::Database>* checked)
+FileNote::FileNote(QString path, QString value)
+    : path_(std::move(path)), value_(std::move(value))
+{
+}
+
+FileNote::FileNote(FileNote&& other) noexcept
+    : path_(std::move(other.path_)), value_(std::exchange(other.value_, std::nullopt))
+{
+}
+
+FileNote& FileNote::operator=(FileNote&& other) noexcept
+{
+    if (this != &other) {
+        write();
+        path_ = std::move(other.path_);
+        value_ = std::exchange(other.value_, std::nullopt);
+    }
+    return *this;
+}
+
+FileNote::~FileNote()
+{
+    write();
+}
+
+void FileNote::write()
+{
+    if (value_)
+        RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path_), *std::exchange(value_, std::nullopt));
+}
+
+bool CheckFile(const QString& path, std::shared_ptr<db::Database>* checked, FileNote& note)
 {
     FileCheck check = checkFile(path, noteOf(path).crc);
-    if (check.stampToNote.isEmpty())
-        forget(path);
-    else
-        note(path, check.stampToNote, check.crc);
+    note = FileNote(path, check.stampToNote.isEmpty()
+                              ? QString()
+                              : check.stampToNote + kCrcSeparator + QString::number(check.crc, 16));
     if (checked)
         *checked = std::move(check.database);
     return check.sound;
+}
+
+bool CheckAndNoteFile(const QString& path, std::shared_ptr<db::Database>* checked)
+{
+    FileNote note;
+    const bool sound = CheckFile(path, checked, note);
+    note.write();
+    return sound;
 }
 
 void SetFileCheckOpenedHook(std::function<void(const QString&)> hook)
