@@ -133,13 +133,21 @@ bool isIntact(db::Database& database, const QString& path)
     return database.isIntact();
 }
 
+// The size and header of a stamp: a file whose own differ from a note's cannot hold the noted
+// bytes.
+QStringList sizeAndHeaderOf(const QString& stamp)
+{
+    const QStringList fields = stamp.split(u' ');
+    return fields.size() == 6 ? QStringList{fields[2], fields[5]} : QStringList();
+}
+
 // The file is held open from before the engine opens it, and its note is read from that
 // descriptor: a file put under the name while the check runs is never noted for the one the
 // check read. Noted only when the engine read the held file and it did not change meanwhile.
 // A file whose bytes are those of the file last found sound under the name (its CRC-32 is
 // the one noted) is that file: it is sound without the engine's walk over every page. The
 // engine's handle is kept in the check when the file is sound and still the one at the name.
-FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
+FileCheck checkFile(const QString& path, const SoundNote& noted)
 {
     QFile held;
     const QString stamp = OpenRegularFile(held, path) ? stampOf(held) : QString();
@@ -149,10 +157,16 @@ FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
     std::future<std::optional<quint32>> crcAside = crcReadAside(held, path);
     std::shared_ptr<db::Database> database = openedOrNone(path);
     // A CRC read before the walk holds for the bytes it found: were they changed since, the
-    // stamp below differs and nothing is noted.
-    std::optional<quint32> crc = crcAside.valid() ? crcAside.get() : std::nullopt;
-    const bool knownByCrc = notedCrc && crc == notedCrc;
+    // stamp below differs and nothing is noted. Where it cannot be the noted one, the walk
+    // does not wait for it.
+    const bool mayBeNotedBytes = noted.crc && sizeAndHeaderOf(stamp) == sizeAndHeaderOf(noted.stamp);
+    std::optional<quint32> crc;
+    if (mayBeNotedBytes && crcAside.valid())
+        crc = crcAside.get();
+    const bool knownByCrc = mayBeNotedBytes && crc == noted.crc;
     check.sound = knownByCrc || (database && isIntact(*database, path));
+    if (crcAside.valid())
+        crc = crcAside.get();
     if (check.sound && !crc)
         crc = db::fileCrc(held);
     const bool databaseReadsHeldFile = database && !db::FileMoved(*database) && namesFile(path, held);
@@ -209,7 +223,7 @@ void FileNote::write()
 
 bool CheckFile(const QString& path, std::shared_ptr<db::Database>* checked, FileNote& note)
 {
-    FileCheck check = checkFile(path, noteOf(path).crc);
+    FileCheck check = checkFile(path, noteOf(path));
     note = FileNote(path, check.stampToNote.isEmpty()
                               ? QString()
                               : check.stampToNote + kCrcSeparator + QString::number(check.crc, 16));
