@@ -37,12 +37,12 @@ public:
     // Wrong passcodes entered since the window loaded.
     std::uint8_t Tries() const { return mnTries; }
 
-    // The chosen file's note, written once the window has drawn (as it goes at the latest).
-    void writeOnceDrawn(FileNote note) { fileNote_ = std::move(note); }
+    // The chosen file's note: written once its tree has drawn when the file opens, else as the
+    // window goes.
+    void takeFileNote(FileNote note) { fileNote_ = std::move(note); }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     // No control box: OK and Cancel are the only ways out, Escape does nothing.
     void reject() override;
 
@@ -75,8 +75,7 @@ private:
     FileNote fileNote_;
 };
 
-// Shows the passcode window modally (see frmPW); the chosen file's note is written once it has
-// drawn.
+// Shows the passcode window modally (see frmPW), which takes the chosen file's note.
 void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile = nullptr, FileNote fileNote = {});
 // The passcode window while it shows, or nullptr.
 frmPW* PasscodeWindow();

@@ -259,7 +259,7 @@ void openChosenFile()
         if (!writableOrTold(gsDbPath))
             return;
         std::shared_ptr<db::Database> candidate;   // the check's handle, when it opened the file
-        FileNote note;   // what the check found, written as the passcode window waits
+        FileNote note;   // what the check found, written once the file's tree has drawn
         if (!IsIntactDatabaseFile(gsDbPath, &candidate, &note)) {
             note.write();
             dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);

@@ -16,9 +16,9 @@ bool IsAsLeftSound(const QString& path);
 
 // What a check found, for the settings: the file noted sound, or its note forgotten. Writing
 // it syncs the settings file to the disk, which may keep the program waiting on a busy disk:
-// File / Open writes it while the passcode window waits for the technician. It is written as
-// it goes at the latest; a note the program never wrote (killed first) leaves the file to be
-// read whole at its next open.
+// File / Open writes it once the file's tree has drawn. It is written as it goes at the
+// latest; a note the program never wrote (killed first) leaves the file to be read whole at
+// its next open.
 class FileNote {
 public:
     FileNote() = default;

@@ -347,8 +347,8 @@ bool storeSetting(int variant)
 }
 
 // File / Open's check of the work file once another program committed into it: the check
-// reads every page, and its note goes into the settings after it, as the passcode window
-// writes it.
+// reads every page, and its note goes into the settings after it, as File / Open writes it
+// once the file's tree has drawn.
 bool checkChangedFile(const QString& folder)
 {
     const QString work = saving_work::workFile(folder);
