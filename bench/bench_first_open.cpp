@@ -21,7 +21,7 @@
 // --file-open: File / Open of a copy of the file, which the program opened and left before, from
 // the file's answer to the tree's drawing, collected alone as "fileopen/<change>": the copy as
 // left (clean), its time stamp changed since (touched), or a record written again by another
-// handle (rewritten), as bench_display's FileOpen rows have it.
+// handle (rewritten), as bench_display's FileOpen rows have it; with its CPU and wall time.
 
 #include "bare_table.h"
 #include "full_configuration.h"
@@ -187,13 +187,16 @@ void fileOpenCollected(derEdevud& window, PaintWatch& paints, const QString& pat
     paints.forget();
     const long faults = minorFaults();
     const double cpu = cpuMs();
+    QElapsedTimer wall;
+    wall.start();
     CALLGRIND_TOGGLE_COLLECT;
     openFile(window, copy);
     while (!paints.hasPainted(tree))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT(("fileopen/" + change).c_str());
-    std::printf("fileopen/%s faults %ld cpu_ms %.2f\n", change.c_str(), minorFaults() - faults, cpuMs() - cpu);
+    std::printf("fileopen/%s faults %ld cpu_ms %.2f wall_ms %.2f\n", change.c_str(), minorFaults() - faults, cpuMs() - cpu,
+                double(wall.nsecsElapsed()) / 1e6);
     std::fflush(stdout);
     openFile(window, path);
     idleUntilQuiet(idleMs, quietMs);
