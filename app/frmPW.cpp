@@ -7,6 +7,7 @@
 #include "app/main_modes.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
+#include "core/wait.h"
 #include "dbtools/frmUpgrade.h"
 #include "dbtools/upgrade.h"
 #include "link/link.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <array>
 
@@ -40,6 +42,7 @@ constexpr int kPasscodeLength = 4;
 constexpr std::uint8_t kLastTry = 2;   // two wrong passcodes already: the third ends the program
 constexpr std::int16_t kNewestVersion = 175;
 constexpr int kTextUpgradeFailed = 9530;
+constexpr int kNoteAfterTreeMs = 250;   // the tree has drawn
 
 // What the on-line start reads before the program counts as on-line.
 constexpr std::array<std::int16_t, 7> kInitialReads = {145, 144, 118, 163, 18, 130, 140};
@@ -70,6 +73,15 @@ bool adminHasPermittedMmcs()
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The note's syncs to the disk wait, as the read-ahead does, until the tree has drawn.
+void writeOnceTreeDrawn(FileNote note)
+{
+    if (!note.pending())
+        return;
+    QTimer::singleShot(timing::scaled(kNoteAfterTreeMs), qApp,
+                       [note = std::make_shared<FileNote>(std::move(note))] { note->write(); });
 }
 
 void setProgressCancelVisible(bool visible)
@@ -372,6 +384,7 @@ void frmPW::finishCurrentDatabase()
     RefreshTreeView();
     closeWindow();
     PrepareConfigurationTables();
+    writeOnceTreeDrawn(std::move(fileNote_));
 }
 
 void frmPW::dropFile()
@@ -402,9 +415,10 @@ void frmPW::cmdCancel_Click()
     }
 }
 
-void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile)
+void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile, FileNote fileNote)
 {
     frmPW window(std::move(chosenFile), MainWindow());
+    window.takeFileNote(std::move(fileNote));
     window.exec();
 }
 

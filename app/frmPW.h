@@ -6,6 +6,7 @@
 
 #include "db/db.h"
 #include "shellstate/current_database.h"
+#include "shellstate/file_stamp.h"
 
 #include <QDialog>
 
@@ -35,6 +36,10 @@ public:
 
     // Wrong passcodes entered since the window loaded.
     std::uint8_t Tries() const { return mnTries; }
+
+    // The chosen file's note: written once its tree has drawn when the file opens, else as the
+    // window goes.
+    void takeFileNote(FileNote note) { fileNote_ = std::move(note); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,9 +72,10 @@ private:
     std::uint8_t mnFileSystemId = 1;
     TSystemOptions mtFileOptions;
     std::shared_ptr<db::Database> mdbFile;   // the file on trial, until it is accepted
+    FileNote fileNote_;
 };
 
-// Shows the passcode window modally (see frmPW).
-void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile = nullptr);
+// Shows the passcode window modally (see frmPW), which takes the chosen file's note.
+void ShowPasscodeWindow(std::shared_ptr<db::Database> chosenFile = nullptr, FileNote fileNote = {});
 // The passcode window while it shows, or nullptr.
 frmPW* PasscodeWindow();

@@ -259,7 +259,9 @@ void openChosenFile()
         if (!writableOrTold(gsDbPath))
             return;
         std::shared_ptr<db::Database> candidate;   // the check's handle, when it opened the file
-        if (!IsIntactDatabaseFile(gsDbPath, &candidate)) {
+        FileNote note;   // what the check found, written once the file's tree has drawn
+        if (!IsIntactDatabaseFile(gsDbPath, &candidate, &note)) {
+            note.write();
             dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);
             return;
         }
@@ -269,10 +271,12 @@ void openChosenFile()
         } catch (const std::exception&) {
             ours = false;
         }
-        if (ours)
-            ShowPasscodeWindow(candidate);
-        else
-            dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
+        if (ours) {
+            ShowPasscodeWindow(candidate, std::move(note));
+            return;
+        }
+        note.write();
+        dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
         return;
     }
     if (dialogs::msgBox(JoinedTexts({2130, 2131}), dialogs::YesNo | dialogs::Question, LoadTitleString(2132))

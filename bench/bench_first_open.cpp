@@ -6,7 +6,8 @@
 // callgrind (`valgrind --tool=callgrind --collect-atstart=no bench_first_open ...`) each open is
 // collected alone and dumped as "first/<mmc>" or "later/<mmc>", whose instruction counts a busy
 // machine does not change (bench/first_open.sh runs it and prints the ratios).
-//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--settle-ms=n] [--pairs] [--all] [--slots-completed] [--bare] mmc...
+//   bench_first_open [--idle-ms=n] [--quiet-ms=n] [--settle-ms=n] [--pairs] [--all] [--slots-completed] [--bare]
+//                    [--file-open=clean|touched|rewritten] mmc...
 // --idle-ms: the least wait after the start and after File / Open (default 2000), which goes on
 // until the read-ahead has called nothing for --quiet-ms (default 500; under callgrind more);
 // --settle-ms: the wait once the sheet's node is chosen, before Return (default 100; under
@@ -17,6 +18,10 @@
 // open of 806 (the first open of 806 otherwise completes them, a write once in the file's life).
 // --bare: after each later open, the bare Qt table window of the same cells (bare_table.h), from
 // its making to its first drawing, collected alone as "bare/<mmc>".
+// --file-open: File / Open of a copy of the file, which the program opened and left before, from
+// the file's answer to the tree's drawing, collected alone as "fileopen/<change>": the copy as
+// left (clean), its time stamp changed since (touched), or a record written again by another
+// handle (rewritten), as bench_display's FileOpen rows have it; with its CPU and wall time.
 
 #include "bare_table.h"
 #include "full_configuration.h"
@@ -32,6 +37,7 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -157,6 +163,45 @@ void bareWindow(BareTableWindow& bare, PaintWatch& paints, std::int16_t mmc, con
     QApplication::processEvents();
 }
 
+// File / Open of `copy`, which the program opened and left, changed outside as `change` names,
+// collected alone from the file's answer to the tree's drawing; `path` is open after.
+void fileOpenCollected(derEdevud& window, PaintWatch& paints, const QString& path, const QString& copy,
+                       const std::string& change, int idleMs, int quietMs)
+{
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+    openFile(window, copy);
+    idleUntilQuiet(idleMs, quietMs);
+    openFile(window, path);
+    idleUntilQuiet(idleMs, quietMs);
+    if (change == "touched") {
+        QFile file(copy);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    } else if (change == "rewritten") {
+        db::Database::open(copy)->execute(
+            QStringLiteral("UPDATE [724] SET rowid = rowid WHERE rowid = (SELECT min(rowid) FROM [724])"));
+    }
+    idleUntilQuiet(idleMs, 0);
+    QWidget* tree = window.tvTreeView->viewport();
+    paints.forget();
+    const long faults = minorFaults();
+    const double cpu = cpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    CALLGRIND_TOGGLE_COLLECT;
+    openFile(window, copy);
+    while (!paints.hasPainted(tree))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(("fileopen/" + change).c_str());
+    std::printf("fileopen/%s faults %ld cpu_ms %.2f wall_ms %.2f\n", change.c_str(), minorFaults() - faults, cpuMs() - cpu,
+                double(wall.nsecsElapsed()) / 1e6);
+    std::fflush(stdout);
+    openFile(window, path);
+    idleUntilQuiet(idleMs, quietMs);
+}
+
 // The sheets of the tree's entries that have a layout, but the dump window and the IP station
 // sheets, which need lines of their own (as bench_display opens them).
 std::vector<std::int16_t> sheetsOfTheTree(QTreeWidget& tree)
@@ -188,6 +233,7 @@ int main(int argc, char** argv)
     bool all = false;
     bool completeSlots = false;
     bool withBare = false;
+    std::vector<std::string> fileOpens;
     std::vector<std::int16_t> sheets;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--idle-ms=", 10) == 0)
@@ -204,6 +250,8 @@ int main(int argc, char** argv)
             completeSlots = true;
         else if (std::strcmp(argv[i], "--bare") == 0)
             withBare = true;
+        else if (std::strncmp(argv[i], "--file-open=", 12) == 0)
+            fileOpens.emplace_back(argv[i] + 12);
         else
             sheets.push_back(std::int16_t(std::atoi(argv[i])));
     }
@@ -218,6 +266,8 @@ int main(int argc, char** argv)
         idleUntilQuiet(idleMs, quietMs);   // the main window's preload
         openFile(window, path);
         idleUntilQuiet(idleMs, quietMs);   // File / Open's read-ahead
+        for (const std::string& change : fileOpens)
+            fileOpenCollected(window, paints, path, folder.userFile("full-copy.dpl"), change, idleMs, quietMs);
         if (completeSlots) {
             // the completion the first open of 806 made in an earlier session, then the
             // read-ahead of the file as a File / Open of it now finds it

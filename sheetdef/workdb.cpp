@@ -84,9 +84,13 @@ bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database)
     return database != nullptr;
 }
 
-bool IsIntactDatabaseFile(const QString& path, std::shared_ptr<db::Database>* checked)
+bool IsIntactDatabaseFile(const QString& path, std::shared_ptr<db::Database>* checked, FileNote* note)
 {
-    return IsRegularFile(path) && (IsAsLeftSound(path) || CheckAndNoteFile(path, checked));
+    if (!IsRegularFile(path))
+        return false;
+    if (IsAsLeftSound(path))
+        return true;
+    return note ? CheckFile(path, checked, *note) : CheckAndNoteFile(path, checked);
 }
 
 QString ConfigurationTemplatePath(std::int16_t latest)

@@ -3,6 +3,7 @@
 // making a new one from a template.
 
 #include "db/db.h"
+#include "shellstate/file_stamp.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,8 +24,10 @@ bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database);
 // Whether the file at `path` opens as a database with every page sound. A file that is no
 // database, is cut short or holds a damaged page is refused before anything reads it. Every
 // page is read only when the file is not as this program last found or left it sound; the
-// engine's handle that did so is handed to `checked`, when given.
-bool IsIntactDatabaseFile(const QString& path, std::shared_ptr<db::Database>* checked = nullptr);
+// engine's handle that did so is handed to `checked`, when given, and what the read found is
+// left to `note` to write into the settings, when given.
+bool IsIntactDatabaseFile(const QString& path, std::shared_ptr<db::Database>* checked = nullptr,
+                          FileNote* note = nullptr);
 
 // The configuration template: the newest configuration version when `latest` is -1,
 // version 1.00 otherwise.

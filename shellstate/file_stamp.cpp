@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -93,13 +94,7 @@ SoundNote noteOf(const QString& path)
 
 void forget(const QString& path)
 {
-    RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path), QString());
-}
-
-void note(const QString& path, const QString& stamp, quint32 crc)
-{
-    RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path),
-                 stamp + kCrcSeparator + QString::number(crc, 16));
+    FileNote(path, QString()).write();
 }
 
 // What a check found: whether the file is sound, and what to note of it (nothing: empty stamp).
@@ -138,13 +133,21 @@ bool isIntact(db::Database& database, const QString& path)
     return database.isIntact();
 }
 
+// The size and header of a stamp: a file whose own differ from a note's cannot hold the noted
+// bytes.
+QStringList sizeAndHeaderOf(const QString& stamp)
+{
+    const QStringList fields = stamp.split(u' ');
+    return fields.size() == 6 ? QStringList{fields[2], fields[5]} : QStringList();
+}
+
 // The file is held open from before the engine opens it, and its note is read from that
 // descriptor: a file put under the name while the check runs is never noted for the one the
 // check read. Noted only when the engine read the held file and it did not change meanwhile.
 // A file whose bytes are those of the file last found sound under the name (its CRC-32 is
 // the one noted) is that file: it is sound without the engine's walk over every page. The
 // engine's handle is kept in the check when the file is sound and still the one at the name.
-FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
+FileCheck checkFile(const QString& path, const SoundNote& noted)
 {
     QFile held;
     const QString stamp = OpenRegularFile(held, path) ? stampOf(held) : QString();
@@ -154,10 +157,16 @@ FileCheck checkFile(const QString& path, std::optional<quint32> notedCrc)
     std::future<std::optional<quint32>> crcAside = crcReadAside(held, path);
     std::shared_ptr<db::Database> database = openedOrNone(path);
     // A CRC read before the walk holds for the bytes it found: were they changed since, the
-    // stamp below differs and nothing is noted.
-    std::optional<quint32> crc = crcAside.valid() ? crcAside.get() : std::nullopt;
-    const bool knownByCrc = notedCrc && crc == notedCrc;
+    // stamp below differs and nothing is noted. Where it cannot be the noted one, the walk
+    // does not wait for it.
+    const bool mayBeNotedBytes = noted.crc && sizeAndHeaderOf(stamp) == sizeAndHeaderOf(noted.stamp);
+    std::optional<quint32> crc;
+    if (mayBeNotedBytes && crcAside.valid())
+        crc = crcAside.get();
+    const bool knownByCrc = mayBeNotedBytes && crc == noted.crc;
     check.sound = knownByCrc || (database && isIntact(*database, path));
+    if (crcAside.valid())
+        crc = crcAside.get();
     if (check.sound && !crc)
         crc = db::fileCrc(held);
     const bool databaseReadsHeldFile = database && !db::FileMoved(*database) && namesFile(path, held);
@@ -181,16 +190,54 @@ bool IsAsLeftSound(const QString& path)
     return !stamp.isEmpty() && noteOf(path).stamp == stamp;
 }
 
-bool CheckAndNoteFile(const QString& path, std::shared_ptr<db::Database>* checked)
+FileNote::FileNote(QString path, QString value)
+    : path_(std::move(path)), value_(std::move(value))
 {
-    FileCheck check = checkFile(path, noteOf(path).crc);
-    if (check.stampToNote.isEmpty())
-        forget(path);
-    else
-        note(path, check.stampToNote, check.crc);
+}
+
+FileNote::FileNote(FileNote&& other) noexcept
+    : path_(std::move(other.path_)), value_(std::exchange(other.value_, std::nullopt))
+{
+}
+
+FileNote& FileNote::operator=(FileNote&& other) noexcept
+{
+    if (this != &other) {
+        write();
+        path_ = std::move(other.path_);
+        value_ = std::exchange(other.value_, std::nullopt);
+    }
+    return *this;
+}
+
+FileNote::~FileNote()
+{
+    write();
+}
+
+void FileNote::write()
+{
+    if (value_)
+        RegSetString(HKEY_LOCAL_MACHINE, sectionKey(), valueNameOf(path_), *std::exchange(value_, std::nullopt));
+}
+
+bool CheckFile(const QString& path, std::shared_ptr<db::Database>* checked, FileNote& note)
+{
+    FileCheck check = checkFile(path, noteOf(path));
+    note = FileNote(path, check.stampToNote.isEmpty()
+                              ? QString()
+                              : check.stampToNote + kCrcSeparator + QString::number(check.crc, 16));
     if (checked)
         *checked = std::move(check.database);
     return check.sound;
+}
+
+bool CheckAndNoteFile(const QString& path, std::shared_ptr<db::Database>* checked)
+{
+    FileNote note;
+    const bool sound = CheckFile(path, checked, note);
+    note.write();
+    return sound;
 }
 
 void SetFileCheckOpenedHook(std::function<void(const QString&)> hook)

@@ -10,8 +10,31 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 bool IsAsLeftSound(const QString& path);
+
+// What a check found, for the settings: the file noted sound, or its note forgotten. Writing
+// it syncs the settings file to the disk, which may keep the program waiting on a busy disk:
+// File / Open writes it once the file's tree has drawn. It is written as it goes at the
+// latest; a note the program never wrote (killed first) leaves the file to be read whole at
+// its next open.
+class FileNote {
+public:
+    FileNote() = default;
+    FileNote(QString path, QString value);
+    FileNote(FileNote&& other) noexcept;
+    FileNote& operator=(FileNote&& other) noexcept;
+    ~FileNote();
+
+    // Writes it, once: nothing is left to write after.
+    void write();
+    bool pending() const { return value_.has_value(); }
+
+private:
+    QString path_;
+    std::optional<QString> value_;   // empty: the note is forgotten
+};
 
 // Reads every page of the regular file at `path`: noted sound when the check passes, its note
 // forgotten when it fails. False for a file that fails, or is no regular file. A file whose
@@ -22,6 +45,8 @@ bool IsAsLeftSound(const QString& path);
 // handle that checked it to `checked`, when given (empty otherwise): the file need not be
 // opened and its schema read again.
 bool CheckAndNoteFile(const QString& path, std::shared_ptr<db::Database>* checked = nullptr);
+// As CheckAndNoteFile, the note left to `note` to write.
+bool CheckFile(const QString& path, std::shared_ptr<db::Database>* checked, FileNote& note);
 
 // For tests: called with the path once the engine has opened the file for the read of every
 // page, before it reads it.

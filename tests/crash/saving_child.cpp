@@ -9,7 +9,9 @@
 // station into MMC 104 of work.dpl as Create of File Import does, `print` prints two sheets
 // into print.txt with Print to File, `settings` stores a setting, `commlog` logs the frames of
 // a serial session, `report` writes a verification report, `dump` saves pages of a memory
-// dump and `slots` completes the slot and port tables as MMC 806's open does, each once per round; the upgrade's log, the communication log, the report and the dump
+// dump, `check` checks the work file as File / Open does after another program wrote into it
+// (its note written after the check) and `slots` completes the slot and port tables as MMC
+// 806's open does, each once per round; the upgrade's log, the communication log, the report and the dump
 // file go into the folder, the program folder then. With `kill-at` it kills itself just before
 // that write of the engine (or that sync, when `sync` follows; that rename onto the settings
 // file, when `settings` follows; that write into the list of the run's working copies, with
@@ -18,7 +20,7 @@
 // tells the SHA-1 of what the file then holds ("placed <hex>"), and at each of these moments
 // how many renames put the output in place before it ("at output 7 1"). Any prompt or failed
 // round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|slots
+//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|check|slots
 //                <folder> [rounds] [kill-at] [sync|settings|register|output|placing]
 // `hold <folder>` runs as a copy of the program started from the folder, in the middle of File /
 // New: it holds the folder's one-copy name, makes a working copy beside the folder's held.dpl,
@@ -40,6 +42,8 @@
 #include "link/comm_log.h"
 #include "maintenance/frmTrace.h"
 #include "print/file_print.h"
+#include "sheetdef/workdb.h"
+#include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
 #include "transfer/bulk_compare.h"
@@ -342,6 +346,20 @@ bool storeSetting(int variant)
     return true;
 }
 
+// File / Open's check of the work file once another program committed into it: the check
+// reads every page, and its note goes into the settings after it, as File / Open writes it
+// once the file's tree has drawn.
+bool checkChangedFile(const QString& folder)
+{
+    const QString work = saving_work::workFile(folder);
+    db::Database::open(work)->execute(QStringLiteral("UPDATE file_info SET rowid = rowid"));
+    FileNote note;
+    if (!IsIntactDatabaseFile(work, nullptr, &note))
+        return false;
+    note.write();
+    return true;
+}
+
 // A copy of the program in the middle of File / New, until it is killed.
 int holdWorkingCopy(const QString& folder)
 {
@@ -388,6 +406,8 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return printToFile(folder); };
     if (std::strcmp(what, "settings") == 0)
         return storeSetting;
+    if (std::strcmp(what, "check") == 0)
+        return [folder](int) { return checkChangedFile(folder); };
     if (std::strcmp(what, "commlog") == 0)
         return [folder](int) { return logCommunication(folder); };
     if (std::strcmp(what, "report") == 0)
@@ -448,7 +468,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|slots <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|check|slots <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "hold") == 0) {

@@ -13,6 +13,7 @@
 #include "app/frmPW.h"
 #include "app/startup.h"
 #include "app/text_ids.h"
+#include "core/wait.h"
 #include "sheetdef/save_failure.h"
 #include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
@@ -327,6 +328,30 @@ TEST_F(FileSafetyJourney, AFileDamagedWhileOpenIsRefusedAtTheNextOpen)
         expectOpenRefusedAsDamaged(user, path, 3);
         exitByKeys(user);
     }
+}
+
+// A file File / Open read whole (never checked, or written into by another program) is noted
+// sound once its tree has drawn: a File / Open of it later in the session reads no page.
+TEST_F(FileSafetyJourney, AFileReadWholeAtFileOpenIsKnownSoundOnceItsTreeHasDrawn)
+{
+    start();
+    const QString path = pathOf("DB_USER/plant.dpl");
+    const QString other = pathOf("DB_USER/other.dpl");
+    MakeFixtureFile(path, "Ab12");
+    MakeFixtureFile(other, "Ab12");
+    int pageReads = 0;
+    SetFileCheckOpenedHook([&](const QString& checked) { pageReads += checked == path; });
+    struct HookRemoved {
+        ~HookRemoved() { SetFileCheckOpenedHook({}); }
+    } removed;
+
+    openByMenu(path, "Ab12");
+    ASSERT_EQ(pageReads, 1);
+    EXPECT_TRUE(waitUntil([&] { return IsAsLeftSound(path); }, 5000)) << "its note never landed";
+    openByMenu(other, "Ab12");
+    openByMenu(path, "Ab12");
+    EXPECT_EQ(pageReads, 1) << "read whole again";
+    EXPECT_EQ(gdbWork->path(), path);
 }
 
 // A damaged copy renamed over the file while File / Open's check reads it: what is noted is the
