@@ -30,6 +30,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString gsVersionString = QStringLiteral("T3.75b 2009.01.23");
 
 namespace {
@@ -70,8 +72,20 @@ QFont impactFont()
     font.setFamilies({QStringLiteral("Impact"), QStringLiteral("Nimbus Sans Narrow"),
                       QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
+    // The lettering is the system's name and the version, characters every family here has:
+    // Qt then looks for no fallback families, a sort of every font as the window first shows.
+    font.setStyleStrategy(QFont::NoFontMerging);
     font.setPointSizeF(15.75);
     return font;
+}
+
+// Whether QFontDatabase lists the family, alone or under one of its foundries.
+bool listed(const QStringList& systemFamilies, const QString& family)
+{
+    const QString withFoundry = family + QStringLiteral(" [");
+    return std::any_of(systemFamilies.cbegin(), systemFamilies.cend(), [&](const QString& name) {
+        return name.compare(family, Qt::CaseInsensitive) == 0 || name.startsWith(withFoundry, Qt::CaseInsensitive);
+    });
 }
 
 QString commLinkDbPath()
@@ -180,6 +194,15 @@ std::uint8_t storedByte(const QString& section, const QString& name)
 }
 
 } // namespace
+
+QStringList FamiliesFromFirstInstalled(const QStringList& families, const QStringList& systemFamilies)
+{
+    for (qsizetype i = 0; i + 1 < families.size(); ++i) {
+        if (listed(systemFamilies, families.at(i)))
+            return families.mid(i);
+    }
+    return families;
+}
 
 void CreateLinkDatabase(const QString& path)
 {
@@ -322,6 +345,18 @@ void frmStart::paintEvent(QPaintEvent* event)
     frame.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void frmStart::letteringInInstalledFamilies()
+{
+    const QStringList systemFamilies = FontFamiliesReadAhead();
+    if (systemFamilies.isEmpty())
+        return;
+    for (QLabel* label : {Label1, Label2}) {
+        QFont font = label->font();
+        font.setFamilies(FamiliesFromFirstInstalled(font.families(), systemFamilies));
+        label->setFont(font);
+    }
+}
+
 void frmStart::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -358,6 +393,7 @@ bool ShowStartWindow()
     }
     startWindowSlot() = window;
     AwaitFontListReadAhead();
+    window->letteringInInstalledFamilies();
     window->show();
     return true;
 }

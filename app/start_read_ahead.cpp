@@ -22,9 +22,9 @@ SealAhead& sealAhead()
     return ahead;
 }
 
-std::shared_future<void>& fontListAhead()
+std::shared_future<QStringList>& fontListAhead()
 {
-    static std::shared_future<void> listed;
+    static std::shared_future<QStringList> listed;
     return listed;
 }
 
@@ -38,15 +38,14 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath, std::future<void>
         sealAhead().path = definitionsPath;
         sealAhead().holds = seal.get_future();
     }
-    std::promise<void> fontList;
+    std::promise<QStringList> fontList;
     fontListAhead() = fontList.get_future().share();
     reader_ = std::thread([seal = std::move(seal), definitionsPath, fontConfiguration = std::move(fontConfiguration),
                            fontList = std::move(fontList)]() mutable {
         seal.set_value(db::sealHolds(definitionsPath));
         if (fontConfiguration.valid())
             fontConfiguration.wait();
-        QFontDatabase::families();
-        fontList.set_value();
+        fontList.set_value(QFontDatabase::families());
         ReadToolbarImagesAhead();
     });
 }
@@ -75,4 +74,12 @@ void AwaitFontListReadAhead()
 {
     if (fontListAhead().valid())
         fontListAhead().wait();
+}
+
+QStringList FontFamiliesReadAhead()
+{
+    const std::shared_future<QStringList>& listed = fontListAhead();
+    if (!listed.valid() || listed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return {};
+    return listed.get();
 }

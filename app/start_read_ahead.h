@@ -5,6 +5,7 @@
 // time is fontconfig's settings, loaded on a thread of their own beside the seal's read.
 
 #include <QString>
+#include <QStringList>
 
 #include <future>
 #include <thread>
@@ -29,3 +30,7 @@ bool DefinitionsSealHolds(const QString& path);
 // measured before would have Qt read the list itself, and fontconfig load its settings a second
 // time while the other thread still loads them.
 void AwaitFontListReadAhead();
+
+// The system's font families as read ahead ("Family [Foundry]" where two foundries have one);
+// empty when none was read ahead or it is not there yet.
+QStringList FontFamiliesReadAhead();

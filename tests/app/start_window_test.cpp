@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <functional>
 #include <string>
@@ -263,6 +265,52 @@ TEST_F(StartWindowTest, TheSealReadAheadAnswersOnceAndOnlyForItsFile)
     EXPECT_TRUE(DefinitionsSealHolds(path));
     overwriteFrom(path, 8192, QByteArray(16, '\x5a'));
     EXPECT_FALSE(DefinitionsSealHolds(path));
+}
+
+struct FamiliesCase {
+    const char* name;
+    QStringList system;
+    QStringList expected;
+};
+
+TEST(StartLettering, AsksFirstForTheFirstFamilyTheSystemLists)
+{
+    const QStringList asked = {"Impact", "Nimbus Sans Narrow", "DejaVu Sans Condensed", "Sans Serif"};
+    const FamiliesCase cases[] = {
+        {"first listed: whole", {"Impact", "DejaVu Sans"}, asked},
+        {"second listed", {"DejaVu Sans", "Nimbus Sans Narrow"}, asked.mid(1)},
+        {"third listed", {"DejaVu Sans Condensed"}, asked.mid(2)},
+        {"listed under a foundry", {"Nimbus Sans Narrow [URW]", "Nimbus Sans Narrow [UKWN]"}, asked.mid(1)},
+        {"in other letter case", {"nimbus sans narrow"}, asked.mid(1)},
+        {"a longer family's name is not the family", {"Impact Label", "Nimbus Sans Narrow Light"}, asked},
+        {"none but the generic one: whole", {"Sans Serif", "DejaVu Sans"}, asked},
+        {"nothing listed: whole", {}, asked},
+    };
+    for (const FamiliesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FamiliesFromFirstInstalled(asked, c.system), c.expected);
+    }
+}
+
+// Asked from the first family the system has, the lettering is drawn in the font the whole list
+// found.
+TEST_F(StartWindowTest, TheLetteringKeepsItsFontOnceNarrowedToInstalledFamilies)
+{
+    const StartReadAhead readAhead(DefinitionsPath());
+    AwaitFontListReadAhead();
+    ASSERT_FALSE(FontFamiliesReadAhead().isEmpty());
+    frmStart window;
+    const QFont asked = window.Label1->font();
+    window.letteringInInstalledFamilies();
+    for (QLabel* label : {window.Label1, window.Label2}) {
+        const QFont narrowed = label->font();
+        EXPECT_EQ(narrowed.families(), FamiliesFromFirstInstalled(asked.families(), QFontDatabase::families()));
+        const QFontInfo was(asked);
+        const QFontInfo is(narrowed);
+        EXPECT_EQ(is.family(), was.family());
+        EXPECT_EQ(is.styleName(), was.styleName());
+        EXPECT_EQ(is.pixelSize(), was.pixelSize());
+    }
 }
 
 } // namespace
