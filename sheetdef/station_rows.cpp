@@ -364,7 +364,7 @@ QString StatusListQuery(const char* table)
     return QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(QLatin1String(table));
 }
 
-QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
+QStringList ReadStationsWithStatus(const char* table, std::int16_t tenant)
 {
     QStringList stations;
     gsSql = StatusListQuery(table);
@@ -381,6 +381,28 @@ QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
             stations << station;
     }
     return stations;
+}
+
+// The lists worked out, kept while the configuration file stays as it was: the read-ahead
+// works them out, and each open of 117 and 118 lists them again.
+struct KeptStatusLists {
+    std::weak_ptr<db::Database> file;
+    QByteArray mark;
+    std::map<std::pair<QString, std::int16_t>, QStringList> lists;
+};
+
+QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
+{
+    static KeptStatusLists kept;
+    const QByteArray mark = gdbWork->changeMark();
+    if (kept.file.lock() != gdbWork || kept.mark != mark)
+        kept = {gdbWork, mark, {}};
+    const auto key = std::make_pair(QString::fromLatin1(table), tenant);
+    if (const auto known = kept.lists.find(key); known != kept.lists.end()) {
+        gsSql = StatusListQuery(table);
+        return known->second;
+    }
+    return kept.lists.emplace(key, ReadStationsWithStatus(table, tenant)).first->second;
 }
 
 constexpr const char* kFeatureTables[] = {"611", "612"};
