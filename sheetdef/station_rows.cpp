@@ -326,27 +326,93 @@ private:
     std::map<std::uint8_t, std::uint8_t> keys_;
 };
 
-// MMC 105 and 722: the stations of the devices of the MMC's first LineType row (masks not
-// applied); 722 also describes each page's station in gaKeyStations.
-void AddStationsOfLineTypes(const GroupListRequest& request)
+// Station lists worked out from the files, kept while both stay as they were: the read-ahead
+// works some of them out, and each open of a station sheet lists its stations again. A kept
+// list leaves in gsSql the last query its reading made.
+class KeptStationLists {
+public:
+    static KeptStationLists& instance()
+    {
+        static KeptStationLists kept;
+        return kept;
+    }
+
+    QStringList listed(const QString& what, std::int16_t tenant, const std::function<QStringList()>& read)
+    {
+        forgetUnlessFilesStay();
+        const auto key = std::make_pair(what, tenant);
+        if (const auto known = lists_.find(key); known != lists_.end()) {
+            gsSql = known->second.lastQuery;
+            return known->second.stations;
+        }
+        QStringList stations = read();
+        lists_[key] = {stations, gsSql};
+        return stations;
+    }
+
+private:
+    struct Kept {
+        QStringList stations;
+        QString lastQuery;
+    };
+
+    void forgetUnlessFilesStay()
+    {
+        const QByteArray workMark = gdbWork->changeMark();
+        const QByteArray definitionsMark = gdbSheetInfo ? gdbSheetInfo->changeMark() : QByteArray();
+        if (work_.lock() == gdbWork && definitions_.lock() == gdbSheetInfo && workMark_ == workMark
+            && definitionsMark_ == definitionsMark)
+            return;
+        work_ = gdbWork;
+        definitions_ = gdbSheetInfo;
+        workMark_ = workMark;
+        definitionsMark_ = definitionsMark;
+        lists_.clear();
+    }
+
+    std::weak_ptr<db::Database> work_;
+    std::weak_ptr<db::Database> definitions_;
+    QByteArray workMark_;
+    QByteArray definitionsMark_;
+    std::map<std::pair<QString, std::int16_t>, Kept> lists_;
+};
+
+// The stations of the sheet's device types (LineType), device after device in port order.
+QStringList ReadStationsOfLineTypes(std::int16_t mmc, std::int16_t tenant)
 {
     QStringList devices;
     {
         const auto lineTypes = OpenLineTypes();
-        lineTypes->findFirst("mmc_no = " + QString::number(request.mmc));
+        lineTypes->findFirst("mmc_no = " + QString::number(mmc));
         if (lineTypes->noMatch())
-            return;
+            return {};
         devices = DeviceTypesOf(*lineTypes);
     }
+    QStringList stations;
     for (const QString& device : devices) {
         gsSql = "SELECT * FROM 724 WHERE device = " + device;
         const auto ports = gdbWork->openRecordset(gsSql);
         for (; !ports->eof(); ports->moveNext()) {
-            const db::Value station = ports->field(request.index1 + 2);
+            const db::Value station = ports->field(tenant + 2);
             if (IsStationNumber(station))
-                request.host.cboSort().AddItem(station.toText());
+                stations << station.toText();
         }
     }
+    return stations;
+}
+
+QStringList StationsOfLineTypes(std::int16_t mmc, std::int16_t tenant)
+{
+    return KeptStationLists::instance().listed(QStringLiteral("LineType ") + QString::number(mmc), tenant,
+                                               [&] { return ReadStationsOfLineTypes(mmc, tenant); });
+}
+
+// MMC 105 and 722: the stations of the devices of the MMC's first LineType row (masks not
+// applied); 722 also describes each page's station in gaKeyStations.
+void AddStationsOfLineTypes(const GroupListRequest& request)
+{
+    for (const QString& station : StationsOfLineTypes(request.mmc, request.index1))
+        request.host.cboSort().AddItem(station);
 
     const QStringList stations = EntriesOf(request.host.cboSort());
     request.host.cboGroup().AddItems(stations);
@@ -383,26 +449,10 @@ QStringList ReadStationsWithStatus(const char* table, std::int16_t tenant)
     return stations;
 }
 
-// The lists worked out, kept while the configuration file stays as it was: the read-ahead
-// works them out, and each open of 117 and 118 lists them again.
-struct KeptStatusLists {
-    std::weak_ptr<db::Database> file;
-    QByteArray mark;
-    std::map<std::pair<QString, std::int16_t>, QStringList> lists;
-};
-
 QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
 {
-    static KeptStatusLists kept;
-    const QByteArray mark = gdbWork->changeMark();
-    if (kept.file.lock() != gdbWork || kept.mark != mark)
-        kept = {gdbWork, mark, {}};
-    const auto key = std::make_pair(QString::fromLatin1(table), tenant);
-    if (const auto known = kept.lists.find(key); known != kept.lists.end()) {
-        gsSql = StatusListQuery(table);
-        return known->second;
-    }
-    return kept.lists.emplace(key, ReadStationsWithStatus(table, tenant)).first->second;
+    return KeptStationLists::instance().listed(QString::fromLatin1(table), tenant,
+                                               [&] { return ReadStationsWithStatus(table, tenant); });
 }
 
 constexpr const char* kFeatureTables[] = {"611", "612"};
