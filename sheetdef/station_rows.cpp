@@ -708,6 +708,12 @@ std::vector<QStringList> FeatureStationLists(std::int16_t tenant)
     return lists;
 }
 
+void ListLineTypeStations(std::int16_t tenant)
+{
+    for (const std::int16_t mmc : {105, 722})
+        StationsOfLineTypes(mmc, tenant);
+}
+
 QString OpeningStation(const QStringList& numbers)
 {
     const auto first = std::min_element(numbers.begin(), numbers.end(), [](const QString& a, const QString& b) {
