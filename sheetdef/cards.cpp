@@ -347,31 +347,56 @@ struct PlannedCompletion {
 
 std::optional<PlannedCompletion> planned;
 
-// The writes of a completion in one transaction of the file; a failure rolls them all back.
-void inOneTransaction(const std::function<void()>& write)
+// The slot table just loaded from complete tables, kept as a plan with nothing to add: the
+// card sheet's next open loads it again without reading the tables, until the file, the
+// definitions or the settings change.
+void keepLoadedTable()
+{
+    planned.reset();
+    try {
+        PlannedCompletion loaded;
+        loaded.work = gdbWork;
+        loaded.sheetInfo = gdbSheetInfo;
+        loaded.workMark = gdbWork->changeMark();
+        loaded.sheetInfoMark = gdbSheetInfo->changeMark();
+        loaded.country = gnCountry;
+        loaded.system = gnSystemId;
+        loaded.version = gnDbVersion;
+        loaded.plan.slotTable = gaSlots;
+        planned = std::move(loaded);
+    } catch (const std::runtime_error&) {
+        // the next open reads the tables again
+    }
+}
+
+// The writes of a completion in one transaction of the file; a failure rolls them all back
+// (false).
+bool inOneTransaction(const std::function<void()>& write)
 {
     try {
         gdbWork->beginTrans();
     } catch (const std::runtime_error&) {
-        return;
+        return false;
     }
     try {
         write();
         gdbWork->commitTrans();
+        return true;
     } catch (const std::runtime_error&) {
         try {
             gdbWork->rollback();
         } catch (const std::runtime_error&) {
             // The failure has already ended the completion.
         }
+        return false;
     }
 }
 
 // The planned records written in one transaction. Once its lock is taken the plan is checked
 // again: a commit of another program since is met by the write pass, as without a plan.
-void writePlanned(const PlannedCompletion& completion)
+bool writePlanned(const PlannedCompletion& completion)
 {
-    inOneTransaction([&] {
+    return inOneTransaction([&] {
         if (completion.holds()) {
             addPlanned(completion.plan);
         } else {
@@ -394,7 +419,8 @@ bool completeAsPlanned()
         return true;   // nothing to write: the plan holds for the next open too
     const PlannedCompletion completion = std::move(*planned);
     planned.reset();
-    writePlanned(completion);
+    if (writePlanned(completion))
+        keepLoadedTable();
     return true;
 }
 
@@ -494,8 +520,10 @@ void PrepareSlotCardTable()
     } catch (const std::runtime_error&) {
         return;
     }
-    if (!completion.missing)
-        return;
-    completion.writes = true;
-    inOneTransaction([&] { completeSlotTables(gaSlots, completion); });
+    if (completion.missing) {
+        completion.writes = true;
+        if (!inOneTransaction([&] { completeSlotTables(gaSlots, completion); }))
+            return;
+    }
+    keepLoadedTable();
 }

@@ -28,7 +28,8 @@ std::uint8_t GetCardPortKind(std::uint8_t cardId, std::int16_t portIndex);
 // port of the port ranges in slots) of gdbWork, in one transaction, and loads gaSlots from
 // them. Only missing records and Null values are written; tables with none are only read.
 // Stops silently at the first failure and rolls the completion back; the slots not yet
-// reached keep what they held.
+// reached keep what they held. A completed load is kept: the next call loads it again without
+// reading the tables while the file, the definitions and the applicability settings stay.
 void PrepareSlotCardTable();
 
 // Works out, only reading, what the next PrepareSlotCardTable adds and loads, so that it only

@@ -326,27 +326,93 @@ private:
     std::map<std::uint8_t, std::uint8_t> keys_;
 };
 
-// MMC 105 and 722: the stations of the devices of the MMC's first LineType row (masks not
-// applied); 722 also describes each page's station in gaKeyStations.
-void AddStationsOfLineTypes(const GroupListRequest& request)
+// Station lists worked out from the files, kept while both stay as they were: the read-ahead
+// works some of them out, and each open of a station sheet lists its stations again. A kept
+// list leaves in gsSql the last query its reading made.
+class KeptStationLists {
+public:
+    static KeptStationLists& instance()
+    {
+        static KeptStationLists kept;
+        return kept;
+    }
+
+    QStringList listed(const QString& what, std::int16_t tenant, const std::function<QStringList()>& read)
+    {
+        forgetUnlessFilesStay();
+        const auto key = std::make_pair(what, tenant);
+        if (const auto known = lists_.find(key); known != lists_.end()) {
+            gsSql = known->second.lastQuery;
+            return known->second.stations;
+        }
+        QStringList stations = read();
+        lists_[key] = {stations, gsSql};
+        return stations;
+    }
+
+private:
+    struct Kept {
+        QStringList stations;
+        QString lastQuery;
+    };
+
+    void forgetUnlessFilesStay()
+    {
+        const QByteArray workMark = gdbWork->changeMark();
+        const QByteArray definitionsMark = gdbSheetInfo ? gdbSheetInfo->changeMark() : QByteArray();
+        if (work_.lock() == gdbWork && definitions_.lock() == gdbSheetInfo && workMark_ == workMark
+            && definitionsMark_ == definitionsMark)
+            return;
+        work_ = gdbWork;
+        definitions_ = gdbSheetInfo;
+        workMark_ = workMark;
+        definitionsMark_ = definitionsMark;
+        lists_.clear();
+    }
+
+    std::weak_ptr<db::Database> work_;
+    std::weak_ptr<db::Database> definitions_;
+    QByteArray workMark_;
+    QByteArray definitionsMark_;
+    std::map<std::pair<QString, std::int16_t>, Kept> lists_;
+};
+
+// The stations of the sheet's device types (LineType), device after device in port order.
+QStringList ReadStationsOfLineTypes(std::int16_t mmc, std::int16_t tenant)
 {
     QStringList devices;
     {
         const auto lineTypes = OpenLineTypes();
-        lineTypes->findFirst("mmc_no = " + QString::number(request.mmc));
+        lineTypes->findFirst("mmc_no = " + QString::number(mmc));
         if (lineTypes->noMatch())
-            return;
+            return {};
         devices = DeviceTypesOf(*lineTypes);
     }
+    QStringList stations;
     for (const QString& device : devices) {
         gsSql = "SELECT * FROM 724 WHERE device = " + device;
         const auto ports = gdbWork->openRecordset(gsSql);
         for (; !ports->eof(); ports->moveNext()) {
-            const db::Value station = ports->field(request.index1 + 2);
+            const db::Value station = ports->field(tenant + 2);
             if (IsStationNumber(station))
-                request.host.cboSort().AddItem(station.toText());
+                stations << station.toText();
         }
     }
+    return stations;
+}
+
+QStringList StationsOfLineTypes(std::int16_t mmc, std::int16_t tenant)
+{
+    return KeptStationLists::instance().listed(QStringLiteral("LineType ") + QString::number(mmc), tenant,
+                                               [&] { return ReadStationsOfLineTypes(mmc, tenant); });
+}
+
+// MMC 105 and 722: the stations of the devices of the MMC's first LineType row (masks not
+// applied); 722 also describes each page's station in gaKeyStations.
+void AddStationsOfLineTypes(const GroupListRequest& request)
+{
+    for (const QString& station : StationsOfLineTypes(request.mmc, request.index1))
+        request.host.cboSort().AddItem(station);
 
     const QStringList stations = EntriesOf(request.host.cboSort());
     request.host.cboGroup().AddItems(stations);
@@ -364,7 +430,7 @@ QString StatusListQuery(const char* table)
     return QStringLiteral("SELECT * FROM %1 WHERE status = 1 ORDER BY port_no").arg(QLatin1String(table));
 }
 
-QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
+QStringList ReadStationsWithStatus(const char* table, std::int16_t tenant)
 {
     QStringList stations;
     gsSql = StatusListQuery(table);
@@ -381,6 +447,12 @@ QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
             stations << station;
     }
     return stations;
+}
+
+QStringList StationsWithStatusIn(const char* table, std::int16_t tenant)
+{
+    return KeptStationLists::instance().listed(QString::fromLatin1(table), tenant,
+                                               [&] { return ReadStationsWithStatus(table, tenant); });
 }
 
 constexpr const char* kFeatureTables[] = {"611", "612"};
@@ -646,6 +718,12 @@ std::vector<QStringList> FeatureStationLists(std::int16_t tenant)
     for (const char* table : kFeatureTables)
         lists.push_back(StationsWithStatusIn(table, tenant));
     return lists;
+}
+
+void ListLineTypeStations(std::int16_t tenant)
+{
+    for (const std::int16_t mmc : {105, 722})
+        StationsOfLineTypes(mmc, tenant);
 }
 
 QString OpeningStation(const QStringList& numbers)

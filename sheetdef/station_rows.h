@@ -48,6 +48,9 @@ QStringList StationNumbersOfList(const QString& listQuery, std::int16_t tenant);
 // The stations the selectors of MMC 117 and 118 list, in the tenant (0 or 1): those given the
 // feature of MMC 611 or 612. Throws what reading them throws.
 std::vector<QStringList> FeatureStationLists(std::int16_t tenant);
+// The stations the selectors of MMC 105 and 722 list, in the tenant (0 or 1), worked out ahead
+// of their opens. Throws what reading them throws.
+void ListLineTypeStations(std::int16_t tenant);
 // The station a selector of these numbers opens at, as a sheet's fill takes it: the first as the
 // selector sorts them, trimmed.
 QString OpeningStation(const QStringList& numbers);

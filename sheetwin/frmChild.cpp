@@ -826,7 +826,8 @@ int readAheadsRunning = 0;
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
 // up and its first screen laid out as a station sheet's rows, lookups and the selections the
-// sheets registered, the ports of the stations the feature sheets' selectors open at, the entry
+// sheets registered, the feature sheets' and the device-type sheets' station lists with the
+// ports of the stations the feature sheets' selectors open at, the entry
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
 // selectors measured, the key-press rules of the tree's sheets, which a sheet's first cell asks
 // for as it opens, and the captions of the tree's sheets, measured.
@@ -1016,6 +1017,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.featureStationsLookedUp = true;
             for (const QStringList& stations : FeatureStationLists(0))
                 GetPortOfStationNumber(OpeningStation(stations), 0);
+            ListLineTypeStations(0);
         } else if (!left.entryNumbersLaidOut) {
             layOutEntryNumbers();
             left.entryNumbersLaidOut = true;

@@ -30,11 +30,33 @@ const db::Value& FieldOf(const RecordValues& record, int position)
     return record[std::size_t(position)];
 }
 
+namespace {
+
+// Whether the current record's first key fields hold `leading`, read before its other values.
+bool StartsWith(const db::Recordset& record, const std::vector<int>& keyFields, const std::vector<double>& leading)
+{
+    for (std::size_t i = 0; i < leading.size(); ++i) {
+        const db::Value value = record.field(keyFields.at(i));
+        if (value.isNull() || value.toDouble() != leading[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 RecordFinder::RecordFinder(db::Recordset& records, const std::vector<int>& keyFields)
+    : RecordFinder(records, keyFields, {})
+{
+}
+
+RecordFinder::RecordFinder(db::Recordset& records, const std::vector<int>& keyFields, const std::vector<double>& leading)
 {
     if (records.eof())
         return;
     for (records.moveFirst(); !records.eof(); records.moveNext()) {
+        if (!StartsWith(records, keyFields, leading))
+            continue;
         RecordValues values = ValuesOf(records);
         std::vector<double> key;
         for (const int field : keyFields) {

@@ -40,6 +40,9 @@ const db::Value& FieldOf(const RecordValues& record, int position);
 class RecordFinder {
 public:
     RecordFinder(db::Recordset& records, const std::vector<int>& keyFields);
+    // Holds only the records whose first key fields hold `leading` (a sheet showing one tenant's
+    // group of a table of every tenant and group); keys that start otherwise are not found.
+    RecordFinder(db::Recordset& records, const std::vector<int>& keyFields, const std::vector<double>& leading);
     // The values of the key's first record; nullptr when there is none.
     const RecordValues* Find(const std::vector<double>& key) const;
 

@@ -89,7 +89,7 @@ void FillFeatures(SheetCall& call)
     const std::vector<Feature> features = FeaturesOf(*page);
     if (features.empty())
         return;
-    const RecordFinder settings(call.table, {kTenantField, kClassField, kFeatureField});
+    const RecordFinder settings(call.table, {kTenantField, kClassField, kFeatureField}, {0, double(call.tenant)});
     grid.setRows(grid.FixedRows() + int(features.size()));
     int row = grid.FixedRows();
     for (const Feature& feature : features) {

@@ -173,7 +173,7 @@ QString RouteCriteria(std::int16_t tenant, std::int16_t route, int zone, int lcr
 void FillRouteZones(SheetCall& call)
 {
     grid::GridModel& grid = call.grid;
-    const RecordFinder classes(call.table, {0, 1, 2, 3});
+    const RecordFinder classes(call.table, {0, 1, 2, 3}, {double(call.tenant), double(call.group)});
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
         grid.setTextMatrix(row, 0, QString::number(row - 2));
         for (int lcrClass = 0; lcrClass < kClasses; ++lcrClass) {

@@ -196,6 +196,27 @@ TEST_F(GroupListTest, StationNumbersInTextOrder)
     EXPECT_EQ(host().cboGroup().Text(), "");
 }
 
+// Each fill lists the stations as the definitions and the plan stand then, whatever changed
+// them since the last: the sheet's device types, another program's renumbering, the tenant.
+TEST_F(GroupListTest, StationListsFollowTheDeviceTypesAndThePlan)
+{
+    setLineType(105, {15}, kNoCountry);
+    setDialPlan({{1, 15, "101", "301"}, {2, 20, "20"}});
+    FillGroupCombo(105, 0, 0);
+    EXPECT_EQ(groups(), QStringList({"101"}));
+
+    setLineType(105, {15, 20}, kNoCountry);
+    FillGroupCombo(105, 0, 0);
+    EXPECT_EQ(groups(), QStringList({"101", "20"}));
+
+    db::Database::open(gdbWork->path())->execute("UPDATE 724 SET tenant1_no = '102' WHERE port_no = 1");
+    FillGroupCombo(105, 0, 0);
+    EXPECT_EQ(groups(), QStringList({"102", "20"}));
+
+    FillGroupCombo(105, 1, 0);
+    EXPECT_EQ(groups(), QStringList({"301"}));
+}
+
 TEST_F(GroupListTest, KeyStationsOf722)
 {
     gdbSheetInfo->execute("DELETE * FROM device_define WHERE device_id = 20 OR device_id = 26 OR device_id = 7");

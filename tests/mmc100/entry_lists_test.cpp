@@ -6,6 +6,7 @@
 
 #include "grid/grid_model.h"
 #include "sheetdef/sheet_host.h"
+#include "sheetdef/station_rows.h"
 #include "shellstate/shell_globals.h"
 
 namespace {
@@ -131,6 +132,34 @@ TEST_F(EntryListTest, AnotherStationShowsAndSavesOnlyItsOwnRecords)
     ASSERT_TRUE(save());
     EXPECT_EQ(records("SELECT port_no, grp_no, name FROM 118 WHERE grp_no = 0 ORDER BY port_no"),
               std::vector<Texts>({{"10", "0", "first"}, {"12", "0", "changed"}}));
+}
+
+// 117 and 118 list the stations given their feature (611, 612) as the file holds them at each
+// open: after a save of the feature's sheet, another program's change of the plan, for the
+// other tenant.
+TEST_F(EntryListTest, EachOpenListsTheStationsGivenTheFeatureThen)
+{
+    for (const auto& [mmc, feature] : {std::pair{117, 611}, std::pair{118, 612}}) {
+        SCOPED_TRACE(mmc);
+        setPlan(kFixturePlan);
+        store({{QString::number(feature), {{"port_no", 10}, {"status", 1}}}});
+        open(mmc);
+        EXPECT_EQ(window().cboGroup().items(), QStringList({"201"}));
+
+        open(feature);
+        ASSERT_EQ(row(2).mid(0, 2), QStringList({"11", "202"}));
+        edit({{2, 2, "Assigned"}});
+        ASSERT_TRUE(save());
+        open(mmc);
+        EXPECT_EQ(window().cboGroup().items(), QStringList({"201", "202"}));
+
+        db::Database::open(gdbWork->path())->execute("UPDATE 724 SET tenant1_no = '209' WHERE port_no = 11");
+        open(mmc);
+        EXPECT_EQ(window().cboGroup().items(), QStringList({"201", "209"}));
+
+        FillGroupCombo(std::int16_t(mmc), 1, 0);   // as the tenant selector refills it
+        EXPECT_EQ(window().cboGroup().items(), QStringList({"301"}));
+    }
 }
 
 }  // namespace

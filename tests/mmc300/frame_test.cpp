@@ -77,6 +77,37 @@ TEST_F(FrameTest, ANumberWithoutACaseOpensItsTableAndChangesNothing)
     EXPECT_TRUE(script_->prompts().empty());
 }
 
+// A finder given the leading key values holds, of the records that start with them, the first
+// of each key, as a finder of the whole table finds it; keys that start otherwise are not found.
+TEST_F(FrameTest, AFinderOfLeadingKeysFindsTheFirstRecordOfEachKeyThatStartsWithThem)
+{
+    CreateTable("396", {{"tenant_no", db::FieldType::Integer},
+                        {"group_no", db::FieldType::Integer},
+                        {"entry", db::FieldType::Integer},
+                        {"value", db::FieldType::Integer}});
+    const auto record = [](db::Value tenant, db::Value group, db::Value entry, int value) {
+        return StoredRecord{"396", {{"tenant_no", tenant}, {"group_no", group}, {"entry", entry}, {"value", value}}};
+    };
+    store({record(1, 4, 0, 1), record(0, 4, 0, 2), record(0, 4, 0, 3), record(0, 3, 1, 4), record(0, 4, 1, 5),
+           record(db::Value(), 4, 2, 6), record(0, db::Value(), 2, 7), record(0, 4, db::Value(), 8), record(0, 4, 2, 9)});
+    const RecordFinder whole(*gdbWork->openRecordset("SELECT * FROM 396"), {0, 1, 2});
+    const RecordFinder leading(*gdbWork->openRecordset("SELECT * FROM 396"), {0, 1, 2}, {0, 4});
+    struct Case {
+        std::vector<double> key;
+        int value;   // 0: not found
+    };
+    const Case cases[] = {
+        {{0, 4, 0}, 2}, {{0, 4, 1}, 5}, {{0, 4, 2}, 9}, {{0, 4, 3}, 0},   // the first of a key
+        {{1, 4, 0}, 0}, {{0, 3, 1}, 0},                                          // other leading values
+    };
+    for (const Case& c : cases) {
+        const RecordValues* found = leading.Find(c.key);
+        EXPECT_EQ(found ? int(FieldOf(*found, 3).toLong()) : 0, c.value) << c.key[0] << c.key[1] << c.key[2];
+        if (c.key[0] == 0 && c.key[1] == 4)
+            EXPECT_EQ(found ? *found : RecordValues(), whole.Find(c.key) ? *whole.Find(c.key) : RecordValues());
+    }
+}
+
 // ---- cell conventions --------------------------------------------------------------------------
 
 // MMC 398: rows keyed by their number in column 0, the columns below.

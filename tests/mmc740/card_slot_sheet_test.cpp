@@ -1,7 +1,8 @@
 // The card sheet of MMC 806 over the slot table: what it shows off-line and on-line, what a save
 // writes into tables 806, 8061 and 724 when a card is changed through the editing rules or a
 // second card is adopted, and what a save keeps: other cabinets, fields no cell writes, station
-// numbers entered after a card change, the adopted card.
+// numbers entered after a card change, the adopted card. Each open shows the file as it stands
+// then, whatever changed it since the last one.
 
 #include "../mmc500/edited_sheets.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -256,6 +258,55 @@ TEST_F(CardSheetTest, ASaveThatFailsLeavesTheSlotTableSoTheNextOneStillEmptiesTh
     EXPECT_EQ(records(SlotRecord(3)).at(0).at(2), "28");
     ASSERT_TRUE(save());
     EXPECT_EQ(records(PortNumbers(32, 33)), NumbersOf(32, 33, true));
+}
+
+// Between two opens of the card sheet the file changes, or another file is made current, or
+// the sheet's own edits are left unsaved: the next open shows the file as it stands.
+TEST_F(CardSheetTest, EachOpenShowsTheFileAsItStandsThen)
+{
+    std::vector<PlanRow> plan = SlotPlan();
+    plan.push_back({1, kSlt, "201"});
+    setPlan(plan);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int portRow;   // of the port grid (slot 0), and the device it shows
+        QString device;
+        int slotRow;   // of the card grid, and the card it shows
+        QString card;
+    };
+    const Case cases[] = {
+        {"another sheet's save: 748 makes unnumbered port 1 a free station",
+         [this] {
+             openSheet(748);
+             ASSERT_EQ(row(1), Texts({"1", "201", ""}));
+             ASSERT_TRUE(save());
+         },
+         2, "Free Station Port", 3, ""},
+        {"another program stores a card in slot 2",
+         [] {
+             db::Database::open(gdbWork->path())->execute("UPDATE 806 SET card_id = 23 WHERE cabinet_no = 0 AND slot_no = 2");
+         },
+         2, "Free Station Port", 3, "8DLI"},
+        {"a write through the program's own handle, as an on-line download's",
+         [] { gdbWork->execute("UPDATE 8061 SET device_id = 20 WHERE port_no = 0"); }, 1, "Digital Keyset", 3, "8DLI"},
+        {"the card sheet's edit of slot 0 left unsaved",
+         [this] { editThroughRules({{1, 1, "16SLI"}}); }, 1, "Digital Keyset", 1, "MCP"},
+        {"File / Open of another file",
+         [this] {
+             gdbWork = db::Database::open(copyBuiltFile("D100pInit.mdb", "other.dpl"));
+             store({{"806", {{"cabinet_no", 0}, {"slot_no", 2}, {"card_id", kAxio3}}}});
+         },
+         1, "SLT", 3, "AXIO3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openCards(false);
+        c.change();
+        openCards(false);
+        EXPECT_EQ(ports().TextMatrix(c.portRow, 2), c.device);
+        EXPECT_EQ(grid().TextMatrix(c.slotRow, 1), c.card);
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include "sheetdef/lookups.h"
 #include "sheetdef_fixture.h"
+#include "../common/statement_trace.h"
 #include "shellstate/shell_globals.h"
 
 #include <QRegularExpression>
 
 #include <array>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -609,6 +611,32 @@ TEST_F(PlannedSlotTableCompletion, CompleteTablesAreOnlyRead)
         PrepareSlotCardTable();
         EXPECT_EQ((Outcome{recordsInOrder("806"), recordsInOrder("8061"), gaSlots}), read) << open;
         EXPECT_EQ(gdbWork->changeMark(), mark) << open;
+    }
+}
+
+// A completion that wrote, or found nothing to write, is kept: the next preparation loads the
+// same slot table over the unsaved edits and reads neither file while both stay as they were.
+TEST_F(PlannedSlotTableCompletion, ACompletedTableIsKeptForTheNextPreparation)
+{
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "complete tables" : "tables to complete");
+        gdbWork->execute("DELETE * FROM 806");
+        gdbWork->execute("DELETE * FROM 8061");
+        if (complete)
+            PrepareSlotCardTable();
+        PrepareSlotCardTable();
+        const Outcome loaded{recordsInOrder("806"), recordsInOrder("8061"), gaSlots};
+        for (TSlotInfo& slot : gaSlots)
+            slot.CardId = 77;
+        const auto anything = [](const QString&) { return true; };
+        std::optional<StatementTrace> work(std::in_place, *gdbWork, anything);
+        std::optional<StatementTrace> definitions(std::in_place, *gdbSheetInfo, anything);
+        PrepareSlotCardTable();
+        EXPECT_EQ(work->statements().join(u'\n').toStdString(), "");
+        EXPECT_EQ(definitions->statements().join(u'\n').toStdString(), "");
+        work.reset();
+        definitions.reset();
+        EXPECT_EQ((Outcome{recordsInOrder("806"), recordsInOrder("8061"), gaSlots}), loaded);
     }
 }
 
