@@ -1,6 +1,7 @@
 #include "sheetdef/cards.h"
 
 #include "core/vb.h"
+#include "sheetdef/files_as_read.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 
@@ -328,10 +329,7 @@ void addPlanned(const CompletionPlan& plan)
 // A plan made from the file and the definitions as they were; it holds while neither changed,
 // through this handle or another, and the applicability settings stay.
 struct PlannedCompletion {
-    std::weak_ptr<db::Database> work;
-    std::weak_ptr<db::Database> sheetInfo;
-    QByteArray workMark;
-    QByteArray sheetInfoMark;
+    FilesAsRead files;
     std::uint8_t country = 0;
     std::uint8_t system = 0;
     std::int16_t version = 0;
@@ -339,11 +337,20 @@ struct PlannedCompletion {
 
     bool holds() const
     {
-        return work.lock() == gdbWork && sheetInfo.lock() == gdbSheetInfo && country == gnCountry
-               && system == gnSystemId && version == gnDbVersion && gdbWork->changeMark() == workMark
-               && gdbSheetInfo->changeMark() == sheetInfoMark;
+        return country == gnCountry && system == gnSystemId && version == gnDbVersion && files.stillHold();
     }
 };
+
+// A plan for the files and settings as they stand now, with nothing planned yet.
+PlannedCompletion planForNow()
+{
+    PlannedCompletion plan;
+    plan.files = FilesAsRead::now();
+    plan.country = gnCountry;
+    plan.system = gnSystemId;
+    plan.version = gnDbVersion;
+    return plan;
+}
 
 std::optional<PlannedCompletion> planned;
 
@@ -354,14 +361,7 @@ void keepLoadedTable()
 {
     planned.reset();
     try {
-        PlannedCompletion loaded;
-        loaded.work = gdbWork;
-        loaded.sheetInfo = gdbSheetInfo;
-        loaded.workMark = gdbWork->changeMark();
-        loaded.sheetInfoMark = gdbSheetInfo->changeMark();
-        loaded.country = gnCountry;
-        loaded.system = gnSystemId;
-        loaded.version = gnDbVersion;
+        PlannedCompletion loaded = planForNow();
         loaded.plan.slotTable = gaSlots;
         planned = std::move(loaded);
     } catch (const std::runtime_error&) {
@@ -488,14 +488,7 @@ void PlanSlotTableCompletion()
     if (!gdbWork || !gdbSheetInfo)
         return;
     try {
-        PlannedCompletion plan;
-        plan.work = gdbWork;
-        plan.sheetInfo = gdbSheetInfo;
-        plan.workMark = gdbWork->changeMark();
-        plan.sheetInfoMark = gdbSheetInfo->changeMark();
-        plan.country = gnCountry;
-        plan.system = gnSystemId;
-        plan.version = gnDbVersion;
+        PlannedCompletion plan = planForNow();
         Completion reading;
         reading.plan = &plan.plan;
         completeSlotTables(plan.plan.slotTable, reading);

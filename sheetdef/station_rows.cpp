@@ -3,6 +3,7 @@
 #include "core/vb.h"
 #include "grid/grid_model.h"
 #include "sheetdef/cards.h"
+#include "sheetdef/files_as_read.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
@@ -358,22 +359,13 @@ private:
 
     void forgetUnlessFilesStay()
     {
-        const QByteArray workMark = gdbWork->changeMark();
-        const QByteArray definitionsMark = gdbSheetInfo ? gdbSheetInfo->changeMark() : QByteArray();
-        if (work_.lock() == gdbWork && definitions_.lock() == gdbSheetInfo && workMark_ == workMark
-            && definitionsMark_ == definitionsMark)
+        if (files_.stillHold())
             return;
-        work_ = gdbWork;
-        definitions_ = gdbSheetInfo;
-        workMark_ = workMark;
-        definitionsMark_ = definitionsMark;
+        files_ = FilesAsRead::now();
         lists_.clear();
     }
 
-    std::weak_ptr<db::Database> work_;
-    std::weak_ptr<db::Database> definitions_;
-    QByteArray workMark_;
-    QByteArray definitionsMark_;
+    FilesAsRead files_;
     std::map<std::pair<QString, std::int16_t>, Kept> lists_;
 };
 
