@@ -30,9 +30,9 @@
 //   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
 //                           tree opened once and then once more, the whole cycle three times
 //                           (CORV_BENCH_CYCLES another number), run once whatever the repetitions:
-//                           counters first/<mmc> and later/<mmc> (and their CPU), each sheet's
+//                           counters first/<mmc> and later/<mmc> (their CPU, page faults), each sheet's
 //                           medians over the cycles; CORV_BENCH_SHEETS="217 308 ..." opens only
-//                           those MMCs' sheets, in the tree's order.
+//                           those MMCs' sheets, in the tree's order; CORV_BENCH_OPENS prints each open.
 // Each reports cpu_ms, the program's CPU time over the timed span alone, and min / median / max
 // over the repetitions. Goals: every sheet window within 1.5 x its bare table window and under
 // 40 ms, the first open of each sheet within 1.1 x its later ones, the program's start within
@@ -61,6 +61,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,21 +95,32 @@ double cpuSeconds()
     return recorder ? recorder->cpuSeconds() : double(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// One span as the screen shows it.
+// This process's minor page faults so far (the program's, when it runs in this process).
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// One span as the screen shows it; its page faults run to the end of the wait for quiet, and
+// count only when the program runs in this process.
 struct Span {
     double ms = 0;
     double cpuMs = 0;
+    long faults = 0;
 };
 
 Span operator+(Span a, Span b)
 {
-    return {a.ms + b.ms, a.cpuMs + b.cpuMs};
+    return {a.ms + b.ms, a.cpuMs + b.cpuMs, a.faults + b.faults};
 }
 
-// Where a span starts: the wall clock and the program's CPU time.
+// Where a span starts: the wall clock, the program's CPU time and page faults.
 struct Mark {
     Clock::time_point at = Clock::now();
     double cpu = cpuSeconds();
+    long faults = minorFaults();
 };
 
 void showEvents(const Mark& from)
@@ -129,14 +142,14 @@ Span untilDrawn(const Mark& from, Working working)
         waited.start();
         while (working() && waited.elapsed() < std::chrono::milliseconds(kLimit).count())
             QApplication::processEvents();
-        return {msBetween(from.at, Clock::now()), (cpuSeconds() - from.cpu) * 1000};
+        return {msBetween(from.at, Clock::now()), (cpuSeconds() - from.cpu) * 1000, minorFaults() - from.faults};
     }
     const std::optional<XRecorder::Event> last = recorder->lastEventAfter(from.at, kQuiet, kLimit, working);
     if (qEnvironmentVariableIsSet("CORV_BENCH_EVENTS"))   // what reached the screen, to look at
         showEvents(from);
     if (!last)
         throw std::runtime_error("nothing was drawn");
-    return {msBetween(from.at, last->at), (last->cpuSeconds - from.cpu) * 1000};
+    return {msBetween(from.at, last->at), (last->cpuSeconds - from.cpu) * 1000, minorFaults() - from.faults};
 }
 
 // Lets what the program still draws end before a span starts.
@@ -154,7 +167,8 @@ Mark typeReturn(QWidget& focused)
     if (recorder) {
         recorder->focus(std::uint32_t(focused.window()->winId()));
         const double cpu = cpuSeconds();
-        return {recorder->typeKey(kReturnKey), cpu};
+        const long faults = minorFaults();
+        return {recorder->typeKey(kReturnKey), cpu, faults};
     }
     const Mark mark;
     QApplication::postEvent(&focused, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
@@ -631,14 +645,27 @@ double median(std::vector<double> values)
 
 // Every span of one kind of open of a sheet, over the cycles.
 struct Opens {
-    std::vector<double> ms, cpuMs;
+    std::vector<double> ms, cpuMs, faults;
 
     void add(Span span)
     {
         ms.push_back(span.ms);
         cpuMs.push_back(span.cpuMs);
+        faults.push_back(double(span.faults));
     }
 };
+
+// With CORV_BENCH_OPENS set, each open on stderr as it is taken ("open first|later <sheet> ms
+// cpu_ms faults seconds"), the seconds counted from the first: a load passing over the machine
+// slows neighbouring opens alike, a sheet's own cost its opens of that kind in every cycle.
+void traceOpen(const char* kind, const std::string& name, Span span)
+{
+    if (!qEnvironmentVariableIsSet("CORV_BENCH_OPENS"))
+        return;
+    static const Clock::time_point started = Clock::now();
+    std::fprintf(stderr, "open %s %s %.3f %.3f %ld %.3f\n", kind, name.c_str(), span.ms, span.cpuMs, span.faults,
+                 msBetween(started, Clock::now()) / 1000);
+}
 
 // One cycle: File / Open (untimed here), its read-ahead left to end, then every sheet opened once
 // and then once more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
@@ -655,6 +682,7 @@ Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::s
             const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
             if (user.prompts().size() == told)
                 (round == 0 ? first : later)[name].add(span);
+            traceOpen(round == 0 ? "first" : "later", name, span);
         }
     }
     return open;
@@ -662,8 +690,8 @@ Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::s
 
 // CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and then once
 // more; counters first/<sheet> and later/<sheet>, the medians of its first opens and of its later
-// ones over the cycles, and their CPU (first_cpu/, later_cpu/). The IP station sheets, which need
-// lines of their own, are left out.
+// ones over the cycles, their CPU (first_cpu/, later_cpu/) and minor page faults (first_faults/,
+// later_faults/). The IP station sheets, which need lines of their own, are left out.
 void FirstAndLaterOpens(benchmark::State& state)
 {
     dialogs::Script user;
@@ -691,6 +719,8 @@ void FirstAndLaterOpens(benchmark::State& state)
             state.counters["first_cpu/" + name] = median(opens.cpuMs);
             state.counters["later/" + name] = median(later[name].ms);
             state.counters["later_cpu/" + name] = median(later[name].cpuMs);
+            state.counters["first_faults/" + name] = median(opens.faults);
+            state.counters["later_faults/" + name] = median(later[name].faults);
         }
     }
 }

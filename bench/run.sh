@@ -235,12 +235,13 @@ awk '
   }' "$results/bench_display.json"
 
 # Every sheet of the tree opened once after File / Open and then once more, the whole cycle run
-# several times (each sheet's medians over the cycles): the first open beside the later ones; a
-# sheet is flagged when its first open is over 1.1 x by both wall and CPU.
+# several times (each sheet's medians over the cycles): the first open beside the later ones, and
+# the minor page faults of each; a sheet is flagged when its first open is over 1.1 x by both wall
+# and CPU.
 echo
 awk '
   /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
-  /"(first|later|first_cpu|later_cpu)\/[^"]*":/ {
+  /"(first|later|first_cpu|later_cpu|first_faults|later_faults)\/[^"]*":/ {
     if (name ~ /^FirstAndLaterOpens\//) {   # run once: its counters are already medians
       key = $1; gsub(/[":]/, "", key); kind = key; sub(/\/.*/, "", kind); sheet = key; sub(/^[^\/]*\//, "", sheet)
       value[kind, sheet] = $2 + 0
@@ -253,7 +254,8 @@ awk '
   }
   END {
     if (n == 0) exit
-    printf "%-12s %10s %10s %6s %10s %10s %6s\n", "first open", "first ms", "later ms", "ratio", "first cpu", "later cpu", "ratio"
+    printf "%-12s %10s %10s %6s %10s %10s %6s %8s %8s\n", "first open", "first ms", "later ms", "ratio", "first cpu", "later cpu", "ratio",
+           "faults", "later"
     over = 0
     for (i = 1; i <= n; i++) {
       s = order[i]
@@ -261,8 +263,9 @@ awk '
       walls[i] = wall; cpus[i] = cpu
       missed = wall > 1.1 && cpu > 1.1
       over += missed; either += wall > 1.1 || cpu > 1.1
-      printf "%-12s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f%s\n", s, value["first", s], value["later", s], wall,
-             value["first_cpu", s], value["later_cpu", s], cpu, missed ? "  MISSED" : ""
+      printf "%-12s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f %8d %8d%s\n", s, value["first", s], value["later", s], wall,
+             value["first_cpu", s], value["later_cpu", s], cpu, value["first_faults", s], value["later_faults", s],
+             missed ? "  MISSED" : ""
     }
     sortValues(walls, n); sortValues(cpus, n)
     printf "first / later, median of %d sheets: wall %.2f, cpu %.2f; %d sheets over 1.1 x by both (%d by either)\n", n,
