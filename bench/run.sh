@@ -234,7 +234,7 @@ awk '
     aggregate = ""
   }' "$results/bench_display.json"
 
-# Every sheet of the tree opened once after File / Open and then once more, the whole cycle run
+# Every sheet of the tree opened once after File / Open and once more a few sheets later, the whole cycle run
 # several times (each sheet's medians over the cycles): the first open beside the later ones, and
 # the minor page faults of each; a sheet is flagged when its first open is over 1.1 x by both wall
 # and CPU.
