@@ -48,6 +48,7 @@
 
 #include "fixture_file.h"
 #include "grid/grid_view.h"
+#include "sheetdef/cards.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetwin/frmChild.h"
@@ -192,8 +193,12 @@ struct OpenConfiguration {
         MakeFixtureFile(path, kFixturePasscode);
         full_configuration::write(*db::Database::open(path));
         sheet_records::addAll(*db::Database::open(path));
-        QFile::copy(path, twin);
         openFile(window, path);
+        // Both copies as any file is once 806 has been opened on it: that first open completes
+        // the slot tables, a write once in the file's life, which a cycle of File / Open and its
+        // first opens would otherwise meet on each copy's first turn and not after.
+        PrepareSlotCardTable();
+        QFile::copy(path, twin);
     }
 
     ProgramFolder folder;
