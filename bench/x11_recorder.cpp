@@ -1,6 +1,7 @@
 #include "x11_recorder.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr int kCheckEveryMs = 5;   // a waiter's conditions looked at again, when nothing else came
 
 double secondsOf(clockid_t clock)
 {
@@ -56,10 +59,14 @@ xcb_keycode_t keycodeOf(xcb_connection_t* conn, std::uint32_t keysym)
 
 } // namespace
 
+// Asleep in the event loop, as the program is between events: what the X server sends wakes it
+// at once (a sleep between calls held every step of the program's work up to a millisecond, and
+// its wakings ran up the CPU time of the span); the timer only brings the waiter's checks back.
 void processProgramEvents()
 {
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QTimer checksDue;
+    checksDue.start(kCheckEveryMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 std::unique_ptr<XRecorder> XRecorder::open()
