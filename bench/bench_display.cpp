@@ -71,6 +71,7 @@
 #include <unistd.h>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -657,7 +658,41 @@ struct Opens {
         cpuMs.push_back(span.cpuMs);
         faults.push_back(double(span.faults));
     }
+
+    Span at(std::size_t sample) const { return {ms[sample], cpuMs[sample], long(faults[sample])}; }
 };
+
+// A first open is flagged when it takes over this many times the later ones by both wall and CPU.
+constexpr double kFirstOpenLimit = 1.1;
+constexpr int kChanceSplits = 200;
+
+bool overLimit(const Opens& first, const Opens& later)
+{
+    return median(first.ms) > kFirstOpenLimit * median(later.ms)
+           && median(first.cpuMs) > kFirstOpenLimit * median(later.cpuMs);
+}
+
+// The share of random splits of a sheet's opens, first and later ones mixed, into two groups of
+// the same sizes that flag it as well: how often the spread of the machine alone flags it. A
+// cost of the first open shows as a flag that few splits share; the spread, as one that many do.
+double flaggedByChance(const Opens& first, const Opens& later)
+{
+    std::vector<Span> spans;
+    for (std::size_t sample = 0; sample < first.ms.size(); ++sample)
+        spans.push_back(first.at(sample));
+    for (std::size_t sample = 0; sample < later.ms.size(); ++sample)
+        spans.push_back(later.at(sample));
+    std::mt19937 random(1);
+    int flagged = 0;
+    for (int split = 0; split < kChanceSplits; ++split) {
+        std::shuffle(spans.begin(), spans.end(), random);
+        Opens one, other;
+        for (std::size_t sample = 0; sample < spans.size(); ++sample)
+            (sample < first.ms.size() ? one : other).add(spans[sample]);
+        flagged += overLimit(one, other);
+    }
+    return double(flagged) / kChanceSplits;
+}
 
 // With CORV_BENCH_OPENS set, each open on stderr as it is taken ("open first|later <sheet> ms
 // cpu_ms faults seconds"), the seconds counted from the first: a load passing over the machine
@@ -707,7 +742,8 @@ Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::s
 // CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and once more a
 // few sheets later; counters first/<sheet> and later/<sheet>, the medians of its first opens and of its later
 // ones over the cycles, their CPU (first_cpu/, later_cpu/) and minor page faults (first_faults/,
-// later_faults/). The IP station sheets, which need lines of their own, are left out.
+// later_faults/), and the share of random splits of its opens that flag it too (chance/). The IP
+// station sheets, which need lines of their own, are left out.
 void FirstAndLaterOpens(benchmark::State& state)
 {
     dialogs::Script user;
@@ -737,6 +773,7 @@ void FirstAndLaterOpens(benchmark::State& state)
             state.counters["later_cpu/" + name] = median(later[name].cpuMs);
             state.counters["first_faults/" + name] = median(opens.faults);
             state.counters["later_faults/" + name] = median(later[name].faults);
+            state.counters["chance/" + name] = flaggedByChance(opens, later[name]);
         }
     }
 }

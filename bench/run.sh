@@ -234,14 +234,15 @@ awk '
     aggregate = ""
   }' "$results/bench_display.json"
 
-# Every sheet of the tree opened once after File / Open and once more a few sheets later, the whole cycle run
-# several times (each sheet's medians over the cycles): the first open beside the later ones, and
-# the minor page faults of each; a sheet is flagged when its first open is over 1.1 x by both wall
-# and CPU.
+# Every sheet of the tree opened once after File / Open and once more a few sheets later, the whole
+# cycle run several times (each sheet's medians over the cycles): the first open beside the later
+# ones, and the minor page faults of each; a sheet is flagged when its first open is over 1.1 x by
+# both wall and CPU. Beside it, the share of random splits of its opens that flag it too (chance),
+# and under the table how many sheets the machine's spread alone would flag (their sum).
 echo
 awk '
   /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
-  /"(first|later|first_cpu|later_cpu|first_faults|later_faults)\/[^"]*":/ {
+  /"(first|later|first_cpu|later_cpu|first_faults|later_faults|chance)\/[^"]*":/ {
     if (name ~ /^FirstAndLaterOpens\//) {   # run once: its counters are already medians
       key = $1; gsub(/[":]/, "", key); kind = key; sub(/\/.*/, "", kind); sheet = key; sub(/^[^\/]*\//, "", sheet)
       value[kind, sheet] = $2 + 0
@@ -254,20 +255,21 @@ awk '
   }
   END {
     if (n == 0) exit
-    printf "%-12s %10s %10s %6s %10s %10s %6s %8s %8s\n", "first open", "first ms", "later ms", "ratio", "first cpu", "later cpu", "ratio",
-           "faults", "later"
+    printf "%-12s %10s %10s %6s %10s %10s %6s %8s %8s %7s\n", "first open", "first ms", "later ms", "ratio", "first cpu", "later cpu",
+           "ratio", "faults", "later", "chance"
     over = 0
     for (i = 1; i <= n; i++) {
       s = order[i]
       wall = ratio(value["first", s], value["later", s]); cpu = ratio(value["first_cpu", s], value["later_cpu", s])
       walls[i] = wall; cpus[i] = cpu
       missed = wall > 1.1 && cpu > 1.1
-      over += missed; either += wall > 1.1 || cpu > 1.1
-      printf "%-12s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f %8d %8d%s\n", s, value["first", s], value["later", s], wall,
+      over += missed; either += wall > 1.1 || cpu > 1.1; byChance += value["chance", s]
+      printf "%-12s %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f %8d %8d %7.2f%s\n", s, value["first", s], value["later", s], wall,
              value["first_cpu", s], value["later_cpu", s], cpu, value["first_faults", s], value["later_faults", s],
-             missed ? "  MISSED" : ""
+             value["chance", s], missed ? "  MISSED" : ""
     }
     sortValues(walls, n); sortValues(cpus, n)
-    printf "first / later, median of %d sheets: wall %.2f, cpu %.2f; %d sheets over 1.1 x by both (%d by either)\n", n,
+    printf "first / later, median of %d sheets: wall %.2f, cpu %.2f; %d sheets over 1.1 x by both (%d by either),\n", n,
            walls[int((n + 1) / 2)], cpus[int((n + 1) / 2)], over, either
+    printf "  %.1f of them expected from the spread alone (random splits of each sheet'"'"'s opens)\n", byChance
   }' "$results/bench_display.json"
