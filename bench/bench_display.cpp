@@ -28,7 +28,7 @@
 //                           message as it opens is reported with it. Beside it (bare_ms) a bare Qt
 //                           table window of the same cells, made in this process (bare_table.h);
 //   FirstAndLaterOpens/640ports  File / Open, its read-ahead left to end, then every sheet of the
-//                           tree opened once and once more three sheets later, the whole cycle three times
+//                           tree opened once and then once more, the whole cycle three times
 //                           (CORV_BENCH_CYCLES another number), run once whatever the repetitions:
 //                           counters first/<mmc> and later/<mmc> (their CPU, page faults), each sheet's
 //                           medians over the cycles; CORV_BENCH_SHEETS="217 308 ..." opens only
@@ -620,6 +620,7 @@ std::vector<std::pair<std::size_t, std::string>> sheetEntries()
 // A sheet's first open comes once a File / Open: each cycle of File / Open and its opens gives one
 // sample of it, and a sheet is judged by its medians over the cycles. A later open a cycle keeps
 // the later samples as independent of each other as the first ones, and the run within minutes.
+constexpr int kLaterRounds = 1;
 constexpr int kFileOpenCycles = 3;
 
 int fileOpenCycles()
@@ -706,15 +707,8 @@ void traceOpen(const char* kind, const std::string& name, Span span)
                  msBetween(started, Clock::now()) / 1000);
 }
 
-// A sheet's later open comes this many sheets after its first: both within the same second or
-// two, so that a load passing over the machine (it lasts seconds) weighs on both alike, and the
-// other sheets' opens in between leave the processor's caches as cold for it as they were for
-// its first (a later open right behind its first found them warm).
-constexpr std::size_t kSheetsBetween = 3;
-
 // One cycle: File / Open (untimed here), its read-ahead left to end, then every sheet opened once
-// and once more, its second open kSheetsBetween sheets after its first. A sheet that tells a
-// message is left out of that cycle. Returns File / Open's span.
+// and then once more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
 Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::string>>& entries, dialogs::Script& user,
                                  std::map<std::string, Opens>& first, std::map<std::string, Opens>& later)
 {
@@ -722,25 +716,20 @@ Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::s
     const Span open = fileOpen(OutsideChange::None);
     // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
     idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
-    const auto openOnce = [&](const std::pair<std::size_t, std::string>& sheet, std::map<std::string, Opens>& opens,
-                              const char* kind) {
-        const std::size_t told = user.prompts().size();
-        const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, sheet.first, [] {});
-        if (user.prompts().size() == told)
-            opens[sheet.second].add(span);
-        traceOpen(kind, sheet.second, span);
-    };
-    for (std::size_t next = 0; next < entries.size() + kSheetsBetween; ++next) {
-        if (next < entries.size())
-            openOnce(entries[next], first, "first");
-        if (next >= kSheetsBetween)
-            openOnce(entries[next - kSheetsBetween], later, "later");
+    for (int round = 0; round <= kLaterRounds; ++round) {
+        for (const auto& [entry, name] : entries) {
+            const std::size_t told = user.prompts().size();
+            const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
+            if (user.prompts().size() == told)
+                (round == 0 ? first : later)[name].add(span);
+            traceOpen(round == 0 ? "first" : "later", name, span);
+        }
     }
     return open;
 }
 
-// CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and once more a
-// few sheets later; counters first/<sheet> and later/<sheet>, the medians of its first opens and of its later
+// CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and then once
+// more; counters first/<sheet> and later/<sheet>, the medians of its first opens and of its later
 // ones over the cycles, their CPU (first_cpu/, later_cpu/) and minor page faults (first_faults/,
 // later_faults/), and the share of random splits of its opens that flag it too (chance/). The IP
 // station sheets, which need lines of their own, are left out.

@@ -234,11 +234,11 @@ awk '
     aggregate = ""
   }' "$results/bench_display.json"
 
-# Every sheet of the tree opened once after File / Open and once more a few sheets later, the whole
-# cycle run several times (each sheet's medians over the cycles): the first open beside the later
-# ones, and the minor page faults of each; a sheet is flagged when its first open is over 1.1 x by
-# both wall and CPU. Beside it, the share of random splits of its opens that flag it too (chance),
-# and under the table how many sheets the machine's spread alone would flag (their sum).
+# Every sheet of the tree opened once after File / Open and then once more, the whole cycle run
+# several times (each sheet's medians over the cycles): the first open beside the later ones, and
+# the minor page faults of each; a sheet is flagged when its first open is over 1.1 x by both wall
+# and CPU. Beside it, the share of random splits of its opens that flag it too (chance), and under
+# the table how many sheets the machine's spread alone would flag (their sum).
 echo
 awk '
   /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
