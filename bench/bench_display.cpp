@@ -665,7 +665,7 @@ struct Opens {
 
 // A first open is flagged when it takes over this many times the later ones by both wall and CPU.
 constexpr double kFirstOpenLimit = 1.1;
-constexpr int kChanceSplits = 200;
+constexpr int kChanceSplits = 200;   // random splits of a sheet's opens, for its chance of a flag
 
 bool overLimit(const Opens& first, const Opens& later)
 {
