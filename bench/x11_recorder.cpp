@@ -60,8 +60,8 @@ xcb_keycode_t keycodeOf(xcb_connection_t* conn, std::uint32_t keysym)
 } // namespace
 
 // Asleep in the event loop, as the program is between events: what the X server sends wakes it
-// at once (a sleep between calls held every step of the program's work up to a millisecond, and
-// its wakings ran up the CPU time of the span); the timer only brings the waiter's checks back.
+// at once (a sleep between calls held each step of the program's work up to a millisecond, some
+// 1.3 ms of a sheet window's span); the timer only brings the waiter's checks back.
 void processProgramEvents()
 {
     QTimer checksDue;
