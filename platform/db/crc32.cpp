@@ -11,7 +11,7 @@
 namespace db {
 namespace {
 
-// Below this the folding's set-up costs more than it saves.
+// The folding starts from four full lanes.
 constexpr std::size_t kFoldedLeast = 64;
 
 quint32 zlibCrc(quint32 crc, const unsigned char* bytes, std::size_t size)
