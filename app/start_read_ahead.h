@@ -2,7 +2,7 @@
 // What the start reads on a second thread while the main thread reads the settings and builds
 // the start window: the definitions' seal, then the system's font list, then the images of the
 // main window's toolbar. The start window's first text waits for the list; most of the list's
-// time is fontconfig's settings, loaded on a thread of their own from the program's first moment.
+// time is fontconfig's settings, loaded on a thread of their own beside the seal's read.
 
 #include <QString>
 #include <QStringList>
