@@ -14,12 +14,12 @@
 
 int main(int argc, char** argv)
 {
-    // fontconfig's settings are most of the start window's wait for the font list: loaded
-    // beside the QApplication's making, they are there before the start window is built.
-    auto fontConfiguration = std::async(std::launch::async, LoadFontConfiguration);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
     SkipUnreachableSessionBus();
+    // Beside the seal: fontconfig's settings are most of the start window's wait for the font
+    // list. Loaded during the QApplication's making, they slowed it more than they gained.
+    auto fontConfiguration = std::async(std::launch::async, LoadFontConfiguration);
     const StartReadAhead readAhead(DefinitionsPath(), std::move(fontConfiguration));
     // A start that fails tells why and ends; nothing thrown leaves it as an abort.
     bool started = false;
