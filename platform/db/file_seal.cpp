@@ -1,10 +1,9 @@
 #include "db/file_seal.h"
 
+#include "db/crc32.h"
 #include "db/db.h"
 
 #include <QFile>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <optional>
@@ -26,7 +25,7 @@ std::optional<quint32> crcOf(QFile& file, qint64 skipFrom, qint64 skipTo)
     if (file.size() < kHeaderSize || !file.seek(0))
         return std::nullopt;
     std::vector<char> chunk(kChunkSize);
-    uLong crc = crc32(0, nullptr, 0);
+    quint32 crc = 0;
     qint64 at = 0;
     for (;;) {
         const qint64 read = file.read(chunk.data(), kChunkSize);
@@ -36,10 +35,10 @@ std::optional<quint32> crcOf(QFile& file, qint64 skipFrom, qint64 skipTo)
             break;
         for (qint64 i = std::max(at, skipFrom); i < std::min(at + read, skipTo); ++i)
             chunk[std::size_t(i - at)] = 0;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), uInt(read));
+        crc = crc32(crc, reinterpret_cast<const unsigned char*>(chunk.data()), std::size_t(read));
         at += read;
     }
-    return at == file.size() ? std::optional<quint32>(quint32(crc)) : std::nullopt;
+    return at == file.size() ? std::optional<quint32>(crc) : std::nullopt;
 }
 
 // The CRC-32 of the file with the seal field counted as zero.
