@@ -263,8 +263,9 @@ bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received)
 bool SendEnqWaitAck()
 {
     for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
-        startStepTimer();
+        // The ENQ goes out before its step timer starts: the start held up every announcement.
         sendControl(ENQ);
+        startStepTimer();
         for (;;) {
             const int byte = waitLoggedByte();
             if (byte == ACK)
