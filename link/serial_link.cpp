@@ -263,9 +263,8 @@ bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received)
 bool SendEnqWaitAck()
 {
     for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
-        // The ENQ goes out before its step timer starts: the start held up every announcement.
-        sendControl(ENQ);
         startStepTimer();
+        sendControl(ENQ);
         for (;;) {
             const int byte = waitLoggedByte();
             if (byte == ACK)
