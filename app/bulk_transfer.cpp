@@ -56,14 +56,6 @@ void enableMainWindow(bool enabled)
         main->setEnabled(enabled);
 }
 
-QString titleOf(std::int16_t msgId)
-{
-    std::int16_t mmc = 0;
-    QString title;
-    GetTreeText(msgId, mmc, title);
-    return title;
-}
-
 std::uint8_t uploadKindOf(std::size_t position, std::size_t count)
 {
     if (position == 0)
@@ -296,8 +288,7 @@ std::optional<Stop> walkList(frmLoad& window, const std::vector<std::int16_t>& t
 
 void listTitles(frmLoad& window)
 {
-    for (const std::int16_t msgId : gaTransferList)
-        window.lstLoad->addItem(titleOf(msgId));
+    window.lstLoad->addItems(TreeTitles(gaTransferList));
 }
 
 void addResultRows(frmLoad& window)

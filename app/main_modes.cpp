@@ -265,16 +265,21 @@ void openChosenFile()
             dialogs::msgBox(LoadTitleString(kTextDamagedFile), dialogs::OKOnly | dialogs::Critical);
             return;
         }
+        // On-line the system's information decides, on the work database: the check's handle
+        // stays the file's, for the passcode window to read it without opening it again.
+        const bool onLine = gbOnLine == -1;
+        std::shared_ptr<db::Database> decidedOn = onLine ? nullptr : std::move(candidate);
         bool ours = false;
         try {
-            ours = IsDatabaseOfThisSystem(candidate);
+            ours = IsDatabaseOfThisSystem(decidedOn);
         } catch (const std::exception&) {
             ours = false;
         }
         if (ours) {
-            ShowPasscodeWindow(candidate, std::move(note));
+            ShowPasscodeWindow(onLine ? std::move(candidate) : std::move(decidedOn), std::move(note));
             return;
         }
+        candidate.reset();
         note.write();
         dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
         return;

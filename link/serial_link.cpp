@@ -46,9 +46,26 @@ void startStepTimer()
     gbSerialTimeout = false;
 }
 
+// Bytes the driver holds for the program, not yet read; -1 when it cannot tell.
+int bytesWaiting([[maybe_unused]] QSerialPort& sio)
+{
+#ifdef Q_OS_UNIX
+    int waiting = 0;
+    if (::ioctl(int(sio.handle()), FIONREAD, &waiting) != 0)
+        return -1;
+    return waiting;
+#else
+    return -1;
+#endif
+}
+
+// The driver is flushed only when bytes wait: its flush took 15-20 us on a pseudo-terminal,
+// ahead of the first byte of every frame the program sends.
 void discardInput()
 {
-    port().clear(QSerialPort::Input);
+    QSerialPort& sio = port();
+    if (sio.bytesAvailable() > 0 || bytesWaiting(sio) != 0)
+        sio.clear(QSerialPort::Input);
 }
 
 // Bytes already handed to the driver count as sent: on a pseudo-terminal a driver flush
@@ -119,17 +136,14 @@ void sendControl(std::uint8_t byte)
 // Returns once bytes wait to be read, the port fails or the spin is over. The count of bytes
 // waiting is read, not the port polled: a poll sleeps until the driver has handed over the bytes
 // under way, and the core goes idle meanwhile.
-void spinForAnswer([[maybe_unused]] QSerialPort& sio)
+void spinForAnswer(QSerialPort& sio)
 {
-#ifdef Q_OS_UNIX
     const auto end = std::chrono::steady_clock::now() + kAnswerSpin;
     do {
-        int waiting = 0;
-        if (::ioctl(int(sio.handle()), FIONREAD, &waiting) != 0 || waiting > 0)
+        if (bytesWaiting(sio) != 0)
             return;
         std::this_thread::yield();
     } while (std::chrono::steady_clock::now() < end);
-#endif
 }
 
 // What a wait is for: the other side's answer to what the program just sent, or the rest of a

@@ -4,6 +4,8 @@
 #include "shellstate/shell_globals.h"
 
 #include <array>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -171,6 +173,31 @@ void GetTreeText(std::int16_t msgId, std::int16_t& mmcNo, QString& title)
     } catch (const std::runtime_error&) {
         // Not found: 0 and the empty title.
     }
+}
+
+QStringList TreeTitles(const std::vector<std::int16_t>& msgIds)
+{
+    gsSql = "SELECT * FROM tree_text";
+    auto rows = gdbSheetInfo->openRecordset(gsSql);
+    std::unordered_map<std::int64_t, QString> firstApplicable;
+    for (; !rows->eof(); rows->moveNext()) {
+        const db::Value msgId = rows->field("msg_id");
+        if (msgId.isNull() || firstApplicable.count(msgId.toLong()))
+            continue;
+        try {
+            if (RowApplies(*rows))
+                firstApplicable.emplace(msgId.toLong(), vb::Trim(rows->field(TreeTextPosition()).toText()));
+        } catch (const std::runtime_error&) {
+            firstApplicable.emplace(msgId.toLong(), QString());   // as a search that failed on it
+        }
+    }
+    QStringList titles;
+    titles.reserve(qsizetype(msgIds.size()));
+    for (const std::int16_t msgId : msgIds) {
+        const auto found = firstApplicable.find(msgId);
+        titles << (found == firstApplicable.end() ? QString() : found->second);
+    }
+    return titles;
 }
 
 // The dial number plan is searched with the criteria in the query itself: only the matching

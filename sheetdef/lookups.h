@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -65,6 +66,9 @@ std::int16_t GetItemIdByText(db::Recordset& rows, const QString& text, std::uint
 // The MMC number and title of the first applicable TREE_TEXT row of the message id; 0 and the
 // empty text when there is none.
 void GetTreeText(std::int16_t msgId, std::int16_t& mmcNo, QString& title);
+// The titles of the message ids, each as GetTreeText gives it, from one reading of TREE_TEXT:
+// a search per id took longer than the table.
+QStringList TreeTitles(const std::vector<std::int16_t>& msgIds);
 
 // Station numbers of the dial number plan (table 724 of gdbWork). Tenant index 0 and 1 are
 // tenants 1 and 2; 2 means either (tenant 1 first).

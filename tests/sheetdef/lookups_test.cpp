@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -227,6 +228,39 @@ TEST_F(TreeTextLookup, MmcAndTitleOfTheFirstApplicableRow)
     GetTreeText(kTestMsgId + 1, mmc, title);
     EXPECT_EQ(mmc, 0);
     EXPECT_EQ(title, "");
+}
+
+// The titles of a list from one reading of the table are those each id's own search finds: the
+// delivered table in every language, an id whose first row does not apply, and ids it lacks.
+TEST_F(TreeTextLookup, TitlesOfAListAsEachIdsSearch)
+{
+    addRow(*gdbSheetInfo, "TREE_TEXT",
+           {{"msg_id", kTestMsgId}, {"mmc_no", 9991}, {"country", QString(64, u'0')},
+            {"System", systemMaskFor(39)}, {"Version", kFullVersionRange}, {"english", "not here"}});
+    addRow(*gdbSheetInfo, "TREE_TEXT",
+           {{"msg_id", kTestMsgId}, {"mmc_no", 9992}, {"country", allCountries()}, {"System", systemMaskFor(39)},
+            {"Version", kFullVersionRange}, {"english", " 9992 Test "}});
+    std::vector<std::int16_t> msgIds;
+    auto rows = gdbSheetInfo->openRecordset("SELECT msg_id FROM tree_text");
+    for (; !rows->eof(); rows->moveNext())
+        msgIds.push_back(std::int16_t(rows->field(0).toLong()));
+    ASSERT_GT(msgIds.size(), 200u);
+    std::reverse(msgIds.begin(), msgIds.end());   // the list's order, not the table's
+    msgIds.insert(msgIds.begin() + 3, std::int16_t(kTestMsgId + 1));
+    msgIds.push_back(std::int16_t(kTestMsgId + 1));
+    for (const std::uint8_t language : {0, 1, 10}) {
+        gnLanguage = language;
+        const QStringList titles = TreeTitles(msgIds);
+        ASSERT_EQ(titles.size(), qsizetype(msgIds.size()));
+        for (std::size_t i = 0; i < msgIds.size(); ++i) {
+            std::int16_t mmc = 0;
+            QString title;
+            GetTreeText(msgIds[i], mmc, title);
+            ASSERT_EQ(titles[qsizetype(i)], title) << "language " << int(language) << ", id " << msgIds[i];
+        }
+    }
+    gnLanguage = 0;
+    EXPECT_EQ(TreeTitles({std::int16_t(kTestMsgId)}), QStringList{"9992 Test"});
 }
 
 class StationLookups : public SheetdefTest {
