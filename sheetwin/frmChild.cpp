@@ -831,6 +831,14 @@ int readAheadsRunning = 0;
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
 // selectors measured, the key-press rules of the tree's sheets, which a sheet's first cell asks
 // for as it opens, and the captions of the tree's sheets, measured.
+// A selector's entries and the state its sheet's first drawing shows it in.
+struct SelectorAhead {
+    QStringList entries;
+    SelectorState state;
+
+    bool operator==(const SelectorAhead& other) const { return entries == other.entries && state == other.state; }
+};
+
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -840,9 +848,9 @@ struct ReadAhead {
     bool stationsQueued = false;
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
-    bool tenantSelectorDrawn = false;
-    bool groupNumbersMeasured = false;
-    std::optional<std::vector<std::int16_t>> ruleSheets;   // listed once the pieces before are done
+    std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
+    std::vector<SelectorAhead> selectorsDrawn;
+    std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                   // likewise
 };
 
@@ -855,6 +863,27 @@ std::vector<std::int16_t> sheetsOfTheTree()
             sheets.push_back(item.MmcNo);
     }
     return sheets;
+}
+
+// The sheet's tenant and group selectors measured and drawn, unless alike ones were (`drawn`);
+// the stations' lists come with the stations read ahead. A list the definitions cannot give is
+// left to its sheet, which reports what fails.
+void drawSelectorsOf(std::int16_t mmc, std::vector<SelectorAhead>& drawn)
+{
+    std::vector<SelectorAhead> selectors{
+        {TenantEntries(mmc), TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled}};
+    try {
+        if (const std::optional<QStringList> group = GroupEntriesOf(mmc))
+            selectors.push_back({*group, SelectorState::Enabled});
+    } catch (const std::exception&) {
+    }
+    for (const SelectorAhead& selector : selectors) {
+        if (std::find(drawn.begin(), drawn.end(), selector) != drawn.end())
+            continue;
+        MeasureEntryTexts(SelectorFont(), selector.entries);
+        DrawSelectorAhead(SelectorFont(), selector.entries, selector.state);
+        drawn.push_back(selector);
+    }
 }
 
 // The captions of the tree's sheets, each once, in the tree's order.
@@ -1008,7 +1037,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             // a sheet opens at tenant 0
             const QStringList numbers = StationNumbersOfList(left.stationLists.takeFirst(), 0);
             MeasureEntryTexts(SelectorFont(), numbers);
-            DrawSelectorsAhead(SelectorFont(), numbers);
+            DrawSelectorAhead(SelectorFont(), numbers, SelectorState::Enabled);
             GetPortOfStationNumber(OpeningStation(numbers), 0);
             layOutFirstScreen(numbers);   // a station sheet's rows
         } else if (!left.lookups.isEmpty()) {
@@ -1021,12 +1050,11 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.entryNumbersLaidOut) {
             layOutEntryNumbers();
             left.entryNumbersLaidOut = true;
-        } else if (!left.tenantSelectorDrawn) {
-            DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
-            left.tenantSelectorDrawn = true;
-        } else if (!left.groupNumbersMeasured) {
-            MeasureEntryTexts(SelectorFont(), NumberedGroupEntries());
-            left.groupNumbersMeasured = true;
+        } else if (!left.selectorSheets) {
+            left.selectorSheets = sheetsOfTheTree();
+        } else if (!left.selectorSheets->empty()) {
+            drawSelectorsOf(left.selectorSheets->front(), left.selectorsDrawn);
+            left.selectorSheets->erase(left.selectorSheets->begin());
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
         } else if (!left.ruleSheets->empty()) {

@@ -52,7 +52,7 @@ QSize boxSize(const QStyle& style, const QStyleOptionComboBox& option, int wides
 
 } // namespace
 
-void DrawSelectorsAhead(const QFont& font, const QStringList& entries)
+void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorState state)
 {
     const QStyle& style = *QApplication::style();
     QStyleOptionComboBox option;
@@ -67,10 +67,8 @@ void DrawSelectorsAhead(const QFont& font, const QStringList& entries)
     option.rect = QRect(QPoint(0, 0), size);
     QImage box(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&box);
-    for (const QStyle::State enabled : {QStyle::State_None, QStyle::State_Enabled}) {
-        option.state = QStyle::State_Active | enabled;
-        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
-    }
+    option.state = QStyle::State_Active | (state == SelectorState::Enabled ? QStyle::State_Enabled : QStyle::State_None);
+    style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
 }
 
 void MeasureEntryTexts(const QFont& font, const QStringList& texts)
