@@ -831,14 +831,6 @@ int readAheadsRunning = 0;
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
 // selectors measured, the key-press rules of the tree's sheets, which a sheet's first cell asks
 // for as it opens, and the captions of the tree's sheets, measured.
-// A selector's entries and the state its sheet's first drawing shows it in.
-struct SelectorAhead {
-    QStringList entries;
-    SelectorState state;
-
-    bool operator==(const SelectorAhead& other) const { return entries == other.entries && state == other.state; }
-};
-
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -849,7 +841,6 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
-    std::vector<SelectorAhead> selectorsDrawn;
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                   // likewise
 };
@@ -865,24 +856,20 @@ std::vector<std::int16_t> sheetsOfTheTree()
     return sheets;
 }
 
-// The sheet's tenant and group selectors measured and drawn, unless alike ones were (`drawn`);
-// the stations' lists come with the stations read ahead. A list the definitions cannot give is
-// left to its sheet, which reports what fails.
-void drawSelectorsOf(std::int16_t mmc, std::vector<SelectorAhead>& drawn)
+// The sheet's tenant and group selectors measured and drawn, in the state the sheet shows them
+// in; the stations' lists come with the stations read ahead. A list the definitions cannot give
+// is left to its sheet, which reports what fails.
+void drawSelectorsOf(std::int16_t mmc)
 {
-    std::vector<SelectorAhead> selectors{
-        {TenantEntries(mmc), TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled}};
+    const QStringList tenants = TenantEntries(mmc);
+    MeasureEntryTexts(SelectorFont(), tenants);
+    DrawSelectorAhead(SelectorFont(), tenants, TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled);
     try {
-        if (const std::optional<QStringList> group = GroupEntriesOf(mmc))
-            selectors.push_back({*group, SelectorState::Enabled});
+        if (const std::optional<QStringList> groups = GroupEntriesOf(mmc)) {
+            MeasureEntryTexts(SelectorFont(), *groups);
+            DrawSelectorAhead(SelectorFont(), *groups, SelectorState::Enabled);
+        }
     } catch (const std::exception&) {
-    }
-    for (const SelectorAhead& selector : selectors) {
-        if (std::find(drawn.begin(), drawn.end(), selector) != drawn.end())
-            continue;
-        MeasureEntryTexts(SelectorFont(), selector.entries);
-        DrawSelectorAhead(SelectorFont(), selector.entries, selector.state);
-        drawn.push_back(selector);
     }
 }
 
@@ -1053,7 +1040,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.selectorSheets) {
             left.selectorSheets = sheetsOfTheTree();
         } else if (!left.selectorSheets->empty()) {
-            drawSelectorsOf(left.selectorSheets->front(), left.selectorsDrawn);
+            drawSelectorsOf(left.selectorSheets->front());
             left.selectorSheets->erase(left.selectorSheets->begin());
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();

@@ -23,8 +23,10 @@ void MeasureEntryTexts(const QFont& font, const QStringList& texts);
 QStringList MeasuredEntryTexts(const QFont& font);
 // An editable box of the font listing the entries drawn once in the state its window's first
 // drawing draws it in: the style keeps the drawing for that box's size and state.
+// A box as wide as one drawn before is not drawn again; whether a box of the size and state was.
 enum class SelectorState { Enabled, Disabled };
 void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorState state);
+bool SelectorDrawnAhead(const QSize& size, SelectorState state);
 
 // An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
 // the chosen handler; setting the text by code runs nothing. A box not made editable ahead
