@@ -507,37 +507,42 @@ const DefinitionSelectionsRegistration itemRowSelections([] {
     return QStringList{ItemRowsOf(210), ItemRowsOf(501), ItemRowsOf(506), ItemRowsOf(510), ItemRowsOf(823), kKeysetItems};
 });
 
-// MMC 723: the applicable keysets of item_info (MMC 7223, ids 320 to 350), masks at positions
-// 3, 4, 6, each with its name.
-std::vector<std::pair<QString, TKeysetInfo>> ApplicableKeysets()
+// MMC 723: each applicable keyset of item_info (MMC 7223, ids 320 to 350), masks at positions
+// 3, 4, 6, in id order.
+void ForEachKeyset(const std::function<void(const db::Recordset& item)>& take)
 {
     gsSql = kKeysetItems;
     const auto items = gdbSheetInfo->openRecordset(gsSql);
-    std::vector<std::pair<QString, TKeysetInfo>> keysets;
     for (; !items->eof(); items->moveNext()) {
-        if (!IsApplicable(vb::Trim(items->field(3).toText()), vb::Trim(items->field(4).toText()),
-                          vb::Trim(items->field(6).toText())))
-            continue;
-        const QString code = items->field(5).toText();
-        TKeysetInfo keyset;
-        keyset.Keyset = std::int16_t(items->field(1).toLong() - 320);
-        keyset.DeviceType = vb::CByte(vb::Val(vb::Mid(code, 4, 3)));
-        keyset.DefinePort = vb::CByte(vb::Val(vb::Mid(code, 1, 3)));
-        keysets.emplace_back(ItemName(*items), keyset);
+        if (IsApplicable(vb::Trim(items->field(3).toText()), vb::Trim(items->field(4).toText()),
+                         vb::Trim(items->field(6).toText())))
+            take(*items);
     }
-    return keysets;
 }
 
+// The keysets' names as pages, each page's keyset described in gaKeysets.
 void AddKeysets(const GroupListRequest& request)
 {
-    const std::vector<std::pair<QString, TKeysetInfo>> keysets = ApplicableKeysets();
-    if (keysets.empty())
-        return;
-    gaKeysets.clear();
-    for (const auto& [name, keyset] : keysets) {
-        request.host.cboGroup().AddItem(name);
+    bool first = true;
+    ForEachKeyset([&](const db::Recordset& item) {
+        request.host.cboGroup().AddItem(ItemName(item));
+        if (first)
+            gaKeysets.clear();
+        first = false;
+        const QString code = item.field(5).toText();
+        TKeysetInfo keyset;
+        keyset.Keyset = std::int16_t(item.field(1).toLong() - 320);
+        keyset.DeviceType = vb::CByte(vb::Val(vb::Mid(code, 4, 3)));
+        keyset.DefinePort = vb::CByte(vb::Val(vb::Mid(code, 1, 3)));
         gaKeysets.push_back(keyset);
-    }
+    });
+}
+
+QStringList KeysetNames()
+{
+    QStringList names;
+    ForEachKeyset([&names](const db::Recordset& item) { names << ItemName(item); });
+    return names;
 }
 
 // MMC 806: the slot table, and grdToll as the port list of a card.
@@ -768,12 +773,8 @@ QStringList StationLookupQueries()
 
 std::optional<QStringList> GroupEntriesOf(std::int16_t mmc)
 {
-    if (mmc == 723) {
-        QStringList names;
-        for (const auto& keyset : ApplicableKeysets())
-            names << keyset.first;
-        return names;
-    }
+    if (mmc == 723)
+        return KeysetNames();   // its list describes each keyset as it adds its name
     const auto list = GroupLists().find(mmc);
     if (list == GroupLists().end() || !list->second.entries)
         return std::nullopt;

@@ -67,5 +67,6 @@ bool HasGroupList(std::int16_t mmc);
 
 // Fills cboGroup (and, per MMC, grid rows, grdToll or the key arrays) and shows its first
 // entry, or for 709, 7091 and 7092 the entry at index2. Any failure ends it silently; the
-// entries added so far stay and none is shown.
+// entries added so far stay (a list of GroupEntriesOf comes whole or not at all) and none is
+// shown.
 void FillGroupCombo(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
