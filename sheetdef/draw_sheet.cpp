@@ -243,7 +243,6 @@ LayoutOutcome TryLayOut(SheetHost& host, std::int16_t mmc)
 
 }  // namespace
 
-
 QStringList TenantEntries(std::int16_t mmc)
 {
     if (mmc == 701) {

@@ -842,7 +842,7 @@ struct ReadAhead {
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
-    std::optional<QStringList> captions;                   // likewise
+    std::optional<QStringList> captions;                       // likewise
 };
 
 // The MMCs of the tree's entries, each once, in the tree's order.

@@ -21,10 +21,11 @@ class QToolBar;
 // later finds them measured; and the texts whose widths are kept for the font.
 void MeasureEntryTexts(const QFont& font, const QStringList& texts);
 QStringList MeasuredEntryTexts(const QFont& font);
-// An editable box of the font listing the entries drawn once in the state its window's first
-// drawing draws it in: the style keeps the drawing for that box's size and state.
-// A box as wide as one drawn before is not drawn again; whether a box of the size and state was.
+// The state a selector shows in, which the style's drawing of it depends on.
 enum class SelectorState { Enabled, Disabled };
+// An editable box of the font listing the entries drawn once in the state its window's first
+// drawing draws it in: the style keeps the drawing for that box's size and state, so a box of a
+// size and state drawn before is not drawn again. SelectorDrawnAhead tells whether one was.
 void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorState state);
 bool SelectorDrawnAhead(const QSize& size, SelectorState state);
 
