@@ -112,16 +112,7 @@ void ShowSelectors(SheetHost& host, const QString& flags, SheetTexts& text)
 
 void AddTenantItems(HostCombo& tenants, std::int16_t mmc)
 {
-    if (mmc == 701) {
-        for (int tenant = 1; tenant <= 30; ++tenant)
-            tenants.AddItem(QString::number(tenant));
-        tenants.AddItem(LoadTitleString(kTextAllEntries));
-    } else if (mmc == 803 || mmc == 431) {
-        tenants.AddItem(QStringLiteral("1"));
-    } else {
-        tenants.AddItem(QStringLiteral("1"));
-        tenants.AddItem(QStringLiteral("2"));
-    }
+    tenants.AddItems(TenantEntries(mmc));
     tenants.setText(QStringLiteral("1"));
 }
 
@@ -251,6 +242,19 @@ LayoutOutcome TryLayOut(SheetHost& host, std::int16_t mmc)
 }
 
 }  // namespace
+
+QStringList TenantEntries(std::int16_t mmc)
+{
+    if (mmc == 701) {
+        QStringList classes;
+        for (int tenant = 1; tenant <= 30; ++tenant)
+            classes << QString::number(tenant);
+        return classes << LoadTitleString(kTextAllEntries);
+    }
+    if (mmc == 803 || mmc == 431)
+        return {QStringLiteral("1")};
+    return {QStringLiteral("1"), QStringLiteral("2")};
+}
 
 void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
 {

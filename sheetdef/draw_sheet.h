@@ -3,6 +3,8 @@
 // and its "mmc_text" texts, fills the group selector of the sheets that have one and ends
 // with FillSheet.
 
+#include <QStringList>
+
 #include <cstdint>
 
 // Texts of the message shown when a sheet cannot be laid out.
@@ -15,3 +17,7 @@ constexpr int kSheetRowHeight = 350;
 
 // Every caller passes 0 for both indices; they go on unchanged to FillGroupCombo and FillSheet.
 void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
+
+// The entries of the MMC's tenant selector: the classes of service and the entry for all of
+// them on MMC 701, the one tenant on 431 and 803, both tenants elsewhere.
+QStringList TenantEntries(std::int16_t mmc);

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -195,76 +196,79 @@ struct GroupListRequest {
 
 using GroupListBuilder = std::function<void(const GroupListRequest&)>;
 
-void AddNumbers(HostCombo& list, int first, int last, int step = 1)
+// The entries of a group list that the definitions and the file's settings give, without a
+// sheet window: the read-ahead draws a selector of them before any sheet lists them.
+using GroupEntries = std::function<QStringList(std::int16_t mmc)>;
+
+// A sheet's group list: its entries, where the definitions and the file's settings give them,
+// then whatever else the list does (entries of the file's stations, grid rows, pages).
+struct GroupList {
+    GroupEntries entries;
+    GroupListBuilder more;
+};
+
+QStringList NumbersFrom(int first, int last, int step = 1)
 {
+    QStringList numbers;
     for (int n = first; n <= last; n += step)
-        list.AddItem(QString::number(n));
+        numbers << QString::number(n);
+    return numbers;
 }
 
-GroupListBuilder Words(std::initializer_list<const char*> words)
+GroupEntries Words(std::initializer_list<const char*> words)
 {
     QStringList entries;
     for (const char* word : words)
         entries << QString::fromUtf8(word);
-    return [entries](const GroupListRequest& request) {
-        for (const QString& entry : entries)
-            request.host.cboGroup().AddItem(entry);
-    };
-}
-
-GroupListBuilder Both(GroupListBuilder first, GroupListBuilder second)
-{
-    return [=](const GroupListRequest& request) {
-        first(request);
-        second(request);
-    };
+    return [entries](std::int16_t) { return entries; };
 }
 
 // The MMC's own texts first..last (mmc_text), in the language shown.
-GroupListBuilder SheetTexts(int first, int last)
+GroupEntries SheetTexts(int first, int last)
 {
-    return [=](const GroupListRequest& request) {
-        gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(request.mmc);
+    return [=](std::int16_t mmc) {
+        gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(mmc);
         const auto texts = gdbSheetInfo->openRecordset(gsSql);
+        QStringList entries;
         for (int id = first; id <= last; ++id)
-            request.host.cboGroup().AddItem(GetItemText(*texts, std::int16_t(id)));
+            entries << GetItemText(*texts, std::int16_t(id));
+        return entries;
     };
 }
 
 // The entry that stands for all pages, then pages named alike in every language.
-GroupListBuilder AllThenNames(std::initializer_list<const char*> names)
+GroupEntries AllThenNames(std::initializer_list<const char*> names)
 {
-    return Both([](const GroupListRequest& request) { request.host.cboGroup().AddItem(LoadTitleString(kTextAllEntries)); },
-                Words(names));
+    const GroupEntries named = Words(names);
+    return [named](std::int16_t mmc) { return QStringList{LoadTitleString(kTextAllEntries)} + named(mmc); };
 }
 
-GroupListBuilder Numbers(int first, int last, int step = 1)
+GroupEntries Numbers(int first, int last, int step = 1)
 {
-    return [=](const GroupListRequest& request) { AddNumbers(request.host.cboGroup(), first, last, step); };
+    return [=](std::int16_t) { return NumbersFrom(first, last, step); };
 }
 
 // The numbers, then the entry that stands for all of them.
-GroupListBuilder NumbersThenAll(int first, int last)
+GroupEntries NumbersThenAll(int first, int last)
 {
-    return [=](const GroupListRequest& request) {
-        AddNumbers(request.host.cboGroup(), first, last);
-        request.host.cboGroup().AddItem(LoadTitleString(kTextAllEntries));
-    };
+    return [=](std::int16_t) { return NumbersFrom(first, last) << LoadTitleString(kTextAllEntries); };
 }
 
 enum class EmptyTexts { Keep, Skip };
 
 // Texts first..last of the MMC's item_select rows.
-GroupListBuilder ItemTexts(int first, int last, EmptyTexts empty)
+GroupEntries ItemTexts(int first, int last, EmptyTexts empty)
 {
-    return [=](const GroupListRequest& request) {
-        gsSql = "SELECT * FROM item_select WHERE mmc_no = " + QString::number(request.mmc);
+    return [=](std::int16_t mmc) {
+        gsSql = "SELECT * FROM item_select WHERE mmc_no = " + QString::number(mmc);
         const auto items = gdbSheetInfo->openRecordset(gsSql);
+        QStringList entries;
         for (int id = first; id <= last; ++id) {
             const QString text = GetItemText(*items, std::int16_t(id));
             if (empty == EmptyTexts::Keep || !text.isEmpty())
-                request.host.cboGroup().AddItem(text);
+                entries << text;
         }
+        return entries;
     };
 }
 
@@ -503,27 +507,42 @@ const DefinitionSelectionsRegistration itemRowSelections([] {
     return QStringList{ItemRowsOf(210), ItemRowsOf(501), ItemRowsOf(506), ItemRowsOf(510), ItemRowsOf(823), kKeysetItems};
 });
 
-// MMC 723: the keysets of item_info (MMC 7223, ids 320 to 350), masks at positions 3, 4, 6.
-void AddKeysets(const GroupListRequest& request)
+// MMC 723: each applicable keyset of item_info (MMC 7223, ids 320 to 350), masks at positions
+// 3, 4, 6, in id order.
+void ForEachKeyset(const std::function<void(const db::Recordset& item)>& take)
 {
     gsSql = kKeysetItems;
     const auto items = gdbSheetInfo->openRecordset(gsSql);
-    bool first = true;
     for (; !items->eof(); items->moveNext()) {
-        if (!IsApplicable(vb::Trim(items->field(3).toText()), vb::Trim(items->field(4).toText()),
-                          vb::Trim(items->field(6).toText())))
-            continue;
-        request.host.cboGroup().AddItem(ItemName(*items));
+        if (IsApplicable(vb::Trim(items->field(3).toText()), vb::Trim(items->field(4).toText()),
+                         vb::Trim(items->field(6).toText())))
+            take(*items);
+    }
+}
+
+// The keysets' names as pages, each page's keyset described in gaKeysets.
+void AddKeysets(const GroupListRequest& request)
+{
+    bool first = true;
+    ForEachKeyset([&](const db::Recordset& item) {
+        request.host.cboGroup().AddItem(ItemName(item));
         if (first)
             gaKeysets.clear();
         first = false;
-        const QString code = items->field(5).toText();
+        const QString code = item.field(5).toText();
         TKeysetInfo keyset;
-        keyset.Keyset = std::int16_t(items->field(1).toLong() - 320);
+        keyset.Keyset = std::int16_t(item.field(1).toLong() - 320);
         keyset.DeviceType = vb::CByte(vb::Val(vb::Mid(code, 4, 3)));
         keyset.DefinePort = vb::CByte(vb::Val(vb::Mid(code, 1, 3)));
         gaKeysets.push_back(keyset);
-    }
+    });
+}
+
+QStringList KeysetNames()
+{
+    QStringList names;
+    ForEachKeyset([&names](const db::Recordset& item) { names << ItemName(item); });
+    return names;
 }
 
 // MMC 806: the slot table, and grdToll as the port list of a card.
@@ -564,78 +583,78 @@ void LayOutSecondPage(const GroupListRequest& request)
         page.setTextMatrix(row, 0, GetItemText(*texts, std::int16_t(39 + row)));
 }
 
-void AddVoiceCards(const GroupListRequest& request)
+QStringList VoiceCards(std::int16_t)
 {
-    request.host.cboGroup().AddItem(QStringLiteral("VGC3"));
+    QStringList cards{QStringLiteral("VGC3")};
     if (gnDbVersion >= 108)
-        request.host.cboGroup().AddItem(QStringLiteral("VGC6"));
+        cards << QStringLiteral("VGC6");
+    return cards;
 }
 
 // MMC 845: the WLAN and SIP pages, then one page per WBS of the WBS type.
-void AddWirelessPages(const GroupListRequest& request)
+QStringList WirelessPages(std::int16_t)
 {
-    HostCombo& pages = request.host.cboGroup();
-    pages.AddItem(QStringLiteral("WLAN"));
-    pages.AddItem(QStringLiteral("SIP"));
+    QStringList pages{QStringLiteral("WLAN"), QStringLiteral("SIP")};
     const auto addWbs = [&pages](const QString& prefix, int count) {
         for (int n = 1; n <= count; ++n)
-            pages.AddItem(prefix + QString::number(n));
+            pages << prefix + QString::number(n);
     };
     if (gnWbsType == 1)
         addWbs(QStringLiteral("COMBO WBS "), 4);
     else if (gnWbsType == 0)
         addWbs(QStringLiteral("BASIC WBS "), 12);
+    return pages;
 }
 
-const std::map<std::int16_t, GroupListBuilder>& GroupLists()
+const std::map<std::int16_t, GroupList>& GroupLists()
 {
-    static const GroupListBuilder accessPages = SheetTexts(310, 312);
-    static const std::map<std::int16_t, GroupListBuilder> lists = {
-        {105, AddStationsOfLineTypes},
-        {108, SheetTexts(310, 314)},
-        {117, StationsWithStatus(kFeatureTables[0])},
-        {118, StationsWithStatus(kFeatureTables[1])},
-        {210, AddItemRows},
-        {304, NumbersThenAll(1, 100)},
-        {314, NumbersThenAll(1, 100)},
-        {409, SheetTexts(310, 315)},
-        {426, [](const GroupListRequest& r) { AddNumbers(r.host.cboGroup(), 1, gnCountry == 1 ? 2 : 8); }},
-        {433, NumbersThenAll(101, 200)},
-        {501, AddItemRows},
-        {506, AddItemRows},
-        {507, ItemTexts(0, 6, EmptyTexts::Keep)},
-        {510, AddItemRows},
-        {512, Numbers(1, 6)},
-        {606, [](const GroupListRequest& r) { AddNumbers(r.host.cboGroup(), 0, gbSystemOption25 ? 95 : 50); }},
-        {614, ItemTexts(0, 1, EmptyTexts::Keep)},
-        {701, SheetTexts(310, 314)},
-        {709, accessPages},
-        {7091, accessPages},
-        {7092, accessPages},
-        {712, Numbers(1, 16)},
-        {716, SheetTexts(310, 313)},
-        {722, AddStationsOfLineTypes},
-        {723, AddKeysets},
-        {724, ItemTexts(0, 11, EmptyTexts::Skip)},
-        {732, Numbers(1, 12)},
-        {802, Numbers(100, 700, 100)},
-        {803, Numbers(1, 10)},
-        {806, Both(Words({"1"}), LayOutCardPorts)},
-        {807, Both(AllThenNames({"FX"}), LayOutSecondPage)},
-        {810, SheetTexts(310, 312)},
-        {816, SheetTexts(310, 311)},
-        {823, Both(NumbersThenAll(1, 30), AddItemRows)},
-        {829, ItemTexts(119, 130, EmptyTexts::Skip)},
-        {832, SheetTexts(310, 311)},
-        {833, Numbers(0, 62)},
-        {835, AddVoiceCards},
-        {836, SheetTexts(310, 311)},
-        {845, AddWirelessPages},
-        {848, SheetTexts(310, 311)},
-        {849, ItemTexts(10, 11, EmptyTexts::Skip)},
-        {853, ItemTexts(0, 8, EmptyTexts::Skip)},
-        {889, ItemTexts(0, 1, EmptyTexts::Keep)},
-        {997, SheetTexts(310, 311)},
+    static const GroupEntries accessPages = SheetTexts(310, 312);
+    static const std::map<std::int16_t, GroupList> lists = {
+        {105, {{}, AddStationsOfLineTypes}},
+        {108, {SheetTexts(310, 314)}},
+        {117, {{}, StationsWithStatus(kFeatureTables[0])}},
+        {118, {{}, StationsWithStatus(kFeatureTables[1])}},
+        {210, {{}, AddItemRows}},
+        {304, {NumbersThenAll(1, 100)}},
+        {314, {NumbersThenAll(1, 100)}},
+        {409, {SheetTexts(310, 315)}},
+        {426, {[](std::int16_t) { return NumbersFrom(1, gnCountry == 1 ? 2 : 8); }}},
+        {433, {NumbersThenAll(101, 200)}},
+        {501, {{}, AddItemRows}},
+        {506, {{}, AddItemRows}},
+        {507, {ItemTexts(0, 6, EmptyTexts::Keep)}},
+        {510, {{}, AddItemRows}},
+        {512, {Numbers(1, 6)}},
+        {606, {[](std::int16_t) { return NumbersFrom(0, gbSystemOption25 ? 95 : 50); }}},
+        {614, {ItemTexts(0, 1, EmptyTexts::Keep)}},
+        {701, {SheetTexts(310, 314)}},
+        {709, {accessPages}},
+        {7091, {accessPages}},
+        {7092, {accessPages}},
+        {712, {Numbers(1, 16)}},
+        {716, {SheetTexts(310, 313)}},
+        {722, {{}, AddStationsOfLineTypes}},
+        {723, {{}, AddKeysets}},
+        {724, {ItemTexts(0, 11, EmptyTexts::Skip)}},
+        {732, {Numbers(1, 12)}},
+        {802, {Numbers(100, 700, 100)}},
+        {803, {Numbers(1, 10)}},
+        {806, {Words({"1"}), LayOutCardPorts}},
+        {807, {AllThenNames({"FX"}), LayOutSecondPage}},
+        {810, {SheetTexts(310, 312)}},
+        {816, {SheetTexts(310, 311)}},
+        {823, {NumbersThenAll(1, 30), AddItemRows}},
+        {829, {ItemTexts(119, 130, EmptyTexts::Skip)}},
+        {832, {SheetTexts(310, 311)}},
+        {833, {Numbers(0, 62)}},
+        {835, {VoiceCards}},
+        {836, {SheetTexts(310, 311)}},
+        {845, {WirelessPages}},
+        {848, {SheetTexts(310, 311)}},
+        {849, {ItemTexts(10, 11, EmptyTexts::Skip)}},
+        {853, {ItemTexts(0, 8, EmptyTexts::Skip)}},
+        {889, {ItemTexts(0, 1, EmptyTexts::Keep)}},
+        {997, {SheetTexts(310, 311)}},
     };
     return lists;
 }
@@ -752,14 +771,14 @@ QStringList StationLookupQueries()
     return lookups;
 }
 
-QStringList NumberedGroupEntries()
+std::optional<QStringList> GroupEntriesOf(std::int16_t mmc)
 {
-    constexpr int kLastNumberedGroup = 200;   // the trunk groups of MMC 433
-    QStringList entries;
-    for (int n = 0; n <= kLastNumberedGroup; ++n)
-        entries << QString::number(n);
-    entries << LoadTitleString(kTextAllEntries);
-    return entries;
+    if (mmc == 723)
+        return KeysetNames();   // its list describes each keyset as it adds its name
+    const auto list = GroupLists().find(mmc);
+    if (list == GroupLists().end() || !list->second.entries)
+        return std::nullopt;
+    return list->second.entries(mmc);
 }
 
 bool HasGroupList(std::int16_t mmc)
@@ -774,8 +793,10 @@ void FillGroupCombo(std::int16_t mmc, std::int16_t index1, std::int16_t index2)
     host.cboSort().Clear();
     const auto list = GroupLists().find(mmc);
     try {
-        if (list != GroupLists().end())
-            list->second({host, mmc, index1});
+        if (list != GroupLists().end() && list->second.entries)
+            host.cboGroup().AddItems(list->second.entries(mmc));
+        if (list != GroupLists().end() && list->second.more)
+            list->second.more({host, mmc, index1});
         host.cboGroup().setText(host.cboGroup().List(ShownEntry(mmc, index2)));
     } catch (const std::exception&) {
     }

@@ -840,10 +840,9 @@ struct ReadAhead {
     bool stationsQueued = false;
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
-    bool tenantSelectorDrawn = false;
-    bool groupNumbersMeasured = false;
-    std::optional<std::vector<std::int16_t>> ruleSheets;   // listed once the pieces before are done
-    std::optional<QStringList> captions;                   // likewise
+    std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
+    std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
+    std::optional<QStringList> captions;                       // likewise
 };
 
 // The MMCs of the tree's entries, each once, in the tree's order.
@@ -855,6 +854,23 @@ std::vector<std::int16_t> sheetsOfTheTree()
             sheets.push_back(item.MmcNo);
     }
     return sheets;
+}
+
+// The sheet's tenant and group selectors measured and drawn, in the state the sheet shows them
+// in; the stations' lists come with the stations read ahead. A list the definitions cannot give
+// is left to its sheet, which reports what fails.
+void drawSelectorsOf(std::int16_t mmc)
+{
+    const QStringList tenants = TenantEntries(mmc);
+    MeasureEntryTexts(SelectorFont(), tenants);
+    DrawSelectorAhead(SelectorFont(), tenants, TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled);
+    try {
+        if (const std::optional<QStringList> groups = GroupEntriesOf(mmc)) {
+            MeasureEntryTexts(SelectorFont(), *groups);
+            DrawSelectorAhead(SelectorFont(), *groups, SelectorState::Enabled);
+        }
+    } catch (const std::exception&) {
+    }
 }
 
 // The captions of the tree's sheets, each once, in the tree's order.
@@ -1008,7 +1024,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             // a sheet opens at tenant 0
             const QStringList numbers = StationNumbersOfList(left.stationLists.takeFirst(), 0);
             MeasureEntryTexts(SelectorFont(), numbers);
-            DrawSelectorsAhead(SelectorFont(), numbers);
+            DrawSelectorAhead(SelectorFont(), numbers, SelectorState::Enabled);
             GetPortOfStationNumber(OpeningStation(numbers), 0);
             layOutFirstScreen(numbers);   // a station sheet's rows
         } else if (!left.lookups.isEmpty()) {
@@ -1021,12 +1037,11 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.entryNumbersLaidOut) {
             layOutEntryNumbers();
             left.entryNumbersLaidOut = true;
-        } else if (!left.tenantSelectorDrawn) {
-            DrawSelectorsAhead(SelectorFont(), {QStringLiteral("1"), QStringLiteral("2")});   // as most sheets list the tenants
-            left.tenantSelectorDrawn = true;
-        } else if (!left.groupNumbersMeasured) {
-            MeasureEntryTexts(SelectorFont(), NumberedGroupEntries());
-            left.groupNumbersMeasured = true;
+        } else if (!left.selectorSheets) {
+            left.selectorSheets = sheetsOfTheTree();
+        } else if (!left.selectorSheets->empty()) {
+            drawSelectorsOf(left.selectorSheets->front());
+            left.selectorSheets->erase(left.selectorSheets->begin());
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
         } else if (!left.ruleSheets->empty()) {

@@ -71,5 +71,10 @@ void ApplyHintAndTenant(frmChild& window, int mmc)
         window.lblInfo().setCaption(*hint);
         window.lblInfo().setVisible(!hint->isEmpty());
     }
-    window.cboTenant().setEnabled(InMmcList(mmc, {431, 701, 803}));
+    window.cboTenant().setEnabled(TenantSelectable(mmc));
+}
+
+bool TenantSelectable(int mmc)
+{
+    return InMmcList(mmc, {431, 701, 803});
 }

@@ -14,6 +14,8 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,9 +52,23 @@ QSize boxSize(const QStyle& style, const QStyleOptionComboBox& option, int wides
     return style.sizeFromContents(QStyle::CT_ComboBox, &option, text, box);
 }
 
+// The sizes and states of the selectors drawn ahead: the style keeps a drawing per size and
+// state, so a second list as wide as one drawn draws nothing new.
+std::vector<std::pair<QSize, SelectorState>>& drawnAhead()
+{
+    static std::vector<std::pair<QSize, SelectorState>> drawn;
+    return drawn;
+}
+
 } // namespace
 
-void DrawSelectorsAhead(const QFont& font, const QStringList& entries)
+bool SelectorDrawnAhead(const QSize& size, SelectorState state)
+{
+    const std::vector<std::pair<QSize, SelectorState>>& drawn = drawnAhead();
+    return std::find(drawn.begin(), drawn.end(), std::make_pair(size, state)) != drawn.end();
+}
+
+void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorState state)
 {
     const QStyle& style = *QApplication::style();
     QStyleOptionComboBox option;
@@ -64,13 +80,14 @@ void DrawSelectorsAhead(const QFont& font, const QStringList& entries)
     const int iconSide = style.pixelMetric(QStyle::PM_SmallIconSize);
     option.iconSize = QSize(iconSide, iconSide);
     const QSize size = boxSize(style, option, widestEntry(font, option.fontMetrics, entries), nullptr);
+    if (SelectorDrawnAhead(size, state))
+        return;
+    drawnAhead().emplace_back(size, state);
     option.rect = QRect(QPoint(0, 0), size);
     QImage box(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&box);
-    for (const QStyle::State enabled : {QStyle::State_None, QStyle::State_Enabled}) {
-        option.state = QStyle::State_Active | enabled;
-        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
-    }
+    option.state = QStyle::State_Active | (state == SelectorState::Enabled ? QStyle::State_Enabled : QStyle::State_None);
+    style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
 }
 
 void MeasureEntryTexts(const QFont& font, const QStringList& texts)

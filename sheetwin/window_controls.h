@@ -21,9 +21,13 @@ class QToolBar;
 // later finds them measured; and the texts whose widths are kept for the font.
 void MeasureEntryTexts(const QFont& font, const QStringList& texts);
 QStringList MeasuredEntryTexts(const QFont& font);
-// An editable box of the font listing the entries drawn once, enabled and not, as its window's
-// first drawing draws it: the style keeps the drawing for that box's size and state.
-void DrawSelectorsAhead(const QFont& font, const QStringList& entries);
+// The state a selector shows in, which the style's drawing of it depends on.
+enum class SelectorState { Enabled, Disabled };
+// An editable box of the font listing the entries drawn once in the state its window's first
+// drawing draws it in: the style keeps the drawing for that box's size and state, so a box of a
+// size and state drawn before is not drawn again. SelectorDrawnAhead tells whether one was.
+void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorState state);
+bool SelectorDrawnAhead(const QSize& size, SelectorState state);
 
 // An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
 // the chosen handler; setting the text by code runs nothing. A box not made editable ahead

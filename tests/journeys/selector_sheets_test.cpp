@@ -176,23 +176,31 @@ TEST_F(SelectorSheetsJourney, SelectorsMadeAheadLookAsOnesMadeWithTheWindow)
     EXPECT_TRUE(unexpected.prompts().empty());
 }
 
-// After File / Open the read-ahead measures the station lists and the numbered groups for the
-// selectors' font: the first open of a sheet listing stations or groups finds every entry of its
-// selector measured.
-TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresTheListsOfTheSelectors)
+// After File / Open the read-ahead measures and draws the selectors of the tree's sheets in the
+// selectors' font: the first open of a sheet finds every entry of its selectors measured, and
+// the style's drawing of each selector it shows made at the selector's size and state. The
+// sheets list stations, numbers, the sheets' own texts, the definitions' items and keysets,
+// pages of the file's settings, and the classes of service in an enabled tenant selector.
+TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresAndDrawsTheSelectorsOfTheSheets)
 {
     startOnFixture();
     ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
     dialogs::Script unexpected;
-    for (const int mmc : {105, 118, 722, 304, 433, 606}) {
+    for (const int mmc : {105, 118, 722, 304, 433, 606, 701, 716, 507, 723, 709, 807, 835, 845, 853}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         const QStringList measured = MeasuredEntryTexts(SelectorFont());
         frmChild& sheet = openSheetByKeys(mmc);
-        const QComboBox& box = *sheet.cboGroup().widget();
-        EXPECT_EQ(box.font().key(), SelectorFont().key());
-        EXPECT_GT(box.count(), 0);
-        for (int i = 0; i < box.count(); ++i)
-            EXPECT_TRUE(measured.contains(box.itemText(i))) << "entry \"" << box.itemText(i).toStdString() << "\"";
+        EXPECT_GT(sheet.cboGroup().widget()->count(), 0);
+        for (const QComboBox* box : {sheet.cboTenant().widget(), sheet.cboGroup().widget()}) {
+            if (!box->isVisible())
+                continue;
+            EXPECT_EQ(box->font().key(), SelectorFont().key());
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_TRUE(measured.contains(box->itemText(i))) << "entry \"" << box->itemText(i).toStdString() << "\"";
+            const SelectorState state = box->isEnabled() ? SelectorState::Enabled : SelectorState::Disabled;
+            EXPECT_TRUE(SelectorDrawnAhead(box->size(), state))
+                << box->width() << "x" << box->height() << (box->isEnabled() ? " enabled" : " disabled");
+        }
         closeSheet(sheet);
     }
     EXPECT_TRUE(unexpected.prompts().empty());
