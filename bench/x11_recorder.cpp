@@ -1,5 +1,6 @@
 #include "x11_recorder.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -208,10 +209,16 @@ void XRecorder::watchWindow(std::uint32_t window)
 void XRecorder::stamp(Kind kind, std::uint32_t window, std::uint32_t width)
 {
     const Event event{kind, window, Clock::now(), cpuSeconds(), width};
-    const std::lock_guard lock(mutex_);
-    if (kind != Kind::Drawing && !events_.empty() && events_.back().kind == kind && events_.back().window == window)
-        return;   // announced on the root and on the window itself
-    events_.push_back(event);
+    {
+        const std::lock_guard lock(mutex_);
+        if (kind != Kind::Drawing && !events_.empty() && events_.back().kind == kind && events_.back().window == window)
+            return;   // announced on the root and on the window itself
+        events_.push_back(event);
+    }
+    // A waiter asleep in the event loop looks at once: a program in another process (the start)
+    // sends nothing else that would wake it, and OK would be typed up to a check's interval late.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+        dispatcher->wakeUp();
 }
 
 void XRecorder::readEvents()
