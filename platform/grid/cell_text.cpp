@@ -1,22 +1,25 @@
 #include "grid/cell_text.h"
 
-#include <QCache>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
 
 #include <algorithm>
+#include <list>
+#include <memory>
 #include <optional>
 
 namespace grid {
 
 namespace {
 
-// The texts of a few sheets' screens; one takes about 1.4 kB.
-constexpr int kTextsKept = 1000;
+// The texts the read-ahead lays out (about 2000 for the largest tree, most of them from the
+// definitions) and those of a few sheets' screens; one takes about 1.4 kB.
+constexpr int kTextsKept = 3000;
 
 // Fonts equal but for the resolution they are drawn at (screens of their own) lay out apart.
 struct TextKey {
@@ -58,15 +61,51 @@ struct LaidOutText {
     }
 };
 
-QCache<TextKey, LaidOutText>& laidOutTexts()
+// The texts laid out, the least recently drawn dropped first past kTextsKept. Their table is
+// made for all of them at once: grown while a sheet opens, it hashed every text kept again.
+class LaidOutTexts {
+public:
+    LaidOutTexts() { index_.reserve(kTextsKept); }
+
+    LaidOutText* find(const TextKey& key)
+    {
+        const auto found = index_.constFind(key);
+        if (found == index_.cend())
+            return nullptr;
+        kept_.splice(kept_.begin(), kept_, found.value());
+        return found.value()->second.get();
+    }
+    LaidOutText* insert(const TextKey& key, std::unique_ptr<LaidOutText> text)
+    {
+        if (index_.size() >= kTextsKept) {
+            index_.remove(kept_.back().first);
+            kept_.pop_back();
+        }
+        kept_.emplace_front(key, std::move(text));
+        index_.insert(key, kept_.begin());
+        return kept_.front().second.get();
+    }
+    void clear()
+    {
+        index_.clear();
+        kept_.clear();
+    }
+
+private:
+    using Kept = std::list<std::pair<TextKey, std::unique_ptr<LaidOutText>>>;
+    Kept kept_;   // the most recently drawn first
+    QHash<TextKey, Kept::iterator> index_;
+};
+
+LaidOutTexts& laidOutTexts()
 {
-    static QCache<TextKey, LaidOutText>* cache = [] {
-        auto* texts = new QCache<TextKey, LaidOutText>(kTextsKept);
+    static LaidOutTexts* texts = [] {
+        auto* kept = new LaidOutTexts;
         // The layouts hold the fonts' engines, which must go before the application's fonts.
         qAddPostRoutine([] { laidOutTexts().clear(); });
-        return texts;
+        return kept;
     }();
-    return *cache;
+    return *texts;
 }
 
 // Carriage returns and tabs show as spaces, line feeds break the line, as drawText has them;
@@ -139,15 +178,13 @@ void drawLines(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, c
 // lay it out another way.
 LaidOutText* laidOutText(const QString& text, const QFont& font, int dotsPerInch)
 {
-    TextKey key{text, font, dotsPerInch};
-    if (LaidOutText* laidOut = laidOutTexts().object(key))
+    const TextKey key{text, font, dotsPerInch};
+    if (LaidOutText* laidOut = laidOutTexts().find(key))
         return laidOut;
     const std::optional<QString> shown = textAsLaidOut(text);
     if (!shown)
         return nullptr;
-    auto* laidOut = new LaidOutText(*shown, font);
-    laidOutTexts().insert(std::move(key), laidOut);
-    return laidOut;
+    return laidOutTexts().insert(key, std::make_unique<LaidOutText>(*shown, font));
 }
 
 } // namespace
