@@ -272,7 +272,6 @@ bool endsWithNumber(const QString& text, QStringView number)
 // only in its closing number takes that one's parse with the number.
 sql::SelectQuery Database::Impl::parsedSelect(const QString& sql)
 {
-    constexpr size_t kKeptSelects = 4096;
     const auto found = selects.find(sql);
     if (found != selects.end())
         return found->second;

@@ -29,6 +29,16 @@ struct Stamp {
 };
 
 struct Database::Impl {
+    // Parsed texts kept before starting afresh; their tables are made that large at once, so
+    // that a sheet's open does not pay for rehashing the thousands the read-ahead parsed.
+    static constexpr std::size_t kKeptSelects = 4096;
+
+    Impl()
+    {
+        selects.reserve(kKeptSelects);
+        selectsByKey.reserve(kKeptSelects);
+    }
+
     sqlite3* conn = nullptr;
     sqlite3_file* file = nullptr;              // the connection's own file, to read the header
     QString path;
