@@ -13,6 +13,7 @@
 #include "shellstate/shell_windows.h"
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -50,9 +51,9 @@ int FlagAt(const QString& text, int position)
 // They are read in one pass: a sheet asks for dozens, and a search for each read the rows again.
 class SheetTexts {
 public:
-    explicit SheetTexts(std::int16_t mmc)
+    explicit SheetTexts(std::int16_t mmc, const QString& table = QStringLiteral("mmc_text"))
     {
-        gsSql = "SELECT * FROM mmc_text WHERE mmc_no = " + QString::number(mmc);
+        gsSql = "SELECT * FROM " + table + " WHERE mmc_no = " + QString::number(mmc);
         rows_ = gdbSheetInfo->openRecordset(gsSql);
         try {
             readAll();
@@ -66,6 +67,14 @@ public:
             return GetItemText(*rows_, std::int16_t(textId));
         const auto text = texts_.find(textId);
         return text == texts_.end() ? QString() : text->second;
+    }
+    // Every id's text, in the order of the ids; none when the ids are left to the search.
+    QStringList all() const
+    {
+        QStringList texts;
+        for (const auto& text : texts_)
+            texts << text.second;
+        return texts;
     }
 
 private:
@@ -190,6 +199,17 @@ void SizeRows(grid::GridModel& grid, const db::Recordset& layout)
     }
 }
 
+// The grid's size, merging and headers as the layout row gives them.
+void ShapeGrid(grid::GridModel& grid, const db::Recordset& layout, std::int16_t mmc, SheetTexts& text)
+{
+    grid.setFixedCols(int(layout.field(kFixedColsField).toLong()));
+    grid.setFixedRows(int(layout.field(kFixedRowsField).toLong()));
+    grid.setCols(int(layout.field(kColsField).toLong()));
+    grid.setRows(int(layout.field(kRowsField).toLong()));
+    ApplyMergeString(grid, layout.field(kMergeField).toText());
+    WriteHeaders(grid, mmc, text);
+}
+
 // Steps after the layout row was found; any failure leaves the host half laid out.
 void LayOut(SheetHost& host, const db::Recordset& layout, std::int16_t mmc)
 {
@@ -200,12 +220,7 @@ void LayOut(SheetHost& host, const db::Recordset& layout, std::int16_t mmc)
     AddTenantItems(host.cboTenant(), mmc);
 
     grid::GridModel& grid = host.grdForm();
-    grid.setFixedCols(int(layout.field(kFixedColsField).toLong()));
-    grid.setFixedRows(int(layout.field(kFixedRowsField).toLong()));
-    grid.setCols(int(layout.field(kColsField).toLong()));
-    grid.setRows(int(layout.field(kRowsField).toLong()));
-    ApplyMergeString(grid, layout.field(kMergeField).toText());
-    WriteHeaders(grid, mmc, text);
+    ShapeGrid(grid, layout, mmc, text);
     SizeColumns(grid, layout);
     SizeRows(grid, layout);
 
@@ -227,12 +242,21 @@ void ShowNoLayout(SheetHost& host)
 
 enum class LayoutOutcome { NoRow, Failed, Done };
 
+// The MMC's applicable "sheet_draw" row, current in the recordset; null when it has none.
+std::unique_ptr<db::Recordset> LayoutRowOf(std::int16_t mmc)
+{
+    gsSql = QStringLiteral("SELECT * FROM sheet_draw");
+    auto layout = gdbSheetInfo->openRecordset(gsSql);
+    if (!FindFirstApplicable(*layout, "mmc_no = " + QString::number(mmc)))
+        return nullptr;
+    return layout;
+}
+
 LayoutOutcome TryLayOut(SheetHost& host, std::int16_t mmc)
 {
     try {
-        gsSql = QStringLiteral("SELECT * FROM sheet_draw");
-        const auto layout = gdbSheetInfo->openRecordset(gsSql);
-        if (!FindFirstApplicable(*layout, "mmc_no = " + QString::number(mmc)))
+        const auto layout = LayoutRowOf(mmc);
+        if (!layout)
             return LayoutOutcome::NoRow;
         LayOut(host, *layout, mmc);
         return LayoutOutcome::Done;
@@ -254,6 +278,24 @@ QStringList TenantEntries(std::int16_t mmc)
     if (mmc == 803 || mmc == 431)
         return {QStringLiteral("1")};
     return {QStringLiteral("1"), QStringLiteral("2")};
+}
+
+QStringList SheetDefinitionTexts(std::int16_t mmc)
+{
+    QStringList texts;
+    if (const auto layout = LayoutRowOf(mmc)) {
+        SheetTexts text(mmc);
+        grid::GridModel grid;
+        ShapeGrid(grid, *layout, mmc, text);
+        for (int r = 0; r < grid.Rows(); ++r) {
+            for (int c = 0; c < grid.Cols(); ++c)
+                texts << grid.TextMatrix(r, c);
+        }
+    }
+    texts << SheetTexts(mmc, QStringLiteral("item_select")).all();
+    texts.removeAll(QString());
+    texts.removeDuplicates();
+    return texts;
 }
 
 void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)

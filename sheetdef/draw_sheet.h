@@ -15,6 +15,11 @@ constexpr std::int16_t kTextNoLayoutTitle = 2341;
 constexpr int kSheetColWidth = 1100;
 constexpr int kSheetRowHeight = 350;
 
+// The texts of the MMC's sheet that come from the definitions, each once: what its layout writes
+// into the grid (column titles, row labels), then its choices (item_select). A failure to read
+// the definitions raises.
+QStringList SheetDefinitionTexts(std::int16_t mmc);
+
 // Every caller passes 0 for both indices; they go on unchanged to FillGroupCombo and FillSheet.
 void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
 

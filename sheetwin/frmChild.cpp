@@ -829,7 +829,8 @@ int readAheadsRunning = 0;
 // sheets registered, the feature sheets' and the device-type sheets' station lists with the
 // ports of the stations the feature sheets' selectors open at, the entry
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
-// selectors measured, the key-press rules of the tree's sheets, which a sheet's first cell asks
+// selectors measured, the texts of the tree's sheets that come from the definitions (titles,
+// row labels, choices) laid out, the key-press rules of the tree's sheets, which a sheet's first cell asks
 // for as it opens, and the captions of the tree's sheets, measured.
 struct ReadAhead {
     bool frameIconsMade = false;
@@ -841,6 +842,7 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
+    std::optional<std::vector<std::int16_t>> definitionTextSheets;    // likewise
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                       // likewise
 };
@@ -935,6 +937,30 @@ void drawScrollBarsAhead()
     }
 }
 
+// The buttons (minimise, restore, close) that a maximised sheet window puts in the menu bar,
+// drawn once as the menu bar draws them: the style makes and keeps each button's drawing for
+// its size and state the first time.
+void drawWindowControlsAhead()
+{
+    QMdiArea* sheetArea = Windows().sheetArea();
+    QWidget* main = Windows().mainWindow();
+    if (!sheetArea || !main)
+        return;
+    const QStyle& style = *sheetArea->style();
+    QStyleOptionComplex option;
+    option.initFrom(main);
+    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    // as the buttons' own widget has it, none of them pressed: in the window, not a window, the
+    // mouse elsewhere
+    option.state &= QStyle::State_Enabled | QStyle::State_Active;
+    option.state |= QStyle::State_Sunken;
+    const int button = style.pixelMetric(QStyle::PM_TitleBarButtonSize, &option, sheetArea);
+    option.rect = QRect(QPoint(), style.sizeFromContents(QStyle::CT_MdiControls, &option, QSize(3 * button, button), sheetArea));
+    QImage controls(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&controls);
+    style.drawComplexControl(QStyle::CC_MdiControls, &option, &painter, sheetArea);
+}
+
 // The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
 // them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
 void makeFrameIcons()
@@ -971,11 +997,17 @@ bool KeyedByPort(const db::Recordset& records)
 // The rows a maximised sheet shows on its first screen, on a tall screen.
 constexpr int kFirstScreenRows = 64;
 
-// The texts of a sheet's first screen laid out in the sheet's font as its grid draws them.
-void layOutFirstScreen(const QStringList& texts)
+// Texts laid out in the sheet's font as a sheet's grid draws them.
+void layOutCellTexts(const QStringList& texts)
 {
     if (const QWidget* main = Windows().mainWindow())
-        grid::LayOutCellTexts(texts.mid(0, kFirstScreenRows), sheetFont(), main->logicalDpiY());
+        grid::LayOutCellTexts(texts, sheetFont(), main->logicalDpiY());
+}
+
+// The texts of a sheet's first screen, one a row.
+void layOutFirstScreen(const QStringList& texts)
+{
+    layOutCellTexts(texts.mid(0, kFirstScreenRows));
 }
 
 // The numbers of a list sheet's entries on its first screen: ports, speed dials, messages,
@@ -1042,6 +1074,11 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.selectorSheets->empty()) {
             drawSelectorsOf(left.selectorSheets->front());
             left.selectorSheets->erase(left.selectorSheets->begin());
+        } else if (!left.definitionTextSheets) {
+            left.definitionTextSheets = sheetsOfTheTree();
+        } else if (!left.definitionTextSheets->empty()) {
+            layOutCellTexts(SheetDefinitionTexts(left.definitionTextSheets->front()));
+            left.definitionTextSheets->erase(left.definitionTextSheets->begin());
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
         } else if (!left.ruleSheets->empty()) {
@@ -1104,8 +1141,10 @@ void PrepareSheetWindows()
     QFont font = sheetFont();
     // The characters of the sheets' cells drawn once at each fraction of a pixel a glyph can
     // start at: a sheet's first drawing finds their glyphs rendered and cached, as its later
-    // ones do.
+    // ones do. A glyph within the last 64th of a pixel is kept apart, as at the next pixel: each
+    // character is drawn there alone too.
     constexpr int kGlyphPositions = 8;
+    constexpr qreal kLastFraction = 63.0 / 64;
     QString characters;
     for (char16_t c = u' '; c <= u'~'; ++c)
         characters += QChar(c);
@@ -1117,10 +1156,13 @@ void PrepareSheetWindows()
         painter.setFont(font);
         for (int position = 0; position < kGlyphPositions; ++position)
             painter.drawText(QPointF(qreal(position) / kGlyphPositions, 24), characters);
+        for (const QChar character : characters)
+            painter.drawText(QPointF(kLastFraction, 24), QString(character));
     }
     // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
         ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
     drawScrollBarsAhead();
+    drawWindowControlsAhead();
     prepareSpareToolbar();
 }
