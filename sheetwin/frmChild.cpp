@@ -51,6 +51,12 @@
 #include <optional>
 #include <vector>
 
+// The hint lines show it bold.
+QFont SheetFont()
+{
+    return QFont(QStringLiteral("MS Sans Serif"), 10);
+}
+
 namespace {
 
 using namespace sheetwin_text;
@@ -93,11 +99,6 @@ void place(QWidget* control, int left, int top, int width, int height)
                          pixels(control, height));
 }
 
-// The font of the window's controls; the hint lines show it bold.
-QFont sheetFont()
-{
-    return QFont(QStringLiteral("MS Sans Serif"), 10);
-}
 
 // Every caption of a large tree: the read-ahead measures them all.
 constexpr int kCaptionsKept = 512;
@@ -243,7 +244,7 @@ SpareToolbar& spareToolbar()
 
 void prepareSpareToolbar()
 {
-    PrepareSpareSelectors(sheetFont());   // in passes of their own, after this one
+    PrepareSpareSelectors(SheetFont());   // in passes of their own, after this one
     SpareToolbar& spare = spareToolbar();
     QWidget* main = Windows().mainWindow();
     if (!main || (spare.toolbar && spare.holder && spare.holder->parentWidget() == main))
@@ -253,7 +254,7 @@ void prepareSpareToolbar()
     if (!spare.holder) {
         spare.holder = new QWidget(main);
         spare.holder->setObjectName(QStringLiteral("spareToolbarHolder"));
-        spare.holder->setFont(sheetFont());
+        spare.holder->setFont(SheetFont());
         spare.holder->hide();
     }
     spare.toolbar = makeToolbar(spare.holder);
@@ -389,7 +390,7 @@ frmChild::~frmChild()
 
 void frmChild::buildControls()
 {
-    setFont(sheetFont());
+    setFont(SheetFont());
     resize(pixels(this, kWindowWidth), pixels(this, kWindowHeight));
 
     tbrChild_ = takeToolbar(this);
@@ -897,7 +898,7 @@ CaptionLabel* captionAhead()
         return nullptr;
     if (!label || label->window() != main) {
         auto* holder = new QWidget(main);
-        holder->setFont(sheetFont());
+        holder->setFont(SheetFont());
         holder->hide();
         label = static_cast<CaptionLabel*>(hintStyleLabel<CaptionLabel>(holder));
     }
@@ -1001,7 +1002,7 @@ constexpr int kFirstScreenRows = 64;
 void layOutCellTexts(const QStringList& texts)
 {
     if (const QWidget* main = Windows().mainWindow())
-        grid::LayOutCellTexts(texts, sheetFont(), main->logicalDpiY());
+        grid::LayOutCellTexts(texts, SheetFont(), main->logicalDpiY());
 }
 
 // The texts of a sheet's first screen, one a row.
@@ -1112,7 +1113,7 @@ QString SheetCaption(const TMenuItem& entry)
 
 QFont SelectorFont()
 {
-    return sheetFont().resolve(QApplication::font("QComboBox"));
+    return SheetFont().resolve(QApplication::font("QComboBox"));
 }
 
 void PrepareConfigurationTables()
@@ -1138,7 +1139,7 @@ bool ReadingAhead()
 void PrepareSheetWindows()
 {
     PreloadSheetDefinitions();
-    QFont font = sheetFont();
+    QFont font = SheetFont();
     // The characters of the sheets' cells drawn once at each fraction of a pixel a glyph can
     // start at: a sheet's first drawing finds their glyphs rendered and cached, as its later
     // ones do. A glyph within the last 64th of a pixel is kept apart, as at the next pixel: each

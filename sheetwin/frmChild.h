@@ -184,6 +184,8 @@ void PrepareSheetWindows();
 void PrepareConfigurationTables();
 // Whether a read-ahead of PrepareConfigurationTables has passes left.
 bool ReadingAhead();
+// The font of the window's controls and grid.
+QFont SheetFont();
 // The font the window's selectors measure their entries in.
 QFont SelectorFont();
 // The caption of the sheet window of a tree entry: the entry's group and the MMC's name.

@@ -67,6 +67,7 @@ class LaidOutTexts {
 public:
     LaidOutTexts() { index_.reserve(kTextsKept); }
 
+    bool contains(const TextKey& key) const { return index_.contains(key); }
     LaidOutText* find(const TextKey& key)
     {
         const auto found = index_.constFind(key);
@@ -208,6 +209,11 @@ void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInc
 {
     for (const QString& text : texts)
         laidOutText(text, font, dotsPerInch);
+}
+
+bool CellTextLaidOut(const QString& text, const QFont& font, int dotsPerInch)
+{
+    return laidOutTexts().contains(TextKey{text, font, dotsPerInch});
 }
 
 } // namespace grid

@@ -16,5 +16,7 @@ void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
 // The texts laid out ahead as DrawCellText lays them out in the font at the resolution, so that
 // their first drawing finds their lines laid out as a later one does.
 void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInch);
+// Whether the text is kept laid out in the font at the resolution, for DrawCellText to draw.
+bool CellTextLaidOut(const QString& text, const QFont& font, int dotsPerInch);
 
 } // namespace grid

@@ -8,11 +8,13 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/help.h"
+#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/frmFind.h"
 #include "sheetwin/window_controls.h"
+#include "sheetdef/draw_sheet.h"
 #include "sheetdef/menu_items.h"
 
 #include <gmock/gmock.h>
@@ -456,6 +458,40 @@ TEST_F(SheetWindowsJourney, TheCaptionMeasuredAheadIsTheOneTheWindowShows)
         const QLabel& title = *sheet.lblTitle().widget();
         EXPECT_EQ(title.text(), caption);
         EXPECT_EQ(sheet.windowTitle(), caption);
+        closeSheet(sheet);
+    }
+}
+
+// After File / Open the read-ahead lays out the texts each sheet of the tree takes from the
+// definitions, in the font and at the resolution its grid draws them in: a sheet's first open
+// finds them laid out as a later one does. They are the column titles its grid shows, whether
+// its layout titles the columns on two lines (110) or on two rows (997), the row labels of a
+// sheet whose layout labels the rows (805, where the fill hides some), and its choices.
+TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsASheetTakesFromTheDefinitions)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    const int dotsPerInch = MainWindow()->logicalDpiY();
+    const struct {
+        int mmc;
+        bool rowsLabelled;   // by the layout, not by the fill
+    } sheets[] = {{110, false}, {805, true}, {997, false}};
+    for (const auto& [mmc, rowsLabelled] : sheets) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        const QStringList texts = SheetDefinitionTexts(std::int16_t(mmc));
+        for (const QString& text : texts)
+            EXPECT_TRUE(grid::CellTextLaidOut(text, SheetFont(), dotsPerInch)) << text.toStdString();
+        frmChild& sheet = openSheetByKeys(mmc);
+        EXPECT_EQ(sheet.grdFormView()->font(), SheetFont());
+        EXPECT_EQ(sheet.grdFormView()->viewport()->logicalDpiY(), dotsPerInch);
+        const grid::GridModel& cells = sheet.grdForm();
+        for (int row = 0; row < cells.Rows(); ++row) {
+            const int titled = row < cells.FixedRows() ? cells.Cols() : rowsLabelled ? cells.FixedCols() : 0;
+            for (int col = 0; col < titled; ++col) {
+                const QString title = cells.TextMatrix(row, col);
+                EXPECT_TRUE(title.isEmpty() || texts.contains(title)) << row << "," << col << " " << title.toStdString();
+            }
+        }
         closeSheet(sheet);
     }
 }
