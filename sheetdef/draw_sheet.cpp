@@ -292,7 +292,7 @@ QStringList SheetDefinitionTexts(std::int16_t mmc)
                 texts << grid.TextMatrix(r, c);
         }
     }
-    texts << SheetTexts(mmc, QStringLiteral("item_select")).all();
+    texts << SheetTexts(mmc, QStringLiteral("item_select")).all() << ItemNamesOf(mmc);
     texts.removeAll(QString());
     texts.removeDuplicates();
     return texts;

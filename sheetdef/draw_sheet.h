@@ -16,8 +16,8 @@ constexpr int kSheetColWidth = 1100;
 constexpr int kSheetRowHeight = 350;
 
 // The texts of the MMC's sheet that come from the definitions, each once: what its layout writes
-// into the grid (column titles, row labels), then its choices (item_select). A failure to read
-// the definitions raises.
+// into the grid (column titles, row labels), then its choices (item_select) and its items' names
+// (item_info). A failure to read the definitions raises.
 QStringList SheetDefinitionTexts(std::int16_t mmc);
 
 // Every caller passes 0 for both indices; they go on unchanged to FillGroupCombo and FillSheet.

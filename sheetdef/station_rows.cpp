@@ -667,6 +667,22 @@ int ShownEntry(std::int16_t mmc, std::int16_t index2)
 
 }  // namespace
 
+// The names of the MMC's applicable item_info rows, in id order; those read before a row whose
+// masks cannot be read.
+QStringList ItemNamesOf(std::int16_t mmc)
+{
+    QStringList names;
+    try {
+        gsSql = ItemRowsOf(mmc);
+        for (const auto items = gdbSheetInfo->openRecordset(gsSql); !items->eof(); items->moveNext()) {
+            if (RowApplies(*items))
+                names << ItemName(*items);
+        }
+    } catch (const std::runtime_error&) {
+    }
+    return names;
+}
+
 void FillStationRows(std::int16_t mmc, std::int16_t tenant)
 {
     try {

@@ -466,7 +466,8 @@ TEST_F(SheetWindowsJourney, TheCaptionMeasuredAheadIsTheOneTheWindowShows)
 // definitions, in the font and at the resolution its grid draws them in: a sheet's first open
 // finds them laid out as a later one does. They are the column titles its grid shows, whether
 // its layout titles the columns on two lines (110) or on two rows (997), the row labels of a
-// sheet whose layout labels the rows (805, where the fill hides some), and its choices.
+// sheet whose layout labels the rows (805, where the fill hides some) or whose items do (823),
+// and its choices.
 TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsASheetTakesFromTheDefinitions)
 {
     startOnFixture();
@@ -474,9 +475,9 @@ TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsASheetTakesFromTheDefinit
     const int dotsPerInch = MainWindow()->logicalDpiY();
     const struct {
         int mmc;
-        bool rowsLabelled;   // by the layout, not by the fill
-    } sheets[] = {{110, false}, {805, true}, {997, false}};
-    for (const auto& [mmc, rowsLabelled] : sheets) {
+        std::vector<int> labelColumns;   // labelled by the layout or by the items, not by the fill
+    } sheets[] = {{110, {}}, {805, {0, 1}}, {823, {1}}, {997, {}}};
+    for (const auto& [mmc, labelColumns] : sheets) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         const QStringList texts = SheetDefinitionTexts(std::int16_t(mmc));
         for (const QString& text : texts)
@@ -486,8 +487,9 @@ TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsASheetTakesFromTheDefinit
         EXPECT_EQ(sheet.grdFormView()->viewport()->logicalDpiY(), dotsPerInch);
         const grid::GridModel& cells = sheet.grdForm();
         for (int row = 0; row < cells.Rows(); ++row) {
-            const int titled = row < cells.FixedRows() ? cells.Cols() : rowsLabelled ? cells.FixedCols() : 0;
-            for (int col = 0; col < titled; ++col) {
+            for (int col = 0; col < cells.Cols(); ++col) {
+                if (row >= cells.FixedRows() && std::find(labelColumns.begin(), labelColumns.end(), col) == labelColumns.end())
+                    continue;
                 const QString title = cells.TextMatrix(row, col);
                 EXPECT_TRUE(title.isEmpty() || texts.contains(title)) << row << "," << col << " " << title.toStdString();
             }
