@@ -667,13 +667,13 @@ int ShownEntry(std::int16_t mmc, std::int16_t index2)
 
 }  // namespace
 
-// The names of the MMC's applicable item_info rows, in id order; those read before a row whose
-// masks cannot be read.
 QStringList ItemNamesOf(std::int16_t mmc)
 {
     QStringList names;
     try {
-        gsSql = ItemRowsOf(mmc);
+        // Unordered, the rows of each MMC are found in the table's map by MMC rather than by a
+        // statement of its own, which the database would keep prepared for each MMC.
+        gsSql = "SELECT * FROM item_info WHERE mmc_no = " + QString::number(mmc);
         for (const auto items = gdbSheetInfo->openRecordset(gsSql); !items->eof(); items->moveNext()) {
             if (RowApplies(*items))
                 names << ItemName(*items);
