@@ -99,7 +99,6 @@ void place(QWidget* control, int left, int top, int width, int height)
                          pixels(control, height));
 }
 
-
 // Every caption of a large tree: the read-ahead measures them all.
 constexpr int kCaptionsKept = 512;
 
@@ -830,9 +829,9 @@ int readAheadsRunning = 0;
 // sheets registered, the feature sheets' and the device-type sheets' station lists with the
 // ports of the stations the feature sheets' selectors open at, the entry
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
-// selectors measured, the texts of the tree's sheets that come from the definitions (titles,
-// row labels, choices) laid out, the key-press rules of the tree's sheets, which a sheet's first cell asks
-// for as it opens, and the captions of the tree's sheets, measured.
+// selectors measured, the texts the tree's sheets take from the definitions (titles, row
+// labels, choices, item names) laid out, the key-press rules of the tree's sheets, which a
+// sheet's first cell asks for as it opens, and the captions of the tree's sheets, measured.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -843,7 +842,7 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
-    std::optional<std::vector<std::int16_t>> definitionTextSheets;    // likewise
+    std::optional<std::vector<std::int16_t>> definitionTextSheets;   // likewise
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                       // likewise
 };
