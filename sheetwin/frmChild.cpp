@@ -843,6 +843,7 @@ struct ReadAhead {
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
     std::optional<std::vector<std::int16_t>> definitionTextSheets;   // likewise
+    QStringList definitionTexts;                                    // of the sheet last taken
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                       // likewise
 };
@@ -997,6 +998,10 @@ bool KeyedByPort(const db::Recordset& records)
 // The rows a maximised sheet shows on its first screen, on a tall screen.
 constexpr int kFirstScreenRows = 64;
 
+// Texts a pass of the read-ahead lays out: about half a millisecond (a sheet takes up to 180
+// texts from the definitions).
+constexpr qsizetype kTextsLaidOutAPass = 32;
+
 // Texts laid out in the sheet's font as a sheet's grid draws them.
 void layOutCellTexts(const QStringList& texts)
 {
@@ -1076,8 +1081,11 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.selectorSheets->erase(left.selectorSheets->begin());
         } else if (!left.definitionTextSheets) {
             left.definitionTextSheets = sheetsOfTheTree();
+        } else if (!left.definitionTexts.isEmpty()) {
+            layOutCellTexts(left.definitionTexts.mid(0, kTextsLaidOutAPass));
+            left.definitionTexts.remove(0, std::min(kTextsLaidOutAPass, left.definitionTexts.size()));
         } else if (!left.definitionTextSheets->empty()) {
-            layOutCellTexts(SheetDefinitionTexts(left.definitionTextSheets->front()));
+            left.definitionTexts = SheetDefinitionTexts(left.definitionTextSheets->front());
             left.definitionTextSheets->erase(left.definitionTextSheets->begin());
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
