@@ -141,7 +141,7 @@ bool definitionsOpened(const QString& path)
 {
     if (!IsRegularFile(path))
         return false;
-    gdbSheetInfo = db::Database::open(path);
+    gdbSheetInfo = OpenStartDefinitions(path);
     // As the build sealed them the definitions are sound; any other file is walked page by page.
     if (!DefinitionsSealHolds(path) && !gdbSheetInfo->isIntact())
         return false;
