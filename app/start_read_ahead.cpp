@@ -1,6 +1,7 @@
 #include "app/start_read_ahead.h"
 
 #include "app/toolbar_picture.h"
+#include "core/background_thread.h"
 #include "core/font_configuration.h"
 #include "core/regular_file.h"
 #include "db/db.h"
@@ -67,6 +68,7 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath)
     fontListAhead() = fontList.get_future().share();
     reader_ = std::thread([seal = std::move(seal), opened = std::move(opened), definitionsPath,
                            application = application_.get_future(), fontList = std::move(fontList)]() mutable {
+        RunThisThreadInTheBackground();
         seal.set_value(db::sealHolds(definitionsPath));
         openAhead(opened, definitionsPath);
         LoadFontConfiguration();
