@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -239,6 +240,11 @@ frmStart::frmStart(QWidget* parent)
     });
 }
 
+frmStart::~frmStart()
+{
+    DiscardMainWindowAhead();   // none after OK: its main window took it
+}
+
 void frmStart::buildWindow()
 {
     auto* picture1 = new SplashPicture(this);
@@ -343,6 +349,9 @@ void frmStart::paintEvent(QPaintEvent* event)
     QPainter frame(this);
     frame.setPen(QColor(0x40, 0x40, 0x40));
     frame.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Queued: after the drawing of the whole window has gone to the screen.
+    if (!std::exchange(drawn_, true))
+        QTimer::singleShot(0, this, [] { BuildMainWindowAhead(); });
 }
 
 void frmStart::letteringInInstalledFamilies()

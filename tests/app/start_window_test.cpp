@@ -13,7 +13,9 @@
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -90,6 +92,46 @@ TEST_F(StartWindowTest, CancelEndsTheProgramAndStoresNothing)
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_EQ(stored("FORMDEF", "USER_MODE"), "1");
     pause(50'000);   // the stopped timer must not open the main window
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// The main window built in the pause after the start window's first drawing, before OK.
+derEdevud* mainWindowBuiltAhead()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<derEdevud*>(window); main && main != MainWindow())
+            return main;
+    }
+    return nullptr;
+}
+
+TEST_F(StartWindowTest, OkShowsTheMainWindowBuiltWhileTheStartWindowShowed)
+{
+    ASSERT_TRUE(Main());
+    StartWindow()->tmrWait.setEnabled(false);   // its second, scaled to a millisecond, would press OK
+    EXPECT_EQ(mainWindowBuiltAhead(), nullptr);
+    StartWindow()->grab();   // its first drawing (offscreen, the window is not drawn by itself)
+    ASSERT_TRUE(waitUntil([] { return mainWindowBuiltAhead() != nullptr; }, 500'000));
+    const QPointer<derEdevud> ahead = mainWindowBuiltAhead();
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_EQ(MainWindow(), nullptr);
+    StartWindow()->cmdButtons_Click(0);
+    EXPECT_EQ(MainWindow(), ahead.data());
+    EXPECT_TRUE(ahead->isVisible());
+    pause(50'000);   // the start window, gone, leaves it
+    EXPECT_EQ(MainWindow(), ahead.data());
+}
+
+TEST_F(StartWindowTest, CancelDiscardsTheMainWindowBuiltAhead)
+{
+    ASSERT_TRUE(Main());
+    StartWindow()->tmrWait.setEnabled(false);   // its second, scaled to a millisecond, would press OK
+    EXPECT_EQ(mainWindowBuiltAhead(), nullptr);
+    StartWindow()->grab();   // its first drawing (offscreen, the window is not drawn by itself)
+    ASSERT_TRUE(waitUntil([] { return mainWindowBuiltAhead() != nullptr; }, 500'000));
+    const QPointer<derEdevud> ahead = mainWindowBuiltAhead();
+    StartWindow()->cmdButtons_Click(1);
+    EXPECT_TRUE(waitUntil([&] { return ahead.isNull(); }, 500'000));
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
