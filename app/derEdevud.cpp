@@ -1022,8 +1022,13 @@ void ShowMainWindow()
 
 void BuildMainWindowAhead()
 {
-    if (!mainWindowSlot() && !mainWindowAheadSlot())
-        mainWindowAheadSlot() = new derEdevud;
+    if (mainWindowSlot() || mainWindowAheadSlot())
+        return;
+    auto* window = new derEdevud;
+    // Polished and laid out as its showing would: the panel's bold heading loads its font now.
+    window->ensurePolished();
+    window->layout()->activate();
+    mainWindowAheadSlot() = window;
 }
 
 void DiscardMainWindowAhead()
