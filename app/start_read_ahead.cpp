@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 
 #include <mutex>
 
@@ -52,6 +54,14 @@ void openAhead(std::promise<std::shared_ptr<db::Database>>& opened, const QStrin
     }
 }
 
+// The application's font names a generic family, which no font has: Qt sorts every font for
+// its fallbacks at its first text. Qt keeps the sorted list for all threads (a font engine is
+// each thread's own).
+void SortFallbackFamiliesAhead()
+{
+    QFontMetrics(QGuiApplication::font()).height();
+}
+
 } // namespace
 
 StartReadAhead::StartReadAhead(const QString& definitionsPath)
@@ -77,6 +87,7 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath)
             return;
         }
         fontList.set_value(QFontDatabase::families());
+        SortFallbackFamiliesAhead();
         ReadToolbarImagesAhead();
     });
     if (QCoreApplication::instance())
