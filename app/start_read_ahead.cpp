@@ -57,7 +57,7 @@ void openAhead(std::promise<std::shared_ptr<db::Database>>& opened, const QStrin
 // The application's font names a generic family, which no font has: Qt sorts every font for
 // its fallbacks at its first text. Qt keeps the sorted list for all threads (a font engine is
 // each thread's own).
-void SortFallbackFamiliesAhead()
+void sortFallbackFamiliesAhead()
 {
     QFontMetrics(QGuiApplication::font()).height();
 }
@@ -87,7 +87,7 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath)
             return;
         }
         fontList.set_value(QFontDatabase::families());
-        SortFallbackFamiliesAhead();
+        sortFallbackFamiliesAhead();
         ReadToolbarImagesAhead();
     });
     if (QCoreApplication::instance())

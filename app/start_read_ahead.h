@@ -2,10 +2,10 @@
 // What the start reads on a second thread while the main thread makes the QApplication, reads
 // the settings and builds the start window: the definitions' seal, the definitions opened (their
 // schema read), fontconfig's settings, then, once the QApplication stands, the system's font
-// list and the images of the main window's toolbar. The thread runs in the background: at its
-// normal priority it held up the QApplication's making, a string of turns between the main
-// thread and the X server, by about as much as it read. The start window's load waits for the
-// definitions and its first text for the list.
+// list, the fallbacks of the application's font and the images of the main window's toolbar.
+// The thread runs in the background: at its normal priority it held up the QApplication's
+// making, a string of turns between the main thread and the X server, by about as much as it
+// read. The start window's load waits for the definitions and its first text for the list.
 
 #include <QString>
 #include <QStringList>

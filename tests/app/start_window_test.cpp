@@ -12,6 +12,7 @@
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,6 +308,43 @@ TEST_F(StartWindowTest, TheSealReadAheadAnswersOnceAndOnlyForItsFile)
     EXPECT_TRUE(DefinitionsSealHolds(path));
     overwriteFrom(path, 8192, QByteArray(16, '\x5a'));
     EXPECT_FALSE(DefinitionsSealHolds(path));
+}
+
+// Opened ahead of the start, on the read-ahead's thread, definitions the program cannot read
+// end the start as they do when opened by the start window: what their opening threw there is
+// told by the same box.
+TEST_F(StartWindowTest, DefinitionsOpenedAheadEndABrokenStartWithTheSameBox)
+{
+    const QString path = DefinitionsPath();
+    const LostDefinitions cases[] = {
+        {"missing", [](const QString& path) { QFile::remove(path); }},
+        {"no database at all", [](const QString& path) {
+             QFile::remove(path);
+             overwriteFrom(path, 0, "plain text");
+         }},
+    };
+    for (const LostDefinitions& lost : cases) {
+        SCOPED_TRACE(lost.name);
+        lost.damage(path);
+        StartReadAhead readAhead(path);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        EXPECT_FALSE(Main());
+        ASSERT_EQ(user.prompts().size(), 1u);
+        EXPECT_TRUE(user.prompts()[0].text.contains("Reinstall the program"));
+        EXPECT_EQ(gdbSheetInfo, nullptr);
+        ResetProgramState();
+    }
+}
+
+TEST_F(StartWindowTest, TheDefinitionsOpenedAheadServeTheStart)
+{
+    StartReadAhead readAhead(DefinitionsPath());
+    ASSERT_TRUE(Main());
+    ASSERT_TRUE(gdbSheetInfo);
+    EXPECT_EQ(gdbSheetInfo->path(), DefinitionsPath());
+    EXPECT_TRUE(gdbSheetInfo->hasTable("lang_table"));
+    EXPECT_EQ(StartWindow()->cmdButtons[0]->text(), LoadTitleString(9543));
 }
 
 struct FamiliesCase {
