@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kLowestNice = 19;
+constexpr int kBackgroundNice = 10;
 }
 
 void RunThisThreadInTheBackground()
 {
     // On Linux the nice value belongs to the thread named by its id, not to the process.
-    setpriority(PRIO_PROCESS, id_t(gettid()), kLowestNice);
+    setpriority(PRIO_PROCESS, id_t(gettid()), kBackgroundNice);
 }

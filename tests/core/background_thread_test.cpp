@@ -28,7 +28,7 @@ TEST(BackgroundThread, RunsBelowTheMainThreadWhichKeepsItsPriority)
         mainSeenFromThread = niceOf(mainThread);
     });
     reader.join();
-    EXPECT_EQ(background, 19);
+    EXPECT_GT(background, mainBefore);
     EXPECT_EQ(mainSeenFromThread, mainBefore);
     EXPECT_EQ(niceOf(gettid()), mainBefore);
 }
