@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kBackgroundNice = 10;
+constexpr int kBackgroundNice = 19;
 }
 
 void RunThisThreadInTheBackground()
