@@ -91,6 +91,12 @@ QPointer<derEdevud>& mainWindowSlot()
     return window;
 }
 
+QPointer<derEdevud>& mainWindowAheadSlot()
+{
+    static QPointer<derEdevud> window;
+    return window;
+}
+
 constexpr int kTwipsPerPixel = 15;
 constexpr int kPrepareAfterPaintMs = 250;
 constexpr int kPrepareRetryMs = 100;   // inside a routine's wait: the next look comes later
@@ -1008,9 +1014,26 @@ void ShowMainWindow()
     InstallModalGuard();
     InstallKeyboardReach();
     InstallButtonKeys();
-    auto* window = new derEdevud;
+    derEdevud* window = mainWindowAheadSlot() ? mainWindowAheadSlot().data() : new derEdevud;
+    mainWindowAheadSlot() = nullptr;
     mainWindowSlot() = window;
     window->Form_Load();
+}
+
+void BuildMainWindowAhead()
+{
+    if (mainWindowSlot() || mainWindowAheadSlot())
+        return;
+    auto* window = new derEdevud;
+    // Polished and laid out as its showing would: the panel's bold heading loads its font now.
+    window->ensurePolished();
+    window->layout()->activate();
+    mainWindowAheadSlot() = window;
+}
+
+void DiscardMainWindowAhead()
+{
+    delete mainWindowAheadSlot().data();
 }
 
 void DestroyMainWindow()

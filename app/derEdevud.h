@@ -109,7 +109,13 @@ private:
 
 // The main window once the start window has opened it, or nullptr.
 derEdevud* MainWindow();
-// Creates the main window and runs its Load.
+// Creates the main window, or takes the one built ahead, and runs its Load.
 void ShowMainWindow();
+// Builds the main window, hidden and not yet loaded, in the pause after the start window's first
+// drawing, while the technician reads it: OK then only loads and shows it. Nothing when a main
+// window stands or one was built ahead.
+void BuildMainWindowAhead();
+// Deletes the main window built ahead and not taken (the start window was left without OK).
+void DiscardMainWindowAhead();
 // Tests: deletes the main window.
 void DestroyMainWindow();

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -141,7 +142,7 @@ bool definitionsOpened(const QString& path)
 {
     if (!IsRegularFile(path))
         return false;
-    gdbSheetInfo = db::Database::open(path);
+    gdbSheetInfo = OpenStartDefinitions(path);
     // As the build sealed them the definitions are sound; any other file is walked page by page.
     if (!DefinitionsSealHolds(path) && !gdbSheetInfo->isIntact())
         return false;
@@ -237,6 +238,11 @@ frmStart::frmStart(QWidget* parent)
         tmrWait.setEnabled(false);
         cmdButtons_Click(0);
     });
+}
+
+frmStart::~frmStart()
+{
+    DiscardMainWindowAhead();   // none after OK: its main window took it
 }
 
 void frmStart::buildWindow()
@@ -343,6 +349,9 @@ void frmStart::paintEvent(QPaintEvent* event)
     QPainter frame(this);
     frame.setPen(QColor(0x40, 0x40, 0x40));
     frame.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Queued: after the drawing of the whole window has gone to the screen.
+    if (!std::exchange(drawn_, true))
+        QTimer::singleShot(0, this, [] { BuildMainWindowAhead(); });
 }
 
 void frmStart::letteringInInstalledFamilies()

@@ -17,6 +17,7 @@ class frmStart : public QDialog {
     Q_OBJECT
 public:
     explicit frmStart(QWidget* parent = nullptr);
+    ~frmStart() override;
 
     // The Load steps; false (after telling the user) when a database cannot be opened.
     bool load();
@@ -40,6 +41,8 @@ private:
     void buildWindow();
     void showCaptionsInLanguage();
     void acceptUserMode();
+
+    bool drawn_ = false;
 };
 
 // Creates, loads and shows the start window (not modal). False when its load failed.

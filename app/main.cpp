@@ -2,7 +2,6 @@
 #include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/dialogs.h"
-#include "core/font_configuration.h"
 #include "core/session_bus.h"
 #include "link/comm_log.h"
 #include "shellstate/shell_globals.h"
@@ -10,17 +9,16 @@
 #include <QApplication>
 
 #include <exception>
-#include <future>
 
 int main(int argc, char** argv)
 {
+    // Begun first: the QApplication's making leaves the other core idle for the definitions'
+    // opening and fontconfig's settings.
+    StartReadAhead readAhead(DefinitionsPath());
     QApplication app(argc, argv);
+    readAhead.applicationMade();
     QApplication::setApplicationName(QStringLiteral("Vizodize Vovedod"));
     SkipUnreachableSessionBus();
-    // Beside the seal: fontconfig's settings are most of the start window's wait for the font
-    // list. Loaded during the QApplication's making, they slowed it more than they gained.
-    auto fontConfiguration = std::async(std::launch::async, LoadFontConfiguration);
-    const StartReadAhead readAhead(DefinitionsPath(), std::move(fontConfiguration));
     // A start that fails tells why and ends; nothing thrown leaves it as an abort.
     bool started = false;
     try {
@@ -29,6 +27,7 @@ int main(int argc, char** argv)
         dialogs::msgBox(QString::fromUtf8(error.what()), dialogs::OKOnly | dialogs::Critical);
     }
     const int code = started ? app.exec() : 0;
+    readAhead.finish();   // its font list and images are the QApplication's
     CloseCommLog();   // a log still open at the end is placed, not dropped
     CloseShellDatabases();
     return code;

@@ -1,24 +1,32 @@
 #include "app/start_read_ahead.h"
 
 #include "app/toolbar_picture.h"
+#include "core/background_thread.h"
+#include "core/font_configuration.h"
+#include "core/regular_file.h"
+#include "db/db.h"
 #include "db/file_seal.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 
 #include <mutex>
 
 namespace {
 
-// The seal read ahead, taken once: a later opening of the definitions reads the file again.
-struct SealAhead {
+// What is read ahead of one file, each taken once: a later opening reads the file again.
+struct FileAhead {
     std::mutex lock;
     QString path;
-    std::future<bool> holds;
+    std::future<bool> sealHolds;
+    std::future<std::shared_ptr<db::Database>> opened;   // null: no regular file when looked at
 };
 
-SealAhead& sealAhead()
+FileAhead& definitionsAhead()
 {
-    static SealAhead ahead;
+    static FileAhead ahead;
     return ahead;
 }
 
@@ -28,46 +36,101 @@ std::shared_future<QStringList>& fontListAhead()
     return listed;
 }
 
+template <typename T>
+std::future<T> takeAhead(const QString& path, std::future<T> FileAhead::*which)
+{
+    const std::lock_guard<std::mutex> guard(definitionsAhead().lock);
+    if (definitionsAhead().path != path)
+        return {};
+    return std::move(definitionsAhead().*which);
+}
+
+void openAhead(std::promise<std::shared_ptr<db::Database>>& opened, const QString& path)
+{
+    try {
+        opened.set_value(IsRegularFile(path) ? db::Database::open(path) : nullptr);
+    } catch (...) {
+        opened.set_exception(std::current_exception());
+    }
+}
+
+// The application's font names a generic family, which no font has: Qt sorts every font for
+// its fallbacks at its first text. Qt keeps the sorted list for all threads (a font engine is
+// each thread's own).
+void sortFallbackFamiliesAhead()
+{
+    QFontMetrics(QGuiApplication::font()).height();
+}
+
 } // namespace
 
-StartReadAhead::StartReadAhead(const QString& definitionsPath, std::future<void> fontConfiguration)
+StartReadAhead::StartReadAhead(const QString& definitionsPath)
 {
     std::promise<bool> seal;
+    std::promise<std::shared_ptr<db::Database>> opened;
     {
-        const std::lock_guard<std::mutex> guard(sealAhead().lock);
-        sealAhead().path = definitionsPath;
-        sealAhead().holds = seal.get_future();
+        const std::lock_guard<std::mutex> guard(definitionsAhead().lock);
+        definitionsAhead().path = definitionsPath;
+        definitionsAhead().sealHolds = seal.get_future();
+        definitionsAhead().opened = opened.get_future();
     }
     std::promise<QStringList> fontList;
     fontListAhead() = fontList.get_future().share();
-    reader_ = std::thread([seal = std::move(seal), definitionsPath, fontConfiguration = std::move(fontConfiguration),
-                           fontList = std::move(fontList)]() mutable {
+    reader_ = std::thread([seal = std::move(seal), opened = std::move(opened), definitionsPath,
+                           application = application_.get_future(), fontList = std::move(fontList)]() mutable {
+        RunThisThreadInTheBackground();
         seal.set_value(db::sealHolds(definitionsPath));
-        if (fontConfiguration.valid())
-            fontConfiguration.wait();
+        openAhead(opened, definitionsPath);
+        LoadFontConfiguration();
+        if (!application.get()) {
+            fontList.set_value({});
+            return;
+        }
         fontList.set_value(QFontDatabase::families());
+        sortFallbackFamiliesAhead();
         ReadToolbarImagesAhead();
     });
+    if (QCoreApplication::instance())
+        applicationMade();
 }
 
 StartReadAhead::~StartReadAhead()
 {
+    finish();
+}
+
+void StartReadAhead::applicationMade()
+{
+    if (std::exchange(applicationTold_, true))
+        return;
+    application_.set_value(true);
+}
+
+void StartReadAhead::finish()
+{
+    if (!reader_.joinable())
+        return;
+    if (!std::exchange(applicationTold_, true))
+        application_.set_value(false);
     reader_.join();
     fontListAhead() = {};
-    const std::lock_guard<std::mutex> guard(sealAhead().lock);
-    sealAhead().path.clear();
-    sealAhead().holds = {};
+    const std::lock_guard<std::mutex> guard(definitionsAhead().lock);
+    definitionsAhead().path.clear();
+    definitionsAhead().sealHolds = {};
+    definitionsAhead().opened = {};
 }
 
 bool DefinitionsSealHolds(const QString& path)
 {
-    std::future<bool> ahead;
-    {
-        const std::lock_guard<std::mutex> guard(sealAhead().lock);
-        if (sealAhead().holds.valid() && sealAhead().path == path)
-            ahead = std::move(sealAhead().holds);
-    }
+    std::future<bool> ahead = takeAhead(path, &FileAhead::sealHolds);
     return ahead.valid() ? ahead.get() : db::sealHolds(path);
+}
+
+std::shared_ptr<db::Database> OpenStartDefinitions(const QString& path)
+{
+    std::future<std::shared_ptr<db::Database>> ahead = takeAhead(path, &FileAhead::opened);
+    std::shared_ptr<db::Database> opened = ahead.valid() ? ahead.get() : nullptr;
+    return opened ? opened : db::Database::open(path);
 }
 
 void AwaitFontListReadAhead()

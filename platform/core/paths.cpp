@@ -1,6 +1,7 @@
 #include "core/paths.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <link.h>
 
@@ -15,7 +16,12 @@ QString& programDirOverride()
 QString programDir()
 {
     const QString& dir = programDirOverride();
-    return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
+    if (!dir.isEmpty())
+        return dir;
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // Before the application object: the executable's folder, read where Qt reads it.
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
 }
 
 void setProgramDir(const QString& dir)

@@ -12,8 +12,11 @@
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -90,6 +93,46 @@ TEST_F(StartWindowTest, CancelEndsTheProgramAndStoresNothing)
     EXPECT_EQ(MainWindow(), nullptr);
     EXPECT_EQ(stored("FORMDEF", "USER_MODE"), "1");
     pause(50'000);   // the stopped timer must not open the main window
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// The main window built in the pause after the start window's first drawing, before OK.
+derEdevud* mainWindowBuiltAhead()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<derEdevud*>(window); main && main != MainWindow())
+            return main;
+    }
+    return nullptr;
+}
+
+TEST_F(StartWindowTest, OkShowsTheMainWindowBuiltWhileTheStartWindowShowed)
+{
+    ASSERT_TRUE(Main());
+    StartWindow()->tmrWait.setEnabled(false);   // its second, scaled to a millisecond, would press OK
+    EXPECT_EQ(mainWindowBuiltAhead(), nullptr);
+    StartWindow()->grab();   // its first drawing (offscreen, the window is not drawn by itself)
+    ASSERT_TRUE(waitUntil([] { return mainWindowBuiltAhead() != nullptr; }, 500'000));
+    const QPointer<derEdevud> ahead = mainWindowBuiltAhead();
+    EXPECT_FALSE(ahead->isVisible());
+    EXPECT_EQ(MainWindow(), nullptr);
+    StartWindow()->cmdButtons_Click(0);
+    EXPECT_EQ(MainWindow(), ahead.data());
+    EXPECT_TRUE(ahead->isVisible());
+    pause(50'000);   // the start window, gone, leaves it
+    EXPECT_EQ(MainWindow(), ahead.data());
+}
+
+TEST_F(StartWindowTest, CancelDiscardsTheMainWindowBuiltAhead)
+{
+    ASSERT_TRUE(Main());
+    StartWindow()->tmrWait.setEnabled(false);   // its second, scaled to a millisecond, would press OK
+    EXPECT_EQ(mainWindowBuiltAhead(), nullptr);
+    StartWindow()->grab();   // its first drawing (offscreen, the window is not drawn by itself)
+    ASSERT_TRUE(waitUntil([] { return mainWindowBuiltAhead() != nullptr; }, 500'000));
+    const QPointer<derEdevud> ahead = mainWindowBuiltAhead();
+    StartWindow()->cmdButtons_Click(1);
+    EXPECT_TRUE(waitUntil([&] { return ahead.isNull(); }, 500'000));
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
@@ -265,6 +308,43 @@ TEST_F(StartWindowTest, TheSealReadAheadAnswersOnceAndOnlyForItsFile)
     EXPECT_TRUE(DefinitionsSealHolds(path));
     overwriteFrom(path, 8192, QByteArray(16, '\x5a'));
     EXPECT_FALSE(DefinitionsSealHolds(path));
+}
+
+// Opened ahead of the start, on the read-ahead's thread, definitions the program cannot read
+// end the start as they do when opened by the start window: what their opening threw there is
+// told by the same box.
+TEST_F(StartWindowTest, DefinitionsOpenedAheadEndABrokenStartWithTheSameBox)
+{
+    const QString path = DefinitionsPath();
+    const LostDefinitions cases[] = {
+        {"missing", [](const QString& path) { QFile::remove(path); }},
+        {"no database at all", [](const QString& path) {
+             QFile::remove(path);
+             overwriteFrom(path, 0, "plain text");
+         }},
+    };
+    for (const LostDefinitions& lost : cases) {
+        SCOPED_TRACE(lost.name);
+        lost.damage(path);
+        StartReadAhead readAhead(path);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        EXPECT_FALSE(Main());
+        ASSERT_EQ(user.prompts().size(), 1u);
+        EXPECT_TRUE(user.prompts()[0].text.contains("Reinstall the program"));
+        EXPECT_EQ(gdbSheetInfo, nullptr);
+        ResetProgramState();
+    }
+}
+
+TEST_F(StartWindowTest, TheDefinitionsOpenedAheadServeTheStart)
+{
+    StartReadAhead readAhead(DefinitionsPath());
+    ASSERT_TRUE(Main());
+    ASSERT_TRUE(gdbSheetInfo);
+    EXPECT_EQ(gdbSheetInfo->path(), DefinitionsPath());
+    EXPECT_TRUE(gdbSheetInfo->hasTable("lang_table"));
+    EXPECT_EQ(StartWindow()->cmdButtons[0]->text(), LoadTitleString(9543));
 }
 
 struct FamiliesCase {
