@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr int kBackgroundNice = 19;
+constexpr int kBackgroundNice = 5;
 }
 
 void RunThisThreadInTheBackground()
