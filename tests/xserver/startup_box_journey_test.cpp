@@ -114,7 +114,8 @@ TEST_P(StartupBoxJourney, TheBoxIsShownAndAnsweredAndTheProgramEndsWithoutAnAbor
         key(xkey::kReturn);
         program.waitForFinished(1000);
     }
-    ASSERT_EQ(program.state(), QProcess::NotRunning) << "the program did not end";
+    ASSERT_EQ(program.state(), QProcess::NotRunning)
+        << "the program did not end; it wrote: " << program.readAllStandardError().toStdString();
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
