@@ -106,14 +106,21 @@ derEdevud* mainWindowBuiltAhead()
     return nullptr;
 }
 
-TEST_F(StartWindowTest, OkShowsTheMainWindowBuiltWhileTheStartWindowShowed)
+// The start window drawn the first time, with its OK timer stopped: the main window built ahead.
+QPointer<derEdevud> mainWindowAfterTheStartWindowsDrawing()
 {
-    ASSERT_TRUE(Main());
     StartWindow()->tmrWait.setEnabled(false);   // its second, scaled to a millisecond, would press OK
     EXPECT_EQ(mainWindowBuiltAhead(), nullptr);
     StartWindow()->grab();   // its first drawing (offscreen, the window is not drawn by itself)
-    ASSERT_TRUE(waitUntil([] { return mainWindowBuiltAhead() != nullptr; }, 500'000));
-    const QPointer<derEdevud> ahead = mainWindowBuiltAhead();
+    waitUntil([] { return mainWindowBuiltAhead() != nullptr; }, 500'000);
+    return mainWindowBuiltAhead();
+}
+
+TEST_F(StartWindowTest, OkShowsTheMainWindowBuiltWhileTheStartWindowShowed)
+{
+    ASSERT_TRUE(Main());
+    const QPointer<derEdevud> ahead = mainWindowAfterTheStartWindowsDrawing();
+    ASSERT_TRUE(ahead);
     EXPECT_FALSE(ahead->isVisible());
     EXPECT_EQ(MainWindow(), nullptr);
     StartWindow()->cmdButtons_Click(0);
@@ -126,11 +133,8 @@ TEST_F(StartWindowTest, OkShowsTheMainWindowBuiltWhileTheStartWindowShowed)
 TEST_F(StartWindowTest, CancelDiscardsTheMainWindowBuiltAhead)
 {
     ASSERT_TRUE(Main());
-    StartWindow()->tmrWait.setEnabled(false);   // its second, scaled to a millisecond, would press OK
-    EXPECT_EQ(mainWindowBuiltAhead(), nullptr);
-    StartWindow()->grab();   // its first drawing (offscreen, the window is not drawn by itself)
-    ASSERT_TRUE(waitUntil([] { return mainWindowBuiltAhead() != nullptr; }, 500'000));
-    const QPointer<derEdevud> ahead = mainWindowBuiltAhead();
+    const QPointer<derEdevud> ahead = mainWindowAfterTheStartWindowsDrawing();
+    ASSERT_TRUE(ahead);
     StartWindow()->cmdButtons_Click(1);
     EXPECT_TRUE(waitUntil([&] { return ahead.isNull(); }, 500'000));
     EXPECT_EQ(MainWindow(), nullptr);
