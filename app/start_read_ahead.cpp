@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <mutex>
 
@@ -66,6 +67,10 @@ void sortFallbackFamiliesAhead()
 
 StartReadAhead::StartReadAhead(const QString& definitionsPath)
 {
+    // Qt takes for its main thread the first thread that asks for its thread data; the reader's
+    // first file would, on a busy machine, and the QApplication would then run on a thread Qt
+    // does not take for the main one (its boxes took no keys).
+    QThread::currentThread();
     std::promise<bool> seal;
     std::promise<std::shared_ptr<db::Database>> opened;
     {
