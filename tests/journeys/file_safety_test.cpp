@@ -26,9 +26,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -389,3 +391,25 @@ TEST_F(FileSafetyJourney, AFileRenamedOverWhileItIsCheckedIsCheckedAtTheNextOpen
 }
 
 } // namespace
+
+// The read-ahead after File / Open only reads: the file keeps its bytes, however far it gets,
+// and a sheet it prepared opens and closes with nothing to save.
+TEST_F(FileSafetyJourney, TheReadAheadLeavesTheFileAsItWas)
+{
+    start();
+    fixturePath_ = pathOf("DB_USER/fixture.dpl");
+    MakeFixtureFile(fixturePath_, "Ab12");
+    const QByteArray before = digestOf(fixturePath_);
+    openByMenu(fixturePath_, "Ab12");
+    ASSERT_NE(gdbWork, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    EXPECT_EQ(digestOf(fixturePath_), before);
+
+    dialogs::Script user;
+    for (const int mmc : {705, 713, 404}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        closeSheet(openSheetByKeys(mmc));
+    }
+    EXPECT_TRUE(user.prompts().empty()) << "no question to save";
+    EXPECT_EQ(digestOf(fixturePath_), before);
+}
