@@ -122,9 +122,18 @@ public:
         return whole;
     }
 
-    // Measured as a window with room for the whole caption measures it. Its lines are laid out
-    // when first drawn: laying out every caption of the tree ahead held most of a megabyte.
+    // Measured as a window with room for the whole caption measures it. The text it shows and
+    // its lines wait for layOutAhead: found for every caption of the tree ahead, the texts held
+    // 0.3 MB, and their lines most of a megabyte.
     void measureAhead() { resize(sizeHint()); }
+
+    // Measured, the text such a window shows found (the whole caption, found fitting by laying
+    // it out once more) and its lines laid out as its first drawing lays them out.
+    void layOutAhead()
+    {
+        measureAhead();
+        grid::LayOutCellTexts({elided(contentsRect().width())}, font(), logicalDpiY());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -1173,4 +1182,17 @@ void PrepareSheetWindows()
     drawScrollBarsAhead();
     drawWindowControlsAhead();
     prepareSpareToolbar();
+}
+
+void PrepareChosenSheet()
+{
+    QTimer::singleShot(0, qApp, [] {
+        // as the window opened on the choice reads it
+        const double chosen = gsSelectedItem.isEmpty() ? -1 : vb::Val(gsSelectedItem);
+        CaptionLabel* label = captionAhead();
+        if (!label || chosen < 0 || chosen >= double(gaMenuItems.size()))
+            return;
+        label->setText(SheetCaption(gaMenuItems[std::size_t(chosen)]));
+        label->layOutAhead();
+    });
 }

@@ -234,6 +234,16 @@ QTreeWidgetItem* treeNodeOf(derEdevud& window, int mmc)
 
 frmChild& JourneyTest::openSheetByKeys(int mmc)
 {
+    chooseSheetByKeys(mmc);
+    press(Qt::Key_Return);
+    frmChild* sheet = activeSheetShown();
+    if (!sheet)
+        throw std::runtime_error("Return on the node of MMC " + std::to_string(mmc) + " opened no sheet");
+    return *sheet;
+}
+
+void JourneyTest::chooseSheetByKeys(int mmc)
+{
     QTreeWidget& tree = *window_->tvTreeView;
     QTreeWidgetItem* node = treeNodeOf(*window_, mmc);
     if (!node)
@@ -254,11 +264,6 @@ frmChild& JourneyTest::openSheetByKeys(int mmc)
     }
     if (tree.currentItem() != node)
         throw std::runtime_error("the arrow keys did not reach MMC " + std::to_string(mmc));
-    press(Qt::Key_Return);
-    frmChild* sheet = activeSheetShown();
-    if (!sheet)
-        throw std::runtime_error("Return on the node of MMC " + std::to_string(mmc) + " opened no sheet");
-    return *sheet;
 }
 
 frmChild& JourneyTest::openSheetByMouse(int mmc)

@@ -65,6 +65,8 @@ protected:
 
     // The sheet of `mmc` opened from the tree: the node reached with the arrow keys and Return.
     frmChild& openSheetByKeys(int mmc);
+    // The node of `mmc` reached with the arrow keys, not opened.
+    void chooseSheetByKeys(int mmc);
     // The same by a double click on the node.
     frmChild& openSheetByMouse(int mmc);
     // A click on a cell of the sheet's main grid (a second click on the current cell edits it).

@@ -95,6 +95,12 @@ int rowReading(frmChild& sheet, int col, const QString& text)
     return -1;
 }
 
+// The tree entry of the MMC's sheet.
+const TMenuItem& entryOf(int mmc)
+{
+    return *std::find_if(gaMenuItems.begin(), gaMenuItems.end(), [mmc](const TMenuItem& item) { return item.MmcNo == mmc; });
+}
+
 bool currentCellInView(frmChild& sheet)
 {
     grid::GridView& view = *sheet.grdFormView();
@@ -447,10 +453,6 @@ TEST_F(SheetWindowsJourney, TheCaptionMeasuredAheadIsTheOneTheWindowShows)
 {
     startOnFixture();
     ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    const auto entryOf = [](int mmc) {
-        return *std::find_if(gaMenuItems.begin(), gaMenuItems.end(),
-                             [mmc](const TMenuItem& item) { return item.MmcNo == mmc; });
-    };
     for (const int mmc : {100, 806, 997}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         const QString caption = SheetCaption(entryOf(mmc));
@@ -459,6 +461,34 @@ TEST_F(SheetWindowsJourney, TheCaptionMeasuredAheadIsTheOneTheWindowShows)
         EXPECT_EQ(title.text(), caption);
         EXPECT_EQ(sheet.windowTitle(), caption);
         closeSheet(sheet);
+    }
+}
+
+// A sheet chosen in the tree has its caption laid out before Return opens it, in the font and
+// at the resolution its window draws it in, and the window shows it whole: its first drawing
+// finds the caption's lines as a later one does.
+TEST_F(SheetWindowsJourney, AChosenSheetsCaptionIsLaidOutBeforeItsWindowOpens)
+{
+    startOnScreen();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    QFont bold = SheetFont();
+    bold.setBold(true);
+    const int dotsPerInch = MainWindow()->logicalDpiY();
+    for (const int mmc : {100, 806, 997}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        const QString caption = SheetCaption(entryOf(mmc));
+        chooseSheetByKeys(mmc);
+        QApplication::processEvents();
+        EXPECT_TRUE(grid::CellTextLaidOut(caption, bold, dotsPerInch));
+        press(Qt::Key_Return);
+        frmChild* sheet = activeSheetShown();
+        ASSERT_NE(sheet, nullptr);
+        const QLabel& title = *sheet->lblTitle().widget();
+        EXPECT_EQ(title.font(), bold);
+        EXPECT_EQ(title.logicalDpiY(), dotsPerInch);
+        EXPECT_EQ(title.text(), caption);
+        EXPECT_EQ(title.width(), title.sizeHint().width()) << "the caption is cut short";
+        closeSheet(*sheet);
     }
 }
 
