@@ -1,5 +1,6 @@
 #include "app/start_read_ahead.h"
 
+#include "app/start_picture.h"
 #include "app/toolbar_picture.h"
 #include "core/background_thread.h"
 #include "core/font_configuration.h"
@@ -35,6 +36,12 @@ std::shared_future<QStringList>& fontListAhead()
 {
     static std::shared_future<QStringList> listed;
     return listed;
+}
+
+std::shared_future<QImage>& pictureAhead()
+{
+    static std::shared_future<QImage> drawn;
+    return drawn;
 }
 
 template <typename T>
@@ -81,17 +88,23 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath)
     }
     std::promise<QStringList> fontList;
     fontListAhead() = fontList.get_future().share();
+    std::promise<QImage> picture;
+    pictureAhead() = picture.get_future().share();
     reader_ = std::thread([seal = std::move(seal), opened = std::move(opened), definitionsPath,
-                           application = application_.get_future(), fontList = std::move(fontList)]() mutable {
+                           application = application_.get_future(), fontList = std::move(fontList),
+                           picture = std::move(picture)]() mutable {
         RunThisThreadInTheBackground();
         seal.set_value(db::sealHolds(definitionsPath));
         openAhead(opened, definitionsPath);
         LoadFontConfiguration();
         if (!application.get()) {
             fontList.set_value({});
+            picture.set_value({});
             return;
         }
-        fontList.set_value(QFontDatabase::families());
+        const QStringList families = QFontDatabase::families();
+        fontList.set_value(families);
+        picture.set_value(StartPictureImage(QGuiApplication::font(), families));
         sortFallbackFamiliesAhead();
         ReadToolbarImagesAhead();
     });
@@ -119,6 +132,7 @@ void StartReadAhead::finish()
         application_.set_value(false);
     reader_.join();
     fontListAhead() = {};
+    pictureAhead() = {};
     const std::lock_guard<std::mutex> guard(definitionsAhead().lock);
     definitionsAhead().path.clear();
     definitionsAhead().sealHolds = {};
@@ -144,10 +158,8 @@ void AwaitFontListReadAhead()
         fontListAhead().wait();
 }
 
-QStringList FontFamiliesReadAhead()
+QImage StartPictureDrawnAhead()
 {
-    const std::shared_future<QStringList>& listed = fontListAhead();
-    if (!listed.valid() || listed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return {};
-    return listed.get();
+    const std::shared_future<QImage> drawn = pictureAhead();
+    return drawn.valid() ? drawn.get() : QImage();
 }
