@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -62,14 +61,6 @@ void openAhead(std::promise<std::shared_ptr<db::Database>>& opened, const QStrin
     }
 }
 
-// The application's font names a generic family, which no font has: Qt sorts every font for
-// its fallbacks at its first text. Qt keeps the sorted list for all threads (a font engine is
-// each thread's own).
-void sortFallbackFamiliesAhead()
-{
-    QFontMetrics(QGuiApplication::font()).height();
-}
-
 } // namespace
 
 StartReadAhead::StartReadAhead(const QString& definitionsPath)
@@ -104,8 +95,8 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath)
         }
         const QStringList families = QFontDatabase::families();
         fontList.set_value(families);
+        // The picture's name, in the application's font, has Qt sort that font's fallbacks.
         picture.set_value(StartPictureImage(QGuiApplication::font(), families));
-        sortFallbackFamiliesAhead();
         ReadToolbarImagesAhead();
     });
     if (QCoreApplication::instance())

@@ -2,8 +2,10 @@
 // What the start reads on a second thread while the main thread makes the QApplication, reads
 // the settings and builds the start window: the definitions' seal, the definitions opened (their
 // schema read), fontconfig's settings, then, once the QApplication stands, the system's font
-// list, the start window's picture, the fallbacks of the application's font and the images of
-// the main window's toolbar.
+// list, the start window's picture and the images of the main window's toolbar. The
+// application's font names a generic family, which no font has: Qt sorts every font for its
+// fallbacks at its first text, here the picture's, and keeps the sorted list for all threads
+// (a font engine is each thread's own).
 // The thread runs in the background: at its normal priority it held up the QApplication's
 // making, a string of turns between the main thread and the X server, by about as much as it
 // read. The start window's load waits for the definitions and its first text for the list.
