@@ -2,8 +2,8 @@
 // The start window's picture: a gradient band with the program's name in the application's font,
 // large and bold, and at its foot, right-aligned, the system's name above the version in a narrow
 // lettering. One routine draws it on the window or, ahead, into an image on another thread: the
-// lettering's font is a Type 1 font whose loading and glyphs cost the start's main thread more
-// than the rest of the window, and a font loaded on one thread serves only that thread.
+// lettering's font (a Type 1 font on the usual Linux systems) and the picture's glyphs cost the
+// start's main thread more than the rest of the window, and Qt loads a font for each thread.
 
 #include <QFont>
 #include <QImage>
