@@ -1,6 +1,7 @@
 #include "app/frmStart.h"
 
 #include "app/derEdevud.h"
+#include "app/start_picture.h"
 #include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/ansi.h"
@@ -19,10 +20,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -43,7 +44,7 @@ QPointer<frmStart>& startWindowSlot()
     return window;
 }
 
-// The splash picture: a gradient band with the program's lettering.
+// The picture as drawn ahead when it was (on this window's scale), else drawn here.
 class SplashPicture : public QWidget {
 public:
     using QWidget::QWidget;
@@ -51,43 +52,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        QLinearGradient band(0, 0, width(), height());
-        band.setColorAt(0, QColor(0xE8, 0xEE, 0xF8));
-        band.setColorAt(1, QColor(0x9D, 0xB4, 0xDA));
-        p.fillRect(rect(), band);
-        p.setPen(QColor(0x20, 0x3A, 0x70));
-        QFont big = font();
-        big.setPointSizeF(26);
-        big.setBold(true);
-        p.setFont(big);
-        p.drawText(rect().adjusted(20, 14, -20, -60), Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("Vizodize Vovedod"));
+        QPainter painter(this);
+        if (drawnAhead_.isNull())
+            drawnAhead_ = StartPictureDrawnAhead();
+        if (!drawnAhead_.isNull() && drawnAhead_.size() == size() && devicePixelRatio() == 1)
+            painter.drawImage(0, 0, drawnAhead_);
+        else
+            PaintStartPicture(painter, rect(), font(), QFontDatabase::families());
     }
+
+private:
+    QImage drawnAhead_;
 };
-
-// Impact where it is installed, else a narrow sans-serif of the system.
-QFont impactFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Impact"), QStringLiteral("Nimbus Sans Narrow"),
-                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
-    font.setStyleHint(QFont::SansSerif);
-    // The lettering is the system's name and the version, characters every family here has:
-    // Qt then looks for no fallback families, a sort of every font as the window first shows.
-    font.setStyleStrategy(QFont::NoFontMerging);
-    font.setPointSizeF(15.75);
-    return font;
-}
-
-// Whether QFontDatabase lists the family, alone or under one of its foundries.
-bool listed(const QStringList& systemFamilies, const QString& family)
-{
-    const QString withFoundry = family + QStringLiteral(" [");
-    return std::any_of(systemFamilies.cbegin(), systemFamilies.cend(), [&](const QString& name) {
-        return name.compare(family, Qt::CaseInsensitive) == 0 || name.startsWith(withFoundry, Qt::CaseInsensitive);
-    });
-}
 
 QString commLinkDbPath()
 {
@@ -196,15 +172,6 @@ std::uint8_t storedByte(const QString& section, const QString& name)
 
 } // namespace
 
-QStringList FamiliesFromFirstInstalled(const QStringList& families, const QStringList& systemFamilies)
-{
-    for (qsizetype i = 0; i + 1 < families.size(); ++i) {
-        if (listed(systemFamilies, families.at(i)))
-            return families.mid(i);
-    }
-    return families;
-}
-
 void CreateLinkDatabase(const QString& path)
 {
     auto linkDb = db::Database::create(path);
@@ -248,19 +215,7 @@ frmStart::~frmStart()
 void frmStart::buildWindow()
 {
     auto* picture1 = new SplashPicture(this);
-    picture1->setFixedHeight(170);
-    Label1 = new QLabel(picture1);
-    Label2 = new QLabel(picture1);
-    for (QLabel* label : {Label1, Label2}) {
-        label->setFont(impactFont());
-        QPalette darkBlue = label->palette();
-        darkBlue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x8B));
-        label->setPalette(darkBlue);
-    }
-    auto* pictureLayout = new QVBoxLayout(picture1);
-    pictureLayout->addStretch();
-    pictureLayout->addWidget(Label2, 0, Qt::AlignRight);
-    pictureLayout->addWidget(Label1, 0, Qt::AlignRight);
+    picture1->setFixedSize(kStartPictureSize);
 
     auto* picture2 = new QWidget(this);
     picture2->setAutoFillBackground(true);
@@ -300,7 +255,6 @@ bool frmStart::load()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    Label1->setText(gsVersionString);
 
     gnLanguage = storedByte(QStringLiteral("FORMDEF"), QStringLiteral("USE_LANG"));
     ansi::setCodePageForLanguage(gnLanguage);
@@ -328,8 +282,7 @@ bool frmStart::load()
     tmrWait.setEnabled(true);
 
     gsOldSystemName = QStringLiteral("Veltrix100");
-    gsSystemName = QStringLiteral("Corvanta 100");
-    Label2->setText(gsSystemName);
+    gsSystemName = gsStartSystemName;
     return true;
 }
 
@@ -352,18 +305,6 @@ void frmStart::paintEvent(QPaintEvent* event)
     // Queued: after the drawing of the whole window has gone to the screen.
     if (!std::exchange(drawn_, true))
         QTimer::singleShot(0, this, [] { BuildMainWindowAhead(); });
-}
-
-void frmStart::letteringInInstalledFamilies()
-{
-    const QStringList systemFamilies = FontFamiliesReadAhead();
-    if (systemFamilies.isEmpty())
-        return;
-    for (QLabel* label : {Label1, Label2}) {
-        QFont font = label->font();
-        font.setFamilies(FamiliesFromFirstInstalled(font.families(), systemFamilies));
-        label->setFont(font);
-    }
 }
 
 void frmStart::showEvent(QShowEvent* event)
@@ -402,7 +343,6 @@ bool ShowStartWindow()
     }
     startWindowSlot() = window;
     AwaitFontListReadAhead();
-    window->letteringInInstalledFamilies();
     window->show();
     return true;
 }

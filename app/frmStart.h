@@ -5,7 +5,7 @@
 #include "core/wait.h"
 
 #include <QDialog>
-#include <QStringList>
+#include <QString>
 
 #include <array>
 
@@ -21,14 +21,10 @@ public:
 
     // The Load steps; false (after telling the user) when a database cannot be opened.
     bool load();
-    // Once the system's font list is read: the lettering asks first for a family it has.
-    void letteringInInstalledFamilies();
 
     QLabel* lblUserMode = nullptr;
     QComboBox* cboUser = nullptr;
     std::array<QPushButton*, 2> cmdButtons{};   // 0 OK, 1 Cancel
-    QLabel* Label1 = nullptr;                   // version
-    QLabel* Label2 = nullptr;                   // system name
     Timer tmrWait;
 
     void cmdButtons_Click(int index);
@@ -51,11 +47,6 @@ bool ShowStartWindow();
 QString DefinitionsPath();
 // The start window while it shows, or nullptr.
 frmStart* StartWindow();
-
-// The list from its first family the system lists (`systemFamilies`, as QFontDatabase names
-// them): for a missing first family Qt sorts every font for fallbacks before it takes the next
-// family of the list. The whole list when none but its last (a generic family) is listed.
-QStringList FamiliesFromFirstInstalled(const QStringList& families, const QStringList& systemFamilies);
 
 // Creates the link database with its empty comm_info table (the start window does this once).
 void CreateLinkDatabase(const QString& path);

@@ -1,5 +1,6 @@
 #include "app/start_read_ahead.h"
 
+#include "app/start_picture.h"
 #include "app/toolbar_picture.h"
 #include "core/background_thread.h"
 #include "core/font_configuration.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -37,6 +37,12 @@ std::shared_future<QStringList>& fontListAhead()
     return listed;
 }
 
+std::shared_future<QImage>& pictureAhead()
+{
+    static std::shared_future<QImage> drawn;
+    return drawn;
+}
+
 template <typename T>
 std::future<T> takeAhead(const QString& path, std::future<T> FileAhead::*which)
 {
@@ -53,14 +59,6 @@ void openAhead(std::promise<std::shared_ptr<db::Database>>& opened, const QStrin
     } catch (...) {
         opened.set_exception(std::current_exception());
     }
-}
-
-// The application's font names a generic family, which no font has: Qt sorts every font for
-// its fallbacks at its first text. Qt keeps the sorted list for all threads (a font engine is
-// each thread's own).
-void sortFallbackFamiliesAhead()
-{
-    QFontMetrics(QGuiApplication::font()).height();
 }
 
 } // namespace
@@ -81,18 +79,24 @@ StartReadAhead::StartReadAhead(const QString& definitionsPath)
     }
     std::promise<QStringList> fontList;
     fontListAhead() = fontList.get_future().share();
+    std::promise<QImage> picture;
+    pictureAhead() = picture.get_future().share();
     reader_ = std::thread([seal = std::move(seal), opened = std::move(opened), definitionsPath,
-                           application = application_.get_future(), fontList = std::move(fontList)]() mutable {
+                           application = application_.get_future(), fontList = std::move(fontList),
+                           picture = std::move(picture)]() mutable {
         RunThisThreadInTheBackground();
         seal.set_value(db::sealHolds(definitionsPath));
         openAhead(opened, definitionsPath);
         LoadFontConfiguration();
         if (!application.get()) {
             fontList.set_value({});
+            picture.set_value({});
             return;
         }
-        fontList.set_value(QFontDatabase::families());
-        sortFallbackFamiliesAhead();
+        const QStringList families = QFontDatabase::families();
+        fontList.set_value(families);
+        // The picture's name, in the application's font, has Qt sort that font's fallbacks.
+        picture.set_value(StartPictureImage(QGuiApplication::font(), families));
         ReadToolbarImagesAhead();
     });
     if (QCoreApplication::instance())
@@ -119,6 +123,7 @@ void StartReadAhead::finish()
         application_.set_value(false);
     reader_.join();
     fontListAhead() = {};
+    pictureAhead() = {};
     const std::lock_guard<std::mutex> guard(definitionsAhead().lock);
     definitionsAhead().path.clear();
     definitionsAhead().sealHolds = {};
@@ -144,10 +149,8 @@ void AwaitFontListReadAhead()
         fontListAhead().wait();
 }
 
-QStringList FontFamiliesReadAhead()
+QImage StartPictureDrawnAhead()
 {
-    const std::shared_future<QStringList>& listed = fontListAhead();
-    if (!listed.valid() || listed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return {};
-    return listed.get();
+    const std::shared_future<QImage> drawn = pictureAhead();
+    return drawn.valid() ? drawn.get() : QImage();
 }

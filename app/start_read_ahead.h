@@ -2,13 +2,16 @@
 // What the start reads on a second thread while the main thread makes the QApplication, reads
 // the settings and builds the start window: the definitions' seal, the definitions opened (their
 // schema read), fontconfig's settings, then, once the QApplication stands, the system's font
-// list, the fallbacks of the application's font and the images of the main window's toolbar.
+// list, the start window's picture and the images of the main window's toolbar. The
+// application's font names a generic family, which no font has: Qt sorts every font for its
+// fallbacks at its first text, here the picture's, and keeps the sorted list for all threads
+// (a font engine is each thread's own).
 // The thread runs in the background: at its normal priority it held up the QApplication's
 // making, a string of turns between the main thread and the X server, by about as much as it
 // read. The start window's load waits for the definitions and its first text for the list.
 
+#include <QImage>
 #include <QString>
-#include <QStringList>
 
 #include <future>
 #include <memory>
@@ -53,6 +56,5 @@ std::shared_ptr<db::Database> OpenStartDefinitions(const QString& path);
 // time while the other thread still loads them.
 void AwaitFontListReadAhead();
 
-// The system's font families as read ahead ("Family [Foundry]" where two foundries have one);
-// empty when none was read ahead or it is not there yet.
-QStringList FontFamiliesReadAhead();
+// The start window's picture drawn ahead, once it is there; a null image when none is drawn ahead.
+QImage StartPictureDrawnAhead();

@@ -4,6 +4,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmStart.h"
+#include "app/start_picture.h"
 #include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/wait.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 
 #include <functional>
 #include <string>
@@ -150,8 +153,6 @@ TEST_F(StartWindowTest, DatabasesAndLanguageAreTaken)
     ASSERT_TRUE(gdbLinkInfo);
     EXPECT_EQ(gsSystemName, "Corvanta 100");
     EXPECT_EQ(gsOldSystemName, "Veltrix100");
-    EXPECT_EQ(StartWindow()->Label1->text(), "T3.75b 2009.01.23");
-    EXPECT_EQ(StartWindow()->Label2->text(), "Corvanta 100");
 }
 
 // The window is built before the language is read: its captions must still follow it, each
@@ -378,23 +379,43 @@ TEST(StartLettering, AsksFirstForTheFirstFamilyTheSystemLists)
 
 // Asked from the first family the system has, the lettering is drawn in the font the whole list
 // found.
-TEST_F(StartWindowTest, TheLetteringKeepsItsFontOnceNarrowedToInstalledFamilies)
+TEST(StartLettering, KeepsItsFontOnceNarrowedToInstalledFamilies)
 {
-    const StartReadAhead readAhead(DefinitionsPath());
-    AwaitFontListReadAhead();
-    ASSERT_FALSE(FontFamiliesReadAhead().isEmpty());
-    frmStart window;
-    const QFont asked = window.Label1->font();
-    window.letteringInInstalledFamilies();
-    for (QLabel* label : {window.Label1, window.Label2}) {
-        const QFont narrowed = label->font();
-        EXPECT_EQ(narrowed.families(), FamiliesFromFirstInstalled(asked.families(), QFontDatabase::families()));
-        const QFontInfo was(asked);
-        const QFontInfo is(narrowed);
-        EXPECT_EQ(is.family(), was.family());
-        EXPECT_EQ(is.styleName(), was.styleName());
-        EXPECT_EQ(is.pixelSize(), was.pixelSize());
+    const QFont whole = StartLetteringFont({});
+    const QFont narrowed = StartLetteringFont(QFontDatabase::families());
+    EXPECT_EQ(narrowed.families(), FamiliesFromFirstInstalled(whole.families(), QFontDatabase::families()));
+    const QFontInfo was(whole);
+    const QFontInfo is(narrowed);
+    EXPECT_EQ(is.family(), was.family());
+    EXPECT_EQ(is.styleName(), was.styleName());
+    EXPECT_EQ(is.pixelSize(), was.pixelSize());
+}
+
+QImage asShown(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture drawn on the other thread is the one the window would draw itself, and the one
+// it shows.
+TEST_F(StartWindowTest, ThePictureDrawnAheadIsTheOneTheWindowDraws)
+{
+    QImage drawnHere(kStartPictureSize, QImage::Format_RGB32);
+    {
+        QPainter painter(&drawnHere);
+        PaintStartPicture(painter, drawnHere.rect(), QApplication::font(), QFontDatabase::families());
     }
+    const QRect pictureInWindow(QPoint(1, 1), kStartPictureSize);
+    {
+        frmStart window;
+        EXPECT_EQ(asShown(window.grab(pictureInWindow).toImage()), drawnHere) << "drawn by the window, no reader";
+    }
+    const StartReadAhead readAhead(DefinitionsPath());
+    const QImage drawnAhead = StartPictureDrawnAhead();
+    ASSERT_FALSE(drawnAhead.isNull());
+    EXPECT_EQ(asShown(drawnAhead), drawnHere);
+    frmStart window;
+    EXPECT_EQ(asShown(window.grab(pictureInWindow).toImage()), drawnHere) << "shown from the one drawn ahead";
 }
 
 } // namespace

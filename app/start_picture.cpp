@@ -1,0 +1,104 @@
+#include "app/start_picture.h"
+
+#include "app/frmStart.h"
+
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+const QString gsStartSystemName = QStringLiteral("Corvanta 100");
+
+namespace {
+
+constexpr int kLetteringMargin = 9;    // from the picture's right and bottom edges
+constexpr int kLetteringSpacing = 6;   // between the two lines
+
+// Qt draws text into an image with grey antialiasing only, on a window as the screen asks: the
+// picture's text is grey wherever it is drawn, so that the picture drawn ahead is the window's.
+constexpr QFont::StyleStrategy kGreyText = QFont::NoSubpixelAntialias;
+
+// Whether QFontDatabase lists the family, alone or under one of its foundries.
+bool listed(const QStringList& systemFamilies, const QString& family)
+{
+    const QString withFoundry = family + QStringLiteral(" [");
+    return std::any_of(systemFamilies.cbegin(), systemFamilies.cend(), [&](const QString& name) {
+        return name.compare(family, Qt::CaseInsensitive) == 0 || name.startsWith(withFoundry, Qt::CaseInsensitive);
+    });
+}
+
+void paintBand(QPainter& painter, const QRect& area)
+{
+    QLinearGradient band(area.topLeft(), area.bottomRight() + QPoint(1, 1));
+    band.setColorAt(0, QColor(0xE8, 0xEE, 0xF8));
+    band.setColorAt(1, QColor(0x9D, 0xB4, 0xDA));
+    painter.fillRect(area, band);
+}
+
+void paintName(QPainter& painter, const QRect& area, const QFont& base)
+{
+    QFont big = base;
+    big.setPointSizeF(26);
+    big.setBold(true);
+    big.setStyleStrategy(QFont::StyleStrategy(big.styleStrategy() | kGreyText));
+    painter.setFont(big);
+    painter.setPen(QColor(0x20, 0x3A, 0x70));
+    painter.drawText(area.adjusted(20, 14, -20, -60), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Vizodize Vovedod"));
+}
+
+// Each line in a box of its own extent, the lower line's box on the bottom margin, both on the
+// right margin.
+void paintLettering(QPainter& painter, const QRect& area, const QStringList& systemFamilies)
+{
+    painter.setFont(StartLetteringFont(systemFamilies));
+    painter.setPen(QColor(0x00, 0x00, 0x8B));
+    const QFontMetrics metrics = painter.fontMetrics();
+    int bottom = area.bottom() + 1 - kLetteringMargin;
+    for (const QString& line : {gsVersionString, gsStartSystemName}) {
+        const QSize extent = metrics.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::TextExpandTabs, line).size();
+        const QRect box(QPoint(area.right() + 1 - kLetteringMargin - extent.width(), bottom - extent.height()), extent);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight, line);
+        bottom = box.top() - kLetteringSpacing;
+    }
+}
+
+} // namespace
+
+QStringList FamiliesFromFirstInstalled(const QStringList& families, const QStringList& systemFamilies)
+{
+    for (qsizetype i = 0; i + 1 < families.size(); ++i) {
+        if (listed(systemFamilies, families.at(i)))
+            return families.mid(i);
+    }
+    return families;
+}
+
+QFont StartLetteringFont(const QStringList& systemFamilies)
+{
+    QFont font;
+    font.setFamilies(FamiliesFromFirstInstalled({QStringLiteral("Impact"), QStringLiteral("Nimbus Sans Narrow"),
+                                                 QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")},
+                                                systemFamilies));
+    font.setStyleHint(QFont::SansSerif);
+    // The lettering is the system's name and the version, characters every family here has:
+    // Qt then looks for no fallback families, a sort of every font as the window first shows.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | kGreyText));
+    font.setPointSizeF(15.75);
+    return font;
+}
+
+void PaintStartPicture(QPainter& painter, const QRect& area, const QFont& base, const QStringList& systemFamilies)
+{
+    paintBand(painter, area);
+    paintName(painter, area, base);
+    paintLettering(painter, area, systemFamilies);
+}
+
+QImage StartPictureImage(const QFont& base, const QStringList& systemFamilies)
+{
+    QImage picture(kStartPictureSize, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    PaintStartPicture(painter, picture.rect(), base, systemFamilies);
+    return picture;
+}
