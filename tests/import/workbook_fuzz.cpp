@@ -39,7 +39,8 @@ constexpr std::chrono::minutes kTimeForWholeReports{2};
 
 // Faults of the system's FreeXL itself, each a sanitizer report whose checked call (frame #0)
 // is made straight from libfreexl (frame #1): FreeXL hands iconv a stack buffer whose length it
-// miscounts, and copies a record past the end of the heap buffer it read it into.
+// miscounts, and copies a record past the end of the heap buffer it read it into. It also
+// follows offsets of a damaged file past its buffers into unmapped memory (isFreeXlSignal).
 struct FreeXlFault {
     const char* kind;
     const char* call;
@@ -89,8 +90,16 @@ bool isCheckedCall(const QByteArray& report, const FreeXlFault& fault)
            || frame(report, 1).contains(QByteArray("__interceptor_") + fault.call);
 }
 
+// FreeXL reading or writing where nothing is mapped: the fault is taken in its own code.
+bool isFreeXlSignal(const QByteArray& report)
+{
+    return report.contains("ERROR: AddressSanitizer: SEGV ") && frame(report, 0).contains("libfreexl.so");
+}
+
 bool isFreeXlFault(const QByteArray& report)
 {
+    if (isFreeXlSignal(report))
+        return true;
     if (!frame(report, 1).contains("libfreexl.so"))
         return false;
     for (const FreeXlFault& fault : kFreeXlFaults) {

@@ -109,6 +109,14 @@ TEST(Workbook, AnUnusableReferenceOrFileIsRefusedWith1004)
         << "a text file is no workbook";
 }
 
+// A damaged workbook on which FreeXL itself reads unmapped memory: the parse ends, the program
+// stays and the workbook is refused.
+TEST(Workbook, AWorkbookThatCrashesTheParserIsRefusedWith1004)
+{
+    EXPECT_EQ(errorNumberOf([] { Workbook::open(QStringLiteral(CORV_TEST_DAMAGED "/freexl_reads_unmapped.xls")); }),
+              workbook::kErrRangeRefused);
+}
+
 TEST(Workbook, APipeIsRefusedWithoutWaitingOnIt)
 {
     QTemporaryDir dir;
