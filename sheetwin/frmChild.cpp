@@ -831,7 +831,9 @@ int readAheadsRunning = 0;
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
 // selectors measured, the texts the tree's sheets take from the definitions (titles, row
 // labels, choices, item names) laid out, the key-press rules of the tree's sheets, which a
-// sheet's first cell asks for as it opens, and the captions of the tree's sheets, measured.
+// sheet's first cell asks for as it opens, the captions of the tree's sheets, measured, and
+// last the texts each sheet's first screen takes from the file's records, the sheet filled on
+// a host of its own as its window fills it, laid out.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -843,9 +845,10 @@ struct ReadAhead {
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
     std::optional<std::vector<std::int16_t>> definitionTextSheets;   // likewise
-    QStringList definitionTexts;                                    // of the sheet last taken
+    QStringList sheetTexts;                                         // of the sheet last taken
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                       // likewise
+    std::optional<std::vector<std::int16_t>> recordTextSheets;   // likewise
 };
 
 // The MMCs of the tree's entries, each once, in the tree's order.
@@ -998,6 +1001,13 @@ bool KeyedByPort(const db::Recordset& records)
 // The rows a maximised sheet shows on its first screen, on a tall screen.
 constexpr int kFirstScreenRows = 64;
 
+// The width a maximised sheet shows on a wide screen, in twips (1920 pixels).
+constexpr int kFirstScreenTwips = 1920 * 15;
+
+// The card sheet completes the slot tables as it is laid out, a write once in a file's life:
+// its texts are left to its own open.
+constexpr std::int16_t kCardSheet = 806;
+
 // Texts a pass of the read-ahead lays out: about half a millisecond (a sheet takes up to 180
 // texts from the definitions).
 constexpr qsizetype kTextsLaidOutAPass = 32;
@@ -1081,11 +1091,11 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.selectorSheets->erase(left.selectorSheets->begin());
         } else if (!left.definitionTextSheets) {
             left.definitionTextSheets = sheetsOfTheTree();
-        } else if (!left.definitionTexts.isEmpty()) {
-            layOutCellTexts(left.definitionTexts.mid(0, kTextsLaidOutAPass));
-            left.definitionTexts.remove(0, std::min(kTextsLaidOutAPass, left.definitionTexts.size()));
+        } else if (!left.sheetTexts.isEmpty()) {
+            layOutCellTexts(left.sheetTexts.mid(0, kTextsLaidOutAPass));
+            left.sheetTexts.remove(0, std::min(kTextsLaidOutAPass, left.sheetTexts.size()));
         } else if (!left.definitionTextSheets->empty()) {
-            left.definitionTexts = SheetDefinitionTexts(left.definitionTextSheets->front());
+            left.sheetTexts = SheetDefinitionTexts(left.definitionTextSheets->front());
             left.definitionTextSheets->erase(left.definitionTextSheets->begin());
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
@@ -1096,6 +1106,14 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.captions = captionsOfTheTree();
         } else if (!left.captions->isEmpty()) {
             measureCaption(left.captions->takeFirst());
+        } else if (!left.recordTextSheets) {
+            left.recordTextSheets = sheetsOfTheTree();
+        } else if (!left.recordTextSheets->empty()) {
+            const std::int16_t mmc = left.recordTextSheets->front();
+            left.recordTextSheets->erase(left.recordTextSheets->begin());
+            // a fill sets what an open sheet's editing and saving rely on
+            if (mmc != kCardSheet && OpenSheetWindows().empty())
+                left.sheetTexts = SheetFirstScreenTexts(mmc, kFirstScreenRows, kFirstScreenTwips);
         } else {
             --readAheadsRunning;
             return;

@@ -17,9 +17,10 @@ namespace grid {
 
 namespace {
 
-// The texts the read-ahead lays out (about 2000 for the largest tree, most of them from the
-// definitions) and those of a few sheets' screens; one takes about 1.4 kB.
-constexpr int kTextsKept = 3000;
+// The texts the read-ahead lays out (about 4000 for the largest tree: 2400 from the definitions,
+// 1600 from the records of the sheets' first screens) and those of a few sheets' screens; one
+// takes about 1.2 kB.
+constexpr int kTextsKept = 5000;
 
 // Fonts equal but for the resolution they are drawn at (screens of their own) lay out apart.
 struct TextKey {
@@ -85,6 +86,12 @@ public:
         kept_.emplace_front(key, std::move(text));
         index_.insert(key, kept_.begin());
         return kept_.front().second.get();
+    }
+    int countIn(const QFont& font, int dotsPerInch) const
+    {
+        return int(std::count_if(kept_.begin(), kept_.end(), [&](const auto& text) {
+            return text.first.font == font && text.first.dotsPerInch == dotsPerInch;
+        }));
     }
     void clear()
     {
@@ -214,6 +221,11 @@ void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInc
 bool CellTextLaidOut(const QString& text, const QFont& font, int dotsPerInch)
 {
     return laidOutTexts().contains(TextKey{text, font, dotsPerInch});
+}
+
+int CellTextsLaidOut(const QFont& font, int dotsPerInch)
+{
+    return laidOutTexts().countIn(font, dotsPerInch);
 }
 
 } // namespace grid

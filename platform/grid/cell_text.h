@@ -18,5 +18,7 @@ void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment,
 void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInch);
 // Whether the text is kept laid out in the font at the resolution, for DrawCellText to draw.
 bool CellTextLaidOut(const QString& text, const QFont& font, int dotsPerInch);
+// How many texts are kept laid out in the font at the resolution.
+int CellTextsLaidOut(const QFont& font, int dotsPerInch);
 
 } // namespace grid

@@ -498,6 +498,33 @@ TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsASheetTakesFromTheDefinit
     }
 }
 
+// After File / Open the read-ahead also lays out the texts a sheet's first screen takes from the
+// file's records, as its fill writes them (names and digits of the speed-dial list on 705, codes
+// on 713, amounts on 761): the first open lays out no text of its grid, as a later one does not.
+TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheRecordTextsOfASheetsFirstScreen)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    const int dotsPerInch = MainWindow()->logicalDpiY();
+    for (const int mmc : {705, 713, 761}) {
+        SCOPED_TRACE("MMC " + std::to_string(mmc));
+        const int laidOutBefore = grid::CellTextsLaidOut(SheetFont(), dotsPerInch);
+        frmChild& sheet = openSheetByKeys(mmc);
+        EXPECT_EQ(grid::CellTextsLaidOut(SheetFont(), dotsPerInch), laidOutBefore);
+        const grid::GridModel& cells = sheet.grdForm();
+        const QRect screen = sheet.grdFormView()->viewport()->rect();
+        int recordTexts = 0;   // the screen shows the records' texts, not an empty list
+        for (int row = cells.FixedRows(); row < cells.Rows(); ++row) {
+            for (int col = 0; col < cells.Cols(); ++col) {
+                if (sheet.grdFormView()->cellRect(row, col).intersects(screen) && !cells.TextMatrix(row, col).isEmpty())
+                    ++recordTexts;
+            }
+        }
+        EXPECT_GT(recordTexts, 10);
+        closeSheet(sheet);
+    }
+}
+
 // Counts the paints of the tree's rows and of its scroll bar since the focus last left it.
 class PaintsAfterTreeFocus : public QObject {
 public:
