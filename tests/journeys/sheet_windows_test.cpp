@@ -525,6 +525,26 @@ TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheRecordTextsOfASheetsFirstScree
     }
 }
 
+// The bytes of the file at the path.
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The read-ahead's fills only read: the file is as File / Open left it once the read-ahead has
+// ended, though the card sheet completes the fixture's slot tables as it is laid out.
+TEST_F(SheetWindowsJourney, TheReadAheadLeavesTheFileAsItWas)
+{
+    startOnFixture();
+    const QByteArray opened = contentsOf(fixturePath_);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    EXPECT_TRUE(contentsOf(fixturePath_) == opened) << "the read-ahead wrote the file";
+    frmChild& cards = openSheetByKeys(806);
+    closeSheet(cards);
+    EXPECT_FALSE(contentsOf(fixturePath_) == opened) << "the card sheet's open wrote nothing";
+}
+
 // Counts the paints of the tree's rows and of its scroll bar since the focus last left it.
 class PaintsAfterTreeFocus : public QObject {
 public:
