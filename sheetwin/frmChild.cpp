@@ -1001,8 +1001,11 @@ bool KeyedByPort(const db::Recordset& records)
 // The rows a maximised sheet shows on its first screen, on a tall screen.
 constexpr int kFirstScreenRows = 64;
 
-// The width a maximised sheet shows on a wide screen, in twips (1920 pixels).
-constexpr int kFirstScreenTwips = 1920 * 15;
+// The rows and the width (in twips) of the cells a maximised sheet shows beside the tree on a
+// screen of 1920 x 1080 pixels: the texts its records give them are laid out ahead. A taller
+// screen's further rows are laid out as the sheet first draws them.
+constexpr int kRecordScreenRows = 40;
+constexpr int kRecordScreenTwips = 1600 * 15;
 
 // The card sheet completes the slot tables as it is laid out, a write once in a file's life:
 // its texts are left to its own open.
@@ -1113,7 +1116,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.recordTextSheets->erase(left.recordTextSheets->begin());
             // a fill sets what an open sheet's editing and saving rely on
             if (mmc != kCardSheet && OpenSheetWindows().empty())
-                left.sheetTexts = SheetFirstScreenTexts(mmc, kFirstScreenRows, kFirstScreenTwips);
+                left.sheetTexts = SheetFirstScreenTexts(mmc, kRecordScreenRows, kRecordScreenTwips);
         } else {
             --readAheadsRunning;
             return;

@@ -17,8 +17,8 @@ namespace grid {
 
 namespace {
 
-// The texts the read-ahead lays out (about 4000 for the largest tree: 2400 from the definitions,
-// 1600 from the records of the sheets' first screens) and those of a few sheets' screens; one
+// The texts the read-ahead lays out (about 3600 for the largest tree: 2400 from the definitions,
+// 1200 from the records of the sheets' first screens) and those of a few sheets' screens; one
 // takes about 1.2 kB.
 constexpr int kTextsKept = 5000;
 
