@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "db/read_transaction.h"
+#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/header_scheme.h"
@@ -290,7 +291,7 @@ QStringList SheetDefinitionTexts(std::int16_t mmc)
         ShapeGrid(grid, *layout, mmc, text);
         for (int r = 0; r < grid.Rows(); ++r) {
             for (int c = 0; c < grid.Cols(); ++c)
-                texts << grid.TextMatrix(r, c);
+                texts << grid::CellTextAsDrawn(grid.TextMatrix(r, c));
         }
     }
     texts << SheetTexts(mmc, QStringLiteral("item_select")).all() << ItemNamesOf(mmc);
@@ -332,13 +333,13 @@ QStringList SheetFirstScreenTexts(std::int16_t mmc, int rows, int widthTwips)
     const grid::GridModel& grid = sheet.grdForm().Visible() ? sheet.grdForm() : sheet.grdToll();
     QStringList texts;
     int shown = 0;
-    for (int r = grid.FixedRows(); r < grid.Rows() && shown < rows; ++r) {
+    for (int r = 0; r < grid.Rows() && shown < rows; ++r) {
         if (grid.RowHeight(r) == 0)
             continue;
-        ++shown;
+        shown += r >= grid.FixedRows() ? 1 : 0;
         for (int c = 0, left = 0; c < grid.Cols() && left < widthTwips; left += grid.ColWidth(c), ++c) {
             if (grid.ColWidth(c) > 0)
-                texts << grid.TextMatrix(r, c);
+                texts << grid::CellTextAsDrawn(grid.TextMatrix(r, c));
         }
     }
     texts.removeAll(QString());

@@ -829,11 +829,11 @@ int readAheadsRunning = 0;
 // sheets registered, the feature sheets' and the device-type sheets' station lists with the
 // ports of the stations the feature sheets' selectors open at, the entry
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
-// selectors measured, the texts the tree's sheets take from the definitions (titles, row
-// labels, choices, item names) laid out, the key-press rules of the tree's sheets, which a
-// sheet's first cell asks for as it opens, the captions of the tree's sheets, measured, and
-// last the texts each sheet's first screen takes from the file's records, the sheet filled on
-// a host of its own as its window fills it, laid out.
+// selectors measured, the texts the card sheet takes from the definitions (titles, row labels,
+// choices, item names) laid out, the key-press rules of the tree's sheets, which a sheet's first
+// cell asks for as it opens, the captions of the tree's sheets, measured, and last the texts
+// each other sheet's first screen shows (titles, labels and the file's values), the sheet
+// filled on a host of its own as its window fills it, laid out.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -844,8 +844,8 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
-    std::optional<std::vector<std::int16_t>> definitionTextSheets;   // likewise
-    QStringList sheetTexts;                                         // of the sheet last taken
+    bool cardSheetTextsTaken = false;
+    QStringList sheetTexts;                                     // of the sheet last taken
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                       // likewise
     std::optional<std::vector<std::int16_t>> recordTextSheets;   // likewise
@@ -1008,11 +1008,11 @@ constexpr int kRecordScreenRows = 40;
 constexpr int kRecordScreenTwips = 1600 * 15;
 
 // The card sheet completes the slot tables as it is laid out, a write once in a file's life:
-// its texts are left to its own open.
+// it is not filled ahead, only the texts it takes from the definitions are laid out.
 constexpr std::int16_t kCardSheet = 806;
 
-// Texts a pass of the read-ahead lays out: about half a millisecond (a sheet takes up to 180
-// texts from the definitions).
+// Texts a pass of the read-ahead lays out: about half a millisecond (a sheet's first screen
+// shows up to a few hundred).
 constexpr qsizetype kTextsLaidOutAPass = 32;
 
 // Texts laid out in the sheet's font as a sheet's grid draws them.
@@ -1092,14 +1092,14 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.selectorSheets->empty()) {
             drawSelectorsOf(left.selectorSheets->front());
             left.selectorSheets->erase(left.selectorSheets->begin());
-        } else if (!left.definitionTextSheets) {
-            left.definitionTextSheets = sheetsOfTheTree();
         } else if (!left.sheetTexts.isEmpty()) {
             layOutCellTexts(left.sheetTexts.mid(0, kTextsLaidOutAPass));
             left.sheetTexts.remove(0, std::min(kTextsLaidOutAPass, left.sheetTexts.size()));
-        } else if (!left.definitionTextSheets->empty()) {
-            left.sheetTexts = SheetDefinitionTexts(left.definitionTextSheets->front());
-            left.definitionTextSheets->erase(left.definitionTextSheets->begin());
+        } else if (!left.cardSheetTextsTaken) {
+            left.cardSheetTextsTaken = true;
+            const std::vector<std::int16_t> sheets = sheetsOfTheTree();
+            if (std::find(sheets.begin(), sheets.end(), kCardSheet) != sheets.end())
+                left.sheetTexts = SheetDefinitionTexts(kCardSheet);
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
         } else if (!left.ruleSheets->empty()) {

@@ -17,10 +17,9 @@ namespace grid {
 
 namespace {
 
-// The texts the read-ahead lays out (about 3600 for the largest tree: 2400 from the definitions,
-// 1200 from the records of the sheets' first screens) and those of a few sheets' screens; one
-// takes about 1.2 kB.
-constexpr int kTextsKept = 5000;
+// The texts the read-ahead lays out (about 2900 for the largest tree, those the sheets' first
+// screens show) and those of a few sheets' later screens; one takes about 1.2 kB.
+constexpr int kTextsKept = 4000;
 
 // Fonts equal but for the resolution they are drawn at (screens of their own) lay out apart.
 struct TextKey {
@@ -196,6 +195,11 @@ LaidOutText* laidOutText(const QString& text, const QFont& font, int dotsPerInch
 }
 
 } // namespace
+
+QString CellTextAsDrawn(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
 
 void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
 {

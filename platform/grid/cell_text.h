@@ -12,6 +12,8 @@ class QPainter;
 
 namespace grid {
 
+// A cell's text as its grid hands it to DrawCellText: a line break of any kind as a line feed.
+QString CellTextAsDrawn(QString text);
 void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text);
 // The texts laid out ahead as DrawCellText lays them out in the font at the resolution, so that
 // their first drawing finds their lines laid out as a later one does.
