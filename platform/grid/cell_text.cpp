@@ -39,7 +39,7 @@ size_t qHash(const TextKey& key, size_t seed = 0) { return qHash(key.text, seed)
 
 // A line as drawing it needs it: its glyphs where the layout put them (a run for each font the
 // line falls back to) and its measures. The layout itself, with the text's shaping, is not
-// kept: it took about three times as much.
+// kept: it took about twice as much.
 struct LaidOutLine {
     QList<QGlyphRun> glyphs;
     qreal ascent = 0;
@@ -126,7 +126,7 @@ LaidOutTexts& laidOutTexts()
 {
     static LaidOutTexts* texts = [] {
         auto* kept = new LaidOutTexts;
-        // The layouts hold the fonts' engines, which must go before the application's fonts.
+        // The glyph runs hold the fonts' engines, which must go before the application's fonts.
         qAddPostRoutine([] { laidOutTexts().clear(); });
         return kept;
     }();
