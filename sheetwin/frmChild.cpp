@@ -838,9 +838,11 @@ int readAheadsRunning = 0;
 // sheets registered, the feature sheets' and the device-type sheets' station lists with the
 // ports of the stations the feature sheets' selectors open at, the entry
 // numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
-// selectors measured, the texts the tree's sheets take from the definitions (titles, row
-// labels, choices, item names) laid out, the key-press rules of the tree's sheets, which a
-// sheet's first cell asks for as it opens, and the captions of the tree's sheets, measured.
+// selectors measured, the texts the card sheet takes from the definitions (titles, row labels,
+// choices, item names) laid out, the key-press rules of the tree's sheets, which a sheet's first
+// cell asks for as it opens, the captions of the tree's sheets, measured, and last the texts
+// each other sheet's first screen shows (titles, labels and the file's values), the sheet
+// filled on a host of its own as its window fills it, laid out.
 struct ReadAhead {
     bool frameIconsMade = false;
     QStringList tables;
@@ -851,10 +853,11 @@ struct ReadAhead {
     bool featureStationsLookedUp = false;
     bool entryNumbersLaidOut = false;
     std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
-    std::optional<std::vector<std::int16_t>> definitionTextSheets;   // likewise
-    QStringList definitionTexts;                                    // of the sheet last taken
+    bool cardSheetTextsTaken = false;
+    QStringList sheetTexts;                                     // of the sheet last taken
     std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
     std::optional<QStringList> captions;                       // likewise
+    std::optional<std::vector<std::int16_t>> recordTextSheets;   // likewise
 };
 
 // The MMCs of the tree's entries, each once, in the tree's order.
@@ -1007,8 +1010,18 @@ bool KeyedByPort(const db::Recordset& records)
 // The rows a maximised sheet shows on its first screen, on a tall screen.
 constexpr int kFirstScreenRows = 64;
 
-// Texts a pass of the read-ahead lays out: about half a millisecond (a sheet takes up to 180
-// texts from the definitions).
+// The rows and the width (in twips) of the cells a maximised sheet shows beside the tree on a
+// screen of 1920 x 1080 pixels: the texts its records give them are laid out ahead. A taller
+// screen's further rows are laid out as the sheet first draws them.
+constexpr int kRecordScreenRows = 40;
+constexpr int kRecordScreenTwips = 1600 * 15;
+
+// The card sheet completes the slot tables as it is laid out, a write once in a file's life:
+// it is not filled ahead, only the texts it takes from the definitions are laid out.
+constexpr std::int16_t kCardSheet = 806;
+
+// Texts a pass of the read-ahead lays out: about half a millisecond (a sheet's first screen
+// shows up to a few hundred).
 constexpr qsizetype kTextsLaidOutAPass = 32;
 
 // Texts laid out in the sheet's font as a sheet's grid draws them.
@@ -1088,14 +1101,14 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         } else if (!left.selectorSheets->empty()) {
             drawSelectorsOf(left.selectorSheets->front());
             left.selectorSheets->erase(left.selectorSheets->begin());
-        } else if (!left.definitionTextSheets) {
-            left.definitionTextSheets = sheetsOfTheTree();
-        } else if (!left.definitionTexts.isEmpty()) {
-            layOutCellTexts(left.definitionTexts.mid(0, kTextsLaidOutAPass));
-            left.definitionTexts.remove(0, std::min(kTextsLaidOutAPass, left.definitionTexts.size()));
-        } else if (!left.definitionTextSheets->empty()) {
-            left.definitionTexts = SheetDefinitionTexts(left.definitionTextSheets->front());
-            left.definitionTextSheets->erase(left.definitionTextSheets->begin());
+        } else if (!left.sheetTexts.isEmpty()) {
+            layOutCellTexts(left.sheetTexts.mid(0, kTextsLaidOutAPass));
+            left.sheetTexts.remove(0, std::min(kTextsLaidOutAPass, left.sheetTexts.size()));
+        } else if (!left.cardSheetTextsTaken) {
+            left.cardSheetTextsTaken = true;
+            const std::vector<std::int16_t> sheets = sheetsOfTheTree();
+            if (std::find(sheets.begin(), sheets.end(), kCardSheet) != sheets.end())
+                left.sheetTexts = SheetDefinitionTexts(kCardSheet);
         } else if (!left.ruleSheets) {
             left.ruleSheets = sheetsOfTheTree();
         } else if (!left.ruleSheets->empty()) {
@@ -1105,6 +1118,14 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
             left.captions = captionsOfTheTree();
         } else if (!left.captions->isEmpty()) {
             measureCaption(left.captions->takeFirst());
+        } else if (!left.recordTextSheets) {
+            left.recordTextSheets = sheetsOfTheTree();
+        } else if (!left.recordTextSheets->empty()) {
+            const std::int16_t mmc = left.recordTextSheets->front();
+            left.recordTextSheets->erase(left.recordTextSheets->begin());
+            // a fill sets what an open sheet's editing and saving rely on
+            if (mmc != kCardSheet && OpenSheetWindows().empty())
+                left.sheetTexts = SheetFirstScreenTexts(mmc, kRecordScreenRows, kRecordScreenTwips);
         } else {
             --readAheadsRunning;
             return;

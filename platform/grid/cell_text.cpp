@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -12,14 +13,15 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace grid {
 
 namespace {
 
-// The texts the read-ahead lays out (about 2000 for the largest tree, most of them from the
-// definitions) and those of a few sheets' screens; one takes about 1.4 kB.
-constexpr int kTextsKept = 3000;
+// The texts the read-ahead lays out (about 2900 for the largest tree, those the sheets' first
+// screens show) and those of a few sheets' later screens; one takes about 0.6 kB.
+constexpr int kTextsKept = 4000;
 
 // Fonts equal but for the resolution they are drawn at (screens of their own) lay out apart.
 struct TextKey {
@@ -35,19 +37,29 @@ struct TextKey {
 
 size_t qHash(const TextKey& key, size_t seed = 0) { return qHash(key.text, seed); }
 
+// A line as drawing it needs it: its glyphs where the layout put them (a run for each font the
+// line falls back to) and its measures. The layout itself, with the text's shaping, is not
+// kept: it took about twice as much.
+struct LaidOutLine {
+    QList<QGlyphRun> glyphs;
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal naturalTextWidth = 0;
+    qreal horizontalAdvance = 0;
+};
+
 // A text's lines as drawText lays them out: no wrapping, one under the other on whole pixels.
 struct LaidOutText {
-    QTextLayout layout;
+    std::vector<LaidOutLine> lines;
     qreal leading = 0;
 
-    LaidOutText(const QString& text, const QFont& font)
-        : layout(text, font), leading(QFontMetricsF(font).leading())
+    LaidOutText(const QString& text, const QFont& font) : leading(QFontMetricsF(font).leading())
     {
+        QTextLayout layout(text, font);
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setAlignment(Qt::AlignLeft);
         layout.setTextOption(option);
-        layout.setCacheEnabled(true); // keeps the shaped glyphs for the next drawing
         layout.beginLayout();
         qreal height = -leading;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -58,6 +70,12 @@ struct LaidOutText {
             height += line.ascent() + line.descent();
         }
         layout.endLayout();
+        for (int index = 0; index < layout.lineCount(); ++index) {
+            const QTextLine line = layout.lineAt(index);
+            lines.push_back({line.glyphRuns(), line.ascent(), line.descent(), line.naturalTextWidth(), line.horizontalAdvance()});
+            lines.back().glyphs.squeeze();
+        }
+        lines.shrink_to_fit();
     }
 };
 
@@ -86,6 +104,12 @@ public:
         index_.insert(key, kept_.begin());
         return kept_.front().second.get();
     }
+    int countIn(const QFont& font, int dotsPerInch) const
+    {
+        return int(std::count_if(kept_.begin(), kept_.end(), [&](const auto& text) {
+            return text.first.font == font && text.first.dotsPerInch == dotsPerInch;
+        }));
+    }
     void clear()
     {
         index_.clear();
@@ -102,7 +126,7 @@ LaidOutTexts& laidOutTexts()
 {
     static LaidOutTexts* texts = [] {
         auto* kept = new LaidOutTexts;
-        // The layouts hold the fonts' engines, which must go before the application's fonts.
+        // The glyph runs hold the fonts' engines, which must go before the application's fonts.
         qAddPostRoutine([] { laidOutTexts().clear(); });
         return kept;
     }();
@@ -136,14 +160,13 @@ std::optional<QString> textAsLaidOut(const QString& text)
 // block, clipped to it when they stand out.
 void drawLines(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const LaidOutText& text)
 {
-    const QTextLayout& layout = text.layout;
     qreal height = -text.leading;
     qreal width = 0;
-    int shown = 0;
-    while (shown < layout.lineCount()) {
-        const QTextLine line = layout.lineAt(shown++);
-        height = qCeil(height + text.leading) + line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
+    std::size_t shown = 0;
+    while (shown < text.lines.size()) {
+        const LaidOutLine& line = text.lines[shown++];
+        height = qCeil(height + text.leading) + line.ascent + line.descent;
+        width = std::max(width, line.naturalTextWidth);
         if (height >= rect.height())
             break;
     }
@@ -162,14 +185,17 @@ void drawLines(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, c
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
-    for (int index = 0; index < shown; ++index) {
-        const QTextLine line = layout.lineAt(index);
+    for (std::size_t index = 0; index < shown; ++index) {
+        const LaidOutLine& line = text.lines[index];
         qreal lineLeft = 0;
         if (alignment & Qt::AlignRight)
-            lineLeft = rect.width() - line.horizontalAdvance();
+            lineLeft = rect.width() - line.horizontalAdvance;
         else if (alignment & Qt::AlignHCenter)
-            lineLeft = (rect.width() - line.horizontalAdvance()) / 2;
-        line.draw(&painter, QPointF(rect.x() + lineLeft, rect.y() + top));
+            lineLeft = (rect.width() - line.horizontalAdvance) / 2;
+        // on 64ths of a pixel, cut toward zero, as QTextLine::draw places a line
+        const QPointF origin(int((rect.x() + lineLeft) * 64) / 64.0, int((rect.y() + top) * 64) / 64.0);
+        for (const QGlyphRun& glyphs : line.glyphs)
+            painter.drawGlyphRun(origin, glyphs);
     }
     if (clipped)
         painter.restore();
@@ -189,6 +215,11 @@ LaidOutText* laidOutText(const QString& text, const QFont& font, int dotsPerInch
 }
 
 } // namespace
+
+QString CellTextAsDrawn(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
 
 void DrawCellText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text)
 {
@@ -214,6 +245,11 @@ void LayOutCellTexts(const QStringList& texts, const QFont& font, int dotsPerInc
 bool CellTextLaidOut(const QString& text, const QFont& font, int dotsPerInch)
 {
     return laidOutTexts().contains(TextKey{text, font, dotsPerInch});
+}
+
+int CellTextsLaidOut(const QFont& font, int dotsPerInch)
+{
+    return laidOutTexts().countIn(font, dotsPerInch);
 }
 
 } // namespace grid

@@ -635,8 +635,7 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     painter.fillRect(rect.adjusted(0, 0, -1, -1),
                      ColorFromNumber(highlighted ? model_->BackColorSel() : model_->cellBackColor(row, col)));
 
-    QString text = model_->TextMatrix(row, col);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QString text = CellTextAsDrawn(model_->TextMatrix(row, col));
     const Qt::Alignment alignment = textAlignment(model_->cellAlignment(row, col), text);
     QRect textRect = CellTextRect(rect);
     if (const int checked = model_->cellChecked(row, col); checked != flexNoCheckbox)

@@ -492,40 +492,71 @@ TEST_F(SheetWindowsJourney, AChosenSheetsCaptionIsLaidOutBeforeItsWindowOpens)
     }
 }
 
-// After File / Open the read-ahead lays out the texts each sheet of the tree takes from the
-// definitions, in the font and at the resolution its grid draws them in: a sheet's first open
-// finds them laid out as a later one does. They are the column titles its grid shows, whether
-// its layout titles the columns on two lines (110) or on two rows (997), the row labels of a
-// sheet whose layout labels the rows (805, where the fill hides some) or whose items do (823),
-// and its choices.
-TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsASheetTakesFromTheDefinitions)
+// After File / Open the read-ahead lays out the texts each sheet's first screen shows, in the
+// font and at the resolution its grid draws them in: the first open lays out no text of its
+// grid, as a later one does not. They are the column titles, whether its layout titles the
+// columns on two lines (110) or on two rows (997), the row labels of a sheet whose layout labels
+// the rows (805, where the fill hides some) or whose items do (823), and the texts its fill takes
+// from the file's records (names and digits of the speed-dial list on 705, codes on 713, amounts
+// on 761).
+TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsOfASheetsFirstScreen)
 {
     startOnFixture();
     ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
     const int dotsPerInch = MainWindow()->logicalDpiY();
-    const struct {
-        int mmc;
-        std::vector<int> labelColumns;   // labelled by the layout or by the items, not by the fill
-    } sheets[] = {{110, {}}, {805, {0, 1}}, {823, {1}}, {997, {}}};
-    for (const auto& [mmc, labelColumns] : sheets) {
+    for (const int mmc : {110, 805, 823, 997, 705, 713, 761}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
-        const QStringList texts = SheetDefinitionTexts(std::int16_t(mmc));
-        for (const QString& text : texts)
-            EXPECT_TRUE(grid::CellTextLaidOut(text, SheetFont(), dotsPerInch)) << text.toStdString();
+        const int laidOutBefore = grid::CellTextsLaidOut(SheetFont(), dotsPerInch);
         frmChild& sheet = openSheetByKeys(mmc);
         EXPECT_EQ(sheet.grdFormView()->font(), SheetFont());
         EXPECT_EQ(sheet.grdFormView()->viewport()->logicalDpiY(), dotsPerInch);
+        EXPECT_EQ(grid::CellTextsLaidOut(SheetFont(), dotsPerInch), laidOutBefore);
         const grid::GridModel& cells = sheet.grdForm();
+        const QRect screen = sheet.grdFormView()->viewport()->rect();
+        int shown = 0;   // the screen shows the sheet's texts, not an empty grid
         for (int row = 0; row < cells.Rows(); ++row) {
             for (int col = 0; col < cells.Cols(); ++col) {
-                if (row >= cells.FixedRows() && std::find(labelColumns.begin(), labelColumns.end(), col) == labelColumns.end())
+                const QString text = grid::CellTextAsDrawn(cells.TextMatrix(row, col));
+                if (text.isEmpty() || !sheet.grdFormView()->cellRect(row, col).intersects(screen))
                     continue;
-                const QString title = cells.TextMatrix(row, col);
-                EXPECT_TRUE(title.isEmpty() || texts.contains(title)) << row << "," << col << " " << title.toStdString();
+                ++shown;
+                EXPECT_TRUE(grid::CellTextLaidOut(text, SheetFont(), dotsPerInch)) << row << "," << col << " " << text.toStdString();
             }
         }
+        EXPECT_GT(shown, 10);
         closeSheet(sheet);
     }
+}
+
+// The card sheet is not filled ahead, as its fill completes the slot tables: the texts it takes
+// from the definitions (titles, slot labels) are laid out ahead instead.
+TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheCardSheetsDefinitionTexts)
+{
+    startOnFixture();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    const int dotsPerInch = MainWindow()->logicalDpiY();
+    for (const QString& text : SheetDefinitionTexts(806))
+        EXPECT_TRUE(grid::CellTextLaidOut(text, SheetFont(), dotsPerInch)) << text.toStdString();
+}
+
+// The bytes of the file at the path.
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The read-ahead's fills only read: the file is as File / Open left it once the read-ahead has
+// ended, though the card sheet completes the fixture's slot tables as it is laid out.
+TEST_F(SheetWindowsJourney, TheReadAheadLeavesTheFileAsItWas)
+{
+    startOnFixture();
+    const QByteArray opened = contentsOf(fixturePath_);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    EXPECT_TRUE(contentsOf(fixturePath_) == opened) << "the read-ahead wrote the file";
+    frmChild& cards = openSheetByKeys(806);
+    closeSheet(cards);
+    EXPECT_FALSE(contentsOf(fixturePath_) == opened) << "the card sheet's open wrote nothing";
 }
 
 // Counts the paints of the tree's rows and of its scroll bar since the focus last left it.
