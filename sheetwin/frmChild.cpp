@@ -18,6 +18,7 @@
 #include "sheetwin/edit_rules_common.h"
 #include "sheetwin/grid_colors.h"
 #include "sheetwin/mouse_wheel.h"
+#include "sheetwin/open_sheet.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheet_setup.h"
 #include "sheetwin/sheetwin_globals.h"
@@ -1209,11 +1210,11 @@ void PrepareChosenSheet()
 {
     QTimer::singleShot(0, qApp, [] {
         // as the window opened on the choice reads it
-        const double chosen = gsSelectedItem.isEmpty() ? -1 : vb::Val(gsSelectedItem);
+        const std::optional<TMenuItem> chosen = SelectedMenuEntry();
         CaptionLabel* label = captionAhead();
-        if (!label || chosen < 0 || chosen >= double(gaMenuItems.size()))
+        if (!label || !chosen)
             return;
-        label->setText(SheetCaption(gaMenuItems[std::size_t(chosen)]));
+        label->setText(SheetCaption(*chosen));
         label->layOutAhead();
     });
 }

@@ -43,16 +43,6 @@ void selectOrigin(grid::GridModel& grid)
         grid.Select(0, 0);
 }
 
-std::optional<TMenuItem> selectedEntry()
-{
-    if (gsSelectedItem.isEmpty())
-        return std::nullopt;
-    const double index = vb::Val(gsSelectedItem);
-    if (index < 0 || index >= double(gaMenuItems.size()))
-        return std::nullopt;
-    return gaMenuItems[std::size_t(index)];
-}
-
 // The active sheet is saved if the user wants; false when its save failed. A sheet of the
 // item's MMC is closed for the new one.
 bool settleActiveSheet(const TMenuItem& item)
@@ -152,9 +142,19 @@ QString RequestTextOf237(const QString& value)
     return value.size() >= 6 ? value.left(6) : value.rightJustified(6, u'0');
 }
 
+std::optional<TMenuItem> SelectedMenuEntry()
+{
+    if (gsSelectedItem.isEmpty())
+        return std::nullopt;
+    const double index = vb::Val(gsSelectedItem);
+    if (index < 0 || index >= double(gaMenuItems.size()))
+        return std::nullopt;
+    return gaMenuItems[std::size_t(index)];
+}
+
 void OpenMmcSheet()
 {
-    const std::optional<TMenuItem> item = selectedEntry();
+    const std::optional<TMenuItem> item = SelectedMenuEntry();
     const bool wasOnLine = gbOnLine == -1;
     // The active sheet's save question is a wait, and its save may end the session (another
     // PC's notice behind it): nothing opens on a session that ended meanwhile.
