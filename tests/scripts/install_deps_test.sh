@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install-deps.sh on this machine, which the build and the tests needed every package for:
 # its check finds nothing missing and it calls neither apt-get nor sudo. With one package
-# reported missing it installs that one alone.
+# reported missing it installs that one alone. A user without root and without sudo is told
+# the missing packages and the command to run as root.
 set -uo pipefail
 script=$1
 command -v dpkg-query >/dev/null || { echo "skipped: no dpkg-query (not a Debian machine)"; exit 77; }
@@ -42,5 +43,23 @@ installs=$(calls | grep -c 'apt-get install')
 [ "$installs" = 1 ] && calls | grep -q 'apt-get install -y -qq gnumeric$' \
   || fail "without gnumeric the calls were: $(calls)"
 
-[ "$failures" = 0 ] && echo "ok: nothing missing, no apt-get; one missing package installed alone"
+# A user who is not root, on a PATH without sudo, with gnumeric and openbox reported missing.
+mkdir -p "$work/user"
+for tool in grep cat env; do ln -s "$(command -v $tool)" "$work/user/$tool"; done
+ln -s "$work/bin/apt-get" "$work/user/apt-get"
+printf '#!/bin/sh\necho 1000\n' >"$work/user/id"
+printf '#!/bin/sh\nfor name; do :; done\ncase "$name" in gnumeric|openbox) echo not-installed; exit 0;; esac\nexec %s "$@"\n' \
+  "$real_query" >"$work/user/dpkg-query"
+chmod +x "$work/user/id" "$work/user/dpkg-query"
+rm -f "$work/calls"
+told=$(PATH="$work/user" "$BASH" "$script" 2>&1)
+code=$?
+[ "$code" != 0 ] || fail "without root and sudo the install ended with 0"
+[ -z "$(calls)" ] || fail "without root and sudo it called: $(calls)"
+echo "$told" | grep -q 'missing: gnumeric openbox$' || fail "without root and sudo the missing packages were not named: $told"
+echo "$told" | grep -q '^  apt-get update && apt-get install -y gnumeric openbox$' \
+  || fail "without root and sudo the command to run as root was not given: $told"
+echo "$told" | grep -q 'not found' && fail "without root and sudo: $told"
+
+[ "$failures" = 0 ] && echo "ok: nothing missing, no apt-get; one missing package installed alone; without root and sudo, told what to run"
 [ "$failures" = 0 ]
