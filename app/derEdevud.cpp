@@ -101,7 +101,8 @@ constexpr int kPrepareAfterPaintMs = 250;
 constexpr int kPrepareRetryMs = 100;   // inside a routine's wait: the next look comes later
 constexpr int kSpareFrameAfterMs = 200;   // after the sheet window that took the last one has drawn
 
-// Calls `then` once, after the widget's first paint, or as it goes unpainted.
+// Calls `then` once, after the widget's first paint. A widget that goes unpainted calls nothing:
+// it may go with the main window, which is then no longer whole.
 class AfterFirstPaint : public QObject {
 public:
     AfterFirstPaint(QWidget* watched, std::function<void()> then)
@@ -109,11 +110,6 @@ public:
         , then_(std::move(then))
     {
         watched->installEventFilter(this);
-    }
-    ~AfterFirstPaint() override
-    {
-        if (then_)
-            then_();
     }
 
 protected:
@@ -566,7 +562,7 @@ QMdiSubWindow* derEdevud::AddChildWindow(QWidget* sheet, const ChildWindowShape&
 }
 
 // The sheet in the frame made ahead, as the area would put it in a new one; the next frame is
-// made once the sheet has drawn.
+// made once the sheet has drawn (after a sheet that closed unpainted, as the next one opens).
 QMdiSubWindow* derEdevud::frameFor(QWidget* sheet)
 {
     prepareSpareFrame();   // none made yet: made now, in the main window as well

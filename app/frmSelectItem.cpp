@@ -100,7 +100,6 @@ void frmSelectItem::buildWindow()
     connect(chkUpload, &QCheckBox::clicked, this, [this] { chkUpload_Click(); });
     connect(grdMMC, &grid::GridModel::Click, this, &frmSelectItem::grdMMC_Click);
     connect(grdMMC, &grid::GridModel::EnterCell, this, &frmSelectItem::grdMMC_Click);
-    connect(grdMMC, &grid::GridModel::DblClick, this, &frmSelectItem::grdMMC_DblClick);
 }
 
 void frmSelectItem::load()
@@ -245,11 +244,6 @@ void frmSelectItem::chkUpload_Click()
 void frmSelectItem::grdMMC_Click()
 {
     grdMMC->setEditable(grdMMC->Col() == kTickCol ? grid::flexEDKbdMouse : grid::flexEDNone);
-}
-
-void frmSelectItem::grdMMC_DblClick()
-{
-    grdMMC->EditCell();
 }
 
 void frmSelectItem::cmdButton_Click(int index)

@@ -36,7 +36,6 @@ public:
     void chkAll_Click();
     void chkUpload_Click();
     void grdMMC_Click();
-    void grdMMC_DblClick();
     void grdMMC_LostFocus();
     void cmdButton_Click(int index);
 

@@ -289,15 +289,6 @@ void openChosenFile()
         createNewDatabase();
 }
 
-// With no sheet open the keys go to the tree: after a file opened, after the sheets closed. While
-// another window is in front this only notes the focus: the tree has it as the main window is
-// active again (else the main window itself took the keys, and no arrow reached the tree).
-void treeTakesTheKeys(derEdevud& window)
-{
-    if (gnOpenSheets == 0)
-        window.tvTreeView->setFocus(Qt::OtherFocusReason);
-}
-
 void createChosenFile()
 {
     if (QFileInfo::exists(gsDbPath)
@@ -309,6 +300,15 @@ void createChosenFile()
 }
 
 } // namespace
+
+// While another window is in front this only notes the focus: the tree has it as the main window
+// is active again (else the main window itself took the keys, and no arrow reached the tree).
+void TreeTakesTheKeys()
+{
+    derEdevud* window = MainWindow();
+    if (window && gnOpenSheets == 0)
+        window->tvTreeView->setFocus(Qt::OtherFocusReason);
+}
 
 void SetMainMode(std::uint8_t mode)
 {
@@ -348,8 +348,7 @@ void CloseAllSheets()
         }
     }
     gnOpenSheets = 0;
-    if (window)
-        treeTakesTheKeys(*window);
+    TreeTakesTheKeys();
 }
 
 bool CloseSheetsForCommand()
@@ -371,7 +370,7 @@ void RefreshTreeView()
                  gbTreeByFunction == -1 ? QStringLiteral("1") : QStringLiteral("0"));
     if (window->picForm->isHidden())
         window->picForm->show();
-    treeTakesTheKeys(*window);
+    TreeTakesTheKeys();
 }
 
 void ShowFileDialog(std::int16_t index)

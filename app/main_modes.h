@@ -18,6 +18,9 @@ void CloseAllSheets();
 // cancelled or a save failed: the command stops with the sheets left open.
 bool CloseSheetsForCommand();
 
+// With no sheet open the keys go to the tree: after a file opened, after the last sheet closed.
+void TreeTakesTheKeys();
+
 // Shows the tree mode, rebuilds the tree, stores the tree mode and shows the tree panel.
 void RefreshTreeView();
 

@@ -3,6 +3,7 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/help.h"
+#include "app/main_modes.h"
 #include "sheetwin/sheet_commands.h"
 #include "shellstate/shell_windows.h"
 
@@ -38,6 +39,7 @@ struct MainWindowServices : ShellWindows {
     void showProgress(const QString& line1, const QString& line2) override { ShowProgress(line1, line2); }
     void showProgressIfSlow(const QString& line1, const QString& line2) override { ShowProgressIfSlow(line1, line2); }
     void hideProgress() override { HideProgress(); }
+    void sheetWindowClosed() override { TreeTakesTheKeys(); }
     void showHelp(int context) override { ShowHelp(HelpFilePath(), context); }
     QStringList unsavedSheets() override { return UnsavedSheets(); }
 };

@@ -178,7 +178,6 @@ void frmPrintFile::buildWindow()
         connect(cmdButton[std::size_t(index)], &QPushButton::clicked, this, [this, index] { cmdButton_Click(index); });
     connect(chkAll, &QCheckBox::clicked, this, &frmPrintFile::chkAll_Click);
     connect(grdMMC, &grid::GridModel::Click, this, &frmPrintFile::grdMMC_Click);
-    connect(grdMMC, &grid::GridModel::DblClick, this, &frmPrintFile::grdMMC_DblClick);
     connect(grdMMC, &grid::GridModel::AfterEdit, this, &frmPrintFile::grdMMC_AfterEdit);
 }
 
@@ -247,14 +246,10 @@ void frmPrintFile::chkAll_Click(bool checked)
     FillMmcGrid();
 }
 
+// Only the ticks take edits: the click that ends here toggles the one it was on.
 void frmPrintFile::grdMMC_Click()
 {
     grdMMC->setEditable(grdMMC->Col() == kTickCol ? grid::flexEDKbdMouse : grid::flexEDNone);
-}
-
-void frmPrintFile::grdMMC_DblClick()
-{
-    grdMMC->EditCell();
 }
 
 // A tick reaches its entry at once, so that a change of the hundred, "All Select" or a button

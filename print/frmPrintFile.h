@@ -56,7 +56,6 @@ private:
 
     void chkAll_Click(bool checked);
     void grdMMC_Click();
-    void grdMMC_DblClick();
     void grdMMC_AfterEdit(int row, int col);
     void cmdPath_Click();
     void cmdButton_Click(int index);

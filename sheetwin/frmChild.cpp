@@ -755,6 +755,7 @@ void frmChild::closeEvent(QCloseEvent* event)
     if (gobjSheetHost == this)
         gobjSheetHost = nullptr;
     event->accept();
+    Windows().sheetWindowClosed();
 }
 
 // F1 shows the sheet's help whatever control of the sheet has the focus. The main grid runs it

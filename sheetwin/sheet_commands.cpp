@@ -456,13 +456,14 @@ SaveOutcome SaveOverOtherWriters(frmChild& sheet, const std::function<CheckedSav
         CheckedSave result = attempt();
         if (result.outcome != SaveOutcome::ChangedByOthers)
             return result.outcome;
-        const bool over = dialogs::msgBox(T(kOtherWriterQuestion), dialogs::YesNo | dialogs::Exclamation,
-                                          T(kOtherWriterTitle)) == dialogs::Yes;
-        if (!window || window->IsUnloading()) {
+        // Escape and the close box answer Cancel: nothing written, the typing kept.
+        const int answer = dialogs::msgBox(T(kOtherWriterQuestion), dialogs::YesNoCancel | dialogs::Exclamation,
+                                           T(kOtherWriterTitle));
+        if (!window || window->IsUnloading() || answer == dialogs::Cancel) {
             ForgetAnswersAskedAhead();
             return SaveOutcome::Failed;
         }
-        if (!over) {
+        if (answer == dialogs::No) {
             ForgetAnswersAskedAhead();
             gbSheetModified = 0;
             window->ShowStoredSlice();

@@ -15,7 +15,8 @@ enum class SaveOutcome;
 // another writer changed those tables since, the technician is asked, with no transaction
 // open, whether to save over that change (attempt runs again, checked against the file as
 // found) or to see the sheet as the file holds it (ChangedByOthers: the typed changes are
-// gone). Failed when the attempt failed (it told why) or the window closed meanwhile.
+// gone). Failed when the attempt failed (it told why), the technician cancelled (the sheet
+// keeps its changes) or the window closed meanwhile.
 SaveOutcome SaveOverOtherWriters(frmChild& sheet, const std::function<CheckedSave()>& attempt);
 // The same for a save without upload: SaveSheetOver on the sheet's slice and reading.
 SaveOutcome SaveSheetOfWindow(frmChild& sheet);

@@ -39,6 +39,9 @@ struct ShellWindows {
     virtual void showProgressIfSlow(const QString& line1, const QString& line2) = 0;
     virtual void hideProgress() = 0;
 
+    // A sheet window has closed for good: with none left the tree takes the keys.
+    virtual void sheetWindowClosed() {}
+
     // The help topic of an MMC (0 the contents).
     virtual void showHelp(int context) = 0;
 

@@ -860,7 +860,8 @@ void GridView::mousePressEvent(QMouseEvent* event)
     const bool onCurrent = cell.row == model_->Row() && cell.col == model_->Col() && !model_->isEditing();
     model_->Select(cell.row, cell.col);
     selecting_ = true;
-    // A box toggles on a double click only, so that a double click flips it once.
+    // A press on the current cell opens its editor. A box toggles as the click ends instead, once
+    // the Click handler has said whether the cell takes edits.
     if (onCurrent && model_->Editable() == flexEDKbdMouse && !onCheckBox(cell.row, cell.col))
         model_->beginEdit(cell.row, cell.col);
 }
@@ -882,6 +883,11 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
         return;
     selecting_ = false;
     model_->fireClick();
+    // Released over the box it was pressed on: the click toggles it.
+    const CellPos cell = dataCellAt(event->position().toPoint());
+    if (cell.row == model_->Row() && cell.col == model_->Col() && onCheckBox(cell.row, cell.col)
+        && model_->Editable() == flexEDKbdMouse && !model_->isEditing())
+        model_->beginEdit(cell.row, cell.col);
 }
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -890,12 +896,11 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
     const CellPos cell = dataCellAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || cell.row < 0)
         return;
-    const int checkedBefore = model_->cellChecked(cell.row, cell.col);
     model_->fireDblClick();
-    // A handler that already began the edit (a box it toggled) is not followed by a second one.
-    const bool handled = model_->isEditing() || cell.row >= model_->Rows() || cell.col >= model_->Cols() ||
-                         model_->cellChecked(cell.row, cell.col) != checkedBefore;
-    if (model_->Editable() == flexEDKbdMouse && !handled)
+    // A handler that already began the edit is not followed by a second one. A box was toggled
+    // by the click before: a double click flips it once.
+    const bool handled = model_->isEditing() || cell.row >= model_->Rows() || cell.col >= model_->Cols();
+    if (model_->Editable() == flexEDKbdMouse && !handled && !onCheckBox(cell.row, cell.col))
         model_->beginEdit(cell.row, cell.col);
 }
 

@@ -647,30 +647,50 @@ protected:
     }
 };
 
-TEST_F(CheckBoxView, ADoubleClickTogglesTheBoxOnce)
+// One click toggles a box, on the current cell or another; a double click toggles it once.
+TEST_F(CheckBoxView, EachClickTogglesTheBoxAndADoubleClickTogglesItOnce)
 {
-    doubleClick(3, 2);
+    click(3, 2);
     EXPECT_EQ(model.cellChecked(3, 2), flexUnchecked);
     EXPECT_EQ(log.filter("AfterEdit"), QStringList({"AfterEdit 3,2"}));
-    click(3, 2); // a single click on the current box leaves it
-    EXPECT_EQ(model.cellChecked(3, 2), flexUnchecked);
-    doubleClick(3, 2);
+    click(3, 2);
     EXPECT_EQ(model.cellChecked(3, 2), flexChecked);
+    doubleClick(3, 2);
+    EXPECT_EQ(model.cellChecked(3, 2), flexUnchecked);
+    doubleClick(4, 2);
+    EXPECT_EQ(model.cellChecked(4, 2), flexUnchecked);
+    EXPECT_EQ(log.filter("AfterEdit").size(), 4);
     EXPECT_EQ(view.editor(), nullptr);
 }
 
-// A window whose double-click handler begins the edit itself still toggles the box once.
-TEST_F(CheckBoxView, AnEditBegunByTheDoubleClickHandlerIsNotRepeated)
+// The window's Click handler says whether the box takes the click: a grid made editable there
+// toggles it with that same click, one left without edits does not.
+TEST_F(CheckBoxView, TheClickHandlersEditableDecidesTheToggle)
 {
-    QObject::connect(&model, &GridModel::DblClick, [this] { model.EditCell(); });
-    doubleClick(4, 2);
-    EXPECT_EQ(model.cellChecked(4, 2), flexUnchecked);
-    EXPECT_EQ(log.filter("AfterEdit").size(), 1);
+    model.setEditable(flexEDNone);
+    bool takesEdits = true;
+    QObject::connect(&model, &GridModel::Click,
+                     [&] { model.setEditable(takesEdits ? flexEDKbdMouse : flexEDNone); });
+    click(5, 2);
+    EXPECT_EQ(model.cellChecked(5, 2), flexUnchecked);
+    takesEdits = false;
+    click(6, 2);
+    EXPECT_EQ(model.cellChecked(6, 2), flexChecked);
+}
+
+// A press on one box released over another toggles neither.
+TEST_F(CheckBoxView, APressReleasedOverAnotherCellTogglesNothing)
+{
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.cellRect(2, 2).center());
+    QTest::mouseMove(view.viewport(), view.cellRect(3, 2).center());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.cellRect(3, 2).center());
+    EXPECT_EQ(model.cellChecked(2, 2), flexChecked);
+    EXPECT_EQ(model.cellChecked(3, 2), flexChecked);
 }
 
 TEST_F(CheckBoxView, SpaceTogglesTheCurrentBoxAndLettersDoNot)
 {
-    click(5, 2);
+    model.Select(5, 2);
     press(Qt::Key_Space);
     EXPECT_EQ(model.cellChecked(5, 2), flexUnchecked);
     typeText("x");

@@ -40,7 +40,8 @@ constexpr std::chrono::minutes kTimeForWholeReports{2};
 // Faults of the system's FreeXL itself, each a sanitizer report whose checked call (frame #0)
 // is made straight from libfreexl (frame #1): FreeXL hands iconv a stack buffer whose length it
 // miscounts, and copies a record past the end of the heap buffer it read it into. It also
-// follows offsets of a damaged file past its buffers into unmapped memory (isFreeXlSignal).
+// follows offsets of a damaged file past its buffers into unmapped memory, and frees pointers
+// read from there (isFreeXlSignal).
 struct FreeXlFault {
     const char* kind;
     const char* call;
@@ -62,19 +63,26 @@ QByteArray frame(const QByteArray& report, int number)
     return report.mid(start, end < 0 ? -1 : end - start);
 }
 
-// Whether the address of a frame's text ("    #0 0x55d3c1a2b2d4 ...") lies in `function`.
-// The children are forks of this process: their code lies at the same addresses.
+// The address of a frame's text ("    #0 0x55d3c1a2b2d4 ..."), 0 when it has none. The children
+// are forks of this process: their code lies at the same addresses.
+quintptr addressOf(const QByteArray& frameText)
+{
+    const QList<QByteArray> words = frameText.simplified().split(' ');
+    bool isNumber = false;
+    const quintptr address = words.size() > 1 && words[1].startsWith("0x") ? words[1].mid(2).toULongLong(&isNumber, 16) : 0;
+    return isNumber ? address : 0;
+}
+
+// Whether the address of a frame's text lies in `function`.
 bool liesIn(const QByteArray& frameText, const void* function)
 {
     Dl_info info{};
     ElfW(Sym)* symbol = nullptr;
     if (!::dladdr1(function, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol)
         return false;
-    const QList<QByteArray> words = frameText.simplified().split(' ');
-    bool isNumber = false;
-    const quintptr address = words.size() > 1 && words[1].startsWith("0x") ? words[1].mid(2).toULongLong(&isNumber, 16) : 0;
+    const quintptr address = addressOf(frameText);
     const quintptr start = quintptr(info.dli_saddr);
-    return isNumber && address >= start && address < start + symbol->st_size;
+    return address != 0 && address >= start && address < start + symbol->st_size;
 }
 
 // The checked call in frame #0 is named, or unnamed when the symbolizer could not serve the
@@ -90,10 +98,30 @@ bool isCheckedCall(const QByteArray& report, const FreeXlFault& fault)
            || frame(report, 1).contains(QByteArray("__interceptor_") + fault.call);
 }
 
-// FreeXL reading or writing where nothing is mapped: the fault is taken in its own code.
+// Whether a frame is of free() or of the sanitizer's allocator behind it: named so, or unnamed
+// (the symbolizer could not serve the child) in this program, which the sanitizer is linked into.
+bool isAllocatorFrame(const QByteArray& frameText)
+{
+    if (frameText.contains(" in "))
+        return frameText.contains(" in free ") || frameText.contains(" in __interceptor_free ")
+               || frameText.contains(" in __asan::") || frameText.contains(" in __sanitizer::");
+    Dl_info here{};
+    Dl_info there{};
+    const quintptr address = addressOf(frameText);
+    return address != 0 && ::dladdr(reinterpret_cast<const void*>(&isAllocatorFrame), &here)
+           && ::dladdr(reinterpret_cast<const void*>(address), &there) && here.dli_fbase == there.dli_fbase;
+}
+
+// FreeXL reading or writing where nothing is mapped: the fault is taken in its own code, or in
+// free() given a wild pointer by FreeXL (the first frame below the allocator's is FreeXL's).
 bool isFreeXlSignal(const QByteArray& report)
 {
-    return report.contains("ERROR: AddressSanitizer: SEGV ") && frame(report, 0).contains("libfreexl.so");
+    if (!report.contains("ERROR: AddressSanitizer: SEGV "))
+        return false;
+    int number = 0;
+    while (isAllocatorFrame(frame(report, number)))
+        ++number;
+    return frame(report, number).contains("libfreexl.so");
 }
 
 bool isFreeXlFault(const QByteArray& report)

@@ -50,14 +50,14 @@ protected:
         EXPECT_TRUE(shown) << "File / Print showed no print-to-file window";
     }
 
-    // Every row of the hundred shown ticked: a click on the first tick, then Space and Down.
+    // Every row of the hundred shown ticked: a click on the first tick, then Down and Space.
     static void tickEveryRow(frmPrintFile& window)
     {
         grid::GridView& view = *window.grdMMCView;
         click(view.viewport(), view.cellRect(1, kTickCol).center());
-        for (int row = 1; row < window.grdMMC->Rows(); ++row) {
-            press(Qt::Key_Space);
+        for (int row = 2; row < window.grdMMC->Rows(); ++row) {
             press(Qt::Key_Down);
+            press(Qt::Key_Space);
         }
     }
 

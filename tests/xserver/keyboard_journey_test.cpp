@@ -1,6 +1,6 @@
 // The keyboard on a display with a window manager, typed through the X server: after a sheet
 // opens from the tree, after a box and after the version upgrade, the window the technician was
-// in takes the next key; the menus and help answer their keys wherever the focus is.
+// in takes the next key; after the last sheet closes the tree does; the menus and help answer their keys wherever the focus is.
 
 #include "x_journey.h"
 
@@ -357,6 +357,33 @@ TEST_F(KeyboardJourney, AfterFileOpenAndAfterCloseAllTheTreeTakesTheKeys)
     ASSERT_TRUE(waitUntil([] { return OpenSheetWindows().empty() && !QApplication::activePopupWidget(); }))
         << "Close All left sheets open";
     expectTheTreeTakesTheKeys("after Window / Close All");
+}
+
+// Ctrl+F4 closes the sheets one by one, the modified one after its save question: after the last,
+// the tree takes the keys as after Close All.
+TEST_F(KeyboardJourney, AfterCtrlF4ClosesTheLastSheetTheTreeTakesTheKeys)
+{
+    startOnXFixture();
+    ASSERT_NE(openSheetWithReturn(100), nullptr);
+    frmChild* names = openSheetWithReturn(104);
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(typeIntoCellByKeys(*names, kPort1Row, kNameCol, QStringLiteral("Desk"))) << whereTheKeysGo();
+    bool asked = false;
+    whenWindowActive([] { return static_cast<QWidget*>(qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
+                     [this, &asked] {
+                         asked = true;
+                         const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         key(mnemonicOf(box->button(QMessageBox::No)->text()), {xkey::kAlt});
+                     });
+    for (std::size_t left : {1u, 0u}) {
+        key(xkey::kF4, {xkey::kControl});
+        ASSERT_TRUE(waitUntil([&] { return OpenSheetWindows().size() == left && !QApplication::activeModalWidget(); }))
+            << "Ctrl+F4 did not close a sheet: " << whereTheKeysGo();
+    }
+    EXPECT_TRUE(asked) << "the modified sheet closed without its save question";
+    EXPECT_EQ(storedName(1), QString()) << "No saved the name";
+    screenshotOfScreen(QStringLiteral("tree_after_ctrl_f4"));
+    expectTheTreeTakesTheKeys("after Ctrl+F4 closed the last sheet");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Typed through the X server: a save over what another program committed to the sheet's table
 // while the sheet was open asks first, and each answer does what it says (Yes saves over the
-// change, No shows the sheet as the file holds it); the sheet's own earlier save is no other
-// writer. MMC 306: a number typed beside no destination is refused with the cell named, not
+// change, No shows the sheet as the file holds it, Escape and the close box write nothing and
+// keep the typing); the sheet's own earlier save is no other writer. MMC 306: a number typed beside no destination is refused with the cell named, not
 // stored where the sheet would never show it. Two copies of the program on one file: the save of
 // the one after the other's asks the same.
 
@@ -101,9 +101,10 @@ protected:
     bool saveByKeys(frmChild& sheet)
     {
         const ArrivalOf ctrlS([](const QEvent& event) {
+            if (event.type() != QEvent::KeyPress && event.type() != QEvent::ShortcutOverride)
+                return false;
             const auto& key = static_cast<const QKeyEvent&>(event);
-            return (event.type() == QEvent::KeyPress || event.type() == QEvent::ShortcutOverride)
-                   && key.key() == Qt::Key_S && key.modifiers().testFlag(Qt::ControlModifier);
+            return key.key() == Qt::Key_S && key.modifiers().testFlag(Qt::ControlModifier);
         });
         key('s', {xkey::kControl});
         saveKeyArrived_ = waitUntil([&] { return ctrlS.arrived(); });
@@ -183,6 +184,55 @@ TEST_P(AnswerJourney, ASaveOverAnotherProgramsCommitAsksAndDoesWhatTheAnswerSays
 INSTANTIATE_TEST_SUITE_P(Answer, AnswerJourney, ::testing::Values(QMessageBox::Yes, QMessageBox::No),
                          [](const ::testing::TestParamInfo<QMessageBox::StandardButton>& info) {
                              return std::string(info.param == QMessageBox::Yes ? "SaveOver" : "ShowTheFile");
+                         });
+
+enum class Leaving { Escape, CloseBox };
+
+class LeaveTheQuestionJourney : public OtherWriterJourney, public ::testing::WithParamInterface<Leaving> {
+protected:
+    // The close button of the window's title bar, on the screen: openbox ends the bar with it.
+    static QPoint closeBoxOf(const QWidget& window)
+    {
+        const QRect frame = window.frameGeometry();
+        const int titleBar = window.geometry().top() - frame.top();
+        return {frame.right() - titleBar / 2, frame.top() + titleBar / 2};
+    }
+};
+
+// Escape or the close box on the question writes nothing and keeps the sheet as typed; the next
+// save asks again.
+TEST_P(LeaveTheQuestionJourney, EscapeOrTheCloseBoxWritesNothingAndKeepsTheTyping)
+{
+    const bool escape = GetParam() == Leaving::Escape;
+    ASSERT_NO_FATAL_FAILURE(openNamesSheet());
+    ASSERT_TRUE(typeIntoCellByKeys(*sheet_, port1_, kNameCol, "Desk")) << whereTheKeysGo();
+    commitByAnotherProgram("UPDATE [104] SET name = 'Front' WHERE port_no = 18");
+    whenWindowActive([] { return static_cast<QWidget*>(activeBox()); }, [this, escape] {
+        QMessageBox* box = activeBox();
+        asked_.push_back(box->text());
+        screenshotOfScreen("other_writer_question");
+        if (escape)
+            key(xkey::kEscape);
+        else
+            clickOnScreen(closeBoxOf(*box));
+    });
+    ASSERT_TRUE(saveByKeys(*sheet_)) << afterTheSave(*sheet_);
+    screenshotOfScreen(escape ? "other_writer_escaped" : "other_writer_closed");
+    ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)});
+    EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"18", "Front"}})) << "the sheet was written";
+    EXPECT_EQ(cell(*sheet_, port1_, kNameCol), "Desk") << "the typing is gone";
+    EXPECT_EQ(cell(*sheet_, port18_, kNameCol), "Reception");
+    EXPECT_NE(sheet_->Modified(), 0);
+
+    answerNextBox(QMessageBox::Yes);
+    ASSERT_TRUE(saveByKeys(*sheet_)) << afterTheSave(*sheet_);
+    EXPECT_EQ(asked_.size(), 2u) << "the next save did not ask again";
+    EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"1", "Desk"}, {"18", "Reception"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeaveTheQuestionJourney, ::testing::Values(Leaving::Escape, Leaving::CloseBox),
+                         [](const ::testing::TestParamInfo<Leaving>& info) {
+                             return std::string(info.param == Leaving::Escape ? "Escape" : "CloseBox");
                          });
 
 // Two copies of the program on one file, each from a program folder of its own: the other copy

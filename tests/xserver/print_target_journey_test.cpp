@@ -4,7 +4,7 @@
 // refused files keep every byte, the pipe is never opened, and the program goes on opening
 // sheets. File / New typed as the program's definitions or a library of it is refused the same
 // way, and the program starts again. A folder entered by its typed name in the print window's
-// file dialog leaves the box of file types in sight.
+// file dialog leaves the box of file types in sight. One click on a tick ticks its MMC.
 
 #include "x_journey.h"
 
@@ -40,8 +40,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,7 @@ constexpr int kTickCol = 2;
 constexpr int kMenuPrintIndex = 5;
 constexpr int kPrintTitle = 2211;
 constexpr int kTextFilesTitle = 2213;
+constexpr int kPrintDone = 2210;
 
 struct Target {
     const char* name;
@@ -291,7 +294,6 @@ protected:
                 then(Step::Ticking, [this, print] {
                     grid::GridView& view = *print->grdMMCView;
                     clickAt(view.viewport(), view.cellRect(1, kTickCol).center());
-                    key(' ');
                 });
             break;
         case Step::Ticking:
@@ -526,6 +528,86 @@ TEST_F(PrintFolderJourney, AFolderEnteredByItsNameKeepsTheTypeBoxInSightAndTheNa
     EXPECT_EQ(nameAfter_, QString()) << "the folder's name stays as the file's name";
     EXPECT_EQ(typeAfter_, LoadTitleString(kTextFilesTitle) + QStringLiteral(" (*.txt)"));
     EXPECT_TRUE(typesInSight_) << "something covers the box of file types";
+}
+
+enum class TickStep { Tick, Ticking, Printed };
+
+// Counts the mouse releases the program has received: the grid has handled one by the next turn
+// of the event loop.
+class ReleaseWatch : public QObject {
+public:
+    ReleaseWatch() { qApp->installEventFilter(this); }
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++seen;
+        return false;
+    }
+};
+
+// One click on each of two ticks of the print window, then a click on Print.
+class ClickedTicksJourney : public TargetJourney<TickStep> {
+protected:
+    using Step = TickStep;
+
+    void poll()
+    {
+        if (answerBox())
+            return;
+        frmPrintFile* print = printWindow();
+        switch (step_) {
+        case Step::Tick:
+            if (active(print))
+                then(Step::Ticking, [this, print] {
+                    releases_ = std::make_unique<ReleaseWatch>();
+                    grid::GridView& view = *print->grdMMCView;
+                    for (int row : kRows)
+                        clickAt(view.viewport(), view.cellRect(row, kTickCol).center());
+                });
+            break;
+        case Step::Ticking:
+            if (active(print) && releases_->seen >= int(std::size(kRows))) {
+                screenshotOfScreen(QStringLiteral("print_ticks_clicked_once"));
+                for (int row : kRows) {
+                    mmcs_.push_back(print->grdMMC->TextMatrix(row, 1).section(' ', 0, 0).toInt());
+                    ticks_.push_back(print->grdMMC->cellChecked(row, kTickCol));
+                }
+                then(Step::Printed, [this, print] { clickAt(print->cmdButton[0], print->cmdButton[0]->rect().center()); });
+            }
+            break;
+        case Step::Printed:
+            break;
+        }
+    }
+
+    static frmPrintFile* printWindow() { return qobject_cast<frmPrintFile*>(QApplication::activeModalWidget()); }
+
+    static constexpr int kRows[] = {1, 2};
+    std::unique_ptr<ReleaseWatch> releases_;
+    std::vector<int> mmcs_;
+    std::vector<int> ticks_;
+};
+
+TEST_F(ClickedTicksJourney, OneClickTicksAnMmcAndPrintPrintsTheTickedOnes)
+{
+    derEdevud& main = startOnXFixture();
+    ASSERT_EQ(runFileMenuItem(main, kMenuPrintIndex, [&] { poll(); },
+                              [&] { return step_ == Step::Printed && !boxes_.empty() && !QApplication::activeModalWidget(); }),
+              "");
+
+    EXPECT_EQ(ticks_, std::vector<int>(std::size(kRows), grid::flexChecked)) << "a click left its tick as it was";
+    ASSERT_EQ(boxes_.size(), 1u) << whatWasSeen();
+    EXPECT_EQ(boxes_[0].text, LoadTitleString(kPrintDone)) << whatWasSeen();
+    QFile printed(programDir() + QStringLiteral("/Database_100D.txt"));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    std::vector<int> sections;
+    for (const QString& line : QString::fromUtf8(printed.readAll()).split(QStringLiteral("\r\n")))
+        if (line.startsWith(u'['))
+            sections.push_back(line.mid(1).section(' ', 0, 0).toInt());
+    EXPECT_EQ(sections, mmcs_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PrintTargetJourney, ::testing::ValuesIn(kTargets),
