@@ -1,9 +1,10 @@
 #include "db/file_seal.h"
 
-#include "db/crc32.h"
 #include "db/db.h"
 
 #include <QFile>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <optional>
@@ -35,7 +36,7 @@ std::optional<quint32> crcOf(QFile& file, qint64 skipFrom, qint64 skipTo)
             break;
         for (qint64 i = std::max(at, skipFrom); i < std::min(at + read, skipTo); ++i)
             chunk[std::size_t(i - at)] = 0;
-        crc = crc32(crc, reinterpret_cast<const unsigned char*>(chunk.data()), std::size_t(read));
+        crc = quint32(::crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), uInt(read)));
         at += read;
     }
     return at == file.size() ? std::optional<quint32>(crc) : std::nullopt;

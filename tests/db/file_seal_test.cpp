@@ -99,6 +99,22 @@ TEST_F(FileSealTest, BreaksWhenAnyByteChangesOrTheFileIsCutOrWrittenThrough)
     }
 }
 
+// Installed definitions carry seals written by earlier builds: the seal stays zlib's CRC-32 of
+// the bytes, its own field counted as zero, stored big-endian.
+TEST_F(FileSealTest, IsTheCrc32OfTheBytesWithItsFieldAsZero)
+{
+    QByteArray bytes(300, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    const QString path = pathOf(QStringLiteral("bytes.mdb"));
+    overwrite(path, 0, bytes);
+    db::sealFile(path);
+    QFile sealed(path);
+    ASSERT_TRUE(sealed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sealed.readAll().mid(68, 4).toHex(), QByteArray("a08edfad"));
+    EXPECT_TRUE(db::sealHolds(path));
+}
+
 TEST_F(FileSealTest, AnUnsealedMissingOrTinyFileHasNoSeal)
 {
     {
