@@ -111,13 +111,27 @@ bool WholeWriteTarget::openInPlace(const QString& target, std::optional<std::int
 
 bool WholeWriteTarget::place(std::optional<std::int16_t>& refusal)
 {
+    // A write that failed earlier counts too: closing forgets it once the rest is flushed.
+    bool written = file_.error() == QFileDevice::NoError && file_.flush();
+    file_.close();
+    written = written && file_.error() == QFileDevice::NoError;
+    return putInPlace(written, refusal);
+}
+
+bool WholeWriteTarget::placeKeepingOpen(std::optional<std::int16_t>& refusal)
+{
+    const bool placed = putInPlace(file_.error() == QFileDevice::NoError && file_.flush(), refusal);
+    if (!placed)
+        file_.close();
+    return placed;
+}
+
+bool WholeWriteTarget::putInPlace(bool written, std::optional<std::int16_t>& refusal)
+{
     refusal.reset();
     if (target_.isEmpty())
         return false;
-    // A write that failed earlier counts too: closing forgets it once the rest is flushed.
-    bool placed = file_.error() == QFileDevice::NoError && file_.flush();
-    file_.close();
-    placed = placed && file_.error() == QFileDevice::NoError;
+    bool placed = written;
     if (!work_.isEmpty()) {
         // Asked again: another file may have been put under the name while the run wrote.
         if (placed)

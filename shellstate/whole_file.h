@@ -40,11 +40,14 @@ public:
     // Puts what was written in the target's place. False, with the target as it was and
     // `refusal` set when the name may no longer be written, when it cannot.
     bool place(std::optional<std::int16_t>& refusal);
+    // The same, with the file left open on the target for more to be written after it.
+    bool placeKeepingOpen(std::optional<std::int16_t>& refusal);
     // Drops what was written; the target stays as it was.
     void discard();
 
 private:
     bool openInPlace(const QString& target, std::optional<std::int16_t>& refusal);
+    bool putInPlace(bool written, std::optional<std::int16_t>& refusal);
 
     QFile file_;        // open on the temporary file beside the target, or on the target itself
     QString work_;      // the temporary file's name; empty when written in place

@@ -1,8 +1,9 @@
 #pragma once
-// The faults that keep a file the program writes whole (a log, the dump) from being put in
-// place, struck between its start and its close: the disk fills, or a folder takes its name.
-// Each is told with its own text; the earlier file stays unless its name was taken, and no
-// working file is left beside it.
+// The faults that keep a file the program writes whole (the dump, a report) from being put in
+// place, or a log written as it goes from being written to its end, struck between its start
+// and its close: the disk fills, or a folder takes its name. Each is told with its own text;
+// no working file is left beside it. A file written whole leaves the earlier file unless its
+// name was taken; a log is the run's own from its start.
 
 #include "file_size_limit.h"
 
@@ -63,4 +64,20 @@ inline void expectEarlierFileAlone(const QString& path, const WholeFileFault& fa
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), kEarlierFileText);
+}
+
+// After the fault on a log written as it goes: only the name in its folder, the run's own log
+// under it (its header's rule line first, none of the earlier file) when it kept it.
+inline void expectRunLogAlone(const QString& path, const WholeFileFault& fault)
+{
+    const QFileInfo target(path);
+    EXPECT_EQ(QDir(target.path()).entryList({target.fileName() + '*'}), QStringList{target.fileName()})
+        << "a working file stays";
+    if (fault.takesTheName)
+        return;
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray text = kept.readAll();
+    EXPECT_TRUE(text.startsWith("-----")) << text.left(80).toStdString();
+    EXPECT_FALSE(text.contains(kEarlierFileText));
 }
