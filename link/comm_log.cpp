@@ -26,8 +26,8 @@ constexpr int kPasscodeTables[] = {201, 801};
 constexpr int kLoginPasscodeOffset = 4;
 constexpr int kLoginPasscodeLength = 4;
 
-// The local time, looked up once a second: a serial exchange logs a few lines a millisecond,
-// and each lookup of the time zone costs more than the line.
+// The local time, looked up once a second: a lookup of the time zone for every entry would
+// cost more than the entry's write.
 QDateTime localTime()
 {
     static qint64 second = -1;
@@ -44,9 +44,6 @@ struct CommLog {
     RunLog file;
     QSet<int> secretMessages;
     std::function<QDateTime()> clock = localTime;
-    // The entries' stamp "(mm:ss)" of the last second a line was logged in.
-    QTime stampTime;
-    std::array<char, kStampWidth> stamp{};
 };
 
 CommLog& commLog()
@@ -61,16 +58,11 @@ QByteArray lineOf(const QString& text)
 }
 
 // "(mm:ss)" of the time the entry is logged.
-const std::array<char, kStampWidth>& stampOf(CommLog& log)
+std::array<char, kStampWidth> stampOf(const CommLog& log)
 {
     const QTime now = log.clock().time();
-    const QTime second(now.hour(), now.minute(), now.second());
-    if (!log.stampTime.isValid() || second != log.stampTime) {
-        log.stampTime = second;
-        const auto digit = [](int value) { return char('0' + value % 10); };
-        log.stamp = {'(', digit(now.minute() / 10), digit(now.minute()), ':', digit(now.second() / 10), digit(now.second()), ')'};
-    }
-    return log.stamp;
+    const auto digit = [](int value) { return char('0' + value % 10); };
+    return {'(', digit(now.minute() / 10), digit(now.minute()), ':', digit(now.second() / 10), digit(now.second()), ')'};
 }
 
 QString linkLine()

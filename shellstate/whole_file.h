@@ -1,9 +1,10 @@
 #pragma once
-// The files the program writes whole: a printout, the conversion log, the communication log,
-// the verification report and the dump. Each is written under a temporary name beside its
-// target (beside the file a link leads to) and renamed over it only once all of it is written,
-// so that a run killed or failed midway leaves the earlier file as it was. The target goes
-// through the rule of shellstate/write_target before and again after the writing.
+// The files the program writes whole: a printout, the verification report and the dump, and
+// the header with which a log starts (shellstate/run_log). Each is written under a temporary
+// name beside its target (beside the file a link leads to) and renamed over it only once all
+// of it is written, so that a run killed or failed midway leaves the earlier file as it was.
+// The target goes through the rule of shellstate/write_target before and again after the
+// writing.
 //
 // The file put in place keeps the earlier one's mode, and its owner and group where the
 // system lets this user give them. A file the technician may not write is not replaced. Where

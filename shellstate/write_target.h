@@ -5,7 +5,9 @@
 // on: not the database file that is open, not the work database, nothing in the folder of the
 // program's databases (nor a journal beside one of them), not the program itself (its
 // executable, its libraries, the programs and help files of its folder). A printout never
-// replaces a database. A link or a hard link to such a file is that file.
+// replaces a database. A link or a hard link to such a file is that file. A database goes
+// only where the database engine can take its path, and replaces no file that another copy of
+// the program has open.
 
 #include <QFile>
 #include <QString>
