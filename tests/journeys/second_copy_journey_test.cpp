@@ -4,8 +4,10 @@
 
 #include "journey.h"
 
+#include "app/derEdevud.h"
 #include "core/paths.h"
 #include "dbtools/frmConvDb.h"
+#include "shellstate/shell_globals.h"
 #include "shellstate/write_target.h"
 
 #include "../common/built_files.h"
@@ -107,6 +109,7 @@ TEST_F(SecondCopyJourney, TheConversionRefusesATargetAnotherCopyHasOpenAndAsksWi
         press(Qt::Key_Return);
         promptsWhileOpen = user.prompts().size();
         closeInOtherCopy();
+        click(window->txtName, window->txtName->rect().center());
         press(Qt::Key_Return);
         click(window->cmdClose, window->cmdClose->rect().center());
     });
