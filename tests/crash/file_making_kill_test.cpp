@@ -160,6 +160,8 @@ protected:
             finishedLog_ = withoutTime(bytesOf(logOf(folder)));
             ASSERT_NE(finishedLog_, kEarlierLog);
         }
+        if (GetParam().log || GetParam().madeAsItGoes)
+            expectEachWriteInTheLogBeforeTheNext();
         ASSERT_FALSE(finished_.isEmpty());
         ASSERT_NE(finished_, before_);
         if (writesOutput() && !GetParam().madeAsItGoes) {
@@ -278,6 +280,20 @@ protected:
         }
         if (GetParam().log)
             expectLogUpTo(logOf(folder), kEarlierLog, finishedLog_, kind, moment);
+    }
+
+    // After its header, which is put in place whole, each write into a log written as it goes
+    // is in the file under its name before the next one.
+    void expectEachWriteInTheLogBeforeTheNext() const
+    {
+        qint64 before = -1;
+        for (int moment = 2; atMoment_.count({"output", moment}); ++moment) {
+            const auto [placements, size] = atMoment_.at({"output", moment});
+            ASSERT_GE(placements, 1) << "the log is not in place at write " << moment;
+            ASSERT_GT(size, before) << "write " << moment - 1 << " is not in the file";
+            before = size;
+        }
+        EXPECT_GT(before, 0) << "no write into the log";
     }
 
     // A log written as it goes, after the kill: the earlier one until the run put its own in
