@@ -200,15 +200,18 @@ void makeLinkDatabaseAt(const QString& path)
     linkDb->close();
 }
 
-bool isLinkDatabase(const QString& path)
+// The file as the link database; nothing when it is none (empty, damaged, another file).
+std::shared_ptr<db::Database> linkDatabaseAt(const QString& path)
 {
     try {
-        return db::Database::open(path)->hasTable(QStringLiteral("comm_info"));
+        auto link = db::Database::open(path);
+        if (link->hasTable(QStringLiteral("comm_info")))
+            return link;
     } catch (const db::Error& error) {
         if (error.number() != db::kErrUnrecognisedFormat)
             throw;
-        return false;
     }
+    return nullptr;
 }
 
 QString asideName(const QString& path)
@@ -241,8 +244,8 @@ std::shared_ptr<db::Database> OpenLinkDatabase(const QString& path)
 {
     if (!QFile::exists(path))
         CreateLinkDatabase(path);
-    if (isLinkDatabase(path))
-        return db::Database::open(path);
+    if (auto link = linkDatabaseAt(path))
+        return link;
     // Kept for whoever looks into it; the link settings it held are entered again.
     const QString aside = asideName(path);
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
