@@ -15,7 +15,9 @@
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
 #include "shellstate/text_lookup.h"
+#include "shellstate/whole_file.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,6 +35,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 const QString gsVersionString = QStringLiteral("T3.75b 2009.01.23");
 
@@ -84,6 +89,7 @@ constexpr std::int16_t kAnyText = 2010;
 constexpr std::int16_t kTextUserMode = 9542;
 constexpr std::int16_t kTextOK = 9543;
 constexpr std::int16_t kTextCancel = 9544;
+constexpr std::int16_t kTextLinkSettingsMadeAnew = 9994;   // followed by the damaged file's new name
 
 // No text of the definitions can say they are lost: the box is held here, in each language
 // the program offers (%1: the file).
@@ -161,10 +167,10 @@ std::uint8_t storedByte(const QString& section, const QString& name)
     }
 }
 
-} // namespace
-
-void CreateLinkDatabase(const QString& path)
+// The engine makes a database only where no file is: the working name is freed for it.
+void makeLinkDatabaseAt(const QString& path)
 {
+    QFile::remove(path);
     auto linkDb = db::Database::create(path);
     db::TableDef commInfo;
     commInfo.name = QStringLiteral("comm_info");
@@ -183,6 +189,62 @@ void CreateLinkDatabase(const QString& path)
     };
     linkDb->createTable(commInfo);
     linkDb->close();
+}
+
+// The file as the link database; nothing when it is none (empty, damaged, another file).
+std::shared_ptr<db::Database> linkDatabaseAt(const QString& path)
+{
+    try {
+        auto link = db::Database::open(path);
+        if (link->hasTable(QStringLiteral("comm_info")))
+            return link;
+    } catch (const db::Error& error) {
+        if (error.number() != db::kErrUnrecognisedFormat)
+            throw;
+    }
+    return nullptr;
+}
+
+QString asideName(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.path() + u'/' + file.completeBaseName() + QStringLiteral("-damaged.") + file.suffix();
+}
+
+} // namespace
+
+void CreateLinkDatabase(const QString& path)
+{
+    const QString made = CreateTemporaryBeside(path, QFileInfo(path).fileName());
+    if (made.isEmpty())
+        throw db::Error(db::kErrEngine, QStringLiteral("No file can be made beside '%1'.").arg(path));
+    int error = 0;
+    try {
+        makeLinkDatabaseAt(made);
+        error = PutInPlace(made, path);
+    } catch (...) {
+        DiscardTemporary(made);
+        throw;
+    }
+    DiscardTemporary(made);   // gone by the rename when it went through
+    if (error)
+        throw db::Error(db::kErrEngine, QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(": ") + path);
+}
+
+std::shared_ptr<db::Database> OpenLinkDatabase(const QString& path)
+{
+    if (!QFile::exists(path))
+        CreateLinkDatabase(path);
+    if (auto link = linkDatabaseAt(path))
+        return link;
+    // Kept for whoever looks into it; the link settings it held are entered again.
+    const QString aside = asideName(path);
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+        throw db::Error(db::kErrEngine, QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + path);
+    CreateLinkDatabase(path);
+    dialogs::msgBox(LoadTitleString(kTextLinkSettingsMadeAnew) + u'\n' + QDir::toNativeSeparators(aside),
+                    dialogs::OKOnly | dialogs::Exclamation);
+    return db::Database::open(path);
 }
 
 frmStart::frmStart(QWidget* parent)
@@ -259,9 +321,7 @@ bool frmStart::load()
         const QString language = QString::number(gnLanguage);
         if (perUser.value(QStringLiteral("FORMDEF/USE_LANG")).toString() != language)
             perUser.setValue(QStringLiteral("FORMDEF/USE_LANG"), language);
-        if (!QFile::exists(commLinkDbPath()))
-            CreateLinkDatabase(commLinkDbPath());
-        gdbLinkInfo = db::Database::open(commLinkDbPath());
+        gdbLinkInfo = OpenLinkDatabase(commLinkDbPath());
     } catch (const std::exception& e) {
         dialogs::msgBox(QString::fromUtf8(e.what()), dialogs::OKOnly | dialogs::Critical);
         return false;

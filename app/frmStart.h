@@ -3,11 +3,13 @@
 // and preselects the user mode; one second later, or on OK, it opens the main window.
 
 #include "core/wait.h"
+#include "db/db.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -48,8 +50,13 @@ QString DefinitionsPath();
 // The start window while it shows, or nullptr.
 frmStart* StartWindow();
 
-// Creates the link database with its empty comm_info table (the start window does this once).
+// Creates the link database with its empty comm_info table, made whole beside `path` and put
+// in its place. Raises when it cannot be made.
 void CreateLinkDatabase(const QString& path);
+// The link database of the start: made when missing; a file that is none (left empty by a
+// start killed in an earlier version, or damaged) is kept aside under "<name>-damaged", made
+// anew and told. Raises when neither can be done.
+std::shared_ptr<db::Database> OpenLinkDatabase(const QString& path);
 
 // The version string the start and About windows show.
 extern const QString gsVersionString;

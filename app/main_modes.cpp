@@ -246,7 +246,8 @@ bool usableNameOrTold(const QString& path, bool opening)
         tellWithPath(kTextNotOrdinaryFile, path);
         return false;
     }
-    if (const std::optional<std::int16_t> refusal = DatabaseTargetRefusal(path)) {
+    const std::optional<std::int16_t> refusal = opening ? DatabaseTargetRefusal(path) : ReplacedDatabaseRefusal(path);
+    if (refusal) {
         tellWithPath(*refusal, path);
         return false;
     }

@@ -2,15 +2,13 @@
 
 #include "core/ansi.h"
 #include "core/paths.h"
+#include "shellstate/run_log.h"
 #include "shellstate/text_lookup.h"
-#include "shellstate/whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
 
 #include <array>
-#include <memory>
-#include <optional>
 
 std::int16_t gnConversionLogFile = 0;
 
@@ -20,10 +18,10 @@ constexpr int kRuleLength = 89;
 constexpr int kLabelWidth = 16;
 const QString kLineEnd = QStringLiteral("\r\n");
 
-std::unique_ptr<WholeWriteTarget>& openLog()
+RunLog& openLog()
 {
-    static std::unique_ptr<WholeWriteTarget> file;
-    return file;
+    static RunLog log;
+    return log;
 }
 
 QString ruleLine()
@@ -65,30 +63,22 @@ QString HeaderVersionText(std::int16_t version)
 bool OpenConversionLog(const TConversionLogHeader& header)
 {
     CloseConversionLog();
-    auto file = std::make_unique<WholeWriteTarget>();
-    std::optional<std::int16_t> refusal;
-    if (!file->open(ConversionLogPath(), refusal)) {
-        TellNotWritten(ConversionLogPath(), refusal);
+    QString text = ruleLine();
+    for (const QString& line : headerLines(header))
+        text += line;
+    text += ruleLine() + kLineEnd;
+    if (!openLog().start(ConversionLogPath(), ansi::encode(text)))
         return false;
-    }
-    openLog() = std::move(file);
     ++gnConversionLogFile;
-    WriteConversionLog(ruleLine());
-    const std::array<QString, 4> lines = headerLines(header);
-    for (const QString& line : lines)
-        WriteConversionLog(line);
-    WriteConversionLog(ruleLine() + kLineEnd);
     return true;
 }
 
 void WriteConversionLog(const QString& text)
 {
-    if (openLog())
-        openLog()->file().write(ansi::encode(text));
+    openLog().append(ansi::encode(text));
 }
 
 bool CloseConversionLog()
 {
-    const std::unique_ptr<WholeWriteTarget> log = std::move(openLog());
-    return !log || PlaceOrTell(*log, ConversionLogPath());
+    return openLog().close();
 }

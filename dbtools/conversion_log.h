@@ -24,12 +24,11 @@ QString ConversionLogPath();
 // Formats a file_info version for header line 3: 105 gives V1.05, 100 V1.00.
 QString HeaderVersionText(std::int16_t version);
 
-// Starts the new log beside the log of the previous upgrade, which it replaces whole when
-// closed (a run killed before leaves the previous one), and writes the rule lines and the
-// header. False, told, when the file cannot be made (the upgrade then runs without a log).
+// Makes the new log, its rule lines and header in place of the previous upgrade's log; then
+// each text written reaches the file at once (shellstate/run_log). False, told, when the file
+// cannot be made (the upgrade then runs without a log).
 bool OpenConversionLog(const TConversionLogHeader& header);
-// Appends raw text to the open log; nothing when no log is open.
+// Appends raw text to the open log, whole; nothing when no log is open.
 void WriteConversionLog(const QString& text);
-// Puts the log in the previous one's place. False, told, when it could not be written whole;
-// no temporary file of it is left.
+// Ends the log. False, told, when a text could not be written.
 bool CloseConversionLog();

@@ -7,6 +7,7 @@
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
+#include "shellstate/whole_file.h"
 #include "shellstate/write_target.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
 #include <fcntl.h>
@@ -50,25 +50,6 @@ bool maskFlag(const db::Value& mask, int position)
 {
     const QString flags = mask.textOr();
     return position >= 1 && position <= flags.size() && flags.at(position - 1) == u'1';
-}
-
-void copyTemplate(const QString& target)
-{
-    QFile from(ConfigurationTemplatePath(0));
-    QFile to(target);
-    if (!from.open(QIODevice::ReadOnly))
-        throw db::Error(db::kErrFileNotFound, QStringLiteral("no template ") + from.fileName());
-    // Truncating: the copy holds exactly the template's bytes, whatever was there before.
-    if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw db::Error(db::kErrEngine, QStringLiteral("cannot write ") + target);
-    for (qint64 left = from.size(); left > 0;) {
-        const QByteArray block = from.read(std::min(left, kCopyBlock));
-        if (block.isEmpty() || to.write(block) != block.size())
-            throw db::Error(db::kErrEngine, QStringLiteral("cannot copy the template into ") + target);
-        left -= block.size();
-    }
-    if (!to.flush())
-        throw db::Error(db::kErrEngine, QStringLiteral("cannot write ") + target);
 }
 
 constexpr int kSourceUnread = -1;
@@ -216,7 +197,6 @@ QString SourceTableOf(const QStringList& tables, std::int16_t mmc)
 
 void CreateConversionTarget(const QString& target, const TConversionSource& source)
 {
-    copyTemplate(target);
     const auto file = db::Database::open(target);
     gsSql = QStringLiteral("SELECT * FROM file_info");
     auto identity = file->openRecordset(gsSql);
@@ -261,7 +241,8 @@ bool ConvertOlderDatabase(const QString& target, const TConversionSource& source
                           const TConversionProgress& progress, TConversionReport& report)
 {
     // A name the program lives on is never written (write_target's rule), then or at the rename.
-    const QString work = DatabaseTargetRefusal(target) ? QString() : CreateTemporaryBeside(target, QStringLiteral("conversion"));
+    TemplateCopyFailure failure;
+    const QString work = ReplacedDatabaseRefusal(target) ? QString() : CopyTemplateBeside(target, 0, failure);
     bool converted = false;
     if (!work.isEmpty()) {
         try {
@@ -271,13 +252,7 @@ bool ConvertOlderDatabase(const QString& target, const TConversionSource& source
         } catch (const std::exception&) {
             converted = false;
         }
-        std::error_code error;
-        converted = converted && !DatabaseTargetRefusal(target);
-        if (converted) {
-            db::Database::removeLogsOf(target);   // an earlier file's log would be taken in
-            std::filesystem::rename(work.toStdString(), target.toStdString(), error);
-        }
-        converted = converted && !error;
+        converted = converted && !ReplacedDatabaseRefusal(target) && PutInPlace(work, target) == 0;
         DiscardTemporary(work);   // gone by the rename when it went through
     }
     gsDbPath = target;

@@ -57,8 +57,8 @@ struct TemporaryFolderError : std::runtime_error {
 // be read (no copy is left then).
 QString CopyIntoTemporaryFolder(const QString& source);
 
-// Makes `target` an exact copy of the version 1.00 template and writes its one identity
-// record (version 100, gnCountry, this system). Raises on failure.
+// Writes the one identity record (version 100, gnCountry, this system) of `target`, a copy of
+// the version 1.00 template (CopyTemplateBeside). Raises on failure.
 void CreateConversionTarget(const QString& target, const TConversionSource& source);
 
 // Called after each MMC of the list with the count done and the list's length.

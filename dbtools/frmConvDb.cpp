@@ -153,7 +153,7 @@ bool targetUsableOrTold(const QString& target)
                         dialogs::OKOnly | dialogs::Critical);
         return false;
     }
-    if (const std::optional<std::int16_t> refusal = DatabaseTargetRefusal(target)) {
+    if (const std::optional<std::int16_t> refusal = ReplacedDatabaseRefusal(target)) {
         dialogs::msgBox(text(*refusal) + u'\n' + target, dialogs::OKOnly | dialogs::Exclamation);
         return false;
     }
@@ -434,7 +434,8 @@ void frmConvDb::startConversion()
     if (!targetUsableOrTold(target))
         return;
     if (QFileInfo::exists(target)
-        && dialogs::msgBox(text(kTextTargetExists) + u'\n' + text(kTextOverwrite), dialogs::YesNo | dialogs::Question)
+        && dialogs::msgBox(text(kTextTargetExists) + u'\n' + text(kTextOverwrite),
+                           dialogs::YesNo | dialogs::Question | dialogs::DefaultButton2)
                != dialogs::Yes)
         return;
     const TStartValues before;

@@ -30,6 +30,7 @@ constexpr int kTextNotCreated = 9532;
 constexpr int kTextNotCreatedDiskFull = 9965;
 constexpr int kTextFolderTakesNoFile = 9557;   // followed by the folder
 constexpr int kTextNotCreatedBecause = 9558;   // followed by the system's reason
+constexpr int kTextDatabaseInUseUnchanged = 9997;
 
 QString text(int id)
 {
@@ -37,7 +38,7 @@ QString text(int id)
 }
 
 // What the box says when no file was made: the reason, then the name typed.
-QString notMadeMessage(const NewFileOutcome& outcome, const QString& path)
+QString reasonNotMade(const NewFileOutcome& outcome, const QString& path)
 {
     switch (outcome.result) {
     case NewFileResult::Refused:
@@ -51,6 +52,13 @@ QString notMadeMessage(const NewFileOutcome& outcome, const QString& path)
             return text(kTextNotCreatedBecause) + u'\n' + outcome.systemReason + u'\n' + path;
         return text(kTextNotCreated) + u'\n' + path;
     }
+}
+
+// Then, when a database is in use, that it is as it was.
+QString notMadeMessage(const NewFileOutcome& outcome, const QString& path)
+{
+    const QString reason = reasonNotMade(outcome, path);
+    return gdbWork ? reason + u'\n' + text(kTextDatabaseInUseUnchanged) : reason;
 }
 
 // The busy pointer while OK works; the normal one again on every way out.

@@ -6,13 +6,12 @@
 #include "link/serial_frame.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
-#include "shellstate/whole_file.h"
+#include "shellstate/run_log.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -27,8 +26,8 @@ constexpr int kPasscodeTables[] = {201, 801};
 constexpr int kLoginPasscodeOffset = 4;
 constexpr int kLoginPasscodeLength = 4;
 
-// The local time, looked up once a second: a serial exchange logs a few lines a millisecond,
-// and each lookup of the time zone costs more than the line.
+// The local time, looked up once a second: a lookup of the time zone for every entry would
+// cost more than the entry's write.
 QDateTime localTime()
 {
     static qint64 second = -1;
@@ -42,12 +41,9 @@ QDateTime localTime()
 }
 
 struct CommLog {
-    std::unique_ptr<WholeWriteTarget> file;
+    RunLog file;
     QSet<int> secretMessages;
     std::function<QDateTime()> clock = localTime;
-    // The entries' stamp "(mm:ss)" of the last second a line was logged in.
-    QTime stampTime;
-    std::array<char, kStampWidth> stamp{};
 };
 
 CommLog& commLog()
@@ -56,37 +52,17 @@ CommLog& commLog()
     return log;
 }
 
-// Lines stay in the file's buffer until it is full or the log is put in place: the log is
-// dropped whole by a run that ends before, so a write to the disk for each line keeps nothing.
-// The log's one way to its file: bytes as they stand, line ends included.
-void writeRaw(const char* bytes, qint64 size)
+QByteArray lineOf(const QString& text)
 {
-    if (WholeWriteTarget* log = commLog().file.get())
-        log->file().write(bytes, size);
-}
-
-void writeBytes(const QByteArray& line)
-{
-    writeRaw(line.constData(), line.size());
-    writeRaw("\r\n", 2);
-}
-
-void writeLine(const QString& line)
-{
-    writeBytes(ansi::encode(line));
+    return ansi::encode(text) + "\r\n";
 }
 
 // "(mm:ss)" of the time the entry is logged.
-const std::array<char, kStampWidth>& stampOf(CommLog& log)
+std::array<char, kStampWidth> stampOf(const CommLog& log)
 {
     const QTime now = log.clock().time();
-    const QTime second(now.hour(), now.minute(), now.second());
-    if (!log.stampTime.isValid() || second != log.stampTime) {
-        log.stampTime = second;
-        const auto digit = [](int value) { return char('0' + value % 10); };
-        log.stamp = {'(', digit(now.minute() / 10), digit(now.minute()), ':', digit(now.second() / 10), digit(now.second()), ')'};
-    }
-    return log.stamp;
+    const auto digit = [](int value) { return char('0' + value % 10); };
+    return {'(', digit(now.minute() / 10), digit(now.minute()), ':', digit(now.second() / 10), digit(now.second()), ')'};
 }
 
 QString linkLine()
@@ -171,53 +147,45 @@ void StartCommLog()
     if (gtComm.LinkKind == kLinkLan)
         return;
     CommLog& log = commLog();
-    auto file = std::make_unique<WholeWriteTarget>();
-    std::optional<std::int16_t> refusal;
-    if (!file->open(CommLogPath(), refusal)) {
-        TellNotWritten(CommLogPath(), refusal);
-        return;
-    }
-    log.file = std::move(file);
-    log.secretMessages = secretMessageIds();
     const QString rule(77, QLatin1Char('-'));
-    writeLine(rule);
-    writeLine(linkLine());
-    writeLine(QStringLiteral("2, Date ==> ") + log.clock().date().toString(QStringLiteral("yyyy-MM-dd")));
-    writeLine(rule);
-    writeLine(QString());
+    const QByteArray header = lineOf(rule) + lineOf(linkLine())
+                              + lineOf(QStringLiteral("2, Date ==> ") + log.clock().date().toString(QStringLiteral("yyyy-MM-dd")))
+                              + lineOf(rule) + lineOf(QString());
+    if (log.file.start(CommLogPath(), header))
+        log.secretMessages = secretMessageIds();
 }
 
-// A serial exchange logs a few frames a millisecond, between a frame's arrival and its answer:
-// each line is laid out in a buffer of its own and handed to the file in one write, 32 entries
-// under one prefix.
+// The entry's lines, 32 bytes under one prefix, go to the file in one write: a kill leaves
+// it whole or absent.
 void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
 {
     CommLog& log = commLog();
-    if (!gbCommLog || !log.file || count == 0)
+    if (!gbCommLog || !log.file.isOpen() || count == 0)
         return;
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     const SecretBytes secret = secretBytes(bytes, count);
     std::array<char, kPrefixWidth + 3 * kBytesPerLine + 2> line;
+    QByteArray entry;
     std::copy_n(stampOf(log).begin(), kStampWidth, line.begin());
     std::copy_n(direction == kLogSent ? "S : " : "R : ", kPrefixWidth - kStampWidth, line.begin() + kStampWidth);
     for (std::size_t start = 0; start < count; start += kBytesPerLine) {
         if (start > 0)
             std::fill_n(line.begin(), kPrefixWidth, ' ');
-        char* entry = line.data() + kPrefixWidth;
+        char* end = line.data() + kPrefixWidth;
         for (std::size_t i = start; i < std::min(count, start + kBytesPerLine); ++i) {
             const bool hidden = secret.hides(i);
-            *entry++ = hidden ? '*' : kHexDigits[bytes[i] >> 4];
-            *entry++ = hidden ? '*' : kHexDigits[bytes[i] & 0x0F];
-            *entry++ = ' ';
+            *end++ = hidden ? '*' : kHexDigits[bytes[i] >> 4];
+            *end++ = hidden ? '*' : kHexDigits[bytes[i] & 0x0F];
+            *end++ = ' ';
         }
-        *entry++ = '\r';
-        *entry++ = '\n';
-        writeRaw(line.data(), entry - line.data());
+        *end++ = '\r';
+        *end++ = '\n';
+        entry.append(line.data(), end - line.data());
     }
+    log.file.append(entry);
 }
 
 bool CloseCommLog()
 {
-    const std::unique_ptr<WholeWriteTarget> file = std::move(commLog().file);
-    return !file || PlaceOrTell(*file, CommLogPath());
+    return commLog().file.close();
 }

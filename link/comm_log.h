@@ -16,14 +16,13 @@ constexpr int kLogReceived = 1;
 
 QString CommLogPath();
 
-// Closes an earlier log; on a serial or modem link starts the new one with its header, beside
-// the earlier one, which it replaces whole when closed (a run killed before leaves the
-// earlier one). A log that cannot be made is told; the session goes on without one.
+// Closes an earlier log; on a serial or modem link makes the new one with its header in place
+// of the earlier one. Each entry then reaches the file as it is logged (shellstate/run_log). A
+// log that cannot be made is told; the session goes on without one.
 void StartCommLog();
 // One entry: direction kLogSent (S) or any other value (R), then the bytes in hex.
 void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count);
-// Puts the log in the earlier one's place. False, told, when it could not be written whole;
-// no temporary file of it is left.
+// Ends the session's log. False, told, when an entry could not be written.
 bool CloseCommLog();
 
 // The clock of the date line and the time stamps; the default (or an empty function) is the

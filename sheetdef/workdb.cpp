@@ -5,10 +5,11 @@
 #include "db/db.h"
 #include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
+#include "shellstate/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -61,14 +62,16 @@ void releaseWorkDatabaseOn(const QString& path)
     }
 }
 
-bool copyInBlocks(QFile& source, QSaveFile& copy)
+// A short write is tried on: the next one fails and names the reason (a full disk among them).
+bool writeWhole(QFile& file, const QByteArray& block)
 {
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(kCopyBlockBytes);
-        if (block.isEmpty() || copy.write(block) != block.size())
+    for (qint64 at = 0; at < block.size();) {
+        const qint64 written = file.write(block.constData() + at, block.size() - at);
+        if (written <= 0)
             return false;
+        at += written;
     }
-    return source.error() == QFileDevice::NoError;
+    return true;
 }
 
 }  // namespace
@@ -98,21 +101,39 @@ QString ConfigurationTemplatePath(std::int16_t latest)
     return dbDir() + (latest == -1 ? "/D100pInit.mdb" : "/D100pInit_org.mdb");
 }
 
-bool CreateWorkDatabase(const QString& target, std::int16_t latest)
+QString CopyTemplateBeside(const QString& target, std::int16_t latest, TemplateCopyFailure& failure)
 {
     QFile source(ConfigurationTemplatePath(latest));
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile copy(target);
-    if (!copy.open(QIODevice::WriteOnly))
-        return false;
-    if (!copyInBlocks(source, copy)) {
-        copy.cancelWriting();
-        return false;
+    if (!source.open(QIODevice::ReadOnly)) {
+        failure.systemReason = source.errorString() + QStringLiteral(": ") + source.fileName();
+        return {};
     }
+    const QString path = CreateTemporaryBeside(target, QFileInfo(target).fileName());
+    if (path.isEmpty())
+        return {};
+    QFile copy(path);
+    bool copied = copy.open(QIODevice::WriteOnly);
+    for (QByteArray block = source.read(kCopyBlockBytes); copied && !block.isEmpty(); block = source.read(kCopyBlockBytes))
+        copied = writeWhole(copy, block);
+    if (!copied || source.error() != QFile::NoError || !copy.flush()) {
+        failure.diskFull = copy.error() == QFileDevice::ResourceError;   // how the file tells a full disk
+        failure.systemReason = copy.error() != QFileDevice::NoError ? copy.errorString() : source.errorString();
+        DiscardTemporary(path);
+        return {};
+    }
+    return path;
+}
+
+bool CreateWorkDatabase(const QString& target, std::int16_t latest)
+{
+    TemplateCopyFailure failure;
+    const QString copy = CopyTemplateBeside(target, latest, failure);
+    if (copy.isEmpty())
+        return false;
     releaseWorkDatabaseOn(target);
-    db::Database::removeLogsOf(target);   // an earlier file's log would be taken into the copy
-    if (!copy.commit())
+    const bool placed = PutInPlace(copy, target) == 0;
+    DiscardTemporary(copy);   // gone by the rename when it went through
+    if (!placed)
         return false;
     try {
         gdbWork = db::Database::open(target);

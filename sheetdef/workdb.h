@@ -33,6 +33,16 @@ bool IsIntactDatabaseFile(const QString& path, std::shared_ptr<db::Database>* ch
 // version 1.00 otherwise.
 QString ConfigurationTemplatePath(std::int16_t latest);
 
+// What went wrong in a copy of the template, as far as the copy can tell.
+struct TemplateCopyFailure {
+    bool diskFull = false;
+    QString systemReason;
+};
+
+// A byte copy of the template in the folder of `target`, under a working name of its own that
+// the caller puts in place (PutInPlace) or discards; empty when it cannot be made.
+QString CopyTemplateBeside(const QString& target, std::int16_t latest, TemplateCopyFailure& failure);
+
 // Makes `target` a byte copy of the template and opens it as gdbWork. The copy is written
 // beside the target and renamed over it, so a failure leaves the old file whole. Returns
 // false on failure; gdbWork then keeps its previous handle, except when that handle was on

@@ -1,7 +1,8 @@
 #pragma once
-// The working copies that File / New, a conversion and a print to a file write beside the
-// user's file before it takes its final name in one rename, and the copy of a conversion's
-// source that is read and compacted in the source's place in the temporary folder.
+// The working copies that File / New, a conversion, a print to a file, a log's header and the
+// program's own databases are written as beside their file before it takes its final name in
+// one rename (PutInPlace), and the copy of a conversion's source that is read and compacted in
+// the source's place in the temporary folder.
 //
 // Each copy of the program that runs keeps a list of the working copies it holds, beside the
 // user's settings, and holds a lock on that list for as long as it runs. Another copy

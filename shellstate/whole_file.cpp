@@ -1,6 +1,7 @@
 #include "shellstate/whole_file.h"
 
 #include "core/dialogs.h"
+#include "db/db.h"
 #include "shellstate/temporary_files.h"
 #include "shellstate/text_lookup.h"
 #include "shellstate/write_target.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,18 +32,46 @@ bool folderTakesNoNewFile(int error)
 
 // The earlier file's owner and group (the group alone when this user may not give the owner,
 // neither when not even that), then its mode: a change of owner may clear set-id bits.
-void keepWhatItWas(const QFile& file, const QString& earlier)
+void keepWhatItWas(int fd, const QString& earlier)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(earlier).constData(), &info) != 0)
         return;
-    const int fd = file.handle();
     [[maybe_unused]] const bool kept = ::fchown(fd, info.st_uid, info.st_gid) == 0
                                        || ::fchown(fd, uid_t(-1), info.st_gid) == 0;
     ::fchmod(fd, info.st_mode & 07777);
 }
 
+// A folder that cannot be synced (some file systems refuse it) still holds the rename.
+void syncFolderOf(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
+
+int PutInPlace(const QString& made, const QString& target)
+{
+    const QByteArray name = QFile::encodeName(made);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    keepWhatItWas(fd, target);
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (synced)
+        return synced;
+    db::Database::removeLogsOf(target);
+    if (std::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+        return errno;
+    syncFolderOf(target);
+    return 0;
+}
 
 WholeWriteTarget::~WholeWriteTarget()
 {
@@ -66,8 +96,6 @@ bool WholeWriteTarget::open(const QString& path, std::optional<std::int16_t>& re
         DiscardTemporary(work);
         return false;
     }
-    if (existing.exists())
-        keepWhatItWas(file_, target);
     work_ = work;
     target_ = target;
     return true;
@@ -83,19 +111,32 @@ bool WholeWriteTarget::openInPlace(const QString& target, std::optional<std::int
 
 bool WholeWriteTarget::place(std::optional<std::int16_t>& refusal)
 {
+    // A write that failed earlier counts too: closing forgets it once the rest is flushed.
+    bool written = file_.error() == QFileDevice::NoError && file_.flush();
+    file_.close();
+    written = written && file_.error() == QFileDevice::NoError;
+    return putInPlace(written, refusal);
+}
+
+bool WholeWriteTarget::placeKeepingOpen(std::optional<std::int16_t>& refusal)
+{
+    const bool placed = putInPlace(file_.error() == QFileDevice::NoError && file_.flush(), refusal);
+    if (!placed)
+        file_.close();
+    return placed;
+}
+
+bool WholeWriteTarget::putInPlace(bool written, std::optional<std::int16_t>& refusal)
+{
     refusal.reset();
     if (target_.isEmpty())
         return false;
-    // A write that failed earlier counts too: closing forgets it once the rest is flushed.
-    bool placed = file_.error() == QFileDevice::NoError && file_.flush();
-    file_.close();
-    placed = placed && file_.error() == QFileDevice::NoError;
+    bool placed = written;
     if (!work_.isEmpty()) {
         // Asked again: another file may have been put under the name while the run wrote.
         if (placed)
             refusal = WriteTargetRefusal(target_);
-        placed = placed && !refusal
-                 && std::rename(QFile::encodeName(work_).constData(), QFile::encodeName(target_).constData()) == 0;
+        placed = placed && !refusal && PutInPlace(work_, target_) == 0;
         DiscardTemporary(work_);   // gone by the rename when it went through
     }
     work_.clear();

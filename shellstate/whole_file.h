@@ -1,9 +1,10 @@
 #pragma once
-// The files the program writes whole: a printout, the conversion log, the communication log,
-// the verification report and the dump. Each is written under a temporary name beside its
-// target (beside the file a link leads to) and renamed over it only once all of it is written,
-// so that a run killed or failed midway leaves the earlier file as it was. The target goes
-// through the rule of shellstate/write_target before and again after the writing.
+// The files the program writes whole: a printout, the verification report and the dump, and
+// the header with which a log starts (shellstate/run_log). Each is written under a temporary
+// name beside its target (beside the file a link leads to) and renamed over it only once all
+// of it is written, so that a run killed or failed midway leaves the earlier file as it was.
+// The target goes through the rule of shellstate/write_target before and again after the
+// writing.
 //
 // The file put in place keeps the earlier one's mode, and its owner and group where the
 // system lets this user give them. A file the technician may not write is not replaced. Where
@@ -16,6 +17,14 @@
 
 #include <cstdint>
 #include <optional>
+
+// The one way a file is replaced whole. `made`, finished in the folder of `target`, takes the
+// target's place in one rename: its content reaches the disk first and it takes the replaced
+// file's mode (and owner and group where this user may give them); a journal or log of the
+// database engine left under the target's name goes before, so that the engine never takes it
+// into the new file; the folder is synced after, so that the rename outlives a power loss.
+// 0, or the system's reason when `made` could not be put in place (`made` is then still there).
+int PutInPlace(const QString& made, const QString& target);
 
 class WholeWriteTarget {
 public:
@@ -32,11 +41,14 @@ public:
     // Puts what was written in the target's place. False, with the target as it was and
     // `refusal` set when the name may no longer be written, when it cannot.
     bool place(std::optional<std::int16_t>& refusal);
+    // The same, with the file left open on the target for more to be written after it.
+    bool placeKeepingOpen(std::optional<std::int16_t>& refusal);
     // Drops what was written; the target stays as it was.
     void discard();
 
 private:
     bool openInPlace(const QString& target, std::optional<std::int16_t>& refusal);
+    bool putInPlace(bool written, std::optional<std::int16_t>& refusal);
 
     QFile file_;        // open on the temporary file beside the target, or on the target itself
     QString work_;      // the temporary file's name; empty when written in place

@@ -2,6 +2,8 @@
 
 #include "core/paths.h"
 #include "core/regular_file.h"
+#include "db/db.h"
+#include "db/open_mark.h"
 #include "shellstate/shell_globals.h"
 
 #include <QDir>
@@ -117,9 +119,8 @@ bool holdsDatabase(const QString& path)
     return leadingBytes(path, kHeader.size()) == kHeader;
 }
 
-} // namespace
-
-std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path)
+// A name the program lives on, or no ordinary file.
+std::optional<std::int16_t> ownFileRefusal(const QString& path)
 {
     const std::vector<ProtectedName> names = protectedNames();
     if (const std::optional<FileIdentity> identity = IdentityOf(path)) {
@@ -134,9 +135,25 @@ std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path)
     return refusalOfName(path, names);
 }
 
-std::optional<std::int16_t> WriteTargetRefusal(const QString& path)
+} // namespace
+
+std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path)
+{
+    if (const std::optional<std::int16_t> refusal = ownFileRefusal(path))
+        return refusal;
+    return db::Database::takesPath(path) ? std::nullopt : std::optional(kTextPathTooLong);
+}
+
+std::optional<std::int16_t> ReplacedDatabaseRefusal(const QString& path)
 {
     if (const std::optional<std::int16_t> refusal = DatabaseTargetRefusal(path))
+        return refusal;
+    return db::IsOpenInAnotherProcess(path) ? std::optional(kTextTargetOpenInAnotherCopy) : std::nullopt;
+}
+
+std::optional<std::int16_t> WriteTargetRefusal(const QString& path)
+{
+    if (const std::optional<std::int16_t> refusal = ownFileRefusal(path))
         return refusal;
     return holdsDatabase(path) ? std::optional(kTextTargetIsDatabase) : std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include "criteria.h"
 #include "fields.h"
+#include "open_mark.h"
 #include "recordset_impl.h"
 #include "schema.h"
 #include "sqltranslate.h"
@@ -202,6 +203,7 @@ void closeConnection(Database::Impl& d)
         HandleRegistry::instance().remove(&d);
         sqlite3_close_v2(d.conn);
         d.conn = nullptr;
+        UnmarkOpen(d.canonicalPath);
     }
 }
 
@@ -572,6 +574,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     d.path = path;
     d.canonicalPath = QFileInfo(path).canonicalFilePath();
     HandleRegistry::instance().add(&d);
+    MarkOpen(d.canonicalPath);
     try {
         schema::tableNames(d);   // reads the schema: a damaged file fails here
     } catch (const Error&) {
@@ -609,6 +612,16 @@ void Database::removeLogsOf(const QString& path)
 {
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
+}
+
+bool Database::takesPath(const QString& path)
+{
+    constexpr int kJournalSuffix = 8;   // "-journal"
+    const sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString full = (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+    return !files || full.toUtf8().size() + kJournalSuffix <= files->mxPathname;
 }
 
 void Database::repair(const QString& path)

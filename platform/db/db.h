@@ -136,6 +136,9 @@ public:
     // engine takes in whatever it finds beside a name, so a file made anew under a name, by
     // create() or by a rename onto it, must find none of an earlier file's.
     static void removeLogsOf(const QString& path);
+    // Whether the engine can open a file under `path`: its full name with a journal's suffix
+    // fits the engine's longest path.
+    static bool takesPath(const QString& path);
     // The engine's repair of a file in place (rebuilds it). kErrFileNotFound,
     // kErrUnrecognisedFormat as for open().
     static void repair(const QString& path);

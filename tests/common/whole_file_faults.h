@@ -1,8 +1,9 @@
 #pragma once
-// The faults that keep a file the program writes whole (a log, the dump) from being put in
-// place, struck between its start and its close: the disk fills, or a folder takes its name.
-// Each is told with its own text; the earlier file stays unless its name was taken, and no
-// working file is left beside it.
+// The faults that keep a file the program writes whole (the dump, a report) from being put in
+// place, or a log written as it goes from being written to its end, struck between its start
+// and its close: the disk fills, or a folder takes its name. Each is told with its own text;
+// no working file is left beside it. A file written whole leaves the earlier file unless its
+// name was taken; a log is the run's own from its start.
 
 #include "file_size_limit.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct WholeFileFault {
     const char* name;
@@ -52,15 +54,36 @@ inline void placeEarlierFile(const QString& path)
     file.write(kEarlierFileText);
 }
 
-// After the fault: only the name in its folder, the earlier file's text under it when it kept it.
-inline void expectEarlierFileAlone(const QString& path, const WholeFileFault& fault)
+// What is under the name after the fault, when it was kept (the fault did not take the name),
+// with no working file beside it.
+inline std::optional<QByteArray> keptAloneAfter(const QString& path, const WholeFileFault& fault)
 {
     const QFileInfo target(path);
     EXPECT_EQ(QDir(target.path()).entryList({target.fileName() + '*'}), QStringList{target.fileName()})
         << "a working file stays";
     if (fault.takesTheName)
-        return;
+        return std::nullopt;
     QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), kEarlierFileText);
+    if (!kept.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the file is gone";
+        return std::nullopt;
+    }
+    return kept.readAll();
+}
+
+// After the fault: only the name in its folder, the earlier file's text under it when it kept it.
+inline void expectEarlierFileAlone(const QString& path, const WholeFileFault& fault)
+{
+    if (const std::optional<QByteArray> kept = keptAloneAfter(path, fault))
+        EXPECT_EQ(*kept, kEarlierFileText);
+}
+
+// After the fault on a log written as it goes: only the name in its folder, the run's own log
+// under it (its header's rule line first, none of the earlier file) when it kept it.
+inline void expectRunLogAlone(const QString& path, const WholeFileFault& fault)
+{
+    if (const std::optional<QByteArray> kept = keptAloneAfter(path, fault)) {
+        EXPECT_TRUE(kept->startsWith("-----")) << kept->left(80).toStdString();
+        EXPECT_FALSE(kept->contains(kEarlierFileText));
+    }
 }

@@ -2,10 +2,12 @@
 // Print to File, a save of the settings, the communication log, a verification report and the
 // pages of a memory dump, killed just before one of their writes, syncs or renames, from the
 // first to the last: the file they make or change is either as it was or whole (a file that
-// was not there is absent or finished), and so is the upgrade's conversion log. A text file
-// written whole holds just what the last rename before the kill put in place, or what it held
-// before the run: a file rewritten whole several times (the dump, a page at a time) is never
-// found emptied or cut between two of its rewrites. The working copy or journal a killed run
+// was not there is absent or finished). A text file written whole holds just what the last
+// rename before the kill put in place, or what it held before the run: a file rewritten whole
+// several times (the dump, a page at a time) is never found emptied or cut between two of its
+// rewrites. A log written as it goes (the communication log, the upgrade's conversion log)
+// holds the earlier run's log until the run puts its own in place, and from then on every
+// entry written before the kill, none torn, as the whole run had it at that moment. The working copy or journal a killed run
 // left beside it, a copy of the settings, and the conversion's copy of its source in the
 // temporary folder, are gone once the program has started again and opened the file, and what
 // they only read keeps every byte.
@@ -47,6 +49,8 @@ struct Maker {
     bool readsDatabases;    // only reads the work file and the definitions
     std::array<const char*, 4> kinds;   // the moments it is killed at, counted by the child
     const char* log = nullptr;          // a log it writes in the folder, replacing an earlier one
+    bool madeAsItGoes = false;          // the made file is a log written as it goes
+    bool overEarlierDatabase = false;   // the made file replaces a copy of the work file
 };
 
 constexpr std::array<const char*, 4> kEngineMoments = {"write", "sync"};
@@ -58,6 +62,8 @@ constexpr std::array<const char*, 4> kSettingsMoments = {"settings"};
 const Maker kMakers[] = {
     {"Conversion", "convert", "converted.dpl", "724", nullptr, true, true, false, kEngineMoments},
     {"NewFile", "new", "new.dpl", "724", nullptr, true, false, false, kEngineMoments},
+    {"NewFileOverAnEarlierOne", "new", "new.dpl", "724", nullptr, true, false, false, kEngineMoments, nullptr, false,
+     true},
     {"Upgrade", "upgrade", "upgraded.dpl", "file_info", nullptr, true, false, false, kUpgradeMoments,
      "Conversion_100D.log"},
     {"Import", "import", "work.dpl", "104", nullptr, false, false, false, kEngineMoments},
@@ -66,7 +72,7 @@ const Maker kMakers[] = {
     {"PrintToANewFile", "print", "print.txt", nullptr, nullptr, true, false, true, kOutputMoments},
     {"Settings", "settings", "settings.ini", nullptr, "[FORMDEF]\nAPPRUN=1\n", false, false, false, kSettingsMoments},
     {"CommunicationLog", "commlog", "CommLog_100D.log", nullptr, "an earlier communication log\r\n", true, false,
-     true, kOutputMoments},
+     true, kOutputMoments, nullptr, true},
     {"VerificationReport", "report", "Verify_100D.txt", nullptr, "an earlier report\r\n", true, false, true,
      kOutputMoments},
     {"Dump", "dump", "DumpData_100D.txt", nullptr, "an earlier dump\r\n", true, false, true, kOutputMoments},
@@ -115,6 +121,8 @@ protected:
         ASSERT_TRUE(copyWritable(builtDbFile(QStringLiteral("D100pInit_org.mdb")), upgradable(prepared())));
         if (GetParam().earlier)
             writeEarlierText();
+        if (GetParam().overEarlierDatabase)
+            ASSERT_TRUE(QFile::copy(saving_work::workFile(prepared()), made(prepared())));
         if (GetParam().log)
             writeFile(logOf(prepared()), kEarlierLog);
         existedBefore_ = QFile::exists(made(prepared()));
@@ -123,7 +131,7 @@ protected:
             before_ = contentOf(made(prepared()));
         for (const QString& file : onlyRead(prepared()))
             readBytes_ << bytesOf(file);
-        const QString folder = dir_.filePath(QStringLiteral("whole"));
+        const QString folder = whole();
         copyFolder(folder);
         QProcess child;
         run(child, {folder, QStringLiteral("1")});
@@ -135,7 +143,8 @@ protected:
             if (told.value(0) == "placed")
                 placed_.push_back(told.value(1));
             else if (told.value(0) == "at")
-                placedBefore_[{told.value(1).toStdString(), told.value(2).toInt()}] = told.value(3).toInt();
+                atMoment_[{told.value(1).toStdString(), told.value(2).toInt()}] = {told.value(3).toInt(),
+                                                                                   told.value(4).toLongLong()};
             else if (told.value(0) == "write")
                 words = told;
         }
@@ -148,12 +157,14 @@ protected:
         }
         finished_ = contentOf(made(folder));
         if (GetParam().log) {
-            finishedLog_ = logTextOf(logOf(folder));
+            finishedLog_ = withoutTime(bytesOf(logOf(folder)));
             ASSERT_NE(finishedLog_, kEarlierLog);
         }
+        if (GetParam().log || GetParam().madeAsItGoes)
+            expectEachWriteInTheLogBeforeTheNext();
         ASSERT_FALSE(finished_.isEmpty());
         ASSERT_NE(finished_, before_);
-        if (writesOutput()) {
+        if (writesOutput() && !GetParam().madeAsItGoes) {
             ASSERT_FALSE(placed_.empty());
             EXPECT_EQ(placed_.back().toStdString(), stateOf(made(folder)).toStdString())
                 << "the finished file was not put in place whole";
@@ -162,6 +173,7 @@ protected:
     }
 
     QString prepared() const { return dir_.path(); }
+    QString whole() const { return dir_.filePath(QStringLiteral("whole")); }   // where the whole run ran
     QString made(const QString& folder) const { return QDir(folder).filePath(GetParam().made); }
     static QString upgradable(const QString& folder) { return QDir(folder).filePath(QStringLiteral("upgraded.dpl")); }
     QString logOf(const QString& folder) const { return QDir(folder).filePath(QLatin1String(GetParam().log)); }
@@ -189,11 +201,14 @@ protected:
         ASSERT_EQ(file.write(text), qint64(qstrlen(text)));
     }
 
-    // A log's text with the time of its run taken out.
-    static QString logTextOf(const QString& path)
+    // A log's bytes with the time of its run blanked out, as long as they were.
+    static QByteArray withoutTime(const QByteArray& log)
     {
         static const QRegularExpression time(QStringLiteral(R"(\[\d{4}-\d{2}-\d{2}    \d{2}-\d{2}-\d{2}\])"));
-        return QString::fromLatin1(bytesOf(path)).replace(time, QStringLiteral("[time]"));
+        QString text = QString::fromLatin1(log);
+        for (QRegularExpressionMatch found = time.match(text); found.hasMatch(); found = time.match(text, found.capturedEnd()))
+            text.replace(found.capturedStart(), found.capturedLength(), QString(found.capturedLength(), u'#'));
+        return text.toLatin1();
     }
 
     // A database's records of the table, or a text file's bytes.
@@ -249,7 +264,9 @@ protected:
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
         startAgainIn(folder);
         expectNothingLeftOf(folder);
-        if (writesOutput()) {
+        if (GetParam().madeAsItGoes) {
+            expectLogUpTo(made(folder), GetParam().earlier, bytesOf(made(whole())), kind, moment);
+        } else if (writesOutput()) {
             EXPECT_EQ(stateOf(made(folder)).toStdString(), lastPlacedBefore(kind, moment).toStdString());
         } else if (QFile::exists(made(folder))) {
             if (GetParam().table)
@@ -261,21 +278,51 @@ protected:
         } else {
             EXPECT_FALSE(existedBefore_) << "the file is gone";
         }
-        if (GetParam().log) {
-            const QString log = logTextOf(logOf(folder));
-            EXPECT_TRUE(log == kEarlierLog || log == finishedLog_) << log.left(kShownContent).toStdString();
+        if (GetParam().log)
+            expectLogUpTo(logOf(folder), kEarlierLog, finishedLog_, kind, moment);
+    }
+
+    // After its header, which is put in place whole, each write into a log written as it goes
+    // is in the file under its name before the next one.
+    void expectEachWriteInTheLogBeforeTheNext() const
+    {
+        qint64 before = -1;
+        for (int moment = 2; atMoment_.count({"output", moment}); ++moment) {
+            const auto [placements, size] = atMoment_.at({"output", moment});
+            ASSERT_GE(placements, 1) << "the log is not in place at write " << moment;
+            ASSERT_GT(size, before) << "write " << moment - 1 << " is not in the file";
+            before = size;
         }
+        EXPECT_GT(before, 0) << "no write into the log";
+    }
+
+    // A log written as it goes, after the kill: the earlier one until the run put its own in
+    // place, then the run's own as long as the whole run had it at that moment; killed at a
+    // moment the child does not tell (a write of the engine), some whole lines of it.
+    void expectLogUpTo(const QString& path, const QByteArray& earlier, const QByteArray& finished, const char* kind,
+                       int moment) const
+    {
+        const QByteArray log = withoutTime(bytesOf(path));
+        const auto at = atMoment_.find({kind, moment});
+        if (at == atMoment_.end()) {
+            EXPECT_TRUE(log == earlier || (finished.startsWith(log) && log.endsWith("\r\n")))
+                << log.left(kShownContent).toStdString();
+            return;
+        }
+        const auto [placements, size] = at->second;
+        EXPECT_EQ(log.toStdString(), (placements == 0 ? earlier : withoutTime(finished).left(size)).toStdString());
     }
 
     // What the last rename onto the output before the moment put in place, or the file before the run.
     QByteArray lastPlacedBefore(const char* kind, int moment) const
     {
-        const auto renames = placedBefore_.find({kind, moment});
-        if (renames == placedBefore_.end()) {
+        const auto at = atMoment_.find({kind, moment});
+        if (at == atMoment_.end()) {
             ADD_FAILURE() << "the whole run did not tell " << kind << " " << moment;
             return {};
         }
-        return renames->second == 0 ? earlierState_ : placed_.at(size_t(renames->second - 1));
+        const int renames = at->second.first;
+        return renames == 0 ? earlierState_ : placed_.at(size_t(renames - 1));
     }
 
     // No working copy, journal or copy of the source left, and what the run only reads as it was.
@@ -300,9 +347,10 @@ protected:
     QStringList finished_;
     QByteArray earlierState_;             // stateOf() the made file before the run
     std::vector<QByteArray> placed_;      // what each rename onto the output file put in place, as digests
-    // How many of those renames came before each moment of the output's kinds.
-    std::map<std::pair<std::string, int>, int> placedBefore_;
-    QString finishedLog_;
+    // How many of those renames came before each moment of the output's kinds, and the
+    // output's size at that moment.
+    std::map<std::pair<std::string, int>, std::pair<int, qint64>> atMoment_;
+    QByteArray finishedLog_;
 };
 
 TEST_P(FileMakingKillTest, AKilledRunLeavesNoHalfFileAndNoWorkingCopyAfterTheNextStart)

@@ -10,17 +10,17 @@
 // into print.txt with Print to File, `settings` stores a setting, `commlog` logs the frames of
 // a serial session, `report` writes a verification report, `dump` saves pages of a memory
 // dump, `check` checks the work file as File / Open does after another program wrote into it
-// (its note written after the check) and `slots` completes the slot and port tables as MMC
-// 806's open does, each once per round; the upgrade's log, the communication log, the report and the dump
-// file go into the folder, the program folder then. With `kill-at` it kills itself just before
+// (its note written after the check), `slots` completes the slot and port tables as MMC 806's
+// open does and `linkinfo` makes the link database of a first start, each once per round;
+// the upgrade's log, the communication log, the report and the dump file go into the folder, the program folder then. With `kill-at` it kills itself just before
 // that write of the engine (or that sync, when `sync` follows; that rename onto the settings
 // file, when `settings` follows; that write into the list of the run's working copies, with
 // `register`; that write into its output file or the output's working copy, with `output`;
 // that rename onto the output file, with `placing`). After each rename onto its output file it
 // tells the SHA-1 of what the file then holds ("placed <hex>"), and at each of these moments
-// how many renames put the output in place before it ("at output 7 1"). Any prompt or failed
-// round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|check|slots
+// how many renames put the output in place before it and the output's size then ("at output
+// 7 1 2048"; -1 when there is none). Any prompt or failed round ends it with 1.
+//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|linkinfo|report|dump|check|slots
 //                <folder> [rounds] [kill-at] [sync|settings|register|output|placing]
 // `hold <folder>` runs as a copy of the program started from the folder, in the middle of File /
 // New: it holds the folder's one-copy name, makes a working copy beside the folder's held.dpl,
@@ -37,6 +37,7 @@
 #include "dbtools/new_database.h"
 #include "dbtools/upgrade.h"
 #include "app/bulk_transfer.h"
+#include "app/frmStart.h"
 #include "app/startup.h"
 #include "import/row_writer.h"
 #include "link/comm_log.h"
@@ -69,6 +70,7 @@
 #include <string_view>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -88,7 +90,7 @@ Moments outputWrites{"output"};
 Moments outputRenames{"placing"};
 int placements = 0;   // renames that put the output file in place
 
-// The file each command writes whole in the folder.
+// The file each command puts in place in the folder.
 struct Output {
     std::string_view command;
     std::string_view file;
@@ -97,10 +99,12 @@ constexpr Output kOutputs[] = {
     {"print", "print.txt"},
     {"upgrade", "Conversion_100D.log"},
     {"commlog", "CommLog_100D.log"},
+    {"linkinfo", "LinkInfo.mdb"},
     {"report", "Verify_100D.txt"},
     {"dump", "DumpData_100D.txt"},
 };
 std::string_view output;   // empty: the command writes no such file
+std::string outputPath;    // the output file in the folder
 
 template <typename Function>
 Function realFunction(const char* name)
@@ -114,8 +118,10 @@ void reach(Moments& moments)
         return;
     if (++moments.count == moments.killAt)
         ::kill(::getpid(), SIGKILL);
+    struct stat info {};
     if (!output.empty())
-        std::printf("at %s %d %d\n", moments.kind, moments.count, placements);
+        std::printf("at %s %d %d %lld\n", moments.kind, moments.count, placements,
+                    ::stat(outputPath.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1LL);
 }
 
 std::string_view fileNameOf(std::string_view path)
@@ -377,6 +383,14 @@ int holdWorkingCopy(const QString& folder)
         ::pause();
 }
 
+// The first start's link database, made where there is none.
+bool makeLinkDatabase(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("LinkInfo.mdb"));
+    QFile::remove(path);
+    return OpenLinkDatabase(path) != nullptr;
+}
+
 bool importNames(int variant)
 {
     StationNames rows(variant);
@@ -410,6 +424,8 @@ std::function<bool(int)> writerOf(const char* what, const QString& folder,
         return [folder](int) { return checkChangedFile(folder); };
     if (std::strcmp(what, "commlog") == 0)
         return [folder](int) { return logCommunication(folder); };
+    if (std::strcmp(what, "linkinfo") == 0)
+        return [folder](int) { return makeLinkDatabase(folder); };
     if (std::strcmp(what, "report") == 0)
         return [folder](int) { return writeVerificationReport(folder); };
     if (std::strcmp(what, "dump") == 0)
@@ -438,6 +454,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 {
     saving_work::openFolder(folder);
     output = outputOf(what);
+    outputPath = QFile::encodeName(QDir(folder).filePath(QLatin1String(output.data(), qsizetype(output.size())))).toStdString();
     std::unique_ptr<saving_work::ForwardSheet> sheet;
     const std::function<bool(int)> write = writerOf(what, folder, sheet);
     const std::string_view kind(at);
@@ -468,7 +485,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|report|dump|check|slots <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|linkinfo|report|dump|check|slots <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "hold") == 0) {

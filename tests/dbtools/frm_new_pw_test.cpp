@@ -260,7 +260,8 @@ TEST_F(NewDatabaseTest, AFileThatCannotBeMadeLeavesEverythingAsItWas)
         fileNew(user, [](frmNewPW& window) { enterPasscodes(window, "Zq9x", "Zq9x"); }, target);
         ASSERT_FALSE(user.prompts().empty());
         const QString shown = user.prompts().back().text;
-        EXPECT_TRUE(shown.startsWith(text(c.text) + "\n") && shown.endsWith("\n" + target)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(text(c.text) + "\n") && shown.endsWith("\n" + target + "\n" + text(9997)))
+            << shown.toStdString();
         EXPECT_TRUE(shown.contains(c.systemSaid)) << shown.toStdString();
         QFile existing(path_);
         ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
@@ -269,6 +270,18 @@ TEST_F(NewDatabaseTest, AFileThatCannotBeMadeLeavesEverythingAsItWas)
         EXPECT_EQ(QDir(pathOf("DB_USER")).entryList(QDir::Files), QStringList({"new.dpl", "previous.dpl"}));
         expectPreviousDatabaseInForce();
     }
+}
+
+// With no database in use the box says nothing of one.
+TEST_F(NewDatabaseTest, AFileThatCannotBeMadeWithNoDatabaseOpenSaysNothingOfOne)
+{
+    ASSERT_FALSE(gdbWork);
+    const QString target = pathOf("DB_USER/gone/new.dpl");
+    dialogs::Script user;
+    user.answer(dialogs::Yes).answer(dialogs::OK);
+    fileNew(user, [](frmNewPW& window) { enterPasscodes(window, "Zq9x", "Zq9x"); }, target);
+    ASSERT_FALSE(user.prompts().empty());
+    EXPECT_EQ(user.prompts().back().text, text(9532) + "\n" + target);
 }
 
 // A full disk is named as a sheet's save names it; whatever write it stops, nothing is left
@@ -300,7 +313,7 @@ TEST_F(NewDatabaseTest, AFullDiskIsNamedAndLeavesEverythingAsItWas)
         EXPECT_TRUE(failing_disk::fired());
         failing_disk::disarm();
         ASSERT_FALSE(user.prompts().empty());
-        EXPECT_THAT(user.prompts().back(), IsMessage({.text = text(9965) + "\n" + path_,
+        EXPECT_THAT(user.prompts().back(), IsMessage({.text = text(9965) + "\n" + path_ + "\n" + text(9997),
                                                       .style = dialogs::OKOnly | dialogs::Critical}));
         EXPECT_FALSE(QFile::exists(path_));
         EXPECT_EQ(QDir(pathOf("DB_USER")).entryList(QDir::Files), QStringList({"previous.dpl"}));

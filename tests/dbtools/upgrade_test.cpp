@@ -179,9 +179,9 @@ TEST_F(UpgradeTest, EachUpgradeReplacesTheLogOfThePreviousOne)
     EXPECT_TRUE(log.contains("[V1.20]")) << "the header shows the version the first run stored";
 }
 
-// A log that could not be written whole is told when it is closed, and nothing of it is left
-// beside the log of the previous upgrade.
-TEST_F(UpgradeTest, ALogNotWrittenWholeIsToldAndLeavesNoWorkingFile)
+// A log that could not be written to its end is told when it is closed, and no working file
+// of it is left.
+TEST_F(UpgradeTest, ALogNotWrittenToItsEndIsToldAndLeavesNoWorkingFile)
 {
     for (const WholeFileFault& fault : kWholeFileFaults) {
         SCOPED_TRACE(fault.name);
@@ -195,7 +195,7 @@ TEST_F(UpgradeTest, ALogNotWrittenWholeIsToldAndLeavesNoWorkingFile)
         limit.reset();
         EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage(
                                         {.text = LoadTitleString(fault.told) + u'\n' + ConversionLogPath()})));
-        expectEarlierFileAlone(ConversionLogPath(), fault);
+        expectRunLogAlone(ConversionLogPath(), fault);
     }
     QDir(ConversionLogPath()).removeRecursively();
 }

@@ -13,6 +13,7 @@
 #include "app/frmPW.h"
 #include "app/startup.h"
 #include "app/text_ids.h"
+#include "core/paths.h"
 #include "core/wait.h"
 #include "sheetdef/save_failure.h"
 #include "shellstate/file_stamp.h"
@@ -267,6 +268,44 @@ TEST_F(FileSafetyJourney, ALinkLeadingToNoFileIsToldAndLeftAtOpenAndNew)
     QStringList names = QDir(pathOf("DB_USER")).entryList(QDir::Files | QDir::System);
     names.sort();
     EXPECT_EQ(names, QStringList({"gone.dpl", "loop-back.dpl", "loop.dpl"})) << "nothing made beside the links";
+}
+
+// A sound file in a folder so deep that the database engine cannot take its path: File / Open
+// and File / New there say that the path is too long and name it, in one box each, and the
+// file keeps its bytes.
+TEST_F(FileSafetyJourney, APathTooLongForTheDatabaseIsToldByNameAtOpenAndNew)
+{
+    start();
+    QString folder = pathOf("DB_USER");
+    while (folder.size() < 900)
+        folder += "/" + QString(60, u'd');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString sound = folder + "/site.dpl";
+    ASSERT_TRUE(QFile::copy(programDir() + "/DB_100D/D100pInit.mdb", sound));
+    const QByteArray before = [&] {
+        QFile file(sound);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const struct {
+        int key;
+        QString path;
+    } commands[] = {{Qt::Key_O, sound}, {Qt::Key_N, folder + "/new.dpl"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.key == Qt::Key_O ? "at Open" : "at New");
+        dialogs::Script user;
+        user.file(command.path).answer(dialogs::OK);
+        window_->activateWindow();
+        window_->setFocus();
+        press(command.key, Qt::ControlModifier);
+        ASSERT_EQ(user.prompts().size(), 2u) << "one box after the file dialog";
+        EXPECT_THAT(user.prompts()[1], IsMessage({.text = text(9996) + "\n" + QDir::toNativeSeparators(command.path),
+                                                 .style = dialogs::OKOnly | dialogs::Exclamation}));
+        EXPECT_EQ(gdbWork, nullptr);
+    }
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"site.dpl"});
 }
 
 // The command line's /off opens the File / Open window at start-up: the pipe chosen there is

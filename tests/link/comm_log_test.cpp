@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -39,6 +40,12 @@ protected:
     static QStringList logLines()
     {
         CloseCommLog();
+        return fileLines();
+    }
+
+    // The file as it stands, the log still open.
+    static QStringList fileLines()
+    {
         QFile file(CommLogPath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -138,6 +145,22 @@ TEST_F(CommLogTest, SerialLoginIsLoggedWithThePasscodeMasked)
     EXPECT_FALSE(logLines().join(QLatin1Char('\n')).contains(QStringLiteral("34 33 32 31"))) << "passcode 4321 in clear";
 }
 
+// While on-line the file shows this session, every frame up to the last one exchanged; the
+// last session's log is gone from the start.
+TEST_F(CommLogTest, DuringTheSessionTheFileShowsItsFramesSoFar)
+{
+    placeEarlierFile(CommLogPath());
+    ASSERT_TRUE(goOnLine());
+    const QStringList lines = fileLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{kRule, QStringLiteral("1, Link ==> T6044 : COM 1 - 19200.8.None.1"),
+                                            QStringLiteral("2, Date ==> 2024-03-05")}));
+    EXPECT_FALSE(lines.contains(QString::fromLatin1(kEarlierFileText).trimmed()));
+    EXPECT_EQ(lines.at(5), QStringLiteral("(42:07)S : 05 "));
+    const QString loginReply = QStringLiteral("(42:07)R : 02 00 50 01 FE 01 F0 00 01 0C E1 93 01 4B 01 ** ** ** ** ");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(loginReply); }));
+}
+
 TEST_F(CommLogTest, UploadOfAPasscodeTableIsMasked)
 {
     auto info = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM db_info WHERE mmc_no = 201"));
@@ -165,9 +188,9 @@ TEST_F(CommLogTest, UploadOfAPasscodeTableIsMasked)
     EXPECT_TRUE(entries[2].endsWith(QStringLiteral("** 03 ")));
 }
 
-// A log that could not be written whole is told when it is closed, and nothing of it is left
-// beside the earlier one.
-TEST_F(CommLogTest, ALogNotWrittenWholeIsToldAndLeavesNoWorkingFile)
+// A log that could not be written to its end is told when it is closed, and no working file
+// of it is left.
+TEST_F(CommLogTest, ALogNotWrittenToItsEndIsToldAndLeavesNoWorkingFile)
 {
     for (const WholeFileFault& fault : kWholeFileFaults) {
         SCOPED_TRACE(fault.name);
@@ -181,7 +204,7 @@ TEST_F(CommLogTest, ALogNotWrittenWholeIsToldAndLeavesNoWorkingFile)
         limit.reset();
         ASSERT_EQ(promptCount(), promptsBefore + 1);
         EXPECT_EQ(lastPrompt()->text, LoadTitleString(fault.told) + u'\n' + CommLogPath());
-        expectEarlierFileAlone(CommLogPath(), fault);
+        expectRunLogAlone(CommLogPath(), fault);
     }
     QDir(CommLogPath()).removeRecursively();
 }

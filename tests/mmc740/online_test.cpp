@@ -162,6 +162,7 @@ protected:
     std::uint8_t linkKind() const override { return kLinkSerial; }
 };
 
+// Read while the session goes on: the log shows the upload as it happened.
 TEST_F(CardAndAccessOnSerialLine, TheCommunicationLogMasksTheUploadedPasscode)
 {
     ASSERT_EQ(gbOnLine, -1);
@@ -172,7 +173,7 @@ TEST_F(CardAndAccessOnSerialLine, TheCommunicationLogMasksTheUploadedPasscode)
     passcode->ExcutetbrChildFunction(kCmdSave);
     ASSERT_EQ(gbSheetUploaded, -1);
     ASSERT_EQ(recordOf(system(), "SELECT * FROM 801"), QStringList({"2468"}));
-    CloseCommLog();
+    ASSERT_EQ(gbOnLine, -1);
     QFile log(CommLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(log.readAll());
