@@ -2,7 +2,6 @@
 
 #include "app/derEdevud.h"
 #include "app/start_picture.h"
-#include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/ansi.h"
 #include "core/dialogs.h"
@@ -10,6 +9,8 @@
 #include "core/regular_file.h"
 #include "core/ui_language.h"
 #include "core/vb.h"
+#include "db/db.h"
+#include "db/file_seal.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/command_line.h"
 #include "shellstate/registry.h"
@@ -44,7 +45,6 @@ QPointer<frmStart>& startWindowSlot()
     return window;
 }
 
-// The picture as drawn ahead when it was (on this window's scale), else drawn here.
 class SplashPicture : public QWidget {
 public:
     using QWidget::QWidget;
@@ -53,16 +53,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        if (drawnAhead_.isNull())
-            drawnAhead_ = StartPictureDrawnAhead();
-        if (!drawnAhead_.isNull() && drawnAhead_.size() == size() && devicePixelRatio() == 1)
-            painter.drawImage(0, 0, drawnAhead_);
-        else
-            PaintStartPicture(painter, rect(), font(), QFontDatabase::families());
+        PaintStartPicture(painter, rect(), font(), QFontDatabase::families());
     }
-
-private:
-    QImage drawnAhead_;
 };
 
 QString commLinkDbPath()
@@ -118,9 +110,9 @@ bool definitionsOpened(const QString& path)
 {
     if (!IsRegularFile(path))
         return false;
-    gdbSheetInfo = OpenStartDefinitions(path);
+    gdbSheetInfo = db::Database::open(path);
     // As the build sealed them the definitions are sound; any other file is walked page by page.
-    if (!DefinitionsSealHolds(path) && !gdbSheetInfo->isIntact())
+    if (!db::sealHolds(path) && !gdbSheetInfo->isIntact())
         return false;
     for (const char* table : kDefinitionTables) {
         if (!gdbSheetInfo->hasTable(QLatin1String(table)))
@@ -342,7 +334,6 @@ bool ShowStartWindow()
         return false;
     }
     startWindowSlot() = window;
-    AwaitFontListReadAhead();
     window->show();
     return true;
 }

@@ -15,10 +15,6 @@ namespace {
 constexpr int kLetteringMargin = 9;    // from the picture's right and bottom edges
 constexpr int kLetteringSpacing = 6;   // between the two lines
 
-// Qt draws text into an image with grey antialiasing only, on a window as the screen asks: the
-// picture's text is grey wherever it is drawn, so that the picture drawn ahead is the window's.
-constexpr QFont::StyleStrategy kGreyText = QFont::NoSubpixelAntialias;
-
 // Whether QFontDatabase lists the family, alone or under one of its foundries.
 bool listed(const QStringList& systemFamilies, const QString& family)
 {
@@ -41,7 +37,6 @@ void paintName(QPainter& painter, const QRect& area, const QFont& base)
     QFont big = base;
     big.setPointSizeF(26);
     big.setBold(true);
-    big.setStyleStrategy(QFont::StyleStrategy(big.styleStrategy() | kGreyText));
     painter.setFont(big);
     painter.setPen(QColor(0x20, 0x3A, 0x70));
     painter.drawText(area.adjusted(20, 14, -20, -60), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Vizodize Vovedod"));
@@ -83,7 +78,7 @@ QFont StartLetteringFont(const QStringList& systemFamilies)
     font.setStyleHint(QFont::SansSerif);
     // The lettering is the system's name and the version, characters every family here has:
     // Qt then looks for no fallback families, a sort of every font as the window first shows.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | kGreyText));
+    font.setStyleStrategy(QFont::NoFontMerging);
     font.setPointSizeF(15.75);
     return font;
 }
@@ -93,12 +88,4 @@ void PaintStartPicture(QPainter& painter, const QRect& area, const QFont& base, 
     paintBand(painter, area);
     paintName(painter, area, base);
     paintLettering(painter, area, systemFamilies);
-}
-
-QImage StartPictureImage(const QFont& base, const QStringList& systemFamilies)
-{
-    QImage picture(kStartPictureSize, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    PaintStartPicture(painter, picture.rect(), base, systemFamilies);
-    return picture;
 }

@@ -1,12 +1,9 @@
 #pragma once
 // The start window's picture: a gradient band with the program's name in the application's font,
 // large and bold, and at its foot, right-aligned, the system's name above the version in a narrow
-// lettering. One routine draws it on the window or, ahead, into an image on another thread: the
-// lettering's font (a Type 1 font on the usual Linux systems) and the picture's glyphs cost the
-// start's main thread more than the rest of the window, and Qt loads a font for each thread.
+// lettering.
 
 #include <QFont>
-#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,6 +28,3 @@ QFont StartLetteringFont(const QStringList& systemFamilies);
 
 // Draws the picture on the area; `base` is the font the program's name is made from.
 void PaintStartPicture(QPainter& painter, const QRect& area, const QFont& base, const QStringList& systemFamilies);
-
-// The picture as the start window shows it, drawn on any thread once the application stands.
-QImage StartPictureImage(const QFont& base, const QStringList& systemFamilies);

@@ -1,6 +1,5 @@
 #include "app/startup.h"
 
-#include "app/cached_icons_style.h"
 #include "app/derEdevud.h"
 #include "app/frmStart.h"
 #include "core/dialogs.h"
@@ -118,7 +117,6 @@ bool Main()
     LoadDisplaySettings();
     LoadCommSettings();
     LoadSystemLanguageName();
-    UseCachedStandardIcons();
     return ShowStartWindow();
 }
 

@@ -4,8 +4,7 @@
 #include <QString>
 
 // Refuses a second running copy, writes the default settings on the first run, loads the
-// display and link settings and the system language name, reads the main window's pictures and
-// shows the start window.
+// display and link settings and the system language name and shows the start window.
 // False when the program must end at once (another copy runs, or the start window could not
 // open its databases); the event loop then must not run.
 bool Main();

@@ -33,7 +33,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -831,7 +830,7 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 
 int readAheadsRunning = 0;
 
-// What the read-ahead has left: the frame's icons, tables (each read, its fingerprint taken and
+// What the read-ahead has left: tables (each read, its fingerprint taken and
 // the map of its records by port made, as a sheet's fill, its save check and its lookups by port
 // do), the plan of the slot table's completion, then the station sheets' lists, each measured for
 // their selectors and drawn as a selector with the port of the station a selector opens at looked
@@ -845,7 +844,6 @@ int readAheadsRunning = 0;
 // each other sheet's first screen shows (titles, labels and the file's values), the sheet
 // filled on a host of its own as its window fills it, laid out.
 struct ReadAhead {
-    bool frameIconsMade = false;
     QStringList tables;
     bool slotTablePlanned = false;
     QStringList stationLists;
@@ -975,30 +973,6 @@ void drawWindowControlsAhead()
     style.drawComplexControl(QStyle::CC_MdiControls, &option, &painter, sheetArea);
 }
 
-// The icons of a sheet window's frame (title bar and window menu) and toolbar: the style makes
-// them from its images for the first sheet window of the process and keeps them (CachedIconsStyle).
-void makeFrameIcons()
-{
-    QStyle* style = QApplication::style();
-    for (const QStyle::StandardPixmap icon :
-         {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarMaxButton,
-          QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton,
-          QStyle::SP_TitleBarUnshadeButton, QStyle::SP_TitleBarContextHelpButton})
-        style->standardIcon(icon);
-    // A toolbar's extension button asks for its icon with the state of its window: active or
-    // not, a key having moved the focus or not.
-    QStyleOption option;
-    option.direction = QGuiApplication::layoutDirection();
-    for (const QStyle::State active : {QStyle::State_None, QStyle::State_Active}) {
-        for (const QStyle::State keyboard : {QStyle::State_None, QStyle::State_KeyboardFocusChange}) {
-            option.state = QStyle::State_Enabled | active | keyboard;
-            for (const QStyle::StandardPixmap icon :
-                 {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
-                style->standardIcon(icon, &option);
-        }
-    }
-}
-
 bool KeyedByPort(const db::Recordset& records)
 {
     for (int field = 0; field < records.fieldCount(); ++field) {
@@ -1064,10 +1038,7 @@ void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
         return;
     }
     try {
-        if (!left.frameIconsMade) {
-            makeFrameIcons();
-            left.frameIconsMade = true;
-        } else if (!left.tables.isEmpty()) {
+        if (!left.tables.isEmpty()) {
             const QString table = left.tables.takeFirst();
             const auto records = current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
             db::FingerprintOf(*current, table);
@@ -1177,27 +1148,6 @@ bool ReadingAhead()
 void PrepareSheetWindows()
 {
     PreloadSheetDefinitions();
-    QFont font = SheetFont();
-    // The characters of the sheets' cells drawn once at each fraction of a pixel a glyph can
-    // start at: a sheet's first drawing finds their glyphs rendered and cached, as its later
-    // ones do. A glyph within the last 64th of a pixel is kept apart, as at the next pixel: each
-    // character is drawn there alone too.
-    constexpr int kGlyphPositions = 8;
-    constexpr qreal kLastFraction = 63.0 / 64;
-    QString characters;
-    for (char16_t c = u' '; c <= u'~'; ++c)
-        characters += QChar(c);
-    QImage glyphs(QFontMetrics(font).horizontalAdvance(characters) * 2, 32, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&glyphs);
-    for (const bool bold : {false, true}) {
-        font.setBold(bold);
-        QFontMetrics(font).boundingRect(QStringLiteral("MMC 100"));   // finds and loads the font for text
-        painter.setFont(font);
-        for (int position = 0; position < kGlyphPositions; ++position)
-            painter.drawText(QPointF(qreal(position) / kGlyphPositions, 24), characters);
-        for (const QChar character : characters)
-            painter.drawText(QPointF(kLastFraction, 24), QString(character));
-    }
     // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
         ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);

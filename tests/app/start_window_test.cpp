@@ -5,7 +5,6 @@
 #include "app/derEdevud.h"
 #include "app/frmStart.h"
 #include "app/start_picture.h"
-#include "app/start_read_ahead.h"
 #include "app/startup.h"
 #include "core/wait.h"
 #include "db/db.h"
@@ -22,8 +21,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QImage>
-#include <QPainter>
 
 #include <functional>
 #include <string>
@@ -299,59 +296,6 @@ TEST_F(StartWindowTest, DefinitionsMissingWrongOrDamagedEndTheStartWithTheReinst
     EXPECT_NE(StartWindow(), nullptr);
 }
 
-// The seal read ahead of the start answers that start only: another file, or the definitions
-// opened again after they were damaged, are read afresh.
-TEST_F(StartWindowTest, TheSealReadAheadAnswersOnceAndOnlyForItsFile)
-{
-    const QString path = DefinitionsPath();
-    ASSERT_EQ(path, pathOf("DB_100D/SheetInfo.mdb"));
-    const QString other = pathOf("SheetInfo.other");
-    ASSERT_TRUE(QFile::copy(path, other));
-    overwriteFrom(other, 8192, QByteArray(16, '\x5a'));
-    const StartReadAhead readAhead(path);
-    EXPECT_FALSE(DefinitionsSealHolds(other));
-    EXPECT_TRUE(DefinitionsSealHolds(path));
-    overwriteFrom(path, 8192, QByteArray(16, '\x5a'));
-    EXPECT_FALSE(DefinitionsSealHolds(path));
-}
-
-// Opened ahead of the start, on the read-ahead's thread, definitions the program cannot read
-// end the start as they do when opened by the start window: what their opening threw there is
-// told by the same box.
-TEST_F(StartWindowTest, DefinitionsOpenedAheadEndABrokenStartWithTheSameBox)
-{
-    const QString path = DefinitionsPath();
-    const LostDefinitions cases[] = {
-        {"missing", [](const QString& path) { QFile::remove(path); }},
-        {"no database at all", [](const QString& path) {
-             QFile::remove(path);
-             overwriteFrom(path, 0, "plain text");
-         }},
-    };
-    for (const LostDefinitions& lost : cases) {
-        SCOPED_TRACE(lost.name);
-        lost.damage(path);
-        StartReadAhead readAhead(path);
-        dialogs::Script user;
-        user.answer(dialogs::OK);
-        EXPECT_FALSE(Main());
-        ASSERT_EQ(user.prompts().size(), 1u);
-        EXPECT_TRUE(user.prompts()[0].text.contains("Reinstall the program"));
-        EXPECT_EQ(gdbSheetInfo, nullptr);
-        ResetProgramState();
-    }
-}
-
-TEST_F(StartWindowTest, TheDefinitionsOpenedAheadServeTheStart)
-{
-    StartReadAhead readAhead(DefinitionsPath());
-    ASSERT_TRUE(Main());
-    ASSERT_TRUE(gdbSheetInfo);
-    EXPECT_EQ(gdbSheetInfo->path(), DefinitionsPath());
-    EXPECT_TRUE(gdbSheetInfo->hasTable("lang_table"));
-    EXPECT_EQ(StartWindow()->cmdButtons[0]->text(), LoadTitleString(9543));
-}
-
 struct FamiliesCase {
     const char* name;
     QStringList system;
@@ -389,33 +333,6 @@ TEST(StartLettering, KeepsItsFontOnceNarrowedToInstalledFamilies)
     EXPECT_EQ(is.family(), was.family());
     EXPECT_EQ(is.styleName(), was.styleName());
     EXPECT_EQ(is.pixelSize(), was.pixelSize());
-}
-
-QImage asShown(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The picture drawn on the other thread is the one the window would draw itself, and the one
-// it shows.
-TEST_F(StartWindowTest, ThePictureDrawnAheadIsTheOneTheWindowDraws)
-{
-    QImage drawnHere(kStartPictureSize, QImage::Format_RGB32);
-    {
-        QPainter painter(&drawnHere);
-        PaintStartPicture(painter, drawnHere.rect(), QApplication::font(), QFontDatabase::families());
-    }
-    const QRect pictureInWindow(QPoint(1, 1), kStartPictureSize);
-    {
-        frmStart window;
-        EXPECT_EQ(asShown(window.grab(pictureInWindow).toImage()), drawnHere) << "drawn by the window, no reader";
-    }
-    const StartReadAhead readAhead(DefinitionsPath());
-    const QImage drawnAhead = StartPictureDrawnAhead();
-    ASSERT_FALSE(drawnAhead.isNull());
-    EXPECT_EQ(asShown(drawnAhead), drawnHere);
-    frmStart window;
-    EXPECT_EQ(asShown(window.grab(pictureInWindow).toImage()), drawnHere) << "shown from the one drawn ahead";
 }
 
 } // namespace

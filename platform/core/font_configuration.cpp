@@ -1,8 +1,0 @@
-#include "core/font_configuration.h"
-
-#include <fontconfig/fontconfig.h>
-
-void LoadFontConfiguration()
-{
-    FcInit();
-}
