@@ -70,7 +70,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <map>
 #include <utility>
 
 namespace {
@@ -186,47 +185,33 @@ constexpr int kFileBase = 20, kLinkBase = 35, kOptionBase = 50, kWindowBase = 70
 
 struct ToolDesign {
     int tag;   // tip text id; 0 for a separator
-    QStyle::StandardPixmap picture;
+    ToolPicture picture;
 };
 
 // Buttons 1 to 21.
 const std::array<ToolDesign, 21> kToolButtons = {{
-    {100, QStyle::SP_FileIcon},              // 1 new
-    {101, QStyle::SP_DialogOpenButton},      // 2 open
-    {102, QStyle::SP_DialogCloseButton},     // 3 close
+    {100, ToolPicture::NewFile},         // 1
+    {101, ToolPicture::OpenFile},        // 2
+    {102, ToolPicture::CloseFile},       // 3
     {0, {}},
-    {103, QStyle::SP_FileDialogDetailedView},// 5 tree mode
+    {103, ToolPicture::TreeMode},        // 5
     {0, {}},
-    {104, QStyle::SP_DriveNetIcon},          // 7 on-line
-    {105, QStyle::SP_BrowserStop},           // 8 off-line
+    {104, ToolPicture::OnLine},          // 7
+    {105, ToolPicture::OffLine},         // 8
     {0, {}},
-    {106, QStyle::SP_ArrowUp},               // 10 upload
-    {107, QStyle::SP_ArrowDown},             // 11 download
+    {106, ToolPicture::Upload},          // 10
+    {107, ToolPicture::Download},        // 11
     {0, {}},
-    {108, QStyle::SP_DriveHDIcon},           // 13 card sheet
+    {108, ToolPicture::CardSheet},       // 13
     {0, {}},
-    {109, QStyle::SP_DriveFDIcon},           // 15 program-file upload
-    {110, QStyle::SP_ComputerIcon},          // 16 link setup
+    {109, ToolPicture::ProgramUpload},   // 15
+    {110, ToolPicture::LinkSetup},       // 16
     {0, {}},
-    {111, QStyle::SP_DialogCancelButton},    // 18 exit
+    {111, ToolPicture::Exit},            // 18
     {0, {}},
-    {112, QStyle::SP_MessageBoxInformation}, // 20 about
-    {113, QStyle::SP_DialogHelpButton},      // 21 help
+    {112, ToolPicture::About},           // 20
+    {113, ToolPicture::Help},            // 21
 }};
-
-// The style's own picture, the same on every desktop as the program's toolbar pictures are,
-// read once for the program's run and at the toolbar's size only: reading them was the larger
-// part of building the main window. Kept past the window, which a test may build again.
-const QIcon& stylePicture(QStyle::StandardPixmap which)
-{
-    static auto* read = new std::map<QStyle::StandardPixmap, QIcon>;
-    auto found = read->find(which);
-    if (found == read->end()) {
-        found = read->emplace(which, ToolbarPicture(which, kToolbarPicturePixels)).first;
-        found->second.pixmap(kToolbarPicturePixels);   // the image itself is read on first use
-    }
-    return found->second;
-}
 
 // Toolbar buttons that run a menu command: button -> (menu, index).
 struct ToolCommand {
@@ -282,7 +267,7 @@ derEdevud::derEdevud(QWidget* parent)
 {
     setObjectName(QStringLiteral("derEdevud"));
     setWindowTitle(kDesignCaption);
-    setWindowIcon(stylePicture(QStyle::SP_ComputerIcon));
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     buildMenus();
     buildToolbar();
     buildPanel();
@@ -352,7 +337,7 @@ void derEdevud::buildToolbar()
             tbrButtons[button] = tbrMmc->addSeparator();
             continue;
         }
-        QAction* action = tbrMmc->addAction(stylePicture(design.picture), QString());
+        QAction* action = tbrMmc->addAction(ToolbarPicture(design.picture), QString());
         action->setProperty("Tag", QString::number(design.tag));
         connect(action, &QAction::triggered, this, [this, button] { tbrMmc_ButtonClick(button); });
         tbrButtons[button] = action;
@@ -367,7 +352,7 @@ void derEdevud::buildPanel()
 
     auto* imgCancel = new QToolButton(picForm);
     imgCancel->setObjectName(QStringLiteral("imgCancel"));
-    imgCancel->setIcon(stylePicture(QStyle::SP_TitleBarCloseButton));
+    imgCancel->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     imgCancel->setIconSize(QSize(12, 12));
     imgCancel->setFixedSize(16, 16);
     imgCancel->setAutoRaise(true);

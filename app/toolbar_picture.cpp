@@ -1,173 +1,266 @@
 #include "app/toolbar_picture.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QIconEngine>
+#include <QFont>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QStyleOption>
-
-#include <map>
-#include <mutex>
-#include <optional>
+#include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
-// The Fusion style's images that its icons scale to a toolbar's pixels.
-struct FusionToolImage {
-    QStyle::StandardPixmap which;
-    const char* image;
+// Every picture is drawn on a grid of kToolbarPicturePixels units a side.
+constexpr qreal kGrid = kToolbarPicturePixels;
+
+const QColor kOutline(0x30, 0x30, 0x30);
+const QColor kPaper(0xFF, 0xFF, 0xFF);
+const QColor kFolder(0xF0, 0xC0, 0x40);
+const QColor kGreen(0x20, 0x9A, 0x30);
+const QColor kRed(0xD0, 0x20, 0x20);
+const QColor kBlue(0x20, 0x50, 0xB0);
+const QColor kBoard(0x2E, 0x7D, 0x32);
+const QColor kScreen(0x70, 0xA8, 0xE0);
+const QColor kWood(0x9A, 0x60, 0x30);
+
+void outlined(QPainter& p, const QColor& fill)
+{
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(fill);
+}
+
+// A sheet of paper with its top right corner folded.
+void page(QPainter& p)
+{
+    outlined(p, kPaper);
+    QPainterPath sheet;
+    sheet.moveTo(4.5, 1.5);
+    sheet.lineTo(14.5, 1.5);
+    sheet.lineTo(19.5, 6.5);
+    sheet.lineTo(19.5, 22.5);
+    sheet.lineTo(4.5, 22.5);
+    sheet.closeSubpath();
+    p.drawPath(sheet);
+    p.drawPolyline(QPolygonF({{14.5, 1.5}, {14.5, 6.5}, {19.5, 6.5}}));
+}
+
+// A round mark at the picture's lower right corner.
+void badge(QPainter& p, const QColor& colour)
+{
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(17, 17), 6.5, 6.5);
+}
+
+// A thick arrow along the column x from y `from` to y `to`.
+void arrow(QPainter& p, qreal x, qreal from, qreal to, qreal half, const QColor& colour)
+{
+    const qreal head = to > from ? -half - 1 : half + 1;
+    outlined(p, colour);
+    p.drawPolygon(QPolygonF({{x - half / 2, from}, {x + half / 2, from}, {x + half / 2, to + head},
+                             {x + half, to + head}, {x, to}, {x - half, to + head}, {x - half / 2, to + head}}));
+}
+
+void drawNewFile(QPainter& p)
+{
+    page(p);
+    badge(p, kGreen);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(17, 13.5), QPointF(17, 20.5));
+    p.drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
+}
+
+void drawOpenFile(QPainter& p)
+{
+    outlined(p, kFolder.darker(115));
+    p.drawPolygon(QPolygonF({{1.5, 5.5}, {8.5, 5.5}, {10.5, 7.5}, {19.5, 7.5}, {19.5, 20.5}, {1.5, 20.5}}));
+    outlined(p, kFolder);
+    p.drawPolygon(QPolygonF({{5.5, 11.5}, {23.5, 11.5}, {19.5, 20.5}, {1.5, 20.5}}));
+}
+
+void drawCloseFile(QPainter& p)
+{
+    page(p);
+    badge(p, kRed);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(14.5, 14.5), QPointF(19.5, 19.5));
+    p.drawLine(QPointF(19.5, 14.5), QPointF(14.5, 19.5));
+}
+
+void drawTreeMode(QPainter& p)
+{
+    p.setPen(QPen(kOutline, 1));
+    p.drawPolyline(QPolygonF({{5.5, 7}, {5.5, 18.5}, {12, 18.5}}));
+    p.drawLine(QPointF(5.5, 11.5), QPointF(12, 11.5));
+    outlined(p, kBlue);
+    p.drawRect(QRectF(1.5, 1.5, 8, 6));
+    outlined(p, kFolder);
+    p.drawRect(QRectF(12.5, 8.5, 10, 6));
+    p.drawRect(QRectF(12.5, 15.5, 10, 6));
+}
+
+// The PC and the system as two boxes joined by the link.
+void linkEnds(QPainter& p)
+{
+    outlined(p, kScreen);
+    p.drawRect(QRectF(1.5, 7.5, 6, 9));
+    outlined(p, kOutline.lighter(250));
+    p.drawRect(QRectF(16.5, 5.5, 6, 13));
+}
+
+void drawOnLine(QPainter& p)
+{
+    linkEnds(p);
+    p.setPen(QPen(kGreen, 3));
+    p.drawLine(QPointF(8, 12), QPointF(16, 12));
+}
+
+void drawOffLine(QPainter& p)
+{
+    linkEnds(p);
+    p.setPen(QPen(kRed, 3));
+    p.drawLine(QPointF(8, 12), QPointF(10.5, 12));
+    p.drawLine(QPointF(13.5, 12), QPointF(16, 12));
+    p.setPen(QPen(kRed, 1.5));
+    p.drawLine(QPointF(10, 7), QPointF(14, 17));
+}
+
+// The system's tray the tables go to or come from.
+void tray(QPainter& p)
+{
+    outlined(p, kOutline.lighter(250));
+    p.drawRect(QRectF(2.5, 18.5, 19, 4));
+}
+
+void drawUpload(QPainter& p)
+{
+    tray(p);
+    arrow(p, 12, 17, 1.5, 6, kGreen);
+}
+
+void drawDownload(QPainter& p)
+{
+    tray(p);
+    arrow(p, 12, 1.5, 17, 6, kBlue);
+}
+
+void drawCardSheet(QPainter& p)
+{
+    outlined(p, kBoard);
+    p.drawRect(QRectF(2.5, 3.5, 19, 14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    p.drawRect(QRectF(5, 6, 6, 5));
+    p.drawRect(QRectF(13, 6, 6, 5));
+    p.drawRect(QRectF(5, 13, 14, 2));
+    p.setBrush(QColor(0xD4, 0xA0, 0x17));
+    for (qreal x = 4; x < 21; x += 3)
+        p.drawRect(QRectF(x, 18, 2, 4));
+}
+
+void drawProgramUpload(QPainter& p)
+{
+    outlined(p, kOutline.lighter(150));
+    p.drawRect(QRectF(5.5, 9.5, 13, 10));
+    p.setPen(QPen(kOutline, 1));
+    for (qreal x = 7.5; x < 18; x += 3) {
+        p.drawLine(QPointF(x, 19.5), QPointF(x, 22.5));
+        p.drawLine(QPointF(x, 6.5), QPointF(x, 9.5));
+    }
+    arrow(p, 12, 17, 1.5, 4, kGreen);
+}
+
+void drawLinkSetup(QPainter& p)
+{
+    outlined(p, kScreen);
+    p.drawRect(QRectF(2.5, 2.5, 19, 13));
+    outlined(p, kOutline.lighter(250));
+    p.drawRect(QRectF(9.5, 15.5, 5, 3));
+    p.drawRect(QRectF(5.5, 18.5, 13, 3));
+    // the serial plug on the screen
+    outlined(p, kOutline.lighter(150));
+    p.drawPolygon(QPolygonF({{6.5, 6.5}, {17.5, 6.5}, {16.5, 11.5}, {7.5, 11.5}}));
+}
+
+void drawExit(QPainter& p)
+{
+    outlined(p, kWood.lighter(160));
+    p.drawRect(QRectF(3.5, 1.5, 12, 21));
+    outlined(p, kWood);
+    p.drawPolygon(QPolygonF({{3.5, 1.5}, {10.5, 4.5}, {10.5, 23.5}, {3.5, 22.5}}));
+    p.save();
+    p.translate(24, 0);
+    p.rotate(90);
+    arrow(p, 12, 11, 0.5, 4, kRed);   // drawn up a column, turned to point out of the door
+    p.restore();
+}
+
+// A white character on a round mark of the colour.
+void drawCharacterMark(QPainter& p, const QColor& colour, QChar character)
+{
+    p.setPen(QPen(colour.darker(130), 1));
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(12, 12), 10.5, 10.5);
+    QFont font;
+    font.setPixelSize(17);
+    font.setBold(true);
+    font.setStyleHint(QFont::SansSerif);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, kGrid, kGrid), Qt::AlignCenter, QString(character));
+}
+
+void drawAbout(QPainter& p)
+{
+    drawCharacterMark(p, kBlue, u'i');
+}
+
+void drawHelp(QPainter& p)
+{
+    drawCharacterMark(p, kGreen, u'?');
+}
+
+using Drawing = void (*)(QPainter&);
+
+struct PictureDrawing {
+    ToolPicture which;
+    Drawing draw;
 };
-constexpr FusionToolImage kFusionToolImages[] = {
-    {QStyle::SP_FileIcon, "file-32.png"},
-    {QStyle::SP_DialogOpenButton, "standardbutton-open-32.png"},
-    {QStyle::SP_DialogCloseButton, "standardbutton-close-32.png"},
-    {QStyle::SP_FileDialogDetailedView, "viewdetailed-32.png"},
-    {QStyle::SP_BrowserStop, "stop-24.png"},
-    {QStyle::SP_ArrowUp, "up-32.png"},
-    {QStyle::SP_ArrowDown, "down-32.png"},
-    {QStyle::SP_DialogCancelButton, "standardbutton-cancel-32.png"},
-    {QStyle::SP_DialogHelpButton, "standardbutton-help-32.png"},
+
+constexpr PictureDrawing kDrawings[] = {
+    {ToolPicture::NewFile, drawNewFile},     {ToolPicture::OpenFile, drawOpenFile},
+    {ToolPicture::CloseFile, drawCloseFile}, {ToolPicture::TreeMode, drawTreeMode},
+    {ToolPicture::OnLine, drawOnLine},       {ToolPicture::OffLine, drawOffLine},
+    {ToolPicture::Upload, drawUpload},       {ToolPicture::Download, drawDownload},
+    {ToolPicture::CardSheet, drawCardSheet}, {ToolPicture::ProgramUpload, drawProgramUpload},
+    {ToolPicture::LinkSetup, drawLinkSetup}, {ToolPicture::Exit, drawExit},
+    {ToolPicture::About, drawAbout},         {ToolPicture::Help, drawHelp},
 };
 
-QString imageFile(const FusionToolImage& tool)
+Drawing drawingOf(ToolPicture which)
 {
-    return QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QLatin1String(tool.image);
+    for (const PictureDrawing& drawing : kDrawings) {
+        if (drawing.which == which)
+            return drawing.draw;
+    }
+    return nullptr;
 }
 
-QString fusionToolImage(QStyle::StandardPixmap which)
+QPixmap drawn(Drawing draw, int pixels)
 {
-    for (const FusionToolImage& tool : kFusionToolImages) {
-        if (tool.which == which)
-            return imageFile(tool);
-    }
-    return QString();
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(pixels / kGrid, pixels / kGrid);
+    draw(painter);
+    return pixmap;
 }
-
-bool styleIsFusion()
-{
-    const QStyle* style = QApplication::style();
-    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
-        style = proxy->baseStyle();
-    return style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
-}
-
-// The images decoded on another thread, each taken once by the picture made from it.
-struct ImagesAhead {
-    std::mutex lock;
-    std::map<QString, QImage> images;
-};
-
-ImagesAhead& imagesAhead()
-{
-    static ImagesAhead ahead;
-    return ahead;
-}
-
-QImage takeImageAhead(const QString& file)
-{
-    const std::lock_guard<std::mutex> guard(imagesAhead().lock);
-    const auto found = imagesAhead().images.find(file);
-    if (found == imagesAhead().images.end())
-        return QImage();
-    QImage image = std::move(found->second);
-    imagesAhead().images.erase(found);
-    return image;
-}
-
-// The normal picture at the toolbar's size as the style's icon makes it: the next larger
-// image, smoothly scaled. Null where the image is smaller.
-QPixmap toolPixmap(const QString& file)
-{
-    QImage image = takeImageAhead(file);
-    const QPixmap read = QPixmap::fromImage(image.isNull() ? QImage(file) : std::move(image));
-    const QSize size(kToolbarPicturePixels, kToolbarPicturePixels);
-    if (read.isNull() || read.size() == size)
-        return read;
-    if (read.width() < size.width() || read.height() < size.height())
-        return QPixmap();
-    return read.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-class ToolPictureEngine : public QIconEngine {
-public:
-    ToolPictureEngine(QStyle::StandardPixmap which, QPixmap normal)
-        : which_(which), normal_(std::move(normal))
-    {
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        if (size != normal_.size())
-            return full().pixmap(size, 1.0, mode, state);
-        if (mode == QIcon::Normal)
-            return normal_;
-        QStyleOption option(0);
-        option.palette = QGuiApplication::palette();
-        const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, normal_, &option);
-        return generated.isNull() ? normal_ : generated;
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const qreal scale = painter->device()->devicePixelRatio();
-        painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return size == normal_.size() ? size : full().actualSize(size, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return full().availableSizes(mode, state);
-    }
-
-    QIconEngine* clone() const override { return new ToolPictureEngine(*this); }
-    QString key() const override { return QStringLiteral("ToolPictureEngine"); }
-
-private:
-    QIcon& full()
-    {
-        if (!full_)
-            full_ = StyleIcon(which_);
-        return *full_;
-    }
-
-    QStyle::StandardPixmap which_;
-    QPixmap normal_;
-    std::optional<QIcon> full_;
-};
 
 } // namespace
 
-QIcon StyleIcon(QStyle::StandardPixmap which)
+QIcon ToolbarPicture(ToolPicture which)
 {
-    const bool desktopAware = QGuiApplication::desktopSettingsAware();
-    QGuiApplication::setDesktopSettingsAware(false);
-    QIcon icon = QApplication::style()->standardIcon(which);
-    QGuiApplication::setDesktopSettingsAware(desktopAware);
+    const Drawing draw = drawingOf(which);
+    QIcon icon;
+    for (const int pixels : {kToolbarPicturePixels, 2 * kToolbarPicturePixels})
+        icon.addPixmap(drawn(draw, pixels));
     return icon;
-}
-
-QIcon ToolbarPicture(QStyle::StandardPixmap which, int pixels)
-{
-    const QString image = fusionToolImage(which);
-    if (image.isEmpty() || pixels != kToolbarPicturePixels || !styleIsFusion())
-        return StyleIcon(which);
-    QPixmap normal = toolPixmap(image);
-    if (normal.isNull())
-        return StyleIcon(which);
-    return QIcon(new ToolPictureEngine(which, std::move(normal)));
-}
-
-void ReadToolbarImagesAhead()
-{
-    for (const FusionToolImage& tool : kFusionToolImages) {
-        const QString file = imageFile(tool);
-        QImage image(file);
-        const std::lock_guard<std::mutex> guard(imagesAhead().lock);
-        imagesAhead().images.insert_or_assign(file, std::move(image));
-    }
 }

@@ -1,21 +1,29 @@
 #pragma once
-// A standard picture of the style for the toolbar, read at the one size the toolbar draws.
-// The style's own icon reads each of its images (up to 128 pixels) when made; the toolbar
-// needs one. Any other size, scale or question is answered by the style's icon, made then.
+// The pictures of the main window's toolbar, drawn by the program: each button its own, the
+// same in every style and on every desktop (no icon theme is asked).
 
 #include <QIcon>
-#include <QStyle>
 
 // The one size the toolbar draws its pictures at.
 constexpr int kToolbarPicturePixels = 24;
 
-// The style's icon for `which` as drawn at `pixels`: the same pixels in every mode.
-QIcon ToolbarPicture(QStyle::StandardPixmap which, int pixels);
+enum class ToolPicture {
+    NewFile,
+    OpenFile,
+    CloseFile,
+    TreeMode,
+    OnLine,
+    OffLine,
+    Upload,
+    Download,
+    CardSheet,
+    ProgramUpload,
+    LinkSetup,
+    Exit,
+    About,
+    Help,
+};
 
-// The style's own icon for `which`, made without the desktop's icon theme: what a toolbar
-// picture draws from at any other size or mode.
-QIcon StyleIcon(QStyle::StandardPixmap which);
-
-// Decodes the toolbar's images, which are most of making its pictures; the pictures made later
-// take them. Safe on any thread once the QApplication exists.
-void ReadToolbarImagesAhead();
+// The picture at the toolbar's size and at twice it (for a screen of double density); the
+// disabled and other modes are the style's, made from these.
+QIcon ToolbarPicture(ToolPicture which);

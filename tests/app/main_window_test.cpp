@@ -19,6 +19,9 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyleFactory>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QKeyEvent>
 #include <QApplication>
@@ -357,5 +360,53 @@ TEST_F(MainWindowTest, TheStatusBarDateFollowsTheLanguage)
     EXPECT_EQ(window.sbPanels[5]->text(), dateIn(QLocale::Korean));
     EXPECT_NE(dateIn(QLocale::Korean), dateIn(QLocale::Russian)) << "the two forms tell the languages apart";
 }
+
+// Each toolbar button shows a picture of its own, enabled and disabled, in every style Qt offers
+// the program.
+class ToolbarPictures : public ShellTest, public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        styleBefore_ = QApplication::style()->name();
+        QApplication::setStyle(GetParam());
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        QApplication::setStyle(styleBefore_);
+    }
+
+private:
+    QString styleBefore_;
+};
+
+TEST_P(ToolbarPictures, EveryButtonLooksUnlikeEveryOther)
+{
+    derEdevud& window = startProgram();
+    for (const bool enabled : {true, false}) {
+        std::vector<std::pair<int, QImage>> shown;
+        for (int button = 1; button <= 21; ++button) {
+            QAction* action = window.tbrButtons[button];
+            if (action->isSeparator())
+                continue;
+            action->setEnabled(enabled);
+            auto* tool = qobject_cast<QToolButton*>(window.tbrMmc->widgetForAction(action));
+            ASSERT_NE(tool, nullptr) << "button " << button;
+            shown.emplace_back(button, tool->grab().toImage());
+        }
+        if (const QString dir = qEnvironmentVariable("CORV_SCREENSHOT_DIR"); !dir.isEmpty())
+            window.tbrMmc->grab().save(QStringLiteral("%1/toolbar_%2_%3.png").arg(dir, GetParam(), enabled ? "enabled" : "disabled"));
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_NE(shown[i].second, shown[j].second)
+                    << "buttons " << shown[i].first << " and " << shown[j].first << (enabled ? " enabled" : " disabled");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ToolbarPictures, ::testing::ValuesIn(QStyleFactory::keys()),
+                         [](const auto& info) { return info.param.toStdString(); });
 
 } // namespace
