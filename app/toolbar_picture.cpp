@@ -41,12 +41,16 @@ void page(QPainter& p)
     p.drawPolyline(QPolygonF({{14.5, 1.5}, {14.5, 6.5}, {19.5, 6.5}}));
 }
 
-// A round mark at the picture's lower right corner.
-void badge(QPainter& p, const QColor& colour)
+// The page with a round mark of the colour at its lower right corner, the two white strokes on it.
+void markedPage(QPainter& p, const QColor& colour, const QLineF& first, const QLineF& second)
 {
+    page(p);
     p.setPen(QPen(Qt::white, 1));
     p.setBrush(colour);
     p.drawEllipse(QPointF(17, 17), 6.5, 6.5);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(first);
+    p.drawLine(second);
 }
 
 // A thick arrow along the column x from y `from` to y `to`.
@@ -60,11 +64,7 @@ void arrow(QPainter& p, qreal x, qreal from, qreal to, qreal half, const QColor&
 
 void drawNewFile(QPainter& p)
 {
-    page(p);
-    badge(p, kGreen);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(QPointF(17, 13.5), QPointF(17, 20.5));
-    p.drawLine(QPointF(13.5, 17), QPointF(20.5, 17));
+    markedPage(p, kGreen, QLineF(17, 13.5, 17, 20.5), QLineF(13.5, 17, 20.5, 17));
 }
 
 void drawOpenFile(QPainter& p)
@@ -77,11 +77,7 @@ void drawOpenFile(QPainter& p)
 
 void drawCloseFile(QPainter& p)
 {
-    page(p);
-    badge(p, kRed);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(QPointF(14.5, 14.5), QPointF(19.5, 19.5));
-    p.drawLine(QPointF(19.5, 14.5), QPointF(14.5, 19.5));
+    markedPage(p, kRed, QLineF(14.5, 14.5, 19.5, 19.5), QLineF(19.5, 14.5, 14.5, 19.5));
 }
 
 void drawTreeMode(QPainter& p)
