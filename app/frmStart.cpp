@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +52,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        PaintStartPicture(painter, rect(), font(), QFontDatabase::families());
+        PaintStartPicture(painter, rect(), font());
     }
 };
 

@@ -6,23 +6,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <algorithm>
-
 const QString gsStartSystemName = QStringLiteral("Corvanta 100");
 
 namespace {
 
 constexpr int kLetteringMargin = 9;    // from the picture's right and bottom edges
 constexpr int kLetteringSpacing = 6;   // between the two lines
-
-// Whether QFontDatabase lists the family, alone or under one of its foundries.
-bool listed(const QStringList& systemFamilies, const QString& family)
-{
-    const QString withFoundry = family + QStringLiteral(" [");
-    return std::any_of(systemFamilies.cbegin(), systemFamilies.cend(), [&](const QString& name) {
-        return name.compare(family, Qt::CaseInsensitive) == 0 || name.startsWith(withFoundry, Qt::CaseInsensitive);
-    });
-}
 
 void paintBand(QPainter& painter, const QRect& area)
 {
@@ -44,9 +33,9 @@ void paintName(QPainter& painter, const QRect& area, const QFont& base)
 
 // Each line in a box of its own extent, the lower line's box on the bottom margin, both on the
 // right margin.
-void paintLettering(QPainter& painter, const QRect& area, const QStringList& systemFamilies)
+void paintLettering(QPainter& painter, const QRect& area)
 {
-    painter.setFont(StartLetteringFont(systemFamilies));
+    painter.setFont(StartLetteringFont());
     painter.setPen(QColor(0x00, 0x00, 0x8B));
     const QFontMetrics metrics = painter.fontMetrics();
     int bottom = area.bottom() + 1 - kLetteringMargin;
@@ -60,32 +49,19 @@ void paintLettering(QPainter& painter, const QRect& area, const QStringList& sys
 
 } // namespace
 
-QStringList FamiliesFromFirstInstalled(const QStringList& families, const QStringList& systemFamilies)
-{
-    for (qsizetype i = 0; i + 1 < families.size(); ++i) {
-        if (listed(systemFamilies, families.at(i)))
-            return families.mid(i);
-    }
-    return families;
-}
-
-QFont StartLetteringFont(const QStringList& systemFamilies)
+QFont StartLetteringFont()
 {
     QFont font;
-    font.setFamilies(FamiliesFromFirstInstalled({QStringLiteral("Impact"), QStringLiteral("Nimbus Sans Narrow"),
-                                                 QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")},
-                                                systemFamilies));
+    font.setFamilies({QStringLiteral("Impact"), QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
-    // The lettering is the system's name and the version, characters every family here has:
-    // Qt then looks for no fallback families, a sort of every font as the window first shows.
-    font.setStyleStrategy(QFont::NoFontMerging);
     font.setPointSizeF(15.75);
     return font;
 }
 
-void PaintStartPicture(QPainter& painter, const QRect& area, const QFont& base, const QStringList& systemFamilies)
+void PaintStartPicture(QPainter& painter, const QRect& area, const QFont& base)
 {
     paintBand(painter, area);
     paintName(painter, area, base);
-    paintLettering(painter, area, systemFamilies);
+    paintLettering(painter, area);
 }

@@ -4,7 +4,6 @@
 
 #include "app/derEdevud.h"
 #include "app/frmStart.h"
-#include "app/start_picture.h"
 #include "app/startup.h"
 #include "core/wait.h"
 #include "db/db.h"
@@ -19,8 +18,6 @@
 #include <QPointer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
 
 #include <functional>
 #include <string>
@@ -294,45 +291,6 @@ TEST_F(StartWindowTest, DefinitionsMissingWrongOrDamagedEndTheStartWithTheReinst
     ASSERT_TRUE(QFile::copy(original, path));
     EXPECT_TRUE(Main());
     EXPECT_NE(StartWindow(), nullptr);
-}
-
-struct FamiliesCase {
-    const char* name;
-    QStringList system;
-    QStringList expected;
-};
-
-TEST(StartLettering, AsksFirstForTheFirstFamilyTheSystemLists)
-{
-    const QStringList asked = {"Impact", "Nimbus Sans Narrow", "DejaVu Sans Condensed", "Sans Serif"};
-    const FamiliesCase cases[] = {
-        {"first listed: whole", {"Impact", "DejaVu Sans"}, asked},
-        {"second listed", {"DejaVu Sans", "Nimbus Sans Narrow"}, asked.mid(1)},
-        {"third listed", {"DejaVu Sans Condensed"}, asked.mid(2)},
-        {"listed under a foundry", {"Nimbus Sans Narrow [URW]", "Nimbus Sans Narrow [UKWN]"}, asked.mid(1)},
-        {"in other letter case", {"nimbus sans narrow"}, asked.mid(1)},
-        {"a longer family's name is not the family", {"Impact Label", "Nimbus Sans Narrow Light"}, asked},
-        {"none but the generic one: whole", {"Sans Serif", "DejaVu Sans"}, asked},
-        {"nothing listed: whole", {}, asked},
-    };
-    for (const FamiliesCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(FamiliesFromFirstInstalled(asked, c.system), c.expected);
-    }
-}
-
-// Asked from the first family the system has, the lettering is drawn in the font the whole list
-// found.
-TEST(StartLettering, KeepsItsFontOnceNarrowedToInstalledFamilies)
-{
-    const QFont whole = StartLetteringFont({});
-    const QFont narrowed = StartLetteringFont(QFontDatabase::families());
-    EXPECT_EQ(narrowed.families(), FamiliesFromFirstInstalled(whole.families(), QFontDatabase::families()));
-    const QFontInfo was(whole);
-    const QFontInfo is(narrowed);
-    EXPECT_EQ(is.family(), was.family());
-    EXPECT_EQ(is.styleName(), was.styleName());
-    EXPECT_EQ(is.pixelSize(), was.pixelSize());
 }
 
 } // namespace
