@@ -168,7 +168,6 @@ protected:
         QWidget* viewport = select.grdMMCView->viewport();
         const QPoint at = select.grdMMCView->cellRect(row, 3).center();
         click(viewport, at);
-        doubleClick(viewport, at);
     }
 
     // Cancel clicked once the system sees the next table after `previous` begun: its message

@@ -1,6 +1,7 @@
 // The keyboard on a display with a window manager, typed through the X server: after a sheet
 // opens from the tree, after a box and after the version upgrade, the window the technician was
-// in takes the next key; after the last sheet closes the tree does; the menus and help answer their keys wherever the focus is.
+// in takes the next key, and after the last sheet closes the tree does; the menus and help answer
+// their keys wherever the focus is.
 
 #include "x_journey.h"
 
@@ -382,8 +383,8 @@ TEST_F(KeyboardJourney, AfterCtrlF4ClosesTheLastSheetTheTreeTakesTheKeys)
     }
     EXPECT_TRUE(asked) << "the modified sheet closed without its save question";
     EXPECT_EQ(storedName(1), QString()) << "No saved the name";
-    screenshotOfScreen(QStringLiteral("tree_after_ctrl_f4"));
     expectTheTreeTakesTheKeys("after Ctrl+F4 closed the last sheet");
+    screenshotOfScreen(QStringLiteral("tree_after_ctrl_f4"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Typed through the X server: a save over what another program committed to the sheet's table
 // while the sheet was open asks first, and each answer does what it says (Yes saves over the
-// change, No shows the sheet as the file holds it, Escape and the close box write nothing and
-// keep the typing); the sheet's own earlier save is no other writer. MMC 306: a number typed beside no destination is refused with the cell named, not
+// change, No shows the sheet as the file holds it, Escape and the window's close write nothing
+// and keep the typing); the sheet's own earlier save is no other writer. MMC 306: a number typed beside no destination is refused with the cell named, not
 // stored where the sheet would never show it. Two copies of the program on one file: the save of
 // the one after the other's asks the same.
 
@@ -186,22 +186,14 @@ INSTANTIATE_TEST_SUITE_P(Answer, AnswerJourney, ::testing::Values(QMessageBox::Y
                              return std::string(info.param == QMessageBox::Yes ? "SaveOver" : "ShowTheFile");
                          });
 
-enum class Leaving { Escape, CloseBox };
+// The question left by Escape, or closed by the window manager (Alt+F4: the close box's request).
+enum class Leaving { Escape, WindowManagerClose };
 
-class LeaveTheQuestionJourney : public OtherWriterJourney, public ::testing::WithParamInterface<Leaving> {
-protected:
-    // The close button of the window's title bar, on the screen: openbox ends the bar with it.
-    static QPoint closeBoxOf(const QWidget& window)
-    {
-        const QRect frame = window.frameGeometry();
-        const int titleBar = window.geometry().top() - frame.top();
-        return {frame.right() - titleBar / 2, frame.top() + titleBar / 2};
-    }
-};
+class LeaveTheQuestionJourney : public OtherWriterJourney, public ::testing::WithParamInterface<Leaving> {};
 
-// Escape or the close box on the question writes nothing and keeps the sheet as typed; the next
-// save asks again.
-TEST_P(LeaveTheQuestionJourney, EscapeOrTheCloseBoxWritesNothingAndKeepsTheTyping)
+// Escape or the window's close on the question writes nothing and keeps the sheet as typed; the
+// next save asks again.
+TEST_P(LeaveTheQuestionJourney, EscapeOrTheWindowsCloseWritesNothingAndKeepsTheTyping)
 {
     const bool escape = GetParam() == Leaving::Escape;
     ASSERT_NO_FATAL_FAILURE(openNamesSheet());
@@ -214,7 +206,7 @@ TEST_P(LeaveTheQuestionJourney, EscapeOrTheCloseBoxWritesNothingAndKeepsTheTypin
         if (escape)
             key(xkey::kEscape);
         else
-            clickOnScreen(closeBoxOf(*box));
+            key(xkey::kF4, {xkey::kAlt});
     });
     ASSERT_TRUE(saveByKeys(*sheet_)) << afterTheSave(*sheet_);
     screenshotOfScreen(escape ? "other_writer_escaped" : "other_writer_closed");
@@ -230,9 +222,9 @@ TEST_P(LeaveTheQuestionJourney, EscapeOrTheCloseBoxWritesNothingAndKeepsTheTypin
     EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"1", "Desk"}, {"18", "Reception"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaving, LeaveTheQuestionJourney, ::testing::Values(Leaving::Escape, Leaving::CloseBox),
+INSTANTIATE_TEST_SUITE_P(Leaving, LeaveTheQuestionJourney, ::testing::Values(Leaving::Escape, Leaving::WindowManagerClose),
                          [](const ::testing::TestParamInfo<Leaving>& info) {
-                             return std::string(info.param == Leaving::Escape ? "Escape" : "CloseBox");
+                             return std::string(info.param == Leaving::Escape ? "Escape" : "WindowManagerClose");
                          });
 
 // Two copies of the program on one file, each from a program folder of its own: the other copy

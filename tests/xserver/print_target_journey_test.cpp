@@ -532,11 +532,11 @@ TEST_F(PrintFolderJourney, AFolderEnteredByItsNameKeepsTheTypeBoxInSightAndTheNa
 
 enum class TickStep { Tick, Ticking, Printed };
 
-// Counts the mouse releases the program has received: the grid has handled one by the next turn
-// of the event loop.
+// Counts the mouse releases that reach the widget: it has handled one by the next turn of the
+// event loop.
 class ReleaseWatch : public QObject {
 public:
-    ReleaseWatch() { qApp->installEventFilter(this); }
+    explicit ReleaseWatch(QWidget& widget) { widget.installEventFilter(this); }
     int seen = 0;
 
 protected:
@@ -562,8 +562,8 @@ protected:
         case Step::Tick:
             if (active(print))
                 then(Step::Ticking, [this, print] {
-                    releases_ = std::make_unique<ReleaseWatch>();
                     grid::GridView& view = *print->grdMMCView;
+                    releases_ = std::make_unique<ReleaseWatch>(*view.viewport());
                     for (int row : kRows)
                         clickAt(view.viewport(), view.cellRect(row, kTickCol).center());
                 });
