@@ -200,8 +200,6 @@ void closeConnection(Database::Impl& d)
     d.file = nullptr;
     if (d.conn) {
         HandleRegistry::instance().remove(&d);
-        if (HandleRegistry::instance().on(d.canonicalPath).empty())
-            ForgetCommittedFingerprints(d.canonicalPath);
         sqlite3_close_v2(d.conn);
         d.conn = nullptr;
     }
@@ -570,6 +568,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     std::shared_ptr<Database> db(new Database());
     Impl& d = *db->d_;
     d.conn = openConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    NoteTablesReadAsPrepared(d);
     d.path = path;
     d.canonicalPath = QFileInfo(path).canonicalFilePath();
     HandleRegistry::instance().add(&d);

@@ -59,6 +59,8 @@ struct Database::Impl {
     std::int64_t tableCachesSchemaVersion = -1;
     // Each table's fingerprint as last read, by lower-case name, with the stamp it was read at.
     std::unordered_map<QString, std::pair<Stamp, TableFingerprint>> fingerprints;
+    // While set, each table a statement prepared on the connection reads is added to it.
+    QStringList* tablesPrepared = nullptr;
     // The schema is asked for again only after a change through this handle or a commit.
     std::optional<std::pair<std::uint64_t, FileVersion>> schemaCheckedAt;
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 namespace db {
@@ -102,26 +101,25 @@ std::unordered_map<Database::Impl*, std::vector<TablesRead*>>& ActiveLogs()
     return logs;
 }
 
-// The tables a statement opens, as the engine plans it: the root pages its program opens for
-// reading, named through the schema (an index by its table).
-QStringList tablesOfStatement(sqlite3* conn, const QString& sql)
+int noteTableRead(void* handle, int action, const char* table, const char*, const char*, const char*)
+{
+    QStringList* tables = static_cast<Database::Impl*>(handle)->tablesPrepared;
+    if (tables && action == SQLITE_READ && table)
+        tables->append(QString::fromUtf8(table));
+    return SQLITE_OK;
+}
+
+// The tables a statement reads, as the engine names them while it prepares the statement.
+QStringList tablesOfStatement(Database::Impl& d, const QString& sql)
 {
     QStringList tables;
-    try {
-        Statement plan(conn, QStringLiteral("EXPLAIN ") + sql);
-        std::vector<std::int64_t> roots;
-        while (plan.step()) {
-            if (plan.columnText(1) == QLatin1String("OpenRead"))
-                roots.push_back(plan.columnInt(3));
-        }
-        Statement names(conn, QStringLiteral("SELECT rootpage, tbl_name FROM sqlite_master"));
-        while (names.step()) {
-            if (std::find(roots.begin(), roots.end(), names.columnInt(0)) != roots.end())
-                tables << names.columnText(1);
-        }
-    } catch (const Error&) {
-        // the recordset reports a statement the engine refuses
-    }
+    d.tablesPrepared = &tables;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    // A statement the engine refuses is the recordset's to report.
+    sqlite3_prepare_v2(d.conn, text.constData(), int(text.size()), &statement, nullptr);
+    sqlite3_finalize(statement);
+    d.tablesPrepared = nullptr;
     return tables;
 }
 
@@ -147,60 +145,6 @@ TableFingerprint readFingerprint(Database::Impl& d, const QString& table)
     return fingerprint;
 }
 
-// What the handles of this process read of a file's committed rows, as its commit bytes were
-// then: every commit of any connection rewrites them. A handle opened afresh on the file (as
-// after File / Open) finds what another read. A WAL file, whose commit bytes stay, keeps none.
-class CommittedFingerprints {
-public:
-    static CommittedFingerprints& instance()
-    {
-        static auto* shared = new CommittedFingerprints;
-        return *shared;
-    }
-    std::optional<TableFingerprint> find(const QString& path, const CommitBytes& at, const QString& table)
-    {
-        std::lock_guard lock(mutex_);
-        const auto file = files_.find(path);
-        if (file == files_.end() || file->second.at != at)
-            return std::nullopt;
-        const auto found = file->second.tables.find(table);
-        return found == file->second.tables.end() ? std::nullopt : std::optional(found->second);
-    }
-    void keep(const QString& path, const CommitBytes& at, const QString& table, const TableFingerprint& fingerprint)
-    {
-        std::lock_guard lock(mutex_);
-        File& file = files_[path];
-        if (file.at != at) {
-            file.at = at;
-            file.tables.clear();
-        }
-        file.tables[table] = fingerprint;
-    }
-    void forget(const QString& path)
-    {
-        std::lock_guard lock(mutex_);
-        files_.erase(path);
-    }
-
-private:
-    struct File {
-        CommitBytes at{};
-        std::unordered_map<QString, TableFingerprint> tables;
-    };
-    std::mutex mutex_;
-    std::unordered_map<QString, File> files_;
-};
-
-// The commit bytes the handle's reads see, when it sees committed rows only: no transaction of
-// its own that may hold writes (a read transaction holds the bytes it began at).
-std::optional<CommitBytes> committedView(Database::Impl& d, const Stamp& stamp)
-{
-    if (stamp.file.header == CommitBytes{} || !d.transactions.empty()
-        || (!sqlite3_get_autocommit(d.conn) && !d.readTransactionOpen))
-        return std::nullopt;
-    return stamp.file.header;
-}
-
 }  // namespace
 
 // The table is read again only when its stamp moved: a write through this handle to it, a
@@ -213,26 +157,17 @@ TableFingerprint FingerprintOf(Database& db, const QString& table)
     const Stamp before = d.stamp(key);
     if (const auto found = d.fingerprints.find(key); found != d.fingerprints.end() && found->second.first == before)
         return found->second.second;
-    const std::optional<CommitBytes> committed = committedView(d, before);
-    std::optional<TableFingerprint> fingerprint;
-    if (committed)
-        fingerprint = CommittedFingerprints::instance().find(d.canonicalPath, *committed, key);
-    if (!fingerprint) {
-        fingerprint = readFingerprint(d, table);
-        if (d.stamp(key) != before) {   // a commit came between: the rows read may be of either
-            d.fingerprints.erase(key);
-            return *fingerprint;
-        }
-        if (committed)
-            CommittedFingerprints::instance().keep(d.canonicalPath, *committed, key, *fingerprint);
-    }
-    d.fingerprints[key] = {before, *fingerprint};
-    return *fingerprint;
+    const TableFingerprint fingerprint = readFingerprint(d, table);
+    if (d.stamp(key) == before)
+        d.fingerprints[key] = {before, fingerprint};
+    else   // a commit came between: the rows read may be of either
+        d.fingerprints.erase(key);
+    return fingerprint;
 }
 
-void ForgetCommittedFingerprints(const QString& canonicalPath)
+void NoteTablesReadAsPrepared(Database::Impl& db)
 {
-    CommittedFingerprints::instance().forget(canonicalPath);
+    sqlite3_set_authorizer(db.conn, noteTableRead, &db);
 }
 
 TablesRead::TablesRead(Database& db)
@@ -265,7 +200,7 @@ void NoteTablesRead(Database::Impl& db, const sql::SelectQuery& query)
     const auto found = logs.find(&db);
     if (found == logs.end())
         return;
-    const QStringList tables = query.simple ? QStringList{query.table} : tablesOfStatement(db.conn, query.sqlite);
+    const QStringList tables = query.simple ? QStringList{query.table} : tablesOfStatement(db, query.sqlite);
     for (TablesRead* log : found->second)
         for (const QString& table : tables)
             log->note(table);

@@ -24,8 +24,7 @@ struct TableFingerprint {
 
 // Reads every row of the table through the handle, its own uncommitted writes included; read
 // again only once the table may have changed (a write of this handle to it, a rollback, a
-// commit of any connection, in this process or another). What a handle read of the committed
-// rows serves the other handles of this process on the file as well.
+// commit of any connection, in this process or another).
 TableFingerprint FingerprintOf(Database& db, const QString& table);
 
 // Notes the tables that recordsets opened on the handle read while it lives. Scopes nest.
@@ -50,8 +49,8 @@ struct SelectQuery;
 }
 // Called by a recordset as it opens on the handle.
 void NoteTablesRead(Database::Impl& db, const sql::SelectQuery& query);
-// Called as the last handle on a file closes: what was kept of it may not hold for a file put
-// in its place.
-void ForgetCommittedFingerprints(const QString& canonicalPath);
+// Called as the handle's connection opens: the engine names each table a statement reads as it
+// prepares the statement.
+void NoteTablesReadAsPrepared(Database::Impl& db);
 
 }  // namespace db

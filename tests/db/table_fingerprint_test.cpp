@@ -172,7 +172,6 @@ const ChangeAfterReading kChangesAfterReading[] = {
      },
      true},
     {"this handle writes another table", {}, [](Memo& t) { t.execute("INSERT INTO 306 (port_no) VALUES (8)"); }, false},
-    // Not committed, it must not reach the handles of the file that read the committed rows.
     {"another handle's write, rolled back", {},
      [](Memo& t) {
          const auto other = t.anotherHandle();
@@ -195,35 +194,6 @@ const ChangeAfterReading kChangesAfterReading[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Change, TableFingerprintMemoTest, ::testing::ValuesIn(kChangesAfterReading));
-
-// The header bytes each commit rewrites: change counter, pages, free list.
-QByteArray commitBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.seek(24) ? file.read(16) : QByteArray();
-}
-
-// What the handles read of a file goes with the last of them: a file put in its place, whose
-// commit bytes happen to be the same, is read afresh.
-TEST_F(TableFingerprintHandleTest, AFilePutInPlaceOfTheOneReadIsReadAfresh)
-{
-    const QString path = pathOf("work.mdb");
-    const QString twin = pathOf("twin.mdb");
-    db_.reset();
-    ASSERT_TRUE(QFile::copy(path, twin));
-    db::Database::open(twin)->execute(QStringLiteral("UPDATE 724 SET tenant1_no = '290' WHERE port_no = 0"));
-    const auto first = db::Database::open(path);
-    first->execute(QStringLiteral("UPDATE 724 SET tenant1_no = '291' WHERE port_no = 0"));
-    const db::TableFingerprint read = db::FingerprintOf(*first, QStringLiteral("724"));
-    const db::TableFingerprint twins = db::FingerprintOf(*db::Database::open(twin), QStringLiteral("724"));
-    ASSERT_NE(read, twins);
-    ASSERT_EQ(commitBytes(path), commitBytes(twin)) << "the case the test is about";
-    first->close();
-
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::rename(twin, path));
-    EXPECT_EQ(db::FingerprintOf(*db::Database::open(path), QStringLiteral("724")), twins);
-}
 
 TEST_F(TableFingerprintHandleTest, TablesReadNamesWhatTheHandlesRecordsetsOpenWhileItLives)
 {
