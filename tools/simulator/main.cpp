@@ -95,7 +95,6 @@ int main(int argc, char* argv[])
             simulator.store().setSetting(QString::fromLatin1(setting), parser.value(*option));
     }
     simulator.setModem(simulator.store().intSetting(QStringLiteral("modem"), 0) != 0);
-    simulator.setSerialPollAhead(true);
     if (parser.isSet(mapOption))
         simulator.setMessageMap(parser.value(mapOption));
     if (parser.isSet(configurationOption))

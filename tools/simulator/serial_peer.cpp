@@ -10,7 +10,6 @@
 #include <climits>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -108,14 +107,6 @@ void SerialPeer::setModem(bool modem)
     callActive_ = false;
 }
 
-void SerialPeer::setPollAhead(bool pollAhead)
-{
-    if (!pollAhead)
-        wakeAhead_.reset();
-    else if (!wakeAhead_)
-        wakeAhead_ = std::make_unique<WakeAhead>([this] { return lookAtLine(); });
-}
-
 void SerialPeer::onReadable()
 {
     // A read short of the buffer took all there was: the notifier tells of what comes next,
@@ -131,28 +122,9 @@ std::size_t SerialPeer::readOnce()
     const ssize_t count = ::read(master_, buffer, sizeof buffer);
     if (count <= 0)
         return 0;
-    if (wakeAhead_)
-        wakeAhead_->spoke();
     if (deadUntil_.hasExpired())
         take(buffer, std::size_t(count));
     return std::size_t(count);
-}
-
-// The count of bytes waiting is asked, not the line read: a read of an empty line waits for
-// the bytes the kernel is handing over, asleep.
-LineLook SerialPeer::lookAtLine()
-{
-    int waiting = 0;
-    if (::ioctl(master_, FIONREAD, &waiting) != 0 || waiting <= 0)
-        return LineLook::Silent;
-    onReadable();
-    return lineQuiet() || !pendingWrite_.isEmpty() ? LineLook::Over : LineLook::Taken;
-}
-
-// Nothing under way on either side: what comes next is the program's.
-bool SerialPeer::lineQuiet() const
-{
-    return state_ == State::Idle && outgoing_.empty() && frameBuffer_.isEmpty() && pendingWrite_.isEmpty();
 }
 
 // What the bytes of one read call for goes out in one write once they are taken, as a UART
@@ -171,8 +143,6 @@ void SerialPeer::take(const char* bytes, std::size_t count)
     }
     takingBytes_ = false;
     onWritable();
-    if (wakeAhead_ && lineQuiet())
-        wakeAhead_->quiet();
 }
 
 void SerialPeer::send(const QByteArray& bytes)
@@ -180,9 +150,6 @@ void SerialPeer::send(const QByteArray& bytes)
     pendingWrite_.append(bytes);
     if (takingBytes_)
         return;
-    // The system speaks first: the program's next byte answers it, after no pause of its own.
-    if (wakeAhead_)
-        wakeAhead_->interrupted();
     onWritable();
 }
 

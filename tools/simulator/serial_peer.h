@@ -3,7 +3,6 @@
 // handshakes, behind a direct cable or behind a modem that answers AT commands.
 
 #include "sim_protocol.h"
-#include "wake_ahead.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -13,7 +12,6 @@
 #include <QTimer>
 
 #include <deque>
-#include <memory>
 #include <optional>
 
 class QSocketNotifier;
@@ -34,10 +32,6 @@ public:
     void setModem(bool modem);
     void setDialAnswer(const QStringList& pieces) { dialAnswer_ = pieces; }
     void setGuardMs(int ms) { guardMs_ = ms; }
-    // Polls the line shortly before the program's next request is due, as the system's
-    // processor does, instead of sleeping until it comes. For a simulator in a process of its
-    // own: in the program's process the poll would hold up the program itself.
-    void setPollAhead(bool pollAhead);
     int hangups() const { return hangups_; }
     // A notice of the system's own (a logout, another PC's notice): announced now when the line
     // is idle, else once the answer under way is over; the program reads it when it next
@@ -58,8 +52,6 @@ private:
 
     void onReadable();
     std::size_t readOnce();
-    LineLook lookAtLine();
-    bool lineQuiet() const;
     void take(const char* bytes, std::size_t count);
     void onWritable();
     void send(const QByteArray& bytes);
@@ -91,7 +83,6 @@ private:
     QSocketNotifier* writeNotifier_ = nullptr;
     QByteArray pendingWrite_;
     bool takingBytes_ = false;   // sends wait until the bytes read are taken
-    std::unique_ptr<WakeAhead> wakeAhead_;
 
     bool modem_ = false;
     LineMode mode_ = LineMode::Data;

@@ -244,11 +244,6 @@ void Simulator::setModem(bool modem)
     serial_->setModem(modem);
 }
 
-void Simulator::setSerialPollAhead(bool pollAhead)
-{
-    serial_->setPollAhead(pollAhead);
-}
-
 void Simulator::setDialAnswer(const QStringList& pieces)
 {
     serial_->setDialAnswer(pieces);

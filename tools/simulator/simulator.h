@@ -78,9 +78,6 @@ public:
     void setLanNoticeGap(int ms);
     // The serial line is a modem (AT commands, dialling, escape) or a direct cable.
     void setModem(bool modem);
-    // The serial line polled shortly before the program's next request is due, as the system's
-    // processor polls its UART; only for a simulator in a process of its own.
-    void setSerialPollAhead(bool pollAhead);
     // What the modem answers to a dial command, piece by piece; empty: no answer.
     void setDialAnswer(const QStringList& pieces);
     // How long after an upload message its late acknowledgement (LateAck, LateAnswer) goes, in
