@@ -641,7 +641,7 @@ bool Database::isIntact()
 {
     d_->requireOpen();
     try {
-        Statement check(d_->conn, QStringLiteral("PRAGMA quick_check"));
+        Statement check(d_->conn, QStringLiteral("PRAGMA integrity_check(1)"));
         return check.step() && check.columnText(0) == QLatin1String("ok");
     } catch (const Error&) {
         return false;

@@ -147,8 +147,8 @@ public:
     QString path() const;
     bool isOpen() const;
     void close();
-    // The engine's quick check of every page of the file: false when a page is damaged or
-    // missing (a file cut short).
+    // The engine's whole check of the file: false when a page is damaged or missing (a file cut
+    // short) or an index does not hold what its table does (a lookup through it would miss rows).
     bool isIntact();
 
     // Differs from every earlier mark once anything in the file changed, through this handle

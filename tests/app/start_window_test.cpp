@@ -251,6 +251,58 @@ void overwriteFrom(const QString& path, qint64 at, const QByteArray& bytes)
     file.write(bytes);
 }
 
+void flipByteAt(const QString& path, qint64 at)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(at));
+    const char byte = file.read(1).at(0);
+    file.seek(at);
+    file.write(QByteArray(1, char(byte ^ 0x01)));
+}
+
+// The file offset of the first key byte of an index's first entry: down its leftmost children
+// from the root page the schema names, to the first cell of a leaf page.
+qint64 firstIndexKeyAt(const QString& path, const QString& index)
+{
+    qint64 page = 0;
+    {
+        const auto file = db::Database::open(path, true);
+        const auto root = file->openRecordset(
+            QStringLiteral("SELECT DISTINCT rootpage FROM sqlite_master WHERE name = '%1'").arg(index));
+        page = root->field(0).toLong();
+    }
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const auto byteAt = [&](qint64 at) { return quint8(bytes.at(at)); };
+    const auto varintAt = [&](qint64& at) {
+        qint64 value = 0;
+        for (int i = 0; i < 9; ++i) {
+            const quint8 byte = byteAt(at++);
+            value = i == 8 ? value << 8 | byte : value << 7 | (byte & 0x7f);
+            if (i < 8 && !(byte & 0x80))
+                break;
+        }
+        return value;
+    };
+    const qint64 pageSize = byteAt(16) << 8 | byteAt(17);
+    constexpr quint8 kInteriorIndexPage = 0x02;
+    qint64 start = (page - 1) * pageSize;
+    const auto firstCellAt = [&] {
+        const qint64 pointers = start + (byteAt(start) == kInteriorIndexPage ? 12 : 8);
+        return start + (byteAt(pointers) << 8 | byteAt(pointers + 1));
+    };
+    while (byteAt(start) == kInteriorIndexPage) {
+        const qint64 cell = firstCellAt();
+        page = qint64(byteAt(cell)) << 24 | byteAt(cell + 1) << 16 | byteAt(cell + 2) << 8 | byteAt(cell + 3);
+        start = (page - 1) * pageSize;
+    }
+    qint64 at = firstCellAt();
+    varintAt(at);   // the payload's size
+    const qint64 record = at;
+    return record + varintAt(at);   // past the record's header
+}
+
 TEST_F(StartWindowTest, DefinitionsMissingWrongOrDamagedEndTheStartWithTheReinstallBox)
 {
     const LostDefinitions cases[] = {
@@ -262,6 +314,9 @@ TEST_F(StartWindowTest, DefinitionsMissingWrongOrDamagedEndTheStartWithTheReinst
          }},
         {"pages overwritten", [](const QString& path) { overwriteFrom(path, 8192, QByteArray(64 * 1024, '\x5a')); }},
         {"cut short", [](const QString& path) { QFile(path).resize(QFileInfo(path).size() / 3); }},
+        // Every page sound, the seal left as it was: an index that misses a row of its table.
+        {"a key of an index changed",
+         [](const QString& path) { flipByteAt(path, firstIndexKeyAt(path, QStringLiteral("card_define$unique1"))); }},
         {"no database at all", [](const QString& path) {
              QFile::remove(path);
              overwriteFrom(path, 0, "plain text");
