@@ -1,6 +1,6 @@
 #pragma once
 // The rows a table cache holds, kept compact: a large file's tables are read whole after it
-// opens, and a Value per field in a vector per row cost ten times what the file holds.
+// opens and stay in memory while it is open, so a row holds little more than the file does.
 // Each field is one 32-bit cell in a table-wide array, row after row: a whole number of
 // 31 bits is held in the cell itself, Null is a cell of its own, and anything else (texts,
 // fractions, larger numbers) is an entry of a pool where equal texts are one entry. A row's
