@@ -18,9 +18,19 @@ QImage imageOf(const QIcon& icon)
     return icon.pixmap(QSize(16, 16)).toImage();
 }
 
+// The application's style by name, under the caching style that an earlier test's window may
+// have put over it.
+QString styleName()
+{
+    QStyle* style = QApplication::style();
+    if (auto* cached = dynamic_cast<CachedIconsStyle*>(style))
+        style = cached->baseStyle();
+    return style->name();
+}
+
 TEST(CachedIconsStyle, GivesTheBaseStylesIconsAndPixmapsAndMakesEachOnce)
 {
-    const QString name = QApplication::style()->name();
+    const QString name = styleName();
     const std::unique_ptr<QStyle> base(QStyleFactory::create(name));
     CachedIconsStyle cached(QStyleFactory::create(name));
     for (const QStyle::StandardPixmap which :
@@ -40,7 +50,7 @@ TEST(CachedIconsStyle, GivesTheBaseStylesIconsAndPixmapsAndMakesEachOnce)
 // An option can ask for another state or direction: asked with one, the style makes it anew.
 TEST(CachedIconsStyle, AnIconAskedWithAnOptionFollowsTheOption)
 {
-    const QString name = QApplication::style()->name();
+    const QString name = styleName();
     const std::unique_ptr<QStyle> base(QStyleFactory::create(name));
     CachedIconsStyle cached(QStyleFactory::create(name));
     QStyleOption rightToLeft;
