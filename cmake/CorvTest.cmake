@@ -1,17 +1,14 @@
 include(GoogleTest)
 
-# Headers nearly every source parses, compiled once per library: the program's library and the
-# test programs that link it (these share one precompiled header).
-set(CORV_PRECOMPILED_HEADERS
-  <QString> <QStringList> <QVariant> <QList> <QHash> <QMap> <QObject> <QPointer> <QTimer>
-  <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QApplication> <QFile>
-  <QFileInfo> <QDir>
-  <algorithm> <array> <cstdint> <functional> <map> <memory> <optional> <set> <stdexcept> <string>
-  <utility> <variant> <vector>)
-
 # Test code drives the program's library, which keeps its optimisation; unoptimised, the test
 # programs build in two thirds of the time. The shared precompiled header must match.
 set(CORV_TEST_COMPILE_OPTIONS -O0)
+
+# A test program's sources compile as a few translation units of several files each, so that
+# the headers they share (the fixtures', the program's) are read once a batch, not once a file:
+# the application tests' sources took a fifth of their time. A source whose file-local names
+# (anonymous namespaces, statics) are those of another source of its program is listed ALONE.
+set(CORV_TEST_UNITY_BATCH 8)
 
 # Fixture sources that several test programs list are compiled once, into an object library of
 # their own, instead of once per program.
@@ -62,11 +59,14 @@ function(corv_register_tests name)
   endforeach()
 endfunction()
 
-# corv_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [OWN_PROCESS] [SHARDS n])
+# corv_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ALONE a.cpp] [OWN_PROCESS] [SHARDS n])
 # One GoogleTest executable, registered with ctest as above.
 # Tests find the built definitions and templates under CORV_PROGRAM_DIR.
 function(corv_add_test name)
-  cmake_parse_arguments(T "OWN_PROCESS" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_PROCESS" "SHARDS" "SOURCES;LIBS;ALONE" ${ARGN})
+  if(T_ALONE)
+    set_source_files_properties(${T_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   set(sources)
   set(fixtures)
   set(in_event_loop FALSE)
@@ -88,13 +88,14 @@ function(corv_add_test name)
     list(APPEND fixtures ${main})
   endif()
   add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${CORV_TEST_UNITY_BATCH})
   target_link_libraries(${name} PRIVATE ${fixtures} ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CORV_PROGRAM_DIR="${CORV_PROGRAM_DIR}")
   target_compile_options(${name} PRIVATE ${CORV_TEST_COMPILE_OPTIONS})
   if(fixtures OR "corv_system" IN_LIST T_LIBS)
     target_link_libraries(${name} PRIVATE corv_system Qt6::Test)
-    target_precompile_headers(${name} REUSE_FROM corv_test_pch)
   endif()
+  target_precompile_headers(${name} REUSE_FROM corv_test_pch)
   if(TARGET corv_data)
     add_dependencies(${name} corv_data)
   endif()

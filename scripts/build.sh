@@ -14,7 +14,10 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   command -v ninja >/dev/null && args+=(-G Ninja)
   [ -z "${CXX:-}" ] && command -v clang++ >/dev/null && args+=(-DCMAKE_CXX_COMPILER=clang++)
 fi
-command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# ccache takes a compile that reads a precompiled header only when told that the header's macros
+# and time stamps may be trusted (CMakeLists.txt keeps clang's time stamp out of the header).
+command -v ccache >/dev/null &&
+  args+=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache")
 cmake -S . -B "$build_dir" "${args[@]}" ${CORV_CMAKE_ARGS:-} >/dev/null
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
