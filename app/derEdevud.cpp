@@ -81,7 +81,7 @@ bool connectAndLogin()
 {
     const LoginOutcome login = ConnectAndLogin();
     if (login.firstReadEnded)
-        RequestWentThrough(login.state, {}, [] {});
+        RequestWentThrough(login.state, {}, [](SessionEnd) {});
     return login.onLine;
 }
 
@@ -314,6 +314,12 @@ void derEdevud::wireLink()
         },
     };
     shell.setMainMode = SetMainMode;
+    shell.closeSessionWindows = [] {
+        if (frmProgram* program = ProgramWindow())
+            program->close();
+        if (frmTrace* trace = TraceWindow())
+            trace->close();
+    };
     shell.storeReceivedMessageData = StoreReceivedMessageData;
 }
 
@@ -798,10 +804,10 @@ void derEdevud::mnuLink_Click(int index)
         } catch (const std::exception&) {
         }
         dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
-        Disconnect();
+        EndSession(SessionEnd::LoginRefused);
         break;
     case 1:
-        Disconnect();
+        EndSession(SessionEnd::ModeOffLine);
         break;
     case 2:
         gnTransferMode = 2;
@@ -994,7 +1000,7 @@ void derEdevud::closeEvent(QCloseEvent* event)
         return;
     }
     if (gbOnLine == -1)
-        Disconnect();
+        EndSession(SessionEnd::Exit);
     if (gdbSheetInfo) {
         gdbSheetInfo->close();
         gdbSheetInfo.reset();
