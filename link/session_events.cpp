@@ -311,6 +311,9 @@ void ForgetSession()
 void NoteUploadTaken(std::int16_t msgId)
 {
     gSession.takenUploads.insert(msgId);
+    // The whole table went again since: a refusal of the earlier upload says nothing of what the
+    // system holds now, and told now it would read as a refusal of this one.
+    std::erase(gSession.refusedAfterUpload, msgId);
 }
 
 void ForgetUploadTaken(std::int16_t msgId)

@@ -385,6 +385,25 @@ TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsTold)
     EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
 }
 
+// The system refuses a save of the table after its upload ended, and the refusal is read while a
+// routine still runs; the technician saves again and the whole table goes through. The refusal
+// of the first save is not told after the second, where it would read as the second's.
+TEST_P(Upload, ARefusalOfAnEarlierSaveIsNotToldOnceTheTableWentThroughAgain)
+{
+    sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+    sim_->script().add(forwardMsg_, Outcome::RefusedAfterAck);
+    sim_->setStrayDelay(300);
+    script_->answer(dialogs::OK);
+    ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+    ASSERT_TRUE(waitUntil([this] { return sim_->answersDue() == 0; }, 60000));
+    pause(50);
+    sim_->setStrayDelay(1);
+    ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    QTest::qWait(300);
+    EXPECT_TRUE(script_->prompts().empty()) << script_->prompts().front().text.toStdString();
+}
+
 // The system refuses an earlier table's last message behind its acknowledgement, on a system slower
 // than the pause: the refusal comes while the next table's first message awaits its answer. It is
 // the session's, with its whole id (also where the two ids share their low byte), and told as the
