@@ -212,7 +212,7 @@ void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t mil
     if (otherUser) {
         message += QStringLiteral("\n\n") + reasonOf({false, LINK_OTHER_USER}, direction.kind);
         if (gbOnLine == -1)
-            DropSession();
+            EndSession(SessionEnd::LineDead);
     }
     dialogs::msgBox(message, complete && !otherUser ? dialogs::Information : dialogs::Exclamation, text(2261));
 }
@@ -229,7 +229,7 @@ void endSessionAfter(StopCause cause, bool noticeToo)
 {
     const bool linkGoesOn = (cause.canceled || cause.is(LINK_NOT_STORED) || cause.is(LINK_NOT_READ)) && !noticeToo;
     if (!linkGoesOn && gbOnLine == -1)
-        DropSession();
+        EndSession(SessionEnd::LineDead);
 }
 
 // Where a run stopped: the first position that did not go through, and why.
@@ -331,8 +331,25 @@ std::vector<std::int16_t> hasDataFlags(RunTally& tally)
     return hasData;
 }
 
-RunEnd stopUpload(frmLoad& window, const Stop& stop, const RunTally& tally)
+// Tables the system refused after their upload had gone through, read during the run: the run's
+// box names them with the refused ones, not as sent.
+void takeLateRefusals(frmLoad& window, RunTally& tally)
 {
+    for (const std::int16_t msgId : TakeRefusedAfterUpload()) {
+        const auto at = std::find(gaTransferList.begin(), gaTransferList.end(), msgId);
+        if (at == gaTransferList.end())
+            continue;
+        const QString title = positionTitle(window, std::size_t(at - gaTransferList.begin()));
+        if (tally.refused.contains(title))
+            continue;
+        --tally.done;
+        tally.refused << title;
+    }
+}
+
+RunEnd stopUpload(frmLoad& window, const Stop& stop, RunTally tally)
+{
+    takeLateRefusals(window, tally);
     const bool canceled = stop.cause.canceled;
     window.lblLoad->setText(text(canceled ? kTextUploadLineCanceled : kTextUploadLineFailed));
     const bool noticeToo = noticeBeside(stop.cause);
@@ -380,6 +397,7 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     };
     if (const auto stop = walkList(window, hasData, tally, send, pauseAfterUpload))
         return stopUpload(window, *stop, tally);
+    takeLateRefusals(window, tally);
     const std::int64_t elapsed = TransferClockMs() - start;
     if (verify)
         window.setStepStatus(kStepUpload, ElapsedText(elapsed));

@@ -80,7 +80,7 @@ bool connectAndLogin()
 {
     const LoginOutcome login = ConnectAndLogin();
     if (login.firstReadEnded)
-        RequestWentThrough(login.state, {}, [] {});
+        RequestWentThrough(login.state, {}, [](SessionEnd) {});
     return login.onLine;
 }
 
@@ -295,6 +295,12 @@ void derEdevud::wireLink()
         },
     };
     shell.setMainMode = SetMainMode;
+    shell.closeSessionWindows = [] {
+        if (frmProgram* program = ProgramWindow())
+            program->close();
+        if (frmTrace* trace = TraceWindow())
+            trace->close();
+    };
     shell.storeReceivedMessageData = StoreReceivedMessageData;
 }
 
@@ -779,10 +785,10 @@ void derEdevud::mnuLink_Click(int index)
         } catch (const std::exception&) {
         }
         dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
-        Disconnect();
+        EndSession(SessionEnd::LoginRefused);
         break;
     case 1:
-        Disconnect();
+        EndSession(SessionEnd::ModeOffLine);
         break;
     case 2:
         gnTransferMode = 2;
@@ -975,7 +981,7 @@ void derEdevud::closeEvent(QCloseEvent* event)
         return;
     }
     if (gbOnLine == -1)
-        Disconnect();
+        EndSession(SessionEnd::Exit);
     if (gdbSheetInfo) {
         gdbSheetInfo->close();
         gdbSheetInfo.reset();

@@ -234,7 +234,7 @@ void frmPW::endProgram()
     closeWindow();
     tellError(text(2203), 2201);
     if (gbOnLine == -1) {
-        Disconnect();
+        EndSession(SessionEnd::LoginRefused);
     } else if (gdbWork) {
         gdbWork->close();
         gdbWork.reset();
@@ -289,7 +289,7 @@ void frmPW::continueOnLineLogin()
 {
     if (gnDbVersion > kNewestVersion && !ask(JoinedTexts({2229, 2230, 2231}))) {
         closeWindow();
-        Disconnect();
+        EndSession(SessionEnd::LoginRefused);
         return;
     }
     EnableIdleTimers(false);
@@ -300,7 +300,7 @@ void frmPW::continueOnLineLogin()
         HideProgress();
         if (gbCancelRequested == -1)
             tellError(text(2227), 2228);
-        Disconnect();
+        EndSession(SessionEnd::LoginRefused);
         return;
     }
     setProgressCancelVisible(false);
@@ -323,8 +323,8 @@ bool frmPW::readInitialMessages()
             continue;
         // A dead link takes no logout.
         if (outcome == LINK_FAILED || outcome == LINK_LOST)
-            DropSession();
-        if (!RequestWentThrough(outcome, {}, DropSession))
+            EndSession(SessionEnd::LineDead);
+        if (!RequestWentThrough(outcome, {}))
             return false;
     }
     return true;
@@ -370,7 +370,7 @@ void frmPW::finishCurrentDatabase()
         dialogs::msgBox(JoinedTexts({9331, 9332}), dialogs::OKOnly | dialogs::Information);
         closeWindow();
         if (gbOnLine == -1)
-            Disconnect();
+            EndSession(SessionEnd::LoginRefused);
         else
             SetMainMode(3);
         return;
@@ -410,7 +410,7 @@ void frmPW::cmdCancel_Click()
         gnTransferMode = 0;
         break;
     case Use::OnLineLogin:
-        Disconnect();
+        EndSession(SessionEnd::LoginRefused);
         break;
     }
 }

@@ -166,7 +166,7 @@ struct OnLineSession {
     void goOffLine()
     {
         if (gbOnLine == -1)
-            Disconnect();
+            EndSession(SessionEnd::ModeOffLine);
     }
 
     // Upload messages the system received since the last call, and the tables among them.

@@ -18,7 +18,14 @@
 #include <vector>
 
 // Serial framing and handshakes. None of them shows a message.
-bool SendSerialFrame(const std::vector<std::uint8_t>& message);
+// What a frame whose own ACK did not come within a step means: the other side may have taken it.
+enum class FrameUnconfirmed { SendAgain, GiveUp };
+// Announces and sends a frame, again after a NAK; after a frame met silence, again only where
+// `unconfirmed` says so (an upload message the system may have taken is never sent again alone).
+bool SendSerialFrame(const std::vector<std::uint8_t>& message,
+                     FrameUnconfirmed unconfirmed = FrameUnconfirmed::SendAgain);
+// Whether the last SendSerialFrame gave up on a frame that met silence (FrameUnconfirmed::GiveUp).
+bool SerialFrameUnconfirmed();
 bool SendEnqWaitAck();
 bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
 bool WaitEnqSendAck();
@@ -114,6 +121,9 @@ std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t 
 // NoteLinkLost notes a loss the user has been told of already, or not yet (then the end of
 // the on-line mode tells it).
 void ReportLinkLost();
+// The same for an upload whose table the system may or may not hold (text 9955 beside it): the
+// sheets are not named as unsent.
+void ReportLinkLostOutcomeNotKnown();
 void NoteLinkLost(bool reportedToUser);
 // Whether a serial port's error means its device is gone.
 bool IsSerialDeviceGone(QSerialPort::SerialPortError error);

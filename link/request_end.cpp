@@ -115,18 +115,15 @@ EndBox SystemResetBox(bool otherUserNoticed)
     return {message, text(kTitleSystemReset), otherUserNoticed ? dialogs::Exclamation : dialogs::Information};
 }
 
-void TellOtherUser(const std::function<void()>& goOffLine)
+void TellOtherUser(const std::function<void(SessionEnd)>& endSession)
 {
     // The system's logout came too: its box told the end of the session.
     if (SessionLoggedOutBySystem())
         return;
-    // The sheets are named while they still show.
-    const QStringList unsent = Windows().unsavedSheets();
-    goOffLine();
-    TellSessionEnd(LINK_OTHER_USER, unsent);
+    endSession(SessionEnd::OtherPc);
 }
 
-bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const std::function<void()>& goOffLine)
+bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const std::function<void(SessionEnd)>& endSession)
 {
     // A notice that came with the answer, or since, ends the session as one in place of it does.
     if (outcome == LINK_OK && gbOnLine == -1) {
@@ -145,7 +142,7 @@ bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const st
         dialogs::msgBox(noSuchMmc, dialogs::OKOnly | dialogs::Information);
         break;
     case LINK_OTHER_USER:
-        TellOtherUser(goOffLine);
+        TellOtherUser(endSession);
         break;
     default:
         TellEnd(outcome, ExchangeKind::Request);

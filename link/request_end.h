@@ -5,6 +5,8 @@
 // through RequestWentThrough, the first reads after the login, the upload sender and the bulk
 // run, whose box gives the text as its reason line.
 
+#include "link/session_events.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,13 +46,14 @@ EndBox SystemResetBox(bool otherUserNoticed);
 // true when the reply came and the file took it, the program is still on-line and no notice of
 // another PC is pending. Otherwise the technician has been told how the request ended, once:
 // `noSuchMmc` is the caller's text for a system without the MMC. Another PC's notice ends the
-// on-line mode through `goOffLine` before its box tells it. Nothing more is told of a session
-// the system has ended (its box told it).
-bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const std::function<void()>& goOffLine);
+// session through `endSession` (EndSession by default), whose box tells it. Nothing more is told
+// of a session the system has ended (its box told it).
+bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc,
+                        const std::function<void(SessionEnd)>& endSession = EndSession);
 
-// Another PC's notice: the on-line mode ends through `goOffLine`, then one box tells it, naming
+// Another PC's notice: the session ends through `endSession`, and its one box tells it, naming
 // the sheets whose changes did not reach the system.
-void TellOtherUser(const std::function<void()>& goOffLine);
+void TellOtherUser(const std::function<void(SessionEnd)>& endSession = EndSession);
 
 // Texts of the ends of an exchange, one name each.
 constexpr std::int16_t kTextNoValidReply = 2309;       // a request met silence or garbage

@@ -33,6 +33,7 @@ constexpr int kQuickAnswerMs = 1;
 constexpr std::chrono::microseconds kAnswerSpin{300};
 
 int gStepTimeouts = 0;
+bool gFrameUnconfirmed = false;
 
 QSerialPort& port()
 {
@@ -245,6 +246,11 @@ int SerialStepTimeouts()
     return gStepTimeouts;
 }
 
+bool SerialFrameUnconfirmed()
+{
+    return gFrameUnconfirmed;
+}
+
 bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received)
 {
     const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
@@ -344,15 +350,21 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload, cons
     return true;
 }
 
-bool SendSerialFrame(const std::vector<std::uint8_t>& message)
+bool SendSerialFrame(const std::vector<std::uint8_t>& message, FrameUnconfirmed unconfirmed)
 {
     const std::vector<std::uint8_t> frame = BuildSerialFrame(message.data(), message.size());
+    gFrameUnconfirmed = false;
     for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
         discardInput();
         if (!SendEnqWaitAck())
             break;
+        const int silencesBefore = gStepTimeouts;
         if (SendFrameWaitAck(frame))
             return true;
+        if (unconfirmed == FrameUnconfirmed::GiveUp && gStepTimeouts != silencesBefore) {
+            gFrameUnconfirmed = true;
+            return false;
+        }
     }
     // A logout counts as sent even on a dead line: the connection ends either way.
     return message.size() > 2 && message[1] == 0xFE && message[2] == SUB_LOGOUT;

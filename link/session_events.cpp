@@ -29,27 +29,59 @@ namespace {
 constexpr int kEventCheckMs = 20;
 constexpr std::uint8_t kClosedMode = 3;
 
-// The ends that wait for the running routine: the session's own logout (the system's, or the
-// program's lock-out, whose logout has gone out), a lost link, a notice nobody took.
-enum class Logout { None, BySystem, ByLockOut };
+// Where the session stands.
+enum class State {
+    Closed,         // no session, or one the program ended by its own command
+    OnLine,
+    EndDue,         // an event ended it during a routine: acted on once the routine is over
+    EndedByEvent,   // the system, the line or another PC ended it; its box told it
+};
+
+// The one session: its state and everything of it, forgotten when the next connection starts.
+struct Session {
+    State state = State::Closed;
+    SessionEnd reason = SessionEnd::ModeOffLine;   // of an end due or done
+    bool dueAtExchangeEnd = false;   // a logout during an exchange: acted on when it is over
+    bool lossTold = false;           // the exchange that met the loss told it
+    TLinkMessage notice{};           // the last notice of another PC (its address)
+    bool noticePending = false;      // a notice nobody has taken yet
+    bool noticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
+    std::set<std::int16_t> takenUploads;             // tables whose upload went through
+    std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
+};
+Session gSession;
 
 // The exchanges under way (a count of SessionExchange scopes, never forgotten: each ends its own).
 int gExchanges = 0;
-// The state of the session, forgotten when the next connection starts.
-TLinkMessage gNotice{};           // the last notice of another PC (its address)
-bool gNoticePending = false;      // a notice nobody has taken yet
-bool gNoticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
-Logout gLogoutPending = Logout::None;   // a logout not yet acted on
-bool gLogoutInExchange = false;   // it came during an exchange, which acts on it when it is over
-bool gLossPending = false;        // the link went down while on-line
-bool gLossTold = false;           // the exchange that met the loss told it
-bool gEndedBySystem = false;      // a logout or a notice told by the link ended it
-bool gLoggedOut = false;          // a logout (the system's or the lock-out's) ended it
-std::uint8_t gEndState = LINK_OK; // the link state of the last end, for a run's reason line
-std::set<std::int16_t> gTakenUploads;      // tables whose upload went through
-std::vector<std::int16_t> gRefusedAfterUpload;   // of those, refused since, not yet told
 // Bulk runs under way, which tell the session's events in their own boxes.
 int gRunsTelling = 0;
+
+bool isEvent(SessionEnd reason)
+{
+    return reason >= SessionEnd::SystemLogout;
+}
+
+bool isLogout(SessionEnd reason)
+{
+    return reason == SessionEnd::SystemLogout || reason == SessionEnd::LockOut;
+}
+
+std::uint8_t linkStateOf(SessionEnd reason)
+{
+    switch (reason) {
+    case SessionEnd::SystemLogout:
+    case SessionEnd::LockOut: return LINK_LOGGED_OUT;
+    case SessionEnd::OtherPc: return LINK_OTHER_USER;
+    case SessionEnd::LinkLost: return LINK_LOST;
+    default: return LINK_OK;
+    }
+}
+
+// Which end due outranks another: a logout (it closed the link) a lost link, that a notice.
+int rankOf(SessionEnd reason)
+{
+    return isLogout(reason) ? 3 : reason == SessionEnd::LinkLost ? 2 : 1;
+}
 
 void startEventCheck()
 {
@@ -58,49 +90,12 @@ void startEventCheck()
         check.start(kEventCheckMs);
 }
 
-// The only writer of the off-line state (openSession, of the on-line one). The logout goes
-// out only where the end is the program's own and the link can still take it.
-void closeSession(bool sendLogout)
-{
-    const bool wasOnLine = gbOnLine != 0;
-    gbOnLine = 0;
-    if (wasOnLine && sendLogout)
-        sendLogoutMessage();
-    CloseLink();
-    gLossPending = false;
-    gLossTold = false;
-    EnableIdleTimers(false);
-    Link().shell.setMainMode(kClosedMode);
-    gsSelectedItem.clear();
-    CloseCommLog();
-}
-
 bool linkStillUp()
 {
     LinkController& link = Link();
     if (gtComm.LinkKind == kLinkLan)
         return LanSocketOpen();
     return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
-}
-
-// An end that came as an event: the sheets are named while they still show, the session
-// closes, then one box from the table of ends tells it (unless a run, or the exchange that met
-// it, tells it). While a routine still runs behind an exchange that completed (a save between
-// its last acknowledgement and its commit) its sheet still counts as changed, so the sheets
-// are named only when nameUnsavedSheets.
-void endByEvent(std::uint8_t state, bool nameUnsavedSheets, bool sendLogout, bool toldAlready)
-{
-    // A notice beside a logout or a loss is not told: the end says all.
-    gNoticePending = false;
-    gNoticeDuringAck = false;
-    gEndState = state;
-    gEndedBySystem = state == LINK_LOGGED_OUT || state == LINK_OTHER_USER;
-    gLoggedOut = state == LINK_LOGGED_OUT;
-    const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
-    closeSession(sendLogout);
-    if (toldAlready || RunTellsTheSession::active())
-        return;   // the run's box names the end as its reason
-    TellSessionEnd(state, unsavedSheets);
 }
 
 QString tableTitleOf(std::int16_t msgId)
@@ -115,8 +110,11 @@ QString tableTitleOf(std::int16_t msgId)
 }
 
 // One box for the tables the system refused after their upload had gone through.
-void tellRefusedAfterUpload(const std::vector<std::int16_t>& refused)
+void tellRefusedAfterUpload()
 {
+    const std::vector<std::int16_t> refused = std::exchange(gSession.refusedAfterUpload, {});
+    if (refused.empty() || RunTellsTheSession::active())
+        return;
     QString message = text(kTextRefusedAfterUpload);
     for (const std::int16_t msgId : refused)
         message += QStringLiteral("\n    ") + tableTitleOf(msgId);
@@ -124,25 +122,83 @@ void tellRefusedAfterUpload(const std::vector<std::int16_t>& refused)
     dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
 }
 
-void actOnLogout(Logout logout, bool nameUnsavedSheets)
+// The only writer of the off-line state (openSession, of the on-line one). The logout goes out
+// only where the link can still take it; what the system sends meanwhile is read, and told.
+void closeSession(bool sendLogout)
 {
-    // A lock-out acted on at once sends its logout now; one that waited has sent it already.
-    endByEvent(LINK_LOGGED_OUT, nameUnsavedSheets, logout == Logout::ByLockOut && linkStillUp(), false);
-}
-
-// A logout recorded while a routine runs: the link closes at once, so no wait of the exchange
-// outlasts the session and nothing answered meanwhile (a save question) goes to the system.
-void recordLogout(Logout logout)
-{
-    gLogoutPending = logout;
-    gLogoutInExchange = gExchanges > 0;
-    if (gLogoutInExchange && logout == Logout::ByLockOut)
-        return;   // its logout goes out once the exchange is over
-    if (logout == Logout::ByLockOut)
+    const bool wasOnLine = gbOnLine != 0;
+    gbOnLine = 0;
+    if (wasOnLine && sendLogout)
         sendLogoutMessage();
     CloseLink();
-    if (!gLogoutInExchange)
+    gSession.lossTold = false;
+    gSession.dueAtExchangeEnd = false;
+    EnableIdleTimers(false);
+    Link().shell.setMainMode(kClosedMode);
+    gsSelectedItem.clear();
+    CloseCommLog();
+}
+
+// An end that came as an event, acted on now: the sheets are named while they still show, the
+// session closes, then one box from the table of ends tells it (unless a run, or the exchange
+// that met it, tells it). While a routine still runs behind an exchange that completed (a save
+// between its last acknowledgement and its commit) its sheet still counts as changed, so the
+// sheets are named only when nameUnsavedSheets.
+void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
+{
+    // A notice beside a logout or a loss is not told: the end says all.
+    gSession.noticePending = false;
+    gSession.noticeDuringAck = false;
+    const bool toldAlready = reason == SessionEnd::LinkLost && gSession.lossTold;
+    // A lock-out acted on at once sends its logout now; one that waited has sent it already.
+    const bool sendLogout = reason == SessionEnd::LockOut && linkStillUp();
+    const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
+    gSession.state = State::EndedByEvent;
+    gSession.reason = reason;
+    closeSession(sendLogout);
+    Link().shell.closeSessionWindows();
+    tellRefusedAfterUpload();
+    if (toldAlready || RunTellsTheSession::active())
+        return;   // the run's box names the end as its reason
+    TellSessionEnd(linkStateOf(reason), unsavedSheets);
+}
+
+// An event that ends the session while a routine runs: recorded, and acted on once the routine
+// (or the exchange under way) is over. A logout closes the link at once, so no wait of the
+// exchange outlasts the session and nothing answered meanwhile (a save question) goes to the
+// system; a lock-out's logout goes out first, or once the exchange is over.
+void recordEnd(SessionEnd reason)
+{
+    if (gSession.state == State::EndDue && rankOf(gSession.reason) >= rankOf(reason))
+        return;
+    gSession.state = State::EndDue;
+    gSession.reason = reason;
+    gSession.dueAtExchangeEnd = isLogout(reason) && gExchanges > 0;
+    if (isLogout(reason) && !(gSession.dueAtExchangeEnd && reason == SessionEnd::LockOut)) {
+        if (reason == SessionEnd::LockOut)
+            sendLogoutMessage();
+        CloseLink();
+    }
+    if (!gSession.dueAtExchangeEnd)
         startEventCheck();
+}
+
+bool routineRuns()
+{
+    return gExchanges > 0 || !atTopOfEventLoop();
+}
+
+// The program's own end: the logout goes out (reading what the system sends meanwhile), the link
+// closes, and an untold refusal is told before the program ends or goes off-line.
+void endByCommand(SessionEnd reason)
+{
+    const bool sendLogout = reason != SessionEnd::LineDead;
+    // An end the system or the line made stays what it was: a command after it closes what is left.
+    if (gSession.state != State::EndedByEvent)
+        gSession.state = State::Closed;
+    gSession.noticePending = false;
+    closeSession(sendLogout);
+    tellRefusedAfterUpload();
 }
 
 } // namespace
@@ -154,53 +210,59 @@ SessionExchange::SessionExchange()
 
 SessionExchange::~SessionExchange()
 {
-    if (--gExchanges > 0 || gLogoutPending == Logout::None || !gLogoutInExchange)
+    if (--gExchanges > 0 || gSession.state != State::EndDue || !gSession.dueAtExchangeEnd)
         return;
-    const Logout logout = std::exchange(gLogoutPending, Logout::None);
     // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
-    // change off the system: it is named.
+    // change off the system: it is named. A command has closed the session meanwhile: nothing to end.
     if (gbOnLine)
-        actOnLogout(logout, !wentThrough_);
+        endByEvent(gSession.reason, !wentThrough_);
+    else
+        gSession.state = State::Closed;
 }
 
 bool SessionExchange::logoutPending()
 {
-    return gLogoutPending != Logout::None;
+    return gSession.state == State::EndDue && isLogout(gSession.reason);
 }
 
-void Disconnect()
+void EndSession(SessionEnd reason)
 {
-    gEndState = LINK_OK;
-    closeSession(true);
-}
-
-void DropSession()
-{
-    closeSession(false);
+    if (!isEvent(reason)) {
+        endByCommand(reason);
+        return;
+    }
+    if (gbOnLine != -1 && gSession.state != State::EndDue) {
+        // Another PC that answered a login: nothing to close, its box tells it.
+        if (reason == SessionEnd::OtherPc)
+            TellSessionEnd(LINK_OTHER_USER, {});
+        return;
+    }
+    if (reason == SessionEnd::OtherPc)
+        gSession.noticePending = false;
+    if (routineRuns())
+        recordEnd(reason);
+    else
+        endByEvent(reason, true);
 }
 
 std::uint8_t SessionEndState()
 {
-    return gbOnLine == -1 ? LINK_OK : gEndState;
+    return gbOnLine == -1 || gSession.state != State::EndedByEvent ? LINK_OK : linkStateOf(gSession.reason);
 }
 
 bool TakeOtherUserNotice()
 {
-    if (!gNoticePending)
-        return false;
-    gNoticePending = false;
-    gEndState = LINK_OTHER_USER;
-    return true;
+    return std::exchange(gSession.noticePending, false);
 }
 
 bool OtherUserNoticedDuringAck()
 {
-    return gNoticeDuringAck;
+    return gSession.noticeDuringAck;
 }
 
 QString OtherUserAddress()
 {
-    const TLinkMessage& notice = gNotice;
+    const TLinkMessage& notice = gSession.notice;
     return QStringLiteral("%1.%2.%3.%4").arg(notice[8]).arg(notice[9]).arg(notice[10]).arg(notice[11]);
 }
 
@@ -232,45 +294,37 @@ void ShowWaitAfterNotice()
 
 bool SessionEndedBySystem()
 {
-    return gEndedBySystem && !gbOnLine;
+    return !gbOnLine && gSession.state == State::EndedByEvent && gSession.reason != SessionEnd::LinkLost;
 }
 
 bool SessionLoggedOutBySystem()
 {
-    return gLoggedOut && !gbOnLine;
+    return !gbOnLine && gSession.state == State::EndedByEvent && isLogout(gSession.reason);
 }
 
 void ForgetSession()
 {
-    gNotice = TLinkMessage{};
-    gNoticePending = false;
-    gNoticeDuringAck = false;
-    gLogoutPending = Logout::None;
-    gLogoutInExchange = false;
-    gLossPending = false;
-    gLossTold = false;
-    gEndedBySystem = false;
-    gLoggedOut = false;
-    gEndState = LINK_OK;
-    gTakenUploads.clear();
-    gRefusedAfterUpload.clear();
+    gSession = Session{};
     Link().eventCheck.stop();
 }
 
 void NoteUploadTaken(std::int16_t msgId)
 {
-    gTakenUploads.insert(msgId);
+    gSession.takenUploads.insert(msgId);
+    // The whole table went again since: a refusal of the earlier upload says nothing of what the
+    // system holds now, and told now it would read as a refusal of this one.
+    std::erase(gSession.refusedAfterUpload, msgId);
 }
 
 void ForgetUploadTaken(std::int16_t msgId)
 {
-    gTakenUploads.erase(msgId);
+    gSession.takenUploads.erase(msgId);
 }
 
 void TakeFrameOutsideExchange(const TLinkMessage& message)
 {
     const auto frame = ParseLinkMessage(message.data(), MSG_SIZE);
-    if (!frame || !gTakenUploads.contains(frame->msgId))
+    if (!frame || !gSession.takenUploads.contains(frame->msgId))
         return;
     // Serial links also use 0x02 and 0x03 for the codes 0xE2 and 0xE3.
     const bool serial = gtComm.LinkKind != kLinkLan;
@@ -278,9 +332,14 @@ void TakeFrameOutsideExchange(const TLinkMessage& message)
     const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
     if (!refused)
         return;
-    gTakenUploads.erase(frame->msgId);
-    gRefusedAfterUpload.push_back(frame->msgId);
+    gSession.takenUploads.erase(frame->msgId);
+    gSession.refusedAfterUpload.push_back(frame->msgId);
     startEventCheck();
+}
+
+std::vector<std::int16_t> TakeRefusedAfterUpload()
+{
+    return std::exchange(gSession.refusedAfterUpload, {});
 }
 
 namespace linkimpl {
@@ -288,94 +347,84 @@ namespace linkimpl {
 void openSession()
 {
     gbOnLine = -1;
+    gSession.state = State::OnLine;
 }
 
 void noteOtherUserNotice(const TLinkMessage& message)
 {
-    gNotice = message;
-    gNoticePending = true;
+    gSession.notice = message;
+    gSession.noticePending = true;
     startEventCheck();
 }
 
 void noteOtherUserAnswer(const TLinkMessage& message)
 {
-    gNotice = message;
+    gSession.notice = message;
 }
 
 void noteNoticeDuringAck(const TLinkMessage& message)
 {
     noteOtherUserNotice(message);
-    gNoticeDuringAck = true;
+    gSession.noticeDuringAck = true;
     ShowWaitAfterNotice();
 }
 
 void startAckWatch()
 {
-    gNoticeDuringAck = false;
+    gSession.noticeDuringAck = false;
 }
 
 void noteLogout()
 {
-    if (gExchanges == 0 && atTopOfEventLoop()) {
-        actOnLogout(Logout::BySystem, true);
-        return;
-    }
-    recordLogout(Logout::BySystem);
+    EndSession(SessionEnd::SystemLogout);
 }
 
 void noteLockOut()
 {
-    if (gbOnLine != -1 || gLogoutPending != Logout::None)
-        return;
-    if (gExchanges == 0 && atTopOfEventLoop()) {
-        actOnLogout(Logout::ByLockOut, true);
-        return;
-    }
-    recordLogout(Logout::ByLockOut);
+    if (gbOnLine == -1 && !SessionExchange::logoutPending())
+        EndSession(SessionEnd::LockOut);
 }
 
 void noteLinkLost(bool toldAlready)
 {
     if (gbOnLine != -1)
         return;
-    gLossPending = true;
-    gLossTold = gLossTold || toldAlready;
-    startEventCheck();
+    gSession.lossTold = gSession.lossTold || toldAlready;
+    recordEnd(SessionEnd::LinkLost);
 }
 
 void onSessionEventCheck()
 {
-    if (!gNoticePending && gLogoutPending == Logout::None && !gLossPending && gRefusedAfterUpload.empty()) {
+    const bool endDue = gSession.state == State::EndDue && !gSession.dueAtExchangeEnd;
+    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty()) {
         Link().eventCheck.stop();
         return;
     }
-    if (!atTopOfEventLoop() || gExchanges > 0)
+    if (routineRuns())
         return;   // the next tick looks again
     Link().eventCheck.stop();
     // Told whatever else ends the session: what the system holds is not what the program thinks.
-    if (const auto refused = std::exchange(gRefusedAfterUpload, {}); !refused.empty())
-        tellRefusedAfterUpload(refused);
-    const Logout logout = std::exchange(gLogoutPending, Logout::None);
-    const bool lost = std::exchange(gLossPending, false);
-    const bool lossTold = std::exchange(gLossTold, false);
-    const bool noticed = std::exchange(gNoticePending, false);
+    tellRefusedAfterUpload();
+    const bool noticed = std::exchange(gSession.noticePending, false);
     // Each end is acted on only while the session stands (a command that ended it meanwhile,
-    // Exit or Mode Off-Line, asked about every sheet first). A logout outranks a lost link (it
-    // closed the link), a lost link outranks a notice.
-    if (gbOnLine != -1)
-        return;
-    if (logout != Logout::None) {
-        actOnLogout(logout, true);
+    // Exit or Mode Off-Line, asked about every sheet first).
+    if (gbOnLine != -1) {
+        if (endDue)
+            gSession.state = State::Closed;
         return;
     }
-    if (lost) {
+    if (endDue) {
         // The link came back before the routine was over: nothing ended.
-        if (!linkStillUp())
-            endByEvent(LINK_LOST, true, false, lossTold);
+        if (gSession.reason == SessionEnd::LinkLost && linkStillUp()) {
+            gSession.state = State::OnLine;
+            gSession.lossTold = false;
+            return;
+        }
+        endByEvent(gSession.reason, true);
         return;
     }
     if (noticed)
-        endByEvent(LINK_OTHER_USER, true, false, false);
+        endByEvent(SessionEnd::OtherPc, true);
 }
 
 } // namespace linkimpl

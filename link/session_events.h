@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 // Texts of the session's events, one name each.
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
@@ -27,13 +28,27 @@ constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the she
 constexpr std::int16_t kTextRefusedAfterUpload = 9541;    // followed by the tables, one a line
 constexpr std::int16_t kTitleUploadFailed = 2301;
 
-// The program's own end of the session (Mode Off-Line, Exit, a refused login): the logout goes
-// to the system while it can still reach it, the link closes and the main window shows the
-// closed mode. Told, where at all, by the command.
-void Disconnect();
-// The end of a session that nothing can reach any more (the system or the line ended it, told
-// by the caller's own box): the same without a logout.
-void DropSession();
+// How a session ends. Every end goes through EndSession, the only writer of the on-line state.
+enum class SessionEnd {
+    // The program's own commands: the logout goes to the system while the link still takes it,
+    // and the command tells what it must.
+    ModeOffLine,
+    Exit,
+    LoginRefused,       // a login the program does not go on with (another system, passcode, Cancel)
+    UploadEndsSession,  // an upload the system takes only anew (a reset, a setting)
+    // A line that takes nothing more (a read that met a dead link, a program-file exchange whose
+    // logout has gone): no logout; told by the caller.
+    LineDead,
+    // Events of the session: one box tells the end, naming the sheets whose changes did not reach
+    // the system; during a routine the end waits until it is over.
+    SystemLogout,
+    LockOut,
+    OtherPc,
+    LinkLost,
+};
+// Ends the session for `reason`. Whatever the system sent that is still untold (a refusal of a
+// table whose upload went through) is told before the program ends or goes off-line.
+void EndSession(SessionEnd reason);
 // The link state of the end of the last session: LINK_LOGGED_OUT (the system's logout or the
 // idle lock-out), LINK_OTHER_USER, LINK_LOST; LINK_OK while on-line or after the program's own end.
 std::uint8_t SessionEndState();
@@ -97,9 +112,13 @@ public:
 // A table whose upload went through (its last acknowledgement trusted). A refusal of it that
 // comes once no wait is left is an event of the session: told once the running routine is over.
 void NoteUploadTaken(std::int16_t msgId);
-// A frame of the system outside any exchange that is no session message: a refusal (or a retry)
-// of a table whose upload went through is recorded, anything else is dropped.
+// A frame of the system read where no wait takes it (outside any exchange, or inside the wait of
+// another message), with its whole id: a refusal (or a retry) of a table whose upload went
+// through is recorded, to be told; any other answer says nothing the program awaits.
 void TakeFrameOutsideExchange(const TLinkMessage& message);
+// The tables whose refusal came after their upload went through, not yet told: a bulk run takes
+// them into its own box.
+std::vector<std::int16_t> TakeRefusedAfterUpload();
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);
 

@@ -262,7 +262,7 @@ void frmTrace::requestPage(const std::string& address)
     EnableIdleTimers(false);
     Windows().showProgress(entry_.Text, text(kTextReceiving));
     const std::uint8_t outcome = RequestMessage(entry_.MsgId, SUB_NONE, textOf(address));
-    const bool answered = RequestWentThrough(outcome, text(2247), DropSession);
+    const bool answered = RequestWentThrough(outcome, text(2247));
     Windows().hideProgress();
     if (answered) {
         ShowDumpTable();

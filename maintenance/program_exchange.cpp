@@ -357,5 +357,5 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
 void LeaveOnLineMode()
 {
     // The logout has gone: nothing more goes to the system.
-    DropSession();
+    EndSession(SessionEnd::LineDead);
 }

@@ -24,14 +24,9 @@ std::uint8_t SheetLink::EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t
     return ::EncodeMmcTableForUpload(msgId, kind);
 }
 
-void SheetLink::Disconnect()
+void SheetLink::EndSession(SessionEnd reason)
 {
-    ::Disconnect();
-}
-
-void SheetLink::DropSession()
-{
-    ::DropSession();
+    ::EndSession(reason);
 }
 
 void SheetLink::EnableIdleTimers(bool enabled)
@@ -41,22 +36,21 @@ void SheetLink::EnableIdleTimers(bool enabled)
 
 namespace {
 
-// Another PC has the system: no logout goes to it.
-void goOffLine()
+void endSession(SessionEnd reason)
 {
-    CurrentSheetLink().DropSession();
+    CurrentSheetLink().EndSession(reason);
 }
 
 } // namespace
 
 bool SheetRequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc)
 {
-    return RequestWentThrough(outcome, noSuchMmc, goOffLine);
+    return RequestWentThrough(outcome, noSuchMmc, endSession);
 }
 
 void EndSessionForOtherUser()
 {
-    TellOtherUser(goOffLine);
+    TellOtherUser(endSession);
 }
 
 bool EndSessionOnNotice()
@@ -71,7 +65,7 @@ bool EndSessionOnNotice()
 void EndSessionAfterUpload(bool reset)
 {
     const bool noticed = TakeOtherUserNotice();
-    CurrentSheetLink().Disconnect();
+    CurrentSheetLink().EndSession(SessionEnd::UploadEndsSession);
     if (!reset) {
         if (noticed)
             TellSessionEnd(LINK_OTHER_USER, {});

@@ -4,6 +4,8 @@
 // and the idle timers. A request and an upload return their outcome (a link state). The real
 // link serves by default; tests put a scripted one in its place.
 
+#include "link/session_events.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,9 +18,7 @@ public:
     virtual ~SheetLink();
     virtual std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
     virtual std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
-    virtual void Disconnect();
-    // The end of a session nothing can reach any more: no logout.
-    virtual void DropSession();
+    virtual void EndSession(SessionEnd reason);
     virtual void EnableIdleTimers(bool enabled);
 };
 

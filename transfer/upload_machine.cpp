@@ -21,24 +21,27 @@ UploadMachine::UploadMachine(int messages, int tries)
     : messages_(messages < 1 ? 1 : messages)
     , tries_(tries < 1 ? 1 : tries)
 {
-    sends_ = 1;
 }
 
 void UploadMachine::answered(Answer answer)
 {
     if (phase_ != Phase::Sending)
         return;
+    lastWent_ = lastWent_ || atLastMessage();
     if (answer == Answer::Ack) {
         phase_ = Phase::Pausing;
         return;
     }
-    refused(answer);
+    // It may be the second answer of the message before: the table goes again as a whole.
+    startOver(true, stateOf(answer));
 }
 
 void UploadMachine::timedOut()
 {
-    if (phase_ == Phase::Sending)
-        startOver(true);
+    if (phase_ != Phase::Sending)
+        return;
+    lastWent_ = lastWent_ || atLastMessage();
+    startOver(true);
 }
 
 void UploadMachine::strayAnswer(Answer answer)
@@ -69,9 +72,8 @@ void UploadMachine::pauseOver()
 {
     if (phase_ != Phase::Pausing)
         return;
-    if (message_ + 1 < messages_) {
+    if (!atLastMessage()) {
         ++message_;
-        sends_ = 1;
         phase_ = Phase::Sending;
         return;
     }
@@ -92,7 +94,6 @@ void UploadMachine::settled()
         return;
     }
     message_ = 0;
-    sends_ = 1;
     phase_ = Phase::Sending;
 }
 
@@ -104,10 +105,16 @@ void UploadMachine::lineWasSilent()
 
 void UploadMachine::ended(std::uint8_t linkState)
 {
+    if (phase_ == Phase::Done)
+        return;
     // The table's last message was acknowledged: the end comes after an exchange that completed.
-    const bool tableWent = phase_ == Phase::Pausing && message_ + 1 == messages_ && !wentAgain_;
-    if (phase_ != Phase::Done)
-        finish(tableWent ? LINK_OK : linkState);
+    if (phase_ == Phase::Pausing && atLastMessage() && !wentAgain_) {
+        finish(LINK_OK);
+        return;
+    }
+    // A line lost once the last message had been answered or met its time-out (in this try or an
+    // earlier one): the system may hold the table, or not.
+    finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_FAILED) : linkState);
 }
 
 // The tries that run out on an answer outside any wait end with what it said: a refusal as a
@@ -121,18 +128,7 @@ void UploadMachine::startOver(bool settleFirst, std::uint8_t outcomeIfLast)
     wentAgain_ = true;
     confirming_ = false;
     message_ = 0;
-    sends_ = 1;
     phase_ = settleFirst ? Phase::Settling : Phase::Sending;
-}
-
-// The system took nothing of this message: it goes again by itself.
-void UploadMachine::refused(Answer answer)
-{
-    if (++sends_ > tries_) {
-        finish(stateOf(answer));
-        return;
-    }
-    phase_ = Phase::Sending;
 }
 
 void UploadMachine::finish(std::uint8_t outcome)

@@ -7,10 +7,13 @@
 // wait (in the pause after an acknowledgement, as the next message is announced, while the line
 // settles after a time-out) is never dropped: it is a second answer to one message, so which
 // message either answers cannot be known, and the table goes again from its first message once
-// the line is quiet (a refusal or a retry asks for the message again, as inside, but with it the
-// whole table). After a time-out the line settles before the table goes again; once the table
-// went again, its last acknowledgement is trusted only when the line then stays quiet for a
-// settle time.
+// the line is quiet. A refusal (or a retry, or no such MMC) inside a wait is not trusted to answer
+// the awaited message either: on a system slower than the pause it may be the second answer of
+// the message before, so it too sends the table again from its first message once the line is
+// quiet. After a time-out the line settles before the table goes again; once the table went
+// again, its last acknowledgement is trusted only when the line then stays quiet for a settle
+// time. Once the last message has been answered or met its time-out, a lost link leaves the
+// outcome not known.
 
 #include <cstdint>
 
@@ -53,16 +56,16 @@ public:
 
 private:
     void startOver(bool settleFirst, std::uint8_t outcomeIfLast = 0);
-    void refused(Answer answer);
     void finish(std::uint8_t outcome);
+    bool atLastMessage() const { return message_ + 1 == messages_; }
 
     int messages_;
     int tries_;
     Phase phase_ = Phase::Sending;
     int message_ = 0;
-    int sends_ = 0;          // sends of the current message
     int startsOver_ = 0;     // the table sent again from its first message
     bool wentAgain_ = false; // the table went again after a time-out or a broken pairing
     bool confirming_ = false;   // settling after the last acknowledgement
+    bool lastWent_ = false;     // the last message was answered or timed out in some try: the system may hold the table
     std::uint8_t outcome_ = 0;
 };

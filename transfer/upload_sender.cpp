@@ -61,8 +61,9 @@ struct Heard {
     std::optional<UploadMachine::Answer> answer;
     std::optional<std::uint8_t> end;   // the link or the session ended: the upload's outcome
     bool noticed = false;              // another PC's notice came: the system is held from there
+    bool stray = false;                // an answer of this table to another of its messages
+    bool elsewhere = false;            // a frame of another table, handed to the session
 };
-
 std::optional<UploadMachine::Answer> answerOf(std::uint8_t state)
 {
     switch (state) {
@@ -122,33 +123,50 @@ bool receiveAnswerFrame(std::vector<std::uint8_t>& reply, bool& noticed)
     }
 }
 
-// The serial frame read in answer to an upload message (or outside any wait, `stray`): the
-// system acknowledges with the id and the sub-index of the message (the part counter); a stray
-// answer of this upload may answer another of its messages, so only its id is compared.
-Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& message, bool stray)
+// The serial frame read in answer to an upload message, inside its wait (`inWait`) or outside
+// any: the system acknowledges with the whole id and the sub-index of the message (the part
+// counter). A frame of another table goes to the session with its whole id; one of this table
+// that does not carry the awaited message's sub-index answers another of its messages.
+Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& message, bool inWait)
 {
-    const std::uint8_t code = reply[7];
-    // The system's logout notice in place of the acknowledgement ends the session.
-    if (reply[1] == MSG_SESSION && reply[2] == SUB_LOGOUT && HandleLoginReply(linkMessageOf(reply)) == LINK_LOGGED_OUT)
-        return {std::nullopt, LINK_LOGGED_OUT};
-    // Another user's notice in place of the acknowledgement: the system is held from another PC.
-    if (reply[1] == MSG_SESSION && code == CODE_OTHER_USER)
-        return {std::nullopt, std::nullopt, true};
-    if (reply[1] != message[1] || (!stray && reply[2] != message[2]))
+    const auto frame = ParseLinkMessage(reply.data(), reply.size());
+    const auto sent = ParseLinkMessage(message.data(), message.size());
+    if (!frame || !sent)
         return {};
-    return {answerOf(code == CODE_ACK || code == kSerialAck ? LINK_OK : resultStateOf(code)), std::nullopt};
+    if (frame->msgId == MSG_SESSION) {
+        // The system's logout notice in place of the acknowledgement ends the session.
+        if (frame->subIndex == SUB_LOGOUT && HandleLoginReply(linkMessageOf(reply)) == LINK_LOGGED_OUT)
+            return {std::nullopt, LINK_LOGGED_OUT};
+        // Another user's notice in place of the acknowledgement: the system is held from another PC.
+        if (frame->code == CODE_OTHER_USER)
+            return {std::nullopt, std::nullopt, true};
+    }
+    if (frame->msgId != sent->msgId) {
+        TakeFrameOutsideExchange(linkMessageOf(reply));
+        return {.elsewhere = true};
+    }
+    const std::uint8_t code = frame->code;
+    return {.answer = answerOf(code == CODE_ACK || code == kSerialAck ? LINK_OK : resultStateOf(code)),
+            .stray = !inWait || frame->subIndex != sent->subIndex};
 }
 
-// A frame the system sent, read on a serial line: none when it did not come whole.
-Heard readSerialAnswer(const TLinkMessage& message, bool stray)
+// A frame the system sent, read on a serial line: none when it did not come whole. Inside a
+// wait, a frame of another table (handed to the session) leaves the wait going on.
+Heard readSerialAnswer(const TLinkMessage& message, bool inWait)
 {
-    std::vector<std::uint8_t> reply;
     bool noticed = false;
-    if (receiveAnswerFrame(reply, noticed))
-        return answerInFrame(reply, message, stray);
-    if (noticed && gbCancelRequested == -1)
-        return {std::nullopt, LINK_OTHER_USER, true};
-    return {std::nullopt, std::nullopt, noticed};
+    for (;;) {
+        std::vector<std::uint8_t> reply;
+        if (!receiveAnswerFrame(reply, noticed)) {
+            if (noticed && gbCancelRequested == -1)
+                return {std::nullopt, LINK_OTHER_USER, true};
+            return {std::nullopt, std::nullopt, noticed};
+        }
+        Heard heard = answerInFrame(reply, message, inWait);
+        heard.noticed = heard.noticed || noticed;
+        if (!heard.elsewhere || !inWait)
+            return heard;
+    }
 }
 
 // The system's logout notice ended the session between two messages, or came behind an
@@ -169,10 +187,14 @@ Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
         return {std::nullopt, LINK_LOGGED_OUT};
     if (gtComm.LinkKind == kLinkLan)
         return awaitOverLan(message, lanAnswers);
-    // The system's logout may come as the message is announced: the upload ends with it.
-    if (!SendSerialFrame({message.begin(), message.end()}))
-        return {std::nullopt, SessionExchange::logoutPending() ? LINK_LOGGED_OUT : LINK_FAILED};
-    return readSerialAnswer(message, false);
+    // The system's logout may come as the message is announced: the upload ends with it. A
+    // message whose frame met silence may have been taken: its wait is over without an answer.
+    if (!SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp)) {
+        if (SessionExchange::logoutPending())
+            return {std::nullopt, LINK_LOGGED_OUT};
+        return SerialFrameUnconfirmed() ? Heard{} : Heard{std::nullopt, LINK_FAILED};
+    }
+    return readSerialAnswer(message, true);
 }
 
 // What the line brings within `ms` (from `since` when valid) outside any wait (a pause, a
@@ -210,7 +232,7 @@ Listened listen(int ms, const QElapsedTimer& since, const TLinkMessage& message,
         return {true, {std::nullopt, closedByLogout() ? LINK_LOGGED_OUT : LINK_FAILED}};
     if (port.bytesAvailable() == 0)
         return {};
-    return {true, readSerialAnswer(message, true)};
+    return {true, readSerialAnswer(message, false)};
 }
 
 // The serial line was silent longer than a step since `silencesBefore`: a system that waited
@@ -231,6 +253,12 @@ void reportFailure(std::uint8_t outcome)
         ReportLinkLost();
         return;
     }
+    // The line was lost once the table's last message had gone: whether the system holds the
+    // table is not known, and the sheet is not named as unsent.
+    if (outcome == LINK_FAILED && gtComm.LinkKind == kLinkLan && !LanSocketOpen()) {
+        ReportLinkLostOutcomeNotKnown();
+        return;
+    }
     TellEnd(outcome, ExchangeKind::Upload);
 }
 
@@ -242,19 +270,13 @@ void failUpload(std::uint8_t outcome)
 }
 
 // Frames the system announced on a serial line as the message was announced: answers that came
-// outside any wait, to an earlier message. True when another PC's notice was among them.
+// outside any wait, to an earlier message, or frames of another table (the session's). True when
+// another PC's notice was among them.
 bool feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLinkMessage& message)
 {
     bool noticed = false;
     for (const std::vector<std::uint8_t>& frame : unasked.take()) {
-        if (frame.size() < std::size_t(MSG_HEADER_SIZE))
-            continue;
-        // An answer of another table (one whose upload has ended) is the session's.
-        if (frame[1] != message[1]) {
-            TakeFrameOutsideExchange(linkMessageOf(frame));
-            continue;
-        }
-        const Heard heard = answerInFrame(frame, message, true);
+        const Heard heard = answerInFrame(frame, message, false);
         noticed = noticed || heard.noticed;
         if (heard.end)
             machine.ended(*heard.end);
@@ -268,7 +290,7 @@ void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
     if (heard.end)
         machine.ended(*heard.end);
-    else if (heard.answer && inWait)
+    else if (heard.answer && inWait && !heard.stray)
         machine.answered(*heard.answer);
     else if (heard.answer)
         machine.strayAnswer(*heard.answer);

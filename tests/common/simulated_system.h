@@ -50,6 +50,6 @@ inline void PointLinkAt(const sim::Simulator& simulator, derEdevud& window, std:
 inline void EndLink()
 {
     if (gbOnLine == -1)
-        Disconnect();
+        EndSession(SessionEnd::ModeOffLine);
     CloseLink();
 }

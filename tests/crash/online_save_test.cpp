@@ -48,8 +48,7 @@ public:
             ++uploadsAfterTheFault;
         return link_.EncodeMmcTableForUpload(msgId, kind);
     }
-    void Disconnect() override { link_.Disconnect(); }
-    void DropSession() override { link_.DropSession(); }
+    void EndSession(SessionEnd reason) override { link_.EndSession(reason); }
     void EnableIdleTimers(bool enabled) override { link_.EnableIdleTimers(enabled); }
 
     int uploadsAfterTheFault = 0;

@@ -302,6 +302,53 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementSendsTheSavedTableAgainWhole)
     EXPECT_EQ(gbOnLine, -1);
 }
 
+// A system slower than the pause gives one message of the save a second answer (a refusal behind
+// its acknowledgement, or the acknowledgement again), which lands in the next message's wait.
+// Whatever the save says is what the system holds: saved with no box, and the system's 708 is the
+// file's; or one box that says it did not go (2300) or is not known (9955).
+TEST_P(OnLineEnds, ASecondAnswerFromASlowSystemNeverLeavesTheSystemOtherThanTold)
+{
+    struct SecondAnswer {
+        const char* name;
+        std::vector<Outcome> answers;
+    };
+    const SecondAnswer cases[] = {
+        {"the second message refused behind its acknowledgement", {Outcome::Accept, Outcome::RefusedAfterAck}},
+        {"the first message acknowledged twice, the second refused", {Outcome::AckTwice, Outcome::NotAccepted}},
+    };
+    startOnLine(GetParam());
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    sim_->setUploadAnswerDelay(30);
+    sim_->setStrayDelay(20);
+    int round = 0;
+    for (const SecondAnswer& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        ++round;
+        for (int row = 2; row <= 9; ++row)
+            typeIntoCell(*sheet, row, kNameColumn, QStringLiteral("N%1-%2").arg(round).arg(row));
+        for (const Outcome answer : c.answers)
+            sim_->script().add(kMsg708, answer);
+        save();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 20000));
+        settleFor(200);
+        const QStringList boxes = boxesOf(user);
+        if (boxes.isEmpty()) {
+            EXPECT_EQ(systemNames(708, "code"), workNames(708, "code")) << "saved: the system holds the file's 708";
+            EXPECT_EQ(gbSheetModified, 0);
+        } else {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0] == text(2300) || boxes[0] == text(9955)) << boxes[0].toStdString();
+            EXPECT_EQ(gbSheetModified, -1);
+        }
+        sim_->script().clear();
+    }
+    sim_->setUploadAnswerDelay(0);
+    sim_->setStrayDelay(1);
+}
+
 // The reset question of MMC 830 is asked before the save's transaction opens.
 TEST_P(OnLineEnds, TheResetQuestionOf830ComesBeforeTheSave)
 {

@@ -272,7 +272,7 @@ protected:
     void TearDown() override
     {
         if (gbOnLine == -1)
-            Disconnect();
+            EndSession(SessionEnd::ModeOffLine);
         ProgramFileJourney::TearDown();
     }
 

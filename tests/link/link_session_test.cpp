@@ -26,7 +26,7 @@ TEST_P(EachLink, LogsInStoresTheSystemInformationAndLogsOut)
     EXPECT_EQ(table20000Field(4).textOr(), QStringLiteral("4321"));
     EXPECT_EQ(table20000Field(5).longOr(-1), 5);
 
-    Disconnect();
+    EndSession(SessionEnd::ModeOffLine);
     EXPECT_EQ(gbOnLine, 0);
     ASSERT_TRUE(waitUntilOutside([this] { return sim_->receivedCount(MSG_SESSION, SUB_LOGOUT) == 1; }))
         << "the logout reaches the system before the link closes";
@@ -103,7 +103,7 @@ TEST_P(EachLink, SystemTypeCodesBecomeSystemNumbers)
         sim_->store().setSystemInfo(info);
         ASSERT_TRUE(goOnLine());
         EXPECT_EQ(table20000Field(0).longOr(-1), c.stored) << "code " << int(c.code);
-        Disconnect();
+        EndSession(SessionEnd::ModeOffLine);
         if (GetParam() == LinkUnderTest::Modem)
             expectModemQuestion();   // the next round dials again
     }

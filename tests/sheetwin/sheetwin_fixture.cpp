@@ -8,6 +8,8 @@
 #include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
+#include "link/request_end.h"
+#include "shellstate/shell_windows.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetwin/open_sheet.h"
@@ -145,17 +147,15 @@ std::uint8_t ScriptedLink::EncodeMmcTableForUpload(std::int16_t msgId, std::uint
     return nextState();
 }
 
-void ScriptedLink::Disconnect()
+void ScriptedLink::EndSession(SessionEnd reason)
 {
     calls.push_back(QStringLiteral("disconnect"));
+    const QStringList unsent = reason == SessionEnd::OtherPc ? Windows().unsavedSheets() : QStringList{};
     CloseAllSheets();
     gbOnLine = 0;
     gsSelectedItem.clear();
-}
-
-void ScriptedLink::DropSession()
-{
-    Disconnect();
+    if (reason == SessionEnd::OtherPc)
+        TellSessionEnd(LINK_OTHER_USER, unsent);
 }
 
 void ScriptedLink::EnableIdleTimers(bool enabled)

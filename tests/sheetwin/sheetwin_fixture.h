@@ -21,8 +21,8 @@ class ScriptedLink : public SheetLink {
 public:
     std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text) override;
     std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind) override;
-    void Disconnect() override;
-    void DropSession() override;
+    // Closes the sheets and goes off-line; an event's end is told by its box, as the session does.
+    void EndSession(SessionEnd reason) override;
     void EnableIdleTimers(bool enabled) override;
 
     // States of the next exchanges, in order; an exchange without one answers 1 (accepted).

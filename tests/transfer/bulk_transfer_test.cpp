@@ -979,6 +979,24 @@ TEST_P(EarlyEnd, RefusedUploadsAreNamedWhenTheListEnds)
     expectBackOnLine();
 }
 
+// A system slower than the pause refuses 724 behind its acknowledgement: the refusal comes while
+// 102's first message awaits its answer. The run's one box names 724 among the refused tables.
+TEST_P(EarlyEnd, ATableRefusedAfterItsUploadIsNamedInTheRunsBox)
+{
+    sim_->setUploadAnswerDelay(30);
+    sim_->setStrayDelay(20);
+    sim_->script().add(kPlanMsg, Outcome::RefusedAfterAck);
+    const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
+    sim_->setUploadAnswerDelay(0);
+    sim_->setStrayDelay(1);
+    ASSERT_EQ(user.size(), 1u) << "one outcome, one box";
+    EXPECT_TRUE(user[0].text.startsWith(text(9870) + "\n")) << user[0].text.toStdString();
+    EXPECT_TRUE(user[0].text.contains(text(9864).arg(kUploadTables - 1).arg(kUploadTables))) << user[0].text.toStdString();
+    EXPECT_TRUE(user[0].text.endsWith("\n\n" + text(9867) + "\n    " + titleOf(kPlanMsg))) << user[0].text.toStdString();
+    EXPECT_EQ(sim_->storedSizes(kForwardMsg).size(), 1u) << "102 went whole";
+    expectBackOnLine();
+}
+
 TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
 {
     sim_->script().add(kForwardMsg, Outcome::NotAccepted, LINK_TRIES);

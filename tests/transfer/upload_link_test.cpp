@@ -33,6 +33,14 @@ std::vector<db::Value> forwardRecord(int port, const QString& digits)
             -32768, 3};
 }
 
+std::vector<int> sequencesOf(const std::vector<sim::Received>& messages)
+{
+    std::vector<int> sequences;
+    for (const sim::Received& message : messages)
+        sequences.push_back(message.sequence);
+    return sequences;
+}
+
 class Upload : public TransferLinkTest {
 protected:
     void SetUp() override
@@ -125,15 +133,20 @@ TEST_P(Upload, ARetryAnswerSendsTheSameMessageAgain)
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
 }
 
+// A refusal inside a wait may be the second answer of the message before: the table goes again
+// from its first message, ten times in all.
 TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
 {
     makeOddTable(2);
-    sim_->script().add(kOddMessage, Outcome::Accept, 1);
-    sim_->script().add(kOddMessage, Outcome::NotAccepted, 0);
+    for (int i = 0; i < LINK_TRIES; ++i) {
+        sim_->script().add(kOddMessage, Outcome::Accept, 1);
+        sim_->script().add(kOddMessage, Outcome::NotAccepted, 1);
+    }
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_NOT_ACCEPTED);
-    EXPECT_EQ(uploadsOf(kOddMessage).size(), 11u) << "message 1 once, message 2 ten times, no more";
+    EXPECT_EQ(sequencesOf(uploadsOf(kOddMessage)), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}))
+        << "messages 1 and 2, ten times, no more";
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
     EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
@@ -200,14 +213,6 @@ struct ResendCase {
     std::vector<int> sequences;
 };
 
-std::vector<int> sequencesOf(const std::vector<sim::Received>& messages)
-{
-    std::vector<int> sequences;
-    for (const sim::Received& message : messages)
-        sequences.push_back(message.sequence);
-    return sequences;
-}
-
 TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
 {
     const ResendCase cases[] = {
@@ -215,7 +220,7 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
         {"a middle acknowledgement after the wait", {Outcome::Accept, Outcome::LateAnswer}, {1, 2, 1, 2, 3, 4}},
         {"a middle message unanswered", {Outcome::Accept, Outcome::Silence}, {1, 2, 1, 2, 3, 4}},
         {"the first message unanswered", {Outcome::Silence}, {1, 1, 2, 3, 4}},
-        {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 2, 3, 4}},
+        {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 1, 2, 3, 4}},
     };
     const std::vector<std::vector<db::Value>> table = workRows(QStringLiteral("102"));
     for (const ResendCase& c : cases) {
@@ -280,14 +285,16 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
 
 // How the system answers the four messages of 102 in time: an answer later than the program's
 // wait, a result code in the pause behind an acknowledgement, answers slower than the pause, E2
-// or E3 to a message sent again. Whatever the timing, the program either says the table went
-// and the system holds it whole, or its box says it did not (2300) or that the system may or
-// may not have it (9955).
+// or E3 to a message sent again, a second answer to one message that a system slower than the
+// pause gives after the pause is over (in the next message's wait). Whatever the timing, the
+// program either says the table went and the system holds it whole, or its box says it did not
+// (2300) or that the system may or may not have it (9955).
 struct TimingCase {
     const char* name;
     std::vector<Outcome> answers;   // in the order the system receives the messages; then accepted
     int slowAnswerMs = 0;           // every answer this long after its message
     bool refusedForGood = false;    // the system refuses the table's last message at every try
+    int secondAnswerMs = 1;         // a second answer (RefusedAfterAck, AckTwice) this long behind the first
 };
 
 TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
@@ -308,6 +315,14 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
         {"answers slower than the pause", {}, 30},
         {"answers slower than the pause, the last message refused", {Outcome::Accept, Outcome::Accept, Outcome::Accept},
          30, true},
+        {"answers slower than the pause, a middle message refused behind its acknowledgement",
+         {Outcome::Accept, Outcome::RefusedAfterAck}, 30, false, 20},
+        {"answers slower than the pause, the first message refused behind its acknowledgement",
+         {Outcome::RefusedAfterAck}, 30, false, 20},
+        {"answers slower than the pause, the first message acknowledged twice, the second refused",
+         {Outcome::AckTwice, Outcome::NotAccepted}, 30, false, 20},
+        {"answers slower than the pause, a middle message acknowledged twice",
+         {Outcome::Accept, Outcome::AckTwice}, 30, false, 20},
     };
     const std::vector<std::vector<db::Value>> table = workRows(QStringLiteral("102"));
     for (const TimingCase& c : cases) {
@@ -315,6 +330,7 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
         sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
         sim_->script().clear();
         sim_->setUploadAnswerDelay(c.slowAnswerMs);
+        sim_->setStrayDelay(c.secondAnswerMs);
         for (Outcome answer : c.answers)
             sim_->script().add(forwardMsg_, answer);
         if (c.refusedForGood)
@@ -344,6 +360,7 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
             EXPECT_EQ(boxes, std::vector<QString>{LoadTitleString(2300)});
     }
     sim_->setUploadAnswerDelay(0);
+    sim_->setStrayDelay(1);
 }
 
 // The system refuses the table's last message a while after acknowledging it, once the upload
@@ -366,6 +383,117 @@ TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsTold)
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9541) + QStringLiteral("\n    102 : Call Forward"));
     EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
+}
+
+// The system refuses a save of the table after its upload ended, and the refusal is read while a
+// routine still runs; the technician saves again and the whole table goes through. The refusal
+// of the first save is not told after the second, where it would read as the second's.
+TEST_P(Upload, ARefusalOfAnEarlierSaveIsNotToldOnceTheTableWentThroughAgain)
+{
+    sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+    sim_->script().add(forwardMsg_, Outcome::RefusedAfterAck);
+    sim_->setStrayDelay(300);
+    script_->answer(dialogs::OK);
+    ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+    ASSERT_TRUE(waitUntil([this] { return sim_->answersDue() == 0; }, 60000));
+    pause(50);
+    sim_->setStrayDelay(1);
+    ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    QTest::qWait(300);
+    EXPECT_TRUE(script_->prompts().empty()) << script_->prompts().front().text.toStdString();
+}
+
+// The system refuses an earlier table's last message behind its acknowledgement, on a system slower
+// than the pause: the refusal comes while the next table's first message awaits its answer. It is
+// the session's, with its whole id (also where the two ids share their low byte), and told as the
+// earlier table's; the next table goes through whole.
+TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsToldAsThatTables)
+{
+    struct EarlierTable {
+        const char* name;
+        std::int16_t msgId;
+        QString title;
+    };
+    constexpr std::int16_t kLowByteTwin = kOddMessage - 256;
+    const EarlierTable earlier[] = {{"another id", forwardMsg_, QStringLiteral("102 : Call Forward")},
+                                    {"an id 256 below the next table's", kLowByteTwin, QStringLiteral("220 : Extra Features 4")}};
+    makeOddTable(1);
+    addMapRow(kLowByteTwin, 9044, 2, 130, {2, 128});
+    createWorkTable(QStringLiteral("9044"), {integerField("key"), textField("text", 128)});
+    addWorkRow(QStringLiteral("9044"), {1, QStringLiteral("one")});
+    for (const EarlierTable& table : earlier) {
+        SCOPED_TRACE(table.name);
+        const std::int16_t first = table.msgId;
+        const int firstMessages = int(uploadsOf(first).size());
+        sim_->script().clear();
+        EncodeMmcTableForUpload(first, KIND_UPLOAD_SHEET);
+        const int messages = int(uploadsOf(first).size()) - firstMessages;
+        ASSERT_GE(messages, 1);
+        sim_->setUploadAnswerDelay(30);
+        sim_->setStrayDelay(20);
+        if (messages > 1)
+            sim_->script().add(first, Outcome::Accept, messages - 1);
+        sim_->script().add(first, Outcome::RefusedAfterAck);
+        const std::size_t told = script_->prompts().size();
+        const std::size_t nextStored = sim_->storedSizes(kOddMessage).size();
+        script_->answer(dialogs::OK);
+        EXPECT_EQ(EncodeMmcTableForUpload(first, KIND_UPLOAD_SHEET), LINK_OK) << "its last answer was an acknowledgement";
+        EXPECT_EQ(EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET), LINK_OK);
+        sim_->setUploadAnswerDelay(0);
+        sim_->setStrayDelay(1);
+        ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script_->prompts().size() > told; }, 10000))
+            << "the refusal is told";
+        ASSERT_EQ(script_->prompts().size(), told + 1);
+        EXPECT_EQ(script_->prompts()[told].text.toStdString(),
+                  (LoadTitleString(9541) + QStringLiteral("\n    ") + table.title).toStdString());
+        EXPECT_EQ(sim_->storedSizes(kOddMessage).size(), nextStored + 1) << "the next table went whole, once";
+    }
+}
+
+// The system's refusal of a table whose upload went through comes while the program is idle; the
+// program ends (File / Exit) or goes off-line: the refusal, read as the logout goes, is told before.
+TEST_P(Upload, ARefusalReadAsTheSessionEndsIsToldBeforeTheEnd)
+{
+    const SessionEnd ends[] = {SessionEnd::Exit, SessionEnd::ModeOffLine};
+    for (const SessionEnd end : ends) {
+        SCOPED_TRACE(end == SessionEnd::Exit ? "Exit" : "Mode Off-Line");
+        if (gbOnLine != -1)
+            ASSERT_TRUE(goOnLine());
+        sim_->script().clear();
+        sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+        sim_->script().add(forwardMsg_, Outcome::RefusedAfterAck);
+        sim_->setStrayDelay(1000);
+        const std::size_t told = script_->prompts().size();
+        script_->answer(dialogs::OK);
+        ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+        ASSERT_TRUE(waitUntil([this] { return sim_->answersDue() == 0; }, 60000));
+        EndSession(end);
+        ASSERT_EQ(script_->prompts().size(), told + 1) << "told before the session's end returns";
+        EXPECT_EQ(script_->prompts()[told].text, LoadTitleString(9541) + QStringLiteral("\n    102 : Call Forward"));
+        EXPECT_EQ(gbOnLine, 0);
+    }
+    sim_->setStrayDelay(1);
+}
+
+// The last acknowledgement comes after the wait (the system stored the table), and the line is
+// lost while the table goes again: whether the system holds it cannot be known, and the box says so.
+TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
+{
+    if (GetParam() != LinkUnderTest::Lan)
+        GTEST_SKIP() << "a LAN connection that drops";
+    shortTimeOuts();
+    sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+    sim_->script().add(forwardMsg_, Outcome::LateAck);
+    sim_->script().add(forwardMsg_, Outcome::Accept);
+    sim_->script().add(forwardMsg_, Outcome::DropMidReply);
+    script_->answer(dialogs::OK);
+    const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+    ASSERT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102"))) << "the system stored the table";
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    EXPECT_EQ(outcome, LINK_FAILED);
+    EXPECT_EQ(script_->prompts()[0].text, lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955));
 }
 
 // A sheet's save against a system that answers every message with another PC's notice: the
@@ -412,7 +540,7 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_EQ(outcome, LINK_OK);
     ASSERT_TRUE(OtherUserNoticedDuringAck());
-    Disconnect();
+    EndSession(SessionEnd::ModeOffLine);
     gbOnLine = 0;
 
     gtComm.LinkKind = kLinkSerial;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,10 +17,27 @@ namespace {
 // message is awaited and a stray one otherwise; Quiet ends a pause or a settle.
 enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost };
 
+// One thing the line brought. An answer may say which message (from 1) the system gave it to,
+// which the machine cannot see: a second answer to one message lands in the wait of the next.
+// Without it, an answer inside a wait answers the awaited message.
+struct Event {
+    Line line;
+    int of = 0;
+    Event(Line l)   // NOLINT: a plain line reads as itself in the tables
+        : line(l)
+    {
+    }
+    Event(Line l, int message)
+        : line(l)
+        , of(message)
+    {
+    }
+};
+
 struct MachineCase {
     const char* name;
     int messages;
-    std::vector<Line> line;
+    std::vector<Event> line;
     std::vector<int> sent;   // the messages sent, numbered from 1
     std::uint8_t outcome;
 };
@@ -58,27 +76,56 @@ void feed(UploadMachine& machine, Line line)
         machine.settled();
 }
 
-// Runs a case, noting every message the machine sends, and checks where and how it ended.
+// What the system holds, from the answers it gave: each message's last answer. The table is whole
+// when every message's last answer is an acknowledgement.
+class SystemSide {
+public:
+    explicit SystemSide(int messages)
+        : last_(std::size_t(messages), Line::TimeOut)
+    {
+    }
+    void answered(int message, Line answer) { last_[std::size_t(message - 1)] = answer; }
+    bool holdsTable() const
+    {
+        return std::all_of(last_.begin(), last_.end(), [](Line answer) { return answer == Line::Ack; });
+    }
+
+private:
+    std::vector<Line> last_;
+};
+
+// Runs a case, noting every message the machine sends, and checks where and how it ended, and
+// that what it ended with is what the system holds: a table called sent is whole there, one
+// called not sent (a refusal, a lost link) is not; LINK_FAILED says it is not known.
 void expectCase(const MachineCase& c)
 {
     SCOPED_TRACE(c.name);
     UploadMachine machine(c.messages, LINK_TRIES);
+    SystemSide system(c.messages);
     std::vector<int> sent;
     std::size_t used = 0;
     while (machine.phase() != UploadMachine::Phase::Done && used < c.line.size()) {
-        if (machine.phase() == UploadMachine::Phase::Sending)
+        const Event& event = c.line[used++];
+        const bool inWait = machine.phase() == UploadMachine::Phase::Sending;
+        if (inWait)
             sent.push_back(machine.message() + 1);
-        feed(machine, c.line[used++]);
+        if (isAnswer(event.line) && (event.of > 0 || inWait))
+            system.answered(event.of > 0 ? event.of : machine.message() + 1, event.line);
+        feed(machine, event.line);
     }
     EXPECT_EQ(sent, c.sent);
     ASSERT_EQ(machine.phase(), UploadMachine::Phase::Done);
     EXPECT_EQ(int(machine.outcome()), int(c.outcome));
     EXPECT_EQ(used, c.line.size()) << "the upload ended where the line did";
+    if (machine.outcome() == LINK_OK)
+        EXPECT_TRUE(system.holdsTable()) << "called sent, but the system does not hold the table";
+    else if (machine.outcome() != LINK_FAILED)
+        EXPECT_FALSE(system.holdsTable()) << "called not sent, but the system holds the table";
 }
 
-std::vector<Line> repeated(std::vector<Line> block, int times)
+std::vector<Event> repeated(std::vector<Event> block, int times)
 {
-    std::vector<Line> all;
+    std::vector<Event> all;
     for (int i = 0; i < times; ++i)
         all.insert(all.end(), block.begin(), block.end());
     return all;
@@ -92,13 +139,13 @@ std::vector<int> repeatedSends(std::vector<int> block, int times)
     return all;
 }
 
-std::vector<Line> operator+(std::vector<Line> first, const std::vector<Line>& second)
+std::vector<Event> operator+(std::vector<Event> first, const std::vector<Event>& second)
 {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
 
-std::vector<Line> operator+(std::vector<Line> first, Line last)
+std::vector<Event> operator+(std::vector<Event> first, Line last)
 {
     first.push_back(last);
     return first;
@@ -120,16 +167,40 @@ TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
          {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
          {1, 2, 1, 2},
          LINK_OK},
-        {"E3 to the resent first message sends it again",
+        {"E3 to the resent first message: it goes again once the line is quiet",
          2,
-         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::E3, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::E3, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
          {1, 2, 1, 1, 2},
          LINK_OK},
-        {"E2 to the resent second message sends it again",
+        {"E2 to the resent second message: the table goes again once the line is quiet",
          2,
-         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::Ack, L::Quiet, L::E2, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 2, 2},
+         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::Ack, L::Quiet, L::E2, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet,
+          L::Quiet},
+         {1, 2, 1, 2, 1, 2},
          LINK_OK},
+        // A system slower than the pause: an answer given behind another lands in the next wait.
+        {"a refusal behind an acknowledgement, in the next message's wait: the table goes again",
+         3,
+         {L::Ack, L::Quiet, L::Ack, L::Quiet, {L::E2, 2}, {L::Ack, 3}, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet,
+          L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 3, 1, 2, 3},
+         LINK_OK},
+        {"a repeated acknowledgement, then the next message refused in the wait after",
+         3,
+         {L::Ack, L::Quiet, {L::Ack, 1}, L::Quiet, {L::E2, 2}, {L::Ack, 3}, L::Quiet, L::Ack, L::Quiet, L::Ack,
+          L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 3, 1, 2, 3},
+         LINK_OK},
+        {"a refusal of the first message behind its acknowledgement, in the last message's wait",
+         2,
+         {L::Ack, L::Quiet, {L::E2, 1}, {L::Ack, 2}, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
+         {1, 2, 1, 2},
+         LINK_OK},
+        {"a link lost while the table goes again after a late last acknowledgement: not known",
+         2,
+         {L::Ack, L::Quiet, L::TimeOut, {L::Ack, 2}, L::Quiet, L::Ack, L::Lost},
+         {1, 2, 1},
+         LINK_FAILED},
         {"a refusal in the pause: the table goes again once the line is quiet",
          2,
          {L::Ack, L::E2, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
@@ -172,22 +243,27 @@ TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
 TEST(UploadMachine, WhenTheTriesRunOutTheOutcomeSaysWhy)
 {
     const MachineCase cases[] = {
-        {"a message refused at every try", 2, repeated({L::E2}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
-         LINK_NOT_ACCEPTED},
-        {"a message asked to retry at every try", 1, repeated({L::E3}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
-         LINK_RETRY},
-        {"no such MMC at every try", 1, repeated({L::E0}, LINK_TRIES), repeatedSends({1}, LINK_TRIES), LINK_NO_SUCH_MMC},
+        {"a message refused at every try", 2, repeated({L::E2, L::Quiet}, LINK_TRIES - 1) + L::E2,
+         repeatedSends({1}, LINK_TRIES), LINK_NOT_ACCEPTED},
+        {"a middle message refused at every try", 2, repeated({L::Ack, L::Quiet, L::E2, L::Quiet}, LINK_TRIES - 1)
+             + std::vector<Event>{L::Ack, L::Quiet, L::E2},
+         repeatedSends({1, 2}, LINK_TRIES), LINK_NOT_ACCEPTED},
+        {"a message asked to retry at every try", 1, repeated({L::E3, L::Quiet}, LINK_TRIES - 1) + L::E3,
+         repeatedSends({1}, LINK_TRIES), LINK_RETRY},
+        {"no such MMC at every try", 1, repeated({L::E0, L::Quiet}, LINK_TRIES - 1) + L::E0,
+         repeatedSends({1}, LINK_TRIES), LINK_NO_SUCH_MMC},
         // The system may or may not have taken the table (text 9955).
         {"every try of the table unanswered", 2, repeated({L::TimeOut, L::Quiet}, LINK_TRIES - 1) + L::TimeOut,
          repeatedSends({1}, LINK_TRIES), LINK_FAILED},
         {"every last acknowledgement late", 2,
-         std::vector<Line>{L::Ack, L::Quiet, L::TimeOut}
+         std::vector<Event>{L::Ack, L::Quiet, L::TimeOut}
              + repeated({L::Ack, L::Quiet, L::Ack, L::Quiet, L::TimeOut}, LINK_TRIES - 1),
          repeatedSends({1, 2}, LINK_TRIES), LINK_FAILED},
-        {"a refusal in every pause", 1, repeated({L::Ack, L::E2, L::Quiet}, LINK_TRIES - 1) + std::vector<Line>{L::Ack, L::E2},
+        {"a refusal in every pause", 1,
+         repeated({L::Ack, {L::E2, 1}, L::Quiet}, LINK_TRIES - 1) + std::vector<Event>{L::Ack, {L::E2, 1}},
          repeatedSends({1}, LINK_TRIES), LINK_NOT_ACCEPTED},
         {"answers that never pair with the messages", 1,
-         repeated({L::Ack, L::Ack, L::Quiet}, LINK_TRIES - 1) + std::vector<Line>{L::Ack, L::Ack},
+         repeated({L::Ack, L::Ack, L::Quiet}, LINK_TRIES - 1) + std::vector<Event>{L::Ack, L::Ack},
          repeatedSends({1}, LINK_TRIES), LINK_FAILED},
     };
     for (const MachineCase& c : cases)

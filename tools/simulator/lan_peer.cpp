@@ -187,8 +187,8 @@ void LanPeer::handle(Connection& connection, const Message& message)
     if (connection.loggedOut)
         return;
     const Answer answer = simulator_.answer(*received, Transport::Lan, connection.takeover);
-    if (!answer.later.empty())
-        sendLater(connection, answer.later, answer.laterMs);
+    for (const Answer::Later& later : answer.later)
+        sendLater(connection, later.frame, later.ms);
     startAnswer(connection, answer);
 }
 
@@ -275,11 +275,9 @@ void LanPeer::pump(Connection& connection)
 
 // A late or slow answer is an event of its own: it goes when its time comes, whatever the
 // program sent meanwhile.
-void LanPeer::sendLater(Connection& connection, const std::vector<Message>& frames, int ms)
+void LanPeer::sendLater(Connection& connection, const Message& frame, int ms)
 {
-    QByteArray bytes;
-    for (const Message& frame : frames)
-        bytes += bytesOf(frame);
+    const QByteArray bytes = bytesOf(frame);
     QPointer<QTcpSocket> socket = connection.socket;
     Connection* raw = &connection;
     simulator_.noteAnswerDue(1);

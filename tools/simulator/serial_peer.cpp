@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -281,6 +282,7 @@ void SerialPeer::linkByte(std::uint8_t byte)
             send(QByteArray(1, char(kEnq)));
         } else if (byte == kEnq) {
             // The program has given up on our frame and announces one of its own.
+            keepUnasked();
             outgoing_.clear();
             send(QByteArray(1, char(kAck)));
             frameBuffer_.clear();
@@ -383,6 +385,7 @@ void SerialPeer::queueProgramReplies(const std::vector<QByteArray>& replies)
 
 void SerialPeer::startAnswer(const Answer& answer)
 {
+    keepUnasked();
     outgoing_.clear();
     framesSent_ = 0;
     resends_ = 0;
@@ -391,7 +394,8 @@ void SerialPeer::startAnswer(const Answer& answer)
         deadUntil_.setRemainingTime(timing::scaled(kDeadLineMs));
     corruptNext_ = answer.outcome == Outcome::BadChecksumOnce;
     dropPending_ = answer.outcome == Outcome::DropMidReply;
-    noticeAfter_ = answer.noticeAfter;
+    if (answer.noticeAfter)
+        noticesDue_.push_back(*answer.noticeAfter);
     noticeBehind_ = answer.noticeBehind;
     std::size_t count = answer.frames.size();
     if (answer.outcome == Outcome::DropMidReply && count == 0) {
@@ -403,9 +407,9 @@ void SerialPeer::startAnswer(const Answer& answer)
     if (answer.outcome == Outcome::OverlongFrame)
         count = std::min<std::size_t>(1, count);
     // A late or slow answer is announced when its time comes, as the system's own event.
-    for (const Message& frame : answer.later) {
+    for (const Answer::Later& later : answer.later) {
         simulator_.noteAnswerDue(1);
-        QTimer::singleShot(answer.laterMs, this, [this, frame] {
+        QTimer::singleShot(later.ms, this, [this, frame = later.frame] {
             simulator_.noteAnswerDue(-1);
             Message sent = frame;
             if (simulator_.serialShortCodes())
@@ -464,7 +468,7 @@ void SerialPeer::frameDelivered()
         dropCall();
         return;
     }
-    if (noticeBehind_ && outgoing_.empty() && noticeAfter_) {
+    if (noticeBehind_ && outgoing_.empty() && !noticesDue_.empty()) {
         // The notice is announced at once: the program's acknowledgement of the last frame meets it.
         noticeBehind_ = false;
         answerOver();
@@ -484,22 +488,31 @@ void SerialPeer::frameDelivered()
 
 void SerialPeer::announce(const Message& notice)
 {
-    noticeAfter_ = notice;
+    noticesDue_.push_back(notice);
     if (state_ == State::Idle && outgoing_.empty())
         answerOver();
 }
 
 void SerialPeer::answerOver()
 {
-    if (!noticeAfter_)
+    if (noticesDue_.empty())
         return;
-    Outgoing notice{*noticeAfter_, false};
-    notice.unasked = true;
-    noticeAfter_.reset();
-    outgoing_.push_back(notice);
+    for (const Message& due : std::exchange(noticesDue_, {})) {
+        Outgoing notice{due, false};
+        notice.unasked = true;
+        outgoing_.push_back(notice);
+    }
     outcome_ = Outcome::Accept;
     resends_ = 0;
     sendEnq();
+}
+
+void SerialPeer::keepUnasked()
+{
+    for (auto frame = outgoing_.rbegin(); frame != outgoing_.rend(); ++frame) {
+        if (frame->unasked)
+            noticesDue_.push_front(frame->message);
+    }
 }
 
 } // namespace sim

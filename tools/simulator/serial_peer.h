@@ -71,8 +71,10 @@ private:
     void sendEnq();
     void sendFrame();
     void frameDelivered();
-    // The answer is over: a notice held for this moment is announced now.
+    // The answer is over: the notices held for this moment are announced now.
     void answerOver();
+    // Frames of the system's own not yet delivered go back to be announced again.
+    void keepUnasked();
     void dropCall();
 
     Simulator& simulator_;
@@ -104,7 +106,8 @@ private:
     int resends_ = 0;
     bool corruptNext_ = false;
     bool dropPending_ = false;
-    std::optional<Message> noticeAfter_;
+    // Frames of the system's own due to be announced (notices, late and slow answers), in order.
+    std::deque<Message> noticesDue_;
     QDeadlineTimer deadUntil_;   // a dead line: what the program sends meanwhile is lost
     bool noticeBehind_ = false;
 };

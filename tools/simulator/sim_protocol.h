@@ -51,6 +51,8 @@ enum class Outcome {
     LateAnswer,       // an upload message taken, its acknowledgement sent late as LateAck's
     RefusedAfterAck,  // an upload message acknowledged at once and then refused (0xE2) a moment
                       // later (Simulator::setStrayDelay): the system did not take it
+    AckTwice,         // an upload message taken and acknowledged, and acknowledged again a moment
+                      // later (Simulator::setStrayDelay)
     Silence,          // no answer at all
     DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
                       // way), and the system drops the upload it was gathering
@@ -122,10 +124,13 @@ struct Answer {
     Outcome outcome = Outcome::Accept;
     std::vector<Message> frames;   // empty: nothing to send
     bool isDataReply = false;      // frames the manager acknowledges (every 24th and the last)
-    // Sent as an event of its own, this long (real ms) after the message: a late or slow answer,
-    // or a result code that follows the answer.
-    std::vector<Message> later;
-    int laterMs = 0;
+    // Each sent as an event of its own, its time (real ms) after the message: a late or slow
+    // answer, or a result code that follows the answer.
+    struct Later {
+        Message frame;
+        int ms;
+    };
+    std::vector<Later> later;
     std::optional<Message> noticeAfter;   // sent unasked once the answer is over
     bool noticeBehind = false;            // the notice goes right behind the last frame
 };

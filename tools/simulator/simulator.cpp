@@ -213,9 +213,14 @@ int Simulator::lateAnswerDelay(Transport transport) const
 
 Answer Simulator::sentLater(Answer answer, int ms)
 {
-    answer.later.insert(answer.later.begin(), answer.frames.begin(), answer.frames.end());
+    // What followed the answer follows it still.
+    for (Answer::Later& following : answer.later)
+        following.ms += ms;
+    std::vector<Answer::Later> later;
+    for (const Message& frame : answer.frames)
+        later.push_back({frame, ms});
+    answer.later.insert(answer.later.begin(), later.begin(), later.end());
     answer.frames.clear();
-    answer.laterMs = ms;
     return answer;
 }
 
@@ -420,12 +425,12 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
         answer.outcome = outcome;
         return sentLater(answer, lateAnswerDelay(transport));
     }
-    if (outcome == Outcome::RefusedAfterAck && isUpload(message)) {
-        Answer answer = answerScripted(message, Outcome::NotAccepted, transport, onTakeoverPort);
-        answer.later = answer.frames;
-        answer.laterMs = strayDelay_;
+    if ((outcome == Outcome::RefusedAfterAck || outcome == Outcome::AckTwice) && isUpload(message)) {
+        const bool refused = outcome == Outcome::RefusedAfterAck;
+        Answer answer = answerScripted(message, refused ? Outcome::NotAccepted : Outcome::Accept, transport, onTakeoverPort);
+        answer.later = {{answer.frames.front(), strayDelay_}};
         answer.frames.front()[7] = kCodeAck;
-        return answer;
+        return uploadAnswerDelay_ > 0 ? sentLater(answer, uploadAnswerDelay_) : answer;
     }
     if (uploadAnswerDelay_ > 0 && isUpload(message))
         return sentLater(answerScripted(message, outcome, transport, onTakeoverPort), uploadAnswerDelay_);
