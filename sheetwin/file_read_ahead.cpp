@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -161,20 +162,10 @@ Pieces frameIcons(db::Database&)
     }};
 }
 
-struct Step {
-    const char* name;
-    Pieces (*pieces)(db::Database& file);   // listed as the step begins: the steps before may change them
-};
+// A step lists its pieces as it begins: the steps before may change them.
+using Step = Pieces (*)(db::Database& file);
 
-const Step kSteps[] = {
-    {"frameIcons", frameIcons},
-    {"wholeTables", wholeTables},
-    {"stationLists", stationLists},
-    {"selections", selections},
-    {"featureStations", featureStations},
-    {"selectors", selectors},
-    {"keyPressRules", keyPressRules},
-};
+const Step kSteps[] = {frameIcons, wholeTables, stationLists, selections, featureStations, selectors, keyPressRules};
 
 struct ReadAhead {
     std::weak_ptr<db::Database> file;
@@ -201,7 +192,7 @@ void readAheadNext(const std::shared_ptr<ReadAhead>& left)
         if (left->pieces.empty()) {
             if (left->nextStep == std::size(kSteps))
                 return endReadAhead();
-            for (Piece& piece : kSteps[left->nextStep++].pieces(*current))
+            for (Piece& piece : kSteps[left->nextStep++](*current))
                 left->pieces.push_back(std::move(piece));
         } else {
             const Piece piece = std::move(left->pieces.front());
