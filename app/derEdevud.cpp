@@ -669,10 +669,8 @@ bool derEdevud::eventFilter(QObject* watched, QEvent* event)
 void derEdevud::tvTreeView_NodeClick(QTreeWidgetItem* node)
 {
     const QString key = node ? node->data(0, kNodeKeyRole).toString() : QString();
-    if (key.size() >= 3 && key.size() <= 5) {
+    if (key.size() >= 3 && key.size() <= 5)
         gsSelectedItem = key.mid(2);
-        PrepareChosenSheet();
-    }
 }
 
 void derEdevud::tvTreeView_DblClick()

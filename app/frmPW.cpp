@@ -15,6 +15,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/file_read_ahead.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"

@@ -51,6 +51,7 @@
 #include "sheetdef/cards.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
+#include "sheetwin/file_read_ahead.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_globals.h"
 

@@ -105,21 +105,10 @@ struct AddedPort {
     int index;
 };
 
-// The records a completion adds, in the order it adds them, and the slot table it loads.
-// Usable only when adding is all it does: a Null to complete needs the write pass.
-struct CompletionPlan {
-    std::vector<AddedCard> cards;
-    std::vector<AddedPort> ports;
-    SlotTable slotTable{};
-    bool usable = true;
-};
-
-// Whether a pass over the tables writes what is missing or only finds whether anything is;
-// a pass that does not write may note in a plan what it would add.
+// Whether a pass over the tables writes what is missing or only finds whether anything is.
 struct Completion {
     bool writes = false;
     bool missing = false;   // a record or value the pass did not write
-    CompletionPlan* plan = nullptr;
 };
 
 // Whether the pass may write a record it found missing or Null; notes it when it may not.
@@ -127,12 +116,6 @@ bool mayComplete(Completion& completion)
 {
     completion.missing |= !completion.writes;
     return completion.writes;
-}
-
-void noteUnplanned(Completion& completion)
-{
-    if (completion.plan)
-        completion.plan->usable = false;
 }
 
 void addSlotRecord(db::Recordset& slotRecords, const AddedCard& added)
@@ -149,13 +132,8 @@ std::uint8_t completeSlotCard(db::Recordset& slotRecords, int slot, Completion& 
 {
     const std::uint8_t defaultCard = slot == 0 ? 0 : kNoCard;
     slotRecords.findFirst("cabinet_no = 0 and slot_no =" + QString::number(slot));
-    if ((slotRecords.noMatch() || slotRecords.field("card_id").isNull()) && !mayComplete(completion)) {
-        if (completion.plan && slotRecords.noMatch())
-            completion.plan->cards.push_back({slot, defaultCard});
-        else
-            noteUnplanned(completion);
+    if ((slotRecords.noMatch() || slotRecords.field("card_id").isNull()) && !mayComplete(completion))
         return defaultCard;
-    }
     if (slotRecords.noMatch()) {
         addSlotRecord(slotRecords, {slot, defaultCard});
         return defaultCard;
@@ -231,24 +209,15 @@ std::uint8_t completePort(db::Recordset& ports, PortDevices& known, const db::Re
         if (found != known->end() && !found->second.isNull())
             return toByte(found->second);
         const bool held = found != known->end();
-        if (!mayComplete(completion)) {
-            if (completion.plan && !held) {
-                completion.plan->ports.push_back(portOfRange(range, port, index, ruleDevice));
-                (*known)[port] = ruleDevice;   // as the write pass finds it added
-            } else {
-                noteUnplanned(completion);
-            }
+        if (!mayComplete(completion))
             return ruleDevice;
-        }
         (*known)[port] = ruleDevice;
         if (!held)
             return addPortRecord(ports, portOfRange(range, port, index, ruleDevice));
     }
     ports.findFirst("port_no =" + QString::number(port));
-    if ((ports.noMatch() || ports.field(1).isNull()) && !mayComplete(completion)) {
-        noteUnplanned(completion);
+    if ((ports.noMatch() || ports.field(1).isNull()) && !mayComplete(completion))
         return ruleDevice;
-    }
     if (ports.noMatch())
         return addPortRecord(ports, portOfRange(range, port, index, ruleDevice));
     if (ports.field(1).isNull()) {
@@ -309,31 +278,15 @@ void completeSlotTables(SlotTable& slotTable, Completion& completion)
     loadSlotPorts(*ranges, *ports, slotTable, completion);
 }
 
-// The records of a plan, added as the write pass adds them: the same dynasets, fields and order.
-void addPlanned(const CompletionPlan& plan)
-{
-    if (!plan.cards.empty()) {
-        gsSql = kSlotRecordsSql;
-        auto slotRecords = gdbWork->openRecordset(gsSql);
-        for (const AddedCard& card : plan.cards)
-            addSlotRecord(*slotRecords, card);
-    }
-    if (!plan.ports.empty()) {
-        gsSql = kPortRecordsSql;
-        auto ports = gdbWork->openRecordset(gsSql);
-        for (const AddedPort& port : plan.ports)
-            addPortRecord(*ports, port);
-    }
-}
-
-// A plan made from the file and the definitions as they were; it holds while neither changed,
-// through this handle or another, and the applicability settings stay.
-struct PlannedCompletion {
+// The slot table loaded from complete tables, kept with the file, the definitions and the
+// settings it was loaded from: it holds while neither file changed, through this handle or
+// another, and the applicability settings stay.
+struct LoadedSlotTable {
     FilesAsRead files;
     std::uint8_t country = 0;
     std::uint8_t system = 0;
     std::int16_t version = 0;
-    CompletionPlan plan;
+    SlotTable slotTable{};
 
     bool holds() const
     {
@@ -341,29 +294,15 @@ struct PlannedCompletion {
     }
 };
 
-// A plan for the files and settings as they stand now, with nothing planned yet.
-PlannedCompletion planForNow()
-{
-    PlannedCompletion plan;
-    plan.files = FilesAsRead::now();
-    plan.country = gnCountry;
-    plan.system = gnSystemId;
-    plan.version = gnDbVersion;
-    return plan;
-}
+std::optional<LoadedSlotTable> kept;
 
-std::optional<PlannedCompletion> planned;
-
-// The slot table just loaded from complete tables, kept as a plan with nothing to add: the
-// card sheet's next open loads it again without reading the tables, until the file, the
-// definitions or the settings change.
+// The slot table just loaded from complete tables, kept: the card sheet's next open loads it
+// again without reading the tables, until the file, the definitions or the settings change.
 void keepLoadedTable()
 {
-    planned.reset();
+    kept.reset();
     try {
-        PlannedCompletion loaded = planForNow();
-        loaded.plan.slotTable = gaSlots;
-        planned = std::move(loaded);
+        kept = LoadedSlotTable{FilesAsRead::now(), gnCountry, gnSystemId, gnDbVersion, gaSlots};
     } catch (const std::runtime_error&) {
         // the next open reads the tables again
     }
@@ -392,35 +331,14 @@ bool inOneTransaction(const std::function<void()>& write)
     }
 }
 
-// The planned records written in one transaction. Once its lock is taken the plan is checked
-// again: a commit of another program since is met by the write pass, as without a plan.
-bool writePlanned(const PlannedCompletion& completion)
+// The kept slot table loaded; false when none holds.
+bool loadKept()
 {
-    return inOneTransaction([&] {
-        if (completion.holds()) {
-            addPlanned(completion.plan);
-        } else {
-            Completion writing;
-            writing.writes = true;
-            completeSlotTables(gaSlots, writing);
-        }
-    });
-}
-
-// The slot table loaded as planned and the planned records written; false when no plan holds.
-bool completeAsPlanned()
-{
-    if (!planned || !planned->holds() || !planned->plan.usable) {
-        planned.reset();
+    if (!kept || !kept->holds()) {
+        kept.reset();
         return false;
     }
-    gaSlots = planned->plan.slotTable;
-    if (planned->plan.cards.empty() && planned->plan.ports.empty())
-        return true;   // nothing to write: the plan holds for the next open too
-    const PlannedCompletion completion = std::move(*planned);
-    planned.reset();
-    if (writePlanned(completion))
-        keepLoadedTable();
+    gaSlots = kept->slotTable;
     return true;
 }
 
@@ -482,28 +400,11 @@ std::uint8_t GetCardPortKind(std::uint8_t cardId, std::int16_t portIndex)
     }
 }
 
-void PlanSlotTableCompletion()
-{
-    planned.reset();
-    if (!gdbWork || !gdbSheetInfo)
-        return;
-    try {
-        PlannedCompletion plan = planForNow();
-        Completion reading;
-        reading.plan = &plan.plan;
-        completeSlotTables(plan.plan.slotTable, reading);
-        if (plan.plan.usable && plan.holds())
-            planned = std::move(plan);
-    } catch (const std::runtime_error&) {
-        // the open of the card sheet completes the tables as it always did
-    }
-}
-
 void PrepareSlotCardTable()
 {
     if (!gdbWork || !gdbSheetInfo)
         return;
-    if (completeAsPlanned())
+    if (loadKept())
         return;
     // A file whose tables are complete is only read: no write transaction, nothing reaches the
     // disk and the other tables' caches stay as read.

@@ -31,8 +31,3 @@ std::uint8_t GetCardPortKind(std::uint8_t cardId, std::int16_t portIndex);
 // reached keep what they held. A completed load is kept: the next call loads it again without
 // reading the tables while the file, the definitions and the applicability settings stay.
 void PrepareSlotCardTable();
-
-// Works out, only reading, what the next PrepareSlotCardTable adds and loads, so that it only
-// writes: it does so while the file, the definitions and the applicability settings stay as
-// they are now, and a completion that has Nulls to fill keeps its own passes. Never raises.
-void PlanSlotTableCompletion();

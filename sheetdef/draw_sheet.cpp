@@ -3,11 +3,9 @@
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "db/read_transaction.h"
-#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/header_scheme.h"
-#include "sheetdef/headless_host.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/sheet_host.h"
 #include "sheetdef/station_rows.h"
@@ -69,14 +67,6 @@ public:
             return GetItemText(*rows_, std::int16_t(textId));
         const auto text = texts_.find(textId);
         return text == texts_.end() ? QString() : text->second;
-    }
-    // Every id's text, in the order of the ids; none when the ids are left to the search.
-    QStringList all() const
-    {
-        QStringList texts;
-        for (const auto& text : texts_)
-            texts << text.second;
-        return texts;
     }
 
 private:
@@ -280,71 +270,6 @@ QStringList TenantEntries(std::int16_t mmc)
     if (mmc == 803 || mmc == 431)
         return {QStringLiteral("1")};
     return {QStringLiteral("1"), QStringLiteral("2")};
-}
-
-QStringList SheetDefinitionTexts(std::int16_t mmc)
-{
-    QStringList texts;
-    if (const auto layout = LayoutRowOf(mmc)) {
-        SheetTexts text(mmc);
-        grid::GridModel grid;
-        ShapeGrid(grid, *layout, mmc, text);
-        for (int r = 0; r < grid.Rows(); ++r) {
-            for (int c = 0; c < grid.Cols(); ++c)
-                texts << grid::CellTextAsDrawn(grid.TextMatrix(r, c));
-        }
-    }
-    texts << SheetTexts(mmc, QStringLiteral("item_select")).all() << ItemNamesOf(mmc);
-    texts.removeAll(QString());
-    texts.removeDuplicates();
-    return texts;
-}
-
-namespace {
-
-// The host a sheet is drawn on for a while, and the sort column its layout sets, given back
-// as they were.
-class HostLent {
-public:
-    explicit HostLent(SheetHost& host) : host_(gobjSheetHost), sortColumn_(gnSortColumn) { gobjSheetHost = &host; }
-    ~HostLent()
-    {
-        gobjSheetHost = host_;
-        gnSortColumn = sortColumn_;
-    }
-    HostLent(const HostLent&) = delete;
-    HostLent& operator=(const HostLent&) = delete;
-
-private:
-    SheetHost* host_;
-    std::uint8_t sortColumn_;
-};
-
-}  // namespace
-
-QStringList SheetFirstScreenTexts(std::int16_t mmc, int rows, int widthTwips)
-{
-    // A print host: what cannot be shown is noted on it, where a sheet window shows a message.
-    HeadlessHost sheet(SheetHostKind::PrintToFile);
-    {
-        const HostLent lent(sheet);
-        DrawSheet(mmc, 0, 0);
-    }
-    const grid::GridModel& grid = sheet.grdForm().Visible() ? sheet.grdForm() : sheet.grdToll();
-    QStringList texts;
-    int shown = 0;
-    for (int r = 0; r < grid.Rows() && shown < rows; ++r) {
-        if (grid.RowHeight(r) == 0)
-            continue;
-        shown += r >= grid.FixedRows() ? 1 : 0;
-        for (int c = 0, left = 0; c < grid.Cols() && left < widthTwips; left += grid.ColWidth(c), ++c) {
-            if (grid.ColWidth(c) > 0)
-                texts << grid::CellTextAsDrawn(grid.TextMatrix(r, c));
-        }
-    }
-    texts.removeAll(QString());
-    texts.removeDuplicates();
-    return texts;
 }
 
 void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2)

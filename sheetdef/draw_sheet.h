@@ -15,18 +15,6 @@ constexpr std::int16_t kTextNoLayoutTitle = 2341;
 constexpr int kSheetColWidth = 1100;
 constexpr int kSheetRowHeight = 350;
 
-// The texts of the MMC's sheet that come from the definitions, each once: what its layout writes
-// into the grid (column titles, row labels), then its choices (item_select) and its items' names
-// (item_info). A failure to read the definitions raises.
-QStringList SheetDefinitionTexts(std::int16_t mmc);
-
-// The texts the MMC's sheet shows, each once, in its title rows and its first `rows` data rows
-// that show, in its columns that start within `widthTwips`: the sheet laid out and filled as a sheet window
-// opens it, on a host of its own, with the current host and sort column left as they were.
-// For the texts only: the sheet's fill sets the state an open sheet's editing and saving rely
-// on, so no sheet window may be open. A failure to read raises.
-QStringList SheetFirstScreenTexts(std::int16_t mmc, int rows, int widthTwips);
-
 // Every caller passes 0 for both indices; they go on unchanged to FillGroupCombo and FillSheet.
 void DrawSheet(std::int16_t mmc, std::int16_t index1, std::int16_t index2);
 

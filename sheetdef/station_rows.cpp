@@ -667,22 +667,6 @@ int ShownEntry(std::int16_t mmc, std::int16_t index2)
 
 }  // namespace
 
-QStringList ItemNamesOf(std::int16_t mmc)
-{
-    QStringList names;
-    try {
-        // Unordered, the rows of each MMC are found in the table's map by MMC rather than by a
-        // statement of its own, which the database would keep prepared for each MMC.
-        gsSql = "SELECT * FROM item_info WHERE mmc_no = " + QString::number(mmc);
-        for (const auto items = gdbSheetInfo->openRecordset(gsSql); !items->eof(); items->moveNext()) {
-            if (RowApplies(*items))
-                names << ItemName(*items);
-        }
-    } catch (const std::runtime_error&) {
-    }
-    return names;
-}
-
 void FillStationRows(std::int16_t mmc, std::int16_t tenant)
 {
     try {

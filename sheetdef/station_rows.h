@@ -61,9 +61,6 @@ QString OpeningStation(const QStringList& numbers);
 // the lists of the file's stations, which the read-ahead works out on its own. Throws what
 // reading the definitions throws.
 std::optional<QStringList> GroupEntriesOf(std::int16_t mmc);
-// The names of the MMC's applicable item_info rows (its items, as a sheet of them labels its
-// rows), in the table's order; those read before a row whose masks cannot be read.
-QStringList ItemNamesOf(std::int16_t mmc);
 
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);

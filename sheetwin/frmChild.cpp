@@ -2,10 +2,8 @@
 
 #include "core/vb.h"
 #include "core/wait.h"
-#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "db/table_fingerprint.h"
 #include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
@@ -29,7 +27,6 @@
 #include "shellstate/shell_windows.h"
 
 #include <QAction>
-#include <QCache>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,7 +45,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 // The hint lines show it bold.
@@ -99,41 +95,11 @@ void place(QWidget* control, int left, int top, int width, int height)
                          pixels(control, height));
 }
 
-// Every caption of a large tree: the read-ahead measures them all.
-constexpr int kCaptionsKept = 512;
-
 // The caption keeps its whole text; where the window leaves it too little room it shows ending
-// in "...". A sheet's caption comes back with the next window of the sheet: the text shown for a
-// width is kept, and drawn from lines laid out once, as the grid draws its cells.
+// in "...".
 class CaptionLabel : public QLabel {
 public:
     using QLabel::QLabel;
-
-    // The caption's whole size, kept for its text as the shown texts are: each new window of a
-    // sheet would lay its caption out again to fit it.
-    QSize sizeHint() const override
-    {
-        static QCache<QString, QSize> wholeSizes(kCaptionsKept);
-        const QString key = font().key() + u'\n' + QString::number(logicalDpiY()) + u'\n' + text();
-        if (const QSize* known = wholeSizes.object(key))
-            return *known;
-        const QSize whole = QLabel::sizeHint();
-        wholeSizes.insert(key, new QSize(whole));
-        return whole;
-    }
-
-    // Measured as a window with room for the whole caption measures it. The text it shows and
-    // its lines wait for layOutAhead: found for every caption of the tree ahead, the texts held
-    // 0.3 MB, and their lines most of a megabyte.
-    void measureAhead() { resize(sizeHint()); }
-
-    // Measured, the text such a window shows found (the whole caption, found fitting by laying
-    // it out once more) and its lines laid out as its first drawing lays them out.
-    void layOutAhead()
-    {
-        measureAhead();
-        grid::LayOutCellTexts({elided(contentsRect().width())}, font(), logicalDpiY());
-    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -141,28 +107,8 @@ protected:
         QPainter painter(this);
         drawFrame(&painter);
         const QRect room = contentsRect();
-        const QString shown = elided(room.width());
-        if (!isEnabled() || shown.isEmpty()) {
-            style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
-            return;
-        }
-        // As the style draws an enabled item's text.
-        painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
-        grid::DrawCellText(painter, room, alignment(), shown);
-    }
-
-private:
-    QString elided(int width) const
-    {
-        static QCache<QString, QString> shownTexts(kCaptionsKept);
-        const QString key = font().key() + u'\n' + QString::number(logicalDpiY()) + u'\n' + QString::number(width)
-                            + u'\n' + text();
-        if (const QString* known = shownTexts.object(key))
-            return *known;
-        auto* shown = new QString(fontMetrics().elidedText(text(), Qt::ElideRight, width));
-        const QString result = *shown;
-        shownTexts.insert(key, shown);
-        return result;
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, room.width()), foregroundRole());
     }
 };
 
@@ -826,105 +772,6 @@ std::vector<frmChild*> OpenSheetWindows()
 
 namespace {
 
-constexpr int kReadAheadAfterMs = 250;   // the tree has drawn
-constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pass comes later
-
-int readAheadsRunning = 0;
-
-// What the read-ahead has left: tables (each read, its fingerprint taken and
-// the map of its records by port made, as a sheet's fill, its save check and its lookups by port
-// do), the plan of the slot table's completion, then the station sheets' lists, each measured for
-// their selectors and drawn as a selector with the port of the station a selector opens at looked
-// up and its first screen laid out as a station sheet's rows, lookups and the selections the
-// sheets registered, the feature sheets' and the device-type sheets' station lists with the
-// ports of the stations the feature sheets' selectors open at, the entry
-// numbers of a list sheet's first screen, the tenant selector drawn, the numbers of the group
-// selectors measured, the texts the card sheet takes from the definitions (titles, row labels,
-// choices, item names) laid out, the key-press rules of the tree's sheets, which a sheet's first
-// cell asks for as it opens, the captions of the tree's sheets, measured, and last the texts
-// each other sheet's first screen shows (titles, labels and the file's values), the sheet
-// filled on a host of its own as its window fills it, laid out.
-struct ReadAhead {
-    QStringList tables;
-    bool slotTablePlanned = false;
-    QStringList stationLists;
-    QStringList lookups;
-    bool stationsQueued = false;
-    bool featureStationsLookedUp = false;
-    bool entryNumbersLaidOut = false;
-    std::optional<std::vector<std::int16_t>> selectorSheets;   // listed once the pieces before are done
-    bool cardSheetTextsTaken = false;
-    QStringList sheetTexts;                                     // of the sheet last taken
-    std::optional<std::vector<std::int16_t>> ruleSheets;       // likewise
-    std::optional<QStringList> captions;                       // likewise
-    std::optional<std::vector<std::int16_t>> recordTextSheets;   // likewise
-};
-
-// The MMCs of the tree's entries, each once, in the tree's order.
-std::vector<std::int16_t> sheetsOfTheTree()
-{
-    std::vector<std::int16_t> sheets;
-    for (const TMenuItem& item : gaMenuItems) {
-        if (std::find(sheets.begin(), sheets.end(), item.MmcNo) == sheets.end())
-            sheets.push_back(item.MmcNo);
-    }
-    return sheets;
-}
-
-// The sheet's tenant and group selectors measured and drawn, in the state the sheet shows them
-// in; the stations' lists come with the stations read ahead. A list the definitions cannot give
-// is left to its sheet, which reports what fails.
-void drawSelectorsOf(std::int16_t mmc)
-{
-    const QStringList tenants = TenantEntries(mmc);
-    MeasureEntryTexts(SelectorFont(), tenants);
-    DrawSelectorAhead(SelectorFont(), tenants, TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled);
-    try {
-        if (const std::optional<QStringList> groups = GroupEntriesOf(mmc)) {
-            MeasureEntryTexts(SelectorFont(), *groups);
-            DrawSelectorAhead(SelectorFont(), *groups, SelectorState::Enabled);
-        }
-    } catch (const std::exception&) {
-    }
-}
-
-// The captions of the tree's sheets, each once, in the tree's order.
-QStringList captionsOfTheTree()
-{
-    QStringList captions;
-    for (const TMenuItem& item : gaMenuItems) {
-        const QString caption = SheetCaption(item);
-        if (!captions.contains(caption))
-            captions << caption;
-    }
-    return captions;
-}
-
-// A caption label as a sheet window holds it (bold, in the window's font), hidden in the main
-// window, that measures the captions ahead.
-CaptionLabel* captionAhead()
-{
-    static QPointer<CaptionLabel> label;
-    QWidget* main = Windows().mainWindow();
-    if (!main)
-        return nullptr;
-    if (!label || label->window() != main) {
-        auto* holder = new QWidget(main);
-        holder->setFont(SheetFont());
-        holder->hide();
-        label = static_cast<CaptionLabel*>(hintStyleLabel<CaptionLabel>(holder));
-    }
-    return label;
-}
-
-void measureCaption(const QString& caption)
-{
-    if (CaptionLabel* label = captionAhead()) {
-        label->setText(caption);
-        label->measureAhead();
-    }
-}
-
 // A sheet's scroll bars drawn once each way, as a sheet window's grid shows them: the style's
 // first scroll bar makes the colour tables of its shading, which the first sheet window would
 // otherwise make as it draws.
@@ -974,141 +821,6 @@ void drawWindowControlsAhead()
     style.drawComplexControl(QStyle::CC_MdiControls, &option, &painter, sheetArea);
 }
 
-bool KeyedByPort(const db::Recordset& records)
-{
-    for (int field = 0; field < records.fieldCount(); ++field) {
-        if (records.fieldName(field).compare(QLatin1String("port_no"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The rows a maximised sheet shows on its first screen, on a tall screen.
-constexpr int kFirstScreenRows = 64;
-
-// The rows and the width (in twips) of the cells a maximised sheet shows beside the tree on a
-// screen of 1920 x 1080 pixels: the texts its records give them are laid out ahead. A taller
-// screen's further rows are laid out as the sheet first draws them.
-constexpr int kRecordScreenRows = 40;
-constexpr int kRecordScreenTwips = 1600 * 15;
-
-// The card sheet completes the slot tables as it is laid out, a write once in a file's life:
-// it is not filled ahead, only the texts it takes from the definitions are laid out.
-constexpr std::int16_t kCardSheet = 806;
-
-// Texts a pass of the read-ahead lays out: about half a millisecond (a sheet's first screen
-// shows up to a few hundred).
-constexpr qsizetype kTextsLaidOutAPass = 32;
-
-// Texts laid out in the sheet's font as a sheet's grid draws them.
-void layOutCellTexts(const QStringList& texts)
-{
-    if (const QWidget* main = Windows().mainWindow())
-        grid::LayOutCellTexts(texts, SheetFont(), main->logicalDpiY());
-}
-
-// The texts of a sheet's first screen, one a row.
-void layOutFirstScreen(const QStringList& texts)
-{
-    layOutCellTexts(texts.mid(0, kFirstScreenRows));
-}
-
-// The numbers of a list sheet's entries on its first screen: ports, speed dials, messages,
-// groups and the like, counted from 0 or 1, or from 101 (the features and the trunk groups of
-// MMC 304 and 433).
-void layOutEntryNumbers()
-{
-    for (const int first : {0, 101}) {
-        QStringList numbers;
-        for (int entry = first; entry <= first + kFirstScreenRows; ++entry)
-            numbers << QString::number(entry);
-        layOutFirstScreen(numbers);
-    }
-}
-
-// One piece a pass: the icons, a table, a list or a lookup.
-void readAheadNext(const std::weak_ptr<db::Database>& file, ReadAhead left)
-{
-    const std::shared_ptr<db::Database> current = gdbWork;
-    if (!current || current != file.lock()) {
-        --readAheadsRunning;
-        return;   // another file was made current since
-    }
-    if (!atTopOfEventLoop()) {
-        QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp, [file, left] { readAheadNext(file, left); });
-        return;
-    }
-    try {
-        if (!left.tables.isEmpty()) {
-            const QString table = left.tables.takeFirst();
-            const auto records = current->openRecordset(QStringLiteral("SELECT * FROM ") + table);
-            db::FingerprintOf(*current, table);
-            if (KeyedByPort(*records))
-                records->findFirst(QStringLiteral("port_no = 0"));
-        } else if (!left.slotTablePlanned) {
-            PlanSlotTableCompletion();   // only reads: the card sheet's first open then only writes
-            left.slotTablePlanned = true;
-        } else if (!left.stationsQueued) {
-            left.stationLists = StationListQueries();
-            left.lookups = StationLookupQueries() + SheetReadAheadSelections();
-            left.stationsQueued = true;
-        } else if (!left.stationLists.isEmpty()) {
-            // a sheet opens at tenant 0
-            const QStringList numbers = StationNumbersOfList(left.stationLists.takeFirst(), 0);
-            MeasureEntryTexts(SelectorFont(), numbers);
-            DrawSelectorAhead(SelectorFont(), numbers, SelectorState::Enabled);
-            GetPortOfStationNumber(OpeningStation(numbers), 0);
-            layOutFirstScreen(numbers);   // a station sheet's rows
-        } else if (!left.lookups.isEmpty()) {
-            current->openRecordset(left.lookups.takeFirst());
-        } else if (!left.featureStationsLookedUp) {
-            left.featureStationsLookedUp = true;
-            for (const QStringList& stations : FeatureStationLists(0))
-                GetPortOfStationNumber(OpeningStation(stations), 0);
-            ListLineTypeStations(0);
-        } else if (!left.entryNumbersLaidOut) {
-            layOutEntryNumbers();
-            left.entryNumbersLaidOut = true;
-        } else if (!left.selectorSheets) {
-            left.selectorSheets = sheetsOfTheTree();
-        } else if (!left.selectorSheets->empty()) {
-            drawSelectorsOf(left.selectorSheets->front());
-            left.selectorSheets->erase(left.selectorSheets->begin());
-        } else if (!left.sheetTexts.isEmpty()) {
-            layOutCellTexts(left.sheetTexts.mid(0, kTextsLaidOutAPass));
-            left.sheetTexts.remove(0, std::min(kTextsLaidOutAPass, left.sheetTexts.size()));
-        } else if (!left.cardSheetTextsTaken) {
-            left.cardSheetTextsTaken = true;
-            const std::vector<std::int16_t> sheets = sheetsOfTheTree();
-            if (std::find(sheets.begin(), sheets.end(), kCardSheet) != sheets.end())
-                left.sheetTexts = SheetDefinitionTexts(kCardSheet);
-        } else if (!left.ruleSheets) {
-            left.ruleSheets = sheetsOfTheTree();
-        } else if (!left.ruleSheets->empty()) {
-            EditRuleRow::Find(QStringLiteral("KeyPressEdit"), left.ruleSheets->front());
-            left.ruleSheets->erase(left.ruleSheets->begin());
-        } else if (!left.captions) {
-            left.captions = captionsOfTheTree();
-        } else if (!left.captions->isEmpty()) {
-            measureCaption(left.captions->takeFirst());
-        } else if (!left.recordTextSheets) {
-            left.recordTextSheets = sheetsOfTheTree();
-        } else if (!left.recordTextSheets->empty()) {
-            const std::int16_t mmc = left.recordTextSheets->front();
-            left.recordTextSheets->erase(left.recordTextSheets->begin());
-            // a fill sets what an open sheet's editing and saving rely on
-            if (mmc != kCardSheet && OpenSheetWindows().empty())
-                left.sheetTexts = SheetFirstScreenTexts(mmc, kRecordScreenRows, kRecordScreenTwips);
-        } else {
-            --readAheadsRunning;
-            return;
-        }
-    } catch (const std::exception&) {
-        // what cannot be read now is read, and reported, where a sheet needs it
-    }
-    QTimer::singleShot(0, qApp, [file, left] { readAheadNext(file, left); });
-}
-
 } // namespace
 
 QString SheetCaption(const TMenuItem& entry)
@@ -1126,26 +838,6 @@ QFont SelectorFont()
     return SheetFont().resolve(QApplication::font("QComboBox"));
 }
 
-void PrepareConfigurationTables()
-{
-    if (!gdbWork)
-        return;
-    ReadAhead all;
-    try {
-        all.tables = gdbWork->tableNames();
-    } catch (const std::exception&) {
-        return;
-    }
-    ++readAheadsRunning;
-    QTimer::singleShot(timing::scaled(kReadAheadAfterMs), qApp,
-                       [file = std::weak_ptr<db::Database>(gdbWork), all] { readAheadNext(file, all); });
-}
-
-bool ReadingAhead()
-{
-    return readAheadsRunning > 0;
-}
-
 void PrepareSheetWindows()
 {
     PreloadSheetDefinitions();
@@ -1155,17 +847,4 @@ void PrepareSheetWindows()
     drawScrollBarsAhead();
     drawWindowControlsAhead();
     prepareSpareToolbar();
-}
-
-void PrepareChosenSheet()
-{
-    QTimer::singleShot(0, qApp, [] {
-        // as the window opened on the choice reads it
-        const std::optional<TMenuItem> chosen = SelectedMenuEntry();
-        CaptionLabel* label = captionAhead();
-        if (!label || !chosen)
-            return;
-        label->setText(SheetCaption(*chosen));
-        label->layOutAhead();
-    });
 }

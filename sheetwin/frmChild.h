@@ -179,15 +179,6 @@ std::vector<frmChild*> OpenSheetWindows();
 // the definitions every sheet open reads whole, the fonts of the window's controls and its
 // toolbar.
 void PrepareSheetWindows();
-// The caption of the sheet just chosen in the tree (gsSelectedItem) laid out once the choice is
-// taken, while the technician reaches for Return: the window's first drawing finds it as a
-// later one does.
-void PrepareChosenSheet();
-// What a sheet's first opening would read of the file just made current, read ahead while the
-// technician finds the sheet in the tree: its tables whole, one at each pass of the event loop.
-void PrepareConfigurationTables();
-// Whether a read-ahead of PrepareConfigurationTables has passes left.
-bool ReadingAhead();
 // The font of the window's controls and grid.
 QFont SheetFont();
 // The font the window's selectors measure their entries in.

@@ -142,7 +142,10 @@ QString RequestTextOf237(const QString& value)
     return value.size() >= 6 ? value.left(6) : value.rightJustified(6, u'0');
 }
 
-std::optional<TMenuItem> SelectedMenuEntry()
+namespace {
+
+// The entry of gaMenuItems that gsSelectedItem names; none when it names none.
+std::optional<TMenuItem> selectedMenuEntry()
 {
     if (gsSelectedItem.isEmpty())
         return std::nullopt;
@@ -152,9 +155,11 @@ std::optional<TMenuItem> SelectedMenuEntry()
     return gaMenuItems[std::size_t(index)];
 }
 
+} // namespace
+
 void OpenMmcSheet()
 {
-    const std::optional<TMenuItem> item = SelectedMenuEntry();
+    const std::optional<TMenuItem> item = selectedMenuEntry();
     const bool wasOnLine = gbOnLine == -1;
     // The active sheet's save question is a wait, and its save may end the session (another
     // PC's notice behind it): nothing opens on a session that ended meanwhile.

@@ -7,17 +7,11 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
-
-struct TMenuItem;
 
 inline constexpr int kMaxSheetWindows = 10;
 
 void OpenMmcSheet();
-
-// The entry of gaMenuItems that gsSelectedItem names; none when it names none.
-std::optional<TMenuItem> SelectedMenuEntry();
 
 // The messages an item is downloaded with, in request order.
 std::vector<std::int16_t> DownloadRequestsOf(std::int16_t msgId);

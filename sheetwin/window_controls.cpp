@@ -98,11 +98,6 @@ void MeasureEntryTexts(const QFont& font, const QStringList& texts)
         entryWidth(widths, metrics, text);
 }
 
-QStringList MeasuredEntryTexts(const QFont& font)
-{
-    return entryWidthsIn(font).keys();
-}
-
 WindowCombo::WindowCombo(QComboBox* box, QObject* keyWatcher)
     : box_(box)
     , keyWatcher_(keyWatcher)

@@ -18,9 +18,8 @@ class QLabel;
 class QToolBar;
 
 // Entry texts measured ahead into the widths a box of the font keeps, so that a box listing them
-// later finds them measured; and the texts whose widths are kept for the font.
+// later finds them measured.
 void MeasureEntryTexts(const QFont& font, const QStringList& texts);
-QStringList MeasuredEntryTexts(const QFont& font);
 // The state a selector shows in, which the style's drawing of it depends on.
 enum class SelectorState { Enabled, Disabled };
 // An editable box of the font listing the entries drawn once in the state its window's first

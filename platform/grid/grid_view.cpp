@@ -641,7 +641,7 @@ void GridView::paintRange(QPainter& painter, const CellRange& range)
     if (const int checked = model_->cellChecked(row, col); checked != flexNoCheckbox)
         textRect = paintCheckBox(painter, textRect, alignment, checked == flexChecked);
     painter.setPen(ColorFromNumber(highlighted ? model_->ForeColorSel() : model_->cellForeColor(row, col)));
-    DrawCellText(painter, textRect, alignment, text);
+    painter.drawText(textRect, int(alignment), text);
 
     if ((hasFocus() || currentFrameAlwaysShown_) && range.contains(model_->Row(), model_->Col())) {
         QPen pen = painter.pen();

@@ -18,6 +18,7 @@
 #include "sheetdef/save_failure.h"
 #include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
+#include "sheetwin/file_read_ahead.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_text_ids.h"
 #include "sheetwin/window_controls.h"
@@ -441,7 +442,8 @@ TEST_F(FileSafetyJourney, TheReadAheadLeavesTheFileAsItWas)
     const QByteArray before = digestOf(fixturePath_);
     openByMenu(fixturePath_, "Ab12");
     ASSERT_NE(gdbWork, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    while (ReadingAhead())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(digestOf(fixturePath_), before);
 
     dialogs::Script user;

@@ -7,13 +7,11 @@
 
 #include "journey.h"
 
-#include "../common/statement_trace.h"
 
 #include "app/derEdevud.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/window_controls.h"
 #include "shellstate/shell_globals.h"
 
 #include <QAbstractItemView>
@@ -26,9 +24,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 
-#include <functional>
 #include <map>
-#include <optional>
 
 namespace {
 
@@ -172,110 +168,6 @@ TEST_F(SelectorSheetsJourney, SelectorsMadeAheadLookAsOnesMadeWithTheWindow)
         for (std::size_t i = 0; i < made.size(); ++i)
             EXPECT_TRUE(taken[i] == made[i]) << (i == 0 ? "the window" : "a drop-down list") << " differs";
         closeSheet(taking);
-    }
-    EXPECT_TRUE(unexpected.prompts().empty());
-}
-
-// After File / Open the read-ahead measures and draws the selectors of the tree's sheets in the
-// selectors' font: the first open of a sheet finds every entry of its selectors measured, and
-// the style's drawing of each selector it shows made at the selector's size and state. The
-// sheets list stations, numbers, the sheets' own texts, the definitions' items and keysets,
-// pages of the file's settings, and the classes of service in an enabled tenant selector.
-TEST_F(SelectorSheetsJourney, TheReadAheadMeasuresAndDrawsTheSelectorsOfTheSheets)
-{
-    startOnFixture();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    dialogs::Script unexpected;
-    for (const int mmc : {105, 118, 722, 304, 433, 606, 701, 716, 507, 723, 709, 807, 835, 845, 853}) {
-        SCOPED_TRACE("MMC " + std::to_string(mmc));
-        const QStringList measured = MeasuredEntryTexts(SelectorFont());
-        frmChild& sheet = openSheetByKeys(mmc);
-        EXPECT_GT(sheet.cboGroup().widget()->count(), 0);
-        for (const QComboBox* box : {sheet.cboTenant().widget(), sheet.cboGroup().widget()}) {
-            if (!box->isVisible())
-                continue;
-            EXPECT_EQ(box->font().key(), SelectorFont().key());
-            for (int i = 0; i < box->count(); ++i)
-                EXPECT_TRUE(measured.contains(box->itemText(i))) << "entry \"" << box->itemText(i).toStdString() << "\"";
-            const SelectorState state = box->isEnabled() ? SelectorState::Enabled : SelectorState::Disabled;
-            EXPECT_TRUE(SelectorDrawnAhead(box->size(), state))
-                << box->width() << "x" << box->height() << (box->isEnabled() ? " enabled" : " disabled");
-        }
-        closeSheet(sheet);
-    }
-    EXPECT_TRUE(unexpected.prompts().empty());
-}
-
-// The statements that read a table of the configuration file.
-bool readsATable(const QString& statement)
-{
-    return statement.contains(QLatin1String(" FROM "), Qt::CaseInsensitive);
-}
-
-// Opens a sheet as `open` does, checking that the open read no table of the file or of the
-// definitions.
-frmChild& openReadingNoTable(const std::function<frmChild&()>& open)
-{
-    std::optional<StatementTrace> fileReads(std::in_place, *gdbWork, readsATable);
-    std::optional<StatementTrace> definitionReads(std::in_place, *gdbSheetInfo, readsATable);
-    frmChild& sheet = open();
-    const QStringList statements = fileReads->statements() + definitionReads->statements();
-    fileReads.reset();
-    definitionReads.reset();
-    EXPECT_EQ(statements, QStringList());
-    return sheet;
-}
-
-// After File / Open's read-ahead the first open of a station entry sheet reads no table of the
-// file: its selector's list (each station device's stations, the stations given the feature),
-// the port of the station it opens at and that station's records were read ahead.
-TEST_F(SelectorSheetsJourney, AfterTheReadAheadAStationSheetsFirstOpenReadsNoTable)
-{
-    startOnFixture();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    dialogs::Script unexpected;
-    for (const int mmc : {105, 117, 118}) {
-        SCOPED_TRACE("MMC " + std::to_string(mmc));
-        frmChild& sheet = openReadingNoTable([&]() -> frmChild& { return openSheetByKeys(mmc); });
-        EXPECT_FALSE(sheet.cboGroup().widget()->currentText().isEmpty());
-        closeSheet(sheet);
-    }
-    EXPECT_TRUE(unexpected.prompts().empty());
-}
-
-// The card port sheets select the slots of their cards and each slot's ports: after File / Open's
-// read-ahead their first open reads no table, as their later opens do.
-TEST_F(SelectorSheetsJourney, AfterTheReadAheadACardPortSheetsFirstOpenReadsNoTable)
-{
-    startOnFixture();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    dialogs::Script unexpected;
-    for (const int mmc : {748, 862}) {
-        SCOPED_TRACE("MMC " + std::to_string(mmc));
-        frmChild& sheet = openReadingNoTable([&]() -> frmChild& { return openSheetByMouse(mmc); });
-        EXPECT_GT(sheet.grdForm().Rows(), sheet.grdForm().FixedRows());
-        closeSheet(sheet);
-    }
-    EXPECT_TRUE(unexpected.prompts().empty());
-}
-
-// The sheets listing the rows a condition or an order selects (the stations' ports of MMC 125
-// and 844, the lines of 412 and 414, the card slots of 429, 431, 731, 751, 752, 753, 808, 821
-// and 831 and the ports of 736's, tenant 1's groups of 607 and 735, the first page of 716, 803,
-// 807 and 997, the entries of 727, 851, 856 and 889 in order) have them read ahead with File /
-// Open; those listing rows of the definitions so (the items of 210, 501, 506, 510, 701, 722,
-// 723, 724 and 823, 724's port ranges) have them read with the definitions as the main window
-// shows. Their first open reads no table, as their later opens do.
-TEST_F(SelectorSheetsJourney, AfterTheReadAheadASelectingSheetsFirstOpenReadsNoTable)
-{
-    startOnFixture();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    dialogs::Script unexpected;
-    for (const int mmc : {125, 210, 412, 414, 429, 431, 501, 506, 510, 607, 701, 716, 722, 723, 724, 727, 731, 735,
-                          736, 751, 752, 753, 803, 807, 808, 821, 823, 831, 844, 851, 856, 889, 997}) {
-        SCOPED_TRACE("MMC " + std::to_string(mmc));
-        frmChild& sheet = openReadingNoTable([&]() -> frmChild& { return openSheetByMouse(mmc); });
-        closeSheet(sheet);
     }
     EXPECT_TRUE(unexpected.prompts().empty());
 }

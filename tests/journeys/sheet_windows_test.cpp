@@ -8,13 +8,12 @@
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
 #include "app/help.h"
-#include "grid/cell_text.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "sheetwin/file_read_ahead.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/frmFind.h"
 #include "sheetwin/window_controls.h"
-#include "sheetdef/draw_sheet.h"
 #include "sheetdef/menu_items.h"
 
 #include <gmock/gmock.h>
@@ -446,13 +445,11 @@ TEST_F(SheetWindowsJourney, ASheetReadFromTheFileOpensWithoutAProgressWindow)
     EXPECT_EQ(shows.count, 0);
 }
 
-// After File / Open the read-ahead measures the caption of every sheet of the tree in the font
-// its window draws it in, by the text a sheet window takes: the caption measured is the one the
-// window shows.
-TEST_F(SheetWindowsJourney, TheCaptionMeasuredAheadIsTheOneTheWindowShows)
+// A sheet window shows its caption (the entry's group and the MMC's name) whole, in its title
+// and in the window's title bar.
+TEST_F(SheetWindowsJourney, TheWindowShowsTheSheetsCaptionWhole)
 {
-    startOnFixture();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    startOnScreen();
     for (const int mmc : {100, 806, 997}) {
         SCOPED_TRACE("MMC " + std::to_string(mmc));
         const QString caption = SheetCaption(entryOf(mmc));
@@ -460,83 +457,9 @@ TEST_F(SheetWindowsJourney, TheCaptionMeasuredAheadIsTheOneTheWindowShows)
         const QLabel& title = *sheet.lblTitle().widget();
         EXPECT_EQ(title.text(), caption);
         EXPECT_EQ(sheet.windowTitle(), caption);
-        closeSheet(sheet);
-    }
-}
-
-// A sheet chosen in the tree has its caption laid out before Return opens it, in the font and
-// at the resolution its window draws it in, and the window shows it whole: its first drawing
-// finds the caption's lines as a later one does.
-TEST_F(SheetWindowsJourney, AChosenSheetsCaptionIsLaidOutBeforeItsWindowOpens)
-{
-    startOnScreen();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    QFont bold = SheetFont();
-    bold.setBold(true);
-    const int dotsPerInch = MainWindow()->logicalDpiY();
-    for (const int mmc : {100, 806, 997}) {
-        SCOPED_TRACE("MMC " + std::to_string(mmc));
-        const QString caption = SheetCaption(entryOf(mmc));
-        chooseSheetByKeys(mmc);
-        QApplication::processEvents();
-        EXPECT_TRUE(grid::CellTextLaidOut(caption, bold, dotsPerInch));
-        press(Qt::Key_Return);
-        frmChild* sheet = activeSheetShown();
-        ASSERT_NE(sheet, nullptr);
-        const QLabel& title = *sheet->lblTitle().widget();
-        EXPECT_EQ(title.font(), bold);
-        EXPECT_EQ(title.logicalDpiY(), dotsPerInch);
-        EXPECT_EQ(title.text(), caption);
         EXPECT_EQ(title.width(), title.sizeHint().width()) << "the caption is cut short";
-        closeSheet(*sheet);
-    }
-}
-
-// After File / Open the read-ahead lays out the texts each sheet's first screen shows, in the
-// font and at the resolution its grid draws them in: the first open lays out no text of its
-// grid, as a later one does not. They are the column titles, whether its layout titles the
-// columns on two lines (110) or on two rows (997), the row labels of a sheet whose layout labels
-// the rows (805, where the fill hides some) or whose items do (823), and the texts its fill takes
-// from the file's records (names and digits of the speed-dial list on 705, codes on 713, amounts
-// on 761).
-TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheTextsOfASheetsFirstScreen)
-{
-    startOnFixture();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    const int dotsPerInch = MainWindow()->logicalDpiY();
-    for (const int mmc : {110, 805, 823, 997, 705, 713, 761}) {
-        SCOPED_TRACE("MMC " + std::to_string(mmc));
-        const int laidOutBefore = grid::CellTextsLaidOut(SheetFont(), dotsPerInch);
-        frmChild& sheet = openSheetByKeys(mmc);
-        EXPECT_EQ(sheet.grdFormView()->font(), SheetFont());
-        EXPECT_EQ(sheet.grdFormView()->viewport()->logicalDpiY(), dotsPerInch);
-        EXPECT_EQ(grid::CellTextsLaidOut(SheetFont(), dotsPerInch), laidOutBefore);
-        const grid::GridModel& cells = sheet.grdForm();
-        const QRect screen = sheet.grdFormView()->viewport()->rect();
-        int shown = 0;   // the screen shows the sheet's texts, not an empty grid
-        for (int row = 0; row < cells.Rows(); ++row) {
-            for (int col = 0; col < cells.Cols(); ++col) {
-                const QString text = grid::CellTextAsDrawn(cells.TextMatrix(row, col));
-                if (text.isEmpty() || !sheet.grdFormView()->cellRect(row, col).intersects(screen))
-                    continue;
-                ++shown;
-                EXPECT_TRUE(grid::CellTextLaidOut(text, SheetFont(), dotsPerInch)) << row << "," << col << " " << text.toStdString();
-            }
-        }
-        EXPECT_GT(shown, 10);
         closeSheet(sheet);
     }
-}
-
-// The card sheet is not filled ahead, as its fill completes the slot tables: the texts it takes
-// from the definitions (titles, slot labels) are laid out ahead instead.
-TEST_F(SheetWindowsJourney, TheReadAheadLaysOutTheCardSheetsDefinitionTexts)
-{
-    startOnFixture();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
-    const int dotsPerInch = MainWindow()->logicalDpiY();
-    for (const QString& text : SheetDefinitionTexts(806))
-        EXPECT_TRUE(grid::CellTextLaidOut(text, SheetFont(), dotsPerInch)) << text.toStdString();
 }
 
 // The bytes of the file at the path.
@@ -552,7 +475,8 @@ TEST_F(SheetWindowsJourney, TheReadAheadLeavesTheFileAsItWas)
 {
     startOnFixture();
     const QByteArray opened = contentsOf(fixturePath_);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ReadingAhead(); }, 60000));
+    while (ReadingAhead())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_TRUE(contentsOf(fixturePath_) == opened) << "the read-ahead wrote the file";
     frmChild& cards = openSheetByKeys(806);
     closeSheet(cards);

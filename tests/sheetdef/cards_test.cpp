@@ -477,21 +477,9 @@ TEST_F(SlotTableCompletion, EveryPreparationLeavesTheTablesCompletedAndTheRestAs
     }
 }
 
-// The read-ahead plans the completion; the next preparation, after whatever changed the file,
-// the definitions or the settings since, leaves the tables (records in the order added) and
-// the slot table as a preparation without a plan leaves them.
-class PlannedSlotTableCompletion : public SlotTableCompletion {
+// A completed load is kept for the card sheet's next open.
+class KeptSlotTable : public SlotTableCompletion {
 protected:
-    struct Case {
-        const char* name;
-        std::vector<const char*> start;   // on the emptied tables
-        bool completedFirst;              // then a preparation
-        std::vector<const char*> ownChanges;     // after the plan, through the program's handle
-        std::vector<const char*> othersChanges;  // after the plan, by another program
-        void (*beforePlan)() = nullptr;          // just before the plan
-        void (*afterPlan)() = nullptr;           // the definitions or the settings changed, a rollback
-    };
-
     struct Outcome {
         QStringList cards;   // in the order added
         QStringList ports;
@@ -523,88 +511,15 @@ protected:
             records << fieldsOf(*rows).join(u'|');
         return records;
     }
-
-    static Outcome prepareAfter(const Case& c, bool planned)
-    {
-        gnDbVersion = 175;   // the settings and definitions as delivered
-        gdbSheetInfo->execute("DELETE * FROM port_info WHERE start = 300");
-        gdbWork->execute("DELETE * FROM 806");
-        gdbWork->execute("DELETE * FROM 8061");
-        for (const char* statement : c.start)
-            gdbWork->execute(statement);
-        if (c.completedFirst)
-            PrepareSlotCardTable();
-        for (TSlotInfo& slot : gaSlots)
-            slot.StoredCardId = slot.CardId = slot.CardPorts = 77;
-        if (c.beforePlan)
-            c.beforePlan();
-        if (planned) {
-            const QByteArray mark = gdbWork->changeMark();
-            PlanSlotTableCompletion();
-            EXPECT_EQ(gdbWork->changeMark(), mark) << "the plan only reads";
-            EXPECT_EQ(gaSlots[0].CardId, 77) << "the plan leaves the slot table in use";
-        }
-        for (const char* change : c.ownChanges)
-            gdbWork->execute(change);
-        if (!c.othersChanges.empty()) {
-            const auto other = db::Database::open(gdbWork->path());
-            for (const char* change : c.othersChanges)
-                other->execute(change);
-        }
-        if (c.afterPlan)
-            c.afterPlan();
-        PrepareSlotCardTable();
-        return {recordsInOrder("806"), recordsInOrder("8061"), gaSlots};
-    }
 };
 
-TEST_F(PlannedSlotTableCompletion, WritesAndLoadsWhatAPreparationWithoutAPlanDoes)
-{
-    const char* const addCard = "INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 3, 19)";
-    const char* const addPort = "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (41, 15, 0, 3, 9)";
-    const Case cases[] = {
-        {"empty tables", {}, false, {}, {}},
-        {"some records held",
-         {"INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 2, 45)",
-          "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (40, 26, 0, 3, 8)"},
-         false, {}, {}},
-        {"complete tables", {}, true, {}, {}},
-        {"complete tables, a port removed by another program", {}, true, {}, {"DELETE * FROM 8061 WHERE port_no = 41"}},
-        {"a card and a port added by another program", {}, false, {}, {addCard, addPort}},
-        {"a card and a port added through the program's handle", {}, false, {addCard, addPort}, {}},
-        {"a Null to complete", {"INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 4, Null)"}, false, {}, {}},
-        {"a port number held as a fraction",
-         {"INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (300.5, 15, 1, 2, 0)"}, false, {}, {}},
-        {"the configuration version changed", {}, false, {}, {}, nullptr, [] { gnDbVersion = 100; }},
-        {"a port range added to the definitions", {}, false, {}, {}, nullptr,
-         [] {
-             addRow(*gdbSheetInfo, "port_info",
-                    {{"syskind", 1}, {"cabinet", 0}, {"slot", 20}, {"device", 15}, {"start", 300}, {"end", 301},
-                     {"country", allCountries()}, {"System", systemMaskFor(39)}, {"Version", kFullVersionRange}});
-         }},
-        {"a card added in a transaction rolled back",
-         {}, false, {}, {},
-         [] {
-             gdbWork->beginTrans();
-             gdbWork->execute("INSERT INTO 806 (cabinet_no, slot_no, card_id) VALUES (0, 3, 19)");
-         },
-         [] { gdbWork->rollback(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome unplanned = prepareAfter(c, false);
-        EXPECT_EQ(prepareAfter(c, true), unplanned);
-    }
-}
-
-// A plan of complete tables holds while the file stays as it was: each open loads it and
-// nothing is written.
-TEST_F(PlannedSlotTableCompletion, CompleteTablesAreOnlyRead)
+// Complete tables kept while the file stays as it was: each open loads them and nothing is
+// written.
+TEST_F(KeptSlotTable, CompleteTablesAreOnlyRead)
 {
     PrepareSlotCardTable();
     const Outcome read{recordsInOrder("806"), recordsInOrder("8061"), gaSlots};
     const QByteArray mark = gdbWork->changeMark();
-    PlanSlotTableCompletion();
     for (int open = 0; open < 2; ++open) {
         for (TSlotInfo& slot : gaSlots)
             slot.CardId = 77;
@@ -616,7 +531,7 @@ TEST_F(PlannedSlotTableCompletion, CompleteTablesAreOnlyRead)
 
 // A completion that wrote, or found nothing to write, is kept: the next preparation loads the
 // same slot table over the unsaved edits and reads neither file while both stay as they were.
-TEST_F(PlannedSlotTableCompletion, ACompletedTableIsKeptForTheNextPreparation)
+TEST_F(KeptSlotTable, ACompletedTableIsKeptForTheNextPreparation)
 {
     for (const bool complete : {false, true}) {
         SCOPED_TRACE(complete ? "complete tables" : "tables to complete");

@@ -1,0 +1,195 @@
+#include "sheetwin/file_read_ahead.h"
+
+#include "core/wait.h"
+#include "db/table_fingerprint.h"
+#include "sheetdef/draw_sheet.h"
+#include "sheetdef/fill_dispatch.h"
+#include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
+#include "sheetdef/station_rows.h"
+#include "sheetwin/edit_rules_common.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/sheet_setup.h"
+#include "sheetwin/window_controls.h"
+#include "shellstate/shell_globals.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kReadAheadAfterMs = 250;   // the tree has drawn
+constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pass comes later
+
+int readAheadsRunning = 0;
+
+// One pass's work, on the file the read-ahead began on.
+using Piece = std::function<void(db::Database& file)>;
+using Pieces = std::vector<Piece>;
+
+// The MMCs of the tree's entries, each once, in the tree's order.
+std::vector<std::int16_t> sheetsOfTheTree()
+{
+    std::vector<std::int16_t> sheets;
+    for (const TMenuItem& item : gaMenuItems) {
+        if (std::find(sheets.begin(), sheets.end(), item.MmcNo) == sheets.end())
+            sheets.push_back(item.MmcNo);
+    }
+    return sheets;
+}
+
+template <typename Item>
+Pieces onePieceEach(const QList<Item>& items, void (*read)(db::Database&, const Item&))
+{
+    Pieces pieces;
+    for (const Item& item : items)
+        pieces.push_back([read, item](db::Database& file) { read(file, item); });
+    return pieces;
+}
+
+template <typename Item>
+Pieces onePieceEach(const std::vector<Item>& items, void (*read)(db::Database&, const Item&))
+{
+    return onePieceEach(QList<Item>(items.begin(), items.end()), read);
+}
+
+bool keyedByPort(const db::Recordset& records)
+{
+    for (int field = 0; field < records.fieldCount(); ++field) {
+        if (records.fieldName(field).compare(QLatin1String("port_no"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Each table read whole, its fingerprint taken and the map of its records by port made, as a
+// sheet's fill, its save check and its lookups by port do.
+Pieces wholeTables(db::Database& file)
+{
+    return onePieceEach<QString>(file.tableNames(), [](db::Database& file, const QString& table) {
+        const auto records = file.openRecordset(QStringLiteral("SELECT * FROM ") + table);
+        db::FingerprintOf(file, table);
+        if (keyedByPort(*records))
+            records->findFirst(QStringLiteral("port_no = 0"));
+    });
+}
+
+// The station sheets' lists as their selectors list them at tenant 0, where a sheet opens,
+// with the port of the station a selector opens at.
+Pieces stationLists(db::Database&)
+{
+    return onePieceEach<QString>(StationListQueries(), [](db::Database&, const QString& list) {
+        const QStringList numbers = StationNumbersOfList(list, 0);
+        MeasureEntryTexts(SelectorFont(), numbers);
+        DrawSelectorAhead(SelectorFont(), numbers, SelectorState::Enabled);
+        GetPortOfStationNumber(OpeningStation(numbers), 0);
+    });
+}
+
+// The plan's lookups and the selections the sheets registered.
+Pieces selections(db::Database&)
+{
+    return onePieceEach<QString>(StationLookupQueries() + SheetReadAheadSelections(),
+                                 [](db::Database& file, const QString& selection) { file.openRecordset(selection); });
+}
+
+// The feature sheets' and the device-type sheets' station lists, with the ports of the
+// stations the feature sheets' selectors open at.
+Pieces featureStations(db::Database&)
+{
+    return {[](db::Database&) {
+        for (const QStringList& stations : FeatureStationLists(0))
+            GetPortOfStationNumber(OpeningStation(stations), 0);
+        ListLineTypeStations(0);
+    }};
+}
+
+// Each tree sheet's tenant and group selectors measured and drawn, in the state the sheet shows
+// them in. A list the definitions cannot give is left to its sheet, which reports what fails.
+Pieces selectors(db::Database&)
+{
+    return onePieceEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
+        const QStringList tenants = TenantEntries(mmc);
+        MeasureEntryTexts(SelectorFont(), tenants);
+        DrawSelectorAhead(SelectorFont(), tenants,
+                          TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled);
+        if (const std::optional<QStringList> groups = GroupEntriesOf(mmc)) {
+            MeasureEntryTexts(SelectorFont(), *groups);
+            DrawSelectorAhead(SelectorFont(), *groups, SelectorState::Enabled);
+        }
+    });
+}
+
+// The key-press rules of the tree's sheets, which a sheet's first cell asks for as it opens.
+Pieces keyPressRules(db::Database&)
+{
+    return onePieceEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
+        EditRuleRow::Find(QStringLiteral("KeyPressEdit"), mmc);
+    });
+}
+
+// A step lists its pieces as it begins: the steps before may change them.
+using Step = Pieces (*)(db::Database& file);
+
+const Step kSteps[] = {wholeTables, stationLists, selections, featureStations, selectors, keyPressRules};
+
+struct ReadAhead {
+    std::weak_ptr<db::Database> file;
+    std::size_t nextStep = 0;
+    std::deque<Piece> pieces;   // of the step under way
+};
+
+void endReadAhead()
+{
+    --readAheadsRunning;
+}
+
+// One piece a pass.
+void readAheadNext(const std::shared_ptr<ReadAhead>& left)
+{
+    const std::shared_ptr<db::Database> current = gdbWork;
+    if (!current || current != left->file.lock())
+        return endReadAhead();   // another file was made current since
+    if (!atTopOfEventLoop()) {
+        QTimer::singleShot(timing::scaled(kReadAheadRetryMs), qApp, [left] { readAheadNext(left); });
+        return;
+    }
+    try {
+        if (left->pieces.empty()) {
+            if (left->nextStep == std::size(kSteps))
+                return endReadAhead();
+            for (Piece& piece : kSteps[left->nextStep++](*current))
+                left->pieces.push_back(std::move(piece));
+        } else {
+            const Piece piece = std::move(left->pieces.front());
+            left->pieces.pop_front();
+            piece(*current);
+        }
+    } catch (const std::exception&) {
+        // what cannot be read now is read, and reported, where a sheet needs it
+    }
+    QTimer::singleShot(0, qApp, [left] { readAheadNext(left); });
+}
+
+} // namespace
+
+void PrepareConfigurationTables()
+{
+    if (!gdbWork)
+        return;
+    auto all = std::make_shared<ReadAhead>();
+    all->file = gdbWork;
+    ++readAheadsRunning;
+    QTimer::singleShot(timing::scaled(kReadAheadAfterMs), qApp, [all] { readAheadNext(all); });
+}
+
+bool ReadingAhead()
+{
+    return readAheadsRunning > 0;
+}
