@@ -12,7 +12,7 @@ pkgs=(build-essential cmake ninja-build clang libclang-rt-dev pkg-config
       libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       fonts-nanum fonts-liberation qt6-translations-l10n
-      poppler-utils gnumeric
+      poppler-utils gnumeric valgrind
       xvfb openbox x11-utils)
 
 installed() {
