@@ -1,13 +1,13 @@
 include(GoogleTest)
 
-# Test code drives the program's library, which keeps its optimisation; unoptimised, the test
-# programs build in two thirds of the time. The shared precompiled header must match.
+# Test code drives the program's library, which keeps its optimisation; the test programs
+# themselves build faster unoptimised. The shared precompiled header must match.
 set(CORV_TEST_COMPILE_OPTIONS -O0)
 
 # A test program's sources compile as a few translation units of several files each, so that
-# the headers they share (the fixtures', the program's) are read once a batch, not once a file:
-# the application tests' sources took a fifth of their time. A source whose file-local names
-# (anonymous namespaces, statics) are those of another source of its program is listed ALONE.
+# the headers they share (the fixtures', the program's) are read once a batch, not once a file.
+# A source whose file-local names (anonymous namespaces, statics) are those of another source of
+# its program is listed ALONE.
 set(CORV_TEST_UNITY_BATCH 8)
 
 # Fixture sources that several test programs list are compiled once, into an object library of

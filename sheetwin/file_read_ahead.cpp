@@ -30,8 +30,8 @@ constexpr int kReadAheadRetryMs = 100;   // inside a routine's wait: the next pa
 int readAheadsRunning = 0;
 
 // One pass's work, on the file the read-ahead began on.
-using Piece = std::function<void(db::Database& file)>;
-using Pieces = std::vector<Piece>;
+using Task = std::function<void(db::Database& file)>;
+using Tasks = std::vector<Task>;
 
 // The MMCs of the tree's entries, each once, in the tree's order.
 std::vector<std::int16_t> sheetsOfTheTree()
@@ -45,18 +45,18 @@ std::vector<std::int16_t> sheetsOfTheTree()
 }
 
 template <typename Item>
-Pieces onePieceEach(const QList<Item>& items, void (*read)(db::Database&, const Item&))
+Tasks oneTaskEach(const QList<Item>& items, void (*read)(db::Database&, const Item&))
 {
-    Pieces pieces;
+    Tasks tasks;
     for (const Item& item : items)
-        pieces.push_back([read, item](db::Database& file) { read(file, item); });
-    return pieces;
+        tasks.push_back([read, item](db::Database& file) { read(file, item); });
+    return tasks;
 }
 
 template <typename Item>
-Pieces onePieceEach(const std::vector<Item>& items, void (*read)(db::Database&, const Item&))
+Tasks oneTaskEach(const std::vector<Item>& items, void (*read)(db::Database&, const Item&))
 {
-    return onePieceEach(QList<Item>(items.begin(), items.end()), read);
+    return oneTaskEach(QList<Item>(items.begin(), items.end()), read);
 }
 
 bool keyedByPort(const db::Recordset& records)
@@ -70,9 +70,9 @@ bool keyedByPort(const db::Recordset& records)
 
 // Each table read whole, its fingerprint taken and the map of its records by port made, as a
 // sheet's fill, its save check and its lookups by port do.
-Pieces wholeTables(db::Database& file)
+Tasks wholeTables(db::Database& file)
 {
-    return onePieceEach<QString>(file.tableNames(), [](db::Database& file, const QString& table) {
+    return oneTaskEach<QString>(file.tableNames(), [](db::Database& file, const QString& table) {
         const auto records = file.openRecordset(QStringLiteral("SELECT * FROM ") + table);
         db::FingerprintOf(file, table);
         if (keyedByPort(*records))
@@ -82,9 +82,9 @@ Pieces wholeTables(db::Database& file)
 
 // The station sheets' lists as their selectors list them at tenant 0, where a sheet opens,
 // with the port of the station a selector opens at.
-Pieces stationLists(db::Database&)
+Tasks stationLists(db::Database&)
 {
-    return onePieceEach<QString>(StationListQueries(), [](db::Database&, const QString& list) {
+    return oneTaskEach<QString>(StationListQueries(), [](db::Database&, const QString& list) {
         const QStringList numbers = StationNumbersOfList(list, 0);
         MeasureEntryTexts(SelectorFont(), numbers);
         DrawSelectorAhead(SelectorFont(), numbers, SelectorState::Enabled);
@@ -93,15 +93,15 @@ Pieces stationLists(db::Database&)
 }
 
 // The plan's lookups and the selections the sheets registered.
-Pieces selections(db::Database&)
+Tasks selections(db::Database&)
 {
-    return onePieceEach<QString>(StationLookupQueries() + SheetReadAheadSelections(),
+    return oneTaskEach<QString>(StationLookupQueries() + SheetReadAheadSelections(),
                                  [](db::Database& file, const QString& selection) { file.openRecordset(selection); });
 }
 
 // The feature sheets' and the device-type sheets' station lists, with the ports of the
 // stations the feature sheets' selectors open at.
-Pieces featureStations(db::Database&)
+Tasks featureStations(db::Database&)
 {
     return {[](db::Database&) {
         for (const QStringList& stations : FeatureStationLists(0))
@@ -112,9 +112,9 @@ Pieces featureStations(db::Database&)
 
 // Each tree sheet's tenant and group selectors measured and drawn, in the state the sheet shows
 // them in. A list the definitions cannot give is left to its sheet, which reports what fails.
-Pieces selectors(db::Database&)
+Tasks selectors(db::Database&)
 {
-    return onePieceEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
+    return oneTaskEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
         const QStringList tenants = TenantEntries(mmc);
         MeasureEntryTexts(SelectorFont(), tenants);
         DrawSelectorAhead(SelectorFont(), tenants,
@@ -127,22 +127,22 @@ Pieces selectors(db::Database&)
 }
 
 // The key-press rules of the tree's sheets, which a sheet's first cell asks for as it opens.
-Pieces keyPressRules(db::Database&)
+Tasks keyPressRules(db::Database&)
 {
-    return onePieceEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
+    return oneTaskEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
         EditRuleRow::Find(QStringLiteral("KeyPressEdit"), mmc);
     });
 }
 
-// A step lists its pieces as it begins: the steps before may change them.
-using Step = Pieces (*)(db::Database& file);
+// A step lists its tasks as it begins: the steps before may change them.
+using Step = Tasks (*)(db::Database& file);
 
 const Step kSteps[] = {wholeTables, stationLists, selections, featureStations, selectors, keyPressRules};
 
 struct ReadAhead {
     std::weak_ptr<db::Database> file;
     std::size_t nextStep = 0;
-    std::deque<Piece> pieces;   // of the step under way
+    std::deque<Task> tasks;   // of the step under way
 };
 
 void endReadAhead()
@@ -150,7 +150,7 @@ void endReadAhead()
     --readAheadsRunning;
 }
 
-// One piece a pass.
+// One task a pass.
 void readAheadNext(const std::shared_ptr<ReadAhead>& left)
 {
     const std::shared_ptr<db::Database> current = gdbWork;
@@ -161,15 +161,15 @@ void readAheadNext(const std::shared_ptr<ReadAhead>& left)
         return;
     }
     try {
-        if (left->pieces.empty()) {
+        if (left->tasks.empty()) {
             if (left->nextStep == std::size(kSteps))
                 return endReadAhead();
-            for (Piece& piece : kSteps[left->nextStep++](*current))
-                left->pieces.push_back(std::move(piece));
+            for (Task& task : kSteps[left->nextStep++](*current))
+                left->tasks.push_back(std::move(task));
         } else {
-            const Piece piece = std::move(left->pieces.front());
-            left->pieces.pop_front();
-            piece(*current);
+            const Task task = std::move(left->tasks.front());
+            left->tasks.pop_front();
+            task(*current);
         }
     } catch (const std::exception&) {
         // what cannot be read now is read, and reported, where a sheet needs it

@@ -66,6 +66,7 @@ int PutInPlace(const QString& made, const QString& target)
     ::close(fd);
     if (synced)
         return synced;
+    db::Database::takeInLogsOf(target);
     db::Database::removeLogsOf(target);
     if (std::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
         return errno;

@@ -21,8 +21,9 @@
 // The one way a file is replaced whole. `made`, finished in the folder of `target`, takes the
 // target's place in one rename: its content reaches the disk first and it takes the replaced
 // file's mode (and owner and group where this user may give them); a journal or log of the
-// database engine left under the target's name goes before, so that the engine never takes it
-// into the new file; the folder is synced after, so that the rename outlives a power loss.
+// database engine left under the target's name is played back into the replaced file and goes
+// before, so that the engine never takes it into the new file and the replaced file is whole
+// should the rename not come; the folder is synced after, so that the rename outlives a power loss.
 // 0, or the system's reason when `made` could not be put in place (`made` is then still there).
 int PutInPlace(const QString& made, const QString& target);
 

@@ -614,6 +614,19 @@ void Database::removeLogsOf(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+void Database::takeInLogsOf(const QString& path)
+{
+    if (!QFileInfo::exists(path + QLatin1String("-journal")) && !QFileInfo::exists(path + QLatin1String("-wal")))
+        return;
+    sqlite3* conn = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(conn, kBusyTimeoutMs);
+        // The first read plays a journal back; the last connection's close checkpoints a log.
+        sqlite3_exec(conn, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(conn);
+}
+
 bool Database::takesPath(const QString& path)
 {
     constexpr int kJournalSuffix = 8;   // "-journal"

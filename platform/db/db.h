@@ -136,6 +136,10 @@ public:
     // engine takes in whatever it finds beside a name, so a file made anew under a name, by
     // create() or by a rename onto it, must find none of an earlier file's.
     static void removeLogsOf(const QString& path);
+    // The journal or write-ahead log left under the file's name played back into the file by
+    // the engine, so that the file is whole without it (a file that is no database is left as
+    // it is). For a file about to be replaced: until the rename it must stay whole alone.
+    static void takeInLogsOf(const QString& path);
     // Whether the engine can open a file under `path`: its full name with a journal's suffix
     // fits the engine's longest path.
     static bool takesPath(const QString& path);
