@@ -111,11 +111,14 @@ QString tableTitleOf(std::int16_t msgId)
     return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
 }
 
-// One box for the tables the system refused after their upload had gone through.
+// One box for the tables the system refused after their upload had gone through. A run under
+// way names them in its own box; what it leaves is told once it is over.
 void tellRefusedAfterUpload()
 {
+    if (RunTellsTheSession::active())
+        return;
     const std::vector<std::int16_t> refused = std::exchange(gSession.refusedAfterUpload, {});
-    if (refused.empty() || RunTellsTheSession::active())
+    if (refused.empty())
         return;
     QString message = text(kTextRefusedAfterUpload);
     for (const std::int16_t msgId : refused)
@@ -431,7 +434,8 @@ void onSessionEventCheck()
         Link().eventCheck.stop();
         return;
     }
-    if (routineRuns())
+    // A run tells in its own box; what it leaves is told once it is over.
+    if (routineRuns() || RunTellsTheSession::active())
         return;   // the next tick looks again
     Link().eventCheck.stop();
     // Told whatever else ends the session: what the system holds is not what the program thinks.
