@@ -126,19 +126,20 @@ QString elapsedLine(std::int64_t milliseconds)
 }
 
 // The tables of a run that went through and those the system refused, does not have or
-// never answered.
+// never answered; and those it refused after an upload before the run (a sheet's save).
 struct RunTally {
-    int done = 0;
+    QStringList through;
     int total = 0;
     QStringList refused;
     QStringList notInSystem;
     QStringList unanswered;
+    QStringList refusedOfEarlierUploads;
 
     // The outcome of one table's exchange that did not stop the run.
     void count(const QString& title, std::uint8_t outcome)
     {
         if (outcome == LINK_OK)
-            ++done;
+            through << title;
         else if (outcome == LINK_NO_SUCH_MMC && gnTransferMode == 2)
             notInSystem << title;
         else if (outcome == LINK_UNANSWERED)
@@ -174,7 +175,7 @@ void appendList(QString& message, std::int16_t heading, const QStringList& title
 
 QString countLine(const Direction& direction, const RunTally& tally)
 {
-    return text(direction.counted).arg(tally.done).arg(tally.total);
+    return text(direction.counted).arg(tally.through.size()).arg(tally.total);
 }
 
 void appendLists(QString& message, const Direction& direction, const RunTally& tally)
@@ -182,6 +183,7 @@ void appendLists(QString& message, const Direction& direction, const RunTally& t
     appendList(message, direction.refused, tally.refused);
     appendList(message, kTextNotAnswered, tally.unanswered);
     appendList(message, kTextNotInSystem, tally.notInSystem);
+    appendList(message, kTextRefusedAfterUpload, tally.refusedOfEarlierUploads);
 }
 
 // The run stopped at `title`: why, and what went through.
@@ -214,14 +216,20 @@ void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t mil
         if (gbOnLine == -1)
             EndSession(SessionEnd::LineDead);
     }
-    dialogs::msgBox(message, complete && !otherUser ? dialogs::Information : dialogs::Exclamation, text(2261));
+    const bool allWell = complete && !otherUser && tally.refusedOfEarlierUploads.isEmpty();
+    dialogs::msgBox(message, allWell ? dialogs::Information : dialogs::Exclamation, text(2261));
 }
 
-// The run's own title of a position: its tree text, or its message id where the tree has none.
+// A table's tree text, or its message id where the tree has none.
+QString titleOrId(const QString& title, std::int16_t msgId)
+{
+    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
+}
+
+// The run's own title of a position.
 QString positionTitle(frmLoad& window, std::size_t position)
 {
-    const QString title = window.lstLoad->item(int(position))->text();
-    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(gaTransferList[position]) : title;
+    return titleOrId(window.lstLoad->item(int(position))->text(), gaTransferList[position]);
 }
 
 // After a stop: a dead link or a system that ended the session leaves the program off-line.
@@ -331,29 +339,40 @@ std::vector<std::int16_t> hasDataFlags(RunTally& tally)
     return hasData;
 }
 
-// Tables the system refused after their upload had gone through, read during the run: the run's
-// box names them with the refused ones, not as sent.
+// The run's own title of a table refused after its upload: that of its position, or its tree
+// text where the run does not hold it.
+QString refusedTitle(frmLoad& window, std::int16_t msgId)
+{
+    const auto at = std::find(gaTransferList.begin(), gaTransferList.end(), msgId);
+    if (at == gaTransferList.end())
+        return titleOrId(TreeTitles({msgId}).value(0), msgId);
+    return positionTitle(window, std::size_t(at - gaTransferList.begin()));
+}
+
+// Tables the system refused after their upload had gone through, read during the run. One this
+// run sent is named with the refused ones, not as sent; one the run has not sent (uploaded
+// earlier in the session by a sheet's save) is named apart.
 void takeLateRefusals(frmLoad& window, RunTally& tally)
 {
     for (const std::int16_t msgId : TakeRefusedAfterUpload()) {
-        const auto at = std::find(gaTransferList.begin(), gaTransferList.end(), msgId);
-        if (at == gaTransferList.end())
-            continue;
-        const QString title = positionTitle(window, std::size_t(at - gaTransferList.begin()));
+        const QString title = refusedTitle(window, msgId);
         if (tally.refused.contains(title))
             continue;
-        --tally.done;
-        tally.refused << title;
+        if (tally.through.removeOne(title))
+            tally.refused << title;
+        else
+            tally.refusedOfEarlierUploads << title;
     }
 }
 
 RunEnd stopUpload(frmLoad& window, const Stop& stop, RunTally tally)
 {
-    takeLateRefusals(window, tally);
     const bool canceled = stop.cause.canceled;
     window.lblLoad->setText(text(canceled ? kTextUploadLineCanceled : kTextUploadLineFailed));
     const bool noticeToo = noticeBeside(stop.cause);
     endSessionAfter(stop.cause, noticeToo);
+    // After the logout, whose wait reads what the system still sends.
+    takeLateRefusals(window, tally);
     tellStopped(kUpload, stop.cause, noticeToo, positionTitle(window, stop.position), tally);
     return RunEnd::Stopped;
 }
@@ -404,7 +423,7 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     // Every table went through; a Cancel pressed during the last one leaves out the verification.
     const bool verifying = verify && !cancelPressed(window) && gbOnLine == -1;
     // Refused tables are told before the verification, which shows them as not the same.
-    if (!verifying || !tally.allThrough())
+    if (!verifying || !tally.allThrough() || !tally.refusedOfEarlierUploads.isEmpty())
         tellEnd(kUpload, tally, elapsed);
     if (verifying && !DownloadAndVerify(hasData))
         return RunEnd::Stopped;

@@ -128,5 +128,6 @@ void NoteLinkLost(bool reportedToUser);
 // Whether a serial port's error means its device is gone.
 bool IsSerialDeviceGone(QSerialPort::SerialPortError error);
 
-// Idle timers: off before and on after every exchange while on-line; nothing on a LAN link.
+// Idle timers: off before and on after every exchange while on-line; nothing on a LAN link, and
+// never off-line.
 void EnableIdleTimers(bool enabled);

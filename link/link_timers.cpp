@@ -15,9 +15,12 @@ void EnableIdleTimers(bool enabled)
         return;
     LinkController& link = Link();
     gnIdleMinutes = 0;
-    link.tmrLockOut.setEnabled(enabled);
+    // Only a session that stands has idle timers: a routine that met the end of its session
+    // switches them on after its exchange for nothing.
+    const bool run = enabled && gbOnLine == -1;
+    link.tmrLockOut.setEnabled(run);
     if (gtComm.LinkKind == kLinkModem)
-        link.tmrAlive.setEnabled(enabled);
+        link.tmrAlive.setEnabled(run);
 }
 
 namespace linkimpl {

@@ -18,6 +18,7 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -46,6 +47,7 @@ struct Session {
     TLinkMessage notice{};           // the last notice of another PC (its address)
     bool noticePending = false;      // a notice nobody has taken yet
     bool noticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
+    bool otherPcHolds = false;       // another PC's notice or answer came while on-line
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
 };
@@ -109,17 +111,27 @@ QString tableTitleOf(std::int16_t msgId)
     return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
 }
 
-// One box for the tables the system refused after their upload had gone through.
+// One box for the tables the system refused after their upload had gone through. A run under
+// way names them in its own box; what it leaves is told once it is over.
 void tellRefusedAfterUpload()
 {
+    if (RunTellsTheSession::active())
+        return;
     const std::vector<std::int16_t> refused = std::exchange(gSession.refusedAfterUpload, {});
-    if (refused.empty() || RunTellsTheSession::active())
+    if (refused.empty())
         return;
     QString message = text(kTextRefusedAfterUpload);
     for (const std::int16_t msgId : refused)
         message += QStringLiteral("\n    ") + tableTitleOf(msgId);
     Windows().hideProgress();
     dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
+}
+
+// The program's logout: never to a system another PC now holds, whose session it would end.
+void logOut()
+{
+    if (!gSession.otherPcHolds)
+        sendLogoutMessage();
 }
 
 // The only writer of the off-line state (openSession, of the on-line one). The logout goes out
@@ -129,7 +141,7 @@ void closeSession(bool sendLogout)
     const bool wasOnLine = gbOnLine != 0;
     gbOnLine = 0;
     if (wasOnLine && sendLogout)
-        sendLogoutMessage();
+        logOut();
     CloseLink();
     gSession.lossTold = false;
     gSession.dueAtExchangeEnd = false;
@@ -176,7 +188,7 @@ void recordEnd(SessionEnd reason)
     gSession.dueAtExchangeEnd = isLogout(reason) && gExchanges > 0;
     if (isLogout(reason) && !(gSession.dueAtExchangeEnd && reason == SessionEnd::LockOut)) {
         if (reason == SessionEnd::LockOut)
-            sendLogoutMessage();
+            logOut();
         CloseLink();
     }
     if (!gSession.dueAtExchangeEnd)
@@ -188,10 +200,33 @@ bool routineRuns()
     return gExchanges > 0 || !atTopOfEventLoop();
 }
 
+// An end that came while a routine ran and is not yet acted on: an end due, or another PC's
+// notice nobody took. A lost link that came back before the routine was over ended nothing.
+std::optional<SessionEnd> endNotActedOn()
+{
+    if (gSession.state == State::EndDue) {
+        if (gSession.reason != SessionEnd::LinkLost || !linkStillUp())
+            return gSession.reason;
+        gSession.state = State::OnLine;
+        gSession.lossTold = false;
+    }
+    if (std::exchange(gSession.noticePending, false))
+        return SessionEnd::OtherPc;
+    return std::nullopt;
+}
+
 // The program's own end: the logout goes out (reading what the system sends meanwhile), the link
-// closes, and an untold refusal is told before the program ends or goes off-line.
+// closes, and an untold refusal is told before the program ends or goes off-line. An end that
+// came during the command's routine (a question, a login's reads) is what ended the session: it
+// is told as its event, and no logout goes where the event forbids one (another PC's system).
 void endByCommand(SessionEnd reason)
 {
+    if (gbOnLine == -1) {
+        if (const std::optional<SessionEnd> event = endNotActedOn()) {
+            endByEvent(*event, true);
+            return;
+        }
+    }
     const bool sendLogout = reason != SessionEnd::LineDead;
     // An end the system or the line made stays what it was: a command after it closes what is left.
     if (gSession.state != State::EndedByEvent)
@@ -213,11 +248,8 @@ SessionExchange::~SessionExchange()
     if (--gExchanges > 0 || gSession.state != State::EndDue || !gSession.dueAtExchangeEnd)
         return;
     // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
-    // change off the system: it is named. A command has closed the session meanwhile: nothing to end.
-    if (gbOnLine)
-        endByEvent(gSession.reason, !wentThrough_);
-    else
-        gSession.state = State::Closed;
+    // change off the system: it is named.
+    endByEvent(gSession.reason, !wentThrough_);
 }
 
 bool SessionExchange::logoutPending()
@@ -231,7 +263,7 @@ void EndSession(SessionEnd reason)
         endByCommand(reason);
         return;
     }
-    if (gbOnLine != -1 && gSession.state != State::EndDue) {
+    if (gbOnLine != -1) {
         // Another PC that answered a login: nothing to close, its box tells it.
         if (reason == SessionEnd::OtherPc)
             TellSessionEnd(LINK_OTHER_USER, {});
@@ -352,7 +384,7 @@ void openSession()
 
 void noteOtherUserNotice(const TLinkMessage& message)
 {
-    gSession.notice = message;
+    noteOtherUserAnswer(message);
     gSession.noticePending = true;
     startEventCheck();
 }
@@ -360,6 +392,8 @@ void noteOtherUserNotice(const TLinkMessage& message)
 void noteOtherUserAnswer(const TLinkMessage& message)
 {
     gSession.notice = message;
+    // One before the login (a settling connection, then taken over) says nothing of this session.
+    gSession.otherPcHolds = gSession.otherPcHolds || gbOnLine == -1;
 }
 
 void noteNoticeDuringAck(const TLinkMessage& message)
@@ -400,31 +434,17 @@ void onSessionEventCheck()
         Link().eventCheck.stop();
         return;
     }
-    if (routineRuns())
+    // A run tells in its own box; what it leaves is told once it is over.
+    if (routineRuns() || RunTellsTheSession::active())
         return;   // the next tick looks again
     Link().eventCheck.stop();
     // Told whatever else ends the session: what the system holds is not what the program thinks.
     tellRefusedAfterUpload();
-    const bool noticed = std::exchange(gSession.noticePending, false);
-    // Each end is acted on only while the session stands (a command that ended it meanwhile,
-    // Exit or Mode Off-Line, asked about every sheet first).
-    if (gbOnLine != -1) {
-        if (endDue)
-            gSession.state = State::Closed;
+    // An end is acted on only while the session stands (a command that ended it meanwhile told it).
+    if (gbOnLine != -1)
         return;
-    }
-    if (endDue) {
-        // The link came back before the routine was over: nothing ended.
-        if (gSession.reason == SessionEnd::LinkLost && linkStillUp()) {
-            gSession.state = State::OnLine;
-            gSession.lossTold = false;
-            return;
-        }
-        endByEvent(gSession.reason, true);
-        return;
-    }
-    if (noticed)
-        endByEvent(SessionEnd::OtherPc, true);
+    if (const std::optional<SessionEnd> event = endNotActedOn())
+        endByEvent(*event, true);
 }
 
 } // namespace linkimpl

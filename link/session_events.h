@@ -47,7 +47,10 @@ enum class SessionEnd {
     LinkLost,
 };
 // Ends the session for `reason`. Whatever the system sent that is still untold (a refusal of a
-// table whose upload went through) is told before the program ends or goes off-line.
+// table whose upload went through) is told before the program ends or goes off-line. A command
+// that comes while an event's end waits for the running routine (another PC's answer to a read
+// of the login, a logout during a question) ends the session as that event, with its box. No
+// logout goes to a system whose session another PC's notice or answer has taken.
 void EndSession(SessionEnd reason);
 // The link state of the end of the last session: LINK_LOGGED_OUT (the system's logout or the
 // idle lock-out), LINK_OTHER_USER, LINK_LOST; LINK_OK while on-line or after the program's own end.

@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -272,11 +273,15 @@ void frmTrace::requestPage(const std::string& address)
     EnableIdleTimers(true);
     setEnabled(true);
     requesting_ = false;
+    // The session ended during the request and closed its windows: this one closes now.
+    if (std::exchange(closeAsked_, false))
+        close();
 }
 
 void frmTrace::closeEvent(QCloseEvent* event)
 {
     if (requesting_) {
+        closeAsked_ = true;
         event->ignore();
         return;
     }

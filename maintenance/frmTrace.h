@@ -53,7 +53,8 @@ public:
     const std::string& currentAddress() const { return currentAddress_; }
 
 protected:
-    // Not while a page is being requested: the request runs on inside this window.
+    // Not while a page is being requested: the request runs on inside this window, which closes
+    // once it is over.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -71,6 +72,7 @@ private:
     QByteArray dumpBlocks_;   // this window's blocks: the dump file once the first is saved
     std::optional<std::int16_t> dumpFileRefusal_;
     bool requesting_ = false;
+    bool closeAsked_ = false;   // a close that came during a request
 };
 
 // The tree entry of MMC 990: opens the dump window for the selected list entry, or brings

@@ -294,9 +294,11 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     const bool saved = c.event == Event::Notice && (wish == Wish::Save || (wish == Wish::Keep && !c.lan()));
     const bool carried = saved && route.saveCarriesChange(c.answer);
     const bool named = !saved && wish != Wish::Discard;
-    // Exit goes on once every sheet was saved or discarded; the session it ends tells nothing.
+    // Exit goes on once every sheet was saved or discarded; the event that came during its
+    // question is told before the program ends. On a serial line the system's own event is read
+    // only when the program next talks: after a discarding answer it never does.
     const bool exited = route.name == std::string("Exit") && (wish == Wish::Discard || (wish == Wish::Save && saved));
-    const bool toldNothing = exited && wish == Wish::Discard;
+    const bool unread = exited && wish == Wish::Discard && !c.lan() && c.event != Event::LockOut;
     // Read while the program runs: its texts go with it.
     QString box = c.loggedOut() ? text(2279) : text(9873) + " (192.168.0.15)";
     if (saved)
@@ -315,19 +317,21 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
             openSheet(707);
     }
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return settled() && gbOnLine == 0 && ProgramEnded() == exited && (toldNothing || user.prompts().size() > toldFrom); },
+        [&] { return settled() && gbOnLine == 0 && ProgramEnded() == exited && (unread || user.prompts().size() > toldFrom); },
         20000));
 
     QStringList told;
     for (std::size_t i = toldFrom; i < user.prompts().size(); ++i)
         told << user.prompts()[i].text;
-    EXPECT_EQ(told, toldNothing ? QStringList{} : QStringList{box});
+    EXPECT_EQ(told, unread ? QStringList{} : QStringList{box});
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_TRUE(OpenSheetWindows().empty()) << "no sheet window is left off-line";
     EXPECT_EQ(route.holdsChange(sim_->store().database()), carried) << "the system";
     EXPECT_EQ(route.holdsChange(*db::Database::open(dbDir() + "/workdb.mdb", true)), carried) << "the work database";
     if (c.event == Event::LockOut)
         EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 1) << "the lock-out's logout, once";
+    if (c.event == Event::Notice && !unread)
+        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "a logout went to the other PC's system";
     gnWbsType = 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include "online_sheet_journey.h"
 
+#include "app/frmPW.h"
+#include "link/link_message.h"
 #include "transfer/decoder.h"
 
 #include <QApplication>
@@ -511,6 +513,34 @@ TEST_P(OnLineEnds, ARefusedOrBusyFirstReadIsTold)
         EXPECT_EQ(boxesOf(user), QStringList{text(told)});
         EXPECT_EQ(gbOnLine, 0);
         EXPECT_TRUE(OpenSheetWindows().empty());
+    }
+}
+
+// Another PC answers a read of the passcode window's (806's, after 8061's went through), or its
+// notice comes right behind 8061's reply: the technician is told that PC holds the system, and
+// no logout goes to it.
+TEST_P(OnLineEnds, AnotherPcDuringTheLoginReadsIsToldAndGetsNoLogout)
+{
+    constexpr int kSecondLoginRead = 144;
+    constexpr int kFirstLoginRead = 145;
+    for (const auto& [msgId, outcome] : {std::pair{kSecondLoginRead, Outcome::OtherUser},
+                                         std::pair{kFirstLoginRead, Outcome::OtherUserBehind}}) {
+        SCOPED_TRACE(msgId);
+        if (!sim_)
+            startSimulator(GetParam());
+        sim_->script().clear();
+        sim_->script().add(msgId, outcome);
+        const int logoutsBefore = sim_->receivedCount(MSG_SESSION, SUB_LOGOUT);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        goOnLineByMenu("4321");
+        settleFor(200);
+        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), logoutsBefore) << "a logout went to the other PC's system";
+        EXPECT_EQ(gbOnLine, 0);
+        EXPECT_EQ(PasscodeWindow(), nullptr);
+        EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)});
+        for (const dialogs::Prompt& box : user.prompts())
+            EXPECT_EQ(box.title, text(2024));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/wait.h"
+#include "link/link_controller.h"
 #include "dump_memory.h"
 #include "maintenance/frmTrace.h"
 #include "shellstate/shell_globals.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -183,6 +185,27 @@ TEST_P(TraceDumpOverEachLink, MemoryAndTracePagesReachTheGridAndTheFile)
     EXPECT_FALSE(window.Command1[frmTrace::kPrevious]->isEnabled());
     EXPECT_EQ(dumpFile(window).count("Dump : "), 4);
     screenshot(&window, "frmTrace-trace-" + link);
+}
+
+// Another PC answers a page's request: its box tells it, the window closes with the session it
+// worked on, and no idle timer runs off-line.
+TEST_P(TraceDumpOverEachLink, AnotherPcAnsweringARequestClosesTheWindowWithTheSession)
+{
+    ASSERT_NO_FATAL_FAILURE(goOnLine(GetParam()));
+    const QPointer<frmTrace> window = &openTraceWindow();
+    typeAddress(*window, "2000");
+    sim_->script().add(kDumpMessage, sim::Outcome::OtherUser);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    push(window->Command1[frmTrace::kStart]);
+    QTest::qWait(50);
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_EQ(user.prompts()[0].text, text(9873) + " (192.168.0.15)");
+    EXPECT_EQ(user.prompts()[0].title, text(2024));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "the dump window stayed open off-line";
+    EXPECT_FALSE(window_->lnkController->tmrLockOut.enabled()) << "an idle timer runs off-line";
+    EXPECT_FALSE(window_->lnkController->tmrAlive.enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TraceDumpOverEachLink, ::testing::Values(kLinkLan, kLinkSerial),

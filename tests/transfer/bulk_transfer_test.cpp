@@ -24,6 +24,7 @@
 #include "simulator.h"
 #include "sheetdef/lookups.h"
 #include "transfer/bulk_compare.h"
+#include "transfer/encoder.h"
 #include "transfer/transfer_lists.h"
 
 #include <QApplication>
@@ -997,6 +998,64 @@ TEST_P(EarlyEnd, ATableRefusedAfterItsUploadIsNamedInTheRunsBox)
     expectBackOnLine();
 }
 
+// A sheet's save uploaded a table before the run, and the system refuses it late, while the run
+// sends 806. The refusal is not the run's: its count and its refused tables stay its own, and its
+// box names that table apart.
+class EarlierUploadRefused : public EarlyEnd {
+protected:
+    // The sheet's save of `earlier`, then the run, in which `whileSending806` runs too; the boxes
+    // of the run.
+    std::vector<dialogs::Prompt> runWithALateRefusalOf(int earlier, std::function<void()> whileSending806 = [] {})
+    {
+        const int before = sim_->receivedCount(earlier);
+        EXPECT_EQ(EncodeMmcTableForUpload(std::int16_t(earlier), KIND_UPLOAD_SHEET), LINK_OK);
+        EXPECT_GT(sim_->receivedCount(earlier), before) << "the sheet's save went";
+        QTimer refuse;
+        whenNextTableBegins(refuse, kPortsMsg, [this, earlier, whileSending806] {
+            GetParam() == LinkUnderTest::Lan ? sim_->sendRefusal(earlier) : sim_->announceRefusal(earlier);
+            whileSending806();
+        });
+        return uploadOnly102({dialogs::OK});
+    }
+
+    static QString namedApart(int msgId) { return "\n\n" + text(9541) + "\n    " + titleOf(msgId); }
+};
+
+// 102 is the run's last table: the run stops at 724 before it sends it, by the system's logout
+// there or by Cancel pressed while 806 goes.
+TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
+{
+    gdbWork->execute("DELETE FROM 102");
+    gdbWork->execute("INSERT INTO 102 (port_no, all_digits, forward_type) VALUES (0, '777', 0)");
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "logout");
+        if (!cancel)
+            sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
+        const auto user = runWithALateRefusalOf(kForwardMsg, [cancel] {
+            if (cancel)
+                click(TransferWindow()->cmdCancel);
+        });
+        CloseTransferWindow();
+        ASSERT_EQ(user.size(), 1u);
+        const QString reason = cancel ? text(9872) : text(2279);
+        EXPECT_EQ(user[0].text.toStdString(),
+                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + namedApart(kForwardMsg)).toStdString());
+    }
+    expectOffLineWithTheFileUntouched();
+}
+
+// 708 is not in the run, which completes.
+TEST_P(EarlierUploadRefused, ACompletedRunNamesATableItDoesNotHold)
+{
+    constexpr int kMsg708 = 165;
+    gdbWork->execute("INSERT INTO 708 (entry_no, tenant_no, code) VALUES (0, 0, 'Front')");
+    const auto user = runWithALateRefusalOf(kMsg708);
+    ASSERT_EQ(user.size(), 1u);
+    EXPECT_EQ(user[0].text.toStdString(), (text(2260) + "\n" + text(2310) + " [ 0 : 0 ]" + namedApart(kMsg708)).toStdString());
+    EXPECT_EQ(user[0].style & 0x70, dialogs::Exclamation);
+    expectBackOnLine();
+}
+
 TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
 {
     sim_->script().add(kForwardMsg, Outcome::NotAccepted, LINK_TRIES);
@@ -1073,6 +1132,8 @@ TEST_P(EarlyEnd, TheWaitAfterANoticeSaysSoAndCancelEndsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, EarlyEnd, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
+                         [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+INSTANTIATE_TEST_SUITE_P(Links, EarlierUploadRefused, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 
 // A serial system that answers every message of 724 with another user's notice: the run's

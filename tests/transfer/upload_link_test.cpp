@@ -523,7 +523,8 @@ INSTANTIATE_TEST_SUITE_P(Links, Upload, ::testing::Values(LinkUnderTest::Lan, Li
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 
 // Nothing of one session is in the next: a notice in place of a LAN acknowledgement (the save
-// went through at the next try) is neither taken nor told in a later serial session.
+// went through at the next try) is told as its session ends, and neither taken nor told in a
+// later serial session.
 class NextSession : public Upload {};
 
 TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
@@ -540,8 +541,11 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_EQ(outcome, LINK_OK);
     ASSERT_TRUE(OtherUserNoticedDuringAck());
+    script_->answer(dialogs::OK);
     EndSession(SessionEnd::ModeOffLine);
-    gbOnLine = 0;
+    ASSERT_EQ(script_->prompts().size(), 1u);
+    EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(kTitleOtherPc));
+    EXPECT_EQ(gbOnLine, 0);
 
     gtComm.LinkKind = kLinkSerial;
     ASSERT_TRUE(goOnLine());
@@ -552,7 +556,7 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     EXPECT_FALSE(OtherUserNoticedDuringAck());
     EXPECT_FALSE(TakeOtherUserNotice());
     EXPECT_FALSE(SessionEndedBySystem());
-    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(script_->prompts().size(), 1u) << "nothing more told";
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
 }
 

@@ -269,6 +269,16 @@ void Simulator::announceOtherUserNotice()
     serial_->announce(otherUserNotice());
 }
 
+void Simulator::sendRefusal(int msgId)
+{
+    lan_->sendToNewest(makeMessage(msgId, 0, 1, kCodeNotAccepted));
+}
+
+void Simulator::announceRefusal(int msgId)
+{
+    serial_->announce(makeMessage(msgId, 0, 1, kCodeNotAccepted));
+}
+
 void Simulator::releaseHeldAnswers()
 {
     lan_->releaseHeld();

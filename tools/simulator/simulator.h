@@ -103,6 +103,10 @@ public:
     // under way is over; the program reads them when it next talks.
     void announceForcedLogout();
     void announceOtherUserNotice();
+    // A refusal (0xE2) of msgId unasked, as a slow system sends one for an upload it acknowledged
+    // earlier: on the newest LAN connection, or announced on the serial line as a notice is.
+    void sendRefusal(int msgId);
+    void announceRefusal(int msgId);
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
