@@ -40,6 +40,8 @@ constexpr int kTextWrongSystem = 9149;
 constexpr int kTextWrongPasscode = 2226;
 constexpr int kTextNameRefused = 9650;
 constexpr int kTextNotConverted = 9651;
+constexpr int kTextNotConvertedDiskFull = 9654;
+constexpr int kTextNotConvertedBecause = 9655;   // followed by the system's reason
 constexpr int kTextUnreadable = 9652;
 constexpr int kTextTemporaryFolderFull = 9563;
 constexpr int kTextTemporaryFolderReadOnly = 9564;
@@ -140,6 +142,21 @@ QString temporaryFolderText(int error)
         return text(kTextTemporaryFolderMissing);
     default:
         return text(kTextTemporaryFolderFailed);
+    }
+}
+
+// What the box says when no file was converted: the reason, then the target.
+QString reasonNotConverted(const ConversionOutcome& outcome, const QString& target)
+{
+    switch (outcome.result) {
+    case ConversionResult::Refused:
+        return text(*outcome.refusal) + u'\n' + target;
+    case ConversionResult::DiskFull:
+        return text(kTextNotConvertedDiskFull) + u'\n' + target;
+    default:
+        if (!outcome.systemReason.isEmpty())
+            return text(kTextNotConvertedBecause) + u'\n' + outcome.systemReason + u'\n' + target;
+        return text(kTextNotConverted) + u'\n' + target;
     }
 }
 
@@ -444,13 +461,13 @@ void frmConvDb::startConversion()
     gsDbPath = target;
     TConversionReport report;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool converted = ConvertOlderDatabase(target, source_, [this](int done, int total) { showProgress(done, total); },
-                                                report);
+    const ConversionOutcome outcome = ConvertOlderDatabase(
+        target, source_, [this](int done, int total) { showProgress(done, total); }, report);
     QApplication::restoreOverrideCursor();
-    if (!converted) {
+    if (outcome.result != ConversionResult::Converted) {
         before.restore();
         prgConv->setValue(0);
-        dialogs::msgBox(text(kTextNotConverted) + u'\n' + target, dialogs::OKOnly | dialogs::Critical);
+        dialogs::msgBox(reasonNotConverted(outcome, target), dialogs::OKOnly | dialogs::Critical);
         return;
     }
     dialogs::msgBox(outcomeMessage(report), dialogs::OKOnly | dialogs::Information);
