@@ -239,9 +239,9 @@ TConversionReport ConvertDatabaseTables(const QString& target, const TConversion
 
 namespace {
 
-ConversionOutcome failedFor(const TemplateCopyFailure& failure)
+NewFileOutcome failedFor(const TemplateCopyFailure& failure)
 {
-    return {failure.diskFull ? ConversionResult::DiskFull : ConversionResult::Failed, {}, failure.systemReason};
+    return {failure.diskFull ? NewFileResult::DiskFull : NewFileResult::Failed, {}, failure.systemReason};
 }
 
 // The run on the working copy: the target's identity, its tables, the upgrade.
@@ -263,13 +263,13 @@ bool convertInto(const QString& work, const TConversionSource& source, const TCo
 
 } // namespace
 
-ConversionOutcome ConvertOlderDatabase(const QString& target, const TConversionSource& source,
-                                       const TConversionProgress& progress, TConversionReport& report)
+NewFileOutcome ConvertOlderDatabase(const QString& target, const TConversionSource& source,
+                                    const TConversionProgress& progress, TConversionReport& report)
 {
     gsDbPath = target;
     // A name the program lives on is never written (write_target's rule), then or at the rename.
     if (const std::optional<std::int16_t> refusal = ReplacedDatabaseRefusal(target))
-        return {ConversionResult::Refused, refusal, {}};
+        return {NewFileResult::Refused, refusal, {}};
     TemplateCopyFailure failure;
     const QString work = CopyTemplateBeside(target, 0, failure);
     if (work.isEmpty())
@@ -281,8 +281,8 @@ ConversionOutcome ConvertOlderDatabase(const QString& target, const TConversionS
     const int placing = converted && !refusal ? PutInPlace(work, target) : 0;
     DiscardTemporary(work);   // gone by the rename when it went through
     if (refusal)
-        return {ConversionResult::Refused, refusal, {}};
+        return {NewFileResult::Refused, refusal, {}};
     if (placing)
-        return {ConversionResult::Failed, {}, QString::fromLocal8Bit(std::strerror(placing))};
-    return converted ? ConversionOutcome{ConversionResult::Converted, {}, {}} : failedFor(failure);
+        return {NewFileResult::Failed, {}, QString::fromLocal8Bit(std::strerror(placing))};
+    return converted ? NewFileOutcome{NewFileResult::Made, {}, {}} : failedFor(failure);
 }

@@ -4,6 +4,7 @@
 // each, and the port blocks. The whole run is made under a temporary name beside the
 // target, which takes the target's name only when every step has succeeded.
 
+#include "dbtools/new_database.h"
 #include "dbtools/table_conversion.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -82,21 +82,12 @@ TConversionReport ConvertDatabaseTables(const QString& target, const TConversion
                                                 const TConversionProgress& progress,
                                                 const TMmcConverter& convert = ConvertMmcTable);
 
-// What became of a conversion: Converted; Refused, the target is one write_target's rule
-// refuses (at the start, or again before the rename: another copy of the program opened it
-// meanwhile); DiskFull, a write failed for want of room; Failed, anything else.
-enum class ConversionResult { Converted, Refused, DiskFull, Failed };
-
-struct ConversionOutcome {
-    ConversionResult result = ConversionResult::Failed;
-    std::optional<std::int16_t> refusal;   // Refused: the text id that says why
-    QString systemReason;                  // Failed: what the system said, when it said anything
-};
-
 // Start's steps from the target on, all or nothing: the target, its tables and, for a
 // version gnDbVersion above 1.00, the upgrade with its conversion log, made under a
-// temporary name in the target's folder and renamed over `target` at the end. Converted with
-// what could not be carried over in `report`; otherwise no temporary file is left and `target`
-// is as it was. gsDbPath names `target` afterwards either way; the caller restores it on failure.
-ConversionOutcome ConvertOlderDatabase(const QString& target, const TConversionSource& source,
-                                       const TConversionProgress& progress, TConversionReport& report);
+// temporary name in the target's folder and renamed over `target` at the end. Made with what
+// could not be carried over in `report`; otherwise why not, as File / New says it (Refused: the
+// target is one write_target's rule refuses, at the start or again before the rename, when
+// another copy of the program opened it meanwhile), no temporary file is left and `target` is
+// as it was. gsDbPath names `target` afterwards either way; the caller restores it on failure.
+NewFileOutcome ConvertOlderDatabase(const QString& target, const TConversionSource& source,
+                                    const TConversionProgress& progress, TConversionReport& report);

@@ -145,21 +145,6 @@ QString temporaryFolderText(int error)
     }
 }
 
-// What the box says when no file was converted: the reason, then the target.
-QString reasonNotConverted(const ConversionOutcome& outcome, const QString& target)
-{
-    switch (outcome.result) {
-    case ConversionResult::Refused:
-        return text(*outcome.refusal) + u'\n' + target;
-    case ConversionResult::DiskFull:
-        return text(kTextNotConvertedDiskFull) + u'\n' + target;
-    default:
-        if (!outcome.systemReason.isEmpty())
-            return text(kTextNotConvertedBecause) + u'\n' + outcome.systemReason + u'\n' + target;
-        return text(kTextNotConverted) + u'\n' + target;
-    }
-}
-
 // The target lies beside the source: a folder that takes no new file (a write-protected
 // medium) and a name the program lives on are told before anything is written; false then.
 bool targetUsableOrTold(const QString& target)
@@ -461,13 +446,14 @@ void frmConvDb::startConversion()
     gsDbPath = target;
     TConversionReport report;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ConversionOutcome outcome = ConvertOlderDatabase(
+    const NewFileOutcome outcome = ConvertOlderDatabase(
         target, source_, [this](int done, int total) { showProgress(done, total); }, report);
     QApplication::restoreOverrideCursor();
-    if (outcome.result != ConversionResult::Converted) {
+    if (outcome.result != NewFileResult::Made) {
         before.restore();
         prgConv->setValue(0);
-        dialogs::msgBox(reasonNotConverted(outcome, target), dialogs::OKOnly | dialogs::Critical);
+        dialogs::msgBox(ReasonNotMade(outcome, target, {kTextNotConverted, kTextNotConvertedDiskFull, kTextNotConvertedBecause}),
+                        dialogs::OKOnly | dialogs::Critical);
         return;
     }
     dialogs::msgBox(outcomeMessage(report), dialogs::OKOnly | dialogs::Information);

@@ -227,7 +227,7 @@ bool convert(const QString& folder)
     db::Database::repair(source.Copy);
     TConversionReport report;
     const bool converted = ConvertOlderDatabase(QDir(folder).filePath(QStringLiteral("converted.dpl")), source, {}, report).result
-                           == ConversionResult::Converted;
+                           == NewFileResult::Made;
     DiscardTemporary(source.Copy);
     return converted;
 }
