@@ -18,6 +18,7 @@
 #include "shellstate/temporary_files.h"
 #include "shellstate/text_lookup.h"
 #include "shellstate/whole_file.h"
+#include "shellstate/write_target.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -215,6 +216,8 @@ QString asideName(const QString& path)
 
 void CreateLinkDatabase(const QString& path)
 {
+    if (const std::optional<std::int16_t> refusal = MadeDatabasePathRefusal(path))
+        throw std::runtime_error((LoadTitleString(*refusal) + u'\n' + QDir::toNativeSeparators(path)).toStdString());
     const QString made = CreateTemporaryBeside(path, QFileInfo(path).fileName());
     if (made.isEmpty())
         throw db::Error(db::kErrEngine, QStringLiteral("No file can be made beside '%1'.").arg(path));

@@ -51,7 +51,8 @@ QString DefinitionsPath();
 frmStart* StartWindow();
 
 // Creates the link database with its empty comm_info table, made whole beside `path` and put
-// in its place. Raises when it cannot be made.
+// in its place. Raises when it cannot be made; a path the engine cannot take raises the box's
+// text that says so, with the path.
 void CreateLinkDatabase(const QString& path);
 // The link database of the start: made when missing; a file that is none (left empty by a
 // start killed in an earlier version, or damaged) is kept aside under "<name>-damaged", made

@@ -237,24 +237,52 @@ TConversionReport ConvertDatabaseTables(const QString& target, const TConversion
     return report;
 }
 
-bool ConvertOlderDatabase(const QString& target, const TConversionSource& source,
-                          const TConversionProgress& progress, TConversionReport& report)
+namespace {
+
+NewFileOutcome failedFor(const TemplateCopyFailure& failure)
 {
-    // A name the program lives on is never written (write_target's rule), then or at the rename.
-    TemplateCopyFailure failure;
-    const QString work = ReplacedDatabaseRefusal(target) ? QString() : CopyTemplateBeside(target, 0, failure);
-    bool converted = false;
-    if (!work.isEmpty()) {
-        try {
-            CreateConversionTarget(work, source);
-            report = ConvertDatabaseTables(work, source, progress);
-            converted = gnDbVersion <= kOldestVersion || upgradeTo(work, gnDbVersion);
-        } catch (const std::exception&) {
-            converted = false;
-        }
-        converted = converted && !ReplacedDatabaseRefusal(target) && PutInPlace(work, target) == 0;
-        DiscardTemporary(work);   // gone by the rename when it went through
+    return {failure.diskFull ? NewFileResult::DiskFull : NewFileResult::Failed, {}, failure.systemReason};
+}
+
+// The run on the working copy: the target's identity, its tables, the upgrade.
+bool convertInto(const QString& work, const TConversionSource& source, const TConversionProgress& progress,
+                 TConversionReport& report, TemplateCopyFailure& failure)
+{
+    try {
+        CreateConversionTarget(work, source);
+        report = ConvertDatabaseTables(work, source, progress);
+        return gnDbVersion <= kOldestVersion || upgradeTo(work, gnDbVersion);
+    } catch (const db::Error& error) {
+        failure.diskFull = error.number() == db::kErrDiskFull;
+        failure.systemReason = QString::fromUtf8(error.what());
+    } catch (const std::exception& error) {
+        failure.systemReason = QString::fromUtf8(error.what());
     }
+    return false;
+}
+
+} // namespace
+
+NewFileOutcome ConvertOlderDatabase(const QString& target, const TConversionSource& source,
+                                    const TConversionProgress& progress, TConversionReport& report)
+{
     gsDbPath = target;
-    return converted;
+    // A name the program lives on is never written (write_target's rule), then or at the rename.
+    if (const std::optional<std::int16_t> refusal = ReplacedDatabaseRefusal(target))
+        return {NewFileResult::Refused, refusal, {}};
+    TemplateCopyFailure failure;
+    const QString work = CopyTemplateBeside(target, 0, failure);
+    if (work.isEmpty())
+        return failedFor(failure);
+    const bool converted = convertInto(work, source, progress, report, failure);
+    gsDbPath = target;
+    // Asked again: another copy of the program may have opened the target meanwhile.
+    const std::optional<std::int16_t> refusal = converted ? ReplacedDatabaseRefusal(target) : std::nullopt;
+    const int placing = converted && !refusal ? PutInPlace(work, target) : 0;
+    DiscardTemporary(work);   // gone by the rename when it went through
+    if (refusal)
+        return {NewFileResult::Refused, refusal, {}};
+    if (placing)
+        return {NewFileResult::Failed, {}, QString::fromLocal8Bit(std::strerror(placing))};
+    return converted ? NewFileOutcome{NewFileResult::Made, {}, {}} : failedFor(failure);
 }

@@ -4,6 +4,7 @@
 // each, and the port blocks. The whole run is made under a temporary name beside the
 // target, which takes the target's name only when every step has succeeded.
 
+#include "dbtools/new_database.h"
 #include "dbtools/table_conversion.h"
 
 #include <QString>
@@ -83,8 +84,10 @@ TConversionReport ConvertDatabaseTables(const QString& target, const TConversion
 
 // Start's steps from the target on, all or nothing: the target, its tables and, for a
 // version gnDbVersion above 1.00, the upgrade with its conversion log, made under a
-// temporary name in the target's folder and renamed over `target` at the end. True with
-// what could not be carried over in `report`; false leaves no temporary file and `target` as it was.
-// gsDbPath names `target` afterwards either way; the caller restores it on failure.
-bool ConvertOlderDatabase(const QString& target, const TConversionSource& source,
-                          const TConversionProgress& progress, TConversionReport& report);
+// temporary name in the target's folder and renamed over `target` at the end. Made with what
+// could not be carried over in `report`; otherwise why not, as File / New says it (Refused: the
+// target is one write_target's rule refuses, at the start or again before the rename, when
+// another copy of the program opened it meanwhile), no temporary file is left and `target` is
+// as it was. gsDbPath names `target` afterwards either way; the caller restores it on failure.
+NewFileOutcome ConvertOlderDatabase(const QString& target, const TConversionSource& source,
+                                    const TConversionProgress& progress, TConversionReport& report);

@@ -40,6 +40,8 @@ constexpr int kTextWrongSystem = 9149;
 constexpr int kTextWrongPasscode = 2226;
 constexpr int kTextNameRefused = 9650;
 constexpr int kTextNotConverted = 9651;
+constexpr int kTextNotConvertedDiskFull = 9654;
+constexpr int kTextNotConvertedBecause = 9655;   // followed by the system's reason
 constexpr int kTextUnreadable = 9652;
 constexpr int kTextTemporaryFolderFull = 9563;
 constexpr int kTextTemporaryFolderReadOnly = 9564;
@@ -444,13 +446,14 @@ void frmConvDb::startConversion()
     gsDbPath = target;
     TConversionReport report;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool converted = ConvertOlderDatabase(target, source_, [this](int done, int total) { showProgress(done, total); },
-                                                report);
+    const NewFileOutcome outcome = ConvertOlderDatabase(
+        target, source_, [this](int done, int total) { showProgress(done, total); }, report);
     QApplication::restoreOverrideCursor();
-    if (!converted) {
+    if (outcome.result != NewFileResult::Made) {
         before.restore();
         prgConv->setValue(0);
-        dialogs::msgBox(text(kTextNotConverted) + u'\n' + target, dialogs::OKOnly | dialogs::Critical);
+        dialogs::msgBox(ReasonNotMade(outcome, target, {kTextNotConverted, kTextNotConvertedDiskFull, kTextNotConvertedBecause}),
+                        dialogs::OKOnly | dialogs::Critical);
         return;
     }
     dialogs::msgBox(outcomeMessage(report), dialogs::OKOnly | dialogs::Information);

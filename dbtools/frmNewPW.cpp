@@ -28,7 +28,6 @@ constexpr std::int16_t kOldestVersion = 100;
 constexpr std::int16_t kNewestVersion = 175;
 constexpr int kTextNotCreated = 9532;
 constexpr int kTextNotCreatedDiskFull = 9965;
-constexpr int kTextFolderTakesNoFile = 9557;   // followed by the folder
 constexpr int kTextNotCreatedBecause = 9558;   // followed by the system's reason
 constexpr int kTextDatabaseInUseUnchanged = 9997;
 
@@ -37,27 +36,10 @@ QString text(int id)
     return LoadTitleString(std::int16_t(id));
 }
 
-// What the box says when no file was made: the reason, then the name typed.
-QString reasonNotMade(const NewFileOutcome& outcome, const QString& path)
-{
-    switch (outcome.result) {
-    case NewFileResult::Refused:
-        return text(*outcome.refusal) + u'\n' + path;
-    case NewFileResult::DiskFull:
-        return text(kTextNotCreatedDiskFull) + u'\n' + path;
-    case NewFileResult::FolderTakesNoFile:
-        return text(kTextNotCreated) + u'\n' + text(kTextFolderTakesNoFile) + u'\n' + QFileInfo(path).absolutePath();
-    default:
-        if (!outcome.systemReason.isEmpty())
-            return text(kTextNotCreatedBecause) + u'\n' + outcome.systemReason + u'\n' + path;
-        return text(kTextNotCreated) + u'\n' + path;
-    }
-}
-
 // Then, when a database is in use, that it is as it was.
 QString notMadeMessage(const NewFileOutcome& outcome, const QString& path)
 {
-    const QString reason = reasonNotMade(outcome, path);
+    const QString reason = ReasonNotMade(outcome, path, {kTextNotCreated, kTextNotCreatedDiskFull, kTextNotCreatedBecause});
     return gdbWork ? reason + u'\n' + text(kTextDatabaseInUseUnchanged) : reason;
 }
 

@@ -7,6 +7,7 @@
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
+#include "shellstate/text_lookup.h"
 #include "shellstate/whole_file.h"
 #include "shellstate/write_target.h"
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::int16_t kOldestVersion = 100;
 constexpr std::int16_t kNewestVersion = 175;
+constexpr std::int16_t kTextFolderTakesNoFile = 9557;   // followed by the folder
 
 // The upgrade works on the file named by gsDbPath.
 bool upgradeCopy(const QString& copy, std::int16_t version, bool showProgress, TemplateCopyFailure& failure)
@@ -144,4 +146,21 @@ NewFileOutcome CreateNewDatabaseFile(const TNewFile& newFile)
     if (refusal)
         return {NewFileResult::Refused, refusal, {}};
     return {reasonOf(failure, target), {}, failure.systemReason};
+}
+
+QString ReasonNotMade(const NewFileOutcome& outcome, const QString& path, const NotMadeTexts& texts)
+{
+    switch (outcome.result) {
+    case NewFileResult::Refused:
+        return LoadTitleString(*outcome.refusal) + u'\n' + path;
+    case NewFileResult::DiskFull:
+        return LoadTitleString(texts.diskFull) + u'\n' + path;
+    case NewFileResult::FolderTakesNoFile:
+        return LoadTitleString(texts.notMade) + u'\n' + LoadTitleString(kTextFolderTakesNoFile) + u'\n'
+               + QFileInfo(path).absolutePath();
+    default:
+        if (!outcome.systemReason.isEmpty())
+            return LoadTitleString(texts.because) + u'\n' + outcome.systemReason + u'\n' + path;
+        return LoadTitleString(texts.notMade) + u'\n' + path;
+    }
 }

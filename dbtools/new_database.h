@@ -29,6 +29,17 @@ struct NewFileOutcome {
     QString systemReason;                  // Failed: what the system said, when it said anything
 };
 
+// The texts of the box that tells why a file was not made (File / New, the conversion): the
+// plain one, the one for a full disk, and the one the system's reason follows.
+struct NotMadeTexts {
+    std::int16_t notMade;
+    std::int16_t diskFull;
+    std::int16_t because;
+};
+
+// What that box says: the reason, then `path` (its folder, for a folder that takes no file).
+QString ReasonNotMade(const NewFileOutcome& outcome, const QString& path, const NotMadeTexts& texts);
+
 // Made: the file exists at gsDbPath and is gdbWork. Otherwise nothing is left at the temporary
 // name, a file that was at the path and the current database are as they were.
 NewFileOutcome CreateNewDatabaseFile(const TNewFile& file);

@@ -33,11 +33,13 @@ constexpr char kMade = '+';
 constexpr char kGone = '-';
 constexpr int kAttempts = 100;
 
+constexpr int kTagLength = 6;
+
 QString randomTag()
 {
     static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     QString tag;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kTagLength; ++i)
         tag += letters[QRandomGenerator::global()->bounded(int(letters.size()))];
     return tag;
 }
@@ -211,7 +213,17 @@ void removeOldListedCopies()
     settings::remove(kOldListSection, kOldListKey);
 }
 
+QString temporaryName(const QString& prefix, const QString& tag)
+{
+    return QStringLiteral("%1-%2.tmp").arg(prefix, tag);
+}
+
 } // namespace
+
+QString TemporaryNameBeside(const QString& target, const QString& prefix)
+{
+    return QFileInfo(target).absoluteDir().filePath(temporaryName(prefix, QString(kTagLength, u'X')));
+}
 
 QString CreateTemporaryBeside(const QString& target, const QString& prefix, int* error)
 {
@@ -223,7 +235,7 @@ QString CreateTemporaryIn(const QString& folderPath, const QString& prefix, Temp
     const QDir folder(folderPath);
     int failure = EEXIST;
     for (int attempt = 0; attempt < kAttempts && failure == EEXIST; ++attempt) {
-        const QString path = folder.filePath(QStringLiteral("%1-%2.tmp").arg(prefix, randomTag()));
+        const QString path = folder.filePath(temporaryName(prefix, randomTag()));
         // Listed before it exists: a run killed in between leaves nothing unknown behind. A
         // copy that cannot be listed is not made: a kill would leave it for good.
         if (!ownList().record(kMade, path)) {

@@ -25,6 +25,8 @@ QString CreateTemporaryBeside(const QString& target, const QString& prefix, int*
 // The same in `folder`.
 QString CreateTemporaryIn(const QString& folder, const QString& prefix,
                           TemporaryAccess access = TemporaryAccess::UserMask, int* error = nullptr);
+// The name CreateTemporaryBeside gives a copy, its tag as long as every tag.
+QString TemporaryNameBeside(const QString& target, const QString& prefix);
 
 // Removes the copy and its journal, if they are still there, and forgets the copy.
 void DiscardTemporary(const QString& path);

@@ -5,11 +5,15 @@
 #include "db/db.h"
 #include "db/open_mark.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/temporary_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <vector>
+
+#include <climits>
+#include <unistd.h>
 
 namespace {
 
@@ -135,18 +139,37 @@ std::optional<std::int16_t> ownFileRefusal(const QString& path)
     return refusalOfName(path, names);
 }
 
+// The engine opens a file and its journal: the journal's full name must fit the engine's longest
+// path, and its file name the longest name of the folder.
+bool engineTakes(const QString& path)
+{
+    constexpr qsizetype kJournalSuffix = 8;   // "-journal"
+    const QFileInfo info(path);
+    const long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype name = QFile::encodeName(info.fileName()).size() + kJournalSuffix;
+    return db::Database::takesPath(path) && name <= (longest > 0 ? longest : NAME_MAX);
+}
+
 } // namespace
+
+std::optional<std::int16_t> MadeDatabasePathRefusal(const QString& path)
+{
+    const QString workingCopy = TemporaryNameBeside(path, QFileInfo(path).fileName());
+    return engineTakes(path) && engineTakes(workingCopy) ? std::nullopt : std::optional(kTextPathTooLong);
+}
 
 std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path)
 {
     if (const std::optional<std::int16_t> refusal = ownFileRefusal(path))
         return refusal;
-    return db::Database::takesPath(path) ? std::nullopt : std::optional(kTextPathTooLong);
+    return engineTakes(path) ? std::nullopt : std::optional(kTextPathTooLong);
 }
 
 std::optional<std::int16_t> ReplacedDatabaseRefusal(const QString& path)
 {
     if (const std::optional<std::int16_t> refusal = DatabaseTargetRefusal(path))
+        return refusal;
+    if (const std::optional<std::int16_t> refusal = MadeDatabasePathRefusal(path))
         return refusal;
     return db::IsOpenInAnotherProcess(path) ? std::optional(kTextTargetOpenInAnotherCopy) : std::nullopt;
 }

@@ -34,8 +34,13 @@ std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path);
 
 // The same for a database put in place of the file at `path` (File / New, the conversion's
 // target): never a file another copy of the program has open, which would go on editing a
-// file that is gone.
+// file that is gone, and the engine must take the working copy made beside it too.
 std::optional<std::int16_t> ReplacedDatabaseRefusal(const QString& path);
+
+// kTextPathTooLong when the engine cannot take a database made at `path` by way of a working
+// copy beside it (shellstate/temporary_files, named after the file): the path or the file
+// name of either, with its journal, is too long. The program's own databases are made so too.
+std::optional<std::int16_t> MadeDatabasePathRefusal(const QString& path);
 
 // Opens the target for writing from its start, without waiting on a pipe or a device. False,
 // with `file` closed, when it cannot be; `refusal` then holds the text id of the reason when

@@ -226,7 +226,8 @@ bool convert(const QString& folder)
     source.Copy = CopyIntoTemporaryFolder(source.Path);
     db::Database::repair(source.Copy);
     TConversionReport report;
-    const bool converted = ConvertOlderDatabase(QDir(folder).filePath(QStringLiteral("converted.dpl")), source, {}, report);
+    const bool converted = ConvertOlderDatabase(QDir(folder).filePath(QStringLiteral("converted.dpl")), source, {}, report).result
+                           == NewFileResult::Made;
     DiscardTemporary(source.Copy);
     return converted;
 }

@@ -59,9 +59,12 @@ void ConversionTest::acceptFixtureSource()
     ASSERT_EQ(window_->source().Path, source_);
 }
 
-void ConversionTest::startWithName(const QString& name, const QString& version)
+void ConversionTest::startWithName(const QString& name, const QString& version,
+                                   const std::function<void()>& atVersionWindow)
 {
-    const auto target = whenModalShown(frmUpgrade::staticMetaObject, [version](QWidget& shown) {
+    const auto target = whenModalShown(frmUpgrade::staticMetaObject, [version, atVersionWindow](QWidget& shown) {
+        if (atVersionWindow)
+            atVersionWindow();
         auto& upgrade = static_cast<frmUpgrade&>(shown);
         if (version.isEmpty()) {
             upgrade.cmdButtons[1]->click();

@@ -29,8 +29,9 @@ protected:
     // The fixture source chosen and accepted with its passcode.
     void acceptFixtureSource();
     // The target name typed and Enter pressed; `version` is chosen in the target window
-    // (empty: Cancel there).
-    void startWithName(const QString& name, const QString& version = {});
+    // (empty: Cancel there), after `atVersionWindow` ran.
+    void startWithName(const QString& name, const QString& version = {},
+                       const std::function<void()>& atVersionWindow = {});
 
     std::unique_ptr<frmConvDb> window_;
     QString source_;

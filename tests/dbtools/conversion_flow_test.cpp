@@ -4,6 +4,8 @@
 #include "conversion_fixture.h"
 
 #include "../common/built_files.h"
+#include "../common/engine_long_paths.h"
+#include "../common/outside_program.h"
 #include "../common/prompt_matchers.h"
 #include "../crash/failing_disk.h"
 
@@ -15,7 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -295,23 +299,54 @@ TEST_F(ConversionStartTest, TheConvertedFileTakesTheUsersFileModeMask)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-// The step that fails, made to fail before Start.
+// Another copy of the program opens the file and keeps it open until this goes.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& path)
+    {
+        if (!startOutsideProgram(process_, QStringLiteral(CORV_OPEN_COPY), {path}))
+            return;
+        while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {
+        }
+        EXPECT_EQ(process_.readLine().trimmed(), "open") << process_.readAllStandardError().toStdString();
+    }
+    ~OtherCopy()
+    {
+        process_.closeWriteChannel();
+        process_.waitForFinished(30000);
+    }
+
+private:
+    QProcess process_;
+};
+
+// The step that fails, made to fail before Start or while the version is chosen, and the text
+// the box begins with: a reason the system gave stands between it and the target.
 struct FailureCase {
     const char* name;
     std::function<void()> arrange;
+    int textId;
+    std::function<void()> atVersionWindow = {};
 };
 
-TEST_F(ConversionStartTest, AFailedConversionLeavesNoTargetAndTheOverwrittenFileAsItWas)
+TEST_F(ConversionStartTest, AFailedConversionSaysWhyAndLeavesNoTargetAndTheOverwrittenFileAsItWas)
 {
     const QString target = pathOf("DB_USER/site.dpl");
+    std::unique_ptr<OtherCopy> otherCopy;
     const FailureCase cases[] = {
-        {"template missing", [this] { QFile::remove(pathOf("DB_100D/D100pInit_org.mdb")); }},
+        {"template missing", [this] { QFile::remove(pathOf("DB_100D/D100pInit_org.mdb")); }, 9655},
         // Start reads the copy the check made (a source removed after its check still converts).
-        {"source's copy gone", [this] { QFile::remove(window_->source().Copy); }},
+        {"source's copy gone", [this] { QFile::remove(window_->source().Copy); }, 9655},
         {"disk fails", [] {
              failing_disk::install();
              failing_disk::arm({failing_disk::Operation::Write, 1, SQLITE_IOERR_WRITE});
-         }},
+         }, 9655},
+        {"disk full", [] {
+             failing_disk::install();
+             failing_disk::arm({failing_disk::Operation::Write, 1, SQLITE_FULL});
+         }, 9654},
+        {"another copy opens the target meanwhile", [] {}, 9995,
+         [&] { otherCopy = std::make_unique<OtherCopy>(target); }},
     };
     for (const FailureCase& failure : cases) {
         SCOPED_TRACE(failure.name);
@@ -327,11 +362,17 @@ TEST_F(ConversionStartTest, AFailedConversionLeavesNoTargetAndTheOverwrittenFile
         failure.arrange();
         dialogs::Script user;
         user.answer(dialogs::Yes).answer(dialogs::OK);
-        startWithName("site", "V1.50");
+        startWithName("site", "V1.50", failure.atVersionWindow);
         failing_disk::disarm();
-        EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9155) + "\n" + text(9156)}),
-                                                IsMessage({.text = text(9651) + "\n" + target,
-                                                           .style = dialogs::Critical})));
+        otherCopy.reset();
+        ASSERT_EQ(user.prompts().size(), 2u);
+        EXPECT_THAT(user.prompts()[0], IsMessage({.text = text(9155) + "\n" + text(9156)}));
+        const QString box = user.prompts()[1].text;
+        EXPECT_TRUE(box.startsWith(text(failure.textId) + "\n")) << box.toStdString();
+        EXPECT_TRUE(box.endsWith("\n" + target)) << box.toStdString();
+        const bool withReason = failure.textId == 9655;
+        EXPECT_EQ(box.size() > text(failure.textId).size() + target.size() + 2, withReason) << box.toStdString();
+        EXPECT_EQ(user.prompts()[1].style, dialogs::OKOnly | dialogs::Critical);
         EXPECT_EQ(bytesOf(target), before);
         const QStringList left = QDir(pathOf("DB_USER")).entryList({"*.tmp"}, QDir::Files);
         EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
@@ -341,6 +382,21 @@ TEST_F(ConversionStartTest, AFailedConversionLeavesNoTargetAndTheOverwrittenFile
         EXPECT_TRUE(window_->isVisible());
         EXPECT_TRUE(window_->isEnabled());
     }
+}
+
+// A target the engine could take, but not the working copy the run makes beside it: refused as
+// too long a path before any question.
+TEST_F(ConversionStartTest, ATargetWhoseWorkingCopyTheEngineCannotTakeIsRefusedBeforeAnyQuestion)
+{
+    acceptFixtureSource();
+    const QString target = engine_long_paths::fileNameAtTheLimit(pathOf("DB_USER"));
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    startWithName(QFileInfo(target).fileName());
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(9996) + "\n" + target,
+                                                       .style = dialogs::OKOnly | dialogs::Exclamation})));
+    EXPECT_EQ(userFiles(), QStringList({"veltrix.dpl"}));
+    EXPECT_TRUE(window_->isVisible());
 }
 
 } // namespace
