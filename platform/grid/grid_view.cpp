@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -882,7 +883,10 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !selecting_)
         return;
     selecting_ = false;
+    const QPointer<GridView> alive(this);
     model_->fireClick();
+    if (!alive)
+        return;   // the click's handler closed the window
     // Released over the box it was pressed on: the click toggles it.
     const CellPos cell = dataCellAt(event->position().toPoint());
     if (cell.row == model_->Row() && cell.col == model_->Col() && onCheckBox(cell.row, cell.col)

@@ -53,7 +53,7 @@ bool converted(const QString& path)
     source.Path = QStringLiteral(CORV_OLD_SYSTEM_FILE);
     source.SlotCards.fill(kNoCard);
     TConversionReport report;
-    return ConvertOlderDatabase(path, source, {}, report);
+    return ConvertOlderDatabase(path, source, {}, report).result == NewFileResult::Made;
 }
 
 struct stat statusOf(const QString& path)
