@@ -156,8 +156,8 @@ void applyDisplayColors(grid::GridModel& grid)
 constexpr int kCommandPositions[] = {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind,
                                      kCmdPrevious, kCmdNext, kCmdHelp, kCmdClose, kCmdReload, kCmdRepeat};
 
-// The next toolbar is made this long after a sheet window's toolbar first drew.
-constexpr int kSpareToolbarAfterMs = 200;
+// The next window's selectors are made this long after a sheet window's toolbar first drew.
+constexpr int kSpareSelectorsAfterMs = 200;
 
 // The tool-tip id of a command position; 0 for a separator.
 int toolTipOf(int position)
@@ -181,41 +181,13 @@ std::unique_ptr<ChildToolbar> makeToolbar(QWidget* parent)
     });
 }
 
-// A sheet window's toolbar made ahead, while the technician reads the screen: a new window
-// takes it whole instead of making its twenty actions and their buttons as it opens. It waits
-// in a hidden holder inside the main window, in the sheet's font, so that it changes nothing
-// as it joins the window.
-struct SpareToolbar {
-    QPointer<QWidget> holder;
-    std::unique_ptr<ChildToolbar> toolbar;
-};
-
-SpareToolbar& spareToolbar()
+void prepareSpareSelectors()
 {
-    static SpareToolbar spare;
-    return spare;
+    PrepareSpareSelectors(SheetFont());
 }
 
-void prepareSpareToolbar()
-{
-    PrepareSpareSelectors(SheetFont());   // in passes of their own, after this one
-    SpareToolbar& spare = spareToolbar();
-    QWidget* main = Windows().mainWindow();
-    if (!main || (spare.toolbar && spare.holder && spare.holder->parentWidget() == main))
-        return;
-    if (spare.holder && spare.holder->parentWidget() != main)
-        delete spare.holder;   // with the toolbar it held for a main window gone by
-    if (!spare.holder) {
-        spare.holder = new QWidget(main);
-        spare.holder->setObjectName(QStringLiteral("spareToolbarHolder"));
-        spare.holder->setFont(SheetFont());
-        spare.holder->hide();
-    }
-    spare.toolbar = makeToolbar(spare.holder);
-}
-
-// Makes the next toolbar ahead a while after the window's toolbar first drew: made sooner, it
-// would delay the drawing of the window as it opens.
+// Makes the next window's selectors ahead a while after the window's toolbar first drew: made
+// sooner, they would delay the drawing of the window as it opens.
 class PrepareAfterDrawing : public QObject {
 public:
     explicit PrepareAfterDrawing(QWidget* toolbar)
@@ -229,31 +201,12 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(timing::scaled(kSpareToolbarAfterMs), qApp, prepareSpareToolbar);
+            QTimer::singleShot(timing::scaled(kSpareSelectorsAfterMs), qApp, prepareSpareSelectors);
             deleteLater();
         }
         return false;
     }
 };
-
-// The toolbar made ahead, joined to the window, or a new one.
-std::unique_ptr<ChildToolbar> takeToolbar(QWidget* window)
-{
-    SpareToolbar& spare = spareToolbar();
-    std::unique_ptr<ChildToolbar> toolbar;
-    // None waits once the main window it waited in closed, nor for a window outside it.
-    if (spare.toolbar && spare.holder && spare.holder->window() == window->window()) {
-        toolbar = std::move(spare.toolbar);
-        toolbar->widget()->setParent(window);
-        // The language may have changed since it was made.
-        for (const int position : kCommandPositions)
-            toolbar->Button(position)->setToolTip(LoadTitleString(std::int16_t(toolTipOf(position))));
-    } else {
-        toolbar = makeToolbar(window);
-    }
-    new PrepareAfterDrawing(toolbar->widget());
-    return toolbar;
-}
 
 bool isHelpKey(const QEvent& event)
 {
@@ -347,8 +300,9 @@ void frmChild::buildControls()
     setFont(SheetFont());
     resize(pixels(this, kWindowWidth), pixels(this, kWindowHeight));
 
-    tbrChild_ = takeToolbar(this);
+    tbrChild_ = makeToolbar(this);
     QToolBar* toolbar = tbrChild_->widget();
+    new PrepareAfterDrawing(toolbar);
     tbrChild_->setClickHandler([this](int position) { tbrChild_ButtonClick(position); });
 
     auto* picture1 = new QWidget(this);
@@ -846,5 +800,5 @@ void PrepareSheetWindows()
         ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
     drawScrollBarsAhead();
     drawWindowControlsAhead();
-    prepareSpareToolbar();
+    prepareSpareSelectors();
 }

@@ -177,7 +177,7 @@ frmChild* ActiveSheetWindow();
 std::vector<frmChild*> OpenSheetWindows();
 // What the first sheet window would set up for itself, done ahead once the main window shows:
 // the definitions every sheet open reads whole, the fonts of the window's controls and its
-// toolbar.
+// selectors.
 void PrepareSheetWindows();
 // The font of the window's controls and grid.
 QFont SheetFont();
