@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +39,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 
@@ -724,59 +722,6 @@ std::vector<frmChild*> OpenSheetWindows()
     return sheets;
 }
 
-namespace {
-
-// A sheet's scroll bars drawn once each way, as a sheet window's grid shows them: the style's
-// first scroll bar makes the colour tables of its shading, which the first sheet window would
-// otherwise make as it draws.
-void drawScrollBarsAhead()
-{
-    const QStyle& style = *QApplication::style();
-    QStyleOptionSlider option;
-    option.direction = QGuiApplication::layoutDirection();
-    option.palette = QApplication::palette("QScrollBar");
-    option.subControls = QStyle::SC_All;
-    option.maximum = 100;
-    option.pageStep = 10;
-    constexpr int kLength = 200;
-    const int extent = style.pixelMetric(QStyle::PM_ScrollBarExtent);
-    QImage bars(kLength, kLength, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&bars);
-    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
-        const bool horizontal = orientation == Qt::Horizontal;
-        option.orientation = orientation;
-        option.state = QStyle::State_Enabled | QStyle::State_Active | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
-        option.rect = horizontal ? QRect(0, 0, kLength, extent) : QRect(0, 0, extent, kLength);
-        style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, nullptr);
-    }
-}
-
-// The buttons (minimise, restore, close) that a maximised sheet window puts in the menu bar,
-// drawn once as the menu bar draws them: the style makes and keeps each button's drawing for
-// its size and state the first time.
-void drawWindowControlsAhead()
-{
-    QMdiArea* sheetArea = Windows().sheetArea();
-    QWidget* main = Windows().mainWindow();
-    if (!sheetArea || !main)
-        return;
-    const QStyle& style = *sheetArea->style();
-    QStyleOptionComplex option;
-    option.initFrom(main);
-    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
-    // as the buttons' own widget has it, none of them pressed: in the window, not a window, the
-    // mouse elsewhere
-    option.state &= QStyle::State_Enabled | QStyle::State_Active;
-    option.state |= QStyle::State_Sunken;
-    const int button = style.pixelMetric(QStyle::PM_TitleBarButtonSize, &option, sheetArea);
-    option.rect = QRect(QPoint(), style.sizeFromContents(QStyle::CT_MdiControls, &option, QSize(3 * button, button), sheetArea));
-    QImage controls(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&controls);
-    style.drawComplexControl(QStyle::CC_MdiControls, &option, &painter, sheetArea);
-}
-
-} // namespace
-
 QString SheetCaption(const TMenuItem& entry)
 {
     const QString group = LoadTitleString(std::int16_t(kTreeGroupBase + entry.MmcGroup));
@@ -798,7 +743,5 @@ void PrepareSheetWindows()
     // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
         ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
-    drawScrollBarsAhead();
-    drawWindowControlsAhead();
     prepareSpareSelectors();
 }
