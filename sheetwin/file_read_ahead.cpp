@@ -7,7 +7,6 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/station_rows.h"
-#include "sheetwin/edit_rules_common.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheet_setup.h"
 #include "sheetwin/window_controls.h"
@@ -126,18 +125,10 @@ Pieces selectors(db::Database&)
     });
 }
 
-// The key-press rules of the tree's sheets, which a sheet's first cell asks for as it opens.
-Pieces keyPressRules(db::Database&)
-{
-    return onePieceEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
-        EditRuleRow::Find(QStringLiteral("KeyPressEdit"), mmc);
-    });
-}
-
 // A step lists its pieces as it begins: the steps before may change them.
 using Step = Pieces (*)(db::Database& file);
 
-const Step kSteps[] = {wholeTables, stationLists, selections, featureStations, selectors, keyPressRules};
+const Step kSteps[] = {wholeTables, stationLists, selections, featureStations, selectors};
 
 struct ReadAhead {
     std::weak_ptr<db::Database> file;
