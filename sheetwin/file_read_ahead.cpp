@@ -2,19 +2,15 @@
 
 #include "core/wait.h"
 #include "db/table_fingerprint.h"
-#include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
-#include "sheetdef/menu_items.h"
 #include "sheetdef/station_rows.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheet_setup.h"
 #include "sheetwin/window_controls.h"
 #include "shellstate/shell_globals.h"
 
 #include <QTimer>
 
-#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -32,17 +28,6 @@ int readAheadsRunning = 0;
 using Piece = std::function<void(db::Database& file)>;
 using Pieces = std::vector<Piece>;
 
-// The MMCs of the tree's entries, each once, in the tree's order.
-std::vector<std::int16_t> sheetsOfTheTree()
-{
-    std::vector<std::int16_t> sheets;
-    for (const TMenuItem& item : gaMenuItems) {
-        if (std::find(sheets.begin(), sheets.end(), item.MmcNo) == sheets.end())
-            sheets.push_back(item.MmcNo);
-    }
-    return sheets;
-}
-
 template <typename Item>
 Pieces onePieceEach(const QList<Item>& items, void (*read)(db::Database&, const Item&))
 {
@@ -50,12 +35,6 @@ Pieces onePieceEach(const QList<Item>& items, void (*read)(db::Database&, const 
     for (const Item& item : items)
         pieces.push_back([read, item](db::Database& file) { read(file, item); });
     return pieces;
-}
-
-template <typename Item>
-Pieces onePieceEach(const std::vector<Item>& items, void (*read)(db::Database&, const Item&))
-{
-    return onePieceEach(QList<Item>(items.begin(), items.end()), read);
 }
 
 bool keyedByPort(const db::Recordset& records)
@@ -86,7 +65,7 @@ Pieces stationLists(db::Database&)
     return onePieceEach<QString>(StationListQueries(), [](db::Database&, const QString& list) {
         const QStringList numbers = StationNumbersOfList(list, 0);
         MeasureEntryTexts(SelectorFont(), numbers);
-        DrawSelectorAhead(SelectorFont(), numbers, SelectorState::Enabled);
+        DrawSelectorAhead(SelectorFont(), numbers);
         GetPortOfStationNumber(OpeningStation(numbers), 0);
     });
 }
@@ -109,26 +88,10 @@ Pieces featureStations(db::Database&)
     }};
 }
 
-// Each tree sheet's tenant and group selectors measured and drawn, in the state the sheet shows
-// them in. A list the definitions cannot give is left to its sheet, which reports what fails.
-Pieces selectors(db::Database&)
-{
-    return onePieceEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
-        const QStringList tenants = TenantEntries(mmc);
-        MeasureEntryTexts(SelectorFont(), tenants);
-        DrawSelectorAhead(SelectorFont(), tenants,
-                          TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled);
-        if (const std::optional<QStringList> groups = GroupEntriesOf(mmc)) {
-            MeasureEntryTexts(SelectorFont(), *groups);
-            DrawSelectorAhead(SelectorFont(), *groups, SelectorState::Enabled);
-        }
-    });
-}
-
 // A step lists its pieces as it begins: the steps before may change them.
 using Step = Pieces (*)(db::Database& file);
 
-const Step kSteps[] = {wholeTables, stationLists, selections, featureStations, selectors};
+const Step kSteps[] = {wholeTables, stationLists, selections, featureStations};
 
 struct ReadAhead {
     std::weak_ptr<db::Database> file;
