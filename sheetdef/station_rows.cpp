@@ -538,13 +538,6 @@ void AddKeysets(const GroupListRequest& request)
     });
 }
 
-QStringList KeysetNames()
-{
-    QStringList names;
-    ForEachKeyset([&names](const db::Recordset& item) { names << ItemName(item); });
-    return names;
-}
-
 // MMC 806: the slot table, and grdToll as the port list of a card.
 void LayOutCardPorts(const GroupListRequest& request)
 {
@@ -769,16 +762,6 @@ QStringList StationLookupQueries()
         // a sheet that needs them reads them, and reports what fails
     }
     return lookups;
-}
-
-std::optional<QStringList> GroupEntriesOf(std::int16_t mmc)
-{
-    if (mmc == 723)
-        return KeysetNames();   // its list describes each keyset as it adds its name
-    const auto list = GroupLists().find(mmc);
-    if (list == GroupLists().end() || !list->second.entries)
-        return std::nullopt;
-    return list->second.entries(mmc);
 }
 
 bool HasGroupList(std::int16_t mmc)

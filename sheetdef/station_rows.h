@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 // One page of the MMC 722 sheet: the station the page stands for.
@@ -56,17 +55,10 @@ void ListLineTypeStations(std::int16_t tenant);
 // selector sorts them, trimmed.
 QString OpeningStation(const QStringList& numbers);
 
-// The entries of the MMC's group selector as its sheet lists them, for a read-ahead to draw a
-// selector of them before the sheet opens: nullopt for a sheet without a group list and for
-// the lists of the file's stations, which the read-ahead works out on its own. Throws what
-// reading the definitions throws.
-std::optional<QStringList> GroupEntriesOf(std::int16_t mmc);
-
 // Whether the MMC's sheet has a group list for FillGroupCombo.
 bool HasGroupList(std::int16_t mmc);
 
 // Fills cboGroup (and, per MMC, grid rows, grdToll or the key arrays) and shows its first
 // entry, or for 709, 7091 and 7092 the entry at index2. Any failure ends it silently; the
-// entries added so far stay (a list of GroupEntriesOf comes whole or not at all) and none is
-// shown.
+// entries added so far stay and none is shown.
 void FillGroupCombo(std::int16_t mmc, std::int16_t index1, std::int16_t index2);

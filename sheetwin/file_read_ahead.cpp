@@ -2,20 +2,15 @@
 
 #include "core/wait.h"
 #include "db/table_fingerprint.h"
-#include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
-#include "sheetdef/menu_items.h"
 #include "sheetdef/station_rows.h"
-#include "sheetwin/edit_rules_common.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheet_setup.h"
 #include "sheetwin/window_controls.h"
 #include "shellstate/shell_globals.h"
 
 #include <QTimer>
 
-#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -33,17 +28,6 @@ int readAheadsRunning = 0;
 using Task = std::function<void(db::Database& file)>;
 using Tasks = std::vector<Task>;
 
-// The MMCs of the tree's entries, each once, in the tree's order.
-std::vector<std::int16_t> sheetsOfTheTree()
-{
-    std::vector<std::int16_t> sheets;
-    for (const TMenuItem& item : gaMenuItems) {
-        if (std::find(sheets.begin(), sheets.end(), item.MmcNo) == sheets.end())
-            sheets.push_back(item.MmcNo);
-    }
-    return sheets;
-}
-
 template <typename Item>
 Tasks oneTaskEach(const QList<Item>& items, void (*read)(db::Database&, const Item&))
 {
@@ -51,12 +35,6 @@ Tasks oneTaskEach(const QList<Item>& items, void (*read)(db::Database&, const It
     for (const Item& item : items)
         tasks.push_back([read, item](db::Database& file) { read(file, item); });
     return tasks;
-}
-
-template <typename Item>
-Tasks oneTaskEach(const std::vector<Item>& items, void (*read)(db::Database&, const Item&))
-{
-    return oneTaskEach(QList<Item>(items.begin(), items.end()), read);
 }
 
 bool keyedByPort(const db::Recordset& records)
@@ -87,7 +65,7 @@ Tasks stationLists(db::Database&)
     return oneTaskEach<QString>(StationListQueries(), [](db::Database&, const QString& list) {
         const QStringList numbers = StationNumbersOfList(list, 0);
         MeasureEntryTexts(SelectorFont(), numbers);
-        DrawSelectorAhead(SelectorFont(), numbers, SelectorState::Enabled);
+        DrawSelectorAhead(SelectorFont(), numbers);
         GetPortOfStationNumber(OpeningStation(numbers), 0);
     });
 }
@@ -110,34 +88,10 @@ Tasks featureStations(db::Database&)
     }};
 }
 
-// Each tree sheet's tenant and group selectors measured and drawn, in the state the sheet shows
-// them in. A list the definitions cannot give is left to its sheet, which reports what fails.
-Tasks selectors(db::Database&)
-{
-    return oneTaskEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
-        const QStringList tenants = TenantEntries(mmc);
-        MeasureEntryTexts(SelectorFont(), tenants);
-        DrawSelectorAhead(SelectorFont(), tenants,
-                          TenantSelectable(mmc) ? SelectorState::Enabled : SelectorState::Disabled);
-        if (const std::optional<QStringList> groups = GroupEntriesOf(mmc)) {
-            MeasureEntryTexts(SelectorFont(), *groups);
-            DrawSelectorAhead(SelectorFont(), *groups, SelectorState::Enabled);
-        }
-    });
-}
-
-// The key-press rules of the tree's sheets, which a sheet's first cell asks for as it opens.
-Tasks keyPressRules(db::Database&)
-{
-    return oneTaskEach<std::int16_t>(sheetsOfTheTree(), [](db::Database&, const std::int16_t& mmc) {
-        EditRuleRow::Find(QStringLiteral("KeyPressEdit"), mmc);
-    });
-}
-
 // A step lists its tasks as it begins: the steps before may change them.
 using Step = Tasks (*)(db::Database& file);
 
-const Step kSteps[] = {wholeTables, stationLists, selections, featureStations, selectors, keyPressRules};
+const Step kSteps[] = {wholeTables, stationLists, selections, featureStations};
 
 struct ReadAhead {
     std::weak_ptr<db::Database> file;

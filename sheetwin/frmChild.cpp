@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +39,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 
@@ -156,8 +154,8 @@ void applyDisplayColors(grid::GridModel& grid)
 constexpr int kCommandPositions[] = {kCmdSave, kCmdPrint, kCmdCut, kCmdCopy, kCmdPaste, kCmdFind,
                                      kCmdPrevious, kCmdNext, kCmdHelp, kCmdClose, kCmdReload, kCmdRepeat};
 
-// The next toolbar is made this long after a sheet window's toolbar first drew.
-constexpr int kSpareToolbarAfterMs = 200;
+// The next window's selectors are made this long after a sheet window's toolbar first drew.
+constexpr int kSpareSelectorsAfterMs = 200;
 
 // The tool-tip id of a command position; 0 for a separator.
 int toolTipOf(int position)
@@ -181,41 +179,13 @@ std::unique_ptr<ChildToolbar> makeToolbar(QWidget* parent)
     });
 }
 
-// A sheet window's toolbar made ahead, while the technician reads the screen: a new window
-// takes it whole instead of making its twenty actions and their buttons as it opens. It waits
-// in a hidden holder inside the main window, in the sheet's font, so that it changes nothing
-// as it joins the window.
-struct SpareToolbar {
-    QPointer<QWidget> holder;
-    std::unique_ptr<ChildToolbar> toolbar;
-};
-
-SpareToolbar& spareToolbar()
+void prepareSpareSelectors()
 {
-    static SpareToolbar spare;
-    return spare;
+    PrepareSpareSelectors(SheetFont());
 }
 
-void prepareSpareToolbar()
-{
-    PrepareSpareSelectors(SheetFont());   // in passes of their own, after this one
-    SpareToolbar& spare = spareToolbar();
-    QWidget* main = Windows().mainWindow();
-    if (!main || (spare.toolbar && spare.holder && spare.holder->parentWidget() == main))
-        return;
-    if (spare.holder && spare.holder->parentWidget() != main)
-        delete spare.holder;   // with the toolbar it held for a main window gone by
-    if (!spare.holder) {
-        spare.holder = new QWidget(main);
-        spare.holder->setObjectName(QStringLiteral("spareToolbarHolder"));
-        spare.holder->setFont(SheetFont());
-        spare.holder->hide();
-    }
-    spare.toolbar = makeToolbar(spare.holder);
-}
-
-// Makes the next toolbar ahead a while after the window's toolbar first drew: made sooner, it
-// would delay the drawing of the window as it opens.
+// Makes the next window's selectors ahead a while after the window's toolbar first drew: made
+// sooner, they would delay the drawing of the window as it opens.
 class PrepareAfterDrawing : public QObject {
 public:
     explicit PrepareAfterDrawing(QWidget* toolbar)
@@ -229,31 +199,12 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(timing::scaled(kSpareToolbarAfterMs), qApp, prepareSpareToolbar);
+            QTimer::singleShot(timing::scaled(kSpareSelectorsAfterMs), qApp, prepareSpareSelectors);
             deleteLater();
         }
         return false;
     }
 };
-
-// The toolbar made ahead, joined to the window, or a new one.
-std::unique_ptr<ChildToolbar> takeToolbar(QWidget* window)
-{
-    SpareToolbar& spare = spareToolbar();
-    std::unique_ptr<ChildToolbar> toolbar;
-    // None waits once the main window it waited in closed, nor for a window outside it.
-    if (spare.toolbar && spare.holder && spare.holder->window() == window->window()) {
-        toolbar = std::move(spare.toolbar);
-        toolbar->widget()->setParent(window);
-        // The language may have changed since it was made.
-        for (const int position : kCommandPositions)
-            toolbar->Button(position)->setToolTip(LoadTitleString(std::int16_t(toolTipOf(position))));
-    } else {
-        toolbar = makeToolbar(window);
-    }
-    new PrepareAfterDrawing(toolbar->widget());
-    return toolbar;
-}
 
 bool isHelpKey(const QEvent& event)
 {
@@ -347,8 +298,9 @@ void frmChild::buildControls()
     setFont(SheetFont());
     resize(pixels(this, kWindowWidth), pixels(this, kWindowHeight));
 
-    tbrChild_ = takeToolbar(this);
+    tbrChild_ = makeToolbar(this);
     QToolBar* toolbar = tbrChild_->widget();
+    new PrepareAfterDrawing(toolbar);
     tbrChild_->setClickHandler([this](int position) { tbrChild_ButtonClick(position); });
 
     auto* picture1 = new QWidget(this);
@@ -770,59 +722,6 @@ std::vector<frmChild*> OpenSheetWindows()
     return sheets;
 }
 
-namespace {
-
-// A sheet's scroll bars drawn once each way, as a sheet window's grid shows them: the style's
-// first scroll bar makes the colour tables of its shading, which the first sheet window would
-// otherwise make as it draws.
-void drawScrollBarsAhead()
-{
-    const QStyle& style = *QApplication::style();
-    QStyleOptionSlider option;
-    option.direction = QGuiApplication::layoutDirection();
-    option.palette = QApplication::palette("QScrollBar");
-    option.subControls = QStyle::SC_All;
-    option.maximum = 100;
-    option.pageStep = 10;
-    constexpr int kLength = 200;
-    const int extent = style.pixelMetric(QStyle::PM_ScrollBarExtent);
-    QImage bars(kLength, kLength, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&bars);
-    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
-        const bool horizontal = orientation == Qt::Horizontal;
-        option.orientation = orientation;
-        option.state = QStyle::State_Enabled | QStyle::State_Active | (horizontal ? QStyle::State_Horizontal : QStyle::State_None);
-        option.rect = horizontal ? QRect(0, 0, kLength, extent) : QRect(0, 0, extent, kLength);
-        style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, nullptr);
-    }
-}
-
-// The buttons (minimise, restore, close) that a maximised sheet window puts in the menu bar,
-// drawn once as the menu bar draws them: the style makes and keeps each button's drawing for
-// its size and state the first time.
-void drawWindowControlsAhead()
-{
-    QMdiArea* sheetArea = Windows().sheetArea();
-    QWidget* main = Windows().mainWindow();
-    if (!sheetArea || !main)
-        return;
-    const QStyle& style = *sheetArea->style();
-    QStyleOptionComplex option;
-    option.initFrom(main);
-    option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
-    // as the buttons' own widget has it, none of them pressed: in the window, not a window, the
-    // mouse elsewhere
-    option.state &= QStyle::State_Enabled | QStyle::State_Active;
-    option.state |= QStyle::State_Sunken;
-    const int button = style.pixelMetric(QStyle::PM_TitleBarButtonSize, &option, sheetArea);
-    option.rect = QRect(QPoint(), style.sizeFromContents(QStyle::CT_MdiControls, &option, QSize(3 * button, button), sheetArea));
-    QImage controls(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&controls);
-    style.drawComplexControl(QStyle::CC_MdiControls, &option, &painter, sheetArea);
-}
-
-} // namespace
-
 QString SheetCaption(const TMenuItem& entry)
 {
     const QString group = LoadTitleString(std::int16_t(kTreeGroupBase + entry.MmcGroup));
@@ -844,7 +743,5 @@ void PrepareSheetWindows()
     // Drawn ahead, once for every sheet window, and as a disabled button shows them.
     for (const int position : kCommandPositions)
         ToolbarIcon(position).pixmap(kToolbarIconSize, QIcon::Disabled);
-    drawScrollBarsAhead();
-    drawWindowControlsAhead();
-    prepareSpareToolbar();
+    prepareSpareSelectors();
 }

@@ -176,7 +176,7 @@ frmChild* ActiveSheetWindow();
 // The open sheet windows in the order they were opened.
 std::vector<frmChild*> OpenSheetWindows();
 // What the first sheet window would set up for itself, done ahead once the main window shows:
-// the definitions every sheet open reads whole and its toolbar.
+// the definitions every sheet open reads whole, the toolbar's icons and the window's selectors.
 void PrepareSheetWindows();
 // The font of the window's controls and grid.
 QFont SheetFont();

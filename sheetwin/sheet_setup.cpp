@@ -20,6 +20,12 @@ const DisabledButtons kDisabledButtons[] = {
     {{724}, {kCmdCopy, kCmdPaste}},
 };
 
+// Whether the MMC's tenant selector is enabled.
+bool tenantSelectable(int mmc)
+{
+    return InMmcList(mmc, {431, 701, 803});
+}
+
 } // namespace
 
 bool OffersFind(int mmc)
@@ -71,10 +77,6 @@ void ApplyHintAndTenant(frmChild& window, int mmc)
         window.lblInfo().setCaption(*hint);
         window.lblInfo().setVisible(!hint->isEmpty());
     }
-    window.cboTenant().setEnabled(TenantSelectable(mmc));
+    window.cboTenant().setEnabled(tenantSelectable(mmc));
 }
 
-bool TenantSelectable(int mmc)
-{
-    return InMmcList(mmc, {431, 701, 803});
-}

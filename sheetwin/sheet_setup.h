@@ -12,8 +12,6 @@ class frmChild;
 void ApplyToolbarRules(frmChild& window, int mmc);
 // Shows the MMC's hint line (or hides it) and enables the tenant selector for the MMCs that use it.
 void ApplyHintAndTenant(frmChild& window, int mmc);
-// Whether the MMC's tenant selector is enabled.
-bool TenantSelectable(int mmc);
 
 bool OffersFind(int mmc);
 // The hint line of the MMC: empty for none; nullopt where the fill's own hint stands.

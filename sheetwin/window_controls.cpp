@@ -52,23 +52,17 @@ QSize boxSize(const QStyle& style, const QStyleOptionComboBox& option, int wides
     return style.sizeFromContents(QStyle::CT_ComboBox, &option, text, box);
 }
 
-// The sizes and states of the selectors drawn ahead: the style keeps a drawing per size and
-// state, so a second list as wide as one drawn draws nothing new.
-std::vector<std::pair<QSize, SelectorState>>& drawnAhead()
+// The sizes of the selectors drawn ahead: the style keeps a drawing per size, so a second list
+// as wide as one drawn draws nothing new.
+std::vector<QSize>& drawnAhead()
 {
-    static std::vector<std::pair<QSize, SelectorState>> drawn;
+    static std::vector<QSize> drawn;
     return drawn;
 }
 
 } // namespace
 
-bool SelectorDrawnAhead(const QSize& size, SelectorState state)
-{
-    const std::vector<std::pair<QSize, SelectorState>>& drawn = drawnAhead();
-    return std::find(drawn.begin(), drawn.end(), std::make_pair(size, state)) != drawn.end();
-}
-
-void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorState state)
+void DrawSelectorAhead(const QFont& font, const QStringList& entries)
 {
     const QStyle& style = *QApplication::style();
     QStyleOptionComboBox option;
@@ -80,13 +74,14 @@ void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorSt
     const int iconSide = style.pixelMetric(QStyle::PM_SmallIconSize);
     option.iconSize = QSize(iconSide, iconSide);
     const QSize size = boxSize(style, option, widestEntry(font, option.fontMetrics, entries), nullptr);
-    if (SelectorDrawnAhead(size, state))
+    std::vector<QSize>& drawn = drawnAhead();
+    if (std::find(drawn.begin(), drawn.end(), size) != drawn.end())
         return;
-    drawnAhead().emplace_back(size, state);
+    drawn.push_back(size);
     option.rect = QRect(QPoint(0, 0), size);
     QImage box(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&box);
-    option.state = QStyle::State_Active | (state == SelectorState::Enabled ? QStyle::State_Enabled : QStyle::State_None);
+    option.state = QStyle::State_Active | QStyle::State_Enabled;
     style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, nullptr);
 }
 

@@ -20,13 +20,10 @@ class QToolBar;
 // Entry texts measured ahead into the widths a box of the font keeps, so that a box listing them
 // later finds them measured.
 void MeasureEntryTexts(const QFont& font, const QStringList& texts);
-// The state a selector shows in, which the style's drawing of it depends on.
-enum class SelectorState { Enabled, Disabled };
-// An editable box of the font listing the entries drawn once in the state its window's first
-// drawing draws it in: the style keeps the drawing for that box's size and state, so a box of a
-// size and state drawn before is not drawn again. SelectorDrawnAhead tells whether one was.
-void DrawSelectorAhead(const QFont& font, const QStringList& entries, SelectorState state);
-bool SelectorDrawnAhead(const QSize& size, SelectorState state);
+// An enabled editable box of the font listing the entries drawn once, as its window's first
+// drawing draws it: the style keeps the drawing for that box's size, so a box of a size drawn
+// before is not drawn again.
+void DrawSelectorAhead(const QFont& font, const QStringList& entries);
 
 // An editable combo box. Choosing an entry, by the user or by code through setListIndex, runs
 // the chosen handler; setting the text by code runs nothing. A box not made editable ahead

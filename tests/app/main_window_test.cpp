@@ -230,14 +230,14 @@ TEST_F(MainWindowTest, ANodeClickSelectsItemsAndNotGroups)
     EXPECT_EQ(gsSelectedItem, "12");
 }
 
-// What the window prepares once it has first drawn (the sheet windows' toolbar among it) waits
+// What the window prepares once it has first drawn (the sheet windows' selectors among it) waits
 // for the top of the event loop: run inside a routine's wait, a bulk run's mandated pause
 // between two tables, it would lengthen the pause.
 TEST_F(MainWindowTest, WhatIsPreparedAfterTheFirstDrawingWaitsForTheTopOfTheEventLoop)
 {
     derEdevud& window = startProgram();
     const auto prepared = [&window] {
-        return window.findChild<QWidget*>(QStringLiteral("spareToolbarHolder")) != nullptr;
+        return window.findChild<QWidget*>(QStringLiteral("spareSelectorHolder")) != nullptr;
     };
     ASSERT_FALSE(prepared());
     window.repaint();   // the first drawing, where it has not come yet
