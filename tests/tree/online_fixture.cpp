@@ -110,6 +110,9 @@ void OnLineSheetTest::SetUp()
     sim_->setMessageMap(dbDir() + "/SheetInfo.mdb");
     sim_->loadConfiguration(dbDir() + "/D100pInit.mdb");
     seedSystem(system());
+    // Otherwise the simulator works these out after the login, on this thread, one table per
+    // pass of the event loop: inside the program's own waits for its first answers.
+    sim_->prepareReplies();
     startAgainstSimulator(linkKind());
     whenPasscodeWindowShows([](frmPW& pw) { enter(pw, "4321"); });
     window_->mnuLink_Click(0);
