@@ -27,9 +27,8 @@ constexpr int kOutputDrainMs = 5000;
 // for every handshake byte took longer than the line's own turnaround, and a paint that came
 // due in it held up the answer. The user interface waits no longer than this for its turn.
 constexpr int kQuickAnswerMs = 1;
-// The first part of that watch keeps the core awake: on a virtual machine a core gone idle took
-// 20-60 us to wake for each handshake byte, about as long as the other side took to answer. The
-// spin gives way to any other thread ready to run on the core (the driver's own hand-over).
+// The first part of that watch keeps the core awake: a core gone idle can take as long to wake
+// for each handshake byte as the other side takes to answer. The spin gives way to any other thread ready to run on the core (the driver's own hand-over).
 constexpr std::chrono::microseconds kAnswerSpin{300};
 
 int gStepTimeouts = 0;
