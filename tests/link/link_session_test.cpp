@@ -226,7 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{LinkUnderTest::Serial, Outcome::BadChecksum, 0, LINK_FAILED, 2309, 2308},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::OverlongFrame, 0, LINK_FAILED, 2309, 2308},
                       OutcomeCase{LinkUnderTest::Modem, Outcome::Garbage, 1, LINK_OK, 0, 0, true},
-                      OutcomeCase{LinkUnderTest::Modem, Outcome::DropMidReply, 1, LINK_FAILED, 2309, 2308}));
+                      // A lost carrier takes every answer after it: a stall that has the program
+                      // ask again before the drop meets the drop in the second answer.
+                      OutcomeCase{LinkUnderTest::Modem, Outcome::DropMidReply, 0, LINK_FAILED, 2309, 2308}));
 
 INSTANTIATE_TEST_SUITE_P(Links, EachLink,
                          ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial, LinkUnderTest::Modem),
