@@ -982,14 +982,17 @@ TEST_P(EarlyEnd, RefusedUploadsAreNamedWhenTheListEnds)
 
 // A system slower than the pause refuses 724 behind its acknowledgement: the refusal comes while
 // 102's first message awaits its answer. The run's one box names 724 among the refused tables.
+// The refusal waits for 102 to begin: a delay of its own would land in 724's pause on a busy
+// machine, where it rightly sends 724 again.
 TEST_P(EarlyEnd, ATableRefusedAfterItsUploadIsNamedInTheRunsBox)
 {
     sim_->setUploadAnswerDelay(30);
-    sim_->setStrayDelay(20);
-    sim_->script().add(kPlanMsg, Outcome::RefusedAfterAck);
+    QTimer refuse;
+    whenNextTableBegins(refuse, kPlanMsg, [this] {
+        GetParam() == LinkUnderTest::Lan ? sim_->sendRefusal(kPlanMsg) : sim_->announceRefusal(kPlanMsg);
+    });
     const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
     sim_->setUploadAnswerDelay(0);
-    sim_->setStrayDelay(1);
     ASSERT_EQ(user.size(), 1u) << "one outcome, one box";
     EXPECT_TRUE(user[0].text.startsWith(text(9870) + "\n")) << user[0].text.toStdString();
     EXPECT_TRUE(user[0].text.contains(text(9864).arg(kUploadTables - 1).arg(kUploadTables))) << user[0].text.toStdString();
