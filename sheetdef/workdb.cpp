@@ -8,7 +8,6 @@
 #include "shellstate/temporary_files.h"
 #include "shellstate/text_lookup.h"
 #include "shellstate/whole_file.h"
-#include "shellstate/write_target.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,8 +169,6 @@ QString ReasonNotMade(const NewFileOutcome& outcome, const QString& path, const 
 
 NewFileOutcome CreateWorkDatabase(const QString& target, std::int16_t latest)
 {
-    if (const std::optional<std::int16_t> refusal = MadeDatabasePathRefusal(target))
-        return {NewFileResult::Refused, refusal, {}};
     TemplateCopyFailure failure;
     const QString copy = CopyTemplateBeside(target, latest, failure);
     if (copy.isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 // Names at the database engine's limits, in a folder made for them: a path as long as the
 // engine takes for a file with its journal (a working copy beside it, named after it and
-// longer, is then too long), a folder in which a given file is at that limit, and a file name
-// whose working copy's journal would pass the longest file name.
+// longer, is then too long), and a file name whose working copy's journal would pass the
+// longest file name.
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,34 +14,17 @@ constexpr int kLongestEnginePath = 512;   // the engine's longest path on this s
 constexpr int kJournalSuffix = 8;         // "-journal"
 constexpr int kLongestFileName = 255;
 
-// `base` made deeper, to within 160 bytes of the engine's longest path; the bytes left for a
-// name in it, a journal's suffix counted.
-inline QString deepFolder(const QString& base, int& bytesLeft)
+// A new file in `base` (made deeper) whose full path with a journal's suffix is the engine's
+// longest path.
+inline QString pathAtTheEnginesLimit(const QString& base)
 {
     QString folder = base;
     while (QFileInfo(base).canonicalFilePath().size() + folder.size() - base.size() < kLongestEnginePath - 160)
         folder += "/" + QString(60, u'd');
     QDir().mkpath(folder);
-    bytesLeft = kLongestEnginePath - kJournalSuffix - int(QFileInfo(folder).canonicalFilePath().size()) - 1;
-    return folder;
-}
-
-// A new file in `base` (made deeper) whose full path with a journal's suffix is the engine's
-// longest path.
-inline QString pathAtTheEnginesLimit(const QString& base)
-{
-    int nameLength = 0;
-    const QString folder = deepFolder(base, nameLength);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const int nameLength = kLongestEnginePath - kJournalSuffix - int(canonical.size()) - 1;
     return folder + "/" + QString(nameLength - 4, u'n') + ".dpl";
-}
-
-// A folder in `base` (made deeper, the folder itself not made) in which the file at `inside`, a
-// path relative to it, with a journal's suffix is the engine's longest path.
-inline QString folderAtTheEnginesLimitFor(const QString& base, const QString& inside)
-{
-    int bytesLeft = 0;
-    const QString folder = deepFolder(base, bytesLeft);
-    return folder + "/" + QString(bytesLeft - int(inside.toUtf8().size()) - 1, u'p');
 }
 
 // A new file in `folder` whose own journal fits the longest file name, but not its working copy's.

@@ -5,7 +5,6 @@
 #include "journey.h"
 
 #include "../common/built_files.h"
-#include "../common/engine_long_paths.h"
 #include "../common/prompt_matchers.h"
 #include "../common/unanswered_pipe.h"
 
@@ -21,7 +20,6 @@
 #include "sheetdef/save_failure.h"
 #include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
-#include "shellstate/write_target.h"
 #include "sheetwin/file_read_ahead.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_text_ids.h"
@@ -36,7 +34,6 @@
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace {
@@ -315,60 +312,33 @@ TEST_F(FileSafetyJourney, APathTooLongForTheDatabaseIsToldByNameAtOpenAndNew)
 }
 
 // Link / Mode On-Line makes the work database anew in DB_100D before it connects. When that
-// cannot be, one box says why, the program stays off-line and nothing half-made is left there:
-// in a program folder moved so deep after its first start that the engine cannot take the
-// working copy the database is made as, and in one whose template is missing.
+// cannot be (here the template it is made from is missing), one box says why, the program stays
+// off-line and nothing half-made is left there.
 TEST_F(FileSafetyJourney, AWorkDatabaseThatCannotBeMadeIsToldAndTheProgramStaysOffLine)
 {
-    const QString firstFolder = pathOf("program");
-    const QString deepFolder = engine_long_paths::folderAtTheEnginesLimitFor(pathOf("deep"), "DB_100D/SheetInfo.mdb");
-    const struct {
-        const char* name;
-        QString folder;
-        const char* missing;
-        std::function<QString(const QString& work)> box;
-    } cases[] = {
-        {"a deep program folder", deepFolder, "",
-         [](const QString& work) { return text(kTextPathTooLong) + "\n" + work; }},
-        {"no template", firstFolder, "D100pInit.mdb",
-         [&](const QString& work) {
-             return text(kTextWorkDatabaseNotMadeBecause) + "\nNo such file or directory: " + firstFolder
-                    + "/DB_100D/D100pInit.mdb\n" + work;
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The program's first start in a short folder made its link database; then it was moved.
-        const QString databases = firstFolder + "/DB_100D";
-        ASSERT_TRUE(QDir().mkpath(databases));
-        for (const QString name : {"SheetInfo.mdb", "D100pInit.mdb", "D100pInit_org.mdb"}) {
-            if (name != c.missing)
-                ASSERT_TRUE(copyWritable(builtDbFile(name), databases + "/" + name));
-        }
-        CreateLinkDatabase(databases + "/LinkInfo.mdb");
-        if (c.folder != firstFolder) {
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(c.folder).path()));
-            ASSERT_TRUE(QDir().rename(firstFolder, c.folder));
-        }
-        setProgramDir(c.folder);
-        start();
-        const QDir folder(c.folder + "/DB_100D");
-        const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    const QString program = pathOf("program");
+    const QString databases = program + "/DB_100D";
+    ASSERT_TRUE(QDir().mkpath(databases));
+    for (const QString name : {"SheetInfo.mdb", "D100pInit_org.mdb"})
+        ASSERT_TRUE(copyWritable(builtDbFile(name), databases + "/" + name));
+    CreateLinkDatabase(databases + "/LinkInfo.mdb");
+    setProgramDir(program);
+    start();
+    const QDir folder(databases);
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
 
-        dialogs::Script user;
-        user.answer(dialogs::OK);
-        chooseFromMenu(1, window_->mnuLink[0]);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    chooseFromMenu(1, window_->mnuLink[0]);
 
-        ASSERT_EQ(user.prompts().size(), 1u);
-        EXPECT_THAT(user.prompts()[0], IsMessage({.text = c.box(folder.filePath("workdb.mdb")),
-                                                 .style = dialogs::OKOnly | dialogs::Critical}));
-        EXPECT_EQ(gbOnLine, 0);
-        EXPECT_TRUE(window_->mnuLink[0]->isVisible()) << "Mode On-Line still offered";
-        EXPECT_EQ(gdbWork, nullptr);
-        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before) << "nothing made in DB_100D";
-        dialogs::Script leaving;
-        exitByKeys(leaving);
-    }
+    ASSERT_EQ(user.prompts().size(), 1u);
+    const QString box = text(kTextWorkDatabaseNotMadeBecause) + "\nNo such file or directory: " + databases
+                        + "/D100pInit.mdb\n" + folder.filePath("workdb.mdb");
+    EXPECT_THAT(user.prompts()[0], IsMessage({.text = box, .style = dialogs::OKOnly | dialogs::Critical}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(window_->mnuLink[0]->isVisible()) << "Mode On-Line still offered";
+    EXPECT_EQ(gdbWork, nullptr);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before) << "nothing made in DB_100D";
 }
 
 // The command line's /off opens the File / Open window at start-up: the pipe chosen there is
