@@ -7,6 +7,7 @@
 #include "app/keyboard_reach.h"
 #include "app/frmPW.h"
 #include "app/help.h"
+#include "app/text_ids.h"
 #include "app/main_modes.h"
 #include "app/main_window_services.h"
 #include "app/modal_guard.h"
@@ -46,6 +47,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,6 +75,19 @@
 #include <utility>
 
 namespace {
+
+// Link / Mode On-Line's work database, made anew; when it cannot be, the box says why and the
+// program stays off-line.
+bool workDatabaseMade()
+{
+    const QString path = dbDir() + QStringLiteral("/workdb.mdb");
+    const NewFileOutcome outcome = CreateWorkDatabase(path, -1);
+    if (outcome.result == NewFileResult::Made)
+        return true;
+    const NotMadeTexts texts{kTextWorkDatabaseNotMade, kTextWorkDatabaseNotMadeDiskFull, kTextWorkDatabaseNotMadeBecause};
+    dialogs::msgBox(ReasonNotMade(outcome, QDir::toNativeSeparators(path), texts), dialogs::OKOnly | dialogs::Critical);
+    return false;
+}
 
 // Link / Mode On-Line's connection: a first read after the login that did not go through is told
 // by the one rule of a request's end (the login routine closes the link silently).
@@ -766,7 +781,7 @@ void derEdevud::mnuLink_Click(int index)
         return;
     switch (index) {
     case 0:
-        if (!CreateWorkDatabase(dbDir() + QStringLiteral("/workdb.mdb"), -1))
+        if (!workDatabaseMade())
             return;
         if (gbCommLog == -1)
             StartCommLog();

@@ -13,6 +13,11 @@ inline constexpr std::int16_t kTextNotOrdinaryFile = 9556;  // followed by the p
 inline constexpr std::int16_t kTextTransferError = 9540;     // a bulk transfer stopped by an error
 inline constexpr std::int16_t kTextTableNotRead = 9580;     // followed by the path of the file
 
+// Mode On-Line without its work database: the program stays off-line.
+inline constexpr std::int16_t kTextWorkDatabaseNotMade = 9998;
+inline constexpr std::int16_t kTextWorkDatabaseNotMadeDiskFull = 9989;
+inline constexpr std::int16_t kTextWorkDatabaseNotMadeBecause = 9999;   // followed by the system's reason
+
 // How a bulk run that did not go through ends.
 inline constexpr std::int16_t kTextUploadStopped = 9860;
 inline constexpr std::int16_t kTextDownloadStopped = 9861;

@@ -7,12 +7,10 @@
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
-#include "shellstate/text_lookup.h"
 #include "shellstate/whole_file.h"
 #include "shellstate/write_target.h"
 
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <cstring>
 #include <memory>
@@ -22,7 +20,6 @@ namespace {
 
 constexpr std::int16_t kOldestVersion = 100;
 constexpr std::int16_t kNewestVersion = 175;
-constexpr std::int16_t kTextFolderTakesNoFile = 9557;   // followed by the folder
 
 // The upgrade works on the file named by gsDbPath.
 bool upgradeCopy(const QString& copy, std::int16_t version, bool showProgress, TemplateCopyFailure& failure)
@@ -104,24 +101,6 @@ bool moveIntoPlace(const QString& copy, const QString& target, TemplateCopyFailu
     return !error;
 }
 
-// The reason of a failure that the failing step could not name: the folder, or the room on
-// its disk for the template's copy and the journal of its first commit.
-NewFileResult reasonOf(const TemplateCopyFailure& failure, const QString& target)
-{
-    if (failure.diskFull)
-        return NewFileResult::DiskFull;
-    const QFileInfo folder(QFileInfo(target).absolutePath());
-    if (!folder.isDir())
-        return NewFileResult::Failed;
-    if (!folder.isWritable())
-        return NewFileResult::FolderTakesNoFile;
-    const qint64 needed = 2 * QFileInfo(ConfigurationTemplatePath(-1)).size();
-    const QStorageInfo disk(folder.absoluteFilePath());
-    if (disk.isValid() && disk.bytesAvailable() < needed)
-        return NewFileResult::DiskFull;
-    return NewFileResult::Failed;
-}
-
 } // namespace
 
 NewFileOutcome CreateNewDatabaseFile(const TNewFile& newFile)
@@ -145,22 +124,5 @@ NewFileOutcome CreateNewDatabaseFile(const TNewFile& newFile)
         return {NewFileResult::Made, {}, {}};
     if (refusal)
         return {NewFileResult::Refused, refusal, {}};
-    return {reasonOf(failure, target), {}, failure.systemReason};
-}
-
-QString ReasonNotMade(const NewFileOutcome& outcome, const QString& path, const NotMadeTexts& texts)
-{
-    switch (outcome.result) {
-    case NewFileResult::Refused:
-        return LoadTitleString(*outcome.refusal) + u'\n' + path;
-    case NewFileResult::DiskFull:
-        return LoadTitleString(texts.diskFull) + u'\n' + path;
-    case NewFileResult::FolderTakesNoFile:
-        return LoadTitleString(texts.notMade) + u'\n' + LoadTitleString(kTextFolderTakesNoFile) + u'\n'
-               + QFileInfo(path).absolutePath();
-    default:
-        if (!outcome.systemReason.isEmpty())
-            return LoadTitleString(texts.because) + u'\n' + outcome.systemReason + u'\n' + path;
-        return LoadTitleString(texts.notMade) + u'\n' + path;
-    }
+    return NotMadeOutcome(failure, target);
 }

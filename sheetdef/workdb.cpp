@@ -6,14 +6,19 @@
 #include "shellstate/file_stamp.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
+#include "shellstate/text_lookup.h"
 #include "shellstate/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cstring>
 
 namespace {
 
 constexpr qint64 kCopyBlockBytes = 1024 * 1024;
+constexpr std::int16_t kTextFolderTakesNoFile = 9557;   // followed by the folder
 
 bool holdsThisSystemId(const db::Value& id)
 {
@@ -74,6 +79,22 @@ bool writeWhole(QFile& file, const QByteArray& block)
     return true;
 }
 
+NewFileResult reasonOf(const TemplateCopyFailure& failure, const QString& target)
+{
+    if (failure.diskFull)
+        return NewFileResult::DiskFull;
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    if (!folder.isDir())
+        return NewFileResult::Failed;
+    if (!folder.isWritable())
+        return NewFileResult::FolderTakesNoFile;
+    const qint64 needed = 2 * QFileInfo(ConfigurationTemplatePath(-1)).size();
+    const QStorageInfo disk(folder.absoluteFilePath());
+    if (disk.isValid() && disk.bytesAvailable() < needed)
+        return NewFileResult::DiskFull;
+    return NewFileResult::Failed;
+}
+
 }  // namespace
 
 bool IsDatabaseOfThisSystem(std::shared_ptr<db::Database>& database)
@@ -124,21 +145,46 @@ QString CopyTemplateBeside(const QString& target, std::int16_t latest, TemplateC
     return path;
 }
 
-bool CreateWorkDatabase(const QString& target, std::int16_t latest)
+NewFileOutcome NotMadeOutcome(const TemplateCopyFailure& failure, const QString& target)
+{
+    return {reasonOf(failure, target), {}, failure.systemReason};
+}
+
+QString ReasonNotMade(const NewFileOutcome& outcome, const QString& path, const NotMadeTexts& texts)
+{
+    switch (outcome.result) {
+    case NewFileResult::Refused:
+        return LoadTitleString(*outcome.refusal) + u'\n' + path;
+    case NewFileResult::DiskFull:
+        return LoadTitleString(texts.diskFull) + u'\n' + path;
+    case NewFileResult::FolderTakesNoFile:
+        return LoadTitleString(texts.notMade) + u'\n' + LoadTitleString(kTextFolderTakesNoFile) + u'\n'
+               + QFileInfo(path).absolutePath();
+    default:
+        if (!outcome.systemReason.isEmpty())
+            return LoadTitleString(texts.because) + u'\n' + outcome.systemReason + u'\n' + path;
+        return LoadTitleString(texts.notMade) + u'\n' + path;
+    }
+}
+
+NewFileOutcome CreateWorkDatabase(const QString& target, std::int16_t latest)
 {
     TemplateCopyFailure failure;
     const QString copy = CopyTemplateBeside(target, latest, failure);
     if (copy.isEmpty())
-        return false;
+        return NotMadeOutcome(failure, target);
     releaseWorkDatabaseOn(target);
-    const bool placed = PutInPlace(copy, target) == 0;
+    const int placing = PutInPlace(copy, target);
     DiscardTemporary(copy);   // gone by the rename when it went through
-    if (!placed)
-        return false;
+    if (placing) {
+        failure.systemReason = QString::fromLocal8Bit(std::strerror(placing));
+        return NotMadeOutcome(failure, target);
+    }
     try {
         gdbWork = db::Database::open(target);
-    } catch (const std::runtime_error&) {
-        return false;
+    } catch (const std::runtime_error& error) {
+        failure.systemReason = QString::fromUtf8(error.what());
+        return NotMadeOutcome(failure, target);
     }
-    return true;
+    return {NewFileResult::Made, {}, {}};
 }

@@ -143,10 +143,9 @@ std::optional<std::int16_t> ownFileRefusal(const QString& path)
 // path, and its file name the longest name of the folder.
 bool engineTakes(const QString& path)
 {
-    constexpr qsizetype kJournalSuffix = 8;   // "-journal"
-    const QFileInfo info(path);
-    const long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-    const qsizetype name = QFile::encodeName(info.fileName()).size() + kJournalSuffix;
+    const QFileInfo journal(db::Database::journalOf(path));
+    const long longest = ::pathconf(QFile::encodeName(journal.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype name = QFile::encodeName(journal.fileName()).size();
     return db::Database::takesPath(path) && name <= (longest > 0 ? longest : NAME_MAX);
 }
 

@@ -627,14 +627,18 @@ void Database::takeInLogsOf(const QString& path)
     sqlite3_close(conn);
 }
 
+QString Database::journalOf(const QString& path)
+{
+    return path + QStringLiteral("-journal");
+}
+
 bool Database::takesPath(const QString& path)
 {
-    constexpr int kJournalSuffix = 8;   // "-journal"
     const sqlite3_vfs* files = sqlite3_vfs_find(nullptr);
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     const QString full = (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
-    return !files || full.toUtf8().size() + kJournalSuffix <= files->mxPathname;
+    return !files || journalOf(full).toUtf8().size() <= files->mxPathname;
 }
 
 void Database::repair(const QString& path)

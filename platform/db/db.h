@@ -140,8 +140,10 @@ public:
     // the engine, so that the file is whole without it (a file that is no database is left as
     // it is). For a file about to be replaced: until the rename it must stay whole alone.
     static void takeInLogsOf(const QString& path);
-    // Whether the engine can open a file under `path`: its full name with a journal's suffix
-    // fits the engine's longest path.
+    // The journal the engine keeps beside the file at `path` during a commit.
+    static QString journalOf(const QString& path);
+    // Whether the engine can open a file under `path`: the full name of its journal fits the
+    // engine's longest path.
     static bool takesPath(const QString& path);
     // The engine's repair of a file in place (rebuilds it). kErrFileNotFound,
     // kErrUnrecognisedFormat as for open().

@@ -148,7 +148,7 @@ TEST_F(MainModesTest, TheCountryNameFollowsTheLanguage)
 TEST_F(MainModesTest, ClosingTheDatabaseClosesSheetsTreeAndDatabase)
 {
     derEdevud& window = startProgram();
-    ASSERT_TRUE(CreateWorkDatabase(pathOf("DB_USER/site.dpl"), -1));
+    ASSERT_EQ(CreateWorkDatabase(pathOf("DB_USER/site.dpl"), -1).result, NewFileResult::Made);
     SetMainMode(2);
     EXPECT_TRUE(window.picForm->isEnabled());
     new QTreeWidgetItem(window.tvTreeView, QStringList("100 : Station"));

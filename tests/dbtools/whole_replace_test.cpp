@@ -68,7 +68,7 @@ TEST_F(WholeReplaceTest, TheNewFileKeepsTheReplacedOnesModeAndOwnerAndTakesNoJou
     startProgram();
     const Replacer replacers[] = {
         {"written whole", writtenWhole},
-        {"work database", [](const QString& path) { return CreateWorkDatabase(path, -1); }},
+        {"work database", [](const QString& path) { return CreateWorkDatabase(path, -1).result == NewFileResult::Made; }},
         {"File / New", madeByFileNew},
         {"conversion", converted},
     };

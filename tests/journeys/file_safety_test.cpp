@@ -4,6 +4,7 @@
 
 #include "journey.h"
 
+#include "../common/built_files.h"
 #include "../common/prompt_matchers.h"
 #include "../common/unanswered_pipe.h"
 
@@ -11,6 +12,7 @@
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
+#include "app/frmStart.h"
 #include "app/startup.h"
 #include "app/text_ids.h"
 #include "core/paths.h"
@@ -307,6 +309,36 @@ TEST_F(FileSafetyJourney, APathTooLongForTheDatabaseIsToldByNameAtOpenAndNew)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"site.dpl"});
+}
+
+// Link / Mode On-Line makes the work database anew in DB_100D before it connects. When that
+// cannot be (here the template it is made from is missing), one box says why, the program stays
+// off-line and nothing half-made is left there.
+TEST_F(FileSafetyJourney, AWorkDatabaseThatCannotBeMadeIsToldAndTheProgramStaysOffLine)
+{
+    const QString program = pathOf("program");
+    const QString databases = program + "/DB_100D";
+    ASSERT_TRUE(QDir().mkpath(databases));
+    for (const QString name : {"SheetInfo.mdb", "D100pInit_org.mdb"})
+        ASSERT_TRUE(copyWritable(builtDbFile(name), databases + "/" + name));
+    CreateLinkDatabase(databases + "/LinkInfo.mdb");
+    setProgramDir(program);
+    start();
+    const QDir folder(databases);
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    chooseFromMenu(1, window_->mnuLink[0]);
+
+    ASSERT_EQ(user.prompts().size(), 1u);
+    const QString box = text(kTextWorkDatabaseNotMadeBecause) + "\nNo such file or directory: " + databases
+                        + "/D100pInit.mdb\n" + folder.filePath("workdb.mdb");
+    EXPECT_THAT(user.prompts()[0], IsMessage({.text = box, .style = dialogs::OKOnly | dialogs::Critical}));
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_TRUE(window_->mnuLink[0]->isVisible()) << "Mode On-Line still offered";
+    EXPECT_EQ(gdbWork, nullptr);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before) << "nothing made in DB_100D";
 }
 
 // The command line's /off opens the File / Open window at start-up: the pipe chosen there is

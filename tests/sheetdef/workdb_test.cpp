@@ -104,7 +104,7 @@ TEST_F(WorkDatabaseCopy, TemplateCopyReplacesALongerFile)
     longer.write(QByteArray(3 * 1024 * 1024 + 17, 'x'));
     longer.close();
 
-    ASSERT_TRUE(CreateWorkDatabase(target, -1));
+    ASSERT_EQ(CreateWorkDatabase(target, -1).result, NewFileResult::Made);
     EXPECT_EQ(bytesOf(target), bytesOf(ConfigurationTemplatePath(-1)));
     ASSERT_TRUE(gdbWork);
     EXPECT_EQ(gdbWork->path(), target);
@@ -114,7 +114,7 @@ TEST_F(WorkDatabaseCopy, TemplateCopyReplacesALongerFile)
 TEST_F(WorkDatabaseCopy, LatestFlagChoosesTheTemplate)
 {
     const QString target = pathOf("new.dpl");
-    ASSERT_TRUE(CreateWorkDatabase(target, 0));
+    ASSERT_EQ(CreateWorkDatabase(target, 0).result, NewFileResult::Made);
     EXPECT_EQ(bytesOf(target), bytesOf(ConfigurationTemplatePath(0)));
     EXPECT_NE(bytesOf(ConfigurationTemplatePath(0)), bytesOf(ConfigurationTemplatePath(-1)));
     EXPECT_TRUE(ConfigurationTemplatePath(-1).endsWith("/DB_100D/D100pInit.mdb"));
@@ -124,10 +124,10 @@ TEST_F(WorkDatabaseCopy, LatestFlagChoosesTheTemplate)
 TEST_F(WorkDatabaseCopy, ReplacingTheCurrentFileClosesItsOldHandle)
 {
     const QString target = pathOf("workdb.mdb");
-    ASSERT_TRUE(CreateWorkDatabase(target, -1));
+    ASSERT_EQ(CreateWorkDatabase(target, -1).result, NewFileResult::Made);
     const auto old = gdbWork;
     old->execute("DELETE * FROM file_info");
-    ASSERT_TRUE(CreateWorkDatabase(target, -1));
+    ASSERT_EQ(CreateWorkDatabase(target, -1).result, NewFileResult::Made);
     EXPECT_NE(gdbWork, old);
     EXPECT_FALSE(old->isOpen());
     auto info = gdbWork->openRecordset("SELECT * FROM file_info");
@@ -137,7 +137,7 @@ TEST_F(WorkDatabaseCopy, ReplacingTheCurrentFileClosesItsOldHandle)
 TEST_F(WorkDatabaseCopy, FailureIsReportedAndKeepsTheCurrentDatabase)
 {
     const auto previous = gdbWork;
-    EXPECT_FALSE(CreateWorkDatabase(pathOf("no/such/folder/workdb.mdb"), -1));
+    EXPECT_NE(CreateWorkDatabase(pathOf("no/such/folder/workdb.mdb"), -1).result, NewFileResult::Made);
     EXPECT_EQ(gdbWork, previous);
 
     const QString target = pathOf("kept.dpl");
@@ -146,7 +146,7 @@ TEST_F(WorkDatabaseCopy, FailureIsReportedAndKeepsTheCurrentDatabase)
     existing.write("old contents");
     existing.close();
     setProgramDir(pathOf("empty-program-folder"));   // no templates there
-    EXPECT_FALSE(CreateWorkDatabase(target, -1));
+    EXPECT_NE(CreateWorkDatabase(target, -1).result, NewFileResult::Made);
     EXPECT_EQ(gdbWork, previous);
     EXPECT_EQ(bytesOf(target), QByteArray("old contents"));
 }

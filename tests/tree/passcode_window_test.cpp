@@ -314,7 +314,7 @@ protected:
     void SetUp() override
     {
         PasscodeWindowTest::SetUp();
-        ASSERT_TRUE(CreateWorkDatabase(pathOf("DB_100D/workdb.mdb"), -1));
+        ASSERT_EQ(CreateWorkDatabase(pathOf("DB_100D/workdb.mdb"), -1).result, NewFileResult::Made);
         gdbWork->execute("INSERT INTO 20000 (system_id, country_id) VALUES (39, 1)");
         work_ = gdbWork;
         gbOnLine = -1;

@@ -564,7 +564,7 @@ void fill(db::Database& file, const QString& passcode)
 void MakeFixtureFile(const QString& path, const QString& passcode, std::int16_t latest)
 {
     const std::shared_ptr<db::Database> previous = gdbWork;
-    if (!CreateWorkDatabase(path, latest))
+    if (CreateWorkDatabase(path, latest).result != NewFileResult::Made)
         throw std::runtime_error("cannot copy the configuration template to " + path.toStdString());
     const std::shared_ptr<db::Database> file = std::exchange(gdbWork, previous);
     if (gdbWork && !gdbWork->isOpen())
