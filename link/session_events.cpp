@@ -223,14 +223,15 @@ std::optional<SessionEnd> endNotActedOn()
 // program next talks: it is read before the logout is decided.
 void endByCommand(SessionEnd reason)
 {
+    const bool sendLogout = reason != SessionEnd::LineDead;
     if (gbOnLine == -1) {
-        takeFramesAnnounced();
+        if (sendLogout)
+            takeFramesAnnounced();
         if (const std::optional<SessionEnd> event = endNotActedOn()) {
             endByEvent(*event, true);
             return;
         }
     }
-    const bool sendLogout = reason != SessionEnd::LineDead;
     // An end the system or the line made stays what it was: a command after it closes what is left.
     if (gSession.state != State::EndedByEvent)
         gSession.state = State::Closed;
