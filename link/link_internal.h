@@ -53,5 +53,11 @@ void onKeepAliveTick();
 void onLockOutTick();
 // The program's logout, sent where the link still takes it.
 void sendLogoutMessage();
+// Serial: the frame the system announces (its ENQ read or awaited), acknowledged, received and
+// handed to the session as a frame outside any exchange. False when none came whole.
+bool takeAnnouncedFrame();
+// Serial: every frame the system announced while no exchange read the line (its notice or its
+// logout during a question), taken now; nothing on a LAN link, whose frames are read as they come.
+void takeFramesAnnounced();
 
 } // namespace linkimpl

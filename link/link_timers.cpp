@@ -33,11 +33,8 @@ void onKeepAliveTick()
     BuildRequestMessage(keepAlive, MSG_KEEP_ALIVE, SUB_NONE, 1, 0, CODE_LAST);
     // The answer only proves the line. Anything in its place (another PC's notice, the system's
     // logout, a late refusal) is handed to the session as any frame outside an exchange.
-    if (SendSerialFrame(toBytes(keepAlive)) && WaitEnqSendAck()) {
-        std::vector<std::uint8_t> reply;
-        if (ReceiveSerialFrame(reply, MSG_SIZE) && !TakeSerialSessionFrame(reply))
-            TakeFrameOutsideExchange(toMessage(reply));
-    }
+    if (SendSerialFrame(toBytes(keepAlive)))
+        takeAnnouncedFrame();
     // A lock-out during the exchange has closed the link: no keep-alive on a dead port.
     if (link.sioSocket.isOpen())
         link.tmrAlive.setEnabled(true);

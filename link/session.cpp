@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 using namespace linkimpl;
 
@@ -325,6 +326,31 @@ std::uint8_t HandleLoginReply(const TLinkMessage& message)
 }
 
 namespace linkimpl {
+
+bool takeAnnouncedFrame()
+{
+    std::vector<std::uint8_t> frame;
+    if (!WaitEnqSendAck() || !ReceiveSerialFrame(frame, MSG_SIZE))
+        return false;
+    if (!TakeSerialSessionFrame(frame))
+        TakeFrameOutsideExchange(toMessage(frame));
+    return true;
+}
+
+void takeFramesAnnounced()
+{
+    if (gtComm.LinkKind == kLinkLan)
+        return;
+    QSerialPort& sio = serialPort();
+    // Bytes before an ENQ (a handshake of an exchange given up) announce nothing.
+    char first = 0;
+    while (sio.isOpen() && (sio.bytesAvailable() > 0 || sio.waitForReadyRead(0)) && sio.peek(&first, 1) == 1) {
+        if (std::uint8_t(first) != ENQ)
+            sio.getChar(&first);
+        else if (!takeAnnouncedFrame())
+            return;
+    }
+}
 
 void sendLogoutMessage()
 {

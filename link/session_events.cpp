@@ -219,15 +219,19 @@ std::optional<SessionEnd> endNotActedOn()
 // closes, and an untold refusal is told before the program ends or goes off-line. An end that
 // came during the command's routine (a question, a login's reads) is what ended the session: it
 // is told as its event, and no logout goes where the event forbids one (another PC's system).
+// What the system announced on a serial line during that routine waits in the port until the
+// program next talks: it is read before the logout is decided.
 void endByCommand(SessionEnd reason)
 {
+    const bool sendLogout = reason != SessionEnd::LineDead;
     if (gbOnLine == -1) {
+        if (sendLogout)
+            takeFramesAnnounced();
         if (const std::optional<SessionEnd> event = endNotActedOn()) {
             endByEvent(*event, true);
             return;
         }
     }
-    const bool sendLogout = reason != SessionEnd::LineDead;
     // An end the system or the line made stays what it was: a command after it closes what is left.
     if (gSession.state != State::EndedByEvent)
         gSession.state = State::Closed;

@@ -1,11 +1,12 @@
 // The system logs the program out, or another PC's notice comes, while the technician is in a
 // question that leads to a save or in a window of an on-line sheet (Find, a pick list, the print
-// window), over the LAN (read at once) and the serial line (read when the program next talks to
-// the system); or the program's own idle lock-out passes its limit there, on a serial or modem
-// link, the question held up while the program's timers run. The event waits until the running
-// routine is over: the question is answered, a save that can no longer reach the system is not
-// tried, and one box tells what happened and names the sheets whose changes did not reach the
-// system; the system's table and the work database hold what the box says.
+// window), over the LAN (read at once) and a serial or modem line (read when the program next
+// talks to the system, or ends the session); or the program's own idle lock-out passes its limit
+// there, on a serial or modem link, the question held up while the program's timers run. The
+// event waits until the running routine is over: the question is answered, a save that can no
+// longer reach the system is not tried, and one box tells what happened and names the sheets
+// whose changes did not reach the system; the system's table and the work database hold what the
+// box says, and no logout goes to a system another PC holds.
 
 #include "online_sheet_journey.h"
 
@@ -135,6 +136,10 @@ protected:
                 5000);
         } else {
             c.event == Event::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
+            // The question stays up while the announcement reaches the program's port.
+            QSerialPort& port = window_->lnkController->sioSocket;
+            EXPECT_TRUE(QTest::qWaitFor([&port] { return port.bytesAvailable() > 0; }, 5000))
+                << "the system's announcement reached the port";
         }
     }
 
@@ -205,6 +210,9 @@ std::vector<Route> OnlineQuestionJourney::routes()
          holdsHall},
         {"Exit", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
          [](J&, frmChild&) { press(Qt::Key_E, Qt::ControlModifier); }, {dialogs::Yes}, saveQuestionWish,
+         holdsHall},
+        {"ModeOffLine", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
+         [](J& journey, frmChild&) { journey.chooseFromMenu(1, MainWindow()->mnuLink[1]); }, {}, saveQuestionWish,
          holdsHall},
         {"ResetOf830", 830, {Answer::Yes, Answer::No},
          [](J&, frmChild& sheet) { typeNewAddressInto830(sheet); },
@@ -295,10 +303,8 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     const bool carried = saved && route.saveCarriesChange(c.answer);
     const bool named = !saved && wish != Wish::Discard;
     // Exit goes on once every sheet was saved or discarded; the event that came during its
-    // question is told before the program ends. On a serial line the system's own event is read
-    // only when the program next talks: after a discarding answer it never does.
+    // question is told before the program ends (on a serial line read as the session ends).
     const bool exited = route.name == std::string("Exit") && (wish == Wish::Discard || (wish == Wish::Save && saved));
-    const bool unread = exited && wish == Wish::Discard && !c.lan() && c.event != Event::LockOut;
     // Read while the program runs: its texts go with it.
     QString box = c.loggedOut() ? text(2279) : text(9873) + " (192.168.0.15)";
     if (saved)
@@ -308,7 +314,8 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
 
     route.raise(*this, *sheet);
     // A serial line is read when the program next talks: a save of the kept change, or the
-    // next sheet opened. The lock-out is the program's own.
+    // next sheet opened (a command that ends the session reads it first). The lock-out is the
+    // program's own.
     if (!c.lan() && c.event != Event::LockOut && gbOnLine == -1 && !ProgramEnded()) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
         if (wish == Wish::Keep)
@@ -317,22 +324,31 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
             openSheet(707);
     }
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return settled() && gbOnLine == 0 && ProgramEnded() == exited && (unread || user.prompts().size() > toldFrom); },
+        [&] { return settled() && gbOnLine == 0 && ProgramEnded() == exited && user.prompts().size() > toldFrom; },
         20000));
 
     QStringList told;
     for (std::size_t i = toldFrom; i < user.prompts().size(); ++i)
         told << user.prompts()[i].text;
-    EXPECT_EQ(told, unread ? QStringList{} : QStringList{box});
+    EXPECT_EQ(told, QStringList{box});
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_TRUE(OpenSheetWindows().empty()) << "no sheet window is left off-line";
     EXPECT_EQ(route.holdsChange(sim_->store().database()), carried) << "the system";
     EXPECT_EQ(route.holdsChange(*db::Database::open(dbDir() + "/workdb.mdb", true)), carried) << "the work database";
-    if (c.event == Event::LockOut)
-        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 1) << "the lock-out's logout, once";
-    if (c.event == Event::Notice && !unread)
-        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "a logout went to the other PC's system";
+    // The lock-out's logout goes once; none to a system that logged the program out, or that
+    // another PC holds.
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), c.event == Event::LockOut ? 1 : 0) << "the program's logouts";
     gnWbsType = 0;
+}
+
+// The links an event is met on: the lock-out is the serial links' own; a command that ends the
+// session meets the system's events on the modem line too, which it hangs up.
+std::vector<Link> linksOf(Event event, const Route& route)
+{
+    if (event == Event::LockOut)
+        return {Link::Serial, Link::Modem};
+    const bool endsSession = route.name == std::string("Exit") || route.name == std::string("ModeOffLine");
+    return endsSession ? std::vector{Link::Lan, Link::Serial, Link::Modem} : std::vector{Link::Lan, Link::Serial};
 }
 
 std::vector<Case> allCases()
@@ -341,8 +357,7 @@ std::vector<Case> allCases()
     for (Event event : {Event::Logout, Event::Notice, Event::LockOut})
         for (const Route& route : OnlineQuestionJourney::allRoutes())
             for (Answer answer : route.answers)
-                for (Link link : event == Event::LockOut ? std::vector{Link::Serial, Link::Modem}
-                                                         : std::vector{Link::Lan, Link::Serial})
+                for (Link link : linksOf(event, route))
                     cases.push_back({event, &route, answer, link});
     return cases;
 }
