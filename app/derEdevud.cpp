@@ -479,7 +479,7 @@ void derEdevud::Form_Load()
 }
 
 // Once the window has drawn, while the technician reads it, what the first sheet window would
-// set up for itself is done ahead: the progress window, the definitions read whole, the fonts.
+// set up for itself is done ahead: the definitions read whole, the fonts, its frame.
 void derEdevud::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
@@ -497,7 +497,6 @@ void derEdevud::prepareAhead()
         QTimer::singleShot(timing::scaled(kPrepareRetryMs), this, &derEdevud::prepareAhead);
         return;
     }
-    PrepareProgressWindow();
     PrepareSheetWindows();
     prepareSpareFrame();
 }

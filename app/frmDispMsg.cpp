@@ -227,11 +227,6 @@ void HideProgress()
     }
 }
 
-void PrepareProgressWindow()
-{
-    reusedProgressWindow().grab();   // drawn once unseen: the style's first drawing is the costly one
-}
-
 bool IsProgressWindow(const QWindow* window)
 {
     const frmDispMsg* progress = progressSlot();

@@ -57,8 +57,6 @@ void ShowProgress(const QString& line1, const QString& line2);
 void ShowProgressIfSlow(const QString& line1, const QString& line2);
 // Closes the progress window and enables the main window.
 void HideProgress();
-// Builds the progress window ahead, hidden: its first show then costs what later ones do.
-void PrepareProgressWindow();
 // The progress window while it shows, or nullptr.
 frmDispMsg* ProgressWindow();
 // Whether the window is the progress window's: modal, but no loop waits on it.
