@@ -377,6 +377,9 @@ TEST_F(KeyboardJourney, AfterCtrlF4ClosesTheLastSheetTheTreeTakesTheKeys)
                          key(mnemonicOf(box->button(QMessageBox::No)->text()), {xkey::kAlt});
                      });
     for (std::size_t left : {1u, 0u}) {
+        // As a technician waits for the sheet left after the box: the window manager gives the
+        // keys back to the main window only once the box has gone.
+        ASSERT_TRUE(waitUntilShownOnScreen(ActiveSheetWindow())) << whyNotShownOnScreen(ActiveSheetWindow());
         key(xkey::kF4, {xkey::kControl});
         ASSERT_TRUE(waitUntil([&] { return OpenSheetWindows().size() == left && !QApplication::activeModalWidget(); }))
             << "Ctrl+F4 did not close a sheet: " << whereTheKeysGo();

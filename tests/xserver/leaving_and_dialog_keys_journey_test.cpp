@@ -79,6 +79,8 @@ protected:
     void chooseFromWindowList(int index)
     {
         QMenu& menu = *window_->mnuMain[3];
+        // The keys go to the main window once the window manager has given them back after a box.
+        ASSERT_TRUE(waitUntilShownOnScreen(ActiveSheetWindow())) << whyNotShownOnScreen(ActiveSheetWindow());
         key(mnemonicOf(menu.title()), {xkey::kAlt});
         ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); })) << "Alt+W opened no menu: " << whereTheKeysGo();
         QAction* entry = menu.actions().value(kWindowItems + 1 + index);
