@@ -69,7 +69,7 @@ bool namesFile(const QString& path, const QFile& file)
 
 bool hasCommitLeftBeside(const QString& path)
 {
-    return QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal"));
+    return QFileInfo::exists(db::Database::journalOf(path)) || QFileInfo::exists(path + QStringLiteral("-wal"));
 }
 
 // What the program noted of a file it found sound: the file's stamp, and the CRC-32 of its

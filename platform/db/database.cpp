@@ -167,7 +167,7 @@ void keepCommitsThroughCrashes(Database::Impl& d, bool readOnly)
 // writing is not waited for: it holds the lock, and its journal stays.
 void removeLeftJournal(Database::Impl& d)
 {
-    const QString journal = d.canonicalPath + QStringLiteral("-journal");
+    const QString journal = Database::journalOf(d.canonicalPath);
     if (!QFileInfo(journal).isFile() || inWalMode(d))
         return;
     withoutWaiting(d, [&d, &journal] {
@@ -616,7 +616,7 @@ void Database::removeLogsOf(const QString& path)
 
 void Database::takeInLogsOf(const QString& path)
 {
-    if (!QFileInfo::exists(path + QLatin1String("-journal")) && !QFileInfo::exists(path + QLatin1String("-wal")))
+    if (!QFileInfo::exists(journalOf(path)) && !QFileInfo::exists(path + QLatin1String("-wal")))
         return;
     sqlite3* conn = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
