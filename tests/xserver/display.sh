@@ -96,8 +96,8 @@ start() {
   local n attempts=0 holder
   for n in $(seq 0 $kLastNumber); do
     holder=$(holderOf "$n")
-    [ -n "$holder" ] && continue
-    startOn "$n" && return 0
+    [ -n "$holder" ] && { echo "display.sh: :$n skipped: its $holder" >&2; continue; }
+    startOn "$n" && { echo "display.sh: the journeys' display is :$n" >&2; return 0; }
     echo "display.sh: :$n given up: $reason" >&2
     attempts=$((attempts + 1))
     [ $attempts = $kAttempts ] && break
