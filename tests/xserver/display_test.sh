@@ -109,7 +109,7 @@ expect() {
     sed 's/^/  /' "$work/$name.err"
     failures=$((failures + 1))
   else
-    echo "ok   $name: $(grep -m1 -v skipped "$work/$name.err")"
+    echo "ok   $name: $(grep -m1 -v ' skipped: its ' "$work/$name.err")"
   fi
   if [ "$code" != 0 ] && [ $named = yes ]; then
     echo "FAIL $name: a display was named after a failed start"
