@@ -78,17 +78,20 @@ otherServer() {
 sharedOthers=()   # the other servers whose lock and socket are in our /tmp
 lastNumber=""     # the display number of the last start
 
-# After a start: the display named is ours (our screen, our window manager), and every other
-# server keeps its display: a client of a namespace with none of ours still reaches it through
-# the socket under /tmp.
+# After a start: the display named is ours (our screen, our window manager), and no other
+# server's display leads to it: a client of a namespace with none of ours, which connects through
+# the socket files under /tmp, never finds the mark set on ours. (Other jobs on the machine may
+# take those socket files too; only ours must not.)
 oursBesideOthers() {
-  local state=$1 display n
+  local state=$1 display n mark="ours-$$-$RANDOM"
   display=$(cat "$state/display") || return 1
   [ "$(widthOn "$display")" = 1280 ] || { echo "$display does not reach our server"; return 1; }
   xprop -display "$display" -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' \
     || { echo "$display has no window manager"; return 1; }
+  xprop -display "$display" -root -f _MARK 8s -set _MARK "$mark"
   for n in "${sharedOthers[@]}"; do
-    [ "$(widthOn ":$n" unshare -n)" = 640 ] || { echo ":$n no longer reaches the other job's server"; return 1; }
+    unshare -n xprop -display ":$n" -root _MARK 2>/dev/null | grep -q "$mark" \
+      && { echo ":$n, the other job's display, now leads to our server"; return 1; }
   done
 }
 
