@@ -15,9 +15,6 @@
 # number none of the three marks, our server listens only on the abstract socket (never replacing
 # another server's socket file), and it counts as started once that socket is its own.
 set -uo pipefail
-action=$1
-state=$2
-mkdir -p "$state"
 
 readonly kAttempts=5     # displays tried before the start fails
 readonly kLastNumber=99  # numbers looked at for a free one
@@ -150,8 +147,17 @@ stop() {
   rm -f "$state/pids" "$state/display"
 }
 
-case "$action" in
+# Sourced (by its test), it only defines its functions.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
+usage() {
+  echo "usage: display.sh start|stop STATE_DIR" >&2
+  exit 2
+}
+[ $# = 2 ] || usage
+state=$2
+mkdir -p "$state"
+case "$1" in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: display.sh start|stop STATE_DIR" >&2; exit 2 ;;
+  *) usage ;;
 esac

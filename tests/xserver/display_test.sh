@@ -12,13 +12,8 @@ work=$(mktemp -d)
 others=()   # servers of other jobs this test started
 failures=0
 
-# True while the process runs (a zombie has ended).
-running() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  stat=${stat##*) }
-  [ "${stat%% *}" != Z ]
-}
+# The fixture's functions (`running`).
+source "$display_sh"
 
 endOthers() {
   local pid
