@@ -106,8 +106,8 @@ start() {
 # Starts Xvfb and openbox on display n; on failure, ends them and leaves the cause in `reason`.
 startOn() {
   local n=$1
-  # -noreset: a server that resets once its last client has left (the checks below) drops a
-  # client connecting meanwhile, and openbox failed to open the display.
+  # -noreset: a server resets once its last client has left (each check below is such a client)
+  # and drops a client that connects meanwhile: openbox then fails to open the display.
   launch xvfb Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -noreset
   local xvfb=$launched
   if ! waitWhileRunning $xvfb listensOn $xvfb "$n"; then
@@ -132,7 +132,7 @@ failed() {
 }
 
 # Ends the processes this folder's start launched (those still running under the name they
-# started with: a number taken again by another process is left alone), and waits until they
+# started with: a pid that another process has taken since is left alone), and waits until they
 # have ended.
 stop() {
   local pid name
