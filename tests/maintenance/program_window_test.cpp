@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -51,6 +52,13 @@ std::vector<QString> messageTexts(const dialogs::Script& user)
             texts.push_back(prompt.text);
     }
     return texts;
+}
+
+// The message id that carries a table, from the message map.
+int messageOfTable(int table)
+{
+    auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM db_info WHERE mmc_no = %1").arg(table));
+    return rows->eof() ? -1 : int(rows->field(0).toLong());
 }
 
 QStringList rowsOf(const QTreeWidget& list)
@@ -541,6 +549,69 @@ TEST_F(ProgramFileSerial, DeleteOverTheConfigurationLink)
     window->mnuDelete->trigger();
     EXPECT_EQ(messageTexts(*user_).back(), "Succeed file is [DO100.PGM] deleted.");
     EXPECT_EQ(window->lblUsed->text(), "700");
+}
+
+
+// Every frame on the serial line that is not the program-file exchange's own answer is the
+// session's: read in the wait for the list, it is told as the session's event, once, and the
+// window tells nothing of its own.
+TEST_F(ProgramFileSerial, AFrameInTheListsWaitIsTheSessions)
+{
+    const int forwardMsg = messageOfTable(102);
+    const QString otherPc = QStringLiteral("192.168.0.15");
+    struct Case {
+        const char* name;
+        sim::Message frame;
+        QString told;
+        bool listShown;
+    };
+    const Case cases[] = {
+        {"a refusal of an earlier table", sim::makeMessage(forwardMsg, 0, 1, sim::kCodeNotAccepted),
+         t(kTextRefusedAfterUpload) + "\n    102 : Call Forward", true},
+        {"another PC's notice", sim::makeMessage(sim::kSessionId, 1, 1, sim::kCodeOtherUser, sim::addressBytes(otherPc)),
+         t(kTextOtherPcLoggedIn) + " (" + otherPc + ")", false},
+        {"the system's logout", sim::makeMessage(sim::kSessionId, 0, 1, sim::kCodeLast), t(kTextLoggedOut), false},
+    };
+    sim_->programFiles().files = {{"CV100A.PGM", 700, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (gbOnLine != -1)
+            ASSERT_NO_FATAL_FAILURE(goOnLine());
+        NoteUploadTaken(std::int16_t(forwardMsg));
+        const std::size_t told = messageTexts(*user_).size();
+        user_->answer(dialogs::OK);
+        sim_->sendAheadOfAnswer(progfile::MSG_FILE_LIST, c.frame, true);
+        frmProgram* window = openOnLine();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->isVisible(), c.listShown);
+        (void)QTest::qWaitFor([&] { return messageTexts(*user_).size() > told; }, 5000);
+        QTest::qWait(50);
+        const std::vector<QString> texts = messageTexts(*user_);
+        ASSERT_EQ(texts.size(), told + 1);
+        EXPECT_EQ(texts.back().toStdString(), c.told.toStdString());
+        EXPECT_EQ(gbOnLine == -1, c.listShown) << "the session's end, as its event says";
+        delete window;
+    }
+}
+
+// Another PC's notice read as the program announces the upload's start: the configuration
+// link's logout ahead of the upload goes under the session's rule, so none goes to a system
+// another PC holds; the session's end tells the notice once.
+TEST_F(ProgramFileSerial, TheUploadSendsNoLogoutToASystemAnotherPcHolds)
+{
+    sim_->programFiles().totalSize = 100000;
+    ASSERT_NO_FATAL_FAILURE(goOnLine());
+    frmProgram* window = openOnLine();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    choose(*window, programFile("CV100NEW.PGM", 480));
+    sim_->announceOtherUserNotice();
+    user_->answer(dialogs::OK).answer(dialogs::OK);
+    upload(*window);
+    (void)QTest::qWaitFor([this] { return messageTexts(*user_).size() >= 2; }, 5000);
+    EXPECT_EQ(sim_->receivedCount(254, 0), 0) << "no logout";
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159), t(kTextOtherPcLoggedIn) + " (192.168.0.15)"));
+    EXPECT_EQ(gbOnLine, 0);
 }
 
 } // namespace
