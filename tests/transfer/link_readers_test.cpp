@@ -45,13 +45,18 @@ protected:
         ASSERT_TRUE(goOnLine());
         forwardMsg_ = messageOf(kStationForward);
         ASSERT_GT(forwardMsg_, 0);
+        gdbWork->execute(QStringLiteral("DELETE * FROM 102"));
+        addWorkRow(QStringLiteral("102"), {20, -32768, QStringLiteral("0123456"), 12, QStringLiteral("0"), -32768,
+                                           QStringLiteral("1"), -32768, QStringLiteral("2"), -32768, 3});
     }
 
     // 102 saved: its upload went through.
     void saveForward()
     {
         sim_->script().clear();
+        const std::size_t stored = sim_->storedSizes(forwardMsg_).size();
         ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+        ASSERT_EQ(sim_->storedSizes(forwardMsg_).size(), stored + 1) << "the system stored it";
     }
 
     sim::Message frameOf(Stray stray) const
@@ -106,9 +111,7 @@ TEST_P(Readers, AFrameInARequestsWaitIsTheSessions)
         const std::size_t told = script_->prompts().size();
         script_->answer(dialogs::OK);
         sim_->sendAheadOfAnswer(requested, frameOf(c.stray));
-        const auto oc = RequestMessage(requested, SUB_NONE, QString());
-        fprintf(stderr, "DEBUG outcome %d requested %d forward %d ahead left %d\n", oc, requested, forwardMsg_, int(TakeRefusedAfterUpload().size()));
-        RequestWentThrough(oc, QString());
+        RequestWentThrough(RequestMessage(requested, SUB_NONE, QString()), QString());
         const QStringList boxes = boxesTold(told + 1);
         ASSERT_EQ(boxes.size(), qsizetype(told + 1)) << boxes.join(" / ").toStdString();
         EXPECT_EQ(boxes.back().toStdString(), toldOf(c.stray).toStdString());
