@@ -55,9 +55,9 @@ std::vector<QString> messageTexts(const dialogs::Script& user)
 }
 
 // The message id that carries a table, from the message map.
-int messageOfTable(int table)
+int messageOfTable(db::Database& definitions, int table)
 {
-    auto rows = gdbSheetInfo->openRecordset(QStringLiteral("SELECT * FROM db_info WHERE mmc_no = %1").arg(table));
+    auto rows = definitions.openRecordset(QStringLiteral("SELECT * FROM db_info WHERE mmc_no = %1").arg(table));
     return rows->eof() ? -1 : int(rows->field(0).toLong());
 }
 
@@ -557,7 +557,7 @@ TEST_F(ProgramFileSerial, DeleteOverTheConfigurationLink)
 // window tells nothing of its own.
 TEST_F(ProgramFileSerial, AFrameInTheListsWaitIsTheSessions)
 {
-    const int forwardMsg = messageOfTable(102);
+    const int forwardMsg = messageOfTable(*definitions(), 102);
     const QString otherPc = QStringLiteral("192.168.0.15");
     struct Case {
         const char* name;
@@ -590,7 +590,8 @@ TEST_F(ProgramFileSerial, AFrameInTheListsWaitIsTheSessions)
         ASSERT_EQ(texts.size(), told + 1);
         EXPECT_EQ(texts.back().toStdString(), c.told.toStdString());
         EXPECT_EQ(gbOnLine == -1, c.listShown) << "the session's end, as its event says";
-        delete window;
+        if (!windowClosed())
+            delete ProgramWindow();
     }
 }
 
