@@ -553,43 +553,67 @@ TEST_F(ProgramFileSerial, DeleteOverTheConfigurationLink)
 
 
 // Every frame on the serial line that is not the program-file exchange's own answer is the
-// session's: read in the wait for the list, it is told as the session's event, once, and the
-// window tells nothing of its own.
-TEST_F(ProgramFileSerial, AFrameInTheListsWaitIsTheSessions)
+// session's: read in the wait for the list or for a delete's answer, it is told as the session's
+// event, once; the window tells nothing of its own where the session ended.
+TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
 {
     const int forwardMsg = messageOfTable(*definitions(), 102);
     const QString otherPc = QStringLiteral("192.168.0.15");
+    const QString refused = t(kTextRefusedAfterUpload) + "\n    102 : Call Forward";
+    const QString otherPcTold = t(kTextOtherPcLoggedIn) + " (" + otherPc + ")";
+    const sim::Message refusal = sim::makeMessage(forwardMsg, 0, 1, sim::kCodeNotAccepted);
+    const sim::Message notice = sim::makeMessage(sim::kSessionId, 1, 1, sim::kCodeOtherUser, sim::addressBytes(otherPc));
+    const sim::Message logout = sim::makeMessage(sim::kSessionId, 0, 1, sim::kCodeLast);
+    const QString deleted = "Succeed file is [DO100.PGM] deleted.";
     struct Case {
         const char* name;
+        std::uint8_t awaited;   // the program-file message whose answer the frame comes ahead of
         sim::Message frame;
-        QString told;
-        bool listShown;
+        std::vector<QString> told;
+        bool sessionStands;
     };
     const Case cases[] = {
-        {"a refusal of an earlier table", sim::makeMessage(forwardMsg, 0, 1, sim::kCodeNotAccepted),
-         t(kTextRefusedAfterUpload) + "\n    102 : Call Forward", true},
-        {"another PC's notice", sim::makeMessage(sim::kSessionId, 1, 1, sim::kCodeOtherUser, sim::addressBytes(otherPc)),
-         t(kTextOtherPcLoggedIn) + " (" + otherPc + ")", false},
-        {"the system's logout", sim::makeMessage(sim::kSessionId, 0, 1, sim::kCodeLast), t(kTextLoggedOut), false},
+        {"the list's wait, a refusal of an earlier table", progfile::MSG_FILE_LIST, refusal, {refused}, true},
+        {"the list's wait, another PC's notice", progfile::MSG_FILE_LIST, notice, {otherPcTold}, false},
+        {"the list's wait, the system's logout", progfile::MSG_FILE_LIST, logout, {t(kTextLoggedOut)}, false},
+        {"a delete's wait, a refusal of an earlier table", progfile::MSG_FILE_DELETE, refusal, {deleted, refused}, true},
+        {"a delete's wait, another PC's notice", progfile::MSG_FILE_DELETE, notice, {otherPcTold}, false},
+        {"a delete's wait, the system's logout", progfile::MSG_FILE_DELETE, logout, {t(kTextLoggedOut)}, false},
     };
-    sim_->programFiles().files = {{"CV100A.PGM", 700, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        sim_->programFiles().files = {{"CV100A.PGM", 700, ""}, {"DO100.PGM", 300, ""}};
         if (gbOnLine != -1)
             ASSERT_NO_FATAL_FAILURE(goOnLine());
         NoteUploadTaken(std::int16_t(forwardMsg));
         const std::size_t told = messageTexts(*user_).size();
-        user_->answer(dialogs::OK);
-        sim_->sendAheadOfAnswer(progfile::MSG_FILE_LIST, c.frame, true);
+        sim_->sendAheadOfAnswer(c.awaited, c.frame, true);
+        if (c.awaited == progfile::MSG_FILE_DELETE)
+            user_->answer(dialogs::Yes);
+        for (std::size_t i = 0; i < c.told.size(); ++i)
+            user_->answer(dialogs::OK);
         frmProgram* window = openOnLine();
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->isVisible(), c.listShown);
-        (void)QTest::qWaitFor([&] { return messageTexts(*user_).size() > told; }, 5000);
+        if (c.awaited == progfile::MSG_FILE_DELETE) {
+            window->lstList->setCurrentItem(window->lstList->topLevelItem(1));
+            window->mnuDelete->trigger();
+        } else {
+            EXPECT_EQ(window->isVisible(), c.sessionStands) << "the list shown";
+        }
+        const std::size_t boxes = told + c.told.size() + (c.awaited == progfile::MSG_FILE_DELETE ? 1 : 0);
+        (void)QTest::qWaitFor([&] { return messageTexts(*user_).size() >= boxes; }, 5000);
         QTest::qWait(50);
         const std::vector<QString> texts = messageTexts(*user_);
-        ASSERT_EQ(texts.size(), told + 1);
-        EXPECT_EQ(texts.back().toStdString(), c.told.toStdString());
-        EXPECT_EQ(gbOnLine == -1, c.listShown) << "the session's end, as its event says";
+        QStringList shown;
+        for (std::size_t i = told; i < texts.size(); ++i)
+            shown << texts[i];
+        QStringList expected;
+        if (c.awaited == progfile::MSG_FILE_DELETE)
+            expected << t(2162) + ": DO100.PGM\nDo you want to delete the file ?";
+        for (const QString& text : c.told)
+            expected << text;
+        EXPECT_EQ(shown.join(" | ").toStdString(), expected.join(" | ").toStdString());
+        EXPECT_EQ(gbOnLine == -1, c.sessionStands) << "the session's end, as its event says";
         if (!windowClosed())
             delete ProgramWindow();
     }
