@@ -438,7 +438,7 @@ void noteOtherUserAnswer(const TLinkMessage& message)
 
 void noteNoticeDuringAck(const TLinkMessage& message)
 {
-    noteOtherUserNotice(message);
+    TakeFrameOutsideExchange(message);
     gSession.noticeDuringAck = true;
     ShowWaitAfterNotice();
 }

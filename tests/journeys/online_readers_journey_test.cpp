@@ -14,17 +14,23 @@ namespace {
 constexpr int kMsg315 = 63;
 constexpr int kMsgDialPlan = 118;   // 724, read back after a save of 315
 
-TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsTold)
+// Single-line stations 201 and 202, of one line class: a pair 315 takes.
+void addTwoStationsOfOneClass(db::Database& system)
 {
-    startSimulator(false);
-    db::Database& system = sim_->store().database();
-    for (int port = 0; port < 2; ++port) {   // single-line stations 201 and 202, one line class
+    for (int port = 0; port < 2; ++port) {
         system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (%1, 1, 0, 0, %1)")
                            .arg(port));
         system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (%1, 1, '%2', '%2')")
                            .arg(port)
                            .arg(201 + port));
     }
+}
+
+TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsTold)
+{
+    startSimulator(false);
+    db::Database& system = sim_->store().database();
+    addTwoStationsOfOneClass(system);
     goOnLineByMenu("4321");
     ASSERT_EQ(gbOnLine, -1);
     dialogs::Script user;

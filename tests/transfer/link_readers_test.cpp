@@ -42,17 +42,18 @@ protected:
     void SetUp() override
     {
         TransferLinkTest::SetUp();
-        ASSERT_TRUE(goOnLine());
         forwardMsg_ = messageOf(kStationForward);
         ASSERT_GT(forwardMsg_, 0);
-        gdbWork->execute(QStringLiteral("DELETE * FROM 102"));
-        addWorkRow(QStringLiteral("102"), {20, -32768, QStringLiteral("0123456"), 12, QStringLiteral("0"), -32768,
-                                           QStringLiteral("1"), -32768, QStringLiteral("2"), -32768, 3});
+        ASSERT_TRUE(goOnLine());
     }
 
-    // 102 saved: its upload went through.
+    // 102 saved with a forward of port 20: its upload went through.
     void saveForward()
     {
+        if (workRows(QStringLiteral("102")).empty()) {
+            addWorkRow(QStringLiteral("102"), {20, -32768, QStringLiteral("0123456"), 12, QStringLiteral("0"), -32768,
+                                               QStringLiteral("1"), -32768, QStringLiteral("2"), -32768, 3});
+        }
         sim_->script().clear();
         const std::size_t stored = sim_->storedSizes(forwardMsg_).size();
         ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
