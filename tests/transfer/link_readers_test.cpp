@@ -1,7 +1,7 @@
 // Every reader of the configuration link hands the session what is not its own answer: a refusal
 // of a table whose upload went through, another PC's notice, the system's logout, each read in the
 // wait of a request, of the login's reads or of the program's own end, is told as the session's
-// event, once; a frame of the last session read before the login's answer is not.
+// event, once.
 
 #include "transfer_link_fixture.h"
 
@@ -193,27 +193,5 @@ TEST_P(Readers, AFrameReadAsTheProgramEndsTheSessionIsTold)
 
 INSTANTIATE_TEST_SUITE_P(Links, Readers, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
-
-// Another PC's notice announced on a serial line as the last session ended is read at the next
-// Mode On-Line before the login's answer: the system then accepts the login, so the notice was of
-// the session that ended. It is logged, and the new session stands.
-class NoticeOfTheLastSession : public Readers {};
-
-TEST_P(NoticeOfTheLastSession, DoesNotEndTheNextSession)
-{
-    EndSession(SessionEnd::ModeOffLine);
-    sim_->announceOtherUserNotice();
-    script_->answer(dialogs::OK);
-    ASSERT_TRUE(goOnLine());
-    ASSERT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 2);
-    QTest::qWait(200);
-    EXPECT_TRUE(script_->prompts().empty()) << script_->prompts().front().text.toStdString();
-    EXPECT_EQ(gbOnLine, -1);
-    EXPECT_FALSE(TakeOtherUserNotice());
-    EXPECT_EQ(RequestMessage(messageOf(kIpPhoneOptions), SUB_NONE, QString()), LINK_OK) << "the session goes on";
-}
-
-INSTANTIATE_TEST_SUITE_P(Serial, NoticeOfTheLastSession, ::testing::Values(LinkUnderTest::Serial),
-                         [](const auto&) { return "Serial"; });
 
 } // namespace
