@@ -185,6 +185,15 @@ void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count)
     log.file.append(entry);
 }
 
+void LogNote(const QString& note)
+{
+    CommLog& log = commLog();
+    if (!gbCommLog || !log.file.isOpen())
+        return;
+    const std::array<char, kStampWidth> stamp = stampOf(log);
+    log.file.append(QByteArray(stamp.data(), kStampWidth) + lineOf(QStringLiteral("N : ") + note));
+}
+
 bool CloseCommLog()
 {
     return commLog().file.close();

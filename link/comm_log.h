@@ -22,6 +22,8 @@ QString CommLogPath();
 void StartCommLog();
 // One entry: direction kLogSent (S) or any other value (R), then the bytes in hex.
 void LogFrame(int direction, const std::uint8_t* bytes, std::size_t count);
+// A line of text among the entries, under the time stamp: why a frame logged above was not told.
+void LogNote(const QString& note);
 // Ends the session's log. False, told, when an entry could not be written.
 bool CloseCommLog();
 

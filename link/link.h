@@ -38,8 +38,9 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX
 // How many handshake steps so far ended at the step time-out: the line was silent longer than
 // a step, long enough for the system to give up what it was gathering.
 int SerialStepTimeouts();
-// A received serial frame that is a session event (another PC's notice, recorded; the system's
-// logout, which ends the session): true when it was one.
+// A received serial frame (its payload and the five zero bytes behind it) that is a session
+// message, handed to the session (TakeFrameOutsideExchange): true when it was one of its events
+// (another PC's notice, the system's logout).
 bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received);
 
 // Opening, login, take-over, logout and closing.

@@ -51,8 +51,13 @@ bool dialConnected();
 void onModemEvent();
 void onKeepAliveTick();
 void onLockOutTick();
-// The program's logout, sent where the link still takes it.
+// The program's logout, sent where the link still takes it: the link's own message, or another
+// form of it (a program-file upload's).
 void sendLogoutMessage();
+void sendLogout(const std::vector<std::uint8_t>& logout);
+// Serial: the login is under way and its answer not yet read. What the system announced on the line
+// until then is of the session that ended.
+bool readBeforeLoginAnswer();
 // Serial: the frame the system announces (its ENQ read or awaited), acknowledged, received and
 // handed to the session as a frame outside any exchange. False when none came whole.
 bool takeAnnouncedFrame();

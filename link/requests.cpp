@@ -117,7 +117,7 @@ bool takeOtherUserNotice(const TLinkMessage& message)
         noteNoticeDuringAck(message);
         return true;
     }
-    noteOtherUserNotice(message);
+    TakeFrameOutsideExchange(message);
     if (!gWait)
         gbWaitOver = true;
     return true;
@@ -131,13 +131,18 @@ bool handleSessionMessage(const TLinkMessage& message, const ParsedMessage& fram
     if (frame.code == CODE_OTHER_USER)
         return takeOtherUserNotice(message);
     const bool awaited = awaitingAnswer();
-    const bool logout = frame.subIndex == SUB_LOGOUT && gbOnLine;
-    const bool loginReply = frame.subIndex == SUB_LOGIN && awaited && gnExpectedMsg == MSG_SESSION;
-    if (!logout && !loginReply)
-        return true;   // nothing the session awaits: ignored like any frame not asked for
-    const std::uint8_t state = HandleLoginReply(message);
+    if (frame.subIndex == SUB_LOGIN && awaited && gnExpectedMsg == MSG_SESSION) {
+        settleWait(HandleLoginReply(message));
+        endWait();
+        return false;
+    }
+    // The session's: its logout ends the session, and the wait under way (also a login's read);
+    // a logout while neither stands changes nothing.
+    const bool logout = TakeFrameOutsideExchange(message) == SessionFrame::SystemLogout;
+    if (!logout || !(awaited || gbOnLine))
+        return true;
     if (awaited)
-        settleWait(state);
+        settleWait(LINK_LOGGED_OUT);
     endWait();
     return false;
 }
@@ -273,16 +278,19 @@ FrameTaken takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>& 
         return {FrameVerdict::Refused};
     if (!ofThisReply(reply, *frame)) {
         // Another PC's notice before any frame of the reply is its answer; inside the reply it is
-        // recorded and the reply goes on. The system's logout ends the exchange.
+        // recorded and the reply goes on. The system's logout ends the exchange (also a login's read).
         if (frame->msgId == MSG_SESSION && frame->code == CODE_OTHER_USER && reply.framesTaken == 0) {
             noteOtherUserAnswer(toMessage(received));
             return {FrameVerdict::Done, LINK_OTHER_USER};
         }
-        if (!TakeSerialSessionFrame(received))
-            return {FrameVerdict::Refused};
-        if (frame->code == CODE_OTHER_USER)
+        // Any other frame is the session's, with its whole id (a refusal of a table whose upload
+        // went through is told); for the reply it is a foreign frame.
+        const SessionFrame taken = TakeFrameOutsideExchange(toMessage(received));
+        if (taken == SessionFrame::OtherPcNotice)
             return {FrameVerdict::More};
-        return {FrameVerdict::Done, LINK_LOGGED_OUT};
+        if (taken == SessionFrame::SystemLogout)
+            return {FrameVerdict::Done, LINK_LOGGED_OUT};
+        return {FrameVerdict::Refused};
     }
     if (const auto state = resultState(frame->code, true)) {
         Link().answered.start();

@@ -206,16 +206,22 @@ int waitLoggedByte()
 
 UnaskedFrameTaker* gUnaskedTaker = nullptr;
 
-// Both sides announced a frame at once: the system's goes first. Its logout notice ends the
-// session (the link closes), another PC's notice is recorded; any other frame it sends unasked
-// goes to the routine that takes such frames, or to the session as a frame outside an exchange.
+bool isSessionMessage(const std::vector<std::uint8_t>& received)
+{
+    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
+    return frame && frame->msgId == MSG_SESSION;
+}
+
+// Both sides announced a frame at once: the system's goes first. A session message (its logout,
+// another PC's notice) is the session's; any other frame it sends unasked goes to the routine that
+// takes such frames, or to the session as a frame outside an exchange.
 void takeSystemFrame()
 {
     sendControl(ACK);
     std::vector<std::uint8_t> received;
-    if (!ReceiveSerialFrame(received, MSG_SIZE) || TakeSerialSessionFrame(received))
+    if (!ReceiveSerialFrame(received, MSG_SIZE))
         return;
-    if (gUnaskedTaker)
+    if (gUnaskedTaker && !isSessionMessage(received))
         gUnaskedTaker->add(received);
     else
         TakeFrameOutsideExchange(toMessage(received));
@@ -252,17 +258,7 @@ bool SerialFrameUnconfirmed()
 
 bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received)
 {
-    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
-    if (!frame || frame->msgId != MSG_SESSION)
-        return false;
-    if (frame->code == CODE_OTHER_USER) {
-        noteOtherUserNotice(toMessage(received));
-        return true;
-    }
-    if (frame->subIndex != SUB_LOGOUT || !gbOnLine)
-        return false;
-    HandleLoginReply(toMessage(received));
-    return true;
+    return isSessionMessage(received) && TakeFrameOutsideExchange(toMessage(received)) != SessionFrame::Other;
 }
 
 bool SendEnqWaitAck()

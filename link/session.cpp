@@ -189,6 +189,17 @@ bool openLanLink()
     }
 }
 
+// Serial: the login under way, its answer not yet read.
+bool gLoginUnanswered = false;
+
+std::uint8_t requestLogin()
+{
+    gLoginUnanswered = gtComm.LinkKind != kLinkLan;
+    const std::uint8_t login = RequestMessage(MSG_SESSION, SUB_LOGIN, QString());
+    gLoginUnanswered = false;
+    return login;
+}
+
 // LINK_OK, or the outcome of the first read that did not go through.
 std::uint8_t requestInitialReads()
 {
@@ -282,10 +293,13 @@ LoginOutcome ConnectAndLogin()
         CloseLink();
         return {false, LINK_FAILED};
     }
-    const std::uint8_t login = RequestMessage(MSG_SESSION, SUB_LOGIN, QString());
+    const std::uint8_t login = requestLogin();
     if (login == LINK_OK) {
         if (const std::uint8_t read = requestInitialReads(); read != LINK_OK) {
             CloseLink();
+            // No session stands for the system's logout to end: the login's own end tells it.
+            if (read == LINK_LOGGED_OUT)
+                TellEnd(read, ExchangeKind::Request);
             return {false, read, true};
         }
         hideProgress();
@@ -308,7 +322,7 @@ std::uint8_t HandleLoginReply(const TLinkMessage& message)
     if (reply->subIndex != SUB_LOGIN) {
         if (reply->subIndex != SUB_LOGOUT || !gbOnLine)
             return LINK_OK;
-        noteLogout();
+        TakeFrameOutsideExchange(message);
         return LINK_LOGGED_OUT;
     }
     switch (reply->code) {
@@ -332,9 +346,13 @@ bool takeAnnouncedFrame()
     std::vector<std::uint8_t> frame;
     if (!WaitEnqSendAck() || !ReceiveSerialFrame(frame, MSG_SIZE))
         return false;
-    if (!TakeSerialSessionFrame(frame))
-        TakeFrameOutsideExchange(toMessage(frame));
+    TakeFrameOutsideExchange(toMessage(frame));
     return true;
+}
+
+bool readBeforeLoginAnswer()
+{
+    return gLoginUnanswered;
 }
 
 void takeFramesAnnounced()
@@ -356,14 +374,19 @@ void sendLogoutMessage()
 {
     TLinkMessage logout;
     BuildRequestMessage(logout, MSG_SESSION, SUB_LOGOUT, 1, 0, CODE_LAST);
+    sendLogout(toBytes(logout));
+}
+
+void sendLogout(const std::vector<std::uint8_t>& logout)
+{
     if (gtComm.LinkKind == kLinkLan) {
         if (LanSocketOpen()) {
-            socket().write(reinterpret_cast<const char*>(logout.data()), MSG_SIZE);
+            socket().write(reinterpret_cast<const char*>(logout.data()), qint64(logout.size()));
             socket().flush();
             yieldOnce();
         }
     } else if (serialPort().isOpen()) {
-        SendSerialFrame(toBytes(logout));
+        SendSerialFrame(logout);
     }
 }
 

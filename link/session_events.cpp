@@ -28,6 +28,8 @@ using namespace linkimpl;
 namespace {
 
 constexpr int kEventCheckMs = 20;
+// The communication log's note of a frame the last session's system had announced.
+constexpr std::int16_t kTextLastSessionsFrame = 9516;
 constexpr std::uint8_t kClosedMode = 3;
 
 // Where the session stands.
@@ -132,6 +134,35 @@ void logOut()
 {
     if (!gSession.otherPcHolds)
         sendLogoutMessage();
+}
+
+// A refusal (or a retry) of a table whose upload went through: recorded, to be told.
+void takeLateUploadAnswer(const ParsedMessage& frame)
+{
+    if (!gSession.takenUploads.contains(frame.msgId))
+        return;
+    // Serial links also use 0x02 and 0x03 for the codes 0xE2 and 0xE3.
+    const bool serial = gtComm.LinkKind != kLinkLan;
+    const std::uint8_t code = serial && frame.code <= 0x03 ? std::uint8_t(frame.code + CODE_NO_SUCH_MMC) : frame.code;
+    const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
+    if (!refused)
+        return;
+    gSession.takenUploads.erase(frame.msgId);
+    gSession.refusedAfterUpload.push_back(frame.msgId);
+    startEventCheck();
+}
+
+// A session message of the system: another PC's notice, its logout; none other is an event.
+SessionFrame takeSessionMessage(const TLinkMessage& message, const ParsedMessage& frame)
+{
+    if (frame.code == CODE_OTHER_USER) {
+        noteOtherUserNotice(message);
+        return SessionFrame::OtherPcNotice;
+    }
+    if (frame.subIndex != SUB_LOGOUT)
+        return SessionFrame::Other;
+    noteLogout();
+    return SessionFrame::SystemLogout;
 }
 
 // The only writer of the off-line state (openSession, of the on-line one). The logout goes out
@@ -357,20 +388,25 @@ void ForgetUploadTaken(std::int16_t msgId)
     gSession.takenUploads.erase(msgId);
 }
 
-void TakeFrameOutsideExchange(const TLinkMessage& message)
+SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message)
 {
     const auto frame = ParseLinkMessage(message.data(), MSG_SIZE);
-    if (!frame || !gSession.takenUploads.contains(frame->msgId))
-        return;
-    // Serial links also use 0x02 and 0x03 for the codes 0xE2 and 0xE3.
-    const bool serial = gtComm.LinkKind != kLinkLan;
-    const std::uint8_t code = serial && frame->code <= 0x03 ? std::uint8_t(frame->code + CODE_NO_SUCH_MMC) : frame->code;
-    const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
-    if (!refused)
-        return;
-    gSession.takenUploads.erase(frame->msgId);
-    gSession.refusedAfterUpload.push_back(frame->msgId);
-    startEventCheck();
+    if (!frame)
+        return SessionFrame::Other;
+    if (readBeforeLoginAnswer()) {
+        LogNote(text(kTextLastSessionsFrame));
+        return SessionFrame::Other;
+    }
+    if (frame->msgId == MSG_SESSION)
+        return takeSessionMessage(message, *frame);
+    takeLateUploadAnswer(*frame);
+    return SessionFrame::Other;
+}
+
+void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
+{
+    if (!gSession.otherPcHolds)
+        sendLogout(logout);
 }
 
 std::vector<std::int16_t> TakeRefusedAfterUpload()
@@ -402,7 +438,7 @@ void noteOtherUserAnswer(const TLinkMessage& message)
 
 void noteNoticeDuringAck(const TLinkMessage& message)
 {
-    noteOtherUserNotice(message);
+    TakeFrameOutsideExchange(message);
     gSession.noticeDuringAck = true;
     ShowWaitAfterNotice();
 }

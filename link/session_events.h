@@ -115,10 +115,22 @@ public:
 // A table whose upload went through (its last acknowledgement trusted). A refusal of it that
 // comes once no wait is left is an event of the session: told once the running routine is over.
 void NoteUploadTaken(std::int16_t msgId);
-// A frame of the system read where no wait takes it (outside any exchange, or inside the wait of
-// another message), with its whole id: a refusal (or a retry) of a table whose upload went
-// through is recorded, to be told; any other answer says nothing the program awaits.
-void TakeFrameOutsideExchange(const TLinkMessage& message);
+// What a frame handed to the session was to it.
+enum class SessionFrame {
+    Other,           // none of its events (a refusal of a table whose upload went through is recorded)
+    OtherPcNotice,   // another PC's notice: recorded, told once the running routine is over
+    SystemLogout,    // the system's logout: the session ends (a login's reads end LINK_LOGGED_OUT)
+};
+// Every frame of the system that a reader of the link does not take as its own answer, with its
+// whole id: each reader (request and upload waits, the program-file exchange, the keep-alive, the
+// login's reads, the reads of the program's own end) hands it here and nowhere else. A refusal (or
+// a retry) of a table whose upload went through is recorded, to be told; another PC's notice and
+// the system's logout are events of the session. On a serial line a frame read before the login's
+// answer is of the session that ended: it is logged, never told in the new one.
+SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message);
+// The program's logout of the configuration connection ahead of a program-file upload (the
+// upload's own message): under the session's rule, none to a system another PC holds.
+void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
 // The tables whose refusal came after their upload went through, not yet told: a bulk run takes
 // them into its own box.
 std::vector<std::int16_t> TakeRefusedAfterUpload();

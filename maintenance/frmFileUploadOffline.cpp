@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/regular_file.h"
 #include "link/link_controller.h"
+#include "link/session_events.h"
 #include "maintenance/offline_upload.h"
 #include "maintenance/program_exchange.h"
 #include "shellstate/caption_tag.h"
@@ -327,12 +328,8 @@ void frmFileUploadOffline::sendBytes(const char* bytes, qint64 count)
 // closed mode that follows the transfer.
 void frmFileUploadOffline::logOutConfiguration()
 {
-    QTcpSocket& configuration = LinkController::current()->cltSocket;
-    if (gbOnLine != -1 || configuration.state() != QAbstractSocket::ConnectedState)
-        return;
-    const Bytes logout = LogoutMessage();
-    configuration.write(reinterpret_cast<const char*>(logout.data()), qint64(logout.size()));
-    configuration.flush();
+    if (gbOnLine == -1 && gtComm.LinkKind == kLinkLan)
+        SendProgramUploadLogout(LogoutMessage());
 }
 
 bool frmFileUploadOffline::UploadToSystemForProgFile()

@@ -402,7 +402,8 @@ void frmProgram::GetFileInformationFromSystem()
     const bool listed = requestFileList();
     link().shell.hideProgress();
     if (!listed) {
-        tell(text(kTextNoList), dialogs::Critical);
+        if (!exchange.endedBySession())
+            tell(text(kTextNoList), dialogs::Critical);
         return;
     }
     DispFileListFromSystem();
@@ -504,7 +505,8 @@ void frmProgram::mnuDelete_Click()
     const bool deleted = sendAndAwait(DeleteMessage(FileKind, bytesOf(name)));
     unsetCursor();
     if (!deleted) {
-        tell(QStringLiteral("Failed file [") + name + QStringLiteral("] delete."), dialogs::Information);
+        if (!exchange.endedBySession())
+            tell(QStringLiteral("Failed file [") + name + QStringLiteral("] delete."), dialogs::Information);
         return;
     }
     tell(QStringLiteral("Succeed file is [") + name + QStringLiteral("] deleted."), dialogs::Information);
@@ -561,7 +563,7 @@ void frmProgram::cmdUpload_Click()
         link().shell.hideProgress();
     }
     // The system's logout is one event, told once by the session's end.
-    if (!exchange.exchangeOk() && !exchange.loggedOutBySystem())
+    if (!exchange.exchangeOk() && !exchange.endedBySession())
         tell(text(exchange.timedOut() ? kTextUploadUnanswered : kTextUploadFailed), dialogs::Critical);
     if (loggedOutConfiguration_)
         LeaveOnLineMode();
@@ -571,17 +573,8 @@ void frmProgram::cmdUpload_Click()
 void frmProgram::logOutConfiguration()
 {
     EnableIdleTimers(false);
-    const Bytes logout = LogoutMessage();
     loggedOutConfiguration_ = true;
-    if (lanLink()) {
-        QTcpSocket& socket = link().cltSocket;
-        if (socket.state() == QAbstractSocket::ConnectedState) {
-            socket.write(reinterpret_cast<const char*>(logout.data()), qint64(logout.size()));
-            socket.flush();
-        }
-        return;
-    }
-    SendSerialFrame(logout);
+    SendProgramUploadLogout(LogoutMessage());
 }
 
 bool frmProgram::UploadToSystemForProgFile()
@@ -614,7 +607,7 @@ void frmProgram::DispWritingStatusToMemory()
         else
             exchange.RecvDataFromSystemForProgram();
         const auto status = ReadWriteStatus(exchange.reply().data(), exchange.reply().size());
-        if (exchange.loggedOutBySystem())
+        if (exchange.endedBySession())
             break;
         if (!exchange.exchangeOk() || !status) {
             exchange.fail();

@@ -28,9 +28,17 @@ bool systemLoggedOut()
     return SessionExchange::logoutPending() || SessionLoggedOutBySystem();
 }
 
-bool isLogoutFrame(const std::vector<std::uint8_t>& frame)
+// A message of the configuration link, not of the program-file exchange: the session's.
+bool isConfigurationMessage(const std::vector<std::uint8_t>& frame)
 {
-    return frame.size() > 2 && frame[1] == MSG_SESSION && frame[2] == SUB_LOGOUT;
+    return frame.size() >= SESSION_MESSAGE_SIZE && frame[0] == MSG_CLASS_CONFIG;
+}
+
+TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& frame)
+{
+    TLinkMessage message{};
+    std::copy_n(frame.begin(), message.size(), message.begin());
+    return message;
 }
 
 // Bytes of the system on the serial configuration link that no one has read yet.
@@ -99,7 +107,7 @@ void ProgramExchange::SetInitialValue(std::uint8_t msgId)
     ExchangeDone = false;
     TimedOut = false;
     TimeOutDue = false;
-    LoggedOutBySystem = false;
+    EndedBySession = false;
     WaitTicks = 0;
     takeAwaitedReply();
 }
@@ -145,7 +153,7 @@ void ProgramExchange::waitLan()
 void ProgramExchange::serialSendFailed()
 {
     tmrWait.setEnabled(false);
-    LoggedOutBySystem = systemLoggedOut();
+    EndedBySession = systemLoggedOut();
     finish(false);
 }
 
@@ -177,16 +185,24 @@ void ProgramExchange::RecvDataFromSystemForProgram()
         SerialReading = false;
         if (!received)
             continue;
-        // The system's logout in place of the reply ends the exchange; the session's end tells it.
-        if (isLogoutFrame(frame) && TakeSerialSessionFrame(frame) && systemLoggedOut()) {
-            tmrWait.setEnabled(false);
-            LoggedOutBySystem = true;
-            finish(false);
-            break;
+        if (isConfigurationMessage(frame)) {
+            takeSessionFrame(frame);
+            continue;
         }
         frame.resize(frame.size() - FRAME_OVERHEAD);
         takeSerialReply(frame);
     }
+}
+
+// The session's frame, with its whole id: its logout or another PC's notice ends the exchange,
+// and the session's end tells it; anything else leaves the wait going on.
+void ProgramExchange::takeSessionFrame(const std::vector<std::uint8_t>& frame)
+{
+    if (TakeFrameOutsideExchange(linkMessageOf(frame)) == SessionFrame::Other)
+        return;
+    tmrWait.setEnabled(false);
+    EndedBySession = true;
+    finish(false);
 }
 
 void ProgramExchange::takeSerialReply(const Bytes& payload)

@@ -46,9 +46,9 @@ public:
     bool exchangeOk() const { return ExchangeOk; }
     // The exchange failed because no answer came in time (a silence, not a refusal).
     bool timedOut() const { return TimedOut; }
-    // The exchange ended because the system logged the program out on the serial link: the
-    // session's end tells it, the window tells nothing of its own.
-    bool loggedOutBySystem() const { return LoggedOutBySystem; }
+    // The exchange ended by an event of the session on the serial link (the system's logout,
+    // another PC's notice): the session's end tells it, the window tells nothing of its own.
+    bool endedBySession() const { return EndedBySession; }
     void fail() { ExchangeOk = false; }
     std::uint8_t awaited() const { return AwaitedMsgId; }
     const progfile::Bytes& reply() const { return ReplyBuffer; }
@@ -71,6 +71,8 @@ private:
     void timeOut();
     void dropOtherReplies();
     void takeSerialReply(const progfile::Bytes& payload);
+    // A configuration message read in the wait (its payload and the five bytes behind it).
+    void takeSessionFrame(const std::vector<std::uint8_t>& frame);
     // A serial send failed: the system's logout (it came as the frame was announced), or the line.
     void serialSendFailed();
 
@@ -78,7 +80,7 @@ private:
     bool ExchangeDone = true;
     bool ExchangeOk = false;
     bool TimedOut = false;
-    bool LoggedOutBySystem = false;
+    bool EndedBySession = false;
     bool TimeOutDue = false;      // serial: the time-out came while a frame was waiting or being read
     bool SerialReading = false;
     progfile::Bytes ReplyBuffer;

@@ -21,7 +21,7 @@ namespace {
 
 // Every text id the link shows or logs.
 constexpr int kLinkTextIds[] = {2024, 2144, 2150, 2227, 2228, 2279, 2280, 2302, 2303, 2308, 2309,
-                                2412, 2413, 2414, 6020, 6021, 6027, 6044, 6045, 9191, 9207, 9873};
+                                2412, 2413, 2414, 6020, 6021, 6027, 6044, 6045, 9191, 9207, 9516, 9541, 9873};
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QCoreApplication>("link_test"));
 

@@ -129,6 +129,28 @@ TEST_P(KeepAliveAnswer, IsToldOnceAndEndsTheSession)
     EXPECT_FALSE(link_->tmrAlive.enabled());
 }
 
+// A refusal of a table whose upload went through, in place of the keep-alive's answer: the
+// keep-alive hands it to the session, which tells it; the session stands.
+TEST_F(LinkFixture, ARefusalReadByTheKeepAliveIsTold)
+{
+    constexpr std::int16_t kSavedTable = 36;
+    useLink(LinkUnderTest::Modem);
+    expectModemQuestion();
+    ASSERT_TRUE(goOnLine());
+    gnIdleLimit = 0;
+    NoteUploadTaken(kSavedTable);
+    sim_->sendAheadOfAnswer(MSG_KEEP_ALIVE, sim::makeMessage(kSavedTable, 0, 1, sim::kCodeNotAccepted));
+    script_->answer(dialogs::OK);
+    const int promptsBefore = promptCount();
+    link_->tmrAlive.setInterval(1000);
+    EnableIdleTimers(true);
+    EXPECT_TRUE(QTest::qWaitFor([this, promptsBefore] { return promptCount() > promptsBefore; }, 10000));
+    ASSERT_EQ(promptCount(), promptsBefore + 1);
+    EXPECT_TRUE(lastPrompt()->text.startsWith(markerText(kTextRefusedAfterUpload))) << lastPrompt()->text.toStdString();
+    EXPECT_EQ(gbOnLine, -1);
+    EnableIdleTimers(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modem, KeepAliveAnswer,
                          ::testing::Values(KeepAliveCase{sim::Outcome::ForcedLogout, kTextLoggedOut, kTitleLoggedOut},
                                            KeepAliveCase{sim::Outcome::OtherUser, kTextOtherPcLoggedIn, kTitleOtherPc}));

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -51,6 +52,13 @@ std::vector<QString> messageTexts(const dialogs::Script& user)
             texts.push_back(prompt.text);
     }
     return texts;
+}
+
+// The message id that carries a table, from the message map.
+int messageOfTable(db::Database& definitions, int table)
+{
+    auto rows = definitions.openRecordset(QStringLiteral("SELECT * FROM db_info WHERE mmc_no = %1").arg(table));
+    return rows->eof() ? -1 : int(rows->field(0).toLong());
 }
 
 QStringList rowsOf(const QTreeWidget& list)
@@ -541,6 +549,94 @@ TEST_F(ProgramFileSerial, DeleteOverTheConfigurationLink)
     window->mnuDelete->trigger();
     EXPECT_EQ(messageTexts(*user_).back(), "Succeed file is [DO100.PGM] deleted.");
     EXPECT_EQ(window->lblUsed->text(), "700");
+}
+
+
+// Every frame on the serial line that is not the program-file exchange's own answer is the
+// session's: read in the wait for the list or for a delete's answer, it is told as the session's
+// event, once; the window tells nothing of its own where the session ended.
+TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
+{
+    const int forwardMsg = messageOfTable(*definitions(), 102);
+    const QString otherPc = QStringLiteral("192.168.0.15");
+    const QString refused = t(kTextRefusedAfterUpload) + "\n    102 : Call Forward";
+    const QString otherPcTold = t(kTextOtherPcLoggedIn) + " (" + otherPc + ")";
+    const sim::Message refusal = sim::makeMessage(forwardMsg, 0, 1, sim::kCodeNotAccepted);
+    const sim::Message notice = sim::makeMessage(sim::kSessionId, 1, 1, sim::kCodeOtherUser, sim::addressBytes(otherPc));
+    const sim::Message logout = sim::makeMessage(sim::kSessionId, 0, 1, sim::kCodeLast);
+    const QString deleted = "Succeed file is [DO100.PGM] deleted.";
+    struct Case {
+        const char* name;
+        std::uint8_t awaited;   // the program-file message whose answer the frame comes ahead of
+        sim::Message frame;
+        std::vector<QString> told;
+        bool sessionStands;
+    };
+    const Case cases[] = {
+        {"the list's wait, a refusal of an earlier table", progfile::MSG_FILE_LIST, refusal, {refused}, true},
+        {"the list's wait, another PC's notice", progfile::MSG_FILE_LIST, notice, {otherPcTold}, false},
+        {"the list's wait, the system's logout", progfile::MSG_FILE_LIST, logout, {t(kTextLoggedOut)}, false},
+        {"a delete's wait, a refusal of an earlier table", progfile::MSG_FILE_DELETE, refusal, {deleted, refused}, true},
+        {"a delete's wait, another PC's notice", progfile::MSG_FILE_DELETE, notice, {otherPcTold}, false},
+        {"a delete's wait, the system's logout", progfile::MSG_FILE_DELETE, logout, {t(kTextLoggedOut)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->programFiles().files = {{"CV100A.PGM", 700, ""}, {"DO100.PGM", 300, ""}};
+        if (gbOnLine != -1)
+            ASSERT_NO_FATAL_FAILURE(goOnLine());
+        NoteUploadTaken(std::int16_t(forwardMsg));
+        const std::size_t told = messageTexts(*user_).size();
+        sim_->sendAheadOfAnswer(c.awaited, c.frame, true);
+        if (c.awaited == progfile::MSG_FILE_DELETE)
+            user_->answer(dialogs::Yes);
+        for (std::size_t i = 0; i < c.told.size(); ++i)
+            user_->answer(dialogs::OK);
+        frmProgram* window = openOnLine();
+        ASSERT_NE(window, nullptr);
+        if (c.awaited == progfile::MSG_FILE_DELETE) {
+            window->lstList->setCurrentItem(window->lstList->topLevelItem(1));
+            window->mnuDelete->trigger();
+        } else {
+            EXPECT_EQ(window->isVisible(), c.sessionStands) << "the list shown";
+        }
+        const std::size_t boxes = told + c.told.size() + (c.awaited == progfile::MSG_FILE_DELETE ? 1 : 0);
+        (void)QTest::qWaitFor([&] { return messageTexts(*user_).size() >= boxes; }, 5000);
+        QTest::qWait(50);
+        const std::vector<QString> texts = messageTexts(*user_);
+        QStringList shown;
+        for (std::size_t i = told; i < texts.size(); ++i)
+            shown << texts[i];
+        QStringList expected;
+        if (c.awaited == progfile::MSG_FILE_DELETE)
+            expected << t(2162) + ": DO100.PGM\nDo you want to delete the file ?";
+        for (const QString& text : c.told)
+            expected << text;
+        EXPECT_EQ(shown.join(" | ").toStdString(), expected.join(" | ").toStdString());
+        EXPECT_EQ(gbOnLine == -1, c.sessionStands) << "the session's end, as its event says";
+        if (!windowClosed())
+            delete ProgramWindow();
+    }
+}
+
+// Another PC's notice read as the program announces the upload's start: the configuration
+// link's logout ahead of the upload goes under the session's rule, so none goes to a system
+// another PC holds; the session's end tells the notice once.
+TEST_F(ProgramFileSerial, TheUploadSendsNoLogoutToASystemAnotherPcHolds)
+{
+    sim_->programFiles().totalSize = 100000;
+    ASSERT_NO_FATAL_FAILURE(goOnLine());
+    frmProgram* window = openOnLine();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    choose(*window, programFile("CV100NEW.PGM", 480));
+    sim_->announceOtherUserNotice();
+    user_->answer(dialogs::OK).answer(dialogs::OK);
+    upload(*window);
+    (void)QTest::qWaitFor([this] { return messageTexts(*user_).size() >= 2; }, 5000);
+    EXPECT_EQ(sim_->receivedCount(254, 0), 0) << "no logout";
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159), t(kTextOtherPcLoggedIn) + " (192.168.0.15)"));
+    EXPECT_EQ(gbOnLine, 0);
 }
 
 } // namespace

@@ -361,7 +361,10 @@ void SerialPeer::frameReceived(const QByteArray& payload)
 void SerialPeer::programFrame(const QByteArray& payload)
 {
     ProgramFiles& files = simulator_.programFiles();
-    queueProgramReplies(files.onMessage(payload));
+    std::vector<QByteArray> replies = files.onMessage(payload);
+    if (const auto ahead = payload.size() > 1 ? simulator_.takeAheadOfAnswer(std::uint8_t(payload[1]), true) : std::nullopt)
+        replies.insert(replies.begin(), payloadOf(*ahead));
+    queueProgramReplies(replies);
     const auto later = files.takeLaterReplies();
     if (!later)
         return;
@@ -422,7 +425,8 @@ void SerialPeer::startAnswer(const Answer& answer)
         if (simulator_.serialShortCodes())
             frame.message[7] = shortCode(frame.message[7]);
         const int sequence = frame.message[4] * 256 + frame.message[5];
-        frame.managerAcks = answer.isDataReply && (sequence % kAckInterval == 0 || frame.message[7] == kCodeLast);
+        frame.managerAcks = answer.isDataReply && int(i) >= answer.framesAhead
+                            && (sequence % kAckInterval == 0 || frame.message[7] == kCodeLast);
         outgoing_.push_back(frame);
     }
     if (answer.outcome == Outcome::GarbageThenSilence)

@@ -124,6 +124,7 @@ struct Answer {
     Outcome outcome = Outcome::Accept;
     std::vector<Message> frames;   // empty: nothing to send
     bool isDataReply = false;      // frames the manager acknowledges (every 24th and the last)
+    int framesAhead = 0;           // leading frames of the system's own, not of the answer
     // Each sent as an event of its own, its time (real ms) after the message: a late or slow
     // answer, or a result code that follows the answer.
     struct Later {

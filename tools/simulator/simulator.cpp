@@ -398,7 +398,32 @@ Message Simulator::otherUserNotice() const
     return makeMessage(kSessionId, 1, 1, kCodeOtherUser, addressBytes(address));
 }
 
+void Simulator::sendAheadOfAnswer(int msgId, const Message& frame, bool programFile)
+{
+    aheadOfAnswer_[{programFile, msgId}] = frame;
+}
+
+std::optional<Message> Simulator::takeAheadOfAnswer(int msgId, bool programFile)
+{
+    const auto ahead = aheadOfAnswer_.find({programFile, msgId});
+    if (ahead == aheadOfAnswer_.end())
+        return std::nullopt;
+    const Message frame = ahead->second;
+    aheadOfAnswer_.erase(ahead);
+    return frame;
+}
+
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
+{
+    Answer answer = answerMessage(message, transport, onTakeoverPort);
+    if (const auto ahead = takeAheadOfAnswer(message.msgId, false)) {
+        answer.frames.insert(answer.frames.begin(), *ahead);
+        answer.framesAhead = 1;
+    }
+    return answer;
+}
+
+Answer Simulator::answerMessage(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
     // A keep-alive is answered by a rule of its own only (another PC's notice or the logout in

@@ -107,6 +107,12 @@ public:
     // earlier: on the newest LAN connection, or announced on the serial line as a notice is.
     void sendRefusal(int msgId);
     void announceRefusal(int msgId);
+    // The system's own frame (a refusal of an earlier table, another PC's notice, its logout) goes
+    // on the line right ahead of its answer to the next message msgId: a message of the
+    // configuration link, or with `programFile` one of the program-file exchange on the serial line.
+    void sendAheadOfAnswer(int msgId, const Message& frame, bool programFile = false);
+    // The frame due ahead of the answer to msgId, taken.
+    std::optional<Message> takeAheadOfAnswer(int msgId, bool programFile);
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
@@ -146,6 +152,7 @@ public:
     int frameDataSize() const;
 
 private:
+    Answer answerMessage(const Received& message, Transport transport, bool onTakeoverPort);
     Answer answerScripted(const Received& message, Outcome scripted, Transport transport, bool onTakeoverPort);
     Message otherUserNotice() const;
     // The notice an outcome sends unasked after the normal answer.
@@ -179,6 +186,7 @@ private:
     QTimer replyPreparation_;
     std::map<int, std::map<int, QByteArray>> uploadParts_;   // message id -> sequence -> data
     Script script_;
+    std::map<std::pair<bool, int>, Message> aheadOfAnswer_;   // (program file, message id) -> frame
     std::unique_ptr<LanPeer> lan_;
     ProgramFiles programFiles_;
     std::unique_ptr<ProgramPort> programPort_;

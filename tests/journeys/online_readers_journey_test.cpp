@@ -1,0 +1,56 @@
+// A refusal of a saved table read where the program waits for something else is told through the
+// real windows: 315 saved on-line over a direct cable reads the dial plan back at once, and the
+// system refuses 315 behind its acknowledgement, in that read's wait.
+
+#include "online_sheet_journey.h"
+
+#include "link/session_events.h"
+#include "shellstate/text_lookup.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int kMsg315 = 63;
+constexpr int kMsgDialPlan = 118;   // 724, read back after a save of 315
+
+// Single-line stations 201 and 202, of one line class: a pair 315 takes.
+void addTwoStationsOfOneClass(db::Database& system)
+{
+    for (int port = 0; port < 2; ++port) {
+        system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (%1, 1, 0, 0, %1)")
+                           .arg(port));
+        system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (%1, 1, '%2', '%2')")
+                           .arg(port)
+                           .arg(201 + port));
+    }
+}
+
+TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsTold)
+{
+    startSimulator(false);
+    db::Database& system = sim_->store().database();
+    addTwoStationsOfOneClass(system);
+    goOnLineByMenu("4321");
+    ASSERT_EQ(gbOnLine, -1);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(315);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 1, 0, "201");
+    typeIntoCell(*sheet, 1, 1, "202");
+    ASSERT_EQ(cell(*sheet, 1, 1), "202");
+    // The system acknowledges 315's upload but keeps its old table, and says so in the read's wait.
+    sim_->script().add(kMsg315, sim::Outcome::AckKeepTable);
+    sim_->sendAheadOfAnswer(kMsgDialPlan, sim::makeMessage(kMsg315, 0, 1, sim::kCodeNotAccepted));
+    const int readsBefore = sim_->receivedCount(kMsgDialPlan);
+    save();
+    ASSERT_EQ(sim_->receivedCount(kMsgDialPlan), readsBefore + 1) << "the dial plan read back";
+    ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 5000));
+    settleFor(50);
+    EXPECT_EQ(boxesOf(user), QStringList{LoadTitleString(kTextRefusedAfterUpload) + "\n    315 : Class Summary"});
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_TRUE(system.openRecordset("SELECT * FROM 315")->eof()) << "the system kept its old table";
+}
+
+} // namespace
