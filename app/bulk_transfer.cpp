@@ -5,6 +5,7 @@
 #include "app/main_modes.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
+#include "core/in_front.h"
 #include "core/paths.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
@@ -404,9 +405,7 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
         addResultRows(window);
         window.setStepRunning(kStepUpload);
     }
-    window.show();
-    window.raise();
-    window.activateWindow();
+    ShowInFront(&window);
     const std::int64_t start = TransferClockMs();
     const std::size_t count = gaTransferList.size();
     RunTally tally;
@@ -460,7 +459,7 @@ RunEnd runDownload(const std::vector<TMenuItem>& entries)
     frmLoad& window = LoadTransferWindow();
     gaTransferList = BuildDownloadList(entries, gbSystemOption5, gnWbsType);
     listTitles(window);
-    window.show();
+    ShowInFront(&window);
     const std::int64_t start = TransferClockMs();
     RunTally tally;
     tally.total = int(gaTransferList.size());

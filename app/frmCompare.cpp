@@ -2,11 +2,13 @@
 
 #include "app/derEdevud.h"
 #include "app/frmSelectItem.h"
+#include "core/in_front.h"
 #include "core/paths.h"
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
@@ -302,9 +304,8 @@ void ShowCompareWindow()
     }
     // No sheet may open on-line meanwhile: it would download the system's table into the file.
     setMainFrameEnabled(false);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BindToFile(window);
+    ShowInFront(window);
 }
 
 frmCompare* CompareWindow()

@@ -4,10 +4,12 @@
 #include "app/frmLoad.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
+#include "core/in_front.h"
 #include "core/paths.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 #include "transfer/bulk_compare.h"
@@ -261,9 +263,8 @@ void ShowDataWindow(QWidget* transferWindow)
     if (transferWindow)
         transferWindow->setEnabled(false);
     auto* window = new frmData(transferWindow, MainWindow());
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BindToFile(window);
+    ShowInFront(window);
     for (const QString& path : window->UnreadPaths())
         dialogs::msgBox(LoadTitleString(kTextTableNotRead) + QStringLiteral("\n") + path,
                         dialogs::OKOnly | dialogs::Exclamation);

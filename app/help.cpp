@@ -3,6 +3,7 @@
 #include "app/derEdevud.h"
 #include "app/text_ids.h"
 #include "core/dialogs.h"
+#include "core/in_front.h"
 #include "core/paths.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
@@ -42,8 +43,7 @@ void ShowHelp(const QString& helpFile, int context)
         helpSlot() = window;
     }
     window->showTopic(helpFile, context);
-    window->show();
-    window->raise();
+    ShowInFront(window);
 }
 
 frmHelp* HelpWindow()

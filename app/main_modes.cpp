@@ -16,6 +16,7 @@
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
 #include "sheetwin/sheet_commands.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/write_target.h"
@@ -235,12 +236,26 @@ bool notABrokenLinkOrTold(const QString& path)
     return false;
 }
 
+// A new file is made in a folder that exists and takes a file: else the folder is told; false then.
+bool folderTakesNewFileOrTold(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const std::int16_t why = !folder.isDir() ? kTextFolderMissing : !isWritable(folder) ? kTextFolderTakesNoFile : 0;
+    if (why == 0)
+        return true;
+    dialogs::msgBox(JoinedTexts({kTextNewFileFolderRefused, why}) + u'\n' + QDir::toNativeSeparators(folder.absoluteFilePath()),
+                    dialogs::OKOnly | dialogs::Exclamation);
+    return false;
+}
+
 // A name that may not become the configuration file is told, before any question about it;
 // false then. Opened or made, the file takes the sheets' saves: it is never one the program
-// lives on.
+// lives on. A file to be made (also one File / Open offers to make) needs its folder.
 bool usableNameOrTold(const QString& path, bool opening)
 {
     if (!notABrokenLinkOrTold(path))
+        return false;
+    if ((!opening || !NameIsTaken(path)) && !folderTakesNewFileOrTold(path))
         return false;
     if (opening && IdentityOf(path) && !IsRegularFile(path)) {
         tellWithPath(kTextNotOrdinaryFile, path);
@@ -316,6 +331,7 @@ void SetMainMode(std::uint8_t mode)
     derEdevud* window = MainWindow();
     if (!window)
         return;
+    CloseWindowsOfFile();
     try {
         if (gnOpenSheets > 0)
             CloseAllSheets();

@@ -10,6 +10,10 @@ inline constexpr std::int16_t kTextReadOnlyFile = 9851;
 inline constexpr std::int16_t kTextReadOnlyFolder = 9801;   // followed by the folder's path
 inline constexpr std::int16_t kTextBrokenLink = 9966;       // followed by the path: a link leading to no file
 inline constexpr std::int16_t kTextNotOrdinaryFile = 9556;  // followed by the path: File / Open of a pipe, device...
+// A new file's folder refused before any question: the first line, then why and the folder.
+inline constexpr std::int16_t kTextNewFileFolderRefused = 9506;
+inline constexpr std::int16_t kTextFolderMissing = 9507;
+inline constexpr std::int16_t kTextFolderTakesNoFile = 9557;
 inline constexpr std::int16_t kTextTransferError = 9540;     // a bulk transfer stopped by an error
 inline constexpr std::int16_t kTextTableNotRead = 9580;     // followed by the path of the file
 

@@ -2,6 +2,7 @@
 
 #include "core/ansi.h"
 #include "core/dialogs.h"
+#include "core/in_front.h"
 #include "core/paths.h"
 #include "core/regular_file.h"
 #include "link/link.h"
@@ -304,9 +305,7 @@ void frmProgram::showPage(int page)
         adjustSize();
         resize(std::max(width(), pixels(kPasscodeWidth)), pixels(kPasscodeHeight));
     }
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this);
     if (page == kPasscodePage)
         txtPWD->setFocus();
 }

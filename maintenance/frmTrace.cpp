@@ -2,6 +2,7 @@
 
 #include "core/ansi.h"
 #include "core/dialogs.h"
+#include "core/in_front.h"
 #include "core/paths.h"
 #include "core/vb.h"
 #include "db/db.h"
@@ -353,9 +354,7 @@ void ShowTraceWindow()
             return;
         window = new frmTrace(gaMenuItems[std::size_t(index)], Windows().mainWindow());
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ShowInFront(window);
     if (made)
         window->tellDumpFileRefusal();
 }

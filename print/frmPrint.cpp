@@ -1,6 +1,7 @@
 #include "print/frmPrint.h"
 
 #include "core/dialogs.h"
+#include "core/in_front.h"
 #include "core/vb.h"
 #include "print/card_ports.h"
 #include "print/frmSelect.h"
@@ -11,6 +12,7 @@
 #include "print/text_layout.h"
 #include "printdoc/print_clock.h"
 #include "printdoc/print_control.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
 #include "shellstate/write_target.h"
@@ -335,14 +337,15 @@ bool frmPrint::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void ShowPrintWindow(const PrintedSheet& sheet, const grid::GridModel& grdForm, const grid::GridModel& grdToll)
+void ShowPrintWindow(QWidget* sheetWindow, const PrintedSheet& sheet, const grid::GridModel& grdForm,
+                     const grid::GridModel& grdToll)
 {
     QPointer<frmPrint>& window = loadedWindow();
-    if (!window || window->isHidden())   // a closed window is on its way out
+    if (!window || window->isHidden()) {   // a closed window is on its way out
         window = new frmPrint(sheet, grdForm, grdToll, Windows().mainWindow());
-    window->show();
-    window->raise();
-    window->activateWindow();
+        BindToSheet(window, sheetWindow);
+    }
+    ShowInFront(window);
 }
 
 frmPrint* PrintWindow()

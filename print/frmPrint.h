@@ -87,8 +87,9 @@ private:
 // Copies what the layouts read of a grid: sizes, row heights, texts and column widths.
 void CopyGrid(const grid::GridModel& source, grid::GridModel& copy);
 
-// The Print command of a sheet window: loads and shows the print window, or brings the loaded
-// one to the front.
-void ShowPrintWindow(const PrintedSheet& sheet, const grid::GridModel& grdForm, const grid::GridModel& grdToll);
+// The Print command of a sheet window: loads and shows the print window, which closes with that
+// sheet window and with the file, or brings the loaded one to the front.
+void ShowPrintWindow(QWidget* sheetWindow, const PrintedSheet& sheet, const grid::GridModel& grdForm,
+                     const grid::GridModel& grdToll);
 // The loaded print window, or nullptr.
 frmPrint* PrintWindow();

@@ -1,7 +1,7 @@
 #pragma once
 // What the print window keeps of the sheet window it prints, read once when it loads. A
 // rebuild after a range selection prints the same sheet, also after another sheet window
-// became active or this one was closed.
+// became active; the window closes with its sheet.
 
 #include <QString>
 

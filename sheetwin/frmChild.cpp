@@ -23,6 +23,7 @@
 #include "sheetwin/sheetwin_text_ids.h"
 #include "sheetwin/spare_selectors.h"
 #include "sheetwin/toolbar_icons.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -653,6 +654,7 @@ void frmChild::closeEvent(QCloseEvent* event)
     if (gobjSheetHost == this)
         gobjSheetHost = nullptr;
     event->accept();
+    CloseWindowsOfSheet(this);
     Windows().sheetWindowClosed();
 }
 

@@ -444,7 +444,7 @@ PrintedSheet printedSheetOf(frmChild& sheet)
 
 void printSheet(frmChild& sheet)
 {
-    ShowPrintWindow(printedSheetOf(sheet), sheet.grdForm(), sheet.grdToll());
+    ShowPrintWindow(&sheet, printedSheetOf(sheet), sheet.grdForm(), sheet.grdToll());
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 
 namespace {
 
+using ::testing::_;
 using ::testing::ElementsAre;
 
 // Runs `drive` on the modal window of type W once it shows.
@@ -237,7 +238,6 @@ TEST_F(NewDatabaseTest, AFileThatCannotBeMadeLeavesEverythingAsItWas)
     };
     const FailureCase cases[] = {
         {"template missing", [&] { QFile::remove(newest); }, {}, 9558, "D100pInit.mdb"},
-        {"no such folder", [] {}, pathOf("DB_USER/gone/new.dpl"), 9532, ""},
         {"a failing plan write", [&] { db::Database::open(newest)->execute("DROP TABLE 724"); }, {}, 9558, "724"},
     };
     for (const FailureCase& c : cases) {
@@ -276,12 +276,60 @@ TEST_F(NewDatabaseTest, AFileThatCannotBeMadeLeavesEverythingAsItWas)
 TEST_F(NewDatabaseTest, AFileThatCannotBeMadeWithNoDatabaseOpenSaysNothingOfOne)
 {
     ASSERT_FALSE(gdbWork);
-    const QString target = pathOf("DB_USER/gone/new.dpl");
+    QFile::remove(pathOf("DB_100D/D100pInit.mdb"));
     dialogs::Script user;
     user.answer(dialogs::Yes).answer(dialogs::OK);
-    fileNew(user, [](frmNewPW& window) { enterPasscodes(window, "Zq9x", "Zq9x"); }, target);
+    fileNew(user, [](frmNewPW& window) { enterPasscodes(window, "Zq9x", "Zq9x"); });
     ASSERT_FALSE(user.prompts().empty());
-    EXPECT_EQ(user.prompts().back().text, text(9532) + "\n" + target);
+    const QString shown = user.prompts().back().text;
+    EXPECT_TRUE(shown.startsWith(text(9558) + "\n") && shown.endsWith("\n" + path_)) << shown.toStdString();
+}
+
+// A folder that does not exist or takes no file is told at once, naming it and why, before any
+// question (the passcodes, the version, whether to replace a file or to make a missing one):
+// the window does not show, nothing is made and the database in force stays.
+TEST_F(NewDatabaseTest, AFolderThatCannotTakeTheFileIsToldBeforeAnyQuestion)
+{
+    constexpr int kRefused = 9506, kMissing = 9507, kTakesNoFile = 9557;
+    const QString locked = pathOf("DB_USER/locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(copyWritable(pathOf("DB_100D/D100pInit.mdb"), locked + "/site.dpl"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther));
+    struct FolderCase {
+        const char* what;
+        int command;   // 0 File / New, 1 File / Open
+        QString folder;
+        QString name;
+        int why;
+    };
+    const FolderCase cases[] = {
+        {"File / New into a folder that does not exist", 0, pathOf("DB_USER/gone"), "new.dpl", kMissing},
+        {"File / New two folders deep into none", 0, pathOf("DB_USER/gone/deeper"), "new.dpl", kMissing},
+        {"File / Open of a missing file in a missing folder", 1, pathOf("DB_USER/gone"), "new.dpl", kMissing},
+        {"File / New into a read-only folder", 0, locked, "new.dpl", kTakesNoFile},
+        {"File / New over a file of a read-only folder", 0, locked, "site.dpl", kTakesNoFile},
+        {"File / Open of a missing file in a read-only folder", 1, locked, "new.dpl", kTakesNoFile},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        openPreviousDatabase();
+        const QStringList before = QDir(locked).entryList(QDir::Files);
+        bool windowShown = false;
+        const auto poll = whenShown<frmNewPW>([&windowShown](frmNewPW& window) {
+            windowShown = true;
+            window.done(QDialog::Rejected);
+        });
+        dialogs::Script user;
+        user.file(c.folder + "/" + c.name).answer(dialogs::OK);
+        window_->mnuFile_Click(c.command);
+        EXPECT_THAT(user.prompts(), ElementsAre(_, IsMessage({.text = text(kRefused) + "\n" + text(c.why) + "\n" + c.folder,
+                                                              .style = dialogs::OKOnly | dialogs::Exclamation})));
+        EXPECT_FALSE(windowShown) << "the new-database window came before the folder was told";
+        EXPECT_FALSE(QDir(pathOf("DB_USER/gone")).exists());
+        EXPECT_EQ(QDir(locked).entryList(QDir::Files), before);
+        expectPreviousDatabaseInForce();
+    }
 }
 
 // A full disk is named as a sheet's save names it; whatever write it stops, nothing is left

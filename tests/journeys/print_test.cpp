@@ -196,11 +196,9 @@ TEST_F(PrintJourney, TheRangeChosenIsAllThatPrints)
     EXPECT_EQ(window.vpPrint->PageCount(), 1);
     screenshot(&window, "print_window_range");
 
-    // The sheet window closed, the print window still prints its sheet.
+    // The sheet window closed, its print window closes with it.
     closeSheet(stations);
-    std::int16_t mmc = window.Sheet().mmc;
-    window.PrintForEachMMC(mmc);
-    EXPECT_EQ(window.vpPrint->paragraphs(), printed);
+    EXPECT_TRUE(QTest::qWaitFor([] { return PrintWindow() == nullptr; }, 10000)) << "the print window outlived its sheet";
 }
 
 // The lines of a printed sheet, one after the other among the page's lines, behind the page's

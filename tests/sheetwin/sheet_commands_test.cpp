@@ -235,14 +235,18 @@ TEST_F(SheetCommandTest, PrintShowsOnePrintWindowThatKeepsItsSheet)
     EXPECT_EQ(PrintWindow(), window) << "the loaded window only comes to the front";
     EXPECT_EQ(window->Sheet().mmc, 100);
 
-    // With the sheet windows gone, a rebuild prints the same sheet.
-    for (frmChild* open : OpenSheetWindows())
-        open->Unload();
-    QApplication::processEvents();
+    // With another sheet active a rebuild prints the same sheet.
     std::int16_t mmc = window->Sheet().mmc;
     window->PrintForEachMMC(mmc);
     EXPECT_EQ(window->vpPrint->header(), caption);
     EXPECT_EQ(window->vpPrint->paragraphs(), printed);
+
+    // The other sheet closed, the window stays; its own sheet closed, the window goes with it.
+    active()->Unload();
+    EXPECT_TRUE(window && window->isVisible());
+    sheet->Unload();
+    EXPECT_TRUE(window == nullptr || window->isHidden());
+    EXPECT_EQ(PrintWindow(), nullptr);
     EXPECT_TRUE(user_.prompts().empty());
     delete window.data();
 }

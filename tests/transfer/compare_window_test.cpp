@@ -463,6 +463,24 @@ TEST_F(CompareUpload, CloseSendsNothingAndLeavesTheSystemsDatabase)
     EXPECT_TRUE(window_->FrameEnabled());
 }
 
+// The system's logout while the comparison shows: the window, which shows the file's rows,
+// closes with the session's file; the main window takes commands again and nothing is sent.
+TEST_F(CompareUpload, TheSystemsLogoutClosesTheComparisonAndSendsNothing)
+{
+    changePort23();
+    dialogs::Script user;
+    uploadToSystem(user);
+    QPointer<frmCompare> compare = CompareWindow();
+    ASSERT_NE(compare, nullptr);
+    user.answer(dialogs::OK);   // the box that tells the logout
+    sim_->sendForcedLogout();
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine != -1; }, 10000)) << "the logout did not end the on-line mode";
+    EXPECT_TRUE(QTest::qWaitFor([&compare] { return compare.isNull(); }, 10000)) << "the comparison outlived the session";
+    EXPECT_TRUE(window_->FrameEnabled());
+    EXPECT_EQ(uploadsReceived(), 0);
+    EXPECT_EQ(gnTransferMode, 0);
+}
+
 // A verification whose system kept its own 724: the "Not Same" row opens both copies.
 TEST_F(CompareUpload, TheViewerShowsTheTableTheSystemKept)
 {

@@ -7,6 +7,7 @@
 #include "app/derEdevud.h"
 #include "app/frmData.h"
 #include "app/frmLoad.h"
+#include "app/main_modes.h"
 #include "core/paths.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -18,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,6 +157,19 @@ protected:
     QString file_;
     QWidget transfer_;   // the transfer window the viewer disables
 };
+
+// The viewer shows the file's rows: a change of mode (the session's end, another file current)
+// closes it and gives the transfer window back.
+TEST_F(DifferenceViewer, AChangeOfModeClosesTheViewerAndGivesTheTransferWindowBack)
+{
+    fill(file_, 724, {}, {{0, 15, "201", "201"}});
+    fill(work_, 724, {}, {{0, 15, "201", "201"}});
+    QPointer<frmData> viewer = &open(724);
+    ASSERT_FALSE(transfer_.isEnabled());
+    SetMainMode(3);
+    EXPECT_TRUE(QTest::qWaitFor([&viewer] { return viewer.isNull(); }, 10000)) << "the viewer outlived the mode";
+    EXPECT_TRUE(transfer_.isEnabled());
+}
 
 struct PairCase {
     const char* name;
