@@ -6,6 +6,7 @@
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "link/session_events.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/current_database.h"
 #include "shellstate/shell_globals.h"
@@ -134,7 +135,10 @@ void frmCompare::buildWindow()
         cmdButton[i]->setObjectName(QStringLiteral("cmdButton%1").arg(i));
         cmdButton[i]->setProperty("Tag", QString::number(205 + i));
         cmdButton[i]->setAutoDefault(false);
-        connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
+        connect(cmdButton[i], &QPushButton::clicked, this, [this, i] {
+            const SessionRoutine routine;
+            cmdButton_Click(i);
+        });
     }
 
     auto* top = new QHBoxLayout;
