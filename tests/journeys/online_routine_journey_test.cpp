@@ -7,8 +7,8 @@
 
 #include "online_sheet_journey.h"
 
+#include "link/link_message.h"
 #include "maintenance/frmTrace.h"
-#include "sheetdef/workdb.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -114,14 +114,17 @@ protected:
         return {};
     }
 
-    // What the routine worked on is still there: its sheet window, or the dump window.
-    void expectTheRoutinesWindowInPlace(Routine routine) const
+    // What the routine worked on is still there: its sheet window, or the dump window. A page
+    // whose request did not go through shows the page it showed before.
+    void expectTheRoutinesWindowInPlace(const Case& c) const
     {
-        if (routine == Routine::PageOf709) {
+        if (c.routine == Routine::PageOf709) {
             ASSERT_FALSE(sheet_.isNull());
             EXPECT_FALSE(sheet_->IsUnloading());
+            if (c.end != End::LinkLostMidReply)
+                EXPECT_EQ(sheet_->MmcNumber(), 709);
         }
-        if (routine == Routine::TraceRead) {
+        if (c.routine == Routine::TraceRead) {
             ASSERT_FALSE(trace_.isNull());
             EXPECT_TRUE(trace_->isVisible());
             EXPECT_TRUE(trace_->isEnabled()) << "the read is over";
@@ -141,13 +144,14 @@ TEST_P(RoutineScope, TheSessionEndsOnceTheRoutineIsOver)
     const auto [runRoutine, msgId] = prepare(c.routine);
     sim_->script().add(msgId, outcomeOf(c.end));
     const int boxesBefore = int(user.prompts().size());
+    const int logoutsBefore = sim_->receivedCount(MSG_SESSION, SUB_LOGOUT);
     runRoutine();
 
     // The routine has returned: the end is not acted on yet.
     EXPECT_EQ(gbOnLine, -1) << "the session ended inside the routine";
     ASSERT_TRUE(gdbWork);
     EXPECT_TRUE(gdbWork->isOpen()) << "the work database closed under the routine";
-    expectTheRoutinesWindowInPlace(c.routine);
+    expectTheRoutinesWindowInPlace(c);
     if (toldOnlyOnceTheRoutineIsOver(c.end))
         EXPECT_EQ(int(user.prompts().size()), boxesBefore) << "the end was told inside the routine";
     EXPECT_GE(sim_->receivedCount(msgId), 1);
@@ -163,6 +167,7 @@ TEST_P(RoutineScope, TheSessionEndsOnceTheRoutineIsOver)
     EXPECT_TRUE(OpenSheetWindows().empty());
     EXPECT_TRUE(trace_.isNull() || !trace_->isVisible()) << "the dump window stayed open off-line";
     EXPECT_FALSE(gdbWork && gdbWork->isOpen());
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), logoutsBefore) << "a logout went to a session that had ended";
 }
 
 std::vector<Case> routineCases()
