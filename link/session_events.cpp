@@ -292,7 +292,7 @@ SessionExchange::~SessionExchange()
 
 bool SessionExchange::logoutPending()
 {
-    return gSession.state == State::EndDue && isLogout(gSession.reason);
+    return EndAwaitingRoutine() == LINK_LOGGED_OUT;
 }
 
 void EndSession(SessionEnd reason)

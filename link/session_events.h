@@ -104,11 +104,9 @@ public:
     // How the exchange ended (a link state): one that did not go through names the sheets in
     // the box of a logout that came meanwhile. Not told: it did not go through.
     void ended(std::uint8_t outcome) { wentThrough_ = outcome == LINK_OK; }
-    // Whether the system's logout or the idle lock-out has come and not yet been acted on:
-    // during the exchange under way, or while the technician was in a question or a modal
-    // window (the session then ends once the running routine is over, naming the sheets whose
-    // changes did not reach the system). Nothing more goes to the system: neither a request nor
-    // a save is tried.
+    // Whether the end awaiting the routine is the system's logout or the idle lock-out: it came
+    // during the exchange under way or while a command's routine ran, and the session ends once
+    // the routine is over, naming the sheets whose changes did not reach the system.
     static bool logoutPending();
     SessionExchange(const SessionExchange&) = delete;
     SessionExchange& operator=(const SessionExchange&) = delete;
