@@ -252,7 +252,10 @@ std::vector<QAction*> addItems(QMenu* menu, const std::vector<ItemDesign>& items
             action = menu->addAction(QString::fromUtf8(item.caption));
             if (item.shortcut)
                 action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
-            QObject::connect(action, &QAction::triggered, menu, [onClick, i] { onClick(i); });
+            QObject::connect(action, &QAction::triggered, menu, [onClick, i] {
+                const SessionRoutine routine;
+                onClick(i);
+            });
         }
         action->setVisible(item.visible);
         actions.push_back(action);
@@ -356,7 +359,10 @@ void derEdevud::buildToolbar()
         }
         QAction* action = tbrMmc->addAction(ToolbarPicture(design.picture), QString());
         action->setProperty("Tag", QString::number(design.tag));
-        connect(action, &QAction::triggered, this, [this, button] { tbrMmc_ButtonClick(button); });
+        connect(action, &QAction::triggered, this, [this, button] {
+            const SessionRoutine routine;
+            tbrMmc_ButtonClick(button);
+        });
         tbrButtons[button] = action;
     }
 }
@@ -524,6 +530,7 @@ void derEdevud::translateCaptions()
 
 void derEdevud::followCommandLine()
 {
+    const SessionRoutine routine;
     const QString line = CommandLine();
     if (line.contains(QStringLiteral("/on:")))
         mnuLink_Click(0);
@@ -687,8 +694,10 @@ void derEdevud::tvTreeView_NodeClick(QTreeWidgetItem* node)
         gsSelectedItem = key.mid(2);
 }
 
+// A double click or Return on a node.
 void derEdevud::tvTreeView_DblClick()
 {
+    const SessionRoutine routine;
     if (gsSelectedItem.isEmpty() || gsSelectedItem.size() > 3)
         return;
     const double index = vb::Val(gsSelectedItem);
@@ -984,6 +993,7 @@ bool derEdevud::confirmExit()
 
 void derEdevud::closeEvent(QCloseEvent* event)
 {
+    const SessionRoutine routine;
     if (ProgramEnded()) {
         event->accept();
         return;

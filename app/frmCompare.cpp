@@ -7,6 +7,7 @@
 #include "db/db.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "link/session_events.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/bound_windows.h"
 #include "shellstate/current_database.h"
@@ -136,7 +137,10 @@ void frmCompare::buildWindow()
         cmdButton[i]->setObjectName(QStringLiteral("cmdButton%1").arg(i));
         cmdButton[i]->setProperty("Tag", QString::number(205 + i));
         cmdButton[i]->setAutoDefault(false);
-        connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
+        connect(cmdButton[i], &QPushButton::clicked, this, [this, i] {
+            const SessionRoutine routine;
+            cmdButton_Click(i);
+        });
     }
 
     auto* top = new QHBoxLayout;

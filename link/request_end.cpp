@@ -126,9 +126,10 @@ void TellOtherUser(const std::function<void(SessionEnd)>& endSession)
 bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const std::function<void(SessionEnd)>& endSession)
 {
     // A notice that came with the answer, or since, ends the session as one in place of it does.
+    // An end that came meanwhile and waits for the routine to be over tells itself then.
     if (outcome == LINK_OK && gbOnLine == -1) {
         if (!TakeOtherUserNotice())
-            return true;
+            return EndAwaitingRoutine() == LINK_OK;
         outcome = LINK_OTHER_USER;
     }
     // The system's logout came with the answer or meanwhile: its box told it.

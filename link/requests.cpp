@@ -426,10 +426,13 @@ std::uint8_t sendRequest(std::int16_t msgId, std::uint8_t sub, const QString& te
     TLinkMessage request;
     BuildRequestMessage(request, msgId, sub, 1, std::uint8_t(key.size()), CODE_LAST);
     ResetTransferState();
-    // The system ended the session (told, or told once the running routine is over): nothing
-    // more goes to it.
-    if ((SessionEndedBySystem() || SessionExchange::logoutPending()) && !(msgId == MSG_SESSION && sub == SUB_LOGIN))
+    // The system or another PC ended the session (told, or told once the running routine is
+    // over): nothing more goes to it.
+    const bool login = msgId == MSG_SESSION && sub == SUB_LOGIN;
+    if (SessionEndedBySystem() && !login)
         return LINK_LOGGED_OUT;
+    if (const std::uint8_t awaiting = EndAwaitingRoutine(); awaiting != LINK_OK && !login)
+        return awaiting;
     gnExpectedMsg = msgId;
     ForgetUploadTaken(msgId);
     std::copy(key.begin(), key.end(), request.begin() + MSG_HEADER_SIZE);

@@ -1,10 +1,10 @@
 // The system's session messages (another PC's notice, the forced logout), a lost link and the
 // idle lock-out as events of the session, and the one owner of the session's end. An event is
 // recorded when it arrives, apart from the outcome of the exchange under way, and told to the
-// technician once. A logout during an exchange ends the session when the exchange is over, so
-// what it completed (a reply stored) keeps its outcome; an end that comes while the technician
-// answers a question or works in a modal window ends it once the running routine is over, as a
-// notice nobody took (a bulk run takes it into its final box) is told.
+// technician once. An end that comes while a command's routine runs (in one of its waits, a
+// question, a modal window, or between two waits) ends the session once the routine is over, as
+// a notice nobody took (a bulk run takes it into its final box) is told; what an exchange
+// completed meanwhile (a reply stored) keeps its outcome.
 
 #include "link/session_events.h"
 
@@ -32,11 +32,11 @@ constexpr int kEventCheckMs = 20;
 constexpr std::int16_t kTextLastSessionsFrame = 9516;
 constexpr std::uint8_t kClosedMode = 3;
 
-// Where the session stands.
+// Where the session stands. The program is on-line (gbOnLine) while it is OnLine or EndDue.
 enum class State {
     Closed,         // no session, or one the program ended by its own command
     OnLine,
-    EndDue,         // an event ended it during a routine: acted on once the routine is over
+    EndDue,         // an event ended it while a routine ran: acted on once no routine runs
     EndedByEvent,   // the system, the line or another PC ended it; its box told it
 };
 
@@ -44,7 +44,6 @@ enum class State {
 struct Session {
     State state = State::Closed;
     SessionEnd reason = SessionEnd::ModeOffLine;   // of an end due or done
-    bool dueAtExchangeEnd = false;   // a logout during an exchange: acted on when it is over
     bool lossTold = false;           // the exchange that met the loss told it
     TLinkMessage notice{};           // the last notice of another PC (its address)
     bool noticePending = false;      // a notice nobody has taken yet
@@ -55,7 +54,9 @@ struct Session {
 };
 Session gSession;
 
-// The exchanges under way (a count of SessionExchange scopes, never forgotten: each ends its own).
+// The command routines and the exchanges under way (counts of SessionRoutine and SessionExchange
+// scopes, never forgotten: each ends its own).
+int gRoutines = 0;
 int gExchanges = 0;
 // Bulk runs under way, which tell the session's events in their own boxes.
 int gRunsTelling = 0;
@@ -85,6 +86,13 @@ std::uint8_t linkStateOf(SessionEnd reason)
 int rankOf(SessionEnd reason)
 {
     return isLogout(reason) ? 3 : reason == SessionEnd::LinkLost ? 2 : 1;
+}
+
+// The one writer of the session's state and of the on-line state that follows it.
+void enter(State state)
+{
+    gSession.state = state;
+    gbOnLine = state == State::OnLine || state == State::EndDue ? -1 : 0;
 }
 
 void startEventCheck()
@@ -165,17 +173,16 @@ SessionFrame takeSessionMessage(const TLinkMessage& message, const ParsedMessage
     return SessionFrame::SystemLogout;
 }
 
-// The only writer of the off-line state (openSession, of the on-line one). The logout goes out
-// only where the link can still take it; what the system sends meanwhile is read, and told.
-void closeSession(bool sendLogout)
+// Closes the session that ends as `state`. The logout goes out only where the link can still
+// take it; what the system sends meanwhile is read, and told.
+void closeSession(State state, bool sendLogout)
 {
     const bool wasOnLine = gbOnLine != 0;
-    gbOnLine = 0;
+    enter(state);
     if (wasOnLine && sendLogout)
         logOut();
     CloseLink();
     gSession.lossTold = false;
-    gSession.dueAtExchangeEnd = false;
     EnableIdleTimers(false);
     Link().shell.setMainMode(kClosedMode);
     gsSelectedItem.clear();
@@ -196,9 +203,8 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
     const bool sendLogout = reason == SessionEnd::LockOut && linkStillUp();
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
-    gSession.state = State::EndedByEvent;
     gSession.reason = reason;
-    closeSession(sendLogout);
+    closeSession(State::EndedByEvent, sendLogout);
     Link().shell.closeSessionWindows();
     tellRefusedAfterUpload();
     if (toldAlready || RunTellsTheSession::active())
@@ -206,29 +212,36 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     TellSessionEnd(linkStateOf(reason), unsavedSheets);
 }
 
-// An event that ends the session while a routine runs: recorded, and acted on once the routine
-// (or the exchange under way) is over. A logout closes the link at once, so no wait of the
-// exchange outlasts the session and nothing answered meanwhile (a save question) goes to the
-// system; a lock-out's logout goes out first, or once the exchange is over.
+// A lock-out's logout: the program's own, sent as the lock-out comes or once the exchange under
+// way is over; the link closes with it.
+void logOutForLockOut()
+{
+    logOut();
+    CloseLink();
+}
+
+// An event that ends the session while a routine runs: recorded, and acted on once no routine
+// runs. A logout closes the link at once, so no wait of the exchange outlasts the session and
+// nothing answered meanwhile (a save question) goes to the system; a lock-out's logout goes out
+// first, or once the exchange under way is over.
 void recordEnd(SessionEnd reason)
 {
     if (gSession.state == State::EndDue && rankOf(gSession.reason) >= rankOf(reason))
         return;
-    gSession.state = State::EndDue;
+    enter(State::EndDue);
     gSession.reason = reason;
-    gSession.dueAtExchangeEnd = isLogout(reason) && gExchanges > 0;
-    if (isLogout(reason) && !(gSession.dueAtExchangeEnd && reason == SessionEnd::LockOut)) {
-        if (reason == SessionEnd::LockOut)
-            logOut();
+    if (reason == SessionEnd::SystemLogout)
         CloseLink();
-    }
-    if (!gSession.dueAtExchangeEnd)
-        startEventCheck();
+    else if (reason == SessionEnd::LockOut && gExchanges == 0)
+        logOutForLockOut();
+    startEventCheck();
 }
 
+// Whether a routine runs: a command's, an exchange, or a wait or modal window of one that no
+// command scope holds (the session's own box).
 bool routineRuns()
 {
-    return gExchanges > 0 || !atTopOfEventLoop();
+    return gRoutines > 0 || gExchanges > 0 || !atTopOfEventLoop();
 }
 
 // An end that came while a routine ran and is not yet acted on: an end due, or another PC's
@@ -238,7 +251,7 @@ std::optional<SessionEnd> endNotActedOn()
     if (gSession.state == State::EndDue) {
         if (gSession.reason != SessionEnd::LinkLost || !linkStillUp())
             return gSession.reason;
-        gSession.state = State::OnLine;
+        enter(State::OnLine);
         gSession.lossTold = false;
     }
     if (std::exchange(gSession.noticePending, false))
@@ -264,14 +277,30 @@ void endByCommand(SessionEnd reason)
         }
     }
     // An end the system or the line made stays what it was: a command after it closes what is left.
-    if (gSession.state != State::EndedByEvent)
-        gSession.state = State::Closed;
+    const State closed = gSession.state == State::EndedByEvent ? State::EndedByEvent : State::Closed;
     gSession.noticePending = false;
-    closeSession(sendLogout);
+    closeSession(closed, sendLogout);
     tellRefusedAfterUpload();
 }
 
 } // namespace
+
+SessionRoutine::SessionRoutine()
+{
+    ++gRoutines;
+}
+
+SessionRoutine::~SessionRoutine()
+{
+    // An end that came meanwhile is acted on by the event check, at the top of the event loop.
+    --gRoutines;
+}
+
+std::uint8_t EndAwaitingRoutine()
+{
+    const bool awaits = gSession.state == State::EndDue && gSession.reason != SessionEnd::LinkLost;
+    return awaits ? linkStateOf(gSession.reason) : std::uint8_t(LINK_OK);
+}
 
 SessionExchange::SessionExchange()
 {
@@ -280,16 +309,21 @@ SessionExchange::SessionExchange()
 
 SessionExchange::~SessionExchange()
 {
-    if (--gExchanges > 0 || gSession.state != State::EndDue || !gSession.dueAtExchangeEnd)
+    if (--gExchanges > 0 || !logoutPending())
         return;
-    // An exchange that did not go through (cut short, refused, unanswered) left its sheet's
-    // change off the system: it is named.
-    endByEvent(gSession.reason, !wentThrough_);
+    if (gSession.reason == SessionEnd::LockOut && linkStillUp())
+        logOutForLockOut();
+    // Inside a command's routine the end waits until the routine is over. An exchange outside
+    // one (the keep-alive), or a bulk run's, which tells the end in its own box, ends it now: an
+    // exchange that did not go through (cut short, refused, unanswered) left its sheet's change
+    // off the system, and it is named.
+    if (RunTellsTheSession::active() || !routineRuns())
+        endByEvent(gSession.reason, !wentThrough_);
 }
 
 bool SessionExchange::logoutPending()
 {
-    return gSession.state == State::EndDue && isLogout(gSession.reason);
+    return EndAwaitingRoutine() == LINK_LOGGED_OUT;
 }
 
 void EndSession(SessionEnd reason)
@@ -418,8 +452,7 @@ namespace linkimpl {
 
 void openSession()
 {
-    gbOnLine = -1;
-    gSession.state = State::OnLine;
+    enter(State::OnLine);
 }
 
 void noteOtherUserNotice(const TLinkMessage& message)
@@ -469,7 +502,7 @@ void noteLinkLost(bool toldAlready)
 
 void onSessionEventCheck()
 {
-    const bool endDue = gSession.state == State::EndDue && !gSession.dueAtExchangeEnd;
+    const bool endDue = gSession.state == State::EndDue;
     if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty()) {
         Link().eventCheck.stop();
         return;

@@ -3,10 +3,10 @@
 // upload message awaits its acknowledgement), the system's logout, a lost link, the idle
 // lock-out and the program's own commands that go off-line. Every end of the session goes
 // through the one owner in session_events.cpp, the only writer of the on-line state: an end
-// that comes as an event waits while any routine runs, then names the sheets whose changes did
-// not reach the system and closes what must close. Every state of one session lives there and
-// is forgotten when the next connection starts (ForgetSession), so nothing of one session is
-// told in another.
+// that comes as an event while a command's routine runs (also between two of its waits) waits
+// until the routine is over, then names the sheets whose changes did not reach the system and
+// closes what must close. Every state of one session lives there and is forgotten when the next
+// connection starts (ForgetSession), so nothing of one session is told in another.
 
 #include "link/link_globals.h"
 #include "link/link_message.h"
@@ -72,9 +72,31 @@ QString OtherUserOffLineText();
 // notice: it names the other PC, and its Cancel ends the wait.
 void ShowWaitAfterNotice();
 
+// A command's routine under way: a menu, toolbar or tree command, or a window's command (a sheet
+// window's, a selector's, a button's). Every entry point of a command holds one while it runs.
+// An end of the session that comes meanwhile, also between two of its waits (another PC's
+// answer to its request, the system's logout), is acted on once the outermost routine is over:
+// until then the sheets, the windows and the work database stay as they are, and nothing more
+// goes to the system.
+class SessionRoutine {
+public:
+    SessionRoutine();
+    ~SessionRoutine();
+    SessionRoutine(const SessionRoutine&) = delete;
+    SessionRoutine& operator=(const SessionRoutine&) = delete;
+};
+
+// The link state of an end of the session by the system or another PC that came while a routine
+// runs and waits for it to be over: LINK_LOGGED_OUT (the system's logout, the idle lock-out) or
+// LINK_OTHER_USER; LINK_OK when none waits. Nothing more goes to the system meanwhile: neither a
+// request nor a save is tried. A lost link is not among them: it may come back before the
+// routine is over, and a request finds out.
+std::uint8_t EndAwaitingRoutine();
+
 // An exchange under way (a request, an upload message): a logout of the system (or the idle
-// lock-out) that comes meanwhile ends the session (box 2279) when the exchange is over; an
-// exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.
+// lock-out) that comes meanwhile ends the session (box 2279) once the exchange is over and no
+// routine runs (inside a bulk run, which tells the end in its own box, when the exchange is
+// over); an exchange that completed keeps its outcome, one that did not ends LINK_LOGGED_OUT.
 class SessionExchange {
 public:
     SessionExchange();
@@ -82,11 +104,9 @@ public:
     // How the exchange ended (a link state): one that did not go through names the sheets in
     // the box of a logout that came meanwhile. Not told: it did not go through.
     void ended(std::uint8_t outcome) { wentThrough_ = outcome == LINK_OK; }
-    // Whether the system's logout or the idle lock-out has come and not yet been acted on:
-    // during the exchange under way, or while the technician was in a question or a modal
-    // window (the session then ends once the running routine is over, naming the sheets whose
-    // changes did not reach the system). Nothing more goes to the system: neither a request nor
-    // a save is tried.
+    // Whether the end awaiting the routine is the system's logout or the idle lock-out: it came
+    // during the exchange under way or while a command's routine ran, and the session ends once
+    // the routine is over, naming the sheets whose changes did not reach the system.
     static bool logoutPending();
     SessionExchange(const SessionExchange&) = delete;
     SessionExchange& operator=(const SessionExchange&) = delete;

@@ -233,7 +233,10 @@ QWidget* frmProgram::buildListPage()
     layout->addLayout(bottom);
 
     connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
-    connect(cmdUpload, &QPushButton::clicked, this, [this] { cmdUpload_Click(); });
+    connect(cmdUpload, &QPushButton::clicked, this, [this] {
+        const SessionRoutine routine;
+        cmdUpload_Click();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { closeWindow(); });
     return page;
 }
@@ -252,9 +255,13 @@ QWidget* frmProgram::buildPasscodePage()
     layout->addWidget(txtPWD, 0, 1);
     layout->addWidget(cmdPWD[0], 1, 0);
     layout->addWidget(cmdPWD[1], 1, 1);
-    connect(txtPWD, &QLineEdit::returnPressed, this, [this] { cmdPWD_Click(0); });
+    const auto passcodeCommand = [this](int i) {
+        const SessionRoutine routine;
+        cmdPWD_Click(i);
+    };
+    connect(txtPWD, &QLineEdit::returnPressed, this, [passcodeCommand] { passcodeCommand(0); });
     for (int i = 0; i < 2; ++i)
-        connect(cmdPWD[i], &QPushButton::clicked, this, [this, i] { cmdPWD_Click(i); });
+        connect(cmdPWD[i], &QPushButton::clicked, this, [passcodeCommand, i] { passcodeCommand(i); });
     return page;
 }
 
@@ -262,7 +269,10 @@ void frmProgram::buildMenus()
 {
     mnuOption = new QMenu(QStringLiteral("&Option"), this);
     mnuDelete = mnuOption->addAction(QStringLiteral("&Delete"));
-    connect(mnuDelete, &QAction::triggered, this, [this] { mnuDelete_Click(); });
+    connect(mnuDelete, &QAction::triggered, this, [this] {
+        const SessionRoutine routine;
+        mnuDelete_Click();
+    });
     mnuRestart = new QMenu(QStringLiteral("&Restart"), this);
     const char* const items[] = {"File Upload and Restart", "Only File Upload", "Only Restart"};
     for (int i = 1; i <= 3; ++i) {

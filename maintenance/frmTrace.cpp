@@ -161,7 +161,10 @@ void frmTrace::buildWindow()
     for (int i = 0; i < int(Command1.size()); ++i) {
         Command1[i] = new QPushButton(text(kTextCommands[i]));
         commands->addWidget(Command1[i]);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+            const SessionRoutine routine;
+            Command1_Click(i);
+        });
     }
     Command1[kPrevious]->setEnabled(false);
     Command1[kNext]->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "link/session_events.h"
 #include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
@@ -348,8 +349,15 @@ void frmChild::buildControls()
     picture1->setGeometry(0, pixels(this, kToolbarHeight), width(), pixels(this, kSelectorRowHeight));
     picBottom->setGeometry(0, pixels(this, kGridAreaTop), width(), pixels(this, 16000));
 
-    cboGroup_->setChosenHandler([this] { cboGroup_Click(); });
-    cboTenant_->setChosenHandler([this] { cboTenant_Click(); });
+    // A choice in a selector is a command of the window: it may ask the system for the chosen page.
+    cboGroup_->setChosenHandler([this] {
+        const SessionRoutine routine;
+        cboGroup_Click();
+    });
+    cboTenant_->setChosenHandler([this] {
+        const SessionRoutine routine;
+        cboTenant_Click();
+    });
     // The window sees every key of its controls first (of the selectors' line edits too).
     for (QWidget* control : {static_cast<QWidget*>(grdFormView_), static_cast<QWidget*>(grdTollView_)})
         control->installEventFilter(this);
@@ -603,8 +611,10 @@ void frmChild::tbrChild_ButtonClick(int position)
     ExcutetbrChildFunction(position);
 }
 
+// Every command of the sheet window (its toolbar, its keys, its close box) comes here.
 void frmChild::ExcutetbrChildFunction(int index)
 {
+    const SessionRoutine routine;
     RunSheetCommand(*this, index);
 }
 

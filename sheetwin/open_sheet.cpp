@@ -155,6 +155,12 @@ std::optional<TMenuItem> selectedMenuEntry()
     return gaMenuItems[std::size_t(index)];
 }
 
+// Whether the session the open began in has ended, or its end awaits the running routine.
+bool sessionEndedSince(bool wasOnLine)
+{
+    return wasOnLine && (gbOnLine != -1 || EndAwaitingRoutine() != LINK_OK);
+}
+
 } // namespace
 
 void OpenMmcSheet()
@@ -163,7 +169,7 @@ void OpenMmcSheet()
     const bool wasOnLine = gbOnLine == -1;
     // The active sheet's save question is a wait, and its save may end the session (another
     // PC's notice behind it): nothing opens on a session that ended meanwhile.
-    if (!item || !settleActiveSheet(*item) || gsSelectedItem.isEmpty() || (wasOnLine && gbOnLine != -1)) {
+    if (!item || !settleActiveSheet(*item) || gsSelectedItem.isEmpty() || sessionEndedSince(wasOnLine)) {
         gsSelectedItem.clear();
         return;
     }

@@ -177,13 +177,13 @@ void refuseSave(const std::shared_ptr<db::Database>& work, std::int16_t text)
     lastSaveFailed = true;
 }
 
-// Whether an on-line save may start: still on-line with the work database open, and the system
-// has not logged the program out. A save that cannot reach the system is not tried; the sheet
-// keeps its changes, and the end of the session, told once the running routine is over,
-// names it.
+// Whether an on-line save may start: still on-line with the work database open, and neither the
+// system nor another PC has ended the session. A save that cannot reach the system is not tried;
+// the sheet keeps its changes, and the end of the session, told once the running routine is
+// over, names it.
 bool uploadCanReachSystem()
 {
-    return gbOnLine == -1 && !SessionExchange::logoutPending() && gdbWork && gdbWork->isOpen();
+    return gbOnLine == -1 && EndAwaitingRoutine() == LINK_OK && gdbWork && gdbWork->isOpen();
 }
 
 // On-line the work database mirrors the system: the saved sheet stands only when the system
@@ -245,8 +245,8 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
         refuseSave(work, *commitFailure);
         return failed();
     }
-    // The system logged the program out behind the last acknowledgement: it has been told, and
-    // the work database has gone with the on-line mode.
+    // Outside a command's routine the system's logout behind the last acknowledgement has ended
+    // the session with the exchange: it has been told, and the work database has gone with it.
     if (!work->isOpen())
         return saved;
     gbSheetModified = 0;

@@ -107,7 +107,7 @@ bool frmChild::saveShownSlice()
     if (askSaveQuestion()) {
         // On-line the slice waits for its upload in the work database, which only a session
         // that still reaches the system may take; the end of the session names the sheet.
-        if ((gbOnLine == -1 && SessionExchange::logoutPending()) || SaveSheetOfWindow(*this) != SaveOutcome::Saved) {
+        if ((gbOnLine == -1 && EndAwaitingRoutine() != LINK_OK) || SaveSheetOfWindow(*this) != SaveOutcome::Saved) {
             restoreShownSlice();
             return false;
         }

@@ -315,9 +315,11 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     route.raise(*this, *sheet);
     // A serial line is read when the program next talks: a save of the kept change, or the
     // next sheet opened (a command that ends the session reads it first). The lock-out is the
-    // program's own.
-    if (!c.lan() && c.event != Event::LockOut && gbOnLine == -1 && !ProgramEnded()) {
+    // program's own. An end read by the routine is acted on once the routine is over.
+    const bool readWhenTalking = !c.lan() && c.event != Event::LockOut;
+    if (readWhenTalking && !ProgramEnded())
         ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
+    if (readWhenTalking && gbOnLine == -1 && !ProgramEnded()) {
         if (wish == Wish::Keep)
             save();
         else

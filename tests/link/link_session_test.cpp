@@ -5,8 +5,10 @@
 #include "../common/outside_wait.h"
 
 #include "core/wait.h"
+#include "link/request_end.h"
 
 #include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -148,6 +150,30 @@ TEST_P(EachLink, ForcedLogoutEndsTheConnection)
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->title, markerText(2280));
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "no logout answers the system's own";
+}
+
+// Another PC answers a request of a command's routine: the routine goes on, its next request
+// does not reach the system and ends as another PC's, and once the routine is over the session
+// ends in one box, with no logout to the other PC's system.
+TEST_P(EachLink, AnotherPcAnsweringARoutinesRequestEndsTheSessionOnceTheRoutineIsOver)
+{
+    constexpr std::int16_t kNextMessage = 51;
+    ASSERT_TRUE(goOnLine());
+    sim_->script().add(kMmcMessage, Outcome::OtherUser);
+    script_->answer(dialogs::OK);
+    const int promptsBefore = promptCount();
+    {
+        const SessionRoutine routine;
+        EXPECT_FALSE(RequestWentThrough(RequestMessage(kMmcMessage, SUB_NONE, QString()), {}));
+        EXPECT_EQ(gbOnLine, -1) << "the session ended inside the routine";
+        EXPECT_EQ(RequestMessage(kNextMessage, SUB_NONE, QString()), LINK_OTHER_USER);
+        EXPECT_EQ(sim_->receivedCount(kNextMessage), 0);
+        EXPECT_EQ(promptCount(), promptsBefore);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 10000));
+    ASSERT_EQ(promptCount(), promptsBefore + 1);
+    EXPECT_TRUE(lastPrompt()->text.startsWith(markerText(9873)));
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0);
 }
 
 // Outcomes of one request, with the state it leaves and the message the link shows.
