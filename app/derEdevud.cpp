@@ -90,12 +90,13 @@ bool workDatabaseMade()
 }
 
 // Link / Mode On-Line's connection: a first read after the login that did not go through is told
-// by the one rule of a request's end (the login routine closes the link silently).
+// by the one rule of a request's end (the login routine closes the link silently). No session
+// stands yet for another PC's notice to end: its box alone tells it.
 bool connectAndLogin()
 {
     const LoginOutcome login = ConnectAndLogin();
     if (login.firstReadEnded)
-        RequestWentThrough(login.state, {}, [](SessionEnd) {});
+        RequestWentThrough(login.state, {}, [](SessionEnd) { TellEnd(LINK_OTHER_USER, ExchangeKind::Request); });
     return login.onLine;
 }
 

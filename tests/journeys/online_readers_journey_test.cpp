@@ -1,9 +1,11 @@
-// A refusal of a saved table read where the program waits for something else is told through the
-// real windows: 315 saved on-line over a direct cable reads the dial plan back at once, and the
-// system refuses 315 behind its acknowledgement, in that read's wait.
+// Frames read where the program waits for something else are told through the real windows: 315
+// saved on-line over a direct cable reads the dial plan back at once, and the system refuses 315
+// behind its acknowledgement, in that read's wait; another PC's notice read in Mode On-Line's
+// first read after the login.
 
 #include "online_sheet_journey.h"
 
+#include "link/request_end.h"
 #include "link/session_events.h"
 #include "shellstate/text_lookup.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kMsg315 = 63;
 constexpr int kMsgDialPlan = 118;   // 724, read back after a save of 315
+constexpr int kFirstReadAfterLogin = 141;
 
 // Single-line stations 201 and 202, of one line class: a pair 315 takes.
 void addTwoStationsOfOneClass(db::Database& system)
@@ -51,6 +54,37 @@ TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsTold)
     EXPECT_EQ(boxesOf(user), QStringList{LoadTitleString(kTextRefusedAfterUpload) + "\n    315 : Class Summary"});
     EXPECT_EQ(gbOnLine, -1);
     EXPECT_TRUE(system.openRecordset("SELECT * FROM 315")->eof()) << "the system kept its old table";
+}
+
+// Mode On-Line whose first read after the login is answered by another PC's notice: one box says
+// so, the program stays off-line and sends the system no logout.
+class FirstReadAfterTheLogin : public OnlineSheetJourney {
+protected:
+    void expectAnotherPcsNoticeTold()
+    {
+        sim_->sendAheadOfAnswer(kFirstReadAfterLogin, sim::makeMessage(sim::kSessionId, 1, 1, sim::kCodeOtherUser,
+                                                                       sim::addressBytes(QStringLiteral("192.168.0.15"))));
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        chooseFromMenu(1, window_->mnuLink[0]);
+        ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 5000)) << "told";
+        settleFor(50);
+        EXPECT_EQ(boxesOf(user), QStringList{EndTextOf(LINK_OTHER_USER, ExchangeKind::Request)});
+        EXPECT_EQ(gbOnLine, 0);
+        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0) << "no logout to a system another PC holds";
+    }
+};
+
+TEST_F(FirstReadAfterTheLogin, AnotherPcsNoticeIsToldOverLan)
+{
+    startSimulator(true);
+    expectAnotherPcsNoticeTold();
+}
+
+TEST_F(FirstReadAfterTheLogin, AnotherPcsNoticeIsToldOverACable)
+{
+    startSimulator(false);
+    expectAnotherPcsNoticeTold();
 }
 
 } // namespace
