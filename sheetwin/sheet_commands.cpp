@@ -352,7 +352,7 @@ void bringToFront(frmChild& sheet)
         sheetArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet.parentWidget()));
 }
 
-// What became of a sheet's changes before it is left.
+// What became of a sheet's changes before it is left (Saved also when none waited for saving).
 enum class Settled { Saved, Discarded, Kept };
 
 // Yes saves as the sheet's Save command does; a refused or failed save is told and keeps the

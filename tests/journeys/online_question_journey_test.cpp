@@ -190,11 +190,11 @@ std::vector<Route> OnlineQuestionJourney::routes()
     using J = OnlineQuestionJourney;
     const auto typeHall = [](J&, frmChild& sheet) { J::typeHall(sheet); };
     return {
-        {"Close", 708, {Answer::Yes, Answer::No}, typeHall,
+        {"Close", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
          [](J&, frmChild& sheet) { clickToolbarButton(sheet, kCmdClose); }, {}, saveQuestionWish, holdsHall},
-        {"TreeOpensAnother", 708, {Answer::Yes, Answer::No}, typeHall, [](J& journey, frmChild&) { journey.openSheet(707); },
-         {}, saveQuestionWish, holdsHall},
-        {"PageOf709", 709, {Answer::Yes, Answer::No},
+        {"TreeOpensAnother", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
+         [](J& journey, frmChild&) { journey.openSheet(707); }, {}, saveQuestionWish, holdsHall},
+        {"PageOf709", 709, {Answer::Yes, Answer::No, Answer::Cancel},
          [](J&, frmChild& sheet) {
              clickCell(sheet, 1, 1);
              clickCell(sheet, 1, 1);

@@ -1,15 +1,19 @@
 // Typed through the X server: the save question of a changed sheet, from every way of leaving
 // the sheet, left with Escape or closed by the window manager, keeps everything as it was: the
 // sheet stays open and in front with its typing, its current cell and its selectors where they
-// were, and nothing is written to the file.
+// were, and nothing is written to the file. The display settings and the link settings ask the
+// same question when closed with changes: it keeps the window and its changes alike.
 
 #include "x_journey.h"
 
 #include "app/derEdevud.h"
+#include "app/frmDisplay.h"
 #include "grid/grid_model.h"
+#include "link/frmLink.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/window_controls.h"
 #include "shellstate/save_question.h"
+#include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
 #include <QAbstractItemView>
@@ -19,7 +23,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QToolBar>
@@ -70,6 +76,7 @@ QMessageBox* activeBox()
 
 class SaveQuestionJourney : public XJourneyTest {
 public:
+    using XJourneyTest::chooseByMnemonics;
     using XJourneyTest::clickAt;
     using XJourneyTest::key;
     using XJourneyTest::waitUntil;
@@ -204,5 +211,109 @@ TEST_P(LeaveTheSaveQuestionJourney, KeepsTheSheetItsTypingAndItsPlace)
 
 INSTANTIATE_TEST_SUITE_P(Leavings, LeaveTheSaveQuestionJourney, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return nameOf(info.param); });
+
+// A settings window opened from its menu, changed and closed with its Close button.
+struct SettingsCase {
+    const char* name;
+    const char* className;
+    std::function<void(SaveQuestionJourney&)> open;
+    std::function<void(SaveQuestionJourney&, QDialog&)> change;
+    std::function<QPushButton*(QDialog&)> closeButton;
+    std::function<bool(QDialog&)> showsTheChange;
+};
+
+const SettingsCase kSettings[] = {
+    {"DisplaySettings", "frmDisplay",
+     [](SaveQuestionJourney& journey) { journey.chooseByMnemonics(3, MainWindow()->mnuWindow[0]); },
+     [](SaveQuestionJourney& journey, QDialog& dialog) {
+         QPushButton* defaults = static_cast<frmDisplay&>(dialog).cmdButton[1];
+         journey.clickAt(defaults, defaults->rect().center());
+     },
+     [](QDialog& dialog) { return static_cast<frmDisplay&>(dialog).cmdButton[2]; },
+     [](QDialog&) { return true; }},
+    {"LinkSettings", "frmLink", [](SaveQuestionJourney& journey) { journey.chooseByMnemonics(1, MainWindow()->mnuLink[5]); },
+     [](SaveQuestionJourney& journey, QDialog& dialog) {
+         // Another kind of link than the stored one.
+         QRadioButton* other = static_cast<frmLink&>(dialog).optLink[gtComm.LinkKind == kLinkLan ? kLinkSerial : kLinkLan];
+         // A radio button takes a click on its mark and its text only.
+         journey.clickAt(other, QPoint(other->sizeHint().width() / 2, other->height() / 2));
+         ASSERT_TRUE(journey.waitUntil([other] { return other->isChecked(); })) << "the click did not choose it";
+     },
+     [](QDialog& dialog) { return static_cast<frmLink&>(dialog).cmdClose; },
+     [](QDialog& dialog) { return !static_cast<frmLink&>(dialog).optLink[gtComm.LinkKind]->isChecked(); }},
+};
+
+struct SettingsDismissal {
+    const SettingsCase* window;
+    Dismissal dismissal;
+};
+
+std::vector<SettingsDismissal> allSettingsCases()
+{
+    std::vector<SettingsDismissal> cases;
+    for (const SettingsCase& window : kSettings)
+        for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseBox})
+            cases.push_back({&window, dismissal});
+    return cases;
+}
+
+void PrintTo(const SettingsDismissal& c, std::ostream* out)
+{
+    *out << c.window->name << (c.dismissal == Dismissal::Escape ? "Escape" : "CloseBox");
+}
+
+class LeaveTheSettingsQuestionJourney : public SaveQuestionJourney,
+                                        public ::testing::WithParamInterface<SettingsDismissal> {};
+
+TEST_P(LeaveTheSettingsQuestionJourney, KeepsTheWindowAndItsChanges)
+{
+    const SettingsDismissal& c = GetParam();
+    const SettingsCase& settings = *c.window;
+    startOnXFixture();
+    const auto dialog = [&settings] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal->inherits(settings.className) ? modal : nullptr;
+    };
+    bool shown = false;
+    bool stayed = false;
+    bool changeShown = false;
+    alsoWhenShown(dialog, [&] {
+        shown = true;
+        QPointer<QDialog> window = static_cast<QDialog*>(dialog());
+        settings.change(*this, *window);
+        ASSERT_TRUE(window) << "the change closed the window";
+        whenWindowActive([] { return static_cast<QWidget*>(activeBox()); }, [this, &c] {
+            QMessageBox* box = activeBox();
+            asked_.push_back({box->text(), box->button(QMessageBox::Cancel) != nullptr});
+            screenshotOfScreen(QStringLiteral("save_question_") + QLatin1String(c.window->name));
+            key(c.dismissal == Dismissal::Escape ? xkey::kEscape : xkey::kF4,
+                c.dismissal == Dismissal::Escape ? std::initializer_list<std::uint32_t>{}
+                                                 : std::initializer_list<std::uint32_t>{xkey::kAlt});
+        });
+        QPushButton* close = settings.closeButton(*window);
+        clickAt(close, close->rect().center());
+        stayed = waitUntil([&] {
+            return !asked_.empty() && window && QApplication::activeModalWidget() == window && isActiveOnScreen(*window);
+        });
+        changeShown = window && settings.showsTheChange(*window);
+        if (window)
+            window->done(QDialog::Rejected);   // the journey goes on
+    });
+    ASSERT_NO_FATAL_FAILURE(settings.open(*this));
+    ASSERT_TRUE(waitUntil([&] { return !asked_.empty() && !QApplication::activeModalWidget(); }))
+        << (!shown ? "the window did not show: " : asked_.empty() ? "no question came: " : "the window stayed: ")
+        << whereTheKeysGo();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].text, LoadTitleString(kSaveQuestion));
+    EXPECT_TRUE(asked_[0].cancelOffered) << "the question has no Cancel";
+    EXPECT_TRUE(stayed) << "the window did not stay in front";
+    EXPECT_TRUE(changeShown) << "the change is gone, or was stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LeaveTheSettingsQuestionJourney, ::testing::ValuesIn(allSettingsCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.window->name)
+                                    + (info.param.dismissal == Dismissal::Escape ? "Escape" : "CloseBox");
+                         });
 
 } // namespace
