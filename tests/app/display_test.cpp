@@ -164,6 +164,7 @@ TEST_F(DisplayTest, CloseAsksOnlyAfterAChange)
 // so far, and stores nothing.
 TEST_F(DisplayTest, CancelOnTheQuestionKeepsTheWindowAndItsColours)
 {
+    const QString storedBefore = stored("OPTION", "FIXEDBACK");
     frmDisplay display;
     display.show();
     dialogs::Script user;
@@ -174,7 +175,7 @@ TEST_F(DisplayTest, CancelOnTheQuestionKeepsTheWindowAndItsColours)
     EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage({.text = text(2010), .title = text(2011)})));
     EXPECT_TRUE(display.isVisible());
     EXPECT_EQ(GridColors(*display.grdSheet)[0], kRed);
-    EXPECT_EQ(stored("OPTION", "FIXEDBACK"), "");
+    EXPECT_EQ(stored("OPTION", "FIXEDBACK"), storedBefore);
     EXPECT_NE(gnFixedBackColor, kRed);
 }
 
