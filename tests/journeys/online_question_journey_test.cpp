@@ -318,8 +318,10 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     // program's own.
     if (!c.lan() && c.event != Event::LockOut && gbOnLine == -1 && !ProgramEnded()) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
+        // The Save button: after a Cancel the keys are where the technician was (the tree, a
+        // selector), not on the sheet's grid.
         if (wish == Wish::Keep)
-            save();
+            clickToolbarButton(*sheet, kCmdSave);
         else
             openSheet(707);
     }

@@ -54,17 +54,32 @@ struct LeavingCase {
 // How the question is left: Escape, or the window manager's close (Alt+F4: the close box's request).
 enum class Dismissal { Escape, CloseBox };
 
+// A way to the question (a way of leaving a sheet, a settings window) and how it is left.
+template <typename Way>
 struct Case {
-    const LeavingCase* leaving;
+    const Way* way;
     Dismissal dismissal;
 };
 
-std::string nameOf(const Case& c)
+// Every way of the table with each dismissal.
+template <typename Way, std::size_t N>
+std::vector<Case<Way>> withEachDismissal(const Way (&ways)[N])
 {
-    return std::string(c.leaving->name) + (c.dismissal == Dismissal::Escape ? "Escape" : "CloseBox");
+    std::vector<Case<Way>> cases;
+    for (const Way& way : ways)
+        for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseBox})
+            cases.push_back({&way, dismissal});
+    return cases;
 }
 
-void PrintTo(const Case& c, std::ostream* out)
+template <typename Way>
+std::string nameOf(const Case<Way>& c)
+{
+    return std::string(c.way->name) + (c.dismissal == Dismissal::Escape ? "Escape" : "CloseBox");
+}
+
+template <typename Way>
+void PrintTo(const Case<Way>& c, std::ostream* out)
 {
     *out << nameOf(c);
 }
@@ -155,21 +170,12 @@ const LeavingCase kLeavings[] = {
      [](SaveQuestionJourney& journey, frmChild& sheet) { journey.downOn(*sheet.cboGroupBox()); }},
 };
 
-std::vector<Case> allCases()
-{
-    std::vector<Case> cases;
-    for (const LeavingCase& leaving : kLeavings)
-        for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseBox})
-            cases.push_back({&leaving, dismissal});
-    return cases;
-}
-
-class LeaveTheSaveQuestionJourney : public SaveQuestionJourney, public ::testing::WithParamInterface<Case> {};
+class LeaveTheSaveQuestionJourney : public SaveQuestionJourney, public ::testing::WithParamInterface<Case<LeavingCase>> {};
 
 TEST_P(LeaveTheSaveQuestionJourney, KeepsTheSheetItsTypingAndItsPlace)
 {
-    const Case& c = GetParam();
-    const LeavingCase& leaving = *c.leaving;
+    const Case<LeavingCase>& c = GetParam();
+    const LeavingCase& leaving = *c.way;
     startOnXFixture();
     const std::vector<QStringList> stored = recordsOfSavedFile(leaving.records);
     frmChild* sheet = openSheetWithReturn(leaving.mmc);
@@ -209,7 +215,7 @@ TEST_P(LeaveTheSaveQuestionJourney, KeepsTheSheetItsTypingAndItsPlace)
     EXPECT_EQ(recordsOfSavedFile(leaving.records), stored) << "the file was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Leavings, LeaveTheSaveQuestionJourney, ::testing::ValuesIn(allCases()),
+INSTANTIATE_TEST_SUITE_P(Leavings, LeaveTheSaveQuestionJourney, ::testing::ValuesIn(withEachDismissal(kLeavings)),
                          [](const auto& info) { return nameOf(info.param); });
 
 // A settings window opened from its menu, changed and closed with its Close button.
@@ -243,32 +249,13 @@ const SettingsCase kSettings[] = {
      [](QDialog& dialog) { return !static_cast<frmLink&>(dialog).optLink[gtComm.LinkKind]->isChecked(); }},
 };
 
-struct SettingsDismissal {
-    const SettingsCase* window;
-    Dismissal dismissal;
-};
-
-std::vector<SettingsDismissal> allSettingsCases()
-{
-    std::vector<SettingsDismissal> cases;
-    for (const SettingsCase& window : kSettings)
-        for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseBox})
-            cases.push_back({&window, dismissal});
-    return cases;
-}
-
-void PrintTo(const SettingsDismissal& c, std::ostream* out)
-{
-    *out << c.window->name << (c.dismissal == Dismissal::Escape ? "Escape" : "CloseBox");
-}
-
 class LeaveTheSettingsQuestionJourney : public SaveQuestionJourney,
-                                        public ::testing::WithParamInterface<SettingsDismissal> {};
+                                        public ::testing::WithParamInterface<Case<SettingsCase>> {};
 
 TEST_P(LeaveTheSettingsQuestionJourney, KeepsTheWindowAndItsChanges)
 {
-    const SettingsDismissal& c = GetParam();
-    const SettingsCase& settings = *c.window;
+    const Case<SettingsCase>& c = GetParam();
+    const SettingsCase& settings = *c.way;
     startOnXFixture();
     const auto dialog = [&settings] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -285,7 +272,7 @@ TEST_P(LeaveTheSettingsQuestionJourney, KeepsTheWindowAndItsChanges)
         whenWindowActive([] { return static_cast<QWidget*>(activeBox()); }, [this, &c] {
             QMessageBox* box = activeBox();
             asked_.push_back({box->text(), box->button(QMessageBox::Cancel) != nullptr});
-            screenshotOfScreen(QStringLiteral("save_question_") + QLatin1String(c.window->name));
+            screenshotOfScreen(QStringLiteral("save_question_") + QLatin1String(c.way->name));
             key(c.dismissal == Dismissal::Escape ? xkey::kEscape : xkey::kF4,
                 c.dismissal == Dismissal::Escape ? std::initializer_list<std::uint32_t>{}
                                                  : std::initializer_list<std::uint32_t>{xkey::kAlt});
@@ -310,10 +297,7 @@ TEST_P(LeaveTheSettingsQuestionJourney, KeepsTheWindowAndItsChanges)
     EXPECT_TRUE(changeShown) << "the change is gone, or was stored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LeaveTheSettingsQuestionJourney, ::testing::ValuesIn(allSettingsCases()),
-                         [](const auto& info) {
-                             return std::string(info.param.window->name)
-                                    + (info.param.dismissal == Dismissal::Escape ? "Escape" : "CloseBox");
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, LeaveTheSettingsQuestionJourney, ::testing::ValuesIn(withEachDismissal(kSettings)),
+                         [](const auto& info) { return nameOf(info.param); });
 
 } // namespace
