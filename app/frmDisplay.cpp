@@ -8,6 +8,7 @@
 #include "sheetwin/grid_colors.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/registry.h"
+#include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
@@ -202,16 +203,17 @@ void frmDisplay::cmdButton_Click(int index)
     case 1:
         setDefaults();
         break;
-    case 2:
-        if (mbChanged
-            && dialogs::msgBox(LoadTitleString(2010), dialogs::YesNo | dialogs::Question, LoadTitleString(2011))
-                == dialogs::Yes) {
+    case 2: {
+        const int answer = mbChanged ? AskSaveQuestion() : dialogs::No;
+        if (answer == dialogs::Yes) {
             storeAndClose();
-            return;
+        } else if (answer == dialogs::No) {
+            mbChanged = false;
+            reject();
         }
-        mbChanged = false;
-        reject();
+        // Cancel keeps the window with the colours chosen so far.
         break;
+    }
     default:
         break;
     }

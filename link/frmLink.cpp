@@ -6,6 +6,7 @@
 #include "link/site_lists.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/registry.h"
+#include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/caption_tag.h"
@@ -48,8 +49,6 @@ enum TextId : std::int16_t {
     kTextAddAnyway = 2004,
     kTextNameMissing = 2005,
     kTextAddressInvalid = 2006,
-    kTextChanged = 2010,
-    kTextChangedTitle = 2011,
     kTextDuplicateTitle = 2024,
     kTextRangeFrom = 2025,
     kTextRangeTo = 2026,
@@ -484,15 +483,14 @@ bool frmLink::settingsUnchanged() const
     }
 }
 
+// Cancel on the question keeps the window with the settings as changed.
 void frmLink::cmdClose_Click()
 {
-    if (!settingsUnchanged()
-        && dialogs::msgBox(text(kTextChanged), dialogs::YesNo | dialogs::Question, text(kTextChangedTitle))
-               == dialogs::Yes) {
+    const int answer = settingsUnchanged() ? dialogs::No : AskSaveQuestion();
+    if (answer == dialogs::Yes)
         cmdOk_Click();
-        return;
-    }
-    reject();
+    else if (answer == dialogs::No)
+        reject();
 }
 
 // ---- the site grid ----------------------------------------------------------------------------

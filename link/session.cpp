@@ -180,7 +180,9 @@ bool openLanLink()
         }
         if (!noticed)
             return true;
-        if (dialogs::msgBox(otherUserQuestion(), dialogs::Question | dialogs::YesNo) != dialogs::Yes) {
+        // Yes ends the other PC's session with whatever it has not sent: Return does not take it.
+        if (dialogs::msgBox(otherUserQuestion(), dialogs::Question | dialogs::YesNo | dialogs::DefaultButton2)
+            != dialogs::Yes) {
             hideProgress();
             return false;
         }

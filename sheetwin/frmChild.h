@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,6 +148,10 @@ private:
     // Selectors: the slice on screen and the handling of a choice.
     void rememberShownSlice();
     void restoreShownSlice();
+    // The save question before the selectors show another slice: Yes saves by `save` (false
+    // when that failed). False when the slice on screen stays (Cancel, or a failed save): the
+    // selectors show it again.
+    bool leaveShownSlice(const std::function<bool()>& save);
     bool saveShownSlice();
     void fillChosenSlice();
     void chooseValue606();

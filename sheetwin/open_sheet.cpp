@@ -3,7 +3,6 @@
 #include "core/dialogs.h"
 #include "core/vb.h"
 #include "db/read_transaction.h"
-#include "grid/grid_model.h"
 #include "link/link_globals.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -37,22 +36,12 @@ void tell(const QString& text, const QString& title = {})
     dialogs::msgBox(text, dialogs::OKOnly | dialogs::Information, title);
 }
 
-void selectOrigin(grid::GridModel& grid)
-{
-    if (grid.Rows() > 0 && grid.Cols() > 0)
-        grid.Select(0, 0);
-}
-
-// The active sheet is saved if the user wants; false when its save failed. A sheet of the
-// item's MMC is closed for the new one.
+// The active sheet is saved if the user wants; false when the user cancelled or its save
+// failed. A sheet of the item's MMC is closed for the new one.
 bool settleActiveSheet(const TMenuItem& item)
 {
     frmChild* active = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
-    if (!active)
-        return true;
-    selectOrigin(active->grdForm());
-    selectOrigin(active->grdToll());
-    return SaveBeforeLeaving(*active, active->MmcNumber() != item.MmcNo);
+    return !active || SaveBeforeLeaving(*active, active->MmcNumber() != item.MmcNo);
 }
 
 void closeWindowOfMmc(std::int16_t mmc)

@@ -23,6 +23,7 @@
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -330,29 +331,9 @@ void save(frmChild& sheet)
         returnToCell(*window, row, col);
 }
 
-int saveQuestion(int buttons)
-{
-    return dialogs::msgBox(T(kSaveQuestion), buttons | dialogs::Question, T(kSaveQuestionTitle));
-}
-
-bool askSaveQuestion()
-{
-    return saveQuestion(dialogs::YesNo) == dialogs::Yes;
-}
-
-bool waitsForSaving(std::int16_t modified, std::int16_t uploaded)
-{
-    return modified == -1 || (gbOnLine == -1 && uploaded == 0);
-}
-
-bool waitsForSaving()
-{
-    return waitsForSaving(gbSheetModified, gbSheetUploaded);
-}
-
 bool sheetWaitsForSaving(const frmChild& sheet)
 {
-    return waitsForSaving(sheet.Modified(), sheet.Uploaded());
+    return sheet.Modified() == -1 || (gbOnLine == -1 && sheet.Uploaded() == 0);
 }
 
 // "MMC " and the title of the MMC's first item (its number when it has none).
@@ -371,45 +352,53 @@ void bringToFront(frmChild& sheet)
         sheetArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet.parentWidget()));
 }
 
-// The sheet, in front, asks its save question with Cancel. Yes saves as its Save command does;
-// a refused or failed save is told and counts as a stop.
-bool savedOrDiscarded(frmChild& sheet)
+// What became of a sheet's changes before it is left (Saved also when none waited for saving).
+enum class Settled { Saved, Discarded, Kept };
+
+// Yes saves as the sheet's Save command does; a refused or failed save is told and keeps the
+// changes.
+Settled savedAsAnswered(frmChild& sheet)
+{
+    switch (AskSaveQuestion()) {
+    case dialogs::Yes:
+        if (const std::optional<QString> refusal = checkBeforeSaving(sheet, sheet.MmcNumber())) {
+            dialogs::msgBox(*refusal, dialogs::OKOnly);
+            return Settled::Kept;
+        }
+        sheet.ExcutetbrChildFunction(kCmdSave);
+        return LastSaveFailed() ? Settled::Kept : Settled::Saved;
+    case dialogs::No: return Settled::Discarded;
+    default: return Settled::Kept;
+    }
+}
+
+// The one way a sheet is left: in front, its open edit ended, it asks its save question when
+// its changes wait for saving. Changes kept (Cancel, Escape, the question's close box, or a save
+// that did not stand) leave the sheet as it was, its current cell too.
+Settled settleBeforeLeaving(frmChild& sheet)
 {
     bringToFront(sheet);
+    const int row = sheet.grdForm().Row();
+    const int col = sheet.grdForm().Col();
     selectOrigin(sheet.grdForm());
     selectOrigin(sheet.grdToll());
-    const int answer = saveQuestion(dialogs::YesNoCancel);
-    if (answer == dialogs::No)
-        return true;
-    if (answer != dialogs::Yes)
-        return false;
-    if (const std::optional<QString> refusal = checkBeforeSaving(sheet, sheet.MmcNumber())) {
-        dialogs::msgBox(*refusal, dialogs::OKOnly);
-        return false;
-    }
-    sheet.ExcutetbrChildFunction(kCmdSave);
-    return !LastSaveFailed();
+    if (!sheetWaitsForSaving(sheet))
+        return Settled::Saved;
+    const QPointer<frmChild> window(&sheet);
+    const Settled settled = savedAsAnswered(sheet);
+    if (settled == Settled::Kept && window && !window->IsUnloading())
+        returnToCell(*window, row, col);
+    return settled;
 }
 
 void closeSheet(frmChild& sheet)
 {
-    selectOrigin(sheet.grdForm());
-    if (waitsForSaving() && askSaveQuestion()) {
-        const std::int16_t mmc = sheet.MmcNumber();
-        if (const std::optional<QString> refusal = checkBeforeSaving(sheet, mmc)) {
-            dialogs::msgBox(*refusal, dialogs::OKOnly);
-        } else {
-            sheet.ExcutetbrChildFunction(kCmdSave);
-            if (LastSaveFailed())
-                return;   // the window stays open with its changes
-        }
-    }
+    const QPointer<frmChild> window(&sheet);
+    if (settleBeforeLeaving(sheet) == Settled::Kept || !window || window->IsUnloading())
+        return;
     gbSheetModified = 0;
     gbSheetUploaded = -1;
-    if (gnOpenSheets > 0) {
-        if (frmChild* active = ActiveSheetWindow())
-            active->Unload();
-    }
+    window->Unload();
 }
 
 void reloadSheet(frmChild& caller)
@@ -456,8 +445,10 @@ SaveOutcome SaveOverOtherWriters(frmChild& sheet, const std::function<CheckedSav
         CheckedSave result = attempt();
         if (result.outcome != SaveOutcome::ChangedByOthers)
             return result.outcome;
-        // Escape and the close box answer Cancel: nothing written, the typing kept.
-        const int answer = dialogs::msgBox(T(kOtherWriterQuestion), dialogs::YesNoCancel | dialogs::Exclamation,
+        // Escape, the close box and Return answer Cancel: nothing written, the typing kept. Yes
+        // and No each throw someone's work away.
+        const int answer = dialogs::msgBox(T(kOtherWriterQuestion),
+                                           dialogs::YesNoCancel | dialogs::Exclamation | dialogs::DefaultButton3,
                                            T(kOtherWriterTitle));
         if (!window || window->IsUnloading() || answer == dialogs::Cancel) {
             ForgetAnswersAskedAhead();
@@ -502,7 +493,7 @@ bool AskEverySheetToSave()
         sheets.emplace_back(sheet);
     for (const QPointer<frmChild>& sheet : sheets) {
         // A save that ends the connection on-line has closed every sheet window.
-        if (sheet && !sheet->IsUnloading() && sheetWaitsForSaving(*sheet) && !savedOrDiscarded(*sheet))
+        if (sheet && !sheet->IsUnloading() && sheetWaitsForSaving(*sheet) && settleBeforeLeaving(*sheet) == Settled::Kept)
             return false;
     }
     return true;
@@ -510,17 +501,12 @@ bool AskEverySheetToSave()
 
 bool SaveBeforeLeaving(frmChild& active, bool staysOpen)
 {
-    if (waitsForSaving()) {
-        const bool typed = gbSheetModified == -1;
-        const QPointer<frmChild> window(&active);
-        if (askSaveQuestion()) {
-            active.ExcutetbrChildFunction(kCmdSave);
-            if (LastSaveFailed())
-                return false;
-        } else if (typed && staysOpen && window && !window->IsUnloading()) {
-            window->ShowStoredSlice();   // No discards what was typed: the sheet shows the file again
-        }
-    }
+    const QPointer<frmChild> window(&active);
+    const Settled settled = settleBeforeLeaving(active);
+    if (settled == Settled::Kept)
+        return false;
+    if (settled == Settled::Discarded && gbSheetModified == -1 && staysOpen && window && !window->IsUnloading())
+        window->ShowStoredSlice();   // No discards what was typed: the sheet shows the file again
     gbSheetModified = 0;
     return true;
 }

@@ -27,9 +27,10 @@ void RunSheetCommand(frmChild& caller, int index);
 
 // The save question before the active sheet is left: asked when it has unsaved changes, and
 // on-line also when a save through a selector still waits for its upload. Yes saves (and
-// uploads) through the Save command. False when the save failed: the sheet keeps its changes
-// and the caller must not leave it. No discards the typed changes: a sheet that stays open
-// shows again what the file holds. The modified flag is 0 afterwards otherwise.
+// uploads) through the Save command. False when the technician cancelled (Escape and the
+// question's close box too) or the save failed or was refused: the sheet keeps its changes and
+// its current cell, and the caller must not leave it. No discards the typed changes: a sheet
+// that stays open shows again what the file holds. The modified flag is 0 afterwards otherwise.
 bool SaveBeforeLeaving(frmChild& active, bool staysOpen = true);
 
 // Whether the last Save command failed to write the sheet (it then stays modified).

@@ -18,6 +18,7 @@
 #include "sheetwin/sheet_setup.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -35,13 +36,6 @@ constexpr int kMaxEntries606 = 250;
 QString T(std::int16_t id)
 {
     return LoadTitleString(id);
-}
-
-bool askSaveQuestion()
-{
-    return gbSheetModified == -1
-           && dialogs::msgBox(T(kSaveQuestion), dialogs::YesNo | dialogs::Question, T(kSaveQuestionTitle))
-                  == dialogs::Yes;
 }
 
 // The list position of a selector's entry, 0 when its text is empty or nothing is selected.
@@ -101,20 +95,31 @@ void frmChild::ShowStoredSlice()
     ShowCurrentCell();
 }
 
-// Saves the slice on screen without uploading it, when the user wants; false when that failed.
-bool frmChild::saveShownSlice()
+bool frmChild::leaveShownSlice(const std::function<bool()>& save)
 {
-    if (askSaveQuestion()) {
-        // On-line the slice waits for its upload in the work database, which only a session
-        // that still reaches the system may take; the end of the session names the sheet.
-        if ((gbOnLine == -1 && EndAwaitingRoutine() != LINK_OK) || SaveSheetOfWindow(*this) != SaveOutcome::Saved) {
+    if (gbSheetModified == -1) {
+        const int answer = AskSaveQuestion();
+        if (answer == dialogs::Cancel || (answer == dialogs::Yes && !save())) {
             restoreShownSlice();
             return false;
         }
-        gbSheetUploaded = 0;
     }
     gbSheetModified = 0;
     return true;
+}
+
+// Saves the slice on screen without uploading it, when the user wants; false when the user
+// cancelled or the save failed.
+bool frmChild::saveShownSlice()
+{
+    return leaveShownSlice([this] {
+        // On-line the slice waits for its upload in the work database, which only a session
+        // that still reaches the system may take; the end of the session names the sheet.
+        if ((gbOnLine == -1 && EndAwaitingRoutine() != LINK_OK) || SaveSheetOfWindow(*this) != SaveOutcome::Saved)
+            return false;
+        gbSheetUploaded = 0;
+        return true;
+    });
 }
 
 void frmChild::chooseValue606()
@@ -148,17 +153,14 @@ std::int16_t frmChild::pageOfSubCode(int mmc)
 
 void frmChild::chooseSubCode709()
 {
-    if (askSaveQuestion()) {
-        ExcutetbrChildFunction(kCmdSave);
-        if (LastSaveFailed()) {
-            restoreShownSlice();
-            return;
-        }
-        // The session ended behind the save (another PC's notice): the window closed with it.
-        if (IsUnloading())
-            return;
-    }
-    gbSheetModified = 0;
+    if (!leaveShownSlice([this] {
+            ExcutetbrChildFunction(kCmdSave);
+            return !LastSaveFailed();
+        }))
+        return;
+    // The session ended behind the save (another PC's notice): the window closed with it.
+    if (IsUnloading())
+        return;
     const int position = cboGroup_->ListIndex();
     if (position < 0 || position >= int(kSubCodes709.size()))
         return;

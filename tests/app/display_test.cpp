@@ -160,6 +160,25 @@ TEST_F(DisplayTest, CloseAsksOnlyAfterAChange)
     EXPECT_EQ(gnFixedBackColor, std::int32_t(0x8000000F));
 }
 
+// Cancel (also Escape and the question's close box) keeps the window with the colours chosen
+// so far, and stores nothing.
+TEST_F(DisplayTest, CancelOnTheQuestionKeepsTheWindowAndItsColours)
+{
+    const QString storedBefore = stored("OPTION", "FIXEDBACK");
+    frmDisplay display;
+    display.show();
+    dialogs::Script user;
+    user.answer(dialogs::Cancel);
+    choices_ = {kRed};
+    display.cmdColor_Click(0);
+    display.cmdButton_Click(2);
+    EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage({.text = text(2010), .title = text(2011)})));
+    EXPECT_TRUE(display.isVisible());
+    EXPECT_EQ(GridColors(*display.grdSheet)[0], kRed);
+    EXPECT_EQ(stored("OPTION", "FIXEDBACK"), storedBefore);
+    EXPECT_NE(gnFixedBackColor, kRed);
+}
+
 TEST_F(DisplayTest, DefaultRestoresTheSystemColours)
 {
     gnFixedBackColor = kRed;

@@ -234,7 +234,7 @@ TEST_F(LinkKindTest, CloseAsksOnlyWhenWhatOkWouldStoreDiffers)
             const dialogs::Prompt& question = script_->prompts()[0];
             EXPECT_EQ(question.text, text(2010));
             EXPECT_EQ(question.title, text(2011));
-            EXPECT_EQ(question.style, dialogs::YesNo | dialogs::Question);
+            EXPECT_EQ(question.style, dialogs::YesNoCancel | dialogs::Question);
         }
         EXPECT_TRUE(writes_.empty());
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -252,6 +252,21 @@ TEST_F(LinkKindTest, CloseAnsweredYesSaves)
     click(dialog.cmdClose);
     EXPECT_EQ(writes_, (Writes{{"LINKKIND", "2"}, {"IP_Addr", ""}}));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Cancel (also Escape and the question's close box) keeps the window with the settings as
+// changed, and stores nothing.
+TEST_F(LinkKindTest, CloseAnsweredCancelKeepsTheWindowAndTheChangedSettings)
+{
+    script_->answer(dialogs::Cancel);
+    frmLink& dialog = openDialog();
+    click(dialog.optLink[2]);
+    click(dialog.cmdClose);
+    EXPECT_EQ(promptTexts(), std::vector<QString>{text(2010)});
+    EXPECT_TRUE(writes_.empty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.optLink[2]->isChecked());
+    EXPECT_EQ(gtComm.LinkKind, kLinkSerial);
 }
 
 TEST_F(LinkKindTest, AStoredAddressMissingFromTheListOpensWithoutACurrentSite)

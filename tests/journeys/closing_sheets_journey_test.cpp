@@ -12,7 +12,7 @@
 #include "app/startup.h"
 #include "sheetdef/save_failure.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 
 #include <QAction>
@@ -45,7 +45,7 @@ constexpr int kWindowItems = 8;
 // The sheet's save question, with Cancel.
 ExpectedMessage saveQuestion()
 {
-    return {.text = text(sheetwin_text::kSaveQuestion), .title = text(sheetwin_text::kSaveQuestionTitle),
+    return {.text = text(kSaveQuestion), .title = text(kSaveQuestionTitle),
             .style = dialogs::YesNoCancel | dialogs::Question};
 }
 
@@ -270,7 +270,7 @@ TEST_P(ClosingCommandJourney, TheModifiedSheetAsksFirst)
         dialogs::Script again;
         again.answer(dialogs::No);
         closeSheet(sheet);
-        EXPECT_THAT(again.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+        EXPECT_THAT(again.prompts(), ElementsAre(IsMessage({.text = text(kSaveQuestion)})));
     }
 }
 
@@ -299,7 +299,7 @@ TEST_F(ClosingSheetsJourney, EverySheetChangedBehindAnotherAsksForItself)
 
     // Read while the program runs: its texts go with it.
     const ExpectedMessage exit = exitQuestion();
-    const ExpectedMessage question{.text = text(sheetwin_text::kSaveQuestion)};
+    const ExpectedMessage question{.text = text(kSaveQuestion)};
     std::vector<frmChild*> asking;
     const auto noteAsking = [&asking](const dialogs::Prompt&) { asking.push_back(ActiveSheetWindow()); };
     {
@@ -346,7 +346,7 @@ TEST_F(ClosingSheetsJourney, ACancelAtTheDownloadsQuestionLeavesEverySheetAsItWa
     EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), namesBefore);
     EXPECT_EQ(recordsOfSavedFile(kWelcomeText), welcomeBefore);
 
-    const ExpectedMessage question{.text = text(sheetwin_text::kSaveQuestion)};
+    const ExpectedMessage question{.text = text(kSaveQuestion)};
     dialogs::Script user;
     user.answer(dialogs::No).answer(dialogs::No);
     chooseEnabledItem(3, MainWindow()->mnuWindow[7]);
@@ -379,7 +379,7 @@ TEST_F(ClosingSheetsJourney, NoWhenLeavingASheetShowsTheFileAgain)
             dialogs::Script user;
             user.answer(dialogs::No);
             way.leave(names);
-            EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+            EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(kSaveQuestion)})));
         }
         ASSERT_EQ(OpenSheetWindows().size(), 2u) << "the sheet left stays open";
         EXPECT_EQ(cell(names, kRowOfPort1, kNameCol), stored) << "the discarded value is still shown";
@@ -408,7 +408,7 @@ TEST_F(ClosingSheetsJourney, CtrlF4ClosesTheActiveSheetAfterItsQuestion)
     press(Qt::Key_F4, Qt::ControlModifier);
     for (int pass = 0; pass < 100 && !OpenSheetWindows().empty(); ++pass)
         QApplication::processEvents();
-    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(kSaveQuestion)})));
     EXPECT_TRUE(OpenSheetWindows().empty()) << "Ctrl+F4 left the sheet open";
     EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before);
 }

@@ -19,10 +19,10 @@
 #include "core/wait.h"
 #include "sheetdef/save_failure.h"
 #include "shellstate/file_stamp.h"
+#include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "sheetwin/file_read_ahead.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_text_ids.h"
 #include "sheetwin/window_controls.h"
 
 #include <QAction>
@@ -211,7 +211,7 @@ TEST_F(FileSafetyJourney, AFileReplacedWhileOpenIsNotSavedIntoAndSavesOnceOpened
     EXPECT_EQ(cell(names, 2, 2), "Desk") << "the change stays on the sheet";
     closeSheet(names);
     EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(kTextSaveFileReplaced)}),
-                                            IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+                                            IsMessage({.text = text(kSaveQuestion)})));
     EXPECT_EQ(digestOf(fixturePath_), before);
 
     closeFileByMenu();

@@ -190,11 +190,11 @@ std::vector<Route> OnlineQuestionJourney::routes()
     using J = OnlineQuestionJourney;
     const auto typeHall = [](J&, frmChild& sheet) { J::typeHall(sheet); };
     return {
-        {"Close", 708, {Answer::Yes, Answer::No}, typeHall,
+        {"Close", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
          [](J&, frmChild& sheet) { clickToolbarButton(sheet, kCmdClose); }, {}, saveQuestionWish, holdsHall},
-        {"TreeOpensAnother", 708, {Answer::Yes, Answer::No}, typeHall, [](J& journey, frmChild&) { journey.openSheet(707); },
-         {}, saveQuestionWish, holdsHall},
-        {"PageOf709", 709, {Answer::Yes, Answer::No},
+        {"TreeOpensAnother", 708, {Answer::Yes, Answer::No, Answer::Cancel}, typeHall,
+         [](J& journey, frmChild&) { journey.openSheet(707); }, {}, saveQuestionWish, holdsHall},
+        {"PageOf709", 709, {Answer::Yes, Answer::No, Answer::Cancel},
          [](J&, frmChild& sheet) {
              clickCell(sheet, 1, 1);
              clickCell(sheet, 1, 1);
@@ -320,8 +320,10 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     if (readWhenTalking && !ProgramEnded())
         ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
     if (readWhenTalking && gbOnLine == -1 && !ProgramEnded()) {
+        // The Save button: after a Cancel the keys are where the technician was (the tree, a
+        // selector), not on the sheet's grid.
         if (wish == Wish::Keep)
-            save();
+            clickToolbarButton(*sheet, kCmdSave);
         else
             openSheet(707);
     }

@@ -10,6 +10,7 @@
 #include "sheetwin/edit_validators.h"
 #include "sheetwin/frmChild.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/save_question.h"
 
 #include <QGuiApplication>
 #include <QClipboard>
@@ -111,7 +112,7 @@ TEST_F(LeavingSheetJourney, AnAcceptedEntryStillAsks)
     dialogs::Script user;
     user.answer(dialogs::No);
     openSheetByKeys(104);
-    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(sheetwin_text::kSaveQuestion)})));
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(kSaveQuestion)})));
     EXPECT_THAT(recordsOfSavedFile(QStringLiteral("SELECT * FROM 503")), IsEmpty());
 }
 

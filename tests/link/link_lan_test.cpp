@@ -43,7 +43,8 @@ TEST_F(LanLink, TakesOverFromAnotherUserOnTheTakeOverPort)
     ASSERT_TRUE(goOnLine());
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, otherUserQuestion(QStringLiteral("192.168.0.15")));
-    EXPECT_EQ(script_->prompts()[0].style, dialogs::Question | dialogs::YesNo);
+    EXPECT_EQ(script_->prompts()[0].style, dialogs::Question | dialogs::YesNo | dialogs::DefaultButton2)
+        << "Return does not take the other PC's session";
     EXPECT_EQ(sim_->takeovers(), 1) << "a logout on the take-over port";
     EXPECT_EQ(link_->cltSocket.peerPort(), sim_->takeoverPort());
     // The logout on the take-over port comes before the login on the same connection.

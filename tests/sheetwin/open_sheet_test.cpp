@@ -139,7 +139,7 @@ TEST_F(OpenSheetTest, LeavingAModifiedSheetAsksAndNoDropsTheChanges)
     ASSERT_EQ(user_.prompts().size(), 1u);
     EXPECT_EQ(user_.prompts()[0].text, text(2010));
     EXPECT_EQ(user_.prompts()[0].title, text(2011));
-    EXPECT_EQ(user_.prompts()[0].style, dialogs::YesNo | dialogs::Question);
+    EXPECT_EQ(user_.prompts()[0].style, dialogs::YesNoCancel | dialogs::Question);
     EXPECT_TRUE(recording().saves.empty());
     EXPECT_EQ(gbSheetModified, 0);
     EXPECT_EQ(second->MmcNumber(), 103);
@@ -154,6 +154,27 @@ TEST_F(OpenSheetTest, YesSavesTheSheetThatIsLeft)
     EXPECT_EQ(recording().saves, std::vector<QString>{"100 0 0"});
     EXPECT_EQ(gnOpenSheets, 1);
     EXPECT_EQ(gbSheetModified, 0);
+}
+
+// Cancel (also Escape and the question's close box) keeps the sheet in front with its change
+// and its cell, and opens nothing.
+TEST_F(OpenSheetTest, CancelKeepsTheSheetItsChangeAndItsCellAndOpensNothing)
+{
+    frmChild* sheet = open(100);
+    typeInto(sheet->grdForm(), 2, 1, "changed");
+    sheet->grdForm().Select(2, 1);
+    user_.answer(dialogs::Cancel);
+    gsSelectedItem = QString::number(indexOf(103));
+    OpenMmcSheet();
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_TRUE(recording().saves.empty());
+    EXPECT_EQ(gbSheetModified, -1);
+    EXPECT_EQ(gnOpenSheets, 1);
+    EXPECT_EQ(active(), sheet);
+    EXPECT_EQ(sheet->grdForm().TextMatrix(2, 1), "changed");
+    EXPECT_EQ(sheet->grdForm().Row(), 2);
+    EXPECT_EQ(sheet->grdForm().Col(), 1);
+    EXPECT_EQ(gsSelectedItem, "");
 }
 
 TEST_F(OpenSheetTest, AFailedSaveKeepsTheSheetAndOpensNothing)

@@ -180,6 +180,46 @@ TEST_F(SheetCommandTest, CloseAfterAFailedSaveKeepsTheWindow)
     EXPECT_EQ(gbSheetModified, -1);
 }
 
+// Yes to the question of Close, and the sheet's own check refuses the save (more than 32 rows of
+// MMC 844's item): the window stays with its change.
+TEST_F(SheetCommandTest, CloseAfterARefusedSaveKeepsTheWindowAndItsChange)
+{
+    SheetData data;
+    data.rows = 40;
+    for (int row = 1; row <= 33; ++row)
+        data.cells[{row, 2}] = "IP Keyset";
+    recording().data[844] = data;
+    frmChild* sheet = open(844);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    user_.answer(dialogs::Yes).answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdClose);
+    QApplication::processEvents();
+    ASSERT_EQ(user_.prompts().size(), 2u);
+    EXPECT_EQ(user_.prompts()[1].text, text(9341) + " IP Keyset" + text(9342) + " 32.");
+    EXPECT_TRUE(recording().saves.empty());
+    EXPECT_EQ(gnOpenSheets, 1);
+    EXPECT_EQ(gbSheetModified, -1);
+    EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "changed");
+}
+
+// Cancel (also Escape and the question's close box) keeps the window, its change and its cell.
+TEST_F(SheetCommandTest, CloseAnsweredCancelKeepsTheWindowItsChangeAndItsCell)
+{
+    frmChild* sheet = open(100);
+    typeInto(sheet->grdForm(), 2, 1, "changed");
+    sheet->grdForm().Select(2, 1);
+    user_.answer(dialogs::Cancel);
+    sheet->ExcutetbrChildFunction(kCmdClose);
+    QApplication::processEvents();
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_TRUE(recording().saves.empty());
+    EXPECT_EQ(gnOpenSheets, 1);
+    EXPECT_EQ(gbSheetModified, -1);
+    EXPECT_EQ(sheet->grdForm().TextMatrix(2, 1), "changed");
+    EXPECT_EQ(sheet->grdForm().Row(), 2);
+    EXPECT_EQ(sheet->grdForm().Col(), 1);
+}
+
 TEST_F(SheetCommandTest, TheCloseBoxGoesThroughTheCloseCommand)
 {
     frmChild* sheet = open(100);

@@ -10,7 +10,7 @@
 #include "dbtools/frmUpgrade.h"
 #include "fixture_file.h"
 #include "sheetwin/frmChild.h"
-#include "sheetwin/sheetwin_text_ids.h"
+#include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 
@@ -118,7 +118,7 @@ TEST_F(LeavingJourney, NoToTheSaveQuestionWhenLeavingShowsWhatTheFileHolds)
     frmChild* welcome = openWithArrowsAndReturn(104, 717);
     ASSERT_NE(welcome, nullptr) << "the arrows and Return did not open the other sheet: " << whereTheKeysGo();
     ASSERT_EQ(asked.size(), 1u) << "no save question came";
-    EXPECT_EQ(asked.front(), LoadTitleString(sheetwin_text::kSaveQuestion));
+    EXPECT_EQ(asked.front(), LoadTitleString(kSaveQuestion));
     ASSERT_FALSE(mnemonicOf(noButton) == 0) << "the No button has no key: " << noButton.toStdString();
     EXPECT_EQ(recordsOfSavedFile(kNameOfPort1), before) << "No stored the typed value";
 

@@ -1,7 +1,7 @@
 // Typed through the X server: a save over what another program committed to the sheet's table
 // while the sheet was open asks first, and each answer does what it says (Yes saves over the
-// change, No shows the sheet as the file holds it, Escape and the window's close write nothing
-// and keep the typing); the sheet's own earlier save is no other writer. MMC 306: a number typed beside no destination is refused with the cell named, not
+// change, No shows the sheet as the file holds it, Escape, the window's close and Return write
+// nothing and keep the typing); the sheet's own earlier save is no other writer. MMC 306: a number typed beside no destination is refused with the cell named, not
 // stored where the sheet would never show it. Two copies of the program on one file: the save of
 // the one after the other's asks the same.
 
@@ -186,30 +186,35 @@ INSTANTIATE_TEST_SUITE_P(Answer, AnswerJourney, ::testing::Values(QMessageBox::Y
                              return std::string(info.param == QMessageBox::Yes ? "SaveOver" : "ShowTheFile");
                          });
 
-// The question left by Escape, or closed by the window manager (Alt+F4: the close box's request).
-enum class Leaving { Escape, WindowManagerClose };
+// The question left by Escape, closed by the window manager (Alt+F4: the close box's request), or
+// answered with Return (its default button).
+enum class Leaving { Escape, WindowManagerClose, Return };
 
 class LeaveTheQuestionJourney : public OtherWriterJourney, public ::testing::WithParamInterface<Leaving> {};
 
-// Escape or the window's close on the question writes nothing and keeps the sheet as typed; the
-// next save asks again.
-TEST_P(LeaveTheQuestionJourney, EscapeOrTheWindowsCloseWritesNothingAndKeepsTheTyping)
+// Escape, the window's close or Return on the question writes nothing and keeps the sheet as
+// typed; the next save asks again.
+TEST_P(LeaveTheQuestionJourney, EscapeTheWindowsCloseOrReturnWritesNothingAndKeepsTheTyping)
 {
-    const bool escape = GetParam() == Leaving::Escape;
+    const Leaving leaving = GetParam();
     ASSERT_NO_FATAL_FAILURE(openNamesSheet());
     ASSERT_TRUE(typeIntoCellByKeys(*sheet_, port1_, kNameCol, "Desk")) << whereTheKeysGo();
     commitByAnotherProgram("UPDATE [104] SET name = 'Front' WHERE port_no = 18");
-    whenWindowActive([] { return static_cast<QWidget*>(activeBox()); }, [this, escape] {
+    whenWindowActive([] { return static_cast<QWidget*>(activeBox()); }, [this, leaving] {
         QMessageBox* box = activeBox();
         asked_.push_back(box->text());
         screenshotOfScreen("other_writer_question");
-        if (escape)
+        if (leaving == Leaving::Escape)
             key(xkey::kEscape);
-        else
+        else if (leaving == Leaving::WindowManagerClose)
             key(xkey::kF4, {xkey::kAlt});
+        else
+            key(xkey::kReturn);
     });
     ASSERT_TRUE(saveByKeys(*sheet_)) << afterTheSave(*sheet_);
-    screenshotOfScreen(escape ? "other_writer_escaped" : "other_writer_closed");
+    screenshotOfScreen(leaving == Leaving::Escape ? "other_writer_escaped"
+                       : leaving == Leaving::Return ? "other_writer_returned"
+                                                    : "other_writer_closed");
     ASSERT_EQ(asked_, std::vector<QString>{LoadTitleString(kOtherWriterQuestion)});
     EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"18", "Front"}})) << "the sheet was written";
     EXPECT_EQ(cell(*sheet_, port1_, kNameCol), "Desk") << "the typing is gone";
@@ -222,9 +227,12 @@ TEST_P(LeaveTheQuestionJourney, EscapeOrTheWindowsCloseWritesNothingAndKeepsTheT
     EXPECT_EQ(recordsOfSavedFile(kNames), (std::vector<QStringList>{{"1", "Desk"}, {"18", "Reception"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaving, LeaveTheQuestionJourney, ::testing::Values(Leaving::Escape, Leaving::WindowManagerClose),
+INSTANTIATE_TEST_SUITE_P(Leaving, LeaveTheQuestionJourney,
+                         ::testing::Values(Leaving::Escape, Leaving::WindowManagerClose, Leaving::Return),
                          [](const ::testing::TestParamInfo<Leaving>& info) {
-                             return std::string(info.param == Leaving::Escape ? "Escape" : "WindowManagerClose");
+                             return std::string(info.param == Leaving::Escape ? "Escape"
+                                                : info.param == Leaving::Return ? "Return"
+                                                                                : "WindowManagerClose");
                          });
 
 // Two copies of the program on one file, each from a program folder of its own: the other copy

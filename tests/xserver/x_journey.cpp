@@ -414,7 +414,7 @@ derEdevud& XJourneyTest::startOnXFixture()
     return main;
 }
 
-frmChild* XJourneyTest::openSheetWithReturn(int mmc)
+void XJourneyTest::typeReturnOnTreeNode(int mmc)
 {
     QTreeWidget& tree = *window_->tvTreeView;
     QTreeWidgetItem* node = treeNodeOf(*window_, mmc);
@@ -427,6 +427,11 @@ frmChild* XJourneyTest::openSheetWithReturn(int mmc)
     if (!waitUntil([&] { return tree.currentItem() == node && tree.hasFocus(); }))
         throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc));
     key(xkey::kReturn);
+}
+
+frmChild* XJourneyTest::openSheetWithReturn(int mmc)
+{
+    typeReturnOnTreeNode(mmc);
     // A sheet opened before stays active until Return has reached the program.
     if (!waitUntil([mmc] { return ActiveSheetWindow() && ActiveSheetWindow()->MmcNumber() == mmc; }))
         return nullptr;

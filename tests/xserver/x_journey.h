@@ -104,6 +104,8 @@ protected:
     derEdevud& startOnXFixture();
     // The tree node of `mmc` clicked (its group expanded first) and Return typed on it: the sheet.
     frmChild* openSheetWithReturn(int mmc);
+    // The same without waiting for the sheet (a question may come first).
+    void typeReturnOnTreeNode(int mmc);
     // The arrows typed until the sheet's current cell is (row, col); false when a key got lost.
     bool moveToCell(frmChild& sheet, int row, int col);
     // The sheet's cell reached with the arrows, the text typed and Return: true when the cell
