@@ -319,7 +319,9 @@ CheckedSave SaveChecked(SheetReading* reading, std::int16_t mmc, std::int16_t in
         failure = LoadTitleString(*refusal);
     if (!failure) {
         if (!askedAhead) {
-            AskBeforeSaving(mmc, index2);
+            // Cancelled: nothing is written and nothing told; the sheet keeps its changes.
+            if (!AskBeforeSaving(mmc, index2))
+                return result;
             AskedAhead().reset();
         }
         Windows().showProgress(LoadTitleString(6022), LoadTitleString(6020));
@@ -493,13 +495,17 @@ void RegisterSaveQuestions(SaveQuestions ask)
     InstalledSaveQuestions() = ask;
 }
 
-void AskBeforeSaving(std::int16_t mmc, std::int16_t index2)
+bool AskBeforeSaving(std::int16_t mmc, std::int16_t index2)
 {
     if (SaveQuestions ask = InstalledSaveQuestions()) {
         CodeLists lists(mmc, grsSaveItemSelect, grsSaveItemDefault);   // the questions read the grid's codes
-        ask(mmc, index2);
+        if (!ask(mmc, index2)) {
+            AskedAhead().reset();
+            return false;
+        }
     }
     AskedAhead() = mmc;
+    return true;
 }
 
 void ForgetAnswersAskedAhead()

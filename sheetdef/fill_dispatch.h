@@ -83,12 +83,14 @@ void AfterSaveCommits(std::function<void()> action);
 
 // The questions a save asks (on-line: whether to reset the system, whether to change its WBS
 // type) are asked before any transaction of the save opens, so that no box is up inside one;
-// the save reads the answers. The sheets install the one routine that asks them.
-using SaveQuestions = void (*)(std::int16_t mmc, std::int16_t index2);
+// the save reads the answers. The sheets install the one routine that asks them; it returns false
+// when the technician cancelled the save.
+using SaveQuestions = bool (*)(std::int16_t mmc, std::int16_t index2);
 void RegisterSaveQuestions(SaveQuestions ask);
 // Asks the MMC's questions of the active sheet window. SaveSheet asks them itself unless this
 // asked them for the same MMC before (an on-line save, whose transaction opens before SaveSheet).
-void AskBeforeSaving(std::int16_t mmc, std::int16_t index2);
+// False: the technician cancelled, and the save does not go on.
+[[nodiscard]] bool AskBeforeSaving(std::int16_t mmc, std::int16_t index2);
 // A save given up after its questions were asked ahead: the next save asks them again.
 void ForgetAnswersAskedAhead();
 

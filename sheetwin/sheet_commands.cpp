@@ -269,7 +269,10 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
         lastSaveFailed = true;
         return;
     }
-    AskBeforeSaving(mmc, sheet.Index2());
+    if (!AskBeforeSaving(mmc, sheet.Index2())) {
+        lastSaveFailed = true;   // cancelled: nothing saved or sent, the sheet keeps its changes
+        return;
+    }
     const SaveOutcome outcome = SaveOverOtherWriters(sheet, [&] { return saveAndUploadOnce(sheet, mmc); });
     if (outcome != SaveOutcome::Saved)
         lastSaveFailed = true;

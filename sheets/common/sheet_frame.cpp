@@ -39,13 +39,13 @@ std::map<std::int16_t, SheetQuestion>& Questions()
     return questions;
 }
 
-void AskQuestionsOf(std::int16_t mmc, std::int16_t index2)
+bool AskQuestionsOf(std::int16_t mmc, std::int16_t index2)
 {
     const auto found = Questions().find(mmc);
     if (found == Questions().end())
-        return;
-    if (auto* sheet = dynamic_cast<SheetHost*>(Windows().activeForm()))
-        found->second(sheet->grdForm(), index2);
+        return true;
+    auto* sheet = dynamic_cast<SheetHost*>(Windows().activeForm());
+    return !sheet || found->second(sheet->grdForm(), index2);
 }
 
 // Looks a text up once; later calls answer from the map.

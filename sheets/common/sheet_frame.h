@@ -72,8 +72,8 @@ struct SheetCaseRegistration {
 // A question a save asks, with the grid it saves and its group index (on-line: a reset of the
 // system, a change of its WBS type). It is asked before the save's transaction opens
 // (AskBeforeSaving); the sheet keeps the answer for its save case, which runs inside the
-// transaction where no box may show.
-using SheetQuestion = void (*)(const grid::GridModel& grid, std::int16_t index2);
+// transaction where no box may show. False: the technician cancelled the save.
+using SheetQuestion = bool (*)(const grid::GridModel& grid, std::int16_t index2);
 
 struct SaveQuestionRegistration {
     SaveQuestionRegistration(std::int16_t mmc, SheetQuestion ask);

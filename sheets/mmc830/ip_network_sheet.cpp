@@ -82,9 +82,11 @@ bool ResetConfirmed()
 // The answer of the reset question, asked before the save's transaction opened.
 bool resetAnswered = false;
 
-void AskReset(const grid::GridModel&, std::int16_t)
+// No saves without the reset: nothing typed is lost, so the question needs no Cancel.
+bool AskReset(const grid::GridModel&, std::int16_t)
 {
     resetAnswered = ResetConfirmed();
+    return true;
 }
 
 void SaveNetwork(SheetCall& call)

@@ -380,19 +380,24 @@ std::optional<int> ChosenType(const grid::GridModel& grid)
     return type;
 }
 
-bool TypeChangeConfirmed()
-{
-    return gbOnLine != -1
-           || dialogs::msgBox(LoadTitleString(kTextTypeQuestion), dialogs::YesNo | dialogs::Question) == dialogs::Yes;
-}
-
 // The answer of the type question, asked before the save's transaction opened.
 bool typeChangeAnswered = false;
 
-void AskTypeChange(const grid::GridModel& grid, std::int16_t index2)
+// Only asked on-line. No saves the rest without the typed type, so Escape and the close box
+// (Cancel) stop the save and keep the sheet as it was typed.
+bool AskTypeChange(const grid::GridModel& grid, std::int16_t index2)
 {
     const std::optional<int> chosen = index2 == kPageWlan ? ChosenType(grid) : std::nullopt;
-    typeChangeAnswered = chosen && *chosen != gnWbsType && TypeChangeConfirmed();
+    typeChangeAnswered = false;
+    if (!chosen || *chosen == gnWbsType)
+        return true;
+    if (gbOnLine != -1) {
+        typeChangeAnswered = true;
+        return true;
+    }
+    const int answer = dialogs::msgBox(LoadTitleString(kTextTypeQuestion), dialogs::YesNoCancel | dialogs::Question);
+    typeChangeAnswered = answer == dialogs::Yes;
+    return answer != dialogs::Cancel;
 }
 
 // The WBS type the save leaves: the chosen one when it differs and the change stands.

@@ -87,6 +87,33 @@ TEST_F(OnLineWlanSheets, AConfirmedTypeChangeEndsTheConnectionAfterTheUpload)
     PromptsInsideWriteTransactions().clear();
 }
 
+// Escape or the close box on the type question (Cancel) stops the save: nothing goes to the
+// system, the connection stands and the sheet keeps the typed type, still to be saved.
+TEST_F(OnLineWlanSheets, ACancelledTypeQuestionSendsNothingAndKeepsTheTypedType)
+{
+    dialogs::Script user;
+    frmChild* sheet = openFromTree(845);
+    ASSERT_NE(sheet, nullptr);
+    editCell(*sheet, 4, kValue, "APX");
+    editCell(*sheet, 29, kValue, "Combo WBS");
+    const std::size_t sent = sim_->received().size();
+    user.answer(dialogs::Cancel);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    ASSERT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage({.text = LoadTitleString(9620)})));
+    EXPECT_EQ(user.prompts()[0].style & 0xF, dialogs::YesNoCancel);
+    EXPECT_EQ(sim_->received().size(), sent) << "nothing sent";
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_EQ(gnWbsType, 0);
+    EXPECT_EQ(systemRecord(845, {"0", "0"}).value(56), "0");
+    EXPECT_EQ(sheet->grdForm().TextMatrix(29, kValue), "Combo WBS");
+    EXPECT_EQ(sheet->grdForm().TextMatrix(4, kValue), "APX");
+    EXPECT_EQ(gbSheetModified, -1) << "still to be saved";
+    user.answer(dialogs::Yes);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(systemRecord(845, {"0", "0"}).value(56), "1") << "the kept type saved after all";
+    PromptsInsideWriteTransactions().clear();
+}
+
 TEST_F(OnLineWlanSheets, The847ListDownloadsAndUploadsWithItsField9)
 {
     dialogs::Script user;
