@@ -296,6 +296,11 @@ bool OtherUserNoticedDuringAck()
     return gSession.noticeDuringAck;
 }
 
+bool OtherUserNoticePending()
+{
+    return gSession.noticePending;
+}
+
 QString OtherUserAddress()
 {
     const TLinkMessage& notice = gSession.notice;

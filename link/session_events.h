@@ -63,6 +63,8 @@ std::uint8_t SessionEndState();
 bool TakeOtherUserNotice();
 // Whether another PC's notice came during the last wait for an acknowledgement on the LAN.
 bool OtherUserNoticedDuringAck();
+// Whether another PC's notice has come and is not yet taken: the system is held from there.
+bool OtherUserNoticePending();
 // The other PC's address of the last notice.
 QString OtherUserAddress();
 // What the technician is told of another PC's notice that ended the on-line mode: the text and
