@@ -69,6 +69,5 @@ constexpr std::int16_t kTextUploadFailedTitle = 2301;
 constexpr std::int16_t kTextUploadUnanswered = 9955;   // a silence, not a refusal
 constexpr std::int16_t kTextUploadNotRead = 9571;      // the table could not be read to be sent
 constexpr std::int16_t kTextUploadNotHeld = 9508;      // read back, not what was sent; the tables follow
-constexpr std::int16_t kTextUploadNotKnown = 9509;     // could not be read back; the tables follow
 constexpr std::int16_t kTextSystemBeingReset = 9938;
 constexpr std::int16_t kTitleSystemReset = 2331;

@@ -50,6 +50,7 @@ struct Session {
     bool otherPcHolds = false;       // another PC's notice or answer came while on-line
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
+    std::vector<std::int16_t> ackedAfterUpload;      // of those, acknowledged again since, not yet checked
 };
 Session gSession;
 
@@ -111,20 +112,45 @@ QString tableTitleOf(std::int16_t msgId)
     return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
 }
 
-// One box for the tables the system refused after their upload had gone through. A run under
-// way names them in its own box; what it leaves is told once it is over.
-void tellRefusedAfterUpload()
+// One box for the tables the system answered after their upload had gone through, where they
+// cannot be read back: those it refused (the system may not hold them) and those it acknowledged
+// again (whether it holds them is not known). A run under way names them in its own box; what
+// it leaves is told once it is over.
+void tellAnsweredAfterUpload()
 {
     if (RunTellsTheSession::active())
         return;
-    const std::vector<std::int16_t> refused = std::exchange(gSession.refusedAfterUpload, {});
-    if (refused.empty())
+    LateAnswers late = TakeAnsweredAfterUpload();
+    QString message;
+    const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
+        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.acknowledged}};
+    for (const auto& [lead, tables] : lists) {
+        if (tables->empty())
+            continue;
+        message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + text(lead);
+        for (const std::int16_t msgId : *tables)
+            message += QStringLiteral("\n    ") + tableTitleOf(msgId);
+    }
+    if (message.isEmpty())
         return;
-    QString message = text(kTextRefusedAfterUpload);
-    for (const std::int16_t msgId : refused)
-        message += QStringLiteral("\n    ") + tableTitleOf(msgId);
     Windows().hideProgress();
     dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
+}
+
+// While the session stands, the tables answered after their upload are read back to learn what
+// the system holds (the shell's check, which tells what it found); else they are told.
+void checkAnsweredAfterUpload()
+{
+    const auto& check = Link().shell.checkUploadsAnsweredLate;
+    if (!check || gbOnLine != -1 || gSession.state != State::OnLine || gSession.noticePending) {
+        tellAnsweredAfterUpload();
+        return;
+    }
+    LateAnswers late = TakeAnsweredAfterUpload();
+    std::vector<std::int16_t> tables = late.refused;
+    tables.insert(tables.end(), late.acknowledged.begin(), late.acknowledged.end());
+    if (!tables.empty())
+        check(tables);
 }
 
 // The program's logout: never to a system another PC now holds, whose session it would end.
@@ -169,7 +195,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     gSession.reason = reason;
     closeSession(sendLogout);
     Link().shell.closeSessionWindows();
-    tellRefusedAfterUpload();
+    tellAnsweredAfterUpload();
     if (toldAlready || RunTellsTheSession::active())
         return;   // the run's box names the end as its reason
     TellSessionEnd(linkStateOf(reason), unsavedSheets);
@@ -237,7 +263,7 @@ void endByCommand(SessionEnd reason)
         gSession.state = State::Closed;
     gSession.noticePending = false;
     closeSession(sendLogout);
-    tellRefusedAfterUpload();
+    tellAnsweredAfterUpload();
 }
 
 } // namespace
@@ -355,6 +381,7 @@ void NoteUploadTaken(std::int16_t msgId)
     // The whole table went again since: a refusal of the earlier upload says nothing of what the
     // system holds now, and told now it would read as a refusal of this one.
     std::erase(gSession.refusedAfterUpload, msgId);
+    std::erase(gSession.ackedAfterUpload, msgId);
 }
 
 void ForgetUploadTaken(std::int16_t msgId)
@@ -371,16 +398,17 @@ void TakeFrameOutsideExchange(const TLinkMessage& message)
     const bool serial = gtComm.LinkKind != kLinkLan;
     const std::uint8_t code = serial && frame->code <= 0x03 ? std::uint8_t(frame->code + CODE_NO_SUCH_MMC) : frame->code;
     const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
-    if (!refused)
+    // An answer after the table's last one: its answers did not pair with its messages.
+    if (!refused && code != CODE_ACK)
         return;
     gSession.takenUploads.erase(frame->msgId);
-    gSession.refusedAfterUpload.push_back(frame->msgId);
+    (refused ? gSession.refusedAfterUpload : gSession.ackedAfterUpload).push_back(frame->msgId);
     startEventCheck();
 }
 
-std::vector<std::int16_t> TakeRefusedAfterUpload()
+LateAnswers TakeAnsweredAfterUpload()
 {
-    return std::exchange(gSession.refusedAfterUpload, {});
+    return {std::exchange(gSession.refusedAfterUpload, {}), std::exchange(gSession.ackedAfterUpload, {})};
 }
 
 namespace linkimpl {
@@ -439,7 +467,7 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue && !gSession.dueAtExchangeEnd;
-    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty()) {
+    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.ackedAfterUpload.empty()) {
         Link().eventCheck.stop();
         return;
     }
@@ -448,7 +476,7 @@ void onSessionEventCheck()
         return;   // the next tick looks again
     Link().eventCheck.stop();
     // Told whatever else ends the session: what the system holds is not what the program thinks.
-    tellRefusedAfterUpload();
+    checkAnsweredAfterUpload();
     // An end is acted on only while the session stands (a command that ended it meanwhile told it).
     if (gbOnLine != -1)
         return;

@@ -26,6 +26,7 @@ constexpr std::int16_t kTextLoggedOut = 2279;
 constexpr std::int16_t kTitleLoggedOut = 2280;
 constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 constexpr std::int16_t kTextRefusedAfterUpload = 9541;    // followed by the tables, one a line
+constexpr std::int16_t kTextNotKnownAfterUpload = 9509;   // followed by the tables, one a line
 constexpr std::int16_t kTitleUploadFailed = 2301;
 
 // How a session ends. Every end goes through EndSession, the only writer of the on-line state.
@@ -121,9 +122,13 @@ void NoteUploadTaken(std::int16_t msgId);
 // another message), with its whole id: a refusal (or a retry) of a table whose upload went
 // through is recorded, to be told; any other answer says nothing the program awaits.
 void TakeFrameOutsideExchange(const TLinkMessage& message);
-// The tables whose refusal came after their upload went through, not yet told: a bulk run takes
-// them into its own box.
-std::vector<std::int16_t> TakeRefusedAfterUpload();
+// The tables answered after their upload went through (a refusal, or an acknowledgement beyond
+// the table's last answer), not yet told or checked: a bulk run takes them into its own box.
+struct LateAnswers {
+    std::vector<std::int16_t> refused;
+    std::vector<std::int16_t> acknowledged;
+};
+LateAnswers TakeAnsweredAfterUpload();
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);
 

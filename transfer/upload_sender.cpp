@@ -13,6 +13,7 @@
 #include "transfer/upload_machine.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -458,18 +459,36 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
     return parts;
 }
 
-std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+namespace {
+
+// The upload buffer's messages: `send` decides the outcome from them; it is told and noted.
+std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
+                      const std::function<std::uint8_t(const std::vector<UploadPart>&, int estimate)>& send)
 {
     const std::int32_t length = std::min<std::int32_t>(gnUploadLength, std::int32_t(gaUploadData.size()));
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     if (parts.empty())
         return LINK_OK;
-    const int estimate = std::max(1, estimatedMessages(length, recordSize));
-    const Pass pass = sendTable(msgId, kind, parts, estimate);
-    const std::uint8_t outcome = outcomeOfUpload(pass, msgId, kind, parts, estimate);
+    const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
     if (outcome != LINK_OK)
         failUpload(msgId, outcome);
     else
         NoteUploadTaken(msgId);
     return outcome;
+}
+
+} // namespace
+
+std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+{
+    return uploadBy(msgId, recordSize, [&](const std::vector<UploadPart>& parts, int estimate) {
+        return outcomeOfUpload(sendTable(msgId, kind, parts, estimate), msgId, kind, parts, estimate);
+    });
+}
+
+std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+{
+    return uploadBy(msgId, recordSize, [&](const std::vector<UploadPart>& parts, int estimate) {
+        return checkedByReadBack(msgId, kind, parts, estimate);
+    });
 }

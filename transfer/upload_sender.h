@@ -30,3 +30,7 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 // differs, LINK_NOT_KNOWN when it could not be read). Another PC's notice ends it at once. Tells
 // the user what did not go through, the table named; returns the outcome (a link state).
 std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
+
+// The table of msgId, encoded in the upload buffer, answered by the system after its upload had
+// gone through: read back and compared as SendUploadMessages does where answers did not pair.
+std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);

@@ -133,27 +133,19 @@ TEST_P(Upload, ARetryAnswerSendsTheSameMessageAgain)
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
 }
 
-// A refusal inside a wait may be the second answer of the message before: the table goes again
-// from its first message, ten times in all.
+// A refusal in its message's own wait: the system took nothing of it, and the same message goes
+// again at once, ten times in all; the messages before it went once.
 TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
 {
     makeOddTable(2);
-    for (int i = 0; i < LINK_TRIES; ++i) {
-        sim_->script().add(kOddMessage, Outcome::Accept, 1);
-        sim_->script().add(kOddMessage, Outcome::NotAccepted, 1);
-    }
+    sim_->script().add(kOddMessage, Outcome::Accept, 1);
+    sim_->script().add(kOddMessage, Outcome::NotAccepted, 0);
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_NOT_ACCEPTED);
-    // Messages 1 and 2, ten times, no more. A machine stalled past a scaled wait makes a try
-    // time out after message 1 (sent again alone, taking the refusal scripted for message 2):
-    // that try counts too, so there are fewer sends then, never more.
-    const std::vector<int> sent = sequencesOf(uploadsOf(kOddMessage));
-    EXPECT_LE(sent.size(), std::size_t(2 * LINK_TRIES)) << "more than ten tries";
-    EXPECT_GE(sent.size(), std::size_t(LINK_TRIES)) << "fewer than ten tries";
-    EXPECT_TRUE(std::all_of(sent.begin(), sent.end(), [](int sequence) { return sequence == 1 || sequence == 2; }));
-    for (std::size_t i = 0; i < sent.size(); ++i)
-        EXPECT_TRUE(sent[i] == 1 || (i > 0 && sent[i - 1] == 1)) << "message 2 not after message 1 at send " << i;
+    std::vector<int> tenTries(std::size_t(LINK_TRIES), 2);
+    tenTries.insert(tenTries.begin(), 1);
+    EXPECT_EQ(sequencesOf(uploadsOf(kOddMessage)), tenTries);
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
     EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
@@ -212,8 +204,8 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
 
 // Which message of the four of 102 meets which answer, and the sequence numbers the system
 // then receives. A message the system may have taken (no acknowledgement within the wait) is
-// never sent again alone: the table goes again from its first message. A refused one took
-// nothing, and goes again by itself.
+// never sent again alone: the table goes again from its first message, and is read back. A
+// refused one took nothing, and goes again by itself at once.
 struct ResendCase {
     const char* name;
     std::vector<Outcome> answers;   // one per message, in order; the rest accepted
@@ -227,11 +219,13 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
         {"a middle acknowledgement after the wait", {Outcome::Accept, Outcome::LateAnswer}, {1, 2, 1, 2, 3, 4}},
         {"a middle message unanswered", {Outcome::Accept, Outcome::Silence}, {1, 2, 1, 2, 3, 4}},
         {"the first message unanswered", {Outcome::Silence}, {1, 1, 2, 3, 4}},
-        {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 1, 2, 3, 4}},
+        {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 2, 3, 4}},
     };
     const std::vector<std::vector<db::Value>> table = workRows(QStringLiteral("102"));
     for (const ResendCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // The late answers of the case before are out: they answered that upload, not this one.
+        ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
         const std::size_t before = uploadsOf(forwardMsg_).size();
         const std::size_t storesBefore = sim_->storedSizes(forwardMsg_).size();
         sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
@@ -503,10 +497,10 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     EXPECT_EQ(script_->prompts()[0].text, lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955));
 }
 
-// A sheet's save against a system that answers every message with another PC's notice: the
-// window says the program waits after it, and the upload ends LINK_OTHER_USER with no box of its
-// own: whoever ends the session (the sheet's save, the run) tells it once.
-TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
+// A sheet's save against a system that answers its first message with another PC's notice: the
+// window says so, nothing more goes to the system, and the upload ends LINK_OTHER_USER with no
+// box of its own: whoever ends the session (the sheet's save, the run) tells it once.
+TEST_P(Upload, AnotherPcInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 {
     shortTimeOuts();
     const auto before = systemRows(kStationForward);
@@ -514,12 +508,7 @@ TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OTHER_USER);
-    // Each notice is a try after a wait. A machine stalled past a scaled wait makes a try time
-    // out, and the table rightly starts over: that adds sends, never a second message.
-    const std::vector<int> sent = sequencesOf(uploadsOf(forwardMsg_));
-    EXPECT_GE(sent.size(), std::size_t(LINK_TRIES)) << "the first message, each try after a wait";
-    EXPECT_LT(sent.size(), std::size_t(2 * LINK_TRIES));
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 1), std::ptrdiff_t(sent.size())) << "only the first message goes";
+    EXPECT_EQ(sequencesOf(uploadsOf(forwardMsg_)), std::vector<int>{1}) << "nothing more went";
     EXPECT_TRUE(progressLines_.contains(LoadTitleString(9933).arg("10.1.2.3") + "|" + LoadTitleString(9934)));
     EXPECT_TRUE(script_->prompts().empty());
     EXPECT_EQ(OtherUserAddress(), "10.1.2.3");

@@ -401,11 +401,33 @@ Message Simulator::otherUserNotice() const
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
+    Answer answer = answerMessage(message, transport, onTakeoverPort);
+    const bool nextTableBegins = refusedBefore_ && isUpload(message) && message.sequence == 1
+                                 && message.msgId == refusedBefore_->before;
+    if (!nextTableBegins)
+        return answer;
+    // The earlier table's refusal goes first, read in this message's wait.
+    const Message refusal = makeMessage(refusedBefore_->refused, 0, 1, kCodeNotAccepted);
+    refusedBefore_.reset();
+    if (!answer.frames.empty())
+        answer.frames.insert(answer.frames.begin(), refusal);
+    else
+        answer.later.insert(answer.later.begin(), {refusal, 0});
+    return answer;
+}
+
+void Simulator::refuseBeforeNextTable(int refused, int before)
+{
+    refusedBefore_ = RefusedBefore{refused, before};
+}
+
+Answer Simulator::answerMessage(const Received& message, Transport transport, bool onTakeoverPort)
+{
     // A keep-alive is answered by a rule of its own only (another PC's notice or the logout in
     // place of its answer).
     const Outcome outcome = message.msgId == kSessionId     ? Outcome::Accept
                             : message.msgId == kKeepAliveId ? script_.takeNamed(kKeepAliveId)
-                                                            : script_.take(message.msgId);
+                                                            : script_.take(message.msgId, isUpload(message));
     if ((noticeOf(outcome) || outcome == Outcome::LateAck) && isUpload(message) && message.code != kCodeLast) {
         script_.putBack(message.msgId, outcome);
         return answerScripted(message, Outcome::Accept, transport, onTakeoverPort);

@@ -107,6 +107,10 @@ public:
     // earlier: on the newest LAN connection, or announced on the serial line as a notice is.
     void sendRefusal(int msgId);
     void announceRefusal(int msgId);
+    // The refusal (0xE2) of `refused` right before the answer to the next first message of an
+    // upload of `before`: a slow system's refusal of an earlier table, read in the next table's
+    // wait whatever the machine's load.
+    void refuseBeforeNextTable(int refused, int before);
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
@@ -146,6 +150,7 @@ public:
     int frameDataSize() const;
 
 private:
+    Answer answerMessage(const Received& message, Transport transport, bool onTakeoverPort);
     Answer answerScripted(const Received& message, Outcome scripted, Transport transport, bool onTakeoverPort);
     Message otherUserNotice() const;
     // The notice an outcome sends unasked after the normal answer.
@@ -200,6 +205,11 @@ private:
     std::vector<StoredUpload> storedUploads_;
     std::vector<int> repliesDelivered_;
     int takeovers_ = 0;
+    struct RefusedBefore {
+        int refused;
+        int before;
+    };
+    std::optional<RefusedBefore> refusedBefore_;
 };
 
 // The other PC's address as the four bytes of the notice.
