@@ -288,8 +288,9 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
 // wait, a result code in the pause behind an acknowledgement, answers slower than the pause, E2
 // or E3 to a message sent again, a second answer to one message that a system slower than the
 // pause gives after the pause is over (in the next message's wait). Whatever the timing, the
-// program either says the table went and the system holds it whole, or its box says it did not
-// (2300) or that the system may or may not have it (9955).
+// program either says the table went and the system holds it whole (where answers did not pair,
+// once it has read the table back), or its box says it did not (2300, 9508) or that the system
+// may or may not have it (9955, 9509).
 struct TimingCase {
     const char* name;
     std::vector<Outcome> answers;   // in the order the system receives the messages; then accepted
@@ -339,9 +340,10 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
         const std::size_t told = script_->prompts().size();
         script_->answer(dialogs::OK);
         const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-        // The late answers of this case are out before the next starts.
-        waitUntil([this] { return sim_->answersDue() == 0; }, 60000);
-        pause(UPLOAD_SETTLE);
+        // The late answers of this case are out, and whatever they asked to check is done, before
+        // the next starts: the system holds the table, or the program told it does not.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 60000));
+        QTest::qWaitFor([&] { return systemRows(kStationForward) == table || script_->prompts().size() > told; }, 20000);
         const std::vector<QString> boxes = [&] {
             std::vector<QString> texts;
             for (std::size_t i = told; i < script_->prompts().size(); ++i)
@@ -355,7 +357,9 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_NE(outcome, LINK_OK);
-            EXPECT_TRUE(boxes[0] == LoadTitleString(2300) || boxes[0] == LoadTitleString(9955)) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0] == LoadTitleString(2300) || boxes[0] == LoadTitleString(9955)
+                        || boxes[0].startsWith(LoadTitleString(9508)) || boxes[0].startsWith(LoadTitleString(9509)))
+                << boxes[0].toStdString();
         }
         if (c.refusedForGood)
             EXPECT_EQ(boxes, std::vector<QString>{LoadTitleString(2300)});
@@ -364,26 +368,30 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
     sim_->setStrayDelay(1);
 }
 
-// The system refuses the table's last message a while after acknowledging it, once the upload
-// has ended and no wait is left: the refusal reaches the session, which tells it once the running
-// routine is over. A serial line reads it as the next exchange is announced.
-TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsTold)
+// The system acknowledges the table's last message without taking it, and refuses it once the
+// upload has ended and no wait is left: the refusal reaches the session, which reads the table back
+// once the running routine is over; the system holds something else, so the table goes again and is
+// read back again. Nothing is told: the system holds the table. A serial line reads the refusal as
+// the next exchange is announced.
+TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsCheckedByReadingTheTableBack)
 {
-    // The table's four messages: the last acknowledged, then refused.
+    const auto before = systemRows(kStationForward);
+    ASSERT_NE(before, workRows(QStringLiteral("102")));
     sim_->script().add(forwardMsg_, Outcome::Accept, 3);
-    sim_->script().add(forwardMsg_, Outcome::RefusedAfterAck);
-    // Well after the pause behind the last acknowledgement.
-    sim_->setStrayDelay(2000);
-    script_->answer(dialogs::OK);
+    sim_->script().add(forwardMsg_, Outcome::AckKeepTable);
     ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
-    EXPECT_TRUE(script_->prompts().empty()) << "the upload ended before the refusal came";
-    ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
-    if (GetParam() == LinkUnderTest::Serial)
+    ASSERT_EQ(systemRows(kStationForward), before) << "the system kept its table";
+    if (GetParam() == LinkUnderTest::Serial) {
+        sim_->announceRefusal(forwardMsg_);
         RequestMessage(messageOf(kIpPhoneOptions), SUB_NONE, QString());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !script_->prompts().empty(); }, 10000));
-    ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9541) + QStringLiteral("\n    102 : Call Forward"));
-    EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
+    } else {
+        sim_->sendRefusal(forwardMsg_);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return systemRows(kStationForward) == workRows(QStringLiteral("102")); }, 20000))
+        << "the table went again";
+    EXPECT_TRUE(script_->prompts().empty());
+    const std::vector<int> stores = sim_->storedSizes(forwardMsg_);
+    EXPECT_EQ(stores.size(), 1u) << "stored once, whole";
 }
 
 // The system refuses a save of the table after its upload ended, and the refusal is read while a
@@ -405,24 +413,28 @@ TEST_P(Upload, ARefusalOfAnEarlierSaveIsNotToldOnceTheTableWentThroughAgain)
     EXPECT_TRUE(script_->prompts().empty()) << script_->prompts().front().text.toStdString();
 }
 
-// The system refuses an earlier table's last message behind its acknowledgement, on a system slower
-// than the pause: the refusal comes while the next table's first message awaits its answer. It is
-// the session's, with its whole id (also where the two ids share their low byte), and told as the
-// earlier table's; the next table goes through whole.
-TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsToldAsThatTables)
+// The system refuses an earlier table's last message behind its acknowledgement (it did not take
+// it), and the refusal comes while the next table's first message awaits its answer. It is the
+// session's, with its whole id (also where the two ids share their low byte): the next table goes
+// through whole, and the earlier one is read back once the routine is over and goes again. The
+// refusal is scripted on the next table's first message, whatever the machine's load.
+TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsCheckedAsThatTables)
 {
     struct EarlierTable {
         const char* name;
         std::int16_t msgId;
-        QString title;
+        QString table;
     };
     constexpr std::int16_t kLowByteTwin = kOddMessage - 256;
-    const EarlierTable earlier[] = {{"another id", forwardMsg_, QStringLiteral("102 : Call Forward")},
-                                    {"an id 256 below the next table's", kLowByteTwin, QStringLiteral("220 : Extra Features 4")}};
+    const EarlierTable earlier[] = {{"another id", forwardMsg_, QStringLiteral("102")},
+                                    {"an id 256 below the next table's", kLowByteTwin, QStringLiteral("9044")}};
     makeOddTable(1);
     addMapRow(kLowByteTwin, 9044, 2, 130, {2, 128});
     createWorkTable(QStringLiteral("9044"), {integerField("key"), textField("text", 128)});
     addWorkRow(QStringLiteral("9044"), {1, QStringLiteral("one")});
+    // The system holds the two tables too, to be read back.
+    for (const QString& name : {QStringLiteral("9044"), kOddTable})
+        sim_->store().database().createTable(gdbWork->tableDef(name));
     for (const EarlierTable& table : earlier) {
         SCOPED_TRACE(table.name);
         const std::int16_t first = table.msgId;
@@ -431,25 +443,20 @@ TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsToldAsThatTables)
         EncodeMmcTableForUpload(first, KIND_UPLOAD_SHEET);
         const int messages = int(uploadsOf(first).size()) - firstMessages;
         ASSERT_GE(messages, 1);
-        sim_->setUploadAnswerDelay(30);
-        sim_->setStrayDelay(20);
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM ") + table.table);
+        const std::size_t firstStored = sim_->storedSizes(first).size();
         if (messages > 1)
             sim_->script().add(first, Outcome::Accept, messages - 1);
-        sim_->script().add(first, Outcome::RefusedAfterAck);
-        const std::size_t told = script_->prompts().size();
+        sim_->script().add(first, Outcome::AckKeepTable);
+        sim_->refuseBeforeNextTable(first, kOddMessage);
         const std::size_t nextStored = sim_->storedSizes(kOddMessage).size();
-        script_->answer(dialogs::OK);
         EXPECT_EQ(EncodeMmcTableForUpload(first, KIND_UPLOAD_SHEET), LINK_OK) << "its last answer was an acknowledgement";
         EXPECT_EQ(EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET), LINK_OK);
-        sim_->setUploadAnswerDelay(0);
-        sim_->setStrayDelay(1);
-        ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script_->prompts().size() > told; }, 10000))
-            << "the refusal is told";
-        ASSERT_EQ(script_->prompts().size(), told + 1);
-        EXPECT_EQ(script_->prompts()[told].text.toStdString(),
-                  (LoadTitleString(9541) + QStringLiteral("\n    ") + table.title).toStdString());
         EXPECT_EQ(sim_->storedSizes(kOddMessage).size(), nextStored + 1) << "the next table went whole, once";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim_->storedSizes(first).size() > firstStored; }, 20000))
+            << "the earlier table went again";
+        EXPECT_TRUE(script_->prompts().empty());
+        EXPECT_EQ(systemRows(std::int16_t(table.table.toInt())), workRows(table.table));
     }
 }
 
