@@ -980,24 +980,24 @@ TEST_P(EarlyEnd, RefusedUploadsAreNamedWhenTheListEnds)
     expectBackOnLine();
 }
 
-// A system slower than the pause refuses 724 behind its acknowledgement: the refusal comes while
-// 102's first message awaits its answer. The run's one box names 724 among the refused tables.
-// The refusal waits for 102 to begin: a delay of its own would land in 724's pause on a busy
-// machine, where it rightly sends 724 again.
-TEST_P(EarlyEnd, ATableRefusedAfterItsUploadIsNamedInTheRunsBox)
+// A system slower than the pause refuses 724 behind its acknowledgement (it dropped the table):
+// the refusal comes while 102's first message awaits its answer. 724 is read back once the list
+// is through, goes again, and is counted as sent: the system holds it. The refusal waits for 102 to
+// begin: a delay of its own would land in 724's pause on a busy machine.
+TEST_P(EarlyEnd, ATableRefusedAfterItsUploadIsReadBackAndCountedByWhatTheSystemHolds)
 {
     sim_->setUploadAnswerDelay(30);
     QTimer refuse;
     whenNextTableBegins(refuse, kPlanMsg, [this] {
+        sim_->store().database().execute("DELETE * FROM 724");
         GetParam() == LinkUnderTest::Lan ? sim_->sendRefusal(kPlanMsg) : sim_->announceRefusal(kPlanMsg);
     });
     const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
     sim_->setUploadAnswerDelay(0);
     ASSERT_EQ(user.size(), 1u) << "one outcome, one box";
-    EXPECT_TRUE(user[0].text.startsWith(text(9870) + "\n")) << user[0].text.toStdString();
-    EXPECT_TRUE(user[0].text.contains(text(9864).arg(kUploadTables - 1).arg(kUploadTables))) << user[0].text.toStdString();
-    EXPECT_TRUE(user[0].text.endsWith("\n\n" + text(9867) + "\n    " + titleOf(kPlanMsg))) << user[0].text.toStdString();
+    EXPECT_TRUE(user[0].text.startsWith(text(2260) + "\n")) << user[0].text.toStdString();
     EXPECT_EQ(sim_->storedSizes(kForwardMsg).size(), 1u) << "102 went whole";
+    EXPECT_EQ(sim_->storedSizes(kPlanMsg).size(), 2u) << "724 went again";
     expectBackOnLine();
 }
 
@@ -1025,7 +1025,7 @@ protected:
 };
 
 // 102 is the run's last table: the run stops at 724 before it sends it, by the system's logout
-// there or by Cancel pressed while 806 goes.
+// there or by Cancel pressed while 806 goes. The system dropped the sheet's 102.
 TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
 {
     gdbWork->execute("DELETE FROM 102");
@@ -1034,15 +1034,18 @@ TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
         SCOPED_TRACE(cancel ? "Cancel" : "logout");
         if (!cancel)
             sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
-        const auto user = runWithALateRefusalOf(kForwardMsg, [cancel] {
+        const auto user = runWithALateRefusalOf(kForwardMsg, [this, cancel] {
+            sim_->store().database().execute("DELETE * FROM 102");
             if (cancel)
                 click(TransferWindow()->cmdCancel);
         });
         CloseTransferWindow();
         ASSERT_EQ(user.size(), 1u);
+        // Cancelled, the session stands: 102 is read back and goes again. Logged out, it cannot be.
         const QString reason = cancel ? text(9872) : text(2279);
         EXPECT_EQ(user[0].text.toStdString(),
-                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + namedApart(kForwardMsg)).toStdString());
+                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + (cancel ? QString() : namedApart(kForwardMsg)))
+                      .toStdString());
     }
     expectOffLineWithTheFileUntouched();
 }
@@ -1144,7 +1147,7 @@ INSTANTIATE_TEST_SUITE_P(Links, EarlierUploadRefused, ::testing::Values(LinkUnde
 TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser)
 {
     if (GetParam() != LinkUnderTest::Serial)
-        GTEST_SKIP() << "the LAN's case is AnotherUserThatStaysEndsTheUpload";
+        GTEST_SKIP() << "the LAN's case is AnotherUserThatStaysEndsTheUploadAtOnce";
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
@@ -1167,24 +1170,25 @@ TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementLeavesItToTheMessage
     expectOffLineWithTheFileUntouched();
 }
 
-TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTryAndThenTold)
+// Another PC holds the system: nothing more goes to it, whether its notice comes once or at every
+// answer.
+TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 {
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables)}));
-    EXPECT_EQ(uploadTries(kPlanMsg), 2) << "the same message again";
-    EXPECT_EQ(recordsOf(sim_->store().database(), 724).size(), 1u);
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }
 
-TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUpload)
+TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUploadAtOnce)
 {
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
     EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
-    EXPECT_EQ(uploadTries(kPlanMsg), LINK_TRIES);
+    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }
 
