@@ -63,7 +63,7 @@ struct Heard {
     std::optional<UploadMachine::Answer> answer;
     std::optional<std::uint8_t> end;   // the link or the session ended: the upload's outcome
     bool noticed = false;              // another PC's notice came: the system is held from there
-    bool stray = false;                // an answer of this table to another of its messages
+    bool stray = false;                // an answer of this table to another of its messages came
     bool elsewhere = false;            // a frame of another table, handed to the session
 };
 std::optional<UploadMachine::Answer> answerOf(std::uint8_t state)
@@ -157,17 +157,24 @@ Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& 
 Heard readSerialAnswer(const TLinkMessage& message, bool inWait)
 {
     bool noticed = false;
+    bool stray = false;
     for (;;) {
         std::vector<std::uint8_t> reply;
         if (!receiveAnswerFrame(reply, noticed)) {
             if (noticed && gbCancelRequested == -1)
-                return {std::nullopt, LINK_OTHER_USER, true};
-            return {std::nullopt, std::nullopt, noticed};
+                return {std::nullopt, LINK_OTHER_USER, true, stray};
+            return {std::nullopt, std::nullopt, noticed, stray};
         }
         Heard heard = answerInFrame(reply, message, inWait);
         heard.noticed = heard.noticed || noticed;
-        if (!heard.elsewhere || !inWait)
-            return heard;
+        // Inside the wait, an answer to another message is noted and the awaited one still awaited.
+        const bool strayInWait = inWait && heard.stray && heard.answer && !heard.end;
+        if (inWait && (heard.elsewhere || strayInWait)) {
+            stray = stray || strayInWait;
+            continue;
+        }
+        heard.stray = heard.stray || stray;
+        return heard;
     }
 }
 
@@ -308,9 +315,11 @@ bool feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLink
 
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
+    if (heard.stray)
+        machine.strayAnswer();
     if (heard.end)
         machine.ended(*heard.end);
-    else if (heard.answer && inWait && !heard.stray)
+    else if (heard.answer && inWait)
         machine.answered(*heard.answer);
     else if (heard.answer)
         machine.strayAnswer();

@@ -504,6 +504,112 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     EXPECT_EQ(script_->prompts()[0].text, lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955));
 }
 
+// The requests of msgId the system received: the read-backs.
+int readBacksOf(const sim::Simulator& sim, int msgId)
+{
+    const auto& received = sim.received();
+    return int(std::count_if(received.begin(), received.end(), [msgId](const sim::Received& message) {
+        return message.msgId == msgId && (message.kind < KIND_UPLOAD_SHEET || message.kind > KIND_UPLOAD_LAST);
+    }));
+}
+
+// A second acknowledgement that comes in the next message's wait, ahead of that message's own:
+// every answer after it is one wait late, and one is left after the last. The answers cannot be
+// paired: the table is read back, found whole, and is saved once, in one pass and a read-back.
+struct RepeatCase {
+    const char* name;
+    std::vector<Outcome> answers;   // one per message, in order; the rest accepted
+    int times = 1;                  // 0: the last answer stays for every later message
+};
+
+TEST_P(Upload, AnAcknowledgementRepeatedInTheNextWaitIsCheckedByReadingTheTableBack)
+{
+    const RepeatCase cases[] = {
+        {"the first message acknowledged again, the second taken", {Outcome::AckAgainAtNext}},
+        {"a system that acknowledges every message twice", {Outcome::AckAgainAtNext}, 0},
+    };
+    for (const RepeatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->script().clear();
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        const std::size_t sentBefore = uploadsOf(forwardMsg_).size();
+        const std::size_t storedBefore = sim_->storedSizes(forwardMsg_).size();
+        const int readBacks = readBacksOf(*sim_, forwardMsg_);
+        for (std::size_t i = 0; i < c.answers.size(); ++i)
+            sim_->script().add(forwardMsg_, c.answers[i], i + 1 == c.answers.size() ? c.times : 1);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        EXPECT_EQ(outcome, LINK_OK);
+        EXPECT_TRUE(script_->prompts().empty());
+        const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
+        EXPECT_EQ(sequencesOf({sent.begin() + std::ptrdiff_t(sentBefore), sent.end()}), (std::vector<int>{1, 2, 3, 4}))
+            << "one pass";
+        EXPECT_EQ(readBacksOf(*sim_, forwardMsg_) - readBacks, 1) << "and a read-back";
+        EXPECT_EQ(sim_->storedSizes(forwardMsg_).size(), storedBefore + 1) << "saved once";
+        EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    }
+}
+
+// The answers of the table did not pair (the first message acknowledged again in the second's
+// wait), and the session ends before the system's table can be read: after the last
+// acknowledgement, during the read-back, or while the table goes again because the read-back
+// found something else. What the system holds is not known, and the box says so, naming the table;
+// after another PC's notice nothing more goes to the system.
+struct EndCase {
+    const char* name;
+    std::vector<Outcome> answers;   // the table's four messages, then the requests and the tries after
+    std::uint8_t outcome;
+    bool lanOnly = false;
+};
+
+TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
+{
+    using O = Outcome;
+    const EndCase cases[] = {
+        {"the system's logout after the last acknowledgement", {O::AckAgainAtNext, O::Accept, O::Accept, O::LogoutAfter},
+         LINK_NOT_KNOWN},
+        {"another PC's notice behind the last acknowledgement",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserBehind}, LINK_NOT_KNOWN},
+        {"the system's logout in place of the read-back",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+        {"another PC's notice in place of the read-back",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::OtherUser}, LINK_NOT_KNOWN},
+        {"the system's logout while the table goes again",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+        {"the line lost during the read-back", {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::DropMidReply},
+         LINK_FAILED, true},
+    };
+    sim_->setOtherUser(QStringLiteral("10.1.2.3"));
+    for (const EndCase& c : cases) {
+        if (c.lanOnly && GetParam() != LinkUnderTest::Lan)
+            continue;
+        SCOPED_TRACE(c.name);
+        if (gbOnLine != -1) {
+            sim_->setOtherUser(QString());
+            ASSERT_TRUE(goOnLine());
+            sim_->setOtherUser(QStringLiteral("10.1.2.3"));
+        }
+        sim_->script().clear();
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        for (const Outcome answer : c.answers)
+            sim_->script().add(forwardMsg_, answer);
+        const std::size_t told = script_->prompts().size();
+        for (int box = 0; box < 3; ++box)
+            script_->answer(dialogs::OK);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        EXPECT_EQ(int(outcome), int(c.outcome));
+        // The session may tell its end first where no routine runs.
+        const QString notKnown = c.outcome == LINK_FAILED ? lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955)
+                                                          : LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
+        const auto& prompts = script_->prompts();
+        EXPECT_EQ(std::count_if(prompts.begin() + std::ptrdiff_t(told), prompts.end(),
+                                [&](const dialogs::Prompt& prompt) { return prompt.text == notKnown; }),
+                  1)
+            << notKnown.toStdString();
+        // The session's own box of its end, if any, is the session's.
+        EndSession(SessionEnd::ModeOffLine);
+    }
+}
+
 // A sheet's save against a system that answers its first message with another PC's notice: the
 // window says so, nothing more goes to the system, and the upload ends LINK_OTHER_USER with no
 // box of its own: whoever ends the session (the sheet's save, the run) tells it once.

@@ -33,6 +33,7 @@ bool onlyAnUploadMeets(Outcome outcome)
     case Outcome::LateAnswer:
     case Outcome::RefusedAfterAck:
     case Outcome::AckTwice:
+    case Outcome::AckAgainAtNext:
     case Outcome::AckKeepTable: return true;
     default: return false;
     }

@@ -53,6 +53,8 @@ enum class Outcome {
                       // later (Simulator::setStrayDelay): the system did not take it
     AckTwice,         // an upload message taken and acknowledged, and acknowledged again a moment
                       // later (Simulator::setStrayDelay)
+    AckAgainAtNext,   // an upload message taken and acknowledged, and acknowledged again just before
+                      // the answer to the table's next message (read in that message's wait)
     Silence,          // no answer at all
     DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
                       // way), and the system drops the upload it was gathering

@@ -401,24 +401,26 @@ Message Simulator::otherUserNotice() const
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
+    const std::optional<BeforeNext> before = std::exchange(beforeNext_, std::nullopt);
     Answer answer = answerMessage(message, transport, onTakeoverPort);
-    const bool nextTableBegins = refusedBefore_ && isUpload(message) && message.sequence == 1
-                                 && message.msgId == refusedBefore_->before;
-    if (!nextTableBegins)
+    const bool itsTurn = before && isUpload(message) && message.msgId == before->msgId
+                         && (!before->firstMessage || message.sequence == 1);
+    if (!itsTurn) {
+        if (before && !beforeNext_)
+            beforeNext_ = before;
         return answer;
-    // The earlier table's refusal goes first, read in this message's wait.
-    const Message refusal = makeMessage(refusedBefore_->refused, 0, 1, kCodeNotAccepted);
-    refusedBefore_.reset();
+    }
+    // The earlier answer goes first, read in this message's wait.
     if (!answer.frames.empty())
-        answer.frames.insert(answer.frames.begin(), refusal);
+        answer.frames.insert(answer.frames.begin(), before->frame);
     else
-        answer.later.insert(answer.later.begin(), {refusal, 0});
+        answer.later.insert(answer.later.begin(), {before->frame, 0});
     return answer;
 }
 
 void Simulator::refuseBeforeNextTable(int refused, int before)
 {
-    refusedBefore_ = RefusedBefore{refused, before};
+    beforeNext_ = BeforeNext{before, true, makeMessage(refused, 0, 1, kCodeNotAccepted)};
 }
 
 Answer Simulator::answerMessage(const Received& message, Transport transport, bool onTakeoverPort)
@@ -456,6 +458,11 @@ Answer Simulator::answerMessage(const Received& message, Transport transport, bo
             return answer;
         answer.outcome = outcome;
         return sentLater(answer, lateAnswerDelay(transport));
+    }
+    if (outcome == Outcome::AckAgainAtNext && isUpload(message)) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        beforeNext_ = BeforeNext{message.msgId, false, answer.frames.front()};
+        return answer;
     }
     if ((outcome == Outcome::RefusedAfterAck || outcome == Outcome::AckTwice) && isUpload(message)) {
         const bool refused = outcome == Outcome::RefusedAfterAck;

@@ -205,11 +205,14 @@ private:
     std::vector<StoredUpload> storedUploads_;
     std::vector<int> repliesDelivered_;
     int takeovers_ = 0;
-    struct RefusedBefore {
-        int refused;
-        int before;
+    // A frame that goes right before the answer to the next upload message of msgId (its first
+    // message only, when firstMessage).
+    struct BeforeNext {
+        int msgId;
+        bool firstMessage;
+        Message frame;
     };
-    std::optional<RefusedBefore> refusedBefore_;
+    std::optional<BeforeNext> beforeNext_;
 };
 
 // The other PC's address as the four bytes of the notice.
