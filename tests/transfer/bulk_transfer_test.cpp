@@ -702,6 +702,26 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
     EXPECT_TRUE(nothingAsked.prompts().empty());
 }
 
+// The protocol's own limit: the first message of 724 acknowledged twice, the second ahead of the
+// next message's answer, and that message silently not taken. Every message has one answer, the
+// run says 724 went; the verification after the upload names it.
+TEST_P(BulkTransfer, AMessageNotTakenBehindARepeatedAcknowledgementIsNamedByTheVerification)
+{
+    for (int port = 0; port < 40; ++port)
+        executeOn(file_, QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (%1, 15, '%2', '%2')")
+                             .arg(port)
+                             .arg(200 + port));
+    sim_->script().add(kPlanMsg, Outcome::AckAgainAtNext);
+    sim_->script().add(kPlanMsg, Outcome::Silence);
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(user.back().text.contains("Not Same : 1")) << user.back().text.toStdString();
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->grdMMC->TextMatrix(4, 0), titleOf(kPlanMsg));
+    EXPECT_EQ(load->grdMMC->TextMatrix(4, 1), "Not Same");
+}
+
 // The results show in the language in force, and the window still tells them apart by what
 // the verification found: a double click opens the viewer on "not the same" alone.
 TEST_P(BulkTransfer, TheVerificationActsAlikeInAnotherLanguage)
