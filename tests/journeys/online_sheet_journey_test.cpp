@@ -52,12 +52,12 @@ Outcome outcomeOf(Event event, Moment moment)
     return notice ? Outcome::OtherUser : Outcome::ForcedLogout;
 }
 
-// A logout names the sheet whose change did not wholly reach the system: one in place of the
-// save's last acknowledgement, or behind a middle one (the rest of the table never went).
+// The box names the sheet whose change did not wholly reach the system: an event in place of the
+// save's last acknowledgement, or behind a middle one (the rest of the table never went: after
+// another PC's notice nothing more goes to the system).
 bool lostTheSave(const Case& c)
 {
-    return c.event == Event::Logout && c.action == Action::Save
-           && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
+    return c.action == Action::Save && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
 }
 
 // What the technician is told: another PC holds the system, or the system logged the program out.
@@ -67,11 +67,11 @@ QString boxOf(Event event)
     return event == Event::Notice ? text(9873) + " (192.168.0.15)" : text(2279);
 }
 
-// A logout that lost the save's change names its sheet.
+// An end that lost the save's change names its sheet.
 QString boxOf(const Case& c)
 {
     if (lostTheSave(c))
-        return text(2279) + "\n\n" + text(9975) + "\nMMC 708 : Tenant Entry List 2";
+        return boxOf(c.event) + "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\nMMC 708 : Tenant Entry List 2";
     return boxOf(c.event);
 }
 
