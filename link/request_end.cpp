@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
@@ -95,6 +96,17 @@ EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind)
 QString EndTextOf(std::uint8_t state, ExchangeKind kind)
 {
     return EndBoxOf(state, kind).text;
+}
+
+QString TableTitleOf(std::int16_t msgId)
+{
+    std::int16_t mmc = 0;
+    QString title;
+    try {
+        GetTreeText(msgId, mmc, title);
+    } catch (const std::exception&) {
+    }
+    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
 }
 
 void TellEnd(std::uint8_t state, ExchangeKind kind)

@@ -32,6 +32,8 @@ struct EndBox {
 EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind);
 // Its text alone: the reason line of a run's box.
 QString EndTextOf(std::uint8_t state, ExchangeKind kind);
+// A table's tree text, or its message id where the tree has none: how a box names a table.
+QString TableTitleOf(std::int16_t msgId);
 // Shows the box of `state`, the progress window closed first.
 void TellEnd(std::uint8_t state, ExchangeKind kind);
 // The one box of an end of the session (LINK_LOGGED_OUT: the system's logout or the idle

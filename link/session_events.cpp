@@ -101,17 +101,6 @@ bool linkStillUp()
     return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
 }
 
-QString tableTitleOf(std::int16_t msgId)
-{
-    std::int16_t mmc = 0;
-    QString title;
-    try {
-        GetTreeText(msgId, mmc, title);
-    } catch (const std::exception&) {
-    }
-    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
-}
-
 // One box for the tables the system answered after their upload had gone through, where they
 // cannot be read back: those it refused (the system may not hold them) and those it acknowledged
 // again (whether it holds them is not known). A run under way names them in its own box; what
@@ -129,7 +118,7 @@ void tellAnsweredAfterUpload()
             continue;
         message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + text(lead);
         for (const std::int16_t msgId : *tables)
-            message += QStringLiteral("\n    ") + tableTitleOf(msgId);
+            message += QStringLiteral("\n    ") + TableTitleOf(msgId);
     }
     if (message.isEmpty())
         return;

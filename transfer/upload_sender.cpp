@@ -251,18 +251,6 @@ bool lineWasSilent(int silencesBefore)
     return gtComm.LinkKind != kLinkLan && SerialStepTimeouts() != silencesBefore;
 }
 
-// A table's tree text, or its message id where the tree has none.
-QString tableTitle(std::int16_t msgId)
-{
-    std::int16_t mmc = 0;
-    QString title;
-    try {
-        GetTreeText(msgId, mmc, title);
-    } catch (const std::exception&) {
-    }
-    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
-}
-
 // A bulk upload names in its own box every table that did not go through, and why; the
 // session's end (the system's logout, another PC's notice) is told by whoever ends the session.
 void reportFailure(std::int16_t msgId, std::uint8_t outcome)
@@ -283,7 +271,7 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
     // What a read-back found, or could not find, is told of the table by name.
     if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {
         const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
-        dialogs::msgBox(box.text + QStringLiteral("\n    ") + tableTitle(msgId), dialogs::OKOnly | box.style, box.title);
+        dialogs::msgBox(box.text + QStringLiteral("\n    ") + TableTitleOf(msgId), dialogs::OKOnly | box.style, box.title);
         return;
     }
     TellEnd(outcome, ExchangeKind::Upload);
