@@ -58,7 +58,7 @@ LinkProgressBar& uploadBar()
     return gnTransferMode == 1 ? shell.transferBar : shell.loadBar;
 }
 
-// What the line brought for the message under way, or in a pause or a settle.
+// What the line brought for the message under way, or in a pause.
 struct Heard {
     std::optional<UploadMachine::Answer> answer;
     std::optional<std::uint8_t> end;   // the link or the session ended: the upload's outcome
@@ -206,8 +206,8 @@ Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
     return readSerialAnswer(message, true);
 }
 
-// What the line brings within `ms` (from `since` when valid) outside any wait (a pause, a
-// settle); `heard` is false when it stayed quiet. A frame the system announces on a serial line
+// What the line brings within `ms` from `since`, outside any wait (the pause after an
+// acknowledgement); `heard` is false when it stayed quiet. A frame the system announces on a serial line
 // is read as it comes. The mandated pause ends on time: a wait of the event loop alone would end
 // up to a millisecond or two late, which hundreds of messages add up.
 struct Listened {
@@ -220,7 +220,11 @@ Listened listen(int ms, const QElapsedTimer& since, const TLinkMessage& message,
     LinkController& link = *LinkController::current();
     if (gtComm.LinkKind == kLinkLan) {
         const int before = lanAnswers.arrivals();
-        pauseUnless([&] { return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout(); }, ms, since);
+        pauseUnless(
+            [&] {
+                return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout() || OtherUserNoticePending();
+            },
+            ms, since);
         // What reached the socket before the time was up came in it.
         if (lanAnswers.arrivals() == before && LanSocketOpen())
             link.cltSocket.waitForReadyRead(0);
