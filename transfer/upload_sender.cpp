@@ -377,7 +377,7 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
     }
     if (exchange)
         exchange->ended(machine.outcome());
-    return {machine.outcome(), machine.unpaired(), noticed};
+    return {machine.outcome(), machine.unpaired(), noticed || OtherUserNoticePending()};
 }
 
 // Whether a read-back can tell what the pass left: the table went to its end, or a refusal
