@@ -220,9 +220,11 @@ Listened listen(int ms, const QElapsedTimer& since, const TLinkMessage& message,
     LinkController& link = *LinkController::current();
     if (gtComm.LinkKind == kLinkLan) {
         const int before = lanAnswers.arrivals();
+        const bool noticeBefore = OtherUserNoticePending();
         pauseUnless(
             [&] {
-                return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout() || OtherUserNoticePending();
+                return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout()
+                       || (!noticeBefore && OtherUserNoticePending());
             },
             ms, since);
         // What reached the socket before the time was up came in it.
@@ -335,6 +337,11 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
     LanUploadAnswers lanAnswers(msgId);
     UnaskedFrameTaker unasked;
     UploadMachine machine(int(parts.size()), LINK_TRIES);
+    // A notice that came before the table began (while a save's question was up; on a serial
+    // line read as its first message is announced) is the caller's; one read in the upload ends it.
+    bool noticeBefore = OtherUserNoticePending();
+    const auto noticeSince = [&noticeBefore] { return !noticeBefore && OtherUserNoticePending(); };
+    bool begun = false;
     bool noticed = false;
     // A message and its tries are one exchange of the session, until it is acknowledged or the
     // upload ends (its failure told).
@@ -344,7 +351,7 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
     QElapsedTimer answered;
     while (machine.phase() != UploadMachine::Phase::Done) {
         // Another PC holds the system: nothing more goes to it.
-        noticed = noticed || OtherUserNoticePending();
+        noticed = noticed || noticeSince();
         if (noticed) {
             machine.ended(LINK_OTHER_USER);
             break;
@@ -359,6 +366,9 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
             const Heard heard = sendAndAwait(message, lanAnswers);
             answered.start();
             noticed = feedUnasked(machine, unasked, message) || heard.noticed || noticed;
+            // Read as the first message was announced, not in its wait: it came before the table.
+            noticeBefore = noticeBefore || (!begun && !noticed && OtherUserNoticePending());
+            begun = true;
             feed(machine, heard, true);
             if (machine.phase() == UploadMachine::Phase::Pausing) {
                 exchange->ended(LINK_OK);
@@ -377,7 +387,7 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
     }
     if (exchange)
         exchange->ended(machine.outcome());
-    return {machine.outcome(), machine.unpaired(), noticed || OtherUserNoticePending()};
+    return {machine.outcome(), machine.unpaired(), noticed || noticeSince()};
 }
 
 // Whether a read-back can tell what the pass left: the table went to its end, or a refusal
