@@ -34,10 +34,10 @@ void tryStep(Step&& step)
     }
 }
 
-std::unique_ptr<db::Recordset> openIn(db::Database& target, const QString& sql)
+std::unique_ptr<db::Recordset> openWork(const QString& sql)
 {
     gsSql = sql;
-    return target.openRecordset(gsSql);
+    return gdbWork->openRecordset(gsSql);
 }
 
 // A multi-port card whose port 0 is a device of type 15 or 18 is kept as 254.
@@ -56,10 +56,10 @@ void markMultiPortCard(TableRecord& card, db::Recordset* ports)
 }
 
 // The device of each port in the port table: that of its first record in port order.
-std::map<std::int64_t, db::Value> portDevices(db::Database& target)
+std::map<std::int64_t, db::Value> portDevices()
 {
     std::map<std::int64_t, db::Value> devices;
-    auto ports = openIn(target, QStringLiteral("SELECT * FROM 8061 ORDER BY port_no"));
+    auto ports = openWork(QStringLiteral("SELECT * FROM 8061 ORDER BY port_no"));
     for (; !ports->eof(); ports->moveNext()) {
         const db::Value port = ports->field(QStringLiteral("port_no"));
         if (!port.isNull())
@@ -102,11 +102,11 @@ db::Value rangeDevice(const std::vector<PortRange>& ranges, std::int64_t port)
 // The device of each dial-plan port: from the port table, else from the first port range of
 // the definitions that holds the port, else none. Both are read once: the plan has a row for
 // every port, and a search of both for each row scanned them port after port.
-void deriveDialPlanDevices(db::Database& target)
+void deriveDialPlanDevices()
 {
     const std::vector<PortRange> ranges = portRanges();
-    auto plan = openIn(target, QStringLiteral("SELECT * FROM 724 ORDER BY port_no"));
-    const std::map<std::int64_t, db::Value> devices = portDevices(target);
+    auto plan = openWork(QStringLiteral("SELECT * FROM 724 ORDER BY port_no"));
+    const std::map<std::int64_t, db::Value> devices = portDevices();
     for (; !plan->eof(); plan->moveNext()) {
         tryStep([&] {
             const std::int64_t port = plan->field(0).toLong();
@@ -120,11 +120,11 @@ void deriveDialPlanDevices(db::Database& target)
     }
 }
 
-void writeRecords(db::Database& target, db::Recordset& rows, const MessageMap& map, ReceivedBytes data, int records)
+void writeRecords(db::Recordset& rows, const MessageMap& map, ReceivedBytes data, int records)
 {
     std::unique_ptr<db::Recordset> ports;
     if (map.table == kCards)
-        tryStep([&] { ports = openIn(target, QStringLiteral("SELECT * FROM 8061 ORDER BY port_no")); });
+        tryStep([&] { ports = openWork(QStringLiteral("SELECT * FROM 8061 ORDER BY port_no")); });
     const WireContext context = CurrentWireContext();
     RecordsetRecord record(rows);
     int position = 0;
@@ -139,18 +139,18 @@ void writeRecords(db::Database& target, db::Recordset& rows, const MessageMap& m
     }
 }
 
-void replaceTable(db::Database& target, const MessageMap& map, ReceivedBytes data)
+void replaceTable(const MessageMap& map, ReceivedBytes data)
 {
     const QString table = QString::number(map.table);
-    auto rows = openIn(target, QStringLiteral("SELECT * FROM ") + table);
+    auto rows = openWork(QStringLiteral("SELECT * FROM ") + table);
     if (!rows->eof())
-        target.execute(QStringLiteral("DELETE * FROM ") + table);
+        gdbWork->execute(QStringLiteral("DELETE * FROM ") + table);
     const int records = map.recordSize > 0 ? int(data.size()) / map.recordSize : 0;
     if (records < 1)
         return;
-    writeRecords(target, *rows, map, data, records);
+    writeRecords(*rows, map, data, records);
     if (map.table == kDialPlan)
-        tryStep([&target] { deriveDialPlanDevices(target); });
+        tryStep(deriveDialPlanDevices);
 }
 
 // A full disk is named as the reason the reply stays out of the file.
@@ -164,11 +164,8 @@ void noteStoreFailure(const db::Error& error)
 
 bool StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount)
 {
-    return !gdbWork || StoreReceivedMessageDataIn(*gdbWork, msgId, byteCount);
-}
-
-bool StoreReceivedMessageDataIn(db::Database& work, std::int16_t msgId, std::int32_t byteCount)
-{
+    if (!gdbWork)
+        return true;
     std::optional<MessageMap> map = FindMessageMap(msgId);
     if (!map)
         return true;
@@ -178,6 +175,7 @@ bool StoreReceivedMessageDataIn(db::Database& work, std::int16_t msgId, std::int
         map->fieldCount = int(count) - kSystemInformationSpare;
         map->recordSize = int(count);
     }
+    db::Database& work = *gdbWork;
     SetReplyNotStoredText(kTextReplyNotStored);
     try {
         work.beginTrans();
@@ -188,7 +186,7 @@ bool StoreReceivedMessageDataIn(db::Database& work, std::int16_t msgId, std::int
         return false;
     }
     try {
-        replaceTable(work, *map, data);
+        replaceTable(*map, data);
         work.commitTrans();
         return true;
     } catch (const db::Error& error) {

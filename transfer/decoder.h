@@ -2,8 +2,6 @@
 // The decoder of received messages: a reply's data bytes replace the records of the table
 // that the message map names for the message.
 
-#include "db/db.h"
-
 #include <cstdint>
 
 // Decodes gaReceiveData[0 .. byteCount - 1] into the table of msgId in gdbWork, as one
@@ -12,6 +10,3 @@
 // locked elsewhere, a full disk): the reply is not in the file. Reports nothing.
 bool StoreReceivedMessageData(std::int16_t msgId, std::int32_t byteCount);
 
-// The same into `target`: a copy of the tables the reply needs (its own, and the ports of a
-// dial plan or a card list), as a read-back that must leave the technician's rows alone.
-bool StoreReceivedMessageDataIn(db::Database& target, std::int16_t msgId, std::int32_t byteCount);

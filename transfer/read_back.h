@@ -1,8 +1,7 @@
 #pragma once
 // What the system holds of a table after an upload whose answers did not pair with its
-// messages: the table read back with a download's request into a copy of its own (never over
-// the technician's rows) and compared, record by record in the verification's order, with the
-// rows that were sent.
+// messages: the table read back with a download's request and its bytes compared with those
+// that were sent. The reply is not stored: the technician's rows stay as they are.
 
 #include <cstdint>
 
@@ -17,6 +16,6 @@ struct ReadBackResult {
     std::uint8_t state;   // the request's outcome (a link state)
 };
 
-// Reads the table of msgId back from the system and compares it with the work database's.
-// Tells nothing: the upload tells what it found.
+// Reads the table of msgId back from the system and compares it with the upload buffer (the
+// table as sent). Tells nothing: the upload tells what it found.
 ReadBackResult ReadTableBack(std::int16_t msgId);
