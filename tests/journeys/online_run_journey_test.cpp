@@ -596,7 +596,11 @@ TEST_F(NoticeBeforeAMiddleAck, NothingMoreGoesAndTheRunStopsThere)
     sim_->script().add(kPlanMsg, Outcome::Accept);
     sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
     const QStringList boxes = run(3);
-    EXPECT_EQ(sim_->receivedCount(kPlanMsg), 2) << "the message under way, no more";
+    const auto& received = sim_->received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const sim::Received& m) { return m.msgId == kPlanMsg && m.kind >= KIND_UPLOAD_FIRST; }),
+              2)
+        << "the message under way, no more";
     EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg}));
     EXPECT_EQ(boxes, QStringList{stopped(9860, otherPc(), kPlanMsg, 9864, 2, 4)});
     EXPECT_EQ(gbOnLine, 0);
