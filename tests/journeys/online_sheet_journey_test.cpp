@@ -307,7 +307,8 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementSendsTheSavedTableAgainWhole)
 // A system slower than the pause gives one message of the save a second answer (a refusal behind
 // its acknowledgement, or the acknowledgement again), which lands in the next message's wait.
 // Whatever the save says is what the system holds: saved with no box, and the system's 708 is the
-// file's; or one box that says it did not go (2300) or is not known (9955).
+// file's (once a second answer read late has been checked by reading the table back); or one box
+// that says it did not go (2300, 9508) or is not known (9955, 9509).
 TEST_P(OnLineEnds, ASecondAnswerFromASlowSystemNeverLeavesTheSystemOtherThanTold)
 {
     struct SecondAnswer {
@@ -335,14 +336,25 @@ TEST_P(OnLineEnds, ASecondAnswerFromASlowSystemNeverLeavesTheSystemOtherThanTold
             sim_->script().add(kMsg708, answer);
         save();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 20000));
-        settleFor(200);
+        // A serial line reads what the system announced when the program next talks: 707 opened.
+        if (!GetParam()) {
+            frmChild* other = openSheet(707);
+            ASSERT_NE(other, nullptr);
+            closeSheet(*other);
+        }
+        // A second answer read after the save is checked once the routine is over: the table is
+        // read back, and goes again where the system holds something else.
+        QTest::qWaitFor([&] { return systemNames(708, "code") == workNames(708, "code") || !boxesOf(user).isEmpty(); },
+                        20000);
         const QStringList boxes = boxesOf(user);
         if (boxes.isEmpty()) {
             EXPECT_EQ(systemNames(708, "code"), workNames(708, "code")) << "saved: the system holds the file's 708";
             EXPECT_EQ(gbSheetModified, 0);
         } else {
             ASSERT_EQ(boxes.size(), 1);
-            EXPECT_TRUE(boxes[0] == text(2300) || boxes[0] == text(9955)) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0] == text(2300) || boxes[0] == text(9955) || boxes[0].startsWith(text(9508))
+                        || boxes[0].startsWith(text(9509)))
+                << boxes[0].toStdString();
             EXPECT_EQ(gbSheetModified, -1);
         }
         sim_->script().clear();
