@@ -481,9 +481,9 @@ TEST_P(OnLineEnds, TheResetOf830IsTold)
     EXPECT_EQ(firstAddressByteOf830(), "192");
 }
 
-// Another PC's notice while 830's reset question is up (LAN), or in place of the acknowledgement
-// of 830's upload (the serial line, which the system speaks on only inside an exchange): the
-// reset's box names the other PC too.
+// Another PC's notice while 830's reset question is up (LAN): the reset's box names the other PC
+// too. In place of the acknowledgement of 830's upload (the serial line, which the system speaks
+// on only inside an exchange) it ends the upload.
 TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
 {
     const bool lan = GetParam();
@@ -500,9 +500,13 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
     user.answer(dialogs::OK);
     save830WithANewAddress();
     settleFor(100);
-    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938) + "\n\n" + text(9933).arg("192.168.0.15")}));
+    // On the serial line the notice comes in the upload's wait: nothing more goes to the system,
+    // and the box names the sheet whose change did not reach it.
+    const QString told = lan ? text(9938) + "\n\n" + text(9933).arg("192.168.0.15")
+                             : text(9873) + " (192.168.0.15)\n\n" + text(9850) + "\nMMC 830 : IP Network";
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), told}));
     EXPECT_EQ(gbOnLine, 0);
-    EXPECT_EQ(firstAddressByteOf830(), "192");
+    EXPECT_EQ(firstAddressByteOf830(), lan ? "192" : "<none>");
     EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
 }
 
