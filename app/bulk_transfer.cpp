@@ -134,6 +134,8 @@ struct RunTally {
     QStringList refused;
     QStringList notInSystem;
     QStringList unanswered;
+    QStringList notHeld;   // read back, not what was sent
+    QStringList notKnown;  // could not be read back
     QStringList refusedOfEarlierUploads;
 
     // The outcome of one table's exchange that did not stop the run.
@@ -145,11 +147,15 @@ struct RunTally {
             notInSystem << title;
         else if (outcome == LINK_UNANSWERED)
             unanswered << title;
+        else if (outcome == LINK_NOT_HELD)
+            notHeld << title;
+        else if (outcome == LINK_NOT_KNOWN)
+            notKnown << title;
         else
             refused << title;
     }
 
-    bool allThrough() const { return refused.isEmpty() && unanswered.isEmpty(); }
+    bool allThrough() const { return refused.isEmpty() && unanswered.isEmpty() && notHeld.isEmpty() && notKnown.isEmpty(); }
 };
 
 struct Direction {
@@ -183,6 +189,8 @@ void appendLists(QString& message, const Direction& direction, const RunTally& t
 {
     appendList(message, direction.refused, tally.refused);
     appendList(message, kTextNotAnswered, tally.unanswered);
+    appendList(message, kTextUploadNotHeld, tally.notHeld);
+    appendList(message, kTextNotKnownAfterUpload, tally.notKnown);
     appendList(message, kTextNotInSystem, tally.notInSystem);
     appendList(message, kTextRefusedAfterUpload, tally.refusedOfEarlierUploads);
 }
@@ -350,20 +358,39 @@ QString refusedTitle(frmLoad& window, std::int16_t msgId)
     return positionTitle(window, std::size_t(at - gaTransferList.begin()));
 }
 
-// Tables the system refused after their upload had gone through, read during the run. One this
-// run sent is named with the refused ones, not as sent; one the run has not sent (uploaded
-// earlier in the session by a sheet's save) is named apart.
-void takeLateRefusals(frmLoad& window, RunTally& tally)
+// Whether a table can still be read back: the session stands and the system has not ended it.
+bool systemCanBeAsked()
 {
-    for (const std::int16_t msgId : TakeRefusedAfterUpload()) {
-        const QString title = refusedTitle(window, msgId);
-        if (tally.refused.contains(title))
-            continue;
-        if (tally.through.removeOne(title))
-            tally.refused << title;
-        else
-            tally.refusedOfEarlierUploads << title;
-    }
+    return gbOnLine == -1 && !SessionExchange::logoutPending() && !OtherUserNoticePending();
+}
+
+// A table the system answered after its upload had gone through, read during the run: while the
+// session stands it is read back, and counted by what the system holds. One that cannot be read
+// back is not known. One this run sent is taken out of those sent; a refusal of one the run has
+// not sent (uploaded earlier in the session by a sheet's save) that cannot be read back is named
+// apart.
+void checkAnsweredLate(frmLoad& window, RunTally& tally, std::int16_t msgId, bool refused)
+{
+    const QString title = refusedTitle(window, msgId);
+    if (tally.refused.contains(title) || tally.notHeld.contains(title) || tally.notKnown.contains(title))
+        return;
+    const bool ofThisRun = tally.through.removeOne(title);
+    const std::uint8_t outcome = systemCanBeAsked() ? CheckUploadedTable(msgId) : std::uint8_t(LINK_NOT_KNOWN);
+    if (!ofThisRun && outcome == LINK_OK)
+        return;
+    if (!ofThisRun && refused && outcome == LINK_NOT_KNOWN)
+        tally.refusedOfEarlierUploads << title;
+    else
+        tally.count(title, outcome);
+}
+
+void checkLateAnswers(frmLoad& window, RunTally& tally)
+{
+    const LateAnswers late = TakeAnsweredAfterUpload();
+    for (const std::int16_t msgId : late.refused)
+        checkAnsweredLate(window, tally, msgId, true);
+    for (const std::int16_t msgId : late.acknowledged)
+        checkAnsweredLate(window, tally, msgId, false);
 }
 
 RunEnd stopUpload(frmLoad& window, const Stop& stop, RunTally tally)
@@ -373,7 +400,7 @@ RunEnd stopUpload(frmLoad& window, const Stop& stop, RunTally tally)
     const bool noticeToo = noticeBeside(stop.cause);
     endSessionAfter(stop.cause, noticeToo);
     // After the logout, whose wait reads what the system still sends.
-    takeLateRefusals(window, tally);
+    checkLateAnswers(window, tally);
     tellStopped(kUpload, stop.cause, noticeToo, positionTitle(window, stop.position), tally);
     return RunEnd::Stopped;
 }
@@ -415,7 +442,7 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     };
     if (const auto stop = walkList(window, hasData, tally, send, pauseAfterUpload))
         return stopUpload(window, *stop, tally);
-    takeLateRefusals(window, tally);
+    checkLateAnswers(window, tally);
     const std::int64_t elapsed = TransferClockMs() - start;
     if (verify)
         window.setStepStatus(kStepUpload, ElapsedText(elapsed));

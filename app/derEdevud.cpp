@@ -42,6 +42,7 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/text_lookup.h"
 #include "transfer/decoder.h"
+#include "transfer/encoder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -321,6 +322,7 @@ void derEdevud::wireLink()
             trace->close();
     };
     shell.storeReceivedMessageData = StoreReceivedMessageData;
+    shell.checkUploadsAnsweredLate = CheckUploadsAnsweredLate;
 }
 
 derEdevud::~derEdevud() = default;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // A progress bar as the link moves it.
 struct LinkProgressBar {
@@ -39,6 +40,9 @@ struct LinkShell {
     // The decoder: replaces the table of msgId from the first byteCount bytes of gaReceiveData;
     // false when the database did not take them.
     std::function<bool(std::int16_t msgId, std::int32_t byteCount)> storeReceivedMessageData;
+    // Reads back the tables the system answered after their upload had gone through, and tells
+    // what it found; none: they are told as answered late.
+    std::function<void(const std::vector<std::int16_t>& msgIds)> checkUploadsAnsweredLate;
 };
 
 class LinkController : public QObject {

@@ -21,6 +21,8 @@ enum LinkStates : std::uint8_t {
     LINK_NOT_STORED = 8,   // the reply arrived whole but the database did not take it
     LINK_UNANSWERED = 9,   // a serial request met silence: the system announced no reply at all
     LINK_NOT_READ = 10,    // the table of an upload could not be read from the file: nothing went
+    LINK_NOT_HELD = 11,    // an upload read back from the system is not what was sent
+    LINK_NOT_KNOWN = 12,   // an upload whose answers did not pair could not be read back
 };
 
 constexpr int LINK_TRIES = 10;

@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
@@ -43,6 +44,8 @@ const EndRow kEnds[] = {
      dialogs::Exclamation},
     {LINK_NOT_STORED, [](ExchangeKind) { return text(ReplyNotStoredText()); }, kKindsTitle, dialogs::Critical},
     {LINK_NOT_READ, [](ExchangeKind) { return text(kTextUploadNotRead); }, kKindsTitle, dialogs::Critical},
+    {LINK_NOT_HELD, [](ExchangeKind) { return text(kTextUploadNotHeld); }, kKindsTitle, dialogs::Critical},
+    {LINK_NOT_KNOWN, [](ExchangeKind) { return text(kTextNotKnownAfterUpload); }, kKindsTitle, dialogs::Exclamation},
 };
 
 // A serial request whose last attempt met silence is told as a request without a valid reply.
@@ -93,6 +96,17 @@ EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind)
 QString EndTextOf(std::uint8_t state, ExchangeKind kind)
 {
     return EndBoxOf(state, kind).text;
+}
+
+QString TableTitleOf(std::int16_t msgId)
+{
+    std::int16_t mmc = 0;
+    QString title;
+    try {
+        GetTreeText(msgId, mmc, title);
+    } catch (const std::exception&) {
+    }
+    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
 }
 
 void TellEnd(std::uint8_t state, ExchangeKind kind)

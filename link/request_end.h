@@ -32,6 +32,8 @@ struct EndBox {
 EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind);
 // Its text alone: the reason line of a run's box.
 QString EndTextOf(std::uint8_t state, ExchangeKind kind);
+// A table's tree text, or its message id where the tree has none: how a box names a table.
+QString TableTitleOf(std::int16_t msgId);
 // Shows the box of `state`, the progress window closed first.
 void TellEnd(std::uint8_t state, ExchangeKind kind);
 // The one box of an end of the session (LINK_LOGGED_OUT: the system's logout or the idle
@@ -68,5 +70,6 @@ constexpr std::int16_t kTextUploadFailed = 2300;       // E2 (or E0) to an uploa
 constexpr std::int16_t kTextUploadFailedTitle = 2301;
 constexpr std::int16_t kTextUploadUnanswered = 9955;   // a silence, not a refusal
 constexpr std::int16_t kTextUploadNotRead = 9571;      // the table could not be read to be sent
+constexpr std::int16_t kTextUploadNotHeld = 9508;      // read back, not what was sent; the tables follow
 constexpr std::int16_t kTextSystemBeingReset = 9938;
 constexpr std::int16_t kTitleSystemReset = 2331;

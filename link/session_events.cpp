@@ -51,6 +51,7 @@ struct Session {
     bool otherPcHolds = false;       // another PC's notice or answer came while on-line
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
+    std::vector<std::int16_t> ackedAfterUpload;      // of those, acknowledged again since, not yet checked
 };
 Session gSession;
 
@@ -110,31 +111,45 @@ bool linkStillUp()
     return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
 }
 
-QString tableTitleOf(std::int16_t msgId)
-{
-    std::int16_t mmc = 0;
-    QString title;
-    try {
-        GetTreeText(msgId, mmc, title);
-    } catch (const std::exception&) {
-    }
-    return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
-}
-
-// One box for the tables the system refused after their upload had gone through. A run under
-// way names them in its own box; what it leaves is told once it is over.
-void tellRefusedAfterUpload()
+// One box for the tables the system answered after their upload had gone through, where they
+// cannot be read back: those it refused (the system may not hold them) and those it acknowledged
+// again (whether it holds them is not known). A run under way names them in its own box; what
+// it leaves is told once it is over.
+void tellAnsweredAfterUpload()
 {
     if (RunTellsTheSession::active())
         return;
-    const std::vector<std::int16_t> refused = std::exchange(gSession.refusedAfterUpload, {});
-    if (refused.empty())
+    LateAnswers late = TakeAnsweredAfterUpload();
+    QString message;
+    const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
+        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.acknowledged}};
+    for (const auto& [lead, tables] : lists) {
+        if (tables->empty())
+            continue;
+        message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + text(lead);
+        for (const std::int16_t msgId : *tables)
+            message += QStringLiteral("\n    ") + TableTitleOf(msgId);
+    }
+    if (message.isEmpty())
         return;
-    QString message = text(kTextRefusedAfterUpload);
-    for (const std::int16_t msgId : refused)
-        message += QStringLiteral("\n    ") + tableTitleOf(msgId);
     Windows().hideProgress();
     dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
+}
+
+// While the session stands, the tables answered after their upload are read back to learn what
+// the system holds (the shell's check, which tells what it found); else they are told.
+void checkAnsweredAfterUpload()
+{
+    const auto& check = Link().shell.checkUploadsAnsweredLate;
+    if (!check || gbOnLine != -1 || gSession.state != State::OnLine || gSession.noticePending) {
+        tellAnsweredAfterUpload();
+        return;
+    }
+    LateAnswers late = TakeAnsweredAfterUpload();
+    std::vector<std::int16_t> tables = late.refused;
+    tables.insert(tables.end(), late.acknowledged.begin(), late.acknowledged.end());
+    if (!tables.empty())
+        check(tables);
 }
 
 // The program's logout: never to a system another PC now holds, whose session it would end.
@@ -144,7 +159,8 @@ void logOut()
         sendLogoutMessage();
 }
 
-// A refusal (or a retry) of a table whose upload went through: recorded, to be told.
+// A refusal (or a retry) of a table whose upload went through, or an acknowledgement beyond its
+// last answer: recorded, to be told or checked.
 void takeLateUploadAnswer(const ParsedMessage& frame)
 {
     if (!gSession.takenUploads.contains(frame.msgId))
@@ -153,10 +169,11 @@ void takeLateUploadAnswer(const ParsedMessage& frame)
     const bool serial = gtComm.LinkKind != kLinkLan;
     const std::uint8_t code = serial && frame.code <= 0x03 ? std::uint8_t(frame.code + CODE_NO_SUCH_MMC) : frame.code;
     const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
-    if (!refused)
+    // An answer after the table's last one: its answers did not pair with its messages.
+    if (!refused && code != CODE_ACK)
         return;
     gSession.takenUploads.erase(frame.msgId);
-    gSession.refusedAfterUpload.push_back(frame.msgId);
+    (refused ? gSession.refusedAfterUpload : gSession.ackedAfterUpload).push_back(frame.msgId);
     startEventCheck();
 }
 
@@ -206,7 +223,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     gSession.reason = reason;
     closeSession(State::EndedByEvent, sendLogout);
     Link().shell.closeSessionWindows();
-    tellRefusedAfterUpload();
+    tellAnsweredAfterUpload();
     if (toldAlready || RunTellsTheSession::active())
         return;   // the run's box names the end as its reason
     TellSessionEnd(linkStateOf(reason), unsavedSheets);
@@ -280,7 +297,7 @@ void endByCommand(SessionEnd reason)
     const State closed = gSession.state == State::EndedByEvent ? State::EndedByEvent : State::Closed;
     gSession.noticePending = false;
     closeSession(closed, sendLogout);
-    tellRefusedAfterUpload();
+    tellAnsweredAfterUpload();
 }
 
 } // namespace
@@ -361,6 +378,11 @@ bool OtherUserNoticedDuringAck()
     return gSession.noticeDuringAck;
 }
 
+bool OtherUserNoticePending()
+{
+    return gSession.noticePending;
+}
+
 QString OtherUserAddress()
 {
     const TLinkMessage& notice = gSession.notice;
@@ -415,6 +437,7 @@ void NoteUploadTaken(std::int16_t msgId)
     // The whole table went again since: a refusal of the earlier upload says nothing of what the
     // system holds now, and told now it would read as a refusal of this one.
     std::erase(gSession.refusedAfterUpload, msgId);
+    std::erase(gSession.ackedAfterUpload, msgId);
 }
 
 void ForgetUploadTaken(std::int16_t msgId)
@@ -443,9 +466,9 @@ void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
         sendLogout(logout);
 }
 
-std::vector<std::int16_t> TakeRefusedAfterUpload()
+LateAnswers TakeAnsweredAfterUpload()
 {
-    return std::exchange(gSession.refusedAfterUpload, {});
+    return {std::exchange(gSession.refusedAfterUpload, {}), std::exchange(gSession.ackedAfterUpload, {})};
 }
 
 namespace linkimpl {
@@ -503,7 +526,7 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
-    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty()) {
+    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.ackedAfterUpload.empty()) {
         Link().eventCheck.stop();
         return;
     }
@@ -512,7 +535,7 @@ void onSessionEventCheck()
         return;   // the next tick looks again
     Link().eventCheck.stop();
     // Told whatever else ends the session: what the system holds is not what the program thinks.
-    tellRefusedAfterUpload();
+    checkAnsweredAfterUpload();
     // An end is acted on only while the session stands (a command that ended it meanwhile told it).
     if (gbOnLine != -1)
         return;

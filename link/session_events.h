@@ -26,6 +26,7 @@ constexpr std::int16_t kTextLoggedOut = 2279;
 constexpr std::int16_t kTitleLoggedOut = 2280;
 constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the sheets, one a line
 constexpr std::int16_t kTextRefusedAfterUpload = 9541;    // followed by the tables, one a line
+constexpr std::int16_t kTextNotKnownAfterUpload = 9509;   // followed by the tables, one a line
 constexpr std::int16_t kTitleUploadFailed = 2301;
 
 // How a session ends. Every end goes through EndSession, the only writer of the on-line state.
@@ -63,6 +64,8 @@ std::uint8_t SessionEndState();
 bool TakeOtherUserNotice();
 // Whether another PC's notice came during the last wait for an acknowledgement on the LAN.
 bool OtherUserNoticedDuringAck();
+// Whether another PC's notice has come and is not yet taken: the system is held from there.
+bool OtherUserNoticePending();
 // The other PC's address of the last notice.
 QString OtherUserAddress();
 // What the technician is told of another PC's notice that ended the on-line mode: the text and
@@ -151,9 +154,13 @@ SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message);
 // The program's logout of the configuration connection ahead of a program-file upload (the
 // upload's own message): under the session's rule, none to a system another PC holds.
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
-// The tables whose refusal came after their upload went through, not yet told: a bulk run takes
-// them into its own box.
-std::vector<std::int16_t> TakeRefusedAfterUpload();
+// The tables answered after their upload went through (a refusal, or an acknowledgement beyond
+// the table's last answer), not yet told or checked: a bulk run takes them into its own box.
+struct LateAnswers {
+    std::vector<std::int16_t> refused;
+    std::vector<std::int16_t> acknowledged;
+};
+LateAnswers TakeAnsweredAfterUpload();
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);
 

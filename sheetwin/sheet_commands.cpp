@@ -118,8 +118,9 @@ void readBackDialPlan()
         link.EnableIdleTimers(true);
 }
 
-// What an upload ended with.
-enum class UploadOutcome { Failed, Uploaded, EndsConnection };
+// What an upload ended with. NotKnown: whether the system holds the table could not be learnt
+// (told, the table named); the typed rows stay in the work database.
+enum class UploadOutcome { Failed, Uploaded, EndsConnection, NotKnown };
 
 struct UploadEnd {
     UploadOutcome outcome;
@@ -144,6 +145,8 @@ UploadEnd upload(std::int16_t mmc)
             link.EnableIdleTimers(false);
             const std::uint8_t state = link.EncodeMmcTableForUpload(item.MsgId, KIND_UPLOAD_SHEET);
             link.EnableIdleTimers(true);
+            if (state == LINK_NOT_KNOWN)
+                return {UploadOutcome::NotKnown, state};
             if (state != LINK_OK)
                 return {UploadOutcome::Failed, state};
             if (mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1))
@@ -227,7 +230,8 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
         // reach the system (the logout came behind a middle message), never when it did.
         SessionExchange save;
         end = upload(mmc);
-        save.ended(end.state);
+        // A table whose outcome is not known is not named as unsent: its box told it.
+        save.ended(end.outcome == UploadOutcome::NotKnown ? std::uint8_t(LINK_OK) : end.state);
         // The commit's last writes and syncs can only follow the upload.
         if (end.outcome == UploadOutcome::Failed)
             rollbackIfOpen(work);
@@ -251,6 +255,8 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     if (!work->isOpen())
         return saved;
     gbSheetModified = 0;
+    if (outcome == UploadOutcome::NotKnown)
+        return saved;
     gbSheetUploaded = -1;
     if (outcome == UploadOutcome::EndsConnection) {
         gbResetRequired = 0;

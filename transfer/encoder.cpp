@@ -118,3 +118,21 @@ std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
         hideProgress();
     return outcome;
 }
+
+std::uint8_t CheckUploadedTable(std::int16_t msgId)
+{
+    showUploadProgress(msgId);
+    const EncodedTable table = encodeTable(msgId);
+    // A table the file no longer gives cannot be compared: the system's answer is told as late.
+    const std::uint8_t outcome =
+        table.map ? CheckUploadByReadBack(msgId, KIND_UPLOAD_SHEET, std::uint8_t(table.map->recordSize)) : LINK_NOT_KNOWN;
+    if (gnTransferMode == 0)
+        hideProgress();
+    return outcome;
+}
+
+void CheckUploadsAnsweredLate(const std::vector<std::int16_t>& msgIds)
+{
+    for (const std::int16_t msgId : msgIds)
+        CheckUploadedTable(msgId);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Encodes the table of msgId and sends it with the given kind (KIND_UPLOAD_SHEET for one
 // saved sheet, KIND_UPLOAD_FIRST / MIDDLE / LAST in a bulk upload). Nothing is sent for a
@@ -14,6 +15,14 @@
 // LINK_NOT_READ, told unless a bulk run tells it. Returns the outcome of the
 // send (a link state). Shows the progress window when no bulk transfer runs.
 std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
+
+// A table whose upload went through, answered by the system after its last answer: read back
+// from the system and compared with the file's table; when the system holds something else the
+// table goes again once and is read back again. What it found is told unless a bulk run tells
+// it; returns the outcome (LINK_OK: the system holds the table).
+std::uint8_t CheckUploadedTable(std::int16_t msgId);
+// The same for each table (the link's check of the tables answered late).
+void CheckUploadsAnsweredLate(const std::vector<std::int16_t>& msgIds);
 
 // Fills gaUploadData and gnUploadLength with the table of msgId. The map row used, or nullopt
 // when there is nothing to send or the table cannot be read.

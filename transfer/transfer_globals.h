@@ -13,9 +13,6 @@ extern std::int32_t gnUploadLength;
 
 // Pause after each upload message, in ms.
 constexpr int UPLOAD_PAUSE = 50;
-// How long the line must stay quiet after an upload message met no answer within its wait
-// before the table goes again (a late answer of the abandoned try comes in it), in ms.
-constexpr int UPLOAD_SETTLE = 5000;
 
 // The configuration version in force, and texts byte by byte when the system language name
 // is "Russian".

@@ -29,11 +29,13 @@ void UploadMachine::answered(Answer answer)
         return;
     lastWent_ = lastWent_ || atLastMessage();
     if (answer == Answer::Ack) {
+        sends_ = 0;
         phase_ = Phase::Pausing;
         return;
     }
-    // It may be the second answer of the message before: the table goes again as a whole.
-    startOver(true, stateOf(answer));
+    // The system took nothing of the message: it goes again at once.
+    if (++sends_ >= tries_)
+        finish(stateOf(answer));
 }
 
 void UploadMachine::timedOut()
@@ -41,66 +43,33 @@ void UploadMachine::timedOut()
     if (phase_ != Phase::Sending)
         return;
     lastWent_ = lastWent_ || atLastMessage();
-    startOver(true);
+    // Its answer may still come, into the wait of another message.
+    unpaired_ = true;
+    startOver();
 }
 
-void UploadMachine::strayAnswer(Answer answer)
+void UploadMachine::strayAnswer()
 {
-    switch (phase_) {
-    case Phase::Pausing:
-        // A second answer to one message: which of the messages either answers cannot be known.
-        // A refusal acts as inside a wait (the system took nothing of a message), but on the
-        // whole table: it goes again from its first message once the line is quiet.
-        startOver(true, stateOf(answer));
-        return;
-    case Phase::Settling:
-        // An answer of the abandoned try: the table goes again anyway once the line is quiet;
-        // after the last acknowledgement it shows that the answers did not pair.
-        if (confirming_)
-            startOver(true, stateOf(answer));
-        return;
-    case Phase::Sending:
-        // Came as the message went: it answers an earlier one.
-        startOver(true, stateOf(answer));
-        return;
-    case Phase::Done:
-        return;
-    }
+    if (phase_ != Phase::Done)
+        unpaired_ = true;
 }
 
 void UploadMachine::pauseOver()
 {
     if (phase_ != Phase::Pausing)
         return;
-    if (!atLastMessage()) {
-        ++message_;
-        phase_ = Phase::Sending;
-        return;
-    }
-    if (!wentAgain_) {
+    if (atLastMessage()) {
         finish(LINK_OK);
         return;
     }
-    confirming_ = true;
-    phase_ = Phase::Settling;
-}
-
-void UploadMachine::settled()
-{
-    if (phase_ != Phase::Settling)
-        return;
-    if (confirming_) {
-        finish(LINK_OK);
-        return;
-    }
-    message_ = 0;
+    ++message_;
     phase_ = Phase::Sending;
 }
 
 void UploadMachine::lineWasSilent()
 {
     if (phase_ == Phase::Pausing && message_ > 0)
-        startOver(false);
+        startOver();
 }
 
 void UploadMachine::ended(std::uint8_t linkState)
@@ -108,7 +77,7 @@ void UploadMachine::ended(std::uint8_t linkState)
     if (phase_ == Phase::Done)
         return;
     // The table's last message was acknowledged: the end comes after an exchange that completed.
-    if (phase_ == Phase::Pausing && atLastMessage() && !wentAgain_) {
+    if (phase_ == Phase::Pausing && atLastMessage()) {
         finish(LINK_OK);
         return;
     }
@@ -117,23 +86,21 @@ void UploadMachine::ended(std::uint8_t linkState)
     finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_FAILED) : linkState);
 }
 
-// The tries that run out on an answer outside any wait end with what it said: a refusal as a
-// refusal, an acknowledgement (the answers never paired) as not known.
-void UploadMachine::startOver(bool settleFirst, std::uint8_t outcomeIfLast)
+// A message that may have been taken is never sent again alone: the table goes again from its
+// first message. The tries that run out so end as not known.
+void UploadMachine::startOver()
 {
     if (++startsOver_ >= tries_) {
-        finish(outcomeIfLast == LINK_OK ? LINK_FAILED : outcomeIfLast);
+        finish(LINK_FAILED);
         return;
     }
-    wentAgain_ = true;
-    confirming_ = false;
+    sends_ = 0;
     message_ = 0;
-    phase_ = settleFirst ? Phase::Settling : Phase::Sending;
+    phase_ = Phase::Sending;
 }
 
 void UploadMachine::finish(std::uint8_t outcome)
 {
     outcome_ = outcome;
-    confirming_ = false;
     phase_ = Phase::Done;
 }

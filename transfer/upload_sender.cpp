@@ -9,9 +9,11 @@
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/transfer_globals.h"
+#include "transfer/read_back.h"
 #include "transfer/upload_machine.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -56,12 +58,12 @@ LinkProgressBar& uploadBar()
     return gnTransferMode == 1 ? shell.transferBar : shell.loadBar;
 }
 
-// What the line brought for the message under way, or in a pause or a settle.
+// What the line brought for the message under way, or in a pause.
 struct Heard {
     std::optional<UploadMachine::Answer> answer;
     std::optional<std::uint8_t> end;   // the link or the session ended: the upload's outcome
     bool noticed = false;              // another PC's notice came: the system is held from there
-    bool stray = false;                // an answer of this table to another of its messages
+    bool stray = false;                // an answer of this table to another of its messages came
     bool elsewhere = false;            // a frame of another table, handed to the session
 };
 std::optional<UploadMachine::Answer> answerOf(std::uint8_t state)
@@ -155,17 +157,24 @@ Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& 
 Heard readSerialAnswer(const TLinkMessage& message, bool inWait)
 {
     bool noticed = false;
+    bool stray = false;
     for (;;) {
         std::vector<std::uint8_t> reply;
         if (!receiveAnswerFrame(reply, noticed)) {
             if (noticed && gbCancelRequested == -1)
-                return {std::nullopt, LINK_OTHER_USER, true};
-            return {std::nullopt, std::nullopt, noticed};
+                return {std::nullopt, LINK_OTHER_USER, true, stray};
+            return {std::nullopt, std::nullopt, noticed, stray};
         }
         Heard heard = answerInFrame(reply, message, inWait);
         heard.noticed = heard.noticed || noticed;
-        if (!heard.elsewhere || !inWait)
-            return heard;
+        // Inside the wait, an answer to another message is noted and the awaited one still awaited.
+        const bool strayInWait = inWait && heard.stray && heard.answer && !heard.end;
+        if (inWait && (heard.elsewhere || strayInWait)) {
+            stray = stray || strayInWait;
+            continue;
+        }
+        heard.stray = heard.stray || stray;
+        return heard;
     }
 }
 
@@ -197,8 +206,8 @@ Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
     return readSerialAnswer(message, true);
 }
 
-// What the line brings within `ms` (from `since` when valid) outside any wait (a pause, a
-// settle); `heard` is false when it stayed quiet. A frame the system announces on a serial line
+// What the line brings within `ms` from `since`, outside any wait (the pause after an
+// acknowledgement); `heard` is false when it stayed quiet. A frame the system announces on a serial line
 // is read as it comes. The mandated pause ends on time: a wait of the event loop alone would end
 // up to a millisecond or two late, which hundreds of messages add up.
 struct Listened {
@@ -211,7 +220,13 @@ Listened listen(int ms, const QElapsedTimer& since, const TLinkMessage& message,
     LinkController& link = *LinkController::current();
     if (gtComm.LinkKind == kLinkLan) {
         const int before = lanAnswers.arrivals();
-        pauseUnless([&] { return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout(); }, ms, since);
+        const bool noticeBefore = OtherUserNoticePending();
+        pauseUnless(
+            [&] {
+                return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout()
+                       || (!noticeBefore && OtherUserNoticePending());
+            },
+            ms, since);
         // What reached the socket before the time was up came in it.
         if (lanAnswers.arrivals() == before && LanSocketOpen())
             link.cltSocket.waitForReadyRead(0);
@@ -244,7 +259,7 @@ bool lineWasSilent(int silencesBefore)
 
 // A bulk upload names in its own box every table that did not go through, and why; the
 // session's end (the system's logout, another PC's notice) is told by whoever ends the session.
-void reportFailure(std::uint8_t outcome)
+void reportFailure(std::int16_t msgId, std::uint8_t outcome)
 {
     LinkController::current()->shell.hideProgress();
     if (RunTellsTheSession::active() || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
@@ -259,14 +274,20 @@ void reportFailure(std::uint8_t outcome)
         ReportLinkLostOutcomeNotKnown();
         return;
     }
+    // What a read-back found, or could not find, is told of the table by name.
+    if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {
+        const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
+        dialogs::msgBox(box.text + QStringLiteral("\n    ") + TableTitleOf(msgId), dialogs::OKOnly | box.style, box.title);
+        return;
+    }
     TellEnd(outcome, ExchangeKind::Upload);
 }
 
-void failUpload(std::uint8_t outcome)
+void failUpload(std::int16_t msgId, std::uint8_t outcome)
 {
     if (outcome == LINK_OTHER_USER)
         TakeOtherUserNotice();
-    reportFailure(outcome);
+    reportFailure(msgId, outcome);
 }
 
 // Frames the system announced on a serial line as the message was announced: answers that came
@@ -281,21 +302,142 @@ bool feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLink
         if (heard.end)
             machine.ended(*heard.end);
         else if (heard.answer)
-            machine.strayAnswer(*heard.answer);
+            machine.strayAnswer();
     }
     return noticed;
 }
 
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
+    if (heard.stray)
+        machine.strayAnswer();
     if (heard.end)
         machine.ended(*heard.end);
-    else if (heard.answer && inWait && !heard.stray)
+    else if (heard.answer && inWait)
         machine.answered(*heard.answer);
     else if (heard.answer)
-        machine.strayAnswer(*heard.answer);
+        machine.strayAnswer();
     else if (inWait)
         machine.timedOut();
+}
+
+// One pass of the table, as the machine decides: how it ended, and whether every answer paired
+// with its message.
+struct Pass {
+    std::uint8_t outcome;
+    bool unpaired;
+    bool noticed;   // another PC's notice came: nothing more went
+};
+
+Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPart>& parts, int estimate)
+{
+    ResetTransferState();
+    gnExpectedMsg = msgId;
+    LinkProgressBar& bar = uploadBar();
+    LanUploadAnswers lanAnswers(msgId);
+    UnaskedFrameTaker unasked;
+    UploadMachine machine(int(parts.size()), LINK_TRIES);
+    // A notice that came before the table began (while a save's question was up; on a serial
+    // line read as its first message is announced) is the caller's; one read in the upload ends it.
+    bool noticeBefore = OtherUserNoticePending();
+    const auto noticeSince = [&noticeBefore] { return !noticeBefore && OtherUserNoticePending(); };
+    bool begun = false;
+    bool noticed = false;
+    // A message and its tries are one exchange of the session, until it is acknowledged or the
+    // upload ends (its failure told).
+    std::optional<SessionExchange> exchange;
+    // The pause after a message counts from its answer: what the program does after it (ending
+    // the exchange, building the next message) is part of the pause.
+    QElapsedTimer answered;
+    while (machine.phase() != UploadMachine::Phase::Done) {
+        // Another PC holds the system: nothing more goes to it.
+        noticed = noticed || noticeSince();
+        if (noticed) {
+            machine.ended(LINK_OTHER_USER);
+            break;
+        }
+        const int i = machine.message();
+        const TLinkMessage message = buildMessage(msgId, kind, i + 1, parts[std::size_t(i)]);
+        if (machine.phase() == UploadMachine::Phase::Sending) {
+            bar.setValue(parts[std::size_t(i)].last ? bar.maximum() : double(i) * 100.0 / estimate);
+            if (!exchange)
+                exchange.emplace();
+            const int silences = SerialStepTimeouts();
+            const Heard heard = sendAndAwait(message, lanAnswers);
+            answered.start();
+            noticed = feedUnasked(machine, unasked, message) || heard.noticed || noticed;
+            // Read as the first message was announced, not in its wait: it came before the table.
+            noticeBefore = noticeBefore || (!begun && !noticed && OtherUserNoticePending());
+            begun = true;
+            feed(machine, heard, true);
+            if (machine.phase() == UploadMachine::Phase::Pausing) {
+                exchange->ended(LINK_OK);
+                exchange.reset();
+                if (lineWasSilent(silences))
+                    machine.lineWasSilent();
+            }
+        } else {
+            const Listened listened = listen(UPLOAD_PAUSE, answered, message, lanAnswers);
+            noticed = noticed || listened.what.noticed;
+            if (listened.heard)
+                feed(machine, listened.what, false);
+            else
+                machine.pauseOver();
+        }
+    }
+    if (exchange)
+        exchange->ended(machine.outcome());
+    return {machine.outcome(), machine.unpaired(), noticed || noticeSince()};
+}
+
+// Whether a read-back can tell what the pass left: the table went to its end, or a refusal
+// ended it that may have been another message's.
+bool readBackTells(std::uint8_t outcome)
+{
+    switch (outcome) {
+    case LINK_OK:
+    case LINK_NOT_ACCEPTED:
+    case LINK_RETRY:
+    case LINK_NO_SUCH_MMC: return true;
+    default: return false;
+    }
+}
+
+std::uint8_t outcomeOf(const ReadBackResult& read)
+{
+    switch (read.found) {
+    case ReadBack::Same: return LINK_OK;
+    case ReadBack::Different: return LINK_NOT_HELD;
+    case ReadBack::NotRead: break;
+    }
+    return read.state == LINK_LOST ? std::uint8_t(LINK_FAILED) : std::uint8_t(LINK_NOT_KNOWN);
+}
+
+// What the system holds of a table whose answers did not pair: read back; when it differs, the
+// table goes again once from its first message and is read back again.
+std::uint8_t checkedByReadBack(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPart>& parts, int estimate)
+{
+    ReadBackResult read = ReadTableBack(msgId);
+    if (read.found == ReadBack::Different) {
+        const Pass again = sendTable(msgId, kind, parts, estimate);
+        if (again.noticed)
+            return LINK_NOT_KNOWN;
+        read = ReadTableBack(msgId);
+    }
+    return outcomeOf(read);
+}
+
+// The pass's outcome where the answers paired; else what the system holds, when it can be
+// learnt: a table that went to its last acknowledgement before another PC's notice is not
+// read back (nothing more goes to the system), and is not known.
+std::uint8_t outcomeOfUpload(const Pass& pass, std::int16_t msgId, std::uint8_t kind,
+                             const std::vector<UploadPart>& parts, int estimate)
+{
+    if (!pass.unpaired || !readBackTells(pass.outcome))
+        return pass.outcome;
+    if (pass.noticed)
+        return pass.outcome == LINK_OK ? std::uint8_t(LINK_NOT_KNOWN) : pass.outcome;
+    return checkedByReadBack(msgId, kind, parts, estimate);
 }
 
 } // namespace
@@ -328,74 +470,36 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize)
     return parts;
 }
 
-std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+namespace {
+
+// The upload buffer's messages: `send` decides the outcome from them; it is told and noted.
+std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
+                      const std::function<std::uint8_t(const std::vector<UploadPart>&, int estimate)>& send)
 {
-    ResetTransferState();
-    gnExpectedMsg = msgId;
     const std::int32_t length = std::min<std::int32_t>(gnUploadLength, std::int32_t(gaUploadData.size()));
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     if (parts.empty())
         return LINK_OK;
-    const int estimate = std::max(1, estimatedMessages(length, recordSize));
-    LinkProgressBar& bar = uploadBar();
-    LanUploadAnswers lanAnswers(msgId);
-    UnaskedFrameTaker unasked;
-    UploadMachine machine(int(parts.size()), LINK_TRIES);
-    // Another PC's notice in place of an acknowledgement: tries that then run out end as it.
-    bool heldByAnotherPc = false;
-    // A message and its tries are one exchange of the session, until it is acknowledged or the
-    // upload ends (its failure told).
-    std::optional<SessionExchange> exchange;
-    // The pause after a message counts from its answer: what the program does after it (ending
-    // the exchange, building the next message) is part of the pause.
-    QElapsedTimer answered;
-    while (machine.phase() != UploadMachine::Phase::Done) {
-        const int i = machine.message();
-        const TLinkMessage message = buildMessage(msgId, kind, i + 1, parts[std::size_t(i)]);
-        switch (machine.phase()) {
-        case UploadMachine::Phase::Sending: {
-            bar.setValue(parts[std::size_t(i)].last ? bar.maximum() : double(i) * 100.0 / estimate);
-            if (!exchange)
-                exchange.emplace();
-            const int silences = SerialStepTimeouts();
-            const Heard heard = sendAndAwait(message, lanAnswers);
-            answered.start();
-            heldByAnotherPc = feedUnasked(machine, unasked, message) || heldByAnotherPc || heard.noticed;
-            feed(machine, heard, true);
-            if (machine.phase() == UploadMachine::Phase::Pausing) {
-                exchange->ended(LINK_OK);
-                exchange.reset();
-                if (lineWasSilent(silences))
-                    machine.lineWasSilent();
-            }
-            break;
-        }
-        case UploadMachine::Phase::Pausing:
-        case UploadMachine::Phase::Settling: {
-            const bool pausing = machine.phase() == UploadMachine::Phase::Pausing;
-            const Listened listened =
-                listen(pausing ? UPLOAD_PAUSE : UPLOAD_SETTLE, pausing ? answered : QElapsedTimer(), message, lanAnswers);
-            heldByAnotherPc = heldByAnotherPc || listened.what.noticed;
-            if (listened.heard)
-                feed(machine, listened.what, false);
-            else if (pausing)
-                machine.pauseOver();
-            else
-                machine.settled();
-            break;
-        }
-        case UploadMachine::Phase::Done: break;
-        }
-    }
-    // Tries that ran out while another PC held the system end as its notice, told by whoever
-    // ends the session.
-    const std::uint8_t outcome =
-        machine.outcome() == LINK_FAILED && heldByAnotherPc ? std::uint8_t(LINK_OTHER_USER) : machine.outcome();
-    if (exchange)
-        exchange->ended(outcome);
+    const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
     if (outcome != LINK_OK)
-        failUpload(outcome);
+        failUpload(msgId, outcome);
     else
         NoteUploadTaken(msgId);
     return outcome;
+}
+
+} // namespace
+
+std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+{
+    return uploadBy(msgId, recordSize, [&](const std::vector<UploadPart>& parts, int estimate) {
+        return outcomeOfUpload(sendTable(msgId, kind, parts, estimate), msgId, kind, parts, estimate);
+    });
+}
+
+std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+{
+    return uploadBy(msgId, recordSize, [&](const std::vector<UploadPart>& parts, int estimate) {
+        return checkedByReadBack(msgId, kind, parts, estimate);
+    });
 }

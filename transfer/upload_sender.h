@@ -22,12 +22,15 @@ struct UploadPart {
 std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 
 // Sends gaUploadData[0 .. gnUploadLength - 1] as the upload of msgId, each message acknowledged
-// before the next (UploadMachine decides what each answer means). A message the system refused
-// or asked to retry goes again by itself, up to LINK_TRIES times. A message not acknowledged
-// within the wait may have been taken (a last one stores the table), so once the line has been
-// quiet for UPLOAD_SETTLE the table goes again from its first message, never that message
-// alone; so too after a serial line was silent longer than a step inside the table, or when an
-// answer outside any wait shows that the answers no longer pair with the messages. The table
-// starts over at most LINK_TRIES - 1 times; the upload stops at the first message that cannot
-// go (after telling the user). Returns the outcome (a link state).
+// before the next (UploadMachine decides what each answer means): a refused message goes again
+// at once, up to LINK_TRIES times; a message not acknowledged within its wait may have been
+// taken, so the table goes again from its first message. Where an answer did not pair with its
+// message, the table is read back and compared with what was sent; when the system holds
+// something else, the table goes again once and is read back again (LINK_NOT_HELD when it still
+// differs, LINK_NOT_KNOWN when it could not be read). Another PC's notice ends it at once. Tells
+// the user what did not go through, the table named; returns the outcome (a link state).
 std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
+
+// The table of msgId, encoded in the upload buffer, answered by the system after its upload had
+// gone through: read back and compared as SendUploadMessages does where answers did not pair.
+std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);

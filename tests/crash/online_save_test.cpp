@@ -57,19 +57,25 @@ private:
     ScriptedLink& link_;
 };
 
+// The station table, and the test sheet's save of it.
+void makeStationSheet()
+{
+    gdbWork->execute(QStringLiteral("CREATE TABLE %1 (port_no LONG, saved LONG)").arg(kStationTable));
+    gdbWork->beginTrans();
+    for (int port = 0; port < kStations; ++port)
+        gdbWork->execute(QStringLiteral("INSERT INTO %1 (port_no, saved) VALUES (%2, 0)").arg(kStationTable).arg(port));
+    gdbWork->commitTrans();
+    const SheetRange range = SheetRangeOf(100);
+    RegisterSheetProcedures(range, RegisteredSheetProcedures(range).fill, saveEveryStation);
+}
+
 class OnLineSaveTest : public SheetWindowTest, public ::testing::WithParamInterface<FaultKind> {
 protected:
     void SetUp() override
     {
         failing_disk::install();
         SheetWindowTest::SetUp();
-        gdbWork->execute(QStringLiteral("CREATE TABLE %1 (port_no LONG, saved LONG)").arg(kStationTable));
-        gdbWork->beginTrans();
-        for (int port = 0; port < kStations; ++port)
-            gdbWork->execute(QStringLiteral("INSERT INTO %1 (port_no, saved) VALUES (%2, 0)").arg(kStationTable).arg(port));
-        gdbWork->commitTrans();
-        const SheetRange range = SheetRangeOf(100);
-        RegisterSheetProcedures(range, RegisteredSheetProcedures(range).fill, saveEveryStation);
+        makeStationSheet();
         UseSheetLink(&watching_);
         gbOnLine = -1;
     }
@@ -116,5 +122,31 @@ TEST_P(OnLineSaveTest, ASaveTheDiskRefusesIsRolledBackAndNotUploaded)
 
 INSTANTIATE_TEST_SUITE_P(Faults, OnLineSaveTest, ::testing::ValuesIn(kFaultKinds),
                          [](const ::testing::TestParamInfo<FaultKind>& info) { return std::string(info.param.name); });
+
+// An upload whose outcome is not known (its answers did not pair and the table could not be read
+// back; the sender told it, naming the table): the save stands, the typed rows stay in the work
+// database.
+class OnLineSaveNotKnownTest : public SheetWindowTest {
+protected:
+    void SetUp() override
+    {
+        SheetWindowTest::SetUp();
+        makeStationSheet();
+        gbOnLine = -1;
+    }
+};
+
+TEST_F(OnLineSaveNotKnownTest, KeepsTheTypedRowsInTheWorkDatabase)
+{
+    frmChild* sheet = open(100);
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    const QStringList before = recordsOf(pathOf("work.dpl"), kStationTable);
+    link_.calls.clear();
+    link_.states = {LINK_NOT_KNOWN};
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(link_.calls, std::vector<QString>{"upload 1"});
+    EXPECT_NE(recordsOf(pathOf("work.dpl"), kStationTable), before);
+    EXPECT_EQ(gbSheetModified, 0);
+}
 
 } // namespace

@@ -583,22 +583,26 @@ TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
 INSTANTIATE_TEST_SUITE_P(Events, SessionEventJourney, ::testing::ValuesIn(everyEventCase()),
                          [](const auto& info) { return nameOf(info.param); });
 
-// Another PC's notice just before a middle acknowledgement of 724 (LAN upload): the message is not
-// sent again, 724 goes through, and the run stops after it, telling the notice.
+// Another PC's notice just before a middle acknowledgement of 724 (LAN upload): nothing more goes
+// to the system, and the run stops at 724, telling the notice.
 class NoticeBeforeAMiddleAck : public RunJourney {
 protected:
     bool lan() const override { return true; }
 };
 
-TEST_F(NoticeBeforeAMiddleAck, TheTableGoesThroughAndTheRunStopsAfterIt)
+TEST_F(NoticeBeforeAMiddleAck, NothingMoreGoesAndTheRunStopsThere)
 {
     SessionEventJourney::giveThePlanManyRows(*sim_, file_);
     sim_->script().add(kPlanMsg, Outcome::Accept);
     sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
     const QStringList boxes = run(3);
-    ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
-    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
-    EXPECT_EQ(boxes, QStringList{stopped(9860, otherPc(), kForwardMsg, 9864, 3, 4)});
+    const auto& received = sim_->received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const sim::Received& m) { return m.msgId == kPlanMsg && m.kind >= KIND_UPLOAD_FIRST; }),
+              2)
+        << "the message under way, no more";
+    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg}));
+    EXPECT_EQ(boxes, QStringList{stopped(9860, otherPc(), kPlanMsg, 9864, 2, 4)});
     EXPECT_EQ(gbOnLine, 0);
 }
 

@@ -52,12 +52,12 @@ Outcome outcomeOf(Event event, Moment moment)
     return notice ? Outcome::OtherUser : Outcome::ForcedLogout;
 }
 
-// A logout names the sheet whose change did not wholly reach the system: one in place of the
-// save's last acknowledgement, or behind a middle one (the rest of the table never went).
+// The box names the sheet whose change did not wholly reach the system: an event in place of the
+// save's last acknowledgement, or behind a middle one (the rest of the table never went: after
+// another PC's notice nothing more goes to the system).
 bool lostTheSave(const Case& c)
 {
-    return c.event == Event::Logout && c.action == Action::Save
-           && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
+    return c.action == Action::Save && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
 }
 
 // What the technician is told: another PC holds the system, or the system logged the program out.
@@ -67,11 +67,11 @@ QString boxOf(Event event)
     return event == Event::Notice ? text(9873) + " (192.168.0.15)" : text(2279);
 }
 
-// A logout that lost the save's change names its sheet.
+// An end that lost the save's change names its sheet.
 QString boxOf(const Case& c)
 {
     if (lostTheSave(c))
-        return text(2279) + "\n\n" + text(9975) + "\nMMC 708 : Tenant Entry List 2";
+        return boxOf(c.event) + "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\nMMC 708 : Tenant Entry List 2";
     return boxOf(c.event);
 }
 
@@ -307,7 +307,8 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementSendsTheSavedTableAgainWhole)
 // A system slower than the pause gives one message of the save a second answer (a refusal behind
 // its acknowledgement, or the acknowledgement again), which lands in the next message's wait.
 // Whatever the save says is what the system holds: saved with no box, and the system's 708 is the
-// file's; or one box that says it did not go (2300) or is not known (9955).
+// file's (once a second answer read late has been checked by reading the table back); or one box
+// that says it did not go (2300, 9508) or is not known (9955, 9509).
 TEST_P(OnLineEnds, ASecondAnswerFromASlowSystemNeverLeavesTheSystemOtherThanTold)
 {
     struct SecondAnswer {
@@ -335,14 +336,25 @@ TEST_P(OnLineEnds, ASecondAnswerFromASlowSystemNeverLeavesTheSystemOtherThanTold
             sim_->script().add(kMsg708, answer);
         save();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 20000));
-        settleFor(200);
+        // A serial line reads what the system announced when the program next talks: 707 opened.
+        if (!GetParam()) {
+            frmChild* other = openSheet(707);
+            ASSERT_NE(other, nullptr);
+            closeSheet(*other);
+        }
+        // A second answer read after the save is checked once the routine is over: the table is
+        // read back, and goes again where the system holds something else.
+        QTest::qWaitFor([&] { return systemNames(708, "code") == workNames(708, "code") || !boxesOf(user).isEmpty(); },
+                        20000);
         const QStringList boxes = boxesOf(user);
         if (boxes.isEmpty()) {
             EXPECT_EQ(systemNames(708, "code"), workNames(708, "code")) << "saved: the system holds the file's 708";
             EXPECT_EQ(gbSheetModified, 0);
         } else {
             ASSERT_EQ(boxes.size(), 1);
-            EXPECT_TRUE(boxes[0] == text(2300) || boxes[0] == text(9955)) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0] == text(2300) || boxes[0] == text(9955) || boxes[0].startsWith(text(9508))
+                        || boxes[0].startsWith(text(9509)))
+                << boxes[0].toStdString();
             EXPECT_EQ(gbSheetModified, -1);
         }
         sim_->script().clear();
@@ -469,9 +481,9 @@ TEST_P(OnLineEnds, TheResetOf830IsTold)
     EXPECT_EQ(firstAddressByteOf830(), "192");
 }
 
-// Another PC's notice while 830's reset question is up (LAN), or in place of the acknowledgement
-// of 830's upload (the serial line, which the system speaks on only inside an exchange): the
-// reset's box names the other PC too.
+// Another PC's notice while 830's reset question is up (LAN): the reset's box names the other PC
+// too. In place of the acknowledgement of 830's upload (the serial line, which the system speaks
+// on only inside an exchange) it ends the upload.
 TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
 {
     const bool lan = GetParam();
@@ -488,9 +500,13 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
     user.answer(dialogs::OK);
     save830WithANewAddress();
     settleFor(100);
-    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938) + "\n\n" + text(9933).arg("192.168.0.15")}));
+    // On the serial line the notice comes in the upload's wait: nothing more goes to the system,
+    // and the box names the sheet whose change did not reach it.
+    const QString told = lan ? text(9938) + "\n\n" + text(9933).arg("192.168.0.15")
+                             : text(9873) + " (192.168.0.15)\n\n" + text(9850) + "\nMMC 830 : IP Network";
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), told}));
     EXPECT_EQ(gbOnLine, 0);
-    EXPECT_EQ(firstAddressByteOf830(), "192");
+    EXPECT_EQ(firstAddressByteOf830(), lan ? "192" : "<none>");
     EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
 }
 

@@ -702,6 +702,26 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
     EXPECT_TRUE(nothingAsked.prompts().empty());
 }
 
+// The protocol's own limit: the first message of 724 acknowledged twice, the second ahead of the
+// next message's answer, and that message silently not taken. Every message has one answer, the
+// run says 724 went; the verification after the upload names it.
+TEST_P(BulkTransfer, AMessageNotTakenBehindARepeatedAcknowledgementIsNamedByTheVerification)
+{
+    for (int port = 0; port < 40; ++port)
+        executeOn(file_, QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (%1, 15, '%2', '%2')")
+                             .arg(port)
+                             .arg(200 + port));
+    sim_->script().add(kPlanMsg, Outcome::AckAgainAtNext);
+    sim_->script().add(kPlanMsg, Outcome::Silence);
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {}, true); }, {dialogs::OK});
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(user.back().text.contains("Not Same : 1")) << user.back().text.toStdString();
+    frmLoad* load = TransferWindow();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->grdMMC->TextMatrix(4, 0), titleOf(kPlanMsg));
+    EXPECT_EQ(load->grdMMC->TextMatrix(4, 1), "Not Same");
+}
+
 // The results show in the language in force, and the window still tells them apart by what
 // the verification found: a double click opens the viewer on "not the same" alone.
 TEST_P(BulkTransfer, TheVerificationActsAlikeInAnotherLanguage)
@@ -980,24 +1000,24 @@ TEST_P(EarlyEnd, RefusedUploadsAreNamedWhenTheListEnds)
     expectBackOnLine();
 }
 
-// A system slower than the pause refuses 724 behind its acknowledgement: the refusal comes while
-// 102's first message awaits its answer. The run's one box names 724 among the refused tables.
-// The refusal waits for 102 to begin: a delay of its own would land in 724's pause on a busy
-// machine, where it rightly sends 724 again.
-TEST_P(EarlyEnd, ATableRefusedAfterItsUploadIsNamedInTheRunsBox)
+// A system slower than the pause refuses 724 behind its acknowledgement (it dropped the table):
+// the refusal comes while 102's first message awaits its answer. 724 is read back once the list
+// is through, goes again, and is counted as sent: the system holds it. The refusal waits for 102 to
+// begin: a delay of its own would land in 724's pause on a busy machine.
+TEST_P(EarlyEnd, ATableRefusedAfterItsUploadIsReadBackAndCountedByWhatTheSystemHolds)
 {
     sim_->setUploadAnswerDelay(30);
     QTimer refuse;
     whenNextTableBegins(refuse, kPlanMsg, [this] {
+        sim_->store().database().execute("DELETE * FROM 724");
         GetParam() == LinkUnderTest::Lan ? sim_->sendRefusal(kPlanMsg) : sim_->announceRefusal(kPlanMsg);
     });
     const auto user = uploadOnly102({dialogs::OK, dialogs::OK});
     sim_->setUploadAnswerDelay(0);
     ASSERT_EQ(user.size(), 1u) << "one outcome, one box";
-    EXPECT_TRUE(user[0].text.startsWith(text(9870) + "\n")) << user[0].text.toStdString();
-    EXPECT_TRUE(user[0].text.contains(text(9864).arg(kUploadTables - 1).arg(kUploadTables))) << user[0].text.toStdString();
-    EXPECT_TRUE(user[0].text.endsWith("\n\n" + text(9867) + "\n    " + titleOf(kPlanMsg))) << user[0].text.toStdString();
+    EXPECT_TRUE(user[0].text.startsWith(text(2260) + "\n")) << user[0].text.toStdString();
     EXPECT_EQ(sim_->storedSizes(kForwardMsg).size(), 1u) << "102 went whole";
+    EXPECT_EQ(sim_->storedSizes(kPlanMsg).size(), 2u) << "724 went again";
     expectBackOnLine();
 }
 
@@ -1025,7 +1045,7 @@ protected:
 };
 
 // 102 is the run's last table: the run stops at 724 before it sends it, by the system's logout
-// there or by Cancel pressed while 806 goes.
+// there or by Cancel pressed while 806 goes. The system dropped the sheet's 102.
 TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
 {
     gdbWork->execute("DELETE FROM 102");
@@ -1034,15 +1054,18 @@ TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
         SCOPED_TRACE(cancel ? "Cancel" : "logout");
         if (!cancel)
             sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
-        const auto user = runWithALateRefusalOf(kForwardMsg, [cancel] {
+        const auto user = runWithALateRefusalOf(kForwardMsg, [this, cancel] {
+            sim_->store().database().execute("DELETE * FROM 102");
             if (cancel)
                 click(TransferWindow()->cmdCancel);
         });
         CloseTransferWindow();
         ASSERT_EQ(user.size(), 1u);
+        // Cancelled, the session stands: 102 is read back and goes again. Logged out, it cannot be.
         const QString reason = cancel ? text(9872) : text(2279);
         EXPECT_EQ(user[0].text.toStdString(),
-                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + namedApart(kForwardMsg)).toStdString());
+                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + (cancel ? QString() : namedApart(kForwardMsg)))
+                      .toStdString());
     }
     expectOffLineWithTheFileUntouched();
 }
@@ -1144,7 +1167,7 @@ INSTANTIATE_TEST_SUITE_P(Links, EarlierUploadRefused, ::testing::Values(LinkUnde
 TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser)
 {
     if (GetParam() != LinkUnderTest::Serial)
-        GTEST_SKIP() << "the LAN's case is AnotherUserThatStaysEndsTheUpload";
+        GTEST_SKIP() << "the LAN's case is AnotherUserThatStaysEndsTheUploadAtOnce";
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
@@ -1167,24 +1190,25 @@ TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementLeavesItToTheMessage
     expectOffLineWithTheFileUntouched();
 }
 
-TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementIsOneMoreTryAndThenTold)
+// Another PC holds the system: nothing more goes to it, whether its notice comes once or at every
+// answer.
+TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 {
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables)}));
-    EXPECT_EQ(uploadTries(kPlanMsg), 2) << "the same message again";
-    EXPECT_EQ(recordsOf(sim_->store().database(), 724).size(), 1u);
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }
 
-TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUpload)
+TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUploadAtOnce)
 {
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
     EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
-    EXPECT_EQ(uploadTries(kPlanMsg), LINK_TRIES);
+    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }
 

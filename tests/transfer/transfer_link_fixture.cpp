@@ -4,6 +4,7 @@
 #include "core/wait.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/decoder.h"
+#include "transfer/encoder.h"
 
 #include <QCoreApplication>
 
@@ -46,6 +47,7 @@ void TransferLinkTest::SetUp()
     link_->sessionPort = sim_->sessionPort();
     link_->takeoverPort = sim_->takeoverPort();
     link_->shell.storeReceivedMessageData = StoreReceivedMessageData;
+    link_->shell.checkUploadsAnsweredLate = CheckUploadsAnsweredLate;
     link_->shell.showProgress = [this](const QString& line1, const QString& line2) {
         progressLines_ << line1 + QLatin1Char('|') + line2;
     };

@@ -133,27 +133,19 @@ TEST_P(Upload, ARetryAnswerSendsTheSameMessageAgain)
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
 }
 
-// A refusal inside a wait may be the second answer of the message before: the table goes again
-// from its first message, ten times in all.
+// A refusal in its message's own wait: the system took nothing of it, and the same message goes
+// again at once, ten times in all; the messages before it went once.
 TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
 {
     makeOddTable(2);
-    for (int i = 0; i < LINK_TRIES; ++i) {
-        sim_->script().add(kOddMessage, Outcome::Accept, 1);
-        sim_->script().add(kOddMessage, Outcome::NotAccepted, 1);
-    }
+    sim_->script().add(kOddMessage, Outcome::Accept, 1);
+    sim_->script().add(kOddMessage, Outcome::NotAccepted, 0);
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_NOT_ACCEPTED);
-    // Messages 1 and 2, ten times, no more. A machine stalled past a scaled wait makes a try
-    // time out after message 1 (sent again alone, taking the refusal scripted for message 2):
-    // that try counts too, so there are fewer sends then, never more.
-    const std::vector<int> sent = sequencesOf(uploadsOf(kOddMessage));
-    EXPECT_LE(sent.size(), std::size_t(2 * LINK_TRIES)) << "more than ten tries";
-    EXPECT_GE(sent.size(), std::size_t(LINK_TRIES)) << "fewer than ten tries";
-    EXPECT_TRUE(std::all_of(sent.begin(), sent.end(), [](int sequence) { return sequence == 1 || sequence == 2; }));
-    for (std::size_t i = 0; i < sent.size(); ++i)
-        EXPECT_TRUE(sent[i] == 1 || (i > 0 && sent[i - 1] == 1)) << "message 2 not after message 1 at send " << i;
+    std::vector<int> tenTries(std::size_t(LINK_TRIES), 2);
+    tenTries.insert(tenTries.begin(), 1);
+    EXPECT_EQ(sequencesOf(uploadsOf(kOddMessage)), tenTries);
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(2300));
     EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
@@ -212,8 +204,8 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
 
 // Which message of the four of 102 meets which answer, and the sequence numbers the system
 // then receives. A message the system may have taken (no acknowledgement within the wait) is
-// never sent again alone: the table goes again from its first message. A refused one took
-// nothing, and goes again by itself.
+// never sent again alone: the table goes again from its first message, and is read back. A
+// refused one took nothing, and goes again by itself at once.
 struct ResendCase {
     const char* name;
     std::vector<Outcome> answers;   // one per message, in order; the rest accepted
@@ -227,11 +219,13 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
         {"a middle acknowledgement after the wait", {Outcome::Accept, Outcome::LateAnswer}, {1, 2, 1, 2, 3, 4}},
         {"a middle message unanswered", {Outcome::Accept, Outcome::Silence}, {1, 2, 1, 2, 3, 4}},
         {"the first message unanswered", {Outcome::Silence}, {1, 1, 2, 3, 4}},
-        {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 1, 2, 3, 4}},
+        {"a middle message refused", {Outcome::Accept, Outcome::NotAccepted}, {1, 2, 2, 3, 4}},
     };
     const std::vector<std::vector<db::Value>> table = workRows(QStringLiteral("102"));
     for (const ResendCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // The late answers of the case before are out: they answered that upload, not this one.
+        ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
         const std::size_t before = uploadsOf(forwardMsg_).size();
         const std::size_t storesBefore = sim_->storedSizes(forwardMsg_).size();
         sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
@@ -294,8 +288,9 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
 // wait, a result code in the pause behind an acknowledgement, answers slower than the pause, E2
 // or E3 to a message sent again, a second answer to one message that a system slower than the
 // pause gives after the pause is over (in the next message's wait). Whatever the timing, the
-// program either says the table went and the system holds it whole, or its box says it did not
-// (2300) or that the system may or may not have it (9955).
+// program either says the table went and the system holds it whole (where answers did not pair,
+// once it has read the table back), or its box says it did not (2300, 9508) or that the system
+// may or may not have it (9955, 9509).
 struct TimingCase {
     const char* name;
     std::vector<Outcome> answers;   // in the order the system receives the messages; then accepted
@@ -345,9 +340,10 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
         const std::size_t told = script_->prompts().size();
         script_->answer(dialogs::OK);
         const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-        // The late answers of this case are out before the next starts.
-        waitUntil([this] { return sim_->answersDue() == 0; }, 60000);
-        pause(UPLOAD_SETTLE);
+        // The late answers of this case are out, and whatever they asked to check is done, before
+        // the next starts: the system holds the table, or the program told it does not.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 60000));
+        QTest::qWaitFor([&] { return systemRows(kStationForward) == table || script_->prompts().size() > told; }, 20000);
         const std::vector<QString> boxes = [&] {
             std::vector<QString> texts;
             for (std::size_t i = told; i < script_->prompts().size(); ++i)
@@ -361,7 +357,9 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_NE(outcome, LINK_OK);
-            EXPECT_TRUE(boxes[0] == LoadTitleString(2300) || boxes[0] == LoadTitleString(9955)) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0] == LoadTitleString(2300) || boxes[0] == LoadTitleString(9955)
+                        || boxes[0].startsWith(LoadTitleString(9508)) || boxes[0].startsWith(LoadTitleString(9509)))
+                << boxes[0].toStdString();
         }
         if (c.refusedForGood)
             EXPECT_EQ(boxes, std::vector<QString>{LoadTitleString(2300)});
@@ -370,26 +368,30 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
     sim_->setStrayDelay(1);
 }
 
-// The system refuses the table's last message a while after acknowledging it, once the upload
-// has ended and no wait is left: the refusal reaches the session, which tells it once the running
-// routine is over. A serial line reads it as the next exchange is announced.
-TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsTold)
+// The system acknowledges the table's last message without taking it, and refuses it once the
+// upload has ended and no wait is left: the refusal reaches the session, which reads the table back
+// once the running routine is over; the system holds something else, so the table goes again and is
+// read back again. Nothing is told: the system holds the table. A serial line reads the refusal as
+// the next exchange is announced.
+TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsCheckedByReadingTheTableBack)
 {
-    // The table's four messages: the last acknowledged, then refused.
+    const auto before = systemRows(kStationForward);
+    ASSERT_NE(before, workRows(QStringLiteral("102")));
     sim_->script().add(forwardMsg_, Outcome::Accept, 3);
-    sim_->script().add(forwardMsg_, Outcome::RefusedAfterAck);
-    // Well after the pause behind the last acknowledgement.
-    sim_->setStrayDelay(2000);
-    script_->answer(dialogs::OK);
+    sim_->script().add(forwardMsg_, Outcome::AckKeepTable);
     ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
-    EXPECT_TRUE(script_->prompts().empty()) << "the upload ended before the refusal came";
-    ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
-    if (GetParam() == LinkUnderTest::Serial)
+    ASSERT_EQ(systemRows(kStationForward), before) << "the system kept its table";
+    if (GetParam() == LinkUnderTest::Serial) {
+        sim_->announceRefusal(forwardMsg_);
         RequestMessage(messageOf(kIpPhoneOptions), SUB_NONE, QString());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !script_->prompts().empty(); }, 10000));
-    ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9541) + QStringLiteral("\n    102 : Call Forward"));
-    EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2301));
+    } else {
+        sim_->sendRefusal(forwardMsg_);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return systemRows(kStationForward) == workRows(QStringLiteral("102")); }, 20000))
+        << "the table went again";
+    EXPECT_TRUE(script_->prompts().empty());
+    const std::vector<int> stores = sim_->storedSizes(forwardMsg_);
+    EXPECT_EQ(stores.size(), 1u) << "stored once, whole";
 }
 
 // The system refuses a save of the table after its upload ended, and the refusal is read while a
@@ -411,24 +413,28 @@ TEST_P(Upload, ARefusalOfAnEarlierSaveIsNotToldOnceTheTableWentThroughAgain)
     EXPECT_TRUE(script_->prompts().empty()) << script_->prompts().front().text.toStdString();
 }
 
-// The system refuses an earlier table's last message behind its acknowledgement, on a system slower
-// than the pause: the refusal comes while the next table's first message awaits its answer. It is
-// the session's, with its whole id (also where the two ids share their low byte), and told as the
-// earlier table's; the next table goes through whole.
-TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsToldAsThatTables)
+// The system refuses an earlier table's last message behind its acknowledgement (it did not take
+// it), and the refusal comes while the next table's first message awaits its answer. It is the
+// session's, with its whole id (also where the two ids share their low byte): the next table goes
+// through whole, and the earlier one is read back once the routine is over and goes again. The
+// refusal is scripted on the next table's first message, whatever the machine's load.
+TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsCheckedAsThatTables)
 {
     struct EarlierTable {
         const char* name;
         std::int16_t msgId;
-        QString title;
+        QString table;
     };
     constexpr std::int16_t kLowByteTwin = kOddMessage - 256;
-    const EarlierTable earlier[] = {{"another id", forwardMsg_, QStringLiteral("102 : Call Forward")},
-                                    {"an id 256 below the next table's", kLowByteTwin, QStringLiteral("220 : Extra Features 4")}};
+    const EarlierTable earlier[] = {{"another id", forwardMsg_, QStringLiteral("102")},
+                                    {"an id 256 below the next table's", kLowByteTwin, QStringLiteral("9044")}};
     makeOddTable(1);
     addMapRow(kLowByteTwin, 9044, 2, 130, {2, 128});
     createWorkTable(QStringLiteral("9044"), {integerField("key"), textField("text", 128)});
     addWorkRow(QStringLiteral("9044"), {1, QStringLiteral("one")});
+    // The system holds the two tables too, to be read back.
+    for (const QString& name : {QStringLiteral("9044"), kOddTable})
+        sim_->store().database().createTable(gdbWork->tableDef(name));
     for (const EarlierTable& table : earlier) {
         SCOPED_TRACE(table.name);
         const std::int16_t first = table.msgId;
@@ -437,25 +443,20 @@ TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsToldAsThatTables)
         EncodeMmcTableForUpload(first, KIND_UPLOAD_SHEET);
         const int messages = int(uploadsOf(first).size()) - firstMessages;
         ASSERT_GE(messages, 1);
-        sim_->setUploadAnswerDelay(30);
-        sim_->setStrayDelay(20);
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM ") + table.table);
+        const std::size_t firstStored = sim_->storedSizes(first).size();
         if (messages > 1)
             sim_->script().add(first, Outcome::Accept, messages - 1);
-        sim_->script().add(first, Outcome::RefusedAfterAck);
-        const std::size_t told = script_->prompts().size();
+        sim_->script().add(first, Outcome::AckKeepTable);
+        sim_->refuseBeforeNextTable(first, kOddMessage);
         const std::size_t nextStored = sim_->storedSizes(kOddMessage).size();
-        script_->answer(dialogs::OK);
         EXPECT_EQ(EncodeMmcTableForUpload(first, KIND_UPLOAD_SHEET), LINK_OK) << "its last answer was an acknowledgement";
         EXPECT_EQ(EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET), LINK_OK);
-        sim_->setUploadAnswerDelay(0);
-        sim_->setStrayDelay(1);
-        ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script_->prompts().size() > told; }, 10000))
-            << "the refusal is told";
-        ASSERT_EQ(script_->prompts().size(), told + 1);
-        EXPECT_EQ(script_->prompts()[told].text.toStdString(),
-                  (LoadTitleString(9541) + QStringLiteral("\n    ") + table.title).toStdString());
         EXPECT_EQ(sim_->storedSizes(kOddMessage).size(), nextStored + 1) << "the next table went whole, once";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim_->storedSizes(first).size() > firstStored; }, 20000))
+            << "the earlier table went again";
+        EXPECT_TRUE(script_->prompts().empty());
+        EXPECT_EQ(systemRows(std::int16_t(table.table.toInt())), workRows(table.table));
     }
 }
 
@@ -503,10 +504,116 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     EXPECT_EQ(script_->prompts()[0].text, lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955));
 }
 
-// A sheet's save against a system that answers every message with another PC's notice: the
-// window says the program waits after it, and the upload ends LINK_OTHER_USER with no box of its
-// own: whoever ends the session (the sheet's save, the run) tells it once.
-TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
+// The requests of msgId the system received: the read-backs.
+int readBacksOf(const sim::Simulator& sim, int msgId)
+{
+    const auto& received = sim.received();
+    return int(std::count_if(received.begin(), received.end(), [msgId](const sim::Received& message) {
+        return message.msgId == msgId && (message.kind < KIND_UPLOAD_SHEET || message.kind > KIND_UPLOAD_LAST);
+    }));
+}
+
+// A second acknowledgement that comes in the next message's wait, ahead of that message's own:
+// every answer after it is one wait late, and one is left after the last. The answers cannot be
+// paired: the table is read back, found whole, and is saved once, in one pass and a read-back.
+struct RepeatCase {
+    const char* name;
+    std::vector<Outcome> answers;   // one per message, in order; the rest accepted
+    int times = 1;                  // 0: the last answer stays for every later message
+};
+
+TEST_P(Upload, AnAcknowledgementRepeatedInTheNextWaitIsCheckedByReadingTheTableBack)
+{
+    const RepeatCase cases[] = {
+        {"the first message acknowledged again, the second taken", {Outcome::AckAgainAtNext}},
+        {"a system that acknowledges every message twice", {Outcome::AckAgainAtNext}, 0},
+    };
+    for (const RepeatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->script().clear();
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        const std::size_t sentBefore = uploadsOf(forwardMsg_).size();
+        const std::size_t storedBefore = sim_->storedSizes(forwardMsg_).size();
+        const int readBacks = readBacksOf(*sim_, forwardMsg_);
+        for (std::size_t i = 0; i < c.answers.size(); ++i)
+            sim_->script().add(forwardMsg_, c.answers[i], i + 1 == c.answers.size() ? c.times : 1);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        EXPECT_EQ(outcome, LINK_OK);
+        EXPECT_TRUE(script_->prompts().empty());
+        const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
+        EXPECT_EQ(sequencesOf({sent.begin() + std::ptrdiff_t(sentBefore), sent.end()}), (std::vector<int>{1, 2, 3, 4}))
+            << "one pass";
+        EXPECT_EQ(readBacksOf(*sim_, forwardMsg_) - readBacks, 1) << "and a read-back";
+        EXPECT_EQ(sim_->storedSizes(forwardMsg_).size(), storedBefore + 1) << "saved once";
+        EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    }
+}
+
+// The answers of the table did not pair (the first message acknowledged again in the second's
+// wait), and the session ends before the system's table can be read: after the last
+// acknowledgement, during the read-back, or while the table goes again because the read-back
+// found something else. What the system holds is not known, and the box says so, naming the table;
+// after another PC's notice nothing more goes to the system.
+struct EndCase {
+    const char* name;
+    std::vector<Outcome> answers;   // the table's four messages, then the requests and the tries after
+    std::uint8_t outcome;
+    bool lanOnly = false;
+};
+
+TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
+{
+    using O = Outcome;
+    const EndCase cases[] = {
+        {"the system's logout after the last acknowledgement", {O::AckAgainAtNext, O::Accept, O::Accept, O::LogoutAfter},
+         LINK_NOT_KNOWN},
+        {"another PC's notice behind the last acknowledgement",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserBehind}, LINK_NOT_KNOWN},
+        {"the system's logout in place of the read-back",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+        {"another PC's notice in place of the read-back",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::OtherUser}, LINK_NOT_KNOWN},
+        {"the system's logout while the table goes again",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+        {"the line lost during the read-back", {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::DropMidReply},
+         LINK_FAILED, true},
+    };
+    sim_->setOtherUser(QStringLiteral("10.1.2.3"));
+    for (const EndCase& c : cases) {
+        if (c.lanOnly && GetParam() != LinkUnderTest::Lan)
+            continue;
+        SCOPED_TRACE(c.name);
+        if (gbOnLine != -1) {
+            sim_->setOtherUser(QString());
+            ASSERT_TRUE(goOnLine());
+            sim_->setOtherUser(QStringLiteral("10.1.2.3"));
+        }
+        sim_->script().clear();
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        for (const Outcome answer : c.answers)
+            sim_->script().add(forwardMsg_, answer);
+        const std::size_t told = script_->prompts().size();
+        for (int box = 0; box < 3; ++box)
+            script_->answer(dialogs::OK);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        EXPECT_EQ(int(outcome), int(c.outcome));
+        // The session may tell its end first where no routine runs.
+        const QString notKnown = c.outcome == LINK_FAILED ? lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955)
+                                                          : LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
+        const auto& prompts = script_->prompts();
+        EXPECT_EQ(std::count_if(prompts.begin() + std::ptrdiff_t(told), prompts.end(),
+                                [&](const dialogs::Prompt& prompt) { return prompt.text == notKnown; }),
+                  1)
+            << notKnown.toStdString();
+        // The session's own box of its end, if any, is the session's.
+        EndSession(SessionEnd::ModeOffLine);
+    }
+}
+
+// A sheet's save against a system that answers its first message with another PC's notice: the
+// window says so, nothing more goes to the system, and the upload ends LINK_OTHER_USER with no
+// box of its own: whoever ends the session (the sheet's save, the run) tells it once.
+TEST_P(Upload, AnotherPcInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 {
     shortTimeOuts();
     const auto before = systemRows(kStationForward);
@@ -514,12 +621,7 @@ TEST_P(Upload, AnotherPcInPlaceOfEveryAcknowledgementEndsTheUploadAsAnotherUser)
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OTHER_USER);
-    // Each notice is a try after a wait. A machine stalled past a scaled wait makes a try time
-    // out, and the table rightly starts over: that adds sends, never a second message.
-    const std::vector<int> sent = sequencesOf(uploadsOf(forwardMsg_));
-    EXPECT_GE(sent.size(), std::size_t(LINK_TRIES)) << "the first message, each try after a wait";
-    EXPECT_LT(sent.size(), std::size_t(2 * LINK_TRIES));
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 1), std::ptrdiff_t(sent.size())) << "only the first message goes";
+    EXPECT_EQ(sequencesOf(uploadsOf(forwardMsg_)), std::vector<int>{1}) << "nothing more went";
     EXPECT_TRUE(progressLines_.contains(LoadTitleString(9933).arg("10.1.2.3") + "|" + LoadTitleString(9934)));
     EXPECT_TRUE(script_->prompts().empty());
     EXPECT_EQ(OtherUserAddress(), "10.1.2.3");

@@ -1,6 +1,7 @@
 // The upload of one table as a state machine, case by case: what the line brings (answers inside
-// a message's wait, time-outs, answers outside any wait, quiet lines) and which messages go, and
-// how the upload ends. No line and no clock: each case is the order in which things happened.
+// a message's wait, time-outs, answers outside any wait, quiet pauses) and which messages go, how
+// the upload ends, and whether its answers paired (else the table is read back). No line and no
+// clock: each case is the order in which things happened.
 
 #include "transfer/upload_machine.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 // What happened next, as the phase under way reads it: an answer is inside the wait while a
-// message is awaited and a stray one otherwise; Quiet ends a pause or a settle.
+// message is awaited and a stray one otherwise; Quiet ends a pause.
 enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost };
 
 // One thing the line brought. An answer may say which message (from 1) the system gave it to,
@@ -40,6 +41,7 @@ struct MachineCase {
     std::vector<Event> line;
     std::vector<int> sent;   // the messages sent, numbered from 1
     std::uint8_t outcome;
+    bool unpaired = false;   // an answer did not pair: the table is read back
 };
 
 UploadMachine::Answer answerOf(Line line)
@@ -69,11 +71,9 @@ void feed(UploadMachine& machine, Line line)
     else if (machine.phase() == Phase::Sending)
         machine.timedOut();
     else if (isAnswer(line))
-        machine.strayAnswer(answerOf(line));
-    else if (machine.phase() == Phase::Pausing)
-        machine.pauseOver();
+        machine.strayAnswer();
     else
-        machine.settled();
+        machine.pauseOver();
 }
 
 // What the system holds, from the answers it gave: each message's last answer. The table is whole
@@ -95,8 +95,9 @@ private:
 };
 
 // Runs a case, noting every message the machine sends, and checks where and how it ended, and
-// that what it ended with is what the system holds: a table called sent is whole there, one
-// called not sent (a refusal, a lost link) is not; LINK_FAILED says it is not known.
+// that what it ended with is what the system holds where its answers paired: a table called sent
+// is whole there, one called not sent (a refusal, a lost link) is not; LINK_FAILED says it is not
+// known. Where they did not pair, the read-back tells.
 void expectCase(const MachineCase& c)
 {
     SCOPED_TRACE(c.name);
@@ -117,6 +118,9 @@ void expectCase(const MachineCase& c)
     ASSERT_EQ(machine.phase(), UploadMachine::Phase::Done);
     EXPECT_EQ(int(machine.outcome()), int(c.outcome));
     EXPECT_EQ(used, c.line.size()) << "the upload ended where the line did";
+    EXPECT_EQ(machine.unpaired(), c.unpaired);
+    if (machine.unpaired())
+        return;
     if (machine.outcome() == LINK_OK)
         EXPECT_TRUE(system.holdsTable()) << "called sent, but the system does not hold the table";
     else if (machine.outcome() != LINK_FAILED)
@@ -151,86 +155,28 @@ std::vector<Event> operator+(std::vector<Event> first, Line last)
     return first;
 }
 
+std::vector<int> operator+(std::vector<int> first, const std::vector<int>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 using L = Line;
 
-TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
+TEST(UploadMachine, AnAnswerInItsOwnWaitIsThatMessages)
 {
     const MachineCase cases[] = {
         {"every message acknowledged", 3, {L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet}, {1, 2, 3}, LINK_OK},
-        {"the late acknowledgement of a middle message comes while the line settles",
-         3,
-         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 2, 3},
-         LINK_OK},
-        {"the late acknowledgement of the last message comes while the line settles",
-         2,
-         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 2},
-         LINK_OK},
-        {"E3 to the resent first message: it goes again once the line is quiet",
-         2,
-         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::E3, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 1, 2},
-         LINK_OK},
-        {"E2 to the resent second message: the table goes again once the line is quiet",
-         2,
-         {L::Ack, L::Quiet, L::TimeOut, L::Quiet, L::Ack, L::Quiet, L::E2, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet,
-          L::Quiet},
-         {1, 2, 1, 2, 1, 2},
-         LINK_OK},
-        // A system slower than the pause: an answer given behind another lands in the next wait.
-        {"a refusal behind an acknowledgement, in the next message's wait: the table goes again",
-         3,
-         {L::Ack, L::Quiet, L::Ack, L::Quiet, {L::E2, 2}, {L::Ack, 3}, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet,
-          L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 3, 1, 2, 3},
-         LINK_OK},
-        {"a repeated acknowledgement, then the next message refused in the wait after",
-         3,
-         {L::Ack, L::Quiet, {L::Ack, 1}, L::Quiet, {L::E2, 2}, {L::Ack, 3}, L::Quiet, L::Ack, L::Quiet, L::Ack,
-          L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 3, 1, 2, 3},
-         LINK_OK},
-        {"a refusal of the first message behind its acknowledgement, in the last message's wait",
-         2,
-         {L::Ack, L::Quiet, {L::E2, 1}, {L::Ack, 2}, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 2},
-         LINK_OK},
-        {"a link lost while the table goes again after a late last acknowledgement: not known",
-         2,
-         {L::Ack, L::Quiet, L::TimeOut, {L::Ack, 2}, L::Quiet, L::Ack, L::Lost},
-         {1, 2, 1},
-         LINK_FAILED},
-        {"a refusal in the pause: the table goes again once the line is quiet",
-         2,
-         {L::Ack, L::E2, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 1, 2},
-         LINK_OK},
-        {"a retry in the pause after the last message: the table goes again",
-         2,
-         {L::Ack, L::Quiet, L::Ack, L::E3, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 2},
-         LINK_OK},
-        {"a second acknowledgement in the pause: the table goes again once the line is quiet",
-         2,
-         {L::Ack, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 1, 2},
-         LINK_OK},
-        {"after the table went again, an answer behind its last acknowledgement shows the answers did not pair",
-         2,
-         {L::TimeOut, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack,
-          L::Quiet, L::Quiet},
-         {1, 1, 2, 1, 2},
-         LINK_OK},
-        {"the settle lasts while answers of the abandoned try come",
-         2,
-         {L::Ack, L::Quiet, L::TimeOut, L::E2, L::Ack, L::E3, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 2},
-         LINK_OK},
-        {"a serial line silent for a step inside the table: from the first message at once",
-         3,
-         {L::Ack, L::Quiet, L::Ack, L::SilentStep, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Quiet},
-         {1, 2, 1, 2, 3},
+        {"a refusal sends the same message again at once", 3,
+         {L::Ack, L::Quiet, L::E2, L::Ack, L::Quiet, L::Ack, L::Quiet}, {1, 2, 2, 3}, LINK_OK},
+        {"a retry and no such MMC: the same message again", 2, {L::E3, L::E0, L::Ack, L::Quiet, L::Ack, L::Quiet},
+         {1, 1, 1, 2}, LINK_OK},
+        {"the tries count per message", 2,
+         repeated({L::E2}, LINK_TRIES - 1) + std::vector<Event>{L::Ack, L::Quiet} + repeated({L::E2}, LINK_TRIES - 1)
+             + std::vector<Event>{L::Ack, L::Quiet},
+         repeatedSends({1}, LINK_TRIES) + repeatedSends({2}, LINK_TRIES), LINK_OK},
+        {"a serial line silent for a step inside the table: from the first message at once", 3,
+         {L::Ack, L::Quiet, L::Ack, L::SilentStep, L::Ack, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet}, {1, 2, 1, 2, 3},
          LINK_OK},
         {"a lost link ends the upload", 3, {L::Ack, L::Quiet, L::Lost}, {1, 2}, LINK_LOST},
         {"a lost link in the pause after the last acknowledgement: the table went", 2,
@@ -240,31 +186,46 @@ TEST(UploadMachine, EachAnswerCountsOnlyForTheMessageItAnswers)
         expectCase(c);
 }
 
+// Answers that cannot be paired are not guessed at: the upload goes on to its end, no message and
+// no table goes again for them, and the table is read back.
+TEST(UploadMachine, AnswersThatCannotBePairedLeaveTheTableToBeReadBack)
+{
+    const MachineCase cases[] = {
+        {"a second acknowledgement in the pause", 2, {L::Ack, L::Ack, L::Quiet, L::Ack, L::Quiet}, {1, 2}, LINK_OK, true},
+        {"a refusal in the pause behind a middle acknowledgement", 2, {L::Ack, {L::E2, 1}, L::Quiet, L::Ack, L::Quiet},
+         {1, 2}, LINK_OK, true},
+        {"a refusal after the last acknowledgement", 2, {L::Ack, L::Quiet, L::Ack, {L::E2, 2}, L::Quiet}, {1, 2}, LINK_OK,
+         true},
+        {"every message answered twice, the second in the pause", 3,
+         {L::Ack, L::Ack, L::Quiet, L::Ack, L::Ack, L::Quiet, L::Ack, L::Ack, L::Quiet}, {1, 2, 3}, LINK_OK, true},
+        {"a middle acknowledgement late: the table goes again from its first message", 3,
+         {L::Ack, L::Quiet, L::TimeOut, {L::Ack, 2}, L::Quiet, L::Ack, L::Quiet, L::Ack, L::Quiet}, {1, 2, 1, 2, 3},
+         LINK_OK, true},
+        {"the first message unanswered", 2, {L::TimeOut, L::Ack, L::Quiet, L::Ack, L::Quiet}, {1, 1, 2}, LINK_OK, true},
+        {"a link lost after the last acknowledgement of a table that went again", 2,
+         {L::Ack, L::Quiet, L::TimeOut, {L::Ack, 2}, L::Quiet, L::Ack, L::Lost}, {1, 2, 1, 2}, LINK_OK, true},
+        {"a link lost while the table goes again after its last message timed out: not known", 2,
+         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Lost}, {1, 2, 1}, LINK_FAILED, true},
+    };
+    for (const MachineCase& c : cases)
+        expectCase(c);
+}
+
 TEST(UploadMachine, WhenTheTriesRunOutTheOutcomeSaysWhy)
 {
     const MachineCase cases[] = {
-        {"a message refused at every try", 2, repeated({L::E2, L::Quiet}, LINK_TRIES - 1) + L::E2,
-         repeatedSends({1}, LINK_TRIES), LINK_NOT_ACCEPTED},
-        {"a middle message refused at every try", 2, repeated({L::Ack, L::Quiet, L::E2, L::Quiet}, LINK_TRIES - 1)
-             + std::vector<Event>{L::Ack, L::Quiet, L::E2},
-         repeatedSends({1, 2}, LINK_TRIES), LINK_NOT_ACCEPTED},
-        {"a message asked to retry at every try", 1, repeated({L::E3, L::Quiet}, LINK_TRIES - 1) + L::E3,
-         repeatedSends({1}, LINK_TRIES), LINK_RETRY},
-        {"no such MMC at every try", 1, repeated({L::E0, L::Quiet}, LINK_TRIES - 1) + L::E0,
-         repeatedSends({1}, LINK_TRIES), LINK_NO_SUCH_MMC},
+        {"a message refused at every try", 2, repeated({L::E2}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
+         LINK_NOT_ACCEPTED},
+        {"a middle message refused at every try", 2, std::vector<Event>{L::Ack, L::Quiet} + repeated({L::E2}, LINK_TRIES),
+         std::vector<int>{1} + repeatedSends({2}, LINK_TRIES), LINK_NOT_ACCEPTED},
+        {"a message asked to retry at every try", 1, repeated({L::E3}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
+         LINK_RETRY},
+        {"no such MMC at every try", 1, repeated({L::E0}, LINK_TRIES), repeatedSends({1}, LINK_TRIES), LINK_NO_SUCH_MMC},
         // The system may or may not have taken the table (text 9955).
-        {"every try of the table unanswered", 2, repeated({L::TimeOut, L::Quiet}, LINK_TRIES - 1) + L::TimeOut,
-         repeatedSends({1}, LINK_TRIES), LINK_FAILED},
-        {"every last acknowledgement late", 2,
-         std::vector<Event>{L::Ack, L::Quiet, L::TimeOut}
-             + repeated({L::Ack, L::Quiet, L::Ack, L::Quiet, L::TimeOut}, LINK_TRIES - 1),
-         repeatedSends({1, 2}, LINK_TRIES), LINK_FAILED},
-        {"a refusal in every pause", 1,
-         repeated({L::Ack, {L::E2, 1}, L::Quiet}, LINK_TRIES - 1) + std::vector<Event>{L::Ack, {L::E2, 1}},
-         repeatedSends({1}, LINK_TRIES), LINK_NOT_ACCEPTED},
-        {"answers that never pair with the messages", 1,
-         repeated({L::Ack, L::Ack, L::Quiet}, LINK_TRIES - 1) + std::vector<Event>{L::Ack, L::Ack},
-         repeatedSends({1}, LINK_TRIES), LINK_FAILED},
+        {"every try of the table unanswered", 2, repeated({L::TimeOut}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
+         LINK_FAILED, true},
+        {"every last acknowledgement late", 2, repeated({L::Ack, L::Quiet, L::TimeOut}, LINK_TRIES),
+         repeatedSends({1, 2}, LINK_TRIES), LINK_FAILED, true},
     };
     for (const MachineCase& c : cases)
         expectCase(c);

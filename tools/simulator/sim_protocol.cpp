@@ -14,9 +14,9 @@ void Script::clear()
     rules_.clear();
 }
 
-Outcome Script::take(int msgId)
+Outcome Script::take(int msgId, bool upload)
 {
-    return takeFirst(msgId, true);
+    return takeFirst(msgId, true, upload);
 }
 
 Outcome Script::takeNamed(int msgId)
@@ -24,10 +24,29 @@ Outcome Script::takeNamed(int msgId)
     return takeFirst(msgId, false);
 }
 
-Outcome Script::takeFirst(int msgId, bool anyMessage)
+namespace {
+
+bool onlyAnUploadMeets(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::LateAck:
+    case Outcome::LateAnswer:
+    case Outcome::RefusedAfterAck:
+    case Outcome::AckTwice:
+    case Outcome::AckAgainAtNext:
+    case Outcome::AckKeepTable: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+Outcome Script::takeFirst(int msgId, bool anyMessage, bool upload)
 {
     for (auto it = rules_.begin(); it != rules_.end(); ++it) {
         if (it->msgId != msgId && !(anyMessage && it->msgId == kAnyMessage))
+            continue;
+        if (!upload && onlyAnUploadMeets(it->outcome))
             continue;
         const Outcome outcome = it->outcome;
         if (it->times > 0 && --it->times == 0)

@@ -53,6 +53,8 @@ enum class Outcome {
                       // later (Simulator::setStrayDelay): the system did not take it
     AckTwice,         // an upload message taken and acknowledged, and acknowledged again a moment
                       // later (Simulator::setStrayDelay)
+    AckAgainAtNext,   // an upload message taken and acknowledged, and acknowledged again just before
+                      // the answer to the table's next message (read in that message's wait)
     Silence,          // no answer at all
     DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
                       // way), and the system drops the upload it was gathering
@@ -70,14 +72,17 @@ public:
     // times 0: the rule stays for every later message.
     void add(int msgId, Outcome outcome, int times = 1);
     void clear();
-    Outcome take(int msgId);
+    // The next rule for msgId. A request (!upload) passes over the rules only an upload can meet
+    // (a late or repeated acknowledgement, a refusal behind one): a read-back after an upload is
+    // answered as any request.
+    Outcome take(int msgId, bool upload = true);
     // The same by a rule that names msgId only: rules for any message are left to the requests.
     Outcome takeNamed(int msgId);
     // A rule taken too early goes back to the front.
     void putBack(int msgId, Outcome outcome);
 
 private:
-    Outcome takeFirst(int msgId, bool anyMessage);
+    Outcome takeFirst(int msgId, bool anyMessage, bool upload = true);
 
     struct Rule {
         int msgId;

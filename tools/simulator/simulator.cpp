@@ -415,22 +415,40 @@ std::optional<Message> Simulator::takeAheadOfAnswer(int msgId, bool programFile)
 
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
+    received_.push_back(message);
+    const std::optional<BeforeNext> before = std::exchange(beforeNext_, std::nullopt);
     Answer answer = answerMessage(message, transport, onTakeoverPort);
     if (const auto ahead = takeAheadOfAnswer(message.msgId, false)) {
         answer.frames.insert(answer.frames.begin(), *ahead);
         answer.framesAhead = 1;
     }
+    const bool itsTurn = before && isUpload(message) && message.msgId == before->msgId
+                         && (!before->firstMessage || message.sequence == 1);
+    if (!itsTurn) {
+        if (before && !beforeNext_)
+            beforeNext_ = before;
+        return answer;
+    }
+    // The earlier answer goes first, read in this message's wait.
+    if (!answer.frames.empty())
+        answer.frames.insert(answer.frames.begin(), before->frame);
+    else
+        answer.later.insert(answer.later.begin(), {before->frame, 0});
     return answer;
+}
+
+void Simulator::refuseBeforeNextTable(int refused, int before)
+{
+    beforeNext_ = BeforeNext{before, true, makeMessage(refused, 0, 1, kCodeNotAccepted)};
 }
 
 Answer Simulator::answerMessage(const Received& message, Transport transport, bool onTakeoverPort)
 {
-    received_.push_back(message);
     // A keep-alive is answered by a rule of its own only (another PC's notice or the logout in
     // place of its answer).
     const Outcome outcome = message.msgId == kSessionId     ? Outcome::Accept
                             : message.msgId == kKeepAliveId ? script_.takeNamed(kKeepAliveId)
-                                                            : script_.take(message.msgId);
+                                                            : script_.take(message.msgId, isUpload(message));
     if ((noticeOf(outcome) || outcome == Outcome::LateAck) && isUpload(message) && message.code != kCodeLast) {
         script_.putBack(message.msgId, outcome);
         return answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
@@ -459,6 +477,11 @@ Answer Simulator::answerMessage(const Received& message, Transport transport, bo
             return answer;
         answer.outcome = outcome;
         return sentLater(answer, lateAnswerDelay(transport));
+    }
+    if (outcome == Outcome::AckAgainAtNext && isUpload(message)) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        beforeNext_ = BeforeNext{message.msgId, false, answer.frames.front()};
+        return answer;
     }
     if ((outcome == Outcome::RefusedAfterAck || outcome == Outcome::AckTwice) && isUpload(message)) {
         const bool refused = outcome == Outcome::RefusedAfterAck;

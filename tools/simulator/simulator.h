@@ -113,6 +113,10 @@ public:
     void sendAheadOfAnswer(int msgId, const Message& frame, bool programFile = false);
     // The frame due ahead of the answer to msgId, taken.
     std::optional<Message> takeAheadOfAnswer(int msgId, bool programFile);
+    // The refusal (0xE2) of `refused` right before the answer to the next first message of an
+    // upload of `before`: a slow system's refusal of an earlier table, read in the next table's
+    // wait whatever the machine's load.
+    void refuseBeforeNextTable(int refused, int before);
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
@@ -208,6 +212,14 @@ private:
     std::vector<StoredUpload> storedUploads_;
     std::vector<int> repliesDelivered_;
     int takeovers_ = 0;
+    // A frame that goes right before the answer to the next upload message of msgId (its first
+    // message only, when firstMessage).
+    struct BeforeNext {
+        int msgId;
+        bool firstMessage;
+        Message frame;
+    };
+    std::optional<BeforeNext> beforeNext_;
 };
 
 // The other PC's address as the four bytes of the notice.
