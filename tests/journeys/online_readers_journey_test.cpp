@@ -1,7 +1,7 @@
-// Frames read where the program waits for something else are told through the real windows: 315
-// saved on-line over a direct cable reads the dial plan back at once, and the system refuses 315
-// behind its acknowledgement, in that read's wait; another PC's notice read in Mode On-Line's
-// first read after the login.
+// Frames read where the program waits for something else reach the session through the real
+// windows: 315 saved on-line over a direct cable reads the dial plan back at once, and the system
+// refuses 315 behind its acknowledgement, in that read's wait (the program checks what the
+// system holds); another PC's notice read in Mode On-Line's first read after the login is told.
 
 #include "online_sheet_journey.h"
 
@@ -29,7 +29,7 @@ void addTwoStationsOfOneClass(db::Database& system)
     }
 }
 
-TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsTold)
+TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsCheckedByReadingItBack)
 {
     startSimulator(false);
     db::Database& system = sim_->store().database();
@@ -43,17 +43,18 @@ TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsTold)
     typeIntoCell(*sheet, 1, 0, "201");
     typeIntoCell(*sheet, 1, 1, "202");
     ASSERT_EQ(cell(*sheet, 1, 1), "202");
-    // The system acknowledges 315's upload but keeps its old table, and says so in the read's wait.
+    // The system acknowledges 315's upload but keeps its old table, and says so in the read's wait:
+    // the program reads 315 back, finds the old table, sends it again and finds it held.
     sim_->script().add(kMsg315, sim::Outcome::AckKeepTable);
     sim_->sendAheadOfAnswer(kMsgDialPlan, sim::makeMessage(kMsg315, 0, 1, sim::kCodeNotAccepted));
     const int readsBefore = sim_->receivedCount(kMsgDialPlan);
     save();
     ASSERT_EQ(sim_->receivedCount(kMsgDialPlan), readsBefore + 1) << "the dial plan read back";
-    ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&system] { return !system.openRecordset("SELECT * FROM 315")->eof(); }, 5000))
+        << "the system holds the saved 315";
     settleFor(50);
-    EXPECT_EQ(boxesOf(user), QStringList{LoadTitleString(kTextRefusedAfterUpload) + "\n    315 : Class Summary"});
+    EXPECT_TRUE(boxesOf(user).isEmpty()) << boxesOf(user).join(" / ").toStdString();
     EXPECT_EQ(gbOnLine, -1);
-    EXPECT_TRUE(system.openRecordset("SELECT * FROM 315")->eof()) << "the system kept its old table";
 }
 
 // Mode On-Line whose first read after the login is answered by another PC's notice: one box says

@@ -285,8 +285,10 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementSendsTheSavedTableAgainWhole)
     EXPECT_TRUE(boxesOf(user).isEmpty());
     std::vector<int> sequences;
     for (std::size_t i = before; i < sim_->received().size(); ++i) {
-        if (sim_->received()[i].msgId == kMsg708)
-            sequences.push_back(sim_->received()[i].sequence);
+        const sim::Received& message = sim_->received()[i];
+        // The read-back that checks what the late answer left is a request, not a message of 708.
+        if (message.msgId == kMsg708 && message.kind >= KIND_UPLOAD_SHEET && message.kind <= KIND_UPLOAD_LAST)
+            sequences.push_back(message.sequence);
     }
     const int messages = sequences.empty() ? 0 : *std::max_element(sequences.begin(), sequences.end());
     ASSERT_GE(messages, 2) << "708 goes in several messages";
@@ -302,6 +304,10 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementSendsTheSavedTableAgainWhole)
     EXPECT_EQ(workNames(708, "code"), expected);
     EXPECT_EQ(gbSheetModified, 0);
     EXPECT_EQ(gbOnLine, -1);
+    // On a serial line the first pass's late answer waits in the port until the program next
+    // talks: Mode Off-Line reads it and, with no session left to read the table back, tells it.
+    user.answer(dialogs::OK);
+    EndSession(SessionEnd::ModeOffLine);
 }
 
 // A system slower than the pause gives one message of the save a second answer (a refusal behind

@@ -100,7 +100,9 @@ protected:
     std::int16_t forwardMsg_ = 0;
 };
 
-// A request's wait: the system's own frame comes right ahead of the request's answer.
+// A request's wait: the system's own frame comes right ahead of the request's answer. A refusal
+// of a table whose upload went through is checked by reading the table back: the system holds
+// it, so nothing is told.
 TEST_P(Readers, AFrameInARequestsWaitIsTheSessions)
 {
     const std::int16_t requested = messageOf(kIpPhoneOptions);
@@ -110,8 +112,17 @@ TEST_P(Readers, AFrameInARequestsWaitIsTheSessions)
             ASSERT_TRUE(goOnLine());
         saveForward();
         const std::size_t told = script_->prompts().size();
-        script_->answer(dialogs::OK);
+        const int forwardReads = sim_->receivedCount(forwardMsg_);
         sim_->sendAheadOfAnswer(requested, frameOf(c.stray));
+        if (c.stray == Stray::EarlierTablesRefusal) {
+            RequestWentThrough(RequestMessage(requested, SUB_NONE, QString()), QString());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sim_->receivedCount(forwardMsg_) > forwardReads; }, 5000))
+                << "the refused table read back";
+            EXPECT_EQ(boxesTold(told).size(), qsizetype(told));
+            EXPECT_EQ(gbOnLine, -1);
+            continue;
+        }
+        script_->answer(dialogs::OK);
         RequestWentThrough(RequestMessage(requested, SUB_NONE, QString()), QString());
         const QStringList boxes = boxesTold(told + 1);
         ASSERT_EQ(boxes.size(), qsizetype(told + 1)) << boxes.join(" / ").toStdString();
