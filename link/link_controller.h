@@ -41,8 +41,9 @@ struct LinkShell {
     // false when the database did not take them.
     std::function<bool(std::int16_t msgId, std::int32_t byteCount)> storeReceivedMessageData;
     // Reads back the tables the system answered after their upload had gone through, and tells
-    // what it found; none: they are told as answered late.
-    std::function<void(const std::vector<std::int16_t>& msgIds)> checkUploadsAnsweredLate;
+    // what it found; returns those it could not compare (the file no longer gives their rows),
+    // which the session tells as answered late. None: they are all told so.
+    std::function<LateAnswers(const LateAnswers& late)> checkUploadsAnsweredLate;
 };
 
 class LinkController : public QObject {

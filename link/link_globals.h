@@ -25,6 +25,13 @@ enum LinkStates : std::uint8_t {
     LINK_NOT_KNOWN = 12,   // an upload whose answers did not pair could not be read back
 };
 
+// Tables the system answered after their upload had gone through: those it refused and those it
+// acknowledged beyond their last answer.
+struct LateAnswers {
+    std::vector<std::int16_t> refused;
+    std::vector<std::int16_t> acknowledged;
+};
+
 constexpr int LINK_TRIES = 10;
 constexpr int ACK_INTERVAL = 24;
 constexpr std::uint16_t PORT_SESSION = 5000;

@@ -113,13 +113,9 @@ bool linkStillUp()
 
 // One box for the tables the system answered after their upload had gone through, where they
 // cannot be read back: those it refused (the system may not hold them) and those it acknowledged
-// again (whether it holds them is not known). A run under way names them in its own box; what
-// it leaves is told once it is over.
-void tellAnsweredAfterUpload()
+// again (whether it holds them is not known).
+void tellLateAnswers(const LateAnswers& late)
 {
-    if (RunTellsTheSession::active())
-        return;
-    LateAnswers late = TakeAnsweredAfterUpload();
     QString message;
     const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
         {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.acknowledged}};
@@ -136,8 +132,17 @@ void tellAnsweredAfterUpload()
     dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
 }
 
+// The tables answered late and not yet told. A run under way names them in its own box; what
+// it leaves is told once it is over.
+void tellAnsweredAfterUpload()
+{
+    if (!RunTellsTheSession::active())
+        tellLateAnswers(TakeAnsweredAfterUpload());
+}
+
 // While the session stands, the tables answered after their upload are read back to learn what
-// the system holds (the shell's check, which tells what it found); else they are told.
+// the system holds (the shell's check, which tells what it found); else, and where the file no
+// longer gives what was sent, they are told.
 void checkAnsweredAfterUpload()
 {
     const auto& check = Link().shell.checkUploadsAnsweredLate;
@@ -145,11 +150,9 @@ void checkAnsweredAfterUpload()
         tellAnsweredAfterUpload();
         return;
     }
-    LateAnswers late = TakeAnsweredAfterUpload();
-    std::vector<std::int16_t> tables = late.refused;
-    tables.insert(tables.end(), late.acknowledged.begin(), late.acknowledged.end());
-    if (!tables.empty())
-        check(tables);
+    const LateAnswers late = TakeAnsweredAfterUpload();
+    if (!late.refused.empty() || !late.acknowledged.empty())
+        tellLateAnswers(check(late));
 }
 
 // The program's logout: never to a system another PC now holds, whose session it would end.

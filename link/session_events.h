@@ -155,11 +155,8 @@ SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message);
 // upload's own message): under the session's rule, none to a system another PC holds.
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
 // The tables answered after their upload went through (a refusal, or an acknowledgement beyond
-// the table's last answer), not yet told or checked: a bulk run takes them into its own box.
-struct LateAnswers {
-    std::vector<std::int16_t> refused;
-    std::vector<std::int16_t> acknowledged;
-};
+// the table's last answer), not yet told or checked (LateAnswers, link_globals.h): a bulk run
+// takes them into its own box.
 LateAnswers TakeAnsweredAfterUpload();
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);

@@ -42,20 +42,43 @@ void hideProgress()
     LinkController::current()->shell.hideProgress();
 }
 
+// The records an upload of a table carries and their order. The fault log goes a group at a
+// time, and only the entries whose clearing is asked: the upload is a part of the system's table.
+struct UploadRows {
+    QString filter;
+    QString order;
+};
+
+UploadRows uploadRowsOf(std::int16_t table, int groupIndex)
+{
+    switch (table) {
+    case 606:
+    case 724: return {{}, QStringLiteral("port_no")};
+    case 714: return {{}, QStringLiteral("tenant_no,entry_no")};
+    case 845: return {{}, QStringLiteral("item_no DESC,wbs_no DESC")};
+    case 997:
+        return {QStringLiteral("(item = %1 and clear = 1)").arg(groupIndex == 1 || groupIndex < 0 ? 1 : 0),
+                QStringLiteral("index")};
+    default: return {};
+    }
+}
+
 } // namespace
 
 QString UploadQuery(std::int16_t table, int groupIndex)
 {
-    switch (table) {
-    case 606:
-    case 724: return QStringLiteral("SELECT * FROM %1 ORDER BY port_no").arg(table);
-    case 714: return QStringLiteral("SELECT * FROM 714 ORDER BY tenant_no,entry_no");
-    case 845: return QStringLiteral("SELECT * FROM 845 ORDER BY item_no DESC,wbs_no DESC");
-    case 997:
-        return QStringLiteral("SELECT * FROM 997 WHERE (item = %1 and clear = 1) ORDER BY index")
-            .arg(groupIndex == 1 || groupIndex < 0 ? 1 : 0);
-    default: return QStringLiteral("SELECT * FROM %1").arg(table);
-    }
+    const UploadRows rows = uploadRowsOf(table, groupIndex);
+    QString query = QStringLiteral("SELECT * FROM %1").arg(table);
+    if (!rows.filter.isEmpty())
+        query += QStringLiteral(" WHERE ") + rows.filter;
+    if (!rows.order.isEmpty())
+        query += QStringLiteral(" ORDER BY ") + rows.order;
+    return query;
+}
+
+bool UploadCarriesPartOfTable(std::int16_t table)
+{
+    return !uploadRowsOf(table, -1).filter.isEmpty();
 }
 
 namespace {
@@ -119,20 +142,39 @@ std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
     return outcome;
 }
 
-std::uint8_t CheckUploadedTable(std::int16_t msgId)
+namespace {
+
+// What the read-back of a table answered late found (told); none when the file no longer gives
+// the table's rows (emptied, gone, unreadable), so there is nothing to compare with.
+std::optional<std::uint8_t> checkUploaded(std::int16_t msgId)
 {
     showUploadProgress(msgId);
     const EncodedTable table = encodeTable(msgId);
-    // A table the file no longer gives cannot be compared: the system's answer is told as late.
-    const std::uint8_t outcome =
-        table.map ? CheckUploadByReadBack(msgId, KIND_UPLOAD_SHEET, std::uint8_t(table.map->recordSize)) : LINK_NOT_KNOWN;
+    std::optional<std::uint8_t> outcome;
+    if (table.map)
+        outcome = CheckUploadByReadBack(msgId, KIND_UPLOAD_SHEET, std::uint8_t(table.map->recordSize));
     if (gnTransferMode == 0)
         hideProgress();
     return outcome;
 }
 
-void CheckUploadsAnsweredLate(const std::vector<std::int16_t>& msgIds)
+} // namespace
+
+std::uint8_t CheckUploadedTable(std::int16_t msgId)
 {
-    for (const std::int16_t msgId : msgIds)
-        CheckUploadedTable(msgId);
+    return checkUploaded(msgId).value_or(LINK_NOT_KNOWN);
+}
+
+LateAnswers CheckUploadsAnsweredLate(const LateAnswers& late)
+{
+    LateAnswers unchecked;
+    const std::pair<const std::vector<std::int16_t>*, std::vector<std::int16_t>*> lists[] = {
+        {&late.refused, &unchecked.refused}, {&late.acknowledged, &unchecked.acknowledged}};
+    for (const auto& [tables, left] : lists) {
+        for (const std::int16_t msgId : *tables) {
+            if (!checkUploaded(msgId))
+                left->push_back(msgId);
+        }
+    }
+    return unchecked;
 }

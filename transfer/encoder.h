@@ -2,6 +2,7 @@
 // The encoder of tables for upload: the records of the table behind a message id become the
 // byte image the switching system expects, which the upload sender then delivers.
 
+#include "link/link_globals.h"
 #include "transfer/record_codec.h"
 
 #include <cstdint>
@@ -19,10 +20,12 @@ std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
 // A table whose upload went through, answered by the system after its last answer: read back
 // from the system and compared with the file's table; when the system holds something else the
 // table goes again once and is read back again. What it found is told unless a bulk run tells
-// it; returns the outcome (LINK_OK: the system holds the table).
+// it; returns the outcome (LINK_OK: the system holds the table). A table the file no longer
+// gives (its rows emptied or unreadable) cannot be compared: LINK_NOT_KNOWN, not told.
 std::uint8_t CheckUploadedTable(std::int16_t msgId);
-// The same for each table (the link's check of the tables answered late).
-void CheckUploadsAnsweredLate(const std::vector<std::int16_t>& msgIds);
+// The same for each table (the link's check of the tables answered late); returns those whose
+// table the file no longer gives, for the link to tell as answered late.
+LateAnswers CheckUploadsAnsweredLate(const LateAnswers& late);
 
 // Fills gaUploadData and gnUploadLength with the table of msgId. The map row used, or nullopt
 // when there is nothing to send or the table cannot be read.
@@ -31,3 +34,5 @@ std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId);
 // The query that reads a table for upload, in the order the system expects its records.
 // groupIndex: the active sheet's group selector (-1 when it cannot be read).
 QString UploadQuery(std::int16_t table, int groupIndex);
+// Whether an upload of the table carries some of its records only (the system keeps the others).
+bool UploadCarriesPartOfTable(std::int16_t table);

@@ -2,9 +2,13 @@
 
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "transfer/encoder.h"
+#include "transfer/message_map.h"
 #include "transfer/transfer_globals.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -36,10 +40,38 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-bool sameAsSent(const std::vector<std::uint8_t>& reply)
+// The upload buffer: the table as sent.
+std::span<const std::uint8_t> sentImage()
 {
-    const auto sent = std::size_t(std::clamp<std::int64_t>(gnUploadLength, 0, std::int64_t(gaUploadData.size())));
-    return reply.size() == sent && std::equal(reply.begin(), reply.end(), gaUploadData.begin());
+    const auto length = std::size_t(std::clamp<std::int64_t>(gnUploadLength, 0, std::int64_t(gaUploadData.size())));
+    return {gaUploadData.data(), length};
+}
+
+// Whether `record` is one of the reply's records of `size` bytes.
+bool amongRecords(std::span<const std::uint8_t> record, const std::vector<std::uint8_t>& reply, std::size_t size)
+{
+    for (std::size_t at = 0; at + record.size() <= reply.size(); at += size) {
+        if (std::equal(record.begin(), record.end(), reply.begin() + std::ptrdiff_t(at)))
+            return true;
+    }
+    return false;
+}
+
+// A table uploaded whole is held as it was sent. An upload of a part of a table (the fault log's
+// entries of one group) is held when every record sent is among the system's records: the
+// system's others were not sent, and say nothing of the upload.
+bool holdsWhatWasSent(std::int16_t msgId, const std::vector<std::uint8_t>& reply)
+{
+    const std::span<const std::uint8_t> sent = sentImage();
+    const std::optional<MessageMap> map = FindMessageMap(msgId);
+    if (!map || map->recordSize <= 0 || !UploadCarriesPartOfTable(map->table))
+        return std::ranges::equal(reply, sent);
+    const auto size = std::size_t(map->recordSize);
+    for (std::size_t at = 0; at < sent.size(); at += size) {
+        if (!amongRecords(sent.subspan(at, std::min(size, sent.size() - at)), reply, size))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,5 +87,5 @@ ReadBackResult ReadTableBack(std::int16_t msgId)
     }
     if (state != LINK_OK)
         return {ReadBack::NotRead, state};
-    return {sameAsSent(reply.bytes()) ? ReadBack::Same : ReadBack::Different, LINK_OK};
+    return {holdsWhatWasSent(msgId, reply.bytes()) ? ReadBack::Same : ReadBack::Different, LINK_OK};
 }

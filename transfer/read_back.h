@@ -17,5 +17,6 @@ struct ReadBackResult {
 };
 
 // Reads the table of msgId back from the system and compares it with the upload buffer (the
-// table as sent). Tells nothing: the upload tells what it found.
+// table as sent; of a table uploaded in part, only the records sent). Tells nothing: the upload
+// tells what it found.
 ReadBackResult ReadTableBack(std::int16_t msgId);

@@ -88,7 +88,12 @@ db::FieldDef TransferTest::textField(const QString& name, int size)
 
 void TransferTest::addWorkRow(const QString& table, const std::vector<db::Value>& values)
 {
-    auto rows = gdbWork->openRecordset(QStringLiteral("SELECT * FROM ") + table);
+    addRow(*gdbWork, table, values);
+}
+
+void TransferTest::addRow(db::Database& database, const QString& table, const std::vector<db::Value>& values)
+{
+    auto rows = database.openRecordset(QStringLiteral("SELECT * FROM ") + table);
     rows->addNew();
     for (std::size_t i = 0; i < values.size(); ++i)
         rows->setField(int(i), values[i]);

@@ -32,6 +32,7 @@ protected:
     static db::FieldDef textField(const QString& name, int size);
 
     static void addWorkRow(const QString& table, const std::vector<db::Value>& values);
+    static void addRow(db::Database& database, const QString& table, const std::vector<db::Value>& values);
     // Every record of a table, fields in order.
     static std::vector<std::vector<db::Value>> rowsOf(db::Database& database, const QString& table);
     static std::vector<std::vector<db::Value>> workRows(const QString& table);

@@ -41,6 +41,15 @@ std::vector<int> sequencesOf(const std::vector<sim::Received>& messages)
     return sequences;
 }
 
+// The requests of msgId the system received: the read-backs.
+int readBacksOf(const sim::Simulator& sim, int msgId)
+{
+    const auto& received = sim.received();
+    return int(std::count_if(received.begin(), received.end(), [msgId](const sim::Received& message) {
+        return message.msgId == msgId && (message.kind < KIND_UPLOAD_SHEET || message.kind > KIND_UPLOAD_LAST);
+    }));
+}
+
 class Upload : public TransferLinkTest {
 protected:
     void SetUp() override
@@ -394,6 +403,46 @@ TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsCheckedByReadingTheTableBack)
     EXPECT_EQ(stores.size(), 1u) << "stored once, whole";
 }
 
+// The system answers a table after its upload had gone through, and the file no longer gives the
+// table's rows to compare with what the system holds (emptied since, or no longer readable): the
+// answer is told with the table named, as where the table cannot be read back, and nothing goes.
+TEST_P(Upload, ALateAnswerOfATableTheFileNoLongerGivesIsToldWithTheTableNamed)
+{
+    const struct {
+        const char* name;
+        const char* change;
+        std::uint8_t code;
+        std::int16_t text;
+    } cases[] = {
+        {"a refusal, the table emptied since", "DELETE * FROM 102", CODE_NOT_ACCEPTED, kTextRefusedAfterUpload},
+        {"an acknowledgement, the table emptied since", "DELETE * FROM 102", CODE_ACK, kTextNotKnownAfterUpload},
+        {"a refusal, the table no longer readable", "DROP TABLE 102", CODE_NOT_ACCEPTED, kTextRefusedAfterUpload},
+    };
+    const std::int16_t other = messageOf(kIpPhoneOptions);
+    const db::TableDef forwards = gdbWork->tableDef(QStringLiteral("102"));
+    const auto rows = workRows(QStringLiteral("102"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!gdbWork->hasTable(QStringLiteral("102")))
+            gdbWork->createTable(forwards);
+        gdbWork->execute(QStringLiteral("DELETE * FROM 102"));
+        for (const auto& row : rows)
+            addWorkRow(QStringLiteral("102"), row);
+        ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+        gdbWork->execute(QString::fromLatin1(c.change));
+        const std::size_t sent = uploadsOf(forwardMsg_).size();
+        const int readBacks = readBacksOf(*sim_, forwardMsg_);
+        const std::size_t told = script_->prompts().size();
+        script_->answer(dialogs::OK);
+        sim_->sendAheadOfAnswer(other, sim::makeMessage(forwardMsg_, SUB_NONE, 1, c.code));
+        RequestMessage(other, SUB_NONE, QString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script_->prompts().size() > told; }, 20000)) << "told";
+        EXPECT_EQ(script_->prompts().back().text, LoadTitleString(c.text) + QStringLiteral("\n    102 : Call Forward"));
+        EXPECT_EQ(uploadsOf(forwardMsg_).size(), sent) << "nothing went again";
+        EXPECT_EQ(readBacksOf(*sim_, forwardMsg_), readBacks);
+    }
+}
+
 // The system refuses a save of the table after its upload ended, and the refusal is read while a
 // routine still runs; the technician saves again and the whole table goes through. The refusal
 // of the first save is not told after the second, where it would read as the second's.
@@ -504,15 +553,6 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     EXPECT_EQ(script_->prompts()[0].text, lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955));
 }
 
-// The requests of msgId the system received: the read-backs.
-int readBacksOf(const sim::Simulator& sim, int msgId)
-{
-    const auto& received = sim.received();
-    return int(std::count_if(received.begin(), received.end(), [msgId](const sim::Received& message) {
-        return message.msgId == msgId && (message.kind < KIND_UPLOAD_SHEET || message.kind > KIND_UPLOAD_LAST);
-    }));
-}
-
 // A second acknowledgement that comes in the next message's wait, ahead of that message's own:
 // every answer after it is one wait late, and one is left after the last. The answers cannot be
 // paired: the table is read back, found whole, and is saved once, in one pass and a read-back.
@@ -547,6 +587,47 @@ TEST_P(Upload, AnAcknowledgementRepeatedInTheNextWaitIsCheckedByReadingTheTableB
         EXPECT_EQ(sim_->storedSizes(forwardMsg_).size(), storedBefore + 1) << "saved once";
         EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
     }
+}
+
+// An entry of the fault log: its group and number, whether its clearing is asked, a cause, a
+// value and 128 data bytes that tell the entries apart.
+std::vector<db::Value> logEntry(int group, int index, int clear)
+{
+    std::vector<db::Value> entry = {group, 0, clear, index, 1, 2, 3, 4, 5, 6, 7, 100 + index};
+    entry.resize(140, db::Value(group * 16 + index));
+    return entry;
+}
+
+// The fault log goes a group at a time, only the entries whose clearing is asked; the system
+// keeps its other entries. Where the answers did not pair, the read-back finds the entries sent
+// among the system's: saved once, in one pass and a read-back, no box.
+TEST_P(Upload, AnUploadOfOneGroupIsHeldWhereTheSystemHoldsItsEntriesAmongOthers)
+{
+    const std::int16_t logMsg = messageOf(997);
+    ASSERT_GT(logMsg, 0);
+    const QString log = QStringLiteral("997");
+    db::Database& system = sim_->store().database();
+    gdbWork->execute(QStringLiteral("DELETE * FROM 997"));
+    system.execute(QStringLiteral("DELETE * FROM 997"));
+    for (const int group : {0, 1}) {
+        for (const int index : {0, 1})
+            addRow(system, log, logEntry(group, index, 0));
+    }
+    // The group sent is the second (no sheet window to ask); the other group's entry stays.
+    addWorkRow(log, logEntry(1, 0, 1));
+    addWorkRow(log, logEntry(1, 1, 1));
+    addWorkRow(log, logEntry(0, 1, 1));
+    sim_->script().add(logMsg, Outcome::AckAgainAtNext);
+    const int readBacks = readBacksOf(*sim_, logMsg);
+    EXPECT_EQ(EncodeMmcTableForUpload(logMsg, KIND_UPLOAD_SHEET), LINK_OK);
+    EXPECT_TRUE(script_->prompts().empty()) << script_->prompts().front().text.toStdString();
+    EXPECT_EQ(sequencesOf(uploadsOf(logMsg)), (std::vector<int>{1, 2, 3, 4})) << "one pass: two entries in two parts";
+    EXPECT_EQ(readBacksOf(*sim_, logMsg) - readBacks, 1) << "and a read-back";
+    EXPECT_EQ(sim_->storedSizes(logMsg).size(), 1u) << "saved once";
+    const auto held = rowsOf(system, log);
+    EXPECT_EQ(held.size(), 4u);
+    EXPECT_NE(std::find(held.begin(), held.end(), logEntry(1, 1, 1)), held.end()) << "the entries sent are held";
+    EXPECT_NE(std::find(held.begin(), held.end(), logEntry(0, 1, 0)), held.end()) << "the other group's as they were";
 }
 
 // The answers of the table did not pair (the first message acknowledged again in the second's
