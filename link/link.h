@@ -76,6 +76,9 @@ void SetReplyNotStoredText(std::int16_t textId);
 // Requests and reply collection.
 // Sends a request and collects its reply; returns the outcome (a link state).
 std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
+// The link state a result code of a received frame stands for (ResultCodeOf: on a serial line
+// also 0x00-0x03); none for a data frame.
+std::optional<std::uint8_t> ResultStateOf(std::uint8_t code, bool serial);
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
 // What a LAN send awaits. Another user's notice before any frame of a reply is its answer

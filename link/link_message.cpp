@@ -39,6 +39,16 @@ void BuildProgramMessage(TLinkMessage& message, std::int16_t id, std::uint8_t su
     writeHeader(message, id, sub, kind, sequence, length, code);
 }
 
+std::optional<std::uint8_t> ResultCodeOf(std::uint8_t code, bool serial)
+{
+    constexpr std::uint8_t kShortCodes = CODE_RETRY - CODE_NO_SUCH_MMC + 1;
+    if (serial && code < kShortCodes)
+        return std::uint8_t(code + CODE_NO_SUCH_MMC);
+    if (code >= CODE_NO_SUCH_MMC && code <= CODE_RETRY)
+        return code;
+    return std::nullopt;
+}
+
 std::optional<ParsedMessage> ParseLinkMessage(const std::uint8_t* bytes, std::size_t size)
 {
     if (bytes == nullptr || size < std::size_t(MSG_HEADER_SIZE))

@@ -33,7 +33,7 @@ constexpr std::uint8_t KIND_UPLOAD_FIRST = 0xF2;
 constexpr std::uint8_t KIND_UPLOAD_MIDDLE = 0xF3;
 constexpr std::uint8_t KIND_UPLOAD_LAST = 0xF4;
 
-// Result codes (byte 7). Serial links also answer with 0x00-0x03 for E0-E3.
+// Result codes (byte 7). Serial links also answer with 0x00-0x03 for E0-E3 (ResultCodeOf).
 constexpr std::uint8_t CODE_NO_SUCH_MMC = 0xE0;
 constexpr std::uint8_t CODE_ACK = 0xE1;
 constexpr std::uint8_t CODE_NOT_ACCEPTED = 0xE2;
@@ -41,6 +41,11 @@ constexpr std::uint8_t CODE_RETRY = 0xE3;
 constexpr std::uint8_t CODE_OTHER_USER = 0xEA;
 constexpr std::uint8_t CODE_LAST = 0xEF;
 constexpr std::uint8_t CODE_MORE = 0xFF;
+
+// The result code (CODE_NO_SUCH_MMC to CODE_RETRY) that byte 7 of a received frame stands for;
+// none for any other code. A serial line also answers with 0x00-0x03 for E0-E3; on the LAN those
+// are codes of data frames, never an answer.
+std::optional<std::uint8_t> ResultCodeOf(std::uint8_t code, bool serial);
 
 // Writes all 80 bytes: header from the arguments, kind KIND_REQUEST, data area 0xFF.
 void BuildRequestMessage(TLinkMessage& message, std::int16_t id, std::uint8_t sub, std::int16_t sequence,

@@ -68,20 +68,6 @@ std::uint8_t finishReply(std::int16_t msgId)
     return Link().shell.storeReceivedMessageData(msgId, gnReceivedLength) ? LINK_OK : LINK_NOT_STORED;
 }
 
-// The link state a result code stands for; none for a data frame.
-// Serial links also use 0x00-0x03 for the codes 0xE0-0xE3.
-std::optional<std::uint8_t> resultState(std::uint8_t code, bool serial)
-{
-    const std::uint8_t normalised = serial && code <= 0x03 ? std::uint8_t(code + CODE_NO_SUCH_MMC) : code;
-    switch (normalised) {
-    case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
-    case CODE_ACK: return LINK_OK;
-    case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
-    case CODE_RETRY: return LINK_RETRY;
-    default: return std::nullopt;
-    }
-}
-
 bool awaitingAnswer()
 {
     return gWait && !gbWaitOver;
@@ -159,7 +145,7 @@ bool handleLanMessage(const TLinkMessage& message)
     if (frame->msgId == MSG_SESSION)
         return handleSessionMessage(message, *frame);
     if (LanUploadAnswers* upload = LanUploadAnswers::forMessage(frame->msgId)) {
-        if (const auto state = resultState(frame->code, false)) {
+        if (const auto state = ResultStateOf(frame->code, false)) {
             upload->add(*state);
             if (awaitingAnswer())
                 endWait();
@@ -171,7 +157,7 @@ bool handleLanMessage(const TLinkMessage& message)
         TakeFrameOutsideExchange(message);
         return true;
     }
-    if (const auto state = resultState(frame->code, false)) {
+    if (const auto state = ResultStateOf(frame->code, false)) {
         settleWait(*state);
         endWait();
         return true;
@@ -267,7 +253,7 @@ bool ofThisReply(const SerialReply& reply, const ParsedMessage& frame)
 // ACK_INTERVAL-th.
 bool acknowledgedFrame(const SerialReply& reply, const ParsedMessage& frame)
 {
-    return ofThisReply(reply, frame) && !resultState(frame.code, true)
+    return ofThisReply(reply, frame) && !ResultStateOf(frame.code, true)
         && (frame.code == CODE_LAST || frame.sequence % ACK_INTERVAL == 0);
 }
 
@@ -292,7 +278,7 @@ FrameTaken takeSerialFrame(SerialReply& reply, const std::vector<std::uint8_t>& 
             return {FrameVerdict::Done, LINK_LOGGED_OUT};
         return {FrameVerdict::Refused};
     }
-    if (const auto state = resultState(frame->code, true)) {
+    if (const auto state = ResultStateOf(frame->code, true)) {
         Link().answered.start();
         if (*state == LINK_OK && reply.msgId == MSG_SESSION)
             return {FrameVerdict::Done, HandleLoginReply(toMessage(received))};
@@ -365,6 +351,17 @@ std::uint8_t WaitLanAnswer(LanWait answer)
     if (answer == LanWait::Reply)
         closeReply();
     return wait.outcome;
+}
+
+std::optional<std::uint8_t> ResultStateOf(std::uint8_t code, bool serial)
+{
+    switch (ResultCodeOf(code, serial).value_or(CODE_MORE)) {
+    case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
+    case CODE_ACK: return LINK_OK;
+    case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
+    case CODE_RETRY: return LINK_RETRY;
+    default: return std::nullopt;
+    }
 }
 
 LanUploadAnswers::LanUploadAnswers(std::int16_t msgId)
@@ -493,3 +490,4 @@ void onLanDataArrival()
 }
 
 } // namespace linkimpl
+

@@ -168,9 +168,7 @@ void takeLateUploadAnswer(const ParsedMessage& frame)
 {
     if (!gSession.takenUploads.contains(frame.msgId))
         return;
-    // Serial links also use 0x02 and 0x03 for the codes 0xE2 and 0xE3.
-    const bool serial = gtComm.LinkKind != kLinkLan;
-    const std::uint8_t code = serial && frame.code <= 0x03 ? std::uint8_t(frame.code + CODE_NO_SUCH_MMC) : frame.code;
+    const std::optional<std::uint8_t> code = ResultCodeOf(frame.code, gtComm.LinkKind != kLinkLan);
     const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
     // An answer after the table's last one: its answers did not pair with its messages.
     if (!refused && code != CODE_ACK)

@@ -18,19 +18,6 @@
 
 namespace {
 
-constexpr std::uint8_t kSerialAck = 0x01;
-
-// The serial link's short result codes 0x00-0x03 stand for 0xE0-0xE3.
-std::uint8_t resultStateOf(std::uint8_t code)
-{
-    switch (code <= 0x03 ? std::uint8_t(code + CODE_NO_SUCH_MMC) : code) {
-    case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
-    case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
-    case CODE_RETRY: return LINK_RETRY;
-    default: return LINK_FAILED;
-    }
-}
-
 // The messages an upload of this size is expected to take, for the progress bar.
 int estimatedMessages(int length, int recordSize)
 {
@@ -147,8 +134,7 @@ Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& 
         TakeFrameOutsideExchange(linkMessageOf(reply));
         return {.elsewhere = true};
     }
-    const std::uint8_t code = frame->code;
-    return {.answer = answerOf(code == CODE_ACK || code == kSerialAck ? LINK_OK : resultStateOf(code)),
+    return {.answer = answerOf(ResultStateOf(frame->code, true).value_or(LINK_FAILED)),
             .stray = !inWait || frame->subIndex != sent->subIndex};
 }
 

@@ -443,6 +443,37 @@ TEST_P(Upload, ALateAnswerOfATableTheFileNoLongerGivesIsToldWithTheTableNamed)
     }
 }
 
+// A serial line answers with 0x00-0x03 for the result codes E0-E3; on the LAN those are codes of
+// data frames, never an answer. A frame means the same in its message's wait and after the
+// table's last answer: on a serial line 0x02 refuses (the message goes again at once; after the
+// last answer the table is read back), on the LAN it is passed over (the table goes on once;
+// nothing is noted to check).
+TEST_P(Upload, AShortResultCodeAnswersOnASerialLineOnlyInItsWaitAndAfterIt)
+{
+    constexpr std::uint8_t kShortRefusal = 0x02;
+    const bool serial = GetParam() == LinkUnderTest::Serial;
+    sim_->setSerialShortCodes(true);
+    if (serial)
+        sim_->script().add(forwardMsg_, Outcome::NotAccepted);
+    else
+        sim_->sendAheadOfAnswer(forwardMsg_, sim::makeMessage(forwardMsg_, 1, 1, kShortRefusal));
+    EXPECT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+    EXPECT_EQ(sequencesOf(uploadsOf(forwardMsg_)), serial ? (std::vector<int>{1, 1, 2, 3, 4}) : (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+
+    const int readBacks = readBacksOf(*sim_, forwardMsg_);
+    const std::int16_t other = messageOf(kIpPhoneOptions);
+    sim_->sendAheadOfAnswer(other, sim::makeMessage(forwardMsg_, SUB_NONE, 1, kShortRefusal));
+    RequestMessage(other, SUB_NONE, QString());
+    if (serial) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readBacksOf(*sim_, forwardMsg_) > readBacks; }, 20000)) << "read back";
+    } else {
+        EXPECT_TRUE(TakeAnsweredAfterUpload().refused.empty()) << "no answer of the table";
+    }
+    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(uploadsOf(forwardMsg_).size(), serial ? 5u : 4u) << "nothing went again";
+}
+
 // The system refuses a save of the table after its upload ended, and the refusal is read while a
 // routine still runs; the technician saves again and the whole table goes through. The refusal
 // of the first save is not told after the second, where it would read as the second's.
