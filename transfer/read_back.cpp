@@ -47,34 +47,40 @@ std::span<const std::uint8_t> sentImage()
     return {gaUploadData.data(), length};
 }
 
-// Whether `record` is one of the reply's records of `size` bytes.
-bool amongRecords(std::span<const std::uint8_t> record, const std::vector<std::uint8_t>& reply, std::size_t size)
+// The records of an image, of `size` bytes each (the last may be short), sorted.
+std::vector<std::vector<std::uint8_t>> sortedRecords(std::span<const std::uint8_t> image, std::size_t size)
 {
-    for (std::size_t at = 0; at + record.size() <= reply.size(); at += size) {
-        if (std::equal(record.begin(), record.end(), reply.begin() + std::ptrdiff_t(at)))
-            return true;
+    std::vector<std::vector<std::uint8_t>> records;
+    for (std::size_t at = 0; at < image.size(); at += size) {
+        const std::span<const std::uint8_t> record = image.subspan(at, std::min(size, image.size() - at));
+        records.emplace_back(record.begin(), record.end());
     }
-    return false;
+    std::ranges::sort(records);
+    return records;
 }
 
-// A table uploaded whole is held as it was sent. An upload of a part of a table (the fault log's
-// entries of one group) is held when every record sent is among the system's records: the
+// A table uploaded whole is held as the same records in any order: the system gives a table back
+// by its own key, not in the order it was uploaded in. An upload of a part of a table (the fault
+// log's entries of one group) is held when every record sent is among the system's records: the
 // system's others were not sent, and say nothing of the upload.
 bool holdsWhatWasSent(std::int16_t msgId, const std::vector<std::uint8_t>& reply)
 {
-    const std::span<const std::uint8_t> sent = sentImage();
     const std::optional<MessageMap> map = FindMessageMap(msgId);
-    if (!map || map->recordSize <= 0 || !UploadCarriesPartOfTable(map->table))
-        return std::ranges::equal(reply, sent);
-    const auto size = std::size_t(map->recordSize);
-    for (std::size_t at = 0; at < sent.size(); at += size) {
-        if (!amongRecords(sent.subspan(at, std::min(size, sent.size() - at)), reply, size))
-            return false;
-    }
-    return true;
+    const std::size_t recordSize = map ? std::size_t(std::max(0, map->recordSize)) : 0;
+    const bool whole = !map || !UploadCarriesPartOfTable(map->table);
+    return HoldsRecords(sentImage(), reply, recordSize, whole);
 }
 
 } // namespace
+
+bool HoldsRecords(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> held, std::size_t recordSize,
+                  bool whole)
+{
+    const std::size_t size = recordSize > 0 ? recordSize : std::max(sent.size(), held.size()) + 1;
+    const auto sentRecords = sortedRecords(sent, size);
+    const auto heldRecords = sortedRecords(held, size);
+    return whole ? sentRecords == heldRecords : std::ranges::includes(heldRecords, sentRecords);
+}
 
 ReadBackResult ReadTableBack(std::int16_t msgId)
 {

@@ -620,6 +620,22 @@ TEST_P(Upload, AnAcknowledgementRepeatedInTheNextWaitIsCheckedByReadingTheTableB
     }
 }
 
+// The system gives a table back in its own order, not in the order it was uploaded in (here the
+// reverse). The answers of the upload did not pair, so the table is read back: the system holds
+// the same records, and the table is saved once, in one pass and a read-back, no box.
+TEST_P(Upload, ATableReadBackInTheSystemsOwnOrderIsHeldRecordByRecord)
+{
+    sim_->setRepliesReversed(true);
+    sim_->script().add(forwardMsg_, Outcome::AckAgainAtNext);
+    const int readBacks = readBacksOf(*sim_, forwardMsg_);
+    EXPECT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(sequencesOf(uploadsOf(forwardMsg_)), (std::vector<int>{1, 2, 3, 4})) << "sent once";
+    EXPECT_EQ(readBacksOf(*sim_, forwardMsg_) - readBacks, 1) << "and read back once";
+    EXPECT_EQ(sim_->storedSizes(forwardMsg_).size(), 1u) << "saved once";
+    EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+}
+
 // An entry of the fault log: its group and number, whether its clearing is asked, a cause, a
 // value and 128 data bytes that tell the entries apart.
 std::vector<db::Value> logEntry(int group, int index, int clear)

@@ -121,9 +121,23 @@ std::optional<QByteArray> Simulator::replyData(int msgId)
 {
     if (const auto raw = store_->replyData(msgId))
         return raw;
-    if (const auto map = tableMap(msgId))
-        return encodeTable(store_->database(), *map);
-    return std::nullopt;
+    const auto map = tableMap(msgId);
+    if (!map)
+        return std::nullopt;
+    QByteArray data = encodeTable(store_->database(), *map);
+    if (repliesReversed_ && map->recordSize > 0) {
+        QByteArray reversed;
+        for (qsizetype start = data.size() - map->recordSize; start >= 0; start -= map->recordSize)
+            reversed += data.mid(start, map->recordSize);
+        data = reversed;
+    }
+    return data;
+}
+
+void Simulator::setRepliesReversed(bool reversed)
+{
+    repliesReversed_ = reversed;
+    keptReplies_.clear();
 }
 
 // A first message starts the table anew. The last message stores what was gathered since the

@@ -95,6 +95,9 @@ public:
     // Serial result codes as 0x00-0x03 in place of 0xE0-0xE3.
     void setSerialShortCodes(bool shortCodes) { serialShortCodes_ = shortCodes; }
     bool serialShortCodes() const { return serialShortCodes_; }
+    // A table's reply gives its records in the reverse of the order they came in, as a system that
+    // keeps a table by its own key answers a table uploaded in another order.
+    void setRepliesReversed(bool reversed);
     // Sends the logout notice on the newest LAN connection.
     void sendForcedLogout();
     // Sends another PC's notice (the address of setOtherUser, or a default) on the newest LAN connection.
@@ -197,6 +200,7 @@ private:
     std::unique_ptr<SerialPeer> serial_;
     QString otherUser_;
     bool serialShortCodes_ = false;
+    bool repliesReversed_ = false;
     int lateAnswerDelay_ = -1;   // by the transport
     int uploadAnswerDelay_ = 0;
     int strayDelay_ = 1;
