@@ -41,7 +41,7 @@ struct LinkShell {
     // false when the database did not take them.
     std::function<bool(std::int16_t msgId, std::int32_t byteCount)> storeReceivedMessageData;
     // Reads back the tables the system answered after their upload had gone through, and tells
-    // what it found; returns those it could not compare (the file no longer gives their rows),
+    // what it found; returns those it could not compare (nothing kept of what their upload sent),
     // which the session tells as answered late. None: they are all told so.
     std::function<LateAnswers(const LateAnswers& late)> checkUploadsAnsweredLate;
 };

@@ -61,6 +61,8 @@ int gRoutines = 0;
 int gExchanges = 0;
 // Bulk runs under way, which tell the session's events in their own boxes.
 int gRunsTelling = 0;
+// Changes as a session opens and as it ends.
+int gSessionNumber = 0;
 
 bool isEvent(SessionEnd reason)
 {
@@ -92,8 +94,11 @@ int rankOf(SessionEnd reason)
 // The one writer of the session's state and of the on-line state that follows it.
 void enter(State state)
 {
+    const bool wasOnLine = gbOnLine != 0;
     gSession.state = state;
     gbOnLine = state == State::OnLine || state == State::EndDue ? -1 : 0;
+    if (wasOnLine != (gbOnLine != 0))
+        ++gSessionNumber;
 }
 
 void startEventCheck()
@@ -141,8 +146,8 @@ void tellAnsweredAfterUpload()
 }
 
 // While the session stands, the tables answered after their upload are read back to learn what
-// the system holds (the shell's check, which tells what it found); else, and where the file no
-// longer gives what was sent, they are told.
+// the system holds (the shell's check, which tells what it found); else, and where the check has
+// nothing of what was sent to compare with, they are told.
 void checkAnsweredAfterUpload()
 {
     const auto& check = Link().shell.checkUploadsAnsweredLate;
@@ -439,6 +444,11 @@ void NoteUploadTaken(std::int16_t msgId)
     // system holds now, and told now it would read as a refusal of this one.
     std::erase(gSession.refusedAfterUpload, msgId);
     std::erase(gSession.ackedAfterUpload, msgId);
+}
+
+int SessionNumber()
+{
+    return gSessionNumber;
 }
 
 void ForgetUploadTaken(std::int16_t msgId)

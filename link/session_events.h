@@ -138,6 +138,8 @@ public:
 // A table whose upload went through (its last acknowledgement trusted). A refusal of it that
 // comes once no wait is left is an event of the session: told once the running routine is over.
 void NoteUploadTaken(std::int16_t msgId);
+// Changes as a session opens and as it ends: what a session kept of its uploads is let go with it.
+int SessionNumber();
 // What a frame handed to the session was to it.
 enum class SessionFrame {
     Other,           // none of its events (a refusal of a table whose upload went through is recorded)

@@ -7,8 +7,12 @@
 #include "sheetdef/sheet_host.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/message_map.h"
+#include "transfer/read_back.h"
+#include "transfer/sent_tables.h"
 #include "transfer/transfer_globals.h"
 #include "transfer/upload_sender.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -90,13 +94,27 @@ struct EncodedTable {
     bool unreadable = false;
 };
 
-EncodedTable encodeTable(std::int16_t msgId)
+std::optional<MessageMap> encodableMap(std::int16_t msgId)
 {
     const std::optional<MessageMap> map = FindMessageMap(msgId);
     if (!map || map->recordSize < 1 || map->recordSize > kLargestRecord || !gdbWork)
+        return std::nullopt;
+    return map;
+}
+
+// The upload's query of the table: the active sheet's group for the fault log.
+QString uploadQueryOf(const MessageMap& map)
+{
+    return UploadQuery(map.table, activeGroupIndex());
+}
+
+// Fills the upload buffer with the rows the query reads.
+EncodedTable encodeTable(const std::optional<MessageMap>& map, const QString& query)
+{
+    if (!map)
         return {};
     try {
-        gsSql = UploadQuery(map->table, activeGroupIndex());
+        gsSql = query;
         auto rows = gdbWork->openRecordset(gsSql);
         if (rows->eof())
             return {};
@@ -116,20 +134,40 @@ EncodedTable encodeTable(std::int16_t msgId)
     }
 }
 
+std::vector<std::uint8_t> uploadImage()
+{
+    const auto length = std::size_t(std::clamp<std::int32_t>(gnUploadLength, 0, std::int32_t(gaUploadData.size())));
+    return {gaUploadData.begin(), gaUploadData.begin() + std::ptrdiff_t(length)};
+}
+
+// An upload that went through keeps what it sent for a late answer's check; one that did not
+// leaves nothing to check against.
+void keepWhatWent(std::int16_t msgId, std::uint8_t outcome, const QString& query)
+{
+    if (outcome == LINK_OK)
+        KeepSentTable(msgId, {uploadImage(), query});
+    else
+        ForgetSentTable(msgId);
+}
+
 } // namespace
 
 std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId)
 {
-    return encodeTable(msgId).map;
+    const std::optional<MessageMap> map = encodableMap(msgId);
+    return map ? encodeTable(map, uploadQueryOf(*map)).map : std::nullopt;
 }
 
 std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
 {
     showUploadProgress(msgId);
-    const EncodedTable table = encodeTable(msgId);
+    const std::optional<MessageMap> map = encodableMap(msgId);
+    const QString query = map ? uploadQueryOf(*map) : QString();
+    const EncodedTable table = encodeTable(map, query);
     std::uint8_t outcome = LINK_OK;
     if (table.map) {
         outcome = SendUploadMessages(msgId, kind, std::uint8_t(table.map->recordSize));
+        keepWhatWent(msgId, outcome, query);
     } else if (table.unreadable) {
         // Nothing went: a bulk run names the table and the cause in its own box.
         outcome = LINK_NOT_READ;
@@ -144,15 +182,27 @@ std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
 
 namespace {
 
-// What the read-back of a table answered late found (told); none when the file no longer gives
-// the table's rows (emptied, gone, unreadable), so there is nothing to compare with.
+// Whether the file still gives, by the query of the upload, the records it sent: only then may
+// the table go again, so that nothing goes that the technician did not save.
+bool fileGivesWhatWent(const MessageMap& map, const SentTable& sent)
+{
+    return encodeTable(map, sent.query).map && HoldsRecords(uploadImage(), sent.image, std::size_t(map.recordSize), true);
+}
+
+// What the read-back of a table answered late found (told), compared with what its last upload
+// sent; none when nothing is kept of it to compare with.
 std::optional<std::uint8_t> checkUploaded(std::int16_t msgId)
 {
+    const std::optional<MessageMap> map = encodableMap(msgId);
+    std::optional<SentTable> sent = TakeSentTable(msgId);
+    if (!map || !sent)
+        return std::nullopt;
     showUploadProgress(msgId);
-    const EncodedTable table = encodeTable(msgId);
-    std::optional<std::uint8_t> outcome;
-    if (table.map)
-        outcome = CheckUploadByReadBack(msgId, KIND_UPLOAD_SHEET, std::uint8_t(table.map->recordSize));
+    const bool mayGoAgain = fileGivesWhatWent(*map, *sent);
+    gaUploadData = sent->image;
+    gnUploadLength = std::int32_t(sent->image.size());
+    const std::uint8_t outcome = CheckUploadByReadBack(msgId, KIND_UPLOAD_SHEET, std::uint8_t(map->recordSize), mayGoAgain);
+    keepWhatWent(msgId, outcome, sent->query);
     if (gnTransferMode == 0)
         hideProgress();
     return outcome;

@@ -18,13 +18,15 @@
 std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
 
 // A table whose upload went through, answered by the system after its last answer: read back
-// from the system and compared with the file's table; when the system holds something else the
-// table goes again once and is read back again. What it found is told unless a bulk run tells
-// it; returns the outcome (LINK_OK: the system holds the table). A table the file no longer
-// gives (its rows emptied or unreadable) cannot be compared: LINK_NOT_KNOWN, not told.
+// from the system and compared with what that upload sent (the records it kept). When the system
+// holds something else, the table goes again once and is read back again, but only where the file
+// still gives the same records by the same query (never rows the technician did not save); else
+// LINK_NOT_HELD. What it found is told unless a bulk run tells it; returns the outcome (LINK_OK:
+// the system holds the table). A table of which nothing is kept (its last upload did not go
+// through) cannot be compared: LINK_NOT_KNOWN, not told.
 std::uint8_t CheckUploadedTable(std::int16_t msgId);
-// The same for each table (the link's check of the tables answered late); returns those whose
-// table the file no longer gives, for the link to tell as answered late.
+// The same for each table (the link's check of the tables answered late); returns those of which
+// nothing is kept, for the link to tell as answered late.
 LateAnswers CheckUploadsAnsweredLate(const LateAnswers& late);
 
 // Fills gaUploadData and gnUploadLength with the table of msgId. The map row used, or nullopt

@@ -399,12 +399,13 @@ std::uint8_t outcomeOf(const ReadBackResult& read)
     return read.state == LINK_LOST ? std::uint8_t(LINK_FAILED) : std::uint8_t(LINK_NOT_KNOWN);
 }
 
-// What the system holds of a table whose answers did not pair: read back; when it differs, the
-// table goes again once from its first message and is read back again.
-std::uint8_t checkedByReadBack(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPart>& parts, int estimate)
+// What the system holds of a table whose answers did not pair: read back; when it differs and
+// the table may go again, it goes once from its first message and is read back again.
+std::uint8_t checkedByReadBack(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPart>& parts, int estimate,
+                               bool mayGoAgain)
 {
     ReadBackResult read = ReadTableBack(msgId);
-    if (read.found == ReadBack::Different) {
+    if (read.found == ReadBack::Different && mayGoAgain) {
         const Pass again = sendTable(msgId, kind, parts, estimate);
         if (again.noticed)
             return LINK_NOT_KNOWN;
@@ -423,7 +424,7 @@ std::uint8_t outcomeOfUpload(const Pass& pass, std::int16_t msgId, std::uint8_t 
         return pass.outcome;
     if (pass.noticed)
         return pass.outcome == LINK_OK ? std::uint8_t(LINK_NOT_KNOWN) : pass.outcome;
-    return checkedByReadBack(msgId, kind, parts, estimate);
+    return checkedByReadBack(msgId, kind, parts, estimate, true);
 }
 
 } // namespace
@@ -483,9 +484,9 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
     });
 }
 
-std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize)
+std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize, bool mayGoAgain)
 {
     return uploadBy(msgId, recordSize, [&](const std::vector<UploadPart>& parts, int estimate) {
-        return checkedByReadBack(msgId, kind, parts, estimate);
+        return checkedByReadBack(msgId, kind, parts, estimate, mayGoAgain);
     });
 }

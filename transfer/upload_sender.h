@@ -31,6 +31,8 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 // the user what did not go through, the table named; returns the outcome (a link state).
 std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
 
-// The table of msgId, encoded in the upload buffer, answered by the system after its upload had
-// gone through: read back and compared as SendUploadMessages does where answers did not pair.
-std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
+// The table of msgId as its upload sent it, in the upload buffer, answered by the system after
+// that upload had gone through: read back and compared as SendUploadMessages does where answers
+// did not pair. Where the system holds something else, the table goes again only when
+// mayGoAgain; else LINK_NOT_HELD.
+std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize, bool mayGoAgain);

@@ -8,6 +8,7 @@
 #include "../crash/failing_disk.h"
 
 #include "link/link_globals.h"
+#include "sheetdef/headless_host.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/encoder.h"
@@ -403,24 +404,28 @@ TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsCheckedByReadingTheTableBack)
     EXPECT_EQ(stores.size(), 1u) << "stored once, whole";
 }
 
-// The system answers a table after its upload had gone through, and the file no longer gives the
-// table's rows to compare with what the system holds (emptied since, or no longer readable): the
-// answer is told with the table named, as where the table cannot be read back, and nothing goes.
-TEST_P(Upload, ALateAnswerOfATableTheFileNoLongerGivesIsToldWithTheTableNamed)
+// The system answers a table after its upload had gone through, and the file's rows have changed
+// since (emptied and saved, which sends nothing, or no longer readable): the table read back is
+// compared with what the upload sent, not with the file's rows of now. Where the system holds it,
+// nothing is told; where it does not, the box names the table as not held, and the table does not
+// go again: the file no longer gives the rows that went.
+TEST_P(Upload, ALateAnswerIsCheckedAgainstWhatTheUploadSent)
 {
     const struct {
         const char* name;
         const char* change;
+        bool taken;   // whether the system took the table
         std::uint8_t code;
-        std::int16_t text;
+        bool told;
     } cases[] = {
-        {"a refusal, the table emptied since", "DELETE * FROM 102", CODE_NOT_ACCEPTED, kTextRefusedAfterUpload},
-        {"an acknowledgement, the table emptied since", "DELETE * FROM 102", CODE_ACK, kTextNotKnownAfterUpload},
-        {"a refusal, the table no longer readable", "DROP TABLE 102", CODE_NOT_ACCEPTED, kTextRefusedAfterUpload},
+        {"a refusal, the table not taken and emptied since", "DELETE * FROM 102", false, CODE_NOT_ACCEPTED, true},
+        {"an acknowledgement, the table emptied since", "DELETE * FROM 102", true, CODE_ACK, false},
+        {"a refusal, the table no longer readable", "DROP TABLE 102", true, CODE_NOT_ACCEPTED, false},
     };
     const std::int16_t other = messageOf(kIpPhoneOptions);
     const db::TableDef forwards = gdbWork->tableDef(QStringLiteral("102"));
     const auto rows = workRows(QStringLiteral("102"));
+    ASSERT_NE(systemRows(kStationForward), rows);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!gdbWork->hasTable(QStringLiteral("102")))
@@ -428,18 +433,28 @@ TEST_P(Upload, ALateAnswerOfATableTheFileNoLongerGivesIsToldWithTheTableNamed)
         gdbWork->execute(QStringLiteral("DELETE * FROM 102"));
         for (const auto& row : rows)
             addWorkRow(QStringLiteral("102"), row);
+        sim_->script().clear();
+        if (!c.taken) {
+            sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+            sim_->script().add(forwardMsg_, Outcome::AckKeepTable);
+        }
         ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
         gdbWork->execute(QString::fromLatin1(c.change));
+        if (gdbWork->hasTable(QStringLiteral("102")))
+            EXPECT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK) << "saved: nothing goes";
         const std::size_t sent = uploadsOf(forwardMsg_).size();
         const int readBacks = readBacksOf(*sim_, forwardMsg_);
         const std::size_t told = script_->prompts().size();
-        script_->answer(dialogs::OK);
+        if (c.told)
+            script_->answer(dialogs::OK);
         sim_->sendAheadOfAnswer(other, sim::makeMessage(forwardMsg_, SUB_NONE, 1, c.code));
         RequestMessage(other, SUB_NONE, QString());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script_->prompts().size() > told; }, 20000)) << "told";
-        EXPECT_EQ(script_->prompts().back().text, LoadTitleString(c.text) + QStringLiteral("\n    102 : Call Forward"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readBacksOf(*sim_, forwardMsg_) > readBacks; }, 20000)) << "read back";
+        ASSERT_EQ(script_->prompts().size(), told + (c.told ? 1 : 0));
+        if (c.told)
+            EXPECT_EQ(script_->prompts().back().text, LoadTitleString(kTextUploadNotHeld) + QStringLiteral("\n    102 : Call Forward"));
         EXPECT_EQ(uploadsOf(forwardMsg_).size(), sent) << "nothing went again";
-        EXPECT_EQ(readBacksOf(*sim_, forwardMsg_), readBacks);
+        EXPECT_EQ(readBacksOf(*sim_, forwardMsg_), readBacks + 1);
     }
 }
 
@@ -675,6 +690,41 @@ TEST_P(Upload, AnUploadOfOneGroupIsHeldWhereTheSystemHoldsItsEntriesAmongOthers)
     EXPECT_EQ(held.size(), 4u);
     EXPECT_NE(std::find(held.begin(), held.end(), logEntry(1, 1, 1)), held.end()) << "the entries sent are held";
     EXPECT_NE(std::find(held.begin(), held.end(), logEntry(0, 1, 0)), held.end()) << "the other group's as they were";
+}
+
+// The fault log's upload of one group is acknowledged late, and the check comes while its window
+// shows the other group: the table read back is compared with the group that went, held, and
+// nothing is told or sent again.
+TEST_P(Upload, ALateAnswerOfOneGroupIsCheckedAgainstThatGroupWhateverTheWindowShows)
+{
+    const std::int16_t logMsg = messageOf(997);
+    ASSERT_GT(logMsg, 0);
+    const QString log = QStringLiteral("997");
+    db::Database& system = sim_->store().database();
+    gdbWork->execute(QStringLiteral("DELETE * FROM 997"));
+    system.execute(QStringLiteral("DELETE * FROM 997"));
+    for (const int group : {0, 1}) {
+        addRow(system, log, logEntry(group, 0, 0));
+        addWorkRow(log, logEntry(group, 0, 1));
+    }
+    HeadlessHost window;
+    window.cboGroup().AddItems({QStringLiteral("0"), QStringLiteral("1")});
+    window.cboGroup().setListIndex(1);
+    gobjSheetHost = &window;
+    EXPECT_EQ(EncodeMmcTableForUpload(logMsg, KIND_UPLOAD_SHEET), LINK_OK);
+    window.cboGroup().setListIndex(0);
+    const std::size_t sent = uploadsOf(logMsg).size();
+    const int readBacks = readBacksOf(*sim_, logMsg);
+    const std::int16_t other = messageOf(kIpPhoneOptions);
+    sim_->sendAheadOfAnswer(other, sim::makeMessage(logMsg, SUB_NONE, 1, CODE_ACK));
+    RequestMessage(other, SUB_NONE, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readBacksOf(*sim_, logMsg) > readBacks; }, 20000)) << "read back";
+    gobjSheetHost = nullptr;
+    EXPECT_TRUE(script_->prompts().empty());
+    EXPECT_EQ(uploadsOf(logMsg).size(), sent) << "nothing went again";
+    EXPECT_EQ(readBacksOf(*sim_, logMsg), readBacks + 1);
+    const auto held = rowsOf(system, log);
+    EXPECT_NE(std::find(held.begin(), held.end(), logEntry(0, 0, 0)), held.end()) << "the other group as it was";
 }
 
 // The answers of the table did not pair (the first message acknowledged again in the second's
