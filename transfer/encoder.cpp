@@ -97,7 +97,7 @@ struct EncodedTable {
 std::optional<MessageMap> encodableMap(std::int16_t msgId)
 {
     const std::optional<MessageMap> map = FindMessageMap(msgId);
-    if (!map || map->recordSize < 1 || map->recordSize > kLargestRecord || !gdbWork)
+    if (!map || map->recordSize < 1 || map->recordSize > kLargestRecord)
         return std::nullopt;
     return map;
 }
@@ -111,7 +111,7 @@ QString uploadQueryOf(const MessageMap& map)
 // Fills the upload buffer with the rows the query reads.
 EncodedTable encodeTable(const std::optional<MessageMap>& map, const QString& query)
 {
-    if (!map)
+    if (!map || !gdbWork)
         return {};
     try {
         gsSql = query;

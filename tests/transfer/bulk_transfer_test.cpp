@@ -1054,6 +1054,7 @@ TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
         SCOPED_TRACE(cancel ? "Cancel" : "logout");
         if (!cancel)
             sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
+        const std::size_t stored = sim_->storedSizes(kForwardMsg).size();
         const auto user = runWithALateRefusalOf(kForwardMsg, [this, cancel] {
             sim_->store().database().execute("DELETE * FROM 102");
             if (cancel)
@@ -1061,24 +1062,40 @@ TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
         });
         CloseTransferWindow();
         ASSERT_EQ(user.size(), 1u);
-        // Cancelled, the session stands: 102 is read back and goes again. Logged out, it cannot be.
+        // Cancelled, the session stands: 102 is read back, and the system does not hold what the
+        // sheet's save sent. It does not go again from the run's file, which the run stopped
+        // before. Logged out, it cannot be read back.
         const QString reason = cancel ? text(9872) : text(2279);
+        const QString notHeld = "\n\n" + text(9508) + "\n    " + titleOf(kForwardMsg);
         EXPECT_EQ(user[0].text.toStdString(),
-                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + (cancel ? QString() : namedApart(kForwardMsg)))
+                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + (cancel ? notHeld : namedApart(kForwardMsg)))
                       .toStdString());
+        EXPECT_EQ(sim_->storedSizes(kForwardMsg).size(), stored + 1) << "the sheet's save alone";
     }
     expectOffLineWithTheFileUntouched();
 }
 
-// 708 is not in the run, which completes.
+// 708 is not in the run, which completes. It is read back and compared with what the sheet's save
+// sent: where the system dropped it, the box names it as not held (the run's tables all went), and
+// it does not go again from the run's file; where the system holds it, the refusal said nothing.
 TEST_P(EarlierUploadRefused, ACompletedRunNamesATableItDoesNotHold)
 {
     constexpr int kMsg708 = 165;
     gdbWork->execute("INSERT INTO 708 (entry_no, tenant_no, code) VALUES (0, 0, 'Front')");
-    const auto user = runWithALateRefusalOf(kMsg708);
-    ASSERT_EQ(user.size(), 1u);
-    EXPECT_EQ(user[0].text.toStdString(), (text(2260) + "\n" + text(2310) + " [ 0 : 0 ]" + namedApart(kMsg708)).toStdString());
-    EXPECT_EQ(user[0].style & 0x70, dialogs::Exclamation);
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped" : "held");
+        const std::size_t stored = sim_->storedSizes(kMsg708).size();
+        const auto user = runWithALateRefusalOf(kMsg708, [this, dropped] {
+            if (dropped)
+                sim_->store().database().execute("DELETE * FROM 708");
+        });
+        CloseTransferWindow();
+        ASSERT_EQ(user.size(), 1u);
+        const QString notHeld = text(9870) + "\n" + text(2310) + " [ 0 : 0 ]\n" + text(9864).arg(kUploadTables).arg(kUploadTables)
+                                + "\n\n" + text(9508) + "\n    " + titleOf(kMsg708);
+        EXPECT_EQ(user[0].text.toStdString(), (dropped ? notHeld : text(2260) + "\n" + text(2310) + " [ 0 : 0 ]").toStdString());
+        EXPECT_EQ(sim_->storedSizes(kMsg708).size(), stored + 1) << "the sheet's save alone";
+    }
     expectBackOnLine();
 }
 

@@ -73,6 +73,14 @@ protected:
             addWorkRow(kOddTable, {i, QStringLiteral("record %1").arg(i)});
     }
 
+    // The fault log's message, its table emptied in the file and in the system.
+    std::int16_t faultLogEmptied()
+    {
+        gdbWork->execute(QStringLiteral("DELETE * FROM 997"));
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 997"));
+        return messageOf(997);
+    }
+
     QString lostLinkText() const { return LoadTitleString(2227) + QLatin1Char('\n') + LoadTitleString(9191); }
 
     std::int16_t forwardMsg_ = 0;
@@ -665,12 +673,10 @@ std::vector<db::Value> logEntry(int group, int index, int clear)
 // among the system's: saved once, in one pass and a read-back, no box.
 TEST_P(Upload, AnUploadOfOneGroupIsHeldWhereTheSystemHoldsItsEntriesAmongOthers)
 {
-    const std::int16_t logMsg = messageOf(997);
+    const std::int16_t logMsg = faultLogEmptied();
     ASSERT_GT(logMsg, 0);
     const QString log = QStringLiteral("997");
     db::Database& system = sim_->store().database();
-    gdbWork->execute(QStringLiteral("DELETE * FROM 997"));
-    system.execute(QStringLiteral("DELETE * FROM 997"));
     for (const int group : {0, 1}) {
         for (const int index : {0, 1})
             addRow(system, log, logEntry(group, index, 0));
@@ -697,12 +703,10 @@ TEST_P(Upload, AnUploadOfOneGroupIsHeldWhereTheSystemHoldsItsEntriesAmongOthers)
 // nothing is told or sent again.
 TEST_P(Upload, ALateAnswerOfOneGroupIsCheckedAgainstThatGroupWhateverTheWindowShows)
 {
-    const std::int16_t logMsg = messageOf(997);
+    const std::int16_t logMsg = faultLogEmptied();
     ASSERT_GT(logMsg, 0);
     const QString log = QStringLiteral("997");
     db::Database& system = sim_->store().database();
-    gdbWork->execute(QStringLiteral("DELETE * FROM 997"));
-    system.execute(QStringLiteral("DELETE * FROM 997"));
     for (const int group : {0, 1}) {
         addRow(system, log, logEntry(group, 0, 0));
         addWorkRow(log, logEntry(group, 0, 1));
