@@ -555,7 +555,8 @@ TEST_F(ProgramFileSerial, DeleteOverTheConfigurationLink)
 // Every frame on the serial line that is not the program-file exchange's own answer is the
 // session's: read in the wait for the list or for a delete's answer, it is told as the session's
 // event, once; the window tells nothing of its own where the session ended. A refusal of a table
-// whose upload went through is the session's to check: the window tells nothing of it.
+// whose upload went through is the session's to check: the window tells nothing of it, and the
+// session, which keeps nothing of what went (no upload sent it here), tells it with the table named.
 TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
 {
     const int forwardMsg = messageOfTable(*definitions(), 102);
@@ -565,6 +566,7 @@ TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
     const sim::Message notice = sim::makeMessage(sim::kSessionId, 1, 1, sim::kCodeOtherUser, sim::addressBytes(otherPc));
     const sim::Message logout = sim::makeMessage(sim::kSessionId, 0, 1, sim::kCodeLast);
     const QString deleted = "Succeed file is [DO100.PGM] deleted.";
+    const QString refused = t(kTextRefusedAfterUpload) + "\n    102 : Call Forward";
     struct Case {
         const char* name;
         std::uint8_t awaited;   // the program-file message whose answer the frame comes ahead of
@@ -573,10 +575,10 @@ TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
         bool sessionStands;
     };
     const Case cases[] = {
-        {"the list's wait, a refusal of an earlier table", progfile::MSG_FILE_LIST, refusal, {}, true},
+        {"the list's wait, a refusal of an earlier table", progfile::MSG_FILE_LIST, refusal, {refused}, true},
         {"the list's wait, another PC's notice", progfile::MSG_FILE_LIST, notice, {otherPcTold}, false},
         {"the list's wait, the system's logout", progfile::MSG_FILE_LIST, logout, {t(kTextLoggedOut)}, false},
-        {"a delete's wait, a refusal of an earlier table", progfile::MSG_FILE_DELETE, refusal, {deleted}, true},
+        {"a delete's wait, a refusal of an earlier table", progfile::MSG_FILE_DELETE, refusal, {deleted, refused}, true},
         {"a delete's wait, another PC's notice", progfile::MSG_FILE_DELETE, notice, {otherPcTold}, false},
         {"a delete's wait, the system's logout", progfile::MSG_FILE_DELETE, logout, {t(kTextLoggedOut)}, false},
     };
