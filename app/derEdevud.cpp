@@ -315,12 +315,6 @@ void derEdevud::wireLink()
         },
     };
     shell.setMainMode = SetMainMode;
-    shell.closeSessionWindows = [] {
-        if (frmProgram* program = ProgramWindow())
-            program->close();
-        if (frmTrace* trace = TraceWindow())
-            trace->close();
-    };
     shell.storeReceivedMessageData = StoreReceivedMessageData;
     shell.checkUploadsAnsweredLate = CheckUploadsAnsweredLate;
 }

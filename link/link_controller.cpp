@@ -64,7 +64,6 @@ void LinkController::setDefaultShell()
     shell.loadBar = memoryBar();
     shell.transferBar = memoryBar();
     shell.setMainMode = [](std::uint8_t) {};
-    shell.closeSessionWindows = [] {};
     shell.storeReceivedMessageData = [](std::int16_t, std::int32_t) { return true; };
 }
 

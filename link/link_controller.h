@@ -34,9 +34,6 @@ struct LinkShell {
     LinkProgressBar loadBar;                      // prgLoad of the progress window
     LinkProgressBar transferBar;                  // prgMmc of the transfer window
     std::function<void(std::uint8_t mode)> setMainMode;
-    // Closes the windows that work on the session (program files, memory and trace dump) when
-    // the system, the line or another PC ends it.
-    std::function<void()> closeSessionWindows;
     // The decoder: replaces the table of msgId from the first byteCount bytes of gaReceiveData;
     // false when the database did not take them.
     std::function<bool(std::int16_t msgId, std::int32_t byteCount)> storeReceivedMessageData;

@@ -15,6 +15,7 @@
 #include "link/link_internal.h"
 #include "link/request_end.h"
 #include "sheetdef/lookups.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
@@ -228,7 +229,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gSession.reason = reason;
     closeSession(State::EndedByEvent, sendLogout);
-    Link().shell.closeSessionWindows();
+    CloseWindowsOfSession();
     tellAnsweredAfterUpload();
     if (toldAlready || RunTellsTheSession::active())
         return;   // the run's box names the end as its reason

@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "link/request_end.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -643,8 +644,10 @@ void frmProgram::DispWritingStatusToMemory()
 void ConnectToSystemForUpload()
 {
     QPointer<frmProgram>& window = windowSlot();
-    if (!window)
+    if (!window) {
         window = new frmProgram(Windows().mainWindow());
+        BindToSession(window);
+    }
     window->ConnectToSystemForUpload();
 }
 

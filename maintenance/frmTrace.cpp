@@ -9,6 +9,7 @@
 #include "link/link.h"
 #include "link/request_end.h"
 #include "maintenance/dump_pages.h"
+#include "shellstate/bound_windows.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
@@ -356,6 +357,7 @@ void ShowTraceWindow()
         if (gsSelectedItem.isEmpty() || index < 0 || index >= double(gaMenuItems.size()))
             return;
         window = new frmTrace(gaMenuItems[std::size_t(index)], Windows().mainWindow());
+        BindToSession(window);
     }
     ShowInFront(window);
     if (made)

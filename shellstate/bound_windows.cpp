@@ -8,13 +8,15 @@
 
 namespace {
 
+enum class Owner { File, Sheet, Session };
+
 struct Binding {
     QPointer<QWidget> window;
     QPointer<QWidget> sheet;
-    bool toSheet = false;   // false: bound to the file alone
+    Owner owner = Owner::File;
 
     // The window closed on its own, or its sheet went without its close.
-    bool orphaned() const { return !window || (toSheet && !sheet); }
+    bool orphaned() const { return !window || (owner == Owner::Sheet && !sheet); }
 };
 
 std::vector<Binding>& bindings()
@@ -39,32 +41,42 @@ void closeBound(Pick closes)
     }
 }
 
-void bind(QWidget* window, QWidget* sheet)
+void bind(QWidget* window, QWidget* sheet, Owner owner)
 {
     auto& bound = bindings();
     const auto same = [window](const Binding& binding) { return binding.window == window; };
     bound.erase(std::remove_if(bound.begin(), bound.end(), same), bound.end());
-    bound.push_back({window, sheet, sheet != nullptr});
+    bound.push_back({window, sheet, owner});
 }
 
 } // namespace
 
 void BindToSheet(QWidget* window, QWidget* sheet)
 {
-    bind(window, sheet);
+    bind(window, sheet, Owner::Sheet);
 }
 
 void BindToFile(QWidget* window)
 {
-    bind(window, nullptr);
+    bind(window, nullptr, Owner::File);
+}
+
+void BindToSession(QWidget* window)
+{
+    bind(window, nullptr, Owner::Session);
 }
 
 void CloseWindowsOfSheet(QWidget* sheet)
 {
-    closeBound([sheet](const Binding& binding) { return binding.toSheet && binding.sheet == sheet; });
+    closeBound([sheet](const Binding& binding) { return binding.owner == Owner::Sheet && binding.sheet == sheet; });
 }
 
 void CloseWindowsOfFile()
 {
-    closeBound([](const Binding&) { return true; });
+    closeBound([](const Binding& binding) { return binding.owner != Owner::Session; });
+}
+
+void CloseWindowsOfSession()
+{
+    closeBound([](const Binding& binding) { return binding.owner == Owner::Session; });
 }

@@ -140,7 +140,8 @@ TEST_P(RoutineScope, TheSessionEndsOnceTheRoutineIsOver)
     const Case c = GetParam();
     startOnLine(c.lan);
     dialogs::Script user;
-    user.answer(dialogs::OK);
+    bool dumpWindowUpAtTheBox = false;
+    user.answer(dialogs::OK, [&](const dialogs::Prompt&) { dumpWindowUpAtTheBox = !trace_.isNull() && trace_->isVisible(); });
     const auto [runRoutine, msgId] = prepare(c.routine);
     sim_->script().add(msgId, outcomeOf(c.end));
     const int boxesBefore = int(user.prompts().size());
@@ -166,6 +167,8 @@ TEST_P(RoutineScope, TheSessionEndsOnceTheRoutineIsOver)
         EXPECT_EQ(user.prompts().back().text, told.text);
     EXPECT_TRUE(OpenSheetWindows().empty());
     EXPECT_TRUE(trace_.isNull() || !trace_->isVisible()) << "the dump window stayed open off-line";
+    if (toldOnlyOnceTheRoutineIsOver(c.end))
+        EXPECT_FALSE(dumpWindowUpAtTheBox) << "the box came up over the dump window about to close";
     EXPECT_FALSE(gdbWork && gdbWork->isOpen());
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), logoutsBefore) << "a logout went to a session that had ended";
 }

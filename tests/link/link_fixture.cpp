@@ -12,7 +12,7 @@
 #include "sheetdef/lookups.h"
 #include "transfer/decoder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -23,7 +23,8 @@ namespace {
 constexpr int kLinkTextIds[] = {2024, 2144, 2150, 2227, 2228, 2279, 2280, 2302, 2303, 2308, 2309,
                                 2412, 2413, 2414, 6020, 6021, 6027, 6044, 6045, 9191, 9207, 9516, 9541, 9873};
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QCoreApplication>("link_test"));
+// An application of windows: a session's end closes the windows bound to it.
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment<QApplication>("link_test"));
 
 db::FieldDef column(const char* name, db::FieldType type, int size = 0)
 {

@@ -4,8 +4,10 @@
 #include "../common/outside_wait.h"
 
 #include "core/wait.h"
+#include "shellstate/bound_windows.h"
 
 #include <QTest>
+#include <QWidget>
 
 namespace {
 
@@ -34,14 +36,16 @@ TEST_P(EachLink, KeepAliveRunsOnModemLinksOnly)
 // The limit passes inside a wait of a running routine (what a question or a modal window is):
 // the logout goes out and the link closes at once, so nothing answered meanwhile reaches the
 // system, but nothing closes under the routine; the session ends, with its box, once the
-// routine is over, and the windows that work on it (program files, dumps) close with it.
+// routine is over, and the windows that work on it (program files, dumps) close before its box.
 TEST_P(IdleLink, IsLoggedOutAfterTheLimitOnceTheRunningRoutineIsOver)
 {
     ASSERT_TRUE(goOnLine());
-    int sessionWindowsClosed = 0;
-    link_->shell.closeSessionWindows = [&sessionWindowsClosed] { ++sessionWindowsClosed; };
+    QWidget sessionWindow;
+    sessionWindow.show();
+    BindToSession(&sessionWindow);
+    bool closedBeforeTheBox = false;
     gnIdleLimit = 3;
-    script_->answer(dialogs::OK);
+    script_->answer(dialogs::OK, [&](const dialogs::Prompt&) { closedBeforeTheBox = !sessionWindow.isVisible(); });
     const int promptsBefore = promptCount();
     EnableIdleTimers(true);
     ASSERT_TRUE(waitUntil([] { return gnIdleMinutes == 2; }, 4 * kLockOutTickMs));
@@ -51,13 +55,13 @@ TEST_P(IdleLink, IsLoggedOutAfterTheLimitOnceTheRunningRoutineIsOver)
     EXPECT_FALSE(link_->sioSocket.isOpen()) << "the link closed with the logout";
     EXPECT_EQ(gbOnLine, -1) << "the session ends once the routine is over";
     EXPECT_EQ(promptCount(), promptsBefore);
-    EXPECT_EQ(sessionWindowsClosed, 0);
+    EXPECT_TRUE(sessionWindow.isVisible());
 
     ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 10000));
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->title, markerText(2280));
     EXPECT_EQ(promptCount(), promptsBefore + 1);
-    EXPECT_EQ(sessionWindowsClosed, 1);
+    EXPECT_TRUE(closedBeforeTheBox) << "the box came up over a window about to close";
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 1) << "one logout";
     EXPECT_FALSE(SessionExchange::logoutPending());
     EXPECT_TRUE(SessionLoggedOutBySystem());

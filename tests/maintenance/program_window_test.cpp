@@ -589,7 +589,7 @@ TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
             ASSERT_NO_FATAL_FAILURE(goOnLine());
         NoteUploadTaken(std::int16_t(forwardMsg));
         const std::size_t told = messageTexts(*user_).size();
-        sim_->sendAheadOfAnswer(c.awaited, c.frame, true);
+        sim_->sendAheadOfAnswer(c.awaited, c.frame, sim::AheadOf::ProgramFileMessage);
         if (c.awaited == progfile::MSG_FILE_DELETE)
             user_->answer(dialogs::Yes);
         for (std::size_t i = 0; i < c.told.size(); ++i)

@@ -551,7 +551,7 @@ TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsCheckedAsThatTables)
         if (messages > 1)
             sim_->script().add(first, Outcome::Accept, messages - 1);
         sim_->script().add(first, Outcome::AckKeepTable);
-        sim_->refuseBeforeNextTable(first, kOddMessage);
+        sim_->sendAheadOfAnswer(kOddMessage, sim::makeMessage(first, 0, 1, sim::kCodeNotAccepted), sim::AheadOf::UploadStart);
         const std::size_t nextStored = sim_->storedSizes(kOddMessage).size();
         EXPECT_EQ(EncodeMmcTableForUpload(first, KIND_UPLOAD_SHEET), LINK_OK) << "its last answer was an acknowledgement";
         EXPECT_EQ(EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET), LINK_OK);

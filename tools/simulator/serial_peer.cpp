@@ -362,7 +362,7 @@ void SerialPeer::programFrame(const QByteArray& payload)
 {
     ProgramFiles& files = simulator_.programFiles();
     std::vector<QByteArray> replies = files.onMessage(payload);
-    if (const auto ahead = payload.size() > 1 ? simulator_.takeAheadOfAnswer(std::uint8_t(payload[1]), true) : std::nullopt)
+    if (const auto ahead = payload.size() > 1 ? simulator_.takeAheadOfProgramReply(std::uint8_t(payload[1])) : std::nullopt)
         replies.insert(replies.begin(), payloadOf(*ahead));
     queueProgramReplies(replies);
     const auto later = files.takeLaterReplies();

@@ -412,17 +412,27 @@ Message Simulator::otherUserNotice() const
     return makeMessage(kSessionId, 1, 1, kCodeOtherUser, addressBytes(address));
 }
 
-void Simulator::sendAheadOfAnswer(int msgId, const Message& frame, bool programFile)
+void Simulator::sendAheadOfAnswer(int msgId, const Message& frame, AheadOf which)
 {
-    aheadOfAnswer_[{programFile, msgId}] = frame;
+    aheadOfAnswer_.insert_or_assign({which == AheadOf::ProgramFileMessage, msgId}, Ahead{which, frame});
 }
 
-std::optional<Message> Simulator::takeAheadOfAnswer(int msgId, bool programFile)
+std::optional<Message> Simulator::takeAheadOfProgramReply(int msgId)
 {
-    const auto ahead = aheadOfAnswer_.find({programFile, msgId});
+    return takeAheadOfAnswer(msgId, nullptr);
+}
+
+std::optional<Message> Simulator::takeAheadOfAnswer(int msgId, const Received* message)
+{
+    const auto ahead = aheadOfAnswer_.find({message == nullptr, msgId});
     if (ahead == aheadOfAnswer_.end())
         return std::nullopt;
-    const Message frame = ahead->second;
+    const AheadOf which = ahead->second.which;
+    const bool itsTurn = !message || which == AheadOf::AnyMessage
+                         || (isUpload(*message) && (which == AheadOf::UploadMessage || message->sequence == 1));
+    if (!itsTurn)
+        return std::nullopt;
+    const Message frame = ahead->second.frame;
     aheadOfAnswer_.erase(ahead);
     return frame;
 }
@@ -430,30 +440,18 @@ std::optional<Message> Simulator::takeAheadOfAnswer(int msgId, bool programFile)
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
-    const std::optional<BeforeNext> before = std::exchange(beforeNext_, std::nullopt);
+    const std::optional<Message> ahead = takeAheadOfAnswer(message.msgId, &message);
     Answer answer = answerMessage(message, transport, onTakeoverPort);
-    if (const auto ahead = takeAheadOfAnswer(message.msgId, false)) {
-        answer.frames.insert(answer.frames.begin(), *ahead);
-        answer.framesAhead = 1;
-    }
-    const bool itsTurn = before && isUpload(message) && message.msgId == before->msgId
-                         && (!before->firstMessage || message.sequence == 1);
-    if (!itsTurn) {
-        if (before && !beforeNext_)
-            beforeNext_ = before;
+    if (!ahead)
+        return answer;
+    // Read in this message's wait.
+    if (answer.frames.empty()) {
+        answer.later.insert(answer.later.begin(), {*ahead, 0});
         return answer;
     }
-    // The earlier answer goes first, read in this message's wait.
-    if (!answer.frames.empty())
-        answer.frames.insert(answer.frames.begin(), before->frame);
-    else
-        answer.later.insert(answer.later.begin(), {before->frame, 0});
+    answer.frames.insert(answer.frames.begin(), *ahead);
+    ++answer.framesAhead;
     return answer;
-}
-
-void Simulator::refuseBeforeNextTable(int refused, int before)
-{
-    beforeNext_ = BeforeNext{before, true, makeMessage(refused, 0, 1, kCodeNotAccepted)};
 }
 
 Answer Simulator::answerMessage(const Received& message, Transport transport, bool onTakeoverPort)
@@ -494,7 +492,7 @@ Answer Simulator::answerMessage(const Received& message, Transport transport, bo
     }
     if (outcome == Outcome::AckAgainAtNext && isUpload(message)) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
-        beforeNext_ = BeforeNext{message.msgId, false, answer.frames.front()};
+        sendAheadOfAnswer(message.msgId, answer.frames.front(), AheadOf::UploadMessage);
         return answer;
     }
     if ((outcome == Outcome::RefusedAfterAck || outcome == Outcome::AckTwice) && isUpload(message)) {

@@ -31,6 +31,14 @@ class SerialPeer;
 
 enum class Transport { Lan, Serial };
 
+// Which next message of an id a frame of the system's own goes ahead of the answer to.
+enum class AheadOf {
+    AnyMessage,          // any message of the configuration link
+    UploadMessage,       // an upload message (not a read of the table)
+    UploadStart,         // an upload's first message only
+    ProgramFileMessage,  // a message of the program-file exchange on the serial line
+};
+
 class Simulator : public QObject {
 public:
     // Opens (or creates) the simulator's database at dbPath.
@@ -110,16 +118,13 @@ public:
     // earlier: on the newest LAN connection, or announced on the serial line as a notice is.
     void sendRefusal(int msgId);
     void announceRefusal(int msgId);
-    // The system's own frame (a refusal of an earlier table, another PC's notice, its logout) goes
-    // on the line right ahead of its answer to the next message msgId: a message of the
-    // configuration link, or with `programFile` one of the program-file exchange on the serial line.
-    void sendAheadOfAnswer(int msgId, const Message& frame, bool programFile = false);
-    // The frame due ahead of the answer to msgId, taken.
-    std::optional<Message> takeAheadOfAnswer(int msgId, bool programFile);
-    // The refusal (0xE2) of `refused` right before the answer to the next first message of an
-    // upload of `before`: a slow system's refusal of an earlier table, read in the next table's
-    // wait whatever the machine's load.
-    void refuseBeforeNextTable(int refused, int before);
+    // The system's own frame (a refusal of an earlier table, another PC's notice, its logout, an
+    // acknowledgement again) goes on the line right ahead of its answer to the next message msgId
+    // of the kind `which` says; a silent answer leaves the frame to go at once as the system's own
+    // event. One frame waits per message id: a new one replaces it.
+    void sendAheadOfAnswer(int msgId, const Message& frame, AheadOf which = AheadOf::AnyMessage);
+    // The frame due ahead of the answer to the program-file message msgId, taken.
+    std::optional<Message> takeAheadOfProgramReply(int msgId);
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
@@ -182,6 +187,9 @@ private:
     // Gathers the parts of an upload; false when a complete upload could not be stored.
     bool takeUploadPart(const Received& message);
     MapIdentity identity() const;
+    // The frame due ahead of the answer to a message of msgId, taken when its turn has come: a
+    // message of the configuration link (`message`), or of the program-file exchange (null).
+    std::optional<Message> takeAheadOfAnswer(int msgId, const Received* message);
 
     std::unique_ptr<Store> store_;
     std::shared_ptr<db::Database> definitions_;
@@ -193,7 +201,11 @@ private:
     QTimer replyPreparation_;
     std::map<int, std::map<int, QByteArray>> uploadParts_;   // message id -> sequence -> data
     Script script_;
-    std::map<std::pair<bool, int>, Message> aheadOfAnswer_;   // (program file, message id) -> frame
+    struct Ahead {
+        AheadOf which;
+        Message frame;
+    };
+    std::map<std::pair<bool, int>, Ahead> aheadOfAnswer_;   // (program file, message id) -> frame
     std::unique_ptr<LanPeer> lan_;
     ProgramFiles programFiles_;
     std::unique_ptr<ProgramPort> programPort_;
@@ -216,14 +228,6 @@ private:
     std::vector<StoredUpload> storedUploads_;
     std::vector<int> repliesDelivered_;
     int takeovers_ = 0;
-    // A frame that goes right before the answer to the next upload message of msgId (its first
-    // message only, when firstMessage).
-    struct BeforeNext {
-        int msgId;
-        bool firstMessage;
-        Message frame;
-    };
-    std::optional<BeforeNext> beforeNext_;
 };
 
 // The other PC's address as the four bytes of the notice.
