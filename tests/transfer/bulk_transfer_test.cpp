@@ -19,6 +19,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "link/link_globals.h"
+#include "link/link_internal.h"
 #include "link/link_message.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
@@ -1131,29 +1132,24 @@ TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
     expectOffLineWithTheFileUntouched();
 }
 
-// Another PC's notice in place of every acknowledgement of 724: while the program waits for the
-// acknowledgement the window says so, with the other PC's address; its Cancel ends the wait at
-// once (nothing sent again) and the box names the cause.
-TEST_P(EarlyEnd, TheWaitAfterANoticeSaysSoAndCancelEndsIt)
+// Another PC's notice in place of every acknowledgement of 724: the notice ends the message's wait
+// at once (neither the wait's time-out nor a Cancel is needed), nothing is sent again, and the
+// run's box names the cause.
+TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
 {
+    int waitsTimedOut = 0;
+    window_->lnkController->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
+        ++waitsTimedOut;
+        linkimpl::onMessageWaitTimeout();
+    });
+    const int stepsTimedOut = SerialStepTimeouts();
     sim_->setOtherUser("10.1.2.3");
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
-    QStringList shown;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&watch, &shown] {
-        frmDispMsg* progress = ProgressWindow();
-        if (!progress || !progress->isVisible() || !progress->lblDispMsg[0]->text().contains("10.1.2.3")
-            || !progress->cmdCancel->isVisible())
-            return;
-        watch.stop();
-        shown << progress->lblDispMsg[0]->text().trimmed() << progress->lblDispMsg[1]->text().trimmed();
-        click(progress->cmdCancel);
-    });
-    watch.start(0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(shown, (QStringList{text(9933).arg("10.1.2.3"), text(9934)}));
     EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc("10.1.2.3"), kPlanMsg, 2, kUploadTables)}));
-    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again after Cancel";
+    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
+    EXPECT_EQ(waitsTimedOut, 0) << "the LAN wait ended at the notice";
+    EXPECT_EQ(SerialStepTimeouts(), stepsTimedOut) << "the serial wait ended at the notice";
     expectOffLineWithTheFileUntouched();
 }
 

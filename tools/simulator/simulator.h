@@ -113,6 +113,9 @@ public:
     void sendAheadOfAnswer(int msgId, const Message& frame, bool programFile = false);
     // The frame due ahead of the answer to msgId, taken.
     std::optional<Message> takeAheadOfAnswer(int msgId, bool programFile);
+    // Another PC's notice as the program-file upload's data reaches `bytes` (0: as its start
+    // message comes), on the newest LAN connection or announced on the serial line.
+    void noticeAtProgramData(std::int64_t bytes, Transport transport);
     // The refusal (0xE2) of `refused` right before the answer to the next first message of an
     // upload of `before`: a slow system's refusal of an earlier table, read in the next table's
     // wait whatever the machine's load.
