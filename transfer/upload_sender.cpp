@@ -303,9 +303,7 @@ void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
     if (heard.stray)
         machine.strayAnswer();
-    if (heard.end && inWait)
-        machine.endedInWait(*heard.end);
-    else if (heard.end)
+    if (heard.end)
         machine.ended(*heard.end);
     else if (heard.answer && inWait)
         machine.answered(*heard.answer);

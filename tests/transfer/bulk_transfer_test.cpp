@@ -1174,15 +1174,16 @@ TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser
 // Another PC's notice exists on the LAN only.
 class EarlyEndOnTheLan : public EarlyEnd {};
 
-// The acknowledgement is still awaited after the notice: the message goes once, and the notice
-// stops the run after it.
-TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementLeavesItToTheMessage)
+// The notice ends the message's wait: the message goes once and nothing more goes, though the
+// system acknowledges it right behind the notice (it stored the table, and the run names it as the
+// table it stopped at).
+TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementEndsTheWait)
 {
     sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables)}));
+    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
     EXPECT_EQ(uploadTries(kPlanMsg), 1);
-    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
+    EXPECT_EQ(sim_->received().back().msgId, kPlanMsg) << "nothing more went";
     expectOffLineWithTheFileUntouched();
 }
 
