@@ -303,7 +303,9 @@ void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
     if (heard.stray)
         machine.strayAnswer();
-    if (heard.end)
+    if (heard.end && inWait)
+        machine.endedInWait(*heard.end);
+    else if (heard.end)
         machine.ended(*heard.end);
     else if (heard.answer && inWait)
         machine.answered(*heard.answer);
@@ -475,6 +477,8 @@ std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     if (parts.empty())
         return LINK_OK;
+    // What the system answers of the table from now on is of this upload, told by its outcome.
+    ForgetUploadTaken(msgId);
     const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
     if (outcome != LINK_OK)
         failUpload(msgId, outcome);

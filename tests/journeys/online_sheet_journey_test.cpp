@@ -186,13 +186,15 @@ INSTANTIATE_TEST_SUITE_P(Notices, NoticeBehind707, ::testing::Values(Outcome::Ot
                          [](const auto& info) { return info.param == Outcome::OtherUserBehind ? "InTheAnswersWrite" : "JustAfter"; });
 
 // A LAN session whose save met another PC's notice in place of its acknowledgement (the
-// acknowledgement came just after) ends with the notice's box; the next session, over the serial
-// line, saves a sheet the system takes and goes on: nothing of the first session is told again.
+// acknowledgement came just after: read with the notice, the save went through; read after it,
+// whether the system holds the table is not known, told first) ends with the notice's box; the
+// next session, over the serial line, saves a sheet the system takes and goes on: nothing of the
+// first session is told again.
 TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
 {
     startOnLine(true);
     dialogs::Script user;
-    user.answer(dialogs::OK);
+    user.answer(dialogs::OK).answer(dialogs::OK);
     frmChild* sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
     // A first save counts the table's messages; the notice comes before the last one's
@@ -208,7 +210,11 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     typeIntoCell(*sheet, 3, kNameColumn, "Hall");
     save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)});
+    settleFor(100);
+    const QStringList told = boxesOf(user);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.back(), boxOf(Event::Notice));
+    EXPECT_TRUE(told.size() == 1 || (told.size() == 2 && told.front().startsWith(text(9509)))) << told.join(" | ").toStdString();
 
     gtComm.LinkKind = kLinkSerial;
     goOnLineByMenu("4321");
@@ -218,7 +224,7 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     typeIntoCell(*sheet, 4, kNameColumn, "Lift");
     save();
     settleFor(100);
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)}) << "no second box";
+    EXPECT_EQ(boxesOf(user), told) << "nothing more told";
     EXPECT_EQ(gbOnLine, -1);
     EXPECT_EQ(OpenSheetWindows().size(), 1u);
     EXPECT_TRUE(systemNames(708, "code").count("Lift"));

@@ -21,6 +21,7 @@
 #include "link/link_globals.h"
 #include "link/link_internal.h"
 #include "link/link_message.h"
+#include "link/request_end.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
 #include "sheetdef/lookups.h"
@@ -874,6 +875,13 @@ QString downloadStopped(const QString& reason, int msgId, int received, int tota
     return stoppedText(9861, reason, msgId, 9865, received, total) + "\n" + text(9866);
 }
 
+// Another PC's notice in the wait of 724's only message: its acknowledgement may follow the notice,
+// so whether the system holds 724 is not known, and nothing more goes.
+QString planNotKnown(const QString& reason)
+{
+    return uploadStopped(reason, kForwardMsg, 2, 4) + "\n\n" + text(9509) + "\n    " + TableTitleOf(kPlanMsg);
+}
+
 // The reason line of another PC's notice: the text and the other PC's address.
 QString otherPc(const char* address = "192.168.0.15")
 {
@@ -1146,7 +1154,7 @@ TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
     sim_->setOtherUser("10.1.2.3");
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc("10.1.2.3"), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc("10.1.2.3")).toStdString());
     EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     EXPECT_EQ(waitsTimedOut, 0) << "the LAN wait ended at the notice";
     EXPECT_EQ(SerialStepTimeouts(), stepsTimedOut) << "the serial wait ended at the notice";
@@ -1167,23 +1175,28 @@ TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc()).toStdString());
     expectOffLineWithTheFileUntouched();
 }
 
 // Another PC's notice exists on the LAN only.
 class EarlyEndOnTheLan : public EarlyEnd {};
 
-// The notice ends the message's wait: the message goes once and nothing more goes, though the
-// system acknowledges it right behind the notice (it stored the table, and the run names it as the
-// table it stopped at).
+// The notice ends the message's wait: the message goes once and nothing more goes. The system
+// stored 724 and acknowledges it right behind the notice: read with the notice, the
+// acknowledgement counts 724 as sent; read after it, whether the system holds 724 is not known.
+// Never is 724 called not sent.
 TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementEndsTheWait)
 {
     sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    const std::string told = textsOf(user).join("\n--\n").toStdString();
+    EXPECT_TRUE(told == planNotKnown(otherPc()).toStdString()
+                || told == uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables).toStdString())
+        << told;
     EXPECT_EQ(uploadTries(kPlanMsg), 1);
     EXPECT_EQ(sim_->received().back().msgId, kPlanMsg) << "nothing more went";
+    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
     expectOffLineWithTheFileUntouched();
 }
 
@@ -1194,7 +1207,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementEndsTheUploadAtOnc
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc()).toStdString());
     EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }
@@ -1204,7 +1217,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUploadAtOnce)
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc()).toStdString());
     EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }

@@ -660,12 +660,14 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     if (messages > 1)
         sim_->script().add(forwardMsg_, Outcome::Accept, messages - 1);
     sim_->script().add(forwardMsg_, Outcome::OtherUserThenAck);
+    // Its acknowledgement read with the notice, or after it (not known: told in a box of its own).
+    script_->answer(dialogs::OK).answer(dialogs::OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    ASSERT_TRUE(outcome == LINK_OTHER_USER || OtherUserNoticePending()) << int(outcome);
-    script_->answer(dialogs::OK);
-    TellOtherUser();   // as a save does, whether the notice ended the upload or came beside it
-    ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(kTitleOtherPc));
+    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || OtherUserNoticePending()) << int(outcome);
+    TellOtherUser();   // as a save does
+    const std::size_t told = script_->prompts().size();
+    ASSERT_GE(told, 1u);
+    EXPECT_EQ(script_->prompts().back().title, LoadTitleString(kTitleOtherPc));
     EXPECT_EQ(gbOnLine, 0);
 
     gtComm.LinkKind = kLinkSerial;
@@ -675,7 +677,7 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     EXPECT_EQ(outcome, LINK_OK);
     EXPECT_FALSE(TakeOtherUserNotice());
     EXPECT_FALSE(SessionEndedBySystem());
-    EXPECT_EQ(script_->prompts().size(), 1u) << "nothing more told";
+    EXPECT_EQ(script_->prompts().size(), told) << "nothing more told";
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
 }
 
