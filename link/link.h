@@ -82,15 +82,15 @@ std::optional<std::uint8_t> ResultStateOf(std::uint8_t code, bool serial);
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
 // What a LAN send awaits. Another user's notice before any frame of a reply is its answer
-// (LINK_OTHER_USER); an upload message's acknowledgement is still awaited after one, as nothing
-// in an acknowledgement tells a late answer to the first send from the answer to a second.
+// (LINK_OTHER_USER); one in an upload message's wait ends that wait (LINK_OTHER_USER): another PC
+// holds the system and nothing more goes to it.
 enum class LanWait { None, Reply, Acknowledgement };
 // Waits for the LAN event a send awaits (reply, acknowledgement, time-out); a socket that
-// closes meanwhile ends the wait with LINK_LOST; after a notice in place of an acknowledgement
-// the window says so and Cancel ends the wait. Used after every LAN send that expects an answer.
+// closes meanwhile ends the wait with LINK_LOST. Used after every LAN send that expects an answer.
 // Once a request's wait is over, nothing more of its reply is taken. Returns how the wait
 // ended: the request's outcome, or for an acknowledgement LINK_OK (the answer itself is taken
-// from LanUploadAnswers), LINK_FAILED at the time-out or Cancel, LINK_LOST, LINK_LOGGED_OUT.
+// from LanUploadAnswers), LINK_FAILED at the time-out, LINK_LOST, LINK_LOGGED_OUT,
+// LINK_OTHER_USER.
 std::uint8_t WaitLanAnswer(LanWait answer);
 // The answers to the upload of one table on the LAN: every result code that comes for its id,
 // whenever it comes (inside the wait of a message, in the pause after one, after a time-out),

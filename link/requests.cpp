@@ -87,9 +87,9 @@ void closeReply()
 }
 
 // Another user's notice in place of a reply not yet begun is its answer. Any other is an event
-// of the session, recorded apart from the exchange: beside an upload's acknowledgement (which
-// may still come, so the wait goes on and says so), inside a reply, between two exchanges (where
-// it also ends the settling wait after a connect). False when it ended the batch.
+// of the session, recorded apart from the exchange: in an upload message's wait (which it ends:
+// another PC holds the system, nothing more goes to it), inside a reply, between two exchanges
+// (where it also ends the settling wait after a connect). False when it ended the batch.
 bool takeOtherUserNotice(const TLinkMessage& message)
 {
     if (awaitingAnswer() && gWait->awaiting == LanWait::Reply && gnFrameCount == 0) {
@@ -99,11 +99,12 @@ bool takeOtherUserNotice(const TLinkMessage& message)
         endWait();
         return false;
     }
+    TakeFrameOutsideExchange(message);
     if (awaitingAnswer() && gWait->awaiting == LanWait::Acknowledgement) {
-        noteNoticeDuringAck(message);
+        settleWait(LINK_OTHER_USER);
+        endWait();
         return true;
     }
-    TakeFrameOutsideExchange(message);
     if (!gWait)
         gbWaitOver = true;
     return true;
@@ -329,17 +330,11 @@ std::uint8_t WaitLanAnswer(LanWait answer)
     LinkController& link = Link();
     restartTimer(link.tmrMsgWait);
     gbWaitOver = false;
-    startAckWatch();
     LanWaitUnderWay wait{answer};
     LanWaitUnderWay* const outer = std::exchange(gWait, &wait);
     yieldUntil([&link, &wait] {
         if (gbWaitOver)
             return true;
-        if (OtherUserNoticedDuringAck() && gbCancelRequested == -1) {
-            link.tmrMsgWait.setEnabled(false);
-            wait.outcome = LINK_FAILED;
-            return true;
-        }
         if (link.cltSocket.state() != QAbstractSocket::UnconnectedState)
             return false;
         link.tmrMsgWait.setEnabled(false);

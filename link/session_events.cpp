@@ -48,7 +48,6 @@ struct Session {
     bool lossTold = false;           // the exchange that met the loss told it
     TLinkMessage notice{};           // the last notice of another PC (its address)
     bool noticePending = false;      // a notice nobody has taken yet
-    bool noticeDuringAck = false;    // a notice came during the last LAN wait for an acknowledgement
     bool otherPcHolds = false;       // another PC's notice or answer came while on-line
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
@@ -222,7 +221,6 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
 {
     // A notice beside a logout or a loss is not told: the end says all.
     gSession.noticePending = false;
-    gSession.noticeDuringAck = false;
     const bool toldAlready = reason == SessionEnd::LinkLost && gSession.lossTold;
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
     const bool sendLogout = reason == SessionEnd::LockOut && linkStillUp();
@@ -380,11 +378,6 @@ bool TakeOtherUserNotice()
     return std::exchange(gSession.noticePending, false);
 }
 
-bool OtherUserNoticedDuringAck()
-{
-    return gSession.noticeDuringAck;
-}
-
 bool OtherUserNoticePending()
 {
     return gSession.noticePending;
@@ -414,12 +407,6 @@ RunTellsTheSession::~RunTellsTheSession()
 bool RunTellsTheSession::active()
 {
     return gRunsTelling > 0;
-}
-
-void ShowWaitAfterNotice()
-{
-    showProgress(text(kTextOtherPcNoticed).arg(OtherUserAddress()), text(kTextAwaitingAck));
-    Link().shell.showProgressCancel();
 }
 
 bool SessionEndedBySystem()
@@ -502,18 +489,6 @@ void noteOtherUserAnswer(const TLinkMessage& message)
     gSession.notice = message;
     // One before the login (a settling connection, then taken over) says nothing of this session.
     gSession.otherPcHolds = gSession.otherPcHolds || gbOnLine == -1;
-}
-
-void noteNoticeDuringAck(const TLinkMessage& message)
-{
-    TakeFrameOutsideExchange(message);
-    gSession.noticeDuringAck = true;
-    ShowWaitAfterNotice();
-}
-
-void startAckWatch()
-{
-    gSession.noticeDuringAck = false;
 }
 
 void noteLogout()

@@ -20,7 +20,6 @@
 // Texts of the session's events, one name each.
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
 constexpr std::int16_t kTextOtherPcNoticed = 9933;        // %1: the other PC's address
-constexpr std::int16_t kTextAwaitingAck = 9934;
 constexpr std::int16_t kTitleOtherPc = 2024;                // the title of every notice's box
 constexpr std::int16_t kTextLoggedOut = 2279;
 constexpr std::int16_t kTitleLoggedOut = 2280;
@@ -58,12 +57,10 @@ void EndSession(SessionEnd reason);
 std::uint8_t SessionEndState();
 
 // Another PC's notice that came beside an exchange (behind or inside its answer, between two
-// exchanges) is recorded; it never answers or refuses a later request. True when one is
-// recorded: the caller tells it. One nobody takes is told by the
+// exchanges, in an upload message's wait) is recorded; it never answers or refuses a later
+// request. True when one is recorded: the caller tells it. One nobody takes is told by the
 // link once the running routine is over, and the program goes off-line.
 bool TakeOtherUserNotice();
-// Whether another PC's notice came during the last wait for an acknowledgement on the LAN.
-bool OtherUserNoticedDuringAck();
 // Whether another PC's notice has come and is not yet taken: the system is held from there.
 bool OtherUserNoticePending();
 // The other PC's address of the last notice.
@@ -71,9 +68,6 @@ QString OtherUserAddress();
 // What the technician is told of another PC's notice that ended the on-line mode: the text and
 // the other PC's address.
 QString OtherUserOffLineText();
-// The window of an upload message still awaiting its acknowledgement after another PC's
-// notice: it names the other PC, and its Cancel ends the wait.
-void ShowWaitAfterNotice();
 
 // A command's routine under way: a menu, toolbar or tree command, or a window's command (a sheet
 // window's, a selector's, a button's). Every entry point of a command holds one while it runs.
@@ -177,11 +171,6 @@ void openSession();
 void noteOtherUserNotice(const TLinkMessage& message);
 // Another PC's notice that is the answer to the request under way: its address only.
 void noteOtherUserAnswer(const TLinkMessage& message);
-// Another PC's notice while an upload message awaits its acknowledgement on the LAN: recorded,
-// and the window says the wait goes on.
-void noteNoticeDuringAck(const TLinkMessage& message);
-// A LAN wait starts: a notice of an earlier wait says nothing about it.
-void startAckWatch();
 // The system's logout: closes the link at once, and ends the session now (at the top of the
 // event loop), when the exchange under way is over, or once the running routine is over.
 void noteLogout();

@@ -63,6 +63,8 @@ constexpr int kTextNotOverSerialOffLine = 2281;
 constexpr int kTextNoList = 2309;
 constexpr int kTextOtherSystem = 2397;
 constexpr int kTextOtherSystemTitle = 2398;
+constexpr int kTextUploadStoppedAt = 9514;     // %1 of %2 bytes had gone
+constexpr int kTextWholeFileWent = 9515;       // %1 bytes
 constexpr int kTextWritingToMemory = 9172;
 constexpr int kTextSize = 9173;
 constexpr int kTextWritingFailed = 9174;
@@ -562,6 +564,7 @@ void frmProgram::cmdUpload_Click()
         return;
     hide();
     startMessage_[START_RESTART_BYTE] = RestartOption;
+    bytesSent_ = 0;
     link().shell.showProgress(text(kTextUploadStart), text(kTextPleaseWait));
     const bool started = sendStartMessage();
     link().shell.hideProgress();
@@ -572,12 +575,28 @@ void frmProgram::cmdUpload_Click()
             DispWritingStatusToMemory();
         link().shell.hideProgress();
     }
-    // The system's logout is one event, told once by the session's end.
-    if (!exchange.exchangeOk() && !exchange.endedBySession())
+    // Another PC's notice stopped the upload: its one box tells it with what had gone. The
+    // system's logout is one event, told once by the session's end.
+    const bool otherPc = exchange.stoppedByOtherPc() && TakeOtherUserNotice();
+    if (otherPc)
+        tellStoppedByOtherPc();
+    else if (!exchange.exchangeOk() && !exchange.endedBySession())
         tell(text(exchange.timedOut() ? kTextUploadUnanswered : kTextUploadFailed), dialogs::Critical);
-    if (loggedOutConfiguration_)
+    if (loggedOutConfiguration_ || otherPc)
         LeaveOnLineMode();
     closeWindow();
+}
+
+// Nothing more went after the notice and no logout goes to a system another PC holds: the box
+// says what of the file had gone, and whether the system holds it.
+void frmProgram::tellStoppedByOtherPc()
+{
+    const auto size = std::uint64_t(ProgramFileSize);
+    const QString went = bytesSent_ < size ? text(kTextUploadStoppedAt).arg(bytesSent_).arg(size)
+                                           : text(kTextWholeFileWent).arg(size);
+    const EndBox box = EndBoxOf(LINK_OTHER_USER, ExchangeKind::Upload);
+    link().shell.hideProgress();
+    tell(box.text + QStringLiteral("\n\n") + went, box.style, box.title);
 }
 
 void frmProgram::logOutConfiguration()
@@ -592,7 +611,8 @@ bool frmProgram::UploadToSystemForProgFile()
     const double size = ProgramFileSize;
     link().shell.showProgress(progressLine(kTextSending, "    ", 0, size), text(kTextPleaseWait));
     const bool sent = exchange.sendFilePieces(
-        lblPath->text().trimmed(), std::uint64_t(size), lanLink(), FileKind, [size](std::uint64_t done) {
+        lblPath->text().trimmed(), std::uint64_t(size), lanLink(), FileKind, [this, size](std::uint64_t done) {
+            bytesSent_ = done;
             link().shell.showProgress(progressLine(kTextSending, "    ", done, size), text(kTextPleaseWait));
             setBarShare(done, size);
         });

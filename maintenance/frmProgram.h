@@ -70,6 +70,7 @@ private:
     bool requestFileList();
     bool sendStartMessage();
     void logOutConfiguration();
+    void tellStoppedByOtherPc();
     bool refuseUpload(const QString& name);
     bool sendAndAwait(const progfile::Bytes& message);
     void closeWindow();
@@ -79,6 +80,7 @@ private:
     double ProgramFileSize = 0;
     progfile::Bytes startMessage_;
     bool loggedOutConfiguration_ = false;
+    std::uint64_t bytesSent_ = 0;   // of the file under way, delivered to the line
 };
 
 // The Option menu's File Upload: the window is made on the first call and reused while it

@@ -108,6 +108,7 @@ void ProgramExchange::SetInitialValue(std::uint8_t msgId)
     TimedOut = false;
     TimeOutDue = false;
     EndedBySession = false;
+    StoppedByOtherPc = false;
     WaitTicks = 0;
     takeAwaitedReply();
 }
@@ -133,6 +134,8 @@ void ProgramExchange::awaitLoginReply()
 
 bool ProgramExchange::sendLanAndWait(const Bytes& message)
 {
+    if (stopForOtherPc())
+        return false;
     if (!connected()) {
         tmrWait.setEnabled(false);
         tmrConnect.setEnabled(false);
@@ -147,7 +150,19 @@ bool ProgramExchange::sendLanAndWait(const Bytes& message)
 
 void ProgramExchange::waitLan()
 {
-    waitFor([this] { return ExchangeDone; });
+    waitFor([this] { return ExchangeDone || OtherUserNoticePending(); });
+    stopForOtherPc();
+}
+
+bool ProgramExchange::stopForOtherPc()
+{
+    if (!OtherUserNoticePending())
+        return false;
+    tmrWait.setEnabled(false);
+    EndedBySession = true;
+    StoppedByOtherPc = true;
+    finish(false);
+    return true;
 }
 
 void ProgramExchange::serialSendFailed()
@@ -157,12 +172,17 @@ void ProgramExchange::serialSendFailed()
     finish(false);
 }
 
+// A notice read as the frame was announced ends the exchange once the frame has gone.
 bool ProgramExchange::sendSerialAndReceive(const Bytes& message)
 {
+    if (stopForOtherPc())
+        return false;
     if (!SendSerialFrame(message)) {
         serialSendFailed();
         return false;
     }
+    if (stopForOtherPc())
+        return false;
     RecvDataFromSystemForProgram();
     return ExchangeOk;
 }
@@ -171,6 +191,8 @@ bool ProgramExchange::sendSerialAndReceive(const Bytes& message)
 // read: a frame that arrived before it was handled is the answer.
 void ProgramExchange::RecvDataFromSystemForProgram()
 {
+    if (stopForOtherPc())
+        return;
     while (!ExchangeDone) {
         waitFor([this] { return ExchangeDone || TimeOutDue || serialInputWaiting(); });
         if (ExchangeDone)
@@ -194,11 +216,11 @@ void ProgramExchange::RecvDataFromSystemForProgram()
     }
 }
 
-// The session's frame, with its whole id: its logout or another PC's notice ends the exchange,
-// and the session's end tells it; anything else leaves the wait going on.
+// The session's frame, with its whole id: its logout or another PC's notice ends the exchange;
+// anything else leaves the wait going on.
 void ProgramExchange::takeSessionFrame(const std::vector<std::uint8_t>& frame)
 {
-    if (TakeFrameOutsideExchange(linkMessageOf(frame)) == SessionFrame::Other)
+    if (TakeFrameOutsideExchange(linkMessageOf(frame)) == SessionFrame::Other || stopForOtherPc())
         return;
     tmrWait.setEnabled(false);
     EndedBySession = true;
@@ -341,6 +363,8 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
     std::uint64_t sent = 0;
     std::uint16_t sequence = 1;
     while (sent < size) {
+        if (stopForOtherPc())
+            return false;
         const std::size_t count = std::size_t(std::min<std::uint64_t>(chunkSize, size - sent));
         const QByteArray piece = file.read(qint64(count));
         if (piece.size() != qsizetype(count)) {
@@ -363,7 +387,7 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
         sent += count;
         progress(sent);
         ++sequence;
-        pause(PIECE_PAUSE_MS);
+        pauseUnless([] { return OtherUserNoticePending(); }, PIECE_PAUSE_MS);
     }
     if (size == 0)
         SetInitialValue(MSG_FILE_DATA);

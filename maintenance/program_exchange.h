@@ -46,9 +46,12 @@ public:
     bool exchangeOk() const { return ExchangeOk; }
     // The exchange failed because no answer came in time (a silence, not a refusal).
     bool timedOut() const { return TimedOut; }
-    // The exchange ended by an event of the session on the serial link (the system's logout,
-    // another PC's notice): the session's end tells it, the window tells nothing of its own.
+    // The exchange ended by an event of the session (the system's logout on the serial link,
+    // another PC's notice on either link): the window tells nothing of its own but what the
+    // notice stopped.
     bool endedBySession() const { return EndedBySession; }
+    // Another PC's notice ended it: nothing more went to the system.
+    bool stoppedByOtherPc() const { return StoppedByOtherPc; }
     void fail() { ExchangeOk = false; }
     std::uint8_t awaited() const { return AwaitedMsgId; }
     const progfile::Bytes& reply() const { return ReplyBuffer; }
@@ -58,8 +61,8 @@ public:
     // Sends a file's bytes in pieces (plain data on the LAN, chunk frames on a serial link),
     // pausing after each; `progress(sent)` after every piece. The wait for the acknowledgement
     // of the whole file starts before the last piece goes, so an answer that comes during the
-    // pause after it is not lost. False when a piece could not be read or sent; ExchangeOk is
-    // then clear.
+    // pause after it is not lost. False when a piece could not be read or sent, or another PC's
+    // notice stopped the file; ExchangeOk is then clear.
     bool sendFilePieces(const QString& path, std::uint64_t size, bool lan, std::uint8_t fileKind,
                         const std::function<void(std::uint64_t sent)>& progress);
 
@@ -71,6 +74,9 @@ private:
     void timeOut();
     void dropOtherReplies();
     void takeSerialReply(const progfile::Bytes& payload);
+    // Another PC's notice has come, read by this exchange or on the configuration connection:
+    // the exchange ends at once (true), and nothing more goes to the system.
+    bool stopForOtherPc();
     // A configuration message read in the wait (its payload and the five bytes behind it).
     void takeSessionFrame(const std::vector<std::uint8_t>& frame);
     // A serial send failed: the system's logout (it came as the frame was announced), or the line.
@@ -81,6 +87,7 @@ private:
     bool ExchangeOk = false;
     bool TimedOut = false;
     bool EndedBySession = false;
+    bool StoppedByOtherPc = false;
     bool TimeOutDue = false;      // serial: the time-out came while a frame was waiting or being read
     bool SerialReading = false;
     progfile::Bytes ReplyBuffer;

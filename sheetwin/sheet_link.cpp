@@ -55,8 +55,7 @@ void EndSessionForOtherUser()
 
 bool EndSessionOnNotice()
 {
-    // A notice in place of the last acknowledgement, which came at the next try, is told too.
-    if (!TakeOtherUserNotice() && !OtherUserNoticedDuringAck())
+    if (!TakeOtherUserNotice())
         return false;
     EndSessionForOtherUser();
     return true;

@@ -31,9 +31,8 @@ bool SheetRequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc);
 // tells it.
 void EndSessionForOtherUser();
 
-// After an upload that went through: another PC's notice that came with it or since (or in
-// place of its last acknowledgement) ends the session as EndSessionForOtherUser does. False
-// when none came.
+// After an upload that went through: another PC's notice that came with it or since ends the
+// session as EndSessionForOtherUser does. False when none came.
 bool EndSessionOnNotice();
 
 // After an upload the system took that ends the connection (a reset, or a setting the system

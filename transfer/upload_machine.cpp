@@ -86,6 +86,14 @@ void UploadMachine::ended(std::uint8_t linkState)
     finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_FAILED) : linkState);
 }
 
+void UploadMachine::endedInWait(std::uint8_t linkState)
+{
+    if (phase_ == Phase::Sending && atLastMessage() && linkState == LINK_OTHER_USER)
+        finish(LINK_NOT_KNOWN);
+    else
+        ended(linkState);
+}
+
 // A message that may have been taken is never sent again alone: the table goes again from its
 // first message. The tries that run out so end as not known.
 void UploadMachine::startOver()

@@ -64,8 +64,8 @@ std::optional<UploadMachine::Answer> answerOf(std::uint8_t state)
     }
 }
 
-// The LAN wait of one message: its answer, or none (time-out, another PC's notice while it was
-// awaited), or the end of the link or session.
+// The LAN wait of one message: its answer, or none (time-out), or the end of the link or
+// session. Another PC's notice ends the wait at once: nothing more goes to the system.
 Heard awaitOverLan(const TLinkMessage& message, LanUploadAnswers& answers)
 {
     if (!LanSocketOpen())
@@ -78,12 +78,8 @@ Heard awaitOverLan(const TLinkMessage& message, LanUploadAnswers& answers)
         return {answerOf(*state), std::nullopt};
     if (waited == LINK_LOST || waited == LINK_LOGGED_OUT)
         return {std::nullopt, waited};
-    // Another PC's notice came, and the acknowledgement did not (time-out or Cancel).
-    if (OtherUserNoticedDuringAck()) {
-        if (gbCancelRequested == -1)
-            return {std::nullopt, LINK_OTHER_USER, true};
-        return {std::nullopt, std::nullopt, true};
-    }
+    if (waited == LINK_OTHER_USER)
+        return {std::nullopt, LINK_OTHER_USER, true};
     return {};
 }
 
@@ -94,22 +90,18 @@ TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
     return message;
 }
 
-// The frame the system sends in answer to an upload message: another PC's notice is recorded
-// and the acknowledgement still awaited, the window saying so; false when none came.
+// The frame the system sends in answer to an upload message; false when none came. Another PC's
+// notice is recorded and ends the wait: nothing more goes to the system.
 bool receiveAnswerFrame(std::vector<std::uint8_t>& reply, bool& noticed)
 {
-    for (;;) {
-        reply.clear();
-        if (!WaitEnqSendAck() || !ReceiveSerialFrame(reply, MSG_SIZE) || reply.size() < std::size_t(MSG_HEADER_SIZE))
-            return false;
-        if (reply[1] != MSG_SESSION || reply[7] != CODE_OTHER_USER)
-            return true;
-        TakeSerialSessionFrame(reply);
-        noticed = true;
-        ShowWaitAfterNotice();
-        if (gbCancelRequested == -1)
-            return false;
-    }
+    reply.clear();
+    if (!WaitEnqSendAck() || !ReceiveSerialFrame(reply, MSG_SIZE) || reply.size() < std::size_t(MSG_HEADER_SIZE))
+        return false;
+    if (reply[1] != MSG_SESSION || reply[7] != CODE_OTHER_USER)
+        return true;
+    TakeSerialSessionFrame(reply);
+    noticed = true;
+    return false;
 }
 
 // The serial frame read in answer to an upload message, inside its wait (`inWait`) or outside
@@ -147,9 +139,9 @@ Heard readSerialAnswer(const TLinkMessage& message, bool inWait)
     for (;;) {
         std::vector<std::uint8_t> reply;
         if (!receiveAnswerFrame(reply, noticed)) {
-            if (noticed && gbCancelRequested == -1)
+            if (noticed)
                 return {std::nullopt, LINK_OTHER_USER, true, stray};
-            return {std::nullopt, std::nullopt, noticed, stray};
+            return {std::nullopt, std::nullopt, false, stray};
         }
         Heard heard = answerInFrame(reply, message, inWait);
         heard.noticed = heard.noticed || noticed;
@@ -297,7 +289,9 @@ void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
     if (heard.stray)
         machine.strayAnswer();
-    if (heard.end)
+    if (heard.end && inWait)
+        machine.endedInWait(*heard.end);
+    else if (heard.end)
         machine.ended(*heard.end);
     else if (heard.answer && inWait)
         machine.answered(*heard.answer);
@@ -400,11 +394,15 @@ std::uint8_t outcomeOf(const ReadBackResult& read)
 }
 
 // What the system holds of a table whose answers did not pair: read back; when it differs and
-// the table may go again, it goes once from its first message and is read back again.
+// the table may go again, it goes once from its first message and is read back again. Another
+// PC's notice read in the read-back leaves it different and not known: nothing more goes to the
+// system.
 std::uint8_t checkedByReadBack(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPart>& parts, int estimate,
                                bool mayGoAgain)
 {
     ReadBackResult read = ReadTableBack(msgId);
+    if (read.found == ReadBack::Different && OtherUserNoticePending())
+        return LINK_NOT_KNOWN;
     if (read.found == ReadBack::Different && mayGoAgain) {
         const Pass again = sendTable(msgId, kind, parts, estimate);
         if (again.noticed)
@@ -467,6 +465,8 @@ std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     if (parts.empty())
         return LINK_OK;
+    // What the system answers of the table from now on is of this upload, told by its outcome.
+    ForgetUploadTaken(msgId);
     const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
     if (outcome != LINK_OK)
         failUpload(msgId, outcome);

@@ -52,12 +52,21 @@ Outcome outcomeOf(Event event, Moment moment)
     return notice ? Outcome::OtherUser : Outcome::ForcedLogout;
 }
 
-// The box names the sheet whose change did not wholly reach the system: an event in place of the
-// save's last acknowledgement, or behind a middle one (the rest of the table never went: after
-// another PC's notice nothing more goes to the system).
+// Another PC's notice in place of the save's last acknowledgement: that message went, and its
+// acknowledgement may follow the notice (a system that goes on accepting), so whether the system
+// holds the table is not known; the typed rows are kept, and a box of the save's says so.
+bool saveNotKnown(const Case& c)
+{
+    return c.action == Action::Save && c.event == Event::Notice && c.moment == Moment::InPlace;
+}
+
+// The box names the sheet whose change did not wholly reach the system: the system's logout in
+// place of the save's last acknowledgement, or an event behind a middle one (the rest of the table
+// never went: after another PC's notice nothing more goes to the system).
 bool lostTheSave(const Case& c)
 {
-    return c.action == Action::Save && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
+    return c.action == Action::Save && !saveNotKnown(c)
+           && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
 }
 
 // What the technician is told: another PC holds the system, or the system logged the program out.
@@ -124,7 +133,10 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
     if (gbOnLine == -1)
         openSheet(707);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c)});
+    QStringList told{boxOf(c)};
+    if (saveNotKnown(c))
+        told.prepend(text(9509) + "\n    708 : Tenant Entry List 2");
+    EXPECT_EQ(boxesOf(user), told);
     expectSheetsShowOnlyWhatTheSystemSent();
     const std::set<QString> names708 = systemNames(708, "code");
     EXPECT_TRUE(names708.count("Front")) << "the system's own entry is kept";
@@ -133,7 +145,10 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
     EXPECT_EQ(systemNames(707, "auth_code"), std::set<QString>{"Lobby"});
     // The work database holds what the box says: a save's change where it reached the system.
     const std::set<QString> work708 = workNames(708, "code");
-    if (c.action == Action::Save) {
+    if (saveNotKnown(c)) {
+        EXPECT_EQ(names708.count("Hall"), 0u) << "the simulator answered with the notice alone";
+        EXPECT_EQ(work708.count("Hall"), 1u) << "the typed rows are kept";
+    } else if (c.action == Action::Save) {
         EXPECT_EQ(names708.count("Hall"), lostTheSave(c) ? 0u : 1u);
         EXPECT_EQ(work708.count("Hall"), names708.count("Hall"));
     } else {
@@ -186,13 +201,15 @@ INSTANTIATE_TEST_SUITE_P(Notices, NoticeBehind707, ::testing::Values(Outcome::Ot
                          [](const auto& info) { return info.param == Outcome::OtherUserBehind ? "InTheAnswersWrite" : "JustAfter"; });
 
 // A LAN session whose save met another PC's notice in place of its acknowledgement (the
-// acknowledgement came just after) ends with the notice's box; the next session, over the serial
-// line, saves a sheet the system takes and goes on: nothing of the first session is told again.
+// acknowledgement came just after: read with the notice, the save went through; read after it,
+// whether the system holds the table is not known, told first) ends with the notice's box; the
+// next session, over the serial line, saves a sheet the system takes and goes on: nothing of the
+// first session is told again.
 TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
 {
     startOnLine(true);
     dialogs::Script user;
-    user.answer(dialogs::OK);
+    user.answer(dialogs::OK).answer(dialogs::OK);
     frmChild* sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
     // A first save counts the table's messages; the notice comes before the last one's
@@ -208,7 +225,11 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     typeIntoCell(*sheet, 3, kNameColumn, "Hall");
     save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)});
+    settleFor(100);
+    const QStringList told = boxesOf(user);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.back(), boxOf(Event::Notice));
+    EXPECT_TRUE(told.size() == 1 || (told.size() == 2 && told.front().startsWith(text(9509)))) << told.join(" | ").toStdString();
 
     gtComm.LinkKind = kLinkSerial;
     goOnLineByMenu("4321");
@@ -218,7 +239,7 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     typeIntoCell(*sheet, 4, kNameColumn, "Lift");
     save();
     settleFor(100);
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(Event::Notice)}) << "no second box";
+    EXPECT_EQ(boxesOf(user), told) << "nothing more told";
     EXPECT_EQ(gbOnLine, -1);
     EXPECT_EQ(OpenSheetWindows().size(), 1u);
     EXPECT_TRUE(systemNames(708, "code").count("Lift"));
@@ -489,7 +510,7 @@ TEST_P(OnLineEnds, TheResetOf830IsTold)
 
 // Another PC's notice while 830's reset question is up (LAN): the reset's box names the other PC
 // too. In place of the acknowledgement of 830's upload (the serial line, which the system speaks
-// on only inside an exchange) it ends the upload.
+// on only inside an exchange) it ends the upload, whether the system holds 830 not known.
 TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
 {
     const bool lan = GetParam();
@@ -503,14 +524,17 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
     } else {
         user.answer(dialogs::Yes, [this](const dialogs::Prompt&) { sim_->script().add(sim::kAnyMessage, Outcome::OtherUser); });
     }
-    user.answer(dialogs::OK);
+    user.answer(dialogs::OK).answer(dialogs::OK);
     save830WithANewAddress();
     settleFor(100);
-    // On the serial line the notice comes in the upload's wait: nothing more goes to the system,
-    // and the box names the sheet whose change did not reach it.
-    const QString told = lan ? text(9938) + "\n\n" + text(9933).arg("192.168.0.15")
-                             : text(9873) + " (192.168.0.15)\n\n" + text(9850) + "\nMMC 830 : IP Network";
-    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), told}));
+    // On the serial line the notice comes in the wait of 830's only message: nothing more goes to
+    // the system, and whether it holds 830 is not known (its acknowledgement may follow the notice).
+    QStringList told = boxesOf(user);
+    if (!lan && told.size() == 3 && told[1].startsWith(text(9509) + "\n    ") && told[1].contains("830"))
+        told.removeAt(1);
+    EXPECT_EQ(told, (QStringList{text(2330), lan ? text(9938) + "\n\n" + text(9933).arg("192.168.0.15")
+                                                 : text(9873) + " (192.168.0.15)"}));
+    EXPECT_EQ(boxesOf(user).size(), lan ? 2 : 3);
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(firstAddressByteOf830(), lan ? "192" : "<none>");
     EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";

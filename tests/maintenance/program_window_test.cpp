@@ -4,6 +4,7 @@
 
 #include "program_window_fixture.h"
 
+#include "../common/outside_wait.h"
 #include "../common/prompt_matchers.h"
 
 #include "app/derEdevud.h"
@@ -623,7 +624,7 @@ TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
 
 // Another PC's notice read as the program announces the upload's start: the configuration
 // link's logout ahead of the upload goes under the session's rule, so none goes to a system
-// another PC holds; the session's end tells the notice once.
+// another PC holds, and nothing of the file goes; one box tells the notice and that.
 TEST_F(ProgramFileSerial, TheUploadSendsNoLogoutToASystemAnotherPcHolds)
 {
     sim_->programFiles().totalSize = 100000;
@@ -635,10 +636,96 @@ TEST_F(ProgramFileSerial, TheUploadSendsNoLogoutToASystemAnotherPcHolds)
     sim_->announceOtherUserNotice();
     user_->answer(dialogs::OK).answer(dialogs::OK);
     upload(*window);
-    (void)QTest::qWaitFor([this] { return messageTexts(*user_).size() >= 2; }, 5000);
+    (void)QTest::qWaitFor([this] { return messageTexts(*user_).size() >= 1; }, 5000);
+    QTest::qWait(50);
     EXPECT_EQ(sim_->receivedCount(254, 0), 0) << "no logout";
-    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159), t(kTextOtherPcLoggedIn) + " (192.168.0.15)"));
+    EXPECT_EQ(sim_->programFiles().dataReceived, 0) << "nothing of the file";
+    EXPECT_THAT(messageTexts(*user_),
+                ElementsAre(t(kTextOtherPcLoggedIn) + " (192.168.0.15)\n\n" + t(9514).arg(0).arg(480)));
     EXPECT_EQ(gbOnLine, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Another PC's notice anywhere in the upload stops it at once: nothing more goes to the system,
+// no logout once the notice has come, no time-out is waited for, and one box says so with what of
+// the file had gone (as much as the simulator took) and whether the system holds it.
+struct NoticeInUploadCase {
+    const char* name;
+    int chunksBefore;   // the notice comes once this many chunks came (-1: the whole file)
+    ProgramAnswer start;
+    ProgramAnswer file;
+    int logouts;        // the configuration connection's logout, where it went before the notice
+};
+
+template <std::uint8_t LinkKind>
+class ProgramFileNotice : public ProgramWindowTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start(LinkKind));
+        sim_->programFiles().totalSize = 1 << 24;
+    }
+
+    void uploadStoppedByNotice()
+    {
+        const bool lan = LinkKind == kLinkLan;
+        const std::size_t chunk = lan ? progfile::PF_CHUNK_LAN : progfile::PF_CHUNK_SERIAL;
+        constexpr int kChunks = 40;
+        const qint64 size = qint64(chunk) * kChunks;
+        const NoticeInUploadCase cases[] = {
+            {"in place of the start message's acknowledgement", 0, ProgramAnswer::Silence, ProgramAnswer::Accept, 0},
+            {"amid the file", 3, ProgramAnswer::Accept, ProgramAnswer::Accept, 1},
+            {"in place of the whole file's acknowledgement", -1, ProgramAnswer::Accept, ProgramAnswer::Silence, 1},
+        };
+        const QString otherPc = t(kTextOtherPcLoggedIn) + " (192.168.0.15)\n\n";
+        for (const NoticeInUploadCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            sim_->setOtherUser(QString());
+            if (gbOnLine != -1)
+                ASSERT_NO_FATAL_FAILURE(goOnLine());
+            frmProgram* window = openOnLine();
+            ASSERT_NE(window, nullptr);
+            sim_->setOtherUser(QStringLiteral("192.168.0.15"));
+            sim_->programFiles().startAnswer = c.start;
+            sim_->programFiles().fileAnswer = c.file;
+            sim_->noticeAtProgramData(c.chunksBefore < 0 ? size : qint64(chunk) * c.chunksBefore,
+                                      lan ? sim::Transport::Lan : sim::Transport::Serial);
+            const int logoutsBefore = sim_->receivedCount(254, 0);
+            const std::size_t told = messageTexts(*user_).size();
+            user_->answer(dialogs::OK).answer(dialogs::OK);
+            choose(*window, programFile("CV100NEW.PGM", size));
+            upload(*window);
+            ASSERT_TRUE(waitUntilOutside([&] { return messageTexts(*user_).size() > told; }));
+            QTest::qWait(50);
+            const std::vector<QString> texts = messageTexts(*user_);
+            ASSERT_EQ(texts.size(), told + 1) << "one box";
+            const qint64 went = sim_->programFiles().dataReceived;
+            const QString wentLine = c.chunksBefore < 0 ? t(9515).arg(size) : t(9514).arg(went).arg(size);
+            EXPECT_EQ(texts.back().toStdString(), (otherPc + wentLine).toStdString());
+            if (c.chunksBefore >= 0)
+                EXPECT_LT(went, size) << "the file stopped at the notice";
+            EXPECT_EQ(sim_->receivedCount(254, 0) - logoutsBefore, c.logouts);
+            EXPECT_EQ(gbOnLine, 0);
+            EXPECT_TRUE(windowClosed());
+        }
+    }
+};
+
+using ProgramFileNoticeLan = ProgramFileNotice<kLinkLan>;
+using ProgramFileNoticeSerial = ProgramFileNotice<kLinkSerial>;
+
+TEST_F(ProgramFileNoticeLan, AnotherPcsNoticeStopsTheUploadAtOnce)
+{
+    uploadStoppedByNotice();
+}
+
+TEST_F(ProgramFileNoticeSerial, AnotherPcsNoticeStopsTheUploadAtOnce)
+{
+    uploadStoppedByNotice();
 }
 
 } // namespace

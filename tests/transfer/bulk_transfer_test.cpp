@@ -19,7 +19,9 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "link/link_globals.h"
+#include "link/link_internal.h"
 #include "link/link_message.h"
+#include "link/request_end.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
 #include "sheetdef/lookups.h"
@@ -873,6 +875,13 @@ QString downloadStopped(const QString& reason, int msgId, int received, int tota
     return stoppedText(9861, reason, msgId, 9865, received, total) + "\n" + text(9866);
 }
 
+// Another PC's notice in the wait of 724's only message: its acknowledgement may follow the notice,
+// so whether the system holds 724 is not known, and nothing more goes.
+QString planNotKnown(const QString& reason)
+{
+    return uploadStopped(reason, kForwardMsg, 2, 4) + "\n\n" + text(9509) + "\n    " + TableTitleOf(kPlanMsg);
+}
+
 // The reason line of another PC's notice: the text and the other PC's address.
 QString otherPc(const char* address = "192.168.0.15")
 {
@@ -1148,29 +1157,24 @@ TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
     expectOffLineWithTheFileUntouched();
 }
 
-// Another PC's notice in place of every acknowledgement of 724: while the program waits for the
-// acknowledgement the window says so, with the other PC's address; its Cancel ends the wait at
-// once (nothing sent again) and the box names the cause.
-TEST_P(EarlyEnd, TheWaitAfterANoticeSaysSoAndCancelEndsIt)
+// Another PC's notice in place of every acknowledgement of 724: the notice ends the message's wait
+// at once (neither the wait's time-out nor a Cancel is needed), nothing is sent again, and the
+// run's box names the cause.
+TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
 {
+    int waitsTimedOut = 0;
+    window_->lnkController->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
+        ++waitsTimedOut;
+        linkimpl::onMessageWaitTimeout();
+    });
+    const int stepsTimedOut = SerialStepTimeouts();
     sim_->setOtherUser("10.1.2.3");
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
-    QStringList shown;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&watch, &shown] {
-        frmDispMsg* progress = ProgressWindow();
-        if (!progress || !progress->isVisible() || !progress->lblDispMsg[0]->text().contains("10.1.2.3")
-            || !progress->cmdCancel->isVisible())
-            return;
-        watch.stop();
-        shown << progress->lblDispMsg[0]->text().trimmed() << progress->lblDispMsg[1]->text().trimmed();
-        click(progress->cmdCancel);
-    });
-    watch.start(0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(shown, (QStringList{text(9933).arg("10.1.2.3"), text(9934)}));
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc("10.1.2.3"), kPlanMsg, 2, kUploadTables)}));
-    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again after Cancel";
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc("10.1.2.3")).toStdString());
+    EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
+    EXPECT_EQ(waitsTimedOut, 0) << "the LAN wait ended at the notice";
+    EXPECT_EQ(SerialStepTimeouts(), stepsTimedOut) << "the serial wait ended at the notice";
     expectOffLineWithTheFileUntouched();
 }
 
@@ -1188,21 +1192,27 @@ TEST_P(EarlyEnd, NoticeFramesInPlaceOfTheAcknowledgementAreToldOnceAsAnotherUser
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc()).toStdString());
     expectOffLineWithTheFileUntouched();
 }
 
 // Another PC's notice exists on the LAN only.
 class EarlyEndOnTheLan : public EarlyEnd {};
 
-// The acknowledgement is still awaited after the notice: the message goes once, and the notice
-// stops the run after it.
-TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementLeavesItToTheMessage)
+// The notice ends the message's wait: the message goes once and nothing more goes. The system
+// stored 724 and acknowledges it right behind the notice: read with the notice, the
+// acknowledgement counts 724 as sent; read after it, whether the system holds 724 is not known.
+// Never is 724 called not sent.
+TEST_P(EarlyEndOnTheLan, AnotherUserBeforeTheAcknowledgementEndsTheWait)
 {
     sim_->script().add(kPlanMsg, Outcome::OtherUserThenAck);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables)}));
+    const std::string told = textsOf(user).join("\n--\n").toStdString();
+    EXPECT_TRUE(told == planNotKnown(otherPc()).toStdString()
+                || told == uploadStopped(otherPc(), kForwardMsg, 3, kUploadTables).toStdString())
+        << told;
     EXPECT_EQ(uploadTries(kPlanMsg), 1);
+    EXPECT_EQ(sim_->received().back().msgId, kPlanMsg) << "nothing more went";
     EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg}));
     expectOffLineWithTheFileUntouched();
 }
@@ -1214,7 +1224,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserInPlaceOfAnAcknowledgementEndsTheUploadAtOnc
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc()).toStdString());
     EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }
@@ -1224,7 +1234,7 @@ TEST_P(EarlyEndOnTheLan, AnotherUserThatStaysEndsTheUploadAtOnce)
     shortTimeOuts();
     sim_->script().add(kPlanMsg, Outcome::OtherUser, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(otherPc(), kPlanMsg, 2, kUploadTables)}));
+    EXPECT_EQ(textsOf(user).join("\n--\n").toStdString(), planNotKnown(otherPc()).toStdString());
     EXPECT_EQ(uploadTries(kPlanMsg), 1) << "nothing sent again";
     expectOffLineWithTheFileUntouched();
 }

@@ -8,6 +8,8 @@
 #include "../crash/failing_disk.h"
 
 #include "link/link_globals.h"
+#include "link/link_internal.h"
+#include "link/request_end.h"
 #include "sheetdef/headless_host.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
@@ -757,6 +759,10 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
          {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::OtherUser}, LINK_NOT_KNOWN},
         {"the system's logout while the table goes again",
          {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+        {"another PC's notice inside a read-back that found another table: the table does not go again",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::OtherUserAmid, O::Accept, O::Accept,
+          O::Accept, O::Accept, O::Accept},
+         LINK_NOT_KNOWN},
         {"the line lost during the read-back", {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::DropMidReply},
          LINK_FAILED, true},
     };
@@ -793,18 +799,25 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
 }
 
 // A sheet's save against a system that answers its first message with another PC's notice: the
-// window says so, nothing more goes to the system, and the upload ends LINK_OTHER_USER with no
-// box of its own: whoever ends the session (the sheet's save, the run) tells it once.
+// notice ends the message's wait at once (no time-out of the wait is met), nothing more goes to
+// the system, and the upload ends LINK_OTHER_USER with no box of its own: whoever ends the session
+// (the sheet's save, the run) tells it once.
 TEST_P(Upload, AnotherPcInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 {
-    shortTimeOuts();
+    int waitsTimedOut = 0;
+    link_->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
+        ++waitsTimedOut;
+        linkimpl::onMessageWaitTimeout();
+    });
+    const int stepsTimedOut = SerialStepTimeouts();
     const auto before = systemRows(kStationForward);
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     sim_->script().add(forwardMsg_, Outcome::OtherUser, 0);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OTHER_USER);
+    EXPECT_EQ(waitsTimedOut, 0) << "the LAN wait ended at the notice";
+    EXPECT_EQ(SerialStepTimeouts(), stepsTimedOut) << "the serial wait ended at the notice";
     EXPECT_EQ(sequencesOf(uploadsOf(forwardMsg_)), std::vector<int>{1}) << "nothing more went";
-    EXPECT_TRUE(progressLines_.contains(LoadTitleString(9933).arg("10.1.2.3") + "|" + LoadTitleString(9934)));
     EXPECT_TRUE(script_->prompts().empty());
     EXPECT_EQ(OtherUserAddress(), "10.1.2.3");
     EXPECT_EQ(systemRows(kStationForward), before) << "nothing stored";
@@ -813,9 +826,9 @@ TEST_P(Upload, AnotherPcInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 INSTANTIATE_TEST_SUITE_P(Links, Upload, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 
-// Nothing of one session is in the next: a notice in place of a LAN acknowledgement (the save
-// went through at the next try) is told as its session ends, and neither taken nor told in a
-// later serial session.
+// Nothing of one session is in the next: a notice of a LAN session, ahead of the last
+// acknowledgement of a save, is told as its session ends, and neither taken nor told in a later
+// serial session.
 class NextSession : public Upload {};
 
 TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
@@ -829,25 +842,24 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     if (messages > 1)
         sim_->script().add(forwardMsg_, Outcome::Accept, messages - 1);
     sim_->script().add(forwardMsg_, Outcome::OtherUserThenAck);
+    // Its acknowledgement read with the notice, or after it (not known: told in a box of its own).
+    script_->answer(dialogs::OK).answer(dialogs::OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    ASSERT_EQ(outcome, LINK_OK);
-    ASSERT_TRUE(OtherUserNoticedDuringAck());
-    script_->answer(dialogs::OK);
-    EndSession(SessionEnd::ModeOffLine);
-    ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(kTitleOtherPc));
+    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || OtherUserNoticePending()) << int(outcome);
+    TellOtherUser();   // as a save does
+    const std::size_t told = script_->prompts().size();
+    ASSERT_GE(told, 1u);
+    EXPECT_EQ(script_->prompts().back().title, LoadTitleString(kTitleOtherPc));
     EXPECT_EQ(gbOnLine, 0);
 
     gtComm.LinkKind = kLinkSerial;
     ASSERT_TRUE(goOnLine());
-    EXPECT_FALSE(OtherUserNoticedDuringAck());
     EXPECT_FALSE(TakeOtherUserNotice());
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OK);
-    EXPECT_FALSE(OtherUserNoticedDuringAck());
     EXPECT_FALSE(TakeOtherUserNotice());
     EXPECT_FALSE(SessionEndedBySystem());
-    EXPECT_EQ(script_->prompts().size(), 1u) << "nothing more told";
+    EXPECT_EQ(script_->prompts().size(), told) << "nothing more told";
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 // What happened next, as the phase under way reads it: an answer is inside the wait while a
 // message is awaited and a stray one otherwise; Quiet ends a pause.
-enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost };
+// Notice: another PC's notice, which ends the upload wherever it comes.
+enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost, Notice };
 
 // One thing the line brought. An answer may say which message (from 1) the system gave it to,
 // which the machine cannot see: a second answer to one message lands in the wait of the next.
@@ -64,6 +65,10 @@ void feed(UploadMachine& machine, Line line)
     using Phase = UploadMachine::Phase;
     if (line == Line::Lost)
         machine.ended(LINK_LOST);
+    else if (line == Line::Notice && machine.phase() == Phase::Sending)
+        machine.endedInWait(LINK_OTHER_USER);
+    else if (line == Line::Notice)
+        machine.ended(LINK_OTHER_USER);
     else if (line == Line::SilentStep)
         machine.lineWasSilent();
     else if (machine.phase() == Phase::Sending && isAnswer(line))
@@ -96,8 +101,8 @@ private:
 
 // Runs a case, noting every message the machine sends, and checks where and how it ended, and
 // that what it ended with is what the system holds where its answers paired: a table called sent
-// is whole there, one called not sent (a refusal, a lost link) is not; LINK_FAILED says it is not
-// known. Where they did not pair, the read-back tells.
+// is whole there, one called not sent (a refusal, a lost link) is not; LINK_FAILED and
+// LINK_NOT_KNOWN say it is not known. Where they did not pair, the read-back tells.
 void expectCase(const MachineCase& c)
 {
     SCOPED_TRACE(c.name);
@@ -123,7 +128,7 @@ void expectCase(const MachineCase& c)
         return;
     if (machine.outcome() == LINK_OK)
         EXPECT_TRUE(system.holdsTable()) << "called sent, but the system does not hold the table";
-    else if (machine.outcome() != LINK_FAILED)
+    else if (machine.outcome() != LINK_FAILED && machine.outcome() != LINK_NOT_KNOWN)
         EXPECT_FALSE(system.holdsTable()) << "called not sent, but the system holds the table";
 }
 
@@ -226,6 +231,23 @@ TEST(UploadMachine, WhenTheTriesRunOutTheOutcomeSaysWhy)
          LINK_FAILED, true},
         {"every last acknowledgement late", 2, repeated({L::Ack, L::Quiet, L::TimeOut}, LINK_TRIES),
          repeatedSends({1, 2}, LINK_TRIES), LINK_FAILED, true},
+    };
+    for (const MachineCase& c : cases)
+        expectCase(c);
+}
+
+// Another PC's notice ends the upload where it comes: in a middle message's wait the table cannot
+// be whole (told as the other PC's end); in the last message's wait that message went and its
+// acknowledgement may follow the notice, so whether the system holds the table is not known; in
+// the pause after the last acknowledgement the table went.
+TEST(UploadMachine, AnotherPcsNoticeEndsTheUploadWhereItComes)
+{
+    const MachineCase cases[] = {
+        {"in a middle message's wait", 2, {L::Notice}, {1}, LINK_OTHER_USER},
+        {"in the pause after a middle message", 2, {L::Ack, L::Notice}, {1}, LINK_OTHER_USER},
+        {"in the last message's wait", 2, {L::Ack, L::Quiet, L::Notice}, {1, 2}, LINK_NOT_KNOWN},
+        {"in the wait of a table's only message", 1, {L::Notice}, {1}, LINK_NOT_KNOWN},
+        {"in the pause after the last acknowledgement", 2, {L::Ack, L::Quiet, L::Ack, L::Notice}, {1, 2}, LINK_OK},
     };
     for (const MachineCase& c : cases)
         expectCase(c);

@@ -152,7 +152,16 @@ std::vector<QByteArray> ProgramFiles::startUpload(const QByteArray& message)
         QFile data(dataPath);
         data.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
+    noticeIfDue();
     return acknowledge(message, startAnswer);
+}
+
+void ProgramFiles::noticeIfDue()
+{
+    if (noticeAtData && dataReceived >= *noticeAtData && notice) {
+        noticeAtData.reset();
+        notice();
+    }
 }
 
 std::vector<QByteArray> ProgramFiles::onMessage(const QByteArray& message)
@@ -185,6 +194,7 @@ void ProgramFiles::onData(const QByteArray& bytes)
     dataReceived += bytes.size();
     ++dataPieces;
     dataArrivals.push_back(std::chrono::steady_clock::now());
+    noticeIfDue();
     if (dataPath.isEmpty())
         return;
     QFile data(dataPath);

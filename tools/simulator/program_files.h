@@ -50,6 +50,10 @@ public:
     void releaseHeld();
     // Where the data of an upload is written (nothing kept when empty).
     QString dataPath;
+    // Another PC's notice once an upload's data has reached this many bytes (0: as its start
+    // message comes), sent by `notice`; once.
+    std::optional<std::int64_t> noticeAtData;
+    std::function<void()> notice;
 
     static constexpr std::uint8_t CODE_FINISHED = 0xEF;
 
@@ -69,6 +73,8 @@ public:
     std::vector<QByteArray> onMessage(const QByteArray& message);
     // Plain data bytes of an upload over the LAN.
     void onData(const QByteArray& bytes);
+    // The connection that brought an upload closed before its data was whole: the upload is given up.
+    void dropUpload() { uploading_ = false; }
     // Whether the current upload expects more file data.
     bool awaitingData() const { return uploading_ && expected_ > dataReceived; }
     std::int64_t dataRemaining() const { return expected_ - dataReceived; }
@@ -83,6 +89,7 @@ private:
     std::vector<QByteArray> acknowledge(const QByteArray& message, ProgramAnswer answer);
     std::vector<QByteArray> deleteFile(const QByteArray& message);
     std::vector<QByteArray> startUpload(const QByteArray& message);
+    void noticeIfDue();
 
     std::int64_t expected_ = 0;
     bool uploading_ = false;

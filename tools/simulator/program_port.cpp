@@ -41,6 +41,7 @@ void ProgramPort::accept()
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Connection* raw = connection.get();
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { onReadable(*raw); });
+        connect(socket, &QTcpSocket::disconnected, this, [this] { files_.dropUpload(); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connections_.push_back(std::move(connection));
     }

@@ -205,14 +205,22 @@ void SerialPeer::dial(const QString&)
         const bool last = i == pieces.size() - 1;
         QTimer::singleShot(timing::scaled(kDialStepMs * (i + 1)), this, [this, piece = pieces[i], last, connects] {
             send(piece.toLatin1());
-            if (last && connects) {
-                mode_ = LineMode::Data;
-                callActive_ = true;
-                state_ = State::Idle;
-                sinceLastByte_.restart();
-            }
+            if (last && connects)
+                callConnected();
         });
     }
+}
+
+// A frame the system announced as the last call ended (its notice that crossed the program's
+// logout) stays announced: the program's first ENQ of the new call meets it, ahead of the
+// login's answer, and it goes once. It is never held back until after the login's answer, where
+// it would read as an event of the new session.
+void SerialPeer::callConnected()
+{
+    mode_ = LineMode::Data;
+    callActive_ = true;
+    state_ = outgoing_.empty() ? State::Idle : State::AwaitingEnqAck;
+    sinceLastByte_.restart();
 }
 
 // In a call: "+++" with a guard time of silence on both sides returns to command mode.

@@ -59,6 +59,8 @@ private:
     void commandByte(std::uint8_t byte);
     void commandLine(const QString& line);
     void dial(const QString& number);
+    // The call is up: the line is in data mode.
+    void callConnected();
     void dataByte(std::uint8_t byte);
     void escapeGuardOver();
 

@@ -303,6 +303,17 @@ void Simulator::sendOtherUserNotice()
     lan_->sendToNewest(otherUserNotice());
 }
 
+void Simulator::noticeAtProgramData(std::int64_t bytes, Transport transport)
+{
+    programFiles_.noticeAtData = bytes;
+    programFiles_.notice = [this, transport] {
+        if (transport == Transport::Lan)
+            sendOtherUserNotice();
+        else
+            announceOtherUserNotice();
+    };
+}
+
 void Simulator::dropLanConnections()
 {
     lan_->dropAll();

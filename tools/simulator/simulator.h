@@ -125,6 +125,9 @@ public:
     void sendAheadOfAnswer(int msgId, const Message& frame, AheadOf which = AheadOf::AnyMessage);
     // The frame due ahead of the answer to the program-file message msgId, taken.
     std::optional<Message> takeAheadOfProgramReply(int msgId);
+    // Another PC's notice as the program-file upload's data reaches `bytes` (0: as its start
+    // message comes), on the newest LAN connection or announced on the serial line.
+    void noticeAtProgramData(std::int64_t bytes, Transport transport);
     // Sends the answers held by Outcome::Held.
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
