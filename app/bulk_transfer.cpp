@@ -136,7 +136,14 @@ struct RunTally {
     QStringList unanswered;
     QStringList notHeld;   // read back, not what was sent
     QStringList notKnown;  // could not be read back
-    QStringList refusedOfEarlierUploads;
+    // Tables of saves before the run, answered late and found not held or not known: named
+    // apart from the run's own count.
+    struct {
+        QStringList refused;
+        QStringList notHeld;
+        QStringList notKnown;
+        bool empty() const { return refused.isEmpty() && notHeld.isEmpty() && notKnown.isEmpty(); }
+    } earlier;
 
     // The outcome of one table's exchange that did not stop the run.
     void count(const QString& title, std::uint8_t outcome)
@@ -153,6 +160,16 @@ struct RunTally {
             notKnown << title;
         else
             refused << title;
+    }
+
+    void countEarlier(const QString& title, std::uint8_t outcome, bool refusedLate)
+    {
+        if (outcome == LINK_OK)
+            return;
+        if (outcome == LINK_NOT_HELD)
+            earlier.notHeld << title;
+        else
+            (refusedLate ? earlier.refused : earlier.notKnown) << title;
     }
 
     bool allThrough() const { return refused.isEmpty() && unanswered.isEmpty() && notHeld.isEmpty() && notKnown.isEmpty(); }
@@ -189,10 +206,10 @@ void appendLists(QString& message, const Direction& direction, const RunTally& t
 {
     appendList(message, direction.refused, tally.refused);
     appendList(message, kTextNotAnswered, tally.unanswered);
-    appendList(message, kTextUploadNotHeld, tally.notHeld);
-    appendList(message, kTextNotKnownAfterUpload, tally.notKnown);
+    appendList(message, kTextUploadNotHeld, tally.notHeld + tally.earlier.notHeld);
+    appendList(message, kTextNotKnownAfterUpload, tally.notKnown + tally.earlier.notKnown);
     appendList(message, kTextNotInSystem, tally.notInSystem);
-    appendList(message, kTextRefusedAfterUpload, tally.refusedOfEarlierUploads);
+    appendList(message, kTextRefusedAfterUpload, tally.earlier.refused);
 }
 
 // The run stopped at `title`: why, and what went through.
@@ -225,7 +242,7 @@ void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t mil
         if (gbOnLine == -1)
             EndSession(SessionEnd::LineDead);
     }
-    const bool allWell = complete && !otherUser && tally.refusedOfEarlierUploads.isEmpty();
+    const bool allWell = complete && !otherUser && tally.earlier.empty();
     dialogs::msgBox(message, allWell ? dialogs::Information : dialogs::Exclamation, text(2261));
 }
 
@@ -366,22 +383,21 @@ bool systemCanBeAsked()
 
 // A table the system answered after its upload had gone through, read during the run: while the
 // session stands it is read back, and counted by what the system holds. One that cannot be read
-// back is not known. One this run sent is taken out of those sent; a refusal of one the run has
-// not sent (uploaded earlier in the session by a sheet's save) that cannot be read back is named
-// apart.
+// back is not known. One this run sent is taken out of those sent; one the run has not sent
+// (uploaded earlier in the session by a sheet's save) is named apart, outside the run's count.
 void checkAnsweredLate(frmLoad& window, RunTally& tally, std::int16_t msgId, bool refused)
 {
     const QString title = refusedTitle(window, msgId);
-    if (tally.refused.contains(title) || tally.notHeld.contains(title) || tally.notKnown.contains(title))
+    const QStringList told = tally.refused + tally.notHeld + tally.notKnown + tally.earlier.refused
+                             + tally.earlier.notHeld + tally.earlier.notKnown;
+    if (told.contains(title))
         return;
     const bool ofThisRun = tally.through.removeOne(title);
     const std::uint8_t outcome = systemCanBeAsked() ? CheckUploadedTable(msgId) : std::uint8_t(LINK_NOT_KNOWN);
-    if (!ofThisRun && outcome == LINK_OK)
-        return;
-    if (!ofThisRun && refused && outcome == LINK_NOT_KNOWN)
-        tally.refusedOfEarlierUploads << title;
-    else
+    if (ofThisRun)
         tally.count(title, outcome);
+    else
+        tally.countEarlier(title, outcome, refused);
 }
 
 void checkLateAnswers(frmLoad& window, RunTally& tally)
@@ -449,7 +465,7 @@ RunEnd runUpload(const std::vector<TMenuItem>& entries)
     // Every table went through; a Cancel pressed during the last one leaves out the verification.
     const bool verifying = verify && !cancelPressed(window) && gbOnLine == -1;
     // Refused tables are told before the verification, which shows them as not the same.
-    if (!verifying || !tally.allThrough() || !tally.refusedOfEarlierUploads.isEmpty())
+    if (!verifying || !tally.allThrough() || !tally.earlier.empty())
         tellEnd(kUpload, tally, elapsed);
     if (verifying && !DownloadAndVerify(hasData))
         return RunEnd::Stopped;

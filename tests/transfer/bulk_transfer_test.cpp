@@ -1085,8 +1085,9 @@ TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
 }
 
 // 708 is not in the run, which completes. It is read back and compared with what the sheet's save
-// sent: where the system dropped it, the box names it as not held (the run's tables all went), and
-// it does not go again from the run's file; where the system holds it, the refusal said nothing.
+// sent: where the system dropped it, the run's box says it completed and names 708 as not held
+// apart, and 708 does not go again from the run's file; where the system holds it, the refusal
+// said nothing.
 TEST_P(EarlierUploadRefused, ACompletedRunNamesATableItDoesNotHold)
 {
     constexpr int kMsg708 = 165;
@@ -1100,8 +1101,7 @@ TEST_P(EarlierUploadRefused, ACompletedRunNamesATableItDoesNotHold)
         });
         CloseTransferWindow();
         ASSERT_EQ(user.size(), 1u);
-        const QString notHeld = text(9870) + "\n" + text(2310) + " [ 0 : 0 ]\n" + text(9864).arg(kUploadTables).arg(kUploadTables)
-                                + "\n\n" + text(9508) + "\n    " + titleOf(kMsg708);
+        const QString notHeld = text(2260) + "\n" + text(2310) + " [ 0 : 0 ]\n\n" + text(9508) + "\n    " + titleOf(kMsg708);
         EXPECT_EQ(user[0].text.toStdString(), (dropped ? notHeld : text(2260) + "\n" + text(2310) + " [ 0 : 0 ]").toStdString());
         EXPECT_EQ(sim_->storedSizes(kMsg708).size(), stored + 1) << "the sheet's save alone";
     }
