@@ -76,6 +76,16 @@ void SetReplyNotStoredText(std::int16_t textId);
 // Requests and reply collection.
 // Sends a request and collects its reply; returns the outcome (a link state).
 std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
+// While one lives, a request that fails is not told by the link: its caller tells what the
+// failure means to it (an upload's read-back). An end of the session meanwhile stays the session's.
+class RequestEndToldByCaller {
+public:
+    RequestEndToldByCaller();
+    ~RequestEndToldByCaller();
+    static bool active();
+    RequestEndToldByCaller(const RequestEndToldByCaller&) = delete;
+    RequestEndToldByCaller& operator=(const RequestEndToldByCaller&) = delete;
+};
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
 // What a LAN send awaits. Another user's notice before any frame of a reply is its answer

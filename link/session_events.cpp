@@ -51,7 +51,9 @@ struct Session {
     bool otherPcHolds = false;       // another PC's notice or answer came while on-line
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
-    std::vector<std::int16_t> ackedAfterUpload;      // of those, acknowledged again since, not yet checked
+    // Tables whose outcome is not known: acknowledged again after their upload went through (not
+    // yet checked), or met by an end of the session before they could be read back.
+    std::vector<std::int16_t> notKnownAfterUpload;
 };
 Session gSession;
 
@@ -111,15 +113,14 @@ bool linkStillUp()
     return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
 }
 
-// One box for the tables the system answered after their upload had gone through, where they
-// cannot be read back: those it refused (the system may not hold them) and those it acknowledged
-// again (whether it holds them is not known). A run under way names them in its own box; what
-// it leaves is told once it is over.
-void tellAnsweredAfterUpload()
+// The tables the system answered after their upload had gone through, where they cannot be read
+// back: those it refused (the system may not hold them) and those whose outcome is not known, each
+// under its lead; empty when there are none. A run under way names them in its own box.
+QString answeredAfterUploadText()
 {
     if (RunTellsTheSession::active())
-        return;
-    LateAnswers late = TakeAnsweredAfterUpload();
+        return {};
+    const LateAnswers late = TakeAnsweredAfterUpload();
     QString message;
     const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
         {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.acknowledged}};
@@ -130,6 +131,13 @@ void tellAnsweredAfterUpload()
         for (const std::int16_t msgId : *tables)
             message += QStringLiteral("\n    ") + TableTitleOf(msgId);
     }
+    return message;
+}
+
+// Those tables in a box of their own, where no end of the session tells them.
+void tellAnsweredAfterUpload()
+{
+    const QString message = answeredAfterUploadText();
     if (message.isEmpty())
         return;
     Windows().hideProgress();
@@ -173,7 +181,7 @@ void takeLateUploadAnswer(const ParsedMessage& frame)
     if (!refused && code != CODE_ACK)
         return;
     gSession.takenUploads.erase(frame.msgId);
-    (refused ? gSession.refusedAfterUpload : gSession.ackedAfterUpload).push_back(frame.msgId);
+    (refused ? gSession.refusedAfterUpload : gSession.notKnownAfterUpload).push_back(frame.msgId);
     startEventCheck();
 }
 
@@ -223,10 +231,13 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     gSession.reason = reason;
     closeSession(State::EndedByEvent, sendLogout);
     Link().shell.closeSessionWindows();
-    tellAnsweredAfterUpload();
-    if (toldAlready || RunTellsTheSession::active())
-        return;   // the run's box names the end as its reason
-    TellSessionEnd(linkStateOf(reason), unsavedSheets);
+    if (RunTellsTheSession::active())
+        return;   // the run's box names the end as its reason, and the tables answered late
+    // One box: the end, and under it the tables whose outcome the end left unknown.
+    if (toldAlready)
+        tellAnsweredAfterUpload();
+    else
+        TellSessionEnd(linkStateOf(reason), unsavedSheets, answeredAfterUploadText());
 }
 
 // A lock-out's logout: the program's own, sent as the lock-out comes or once the exchange under
@@ -373,6 +384,14 @@ bool TakeOtherUserNotice()
     return std::exchange(gSession.noticePending, false);
 }
 
+void KeepOtherUserAnswerAsNotice()
+{
+    if (gbOnLine != -1)
+        return;
+    gSession.noticePending = true;
+    startEventCheck();
+}
+
 bool OtherUserNoticedDuringAck()
 {
     return gSession.noticeDuringAck;
@@ -437,7 +456,7 @@ void NoteUploadTaken(std::int16_t msgId)
     // The whole table went again since: a refusal of the earlier upload says nothing of what the
     // system holds now, and told now it would read as a refusal of this one.
     std::erase(gSession.refusedAfterUpload, msgId);
-    std::erase(gSession.ackedAfterUpload, msgId);
+    std::erase(gSession.notKnownAfterUpload, msgId);
 }
 
 void ForgetUploadTaken(std::int16_t msgId)
@@ -466,9 +485,18 @@ void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
         sendLogout(logout);
 }
 
+bool TellNotKnownAtSessionEnd(std::int16_t msgId)
+{
+    if (EndAwaitingRoutine() == LINK_OK && !gSession.noticePending)
+        return false;
+    gSession.notKnownAfterUpload.push_back(msgId);
+    startEventCheck();
+    return true;
+}
+
 LateAnswers TakeAnsweredAfterUpload()
 {
-    return {std::exchange(gSession.refusedAfterUpload, {}), std::exchange(gSession.ackedAfterUpload, {})};
+    return {std::exchange(gSession.refusedAfterUpload, {}), std::exchange(gSession.notKnownAfterUpload, {})};
 }
 
 namespace linkimpl {
@@ -526,7 +554,7 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
-    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.ackedAfterUpload.empty()) {
+    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()) {
         Link().eventCheck.stop();
         return;
     }
@@ -534,13 +562,16 @@ void onSessionEventCheck()
     if (routineRuns() || RunTellsTheSession::active())
         return;   // the next tick looks again
     Link().eventCheck.stop();
-    // Told whatever else ends the session: what the system holds is not what the program thinks.
+    // An end is acted on only while the session stands (a command that ended it meanwhile told
+    // it); its box names the tables answered late.
+    if (gbOnLine == -1) {
+        if (const std::optional<SessionEnd> event = endNotActedOn()) {
+            endByEvent(*event, true);
+            return;
+        }
+    }
+    // Else they are checked or told: what the system holds is not what the program thinks.
     checkAnsweredAfterUpload();
-    // An end is acted on only while the session stands (a command that ended it meanwhile told it).
-    if (gbOnLine != -1)
-        return;
-    if (const std::optional<SessionEnd> event = endNotActedOn())
-        endByEvent(*event, true);
 }
 
 } // namespace linkimpl

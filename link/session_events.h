@@ -62,6 +62,9 @@ std::uint8_t SessionEndState();
 // recorded: the caller tells it. One nobody takes is told by the
 // link once the running routine is over, and the program goes off-line.
 bool TakeOtherUserNotice();
+// Another PC's answer to a request that is part of an exchange under way (an upload's read-back):
+// kept as a notice, so the exchange ends at once and the session's end (or the run) tells it.
+void KeepOtherUserAnswerAsNotice();
 // Whether another PC's notice came during the last wait for an acknowledgement on the LAN.
 bool OtherUserNoticedDuringAck();
 // Whether another PC's notice has come and is not yet taken: the system is held from there.
@@ -158,9 +161,13 @@ void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
 // the table's last answer), not yet told or checked: a bulk run takes them into its own box.
 struct LateAnswers {
     std::vector<std::int16_t> refused;
-    std::vector<std::int16_t> acknowledged;
+    std::vector<std::int16_t> acknowledged;   // and those an end of the session left not known
 };
 LateAnswers TakeAnsweredAfterUpload();
+// An upload whose outcome is not known because the session's end came first (the system's logout,
+// another PC's notice, awaiting the running routine): the end's one box names the table under
+// the not-known lead. False when no end is to come: the upload tells it itself.
+bool TellNotKnownAtSessionEnd(std::int16_t msgId);
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);
 

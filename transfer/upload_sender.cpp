@@ -258,7 +258,8 @@ bool lineWasSilent(int silencesBefore)
 }
 
 // A bulk upload names in its own box every table that did not go through, and why; the
-// session's end (the system's logout, another PC's notice) is told by whoever ends the session.
+// session's end (the system's logout, another PC's notice) is told by whoever ends the session,
+// in one box with the table it left not known.
 void reportFailure(std::int16_t msgId, std::uint8_t outcome)
 {
     LinkController::current()->shell.hideProgress();
@@ -274,6 +275,9 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
         ReportLinkLostOutcomeNotKnown();
         return;
     }
+    // An end of the session that left the outcome unknown names the table in its own box.
+    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtSessionEnd(msgId))
+        return;
     // What a read-back found, or could not find, is told of the table by name.
     if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {
         const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
@@ -480,6 +484,9 @@ std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
     const std::vector<UploadPart> parts = PlanUploadMessages(length, recordSize);
     if (parts.empty())
         return LINK_OK;
+    // An end of the session that comes meanwhile is acted on once the outcome is told or handed
+    // to the end's box.
+    const SessionRoutine upload;
     const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
     if (outcome != LINK_OK)
         failUpload(msgId, outcome);

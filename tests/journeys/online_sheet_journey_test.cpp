@@ -588,4 +588,62 @@ TEST_F(OnlineSheetJourney, TheLogoutBehindARefusedSaveNamesTheSheet)
 INSTANTIATE_TEST_SUITE_P(Links, OnLineEnds, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 
+// A save of 708 whose answers do not pair (its first message acknowledged again in the second's
+// wait), and the session ends before the table can be read back: the system's logout or another
+// PC's notice after the last acknowledgement, or in place of the read-back's reply. Whether the
+// system holds the save is not known: the save stands in the work database (the typed name
+// kept), and one box in all, the end's, tells the end and names the table as not known.
+struct NotKnownCase {
+    Event event;
+    bool inPlaceOfReadBack;
+    bool lan;
+};
+
+class NotKnownAtTheEnd : public OnlineSheetJourney, public ::testing::WithParamInterface<NotKnownCase> {};
+
+TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
+{
+    const NotKnownCase c = GetParam();
+    startOnLine(c.lan);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    // A first save counts the table's messages.
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    const int before = sim_->receivedCount(kMsg708);
+    save();
+    const int messages = sim_->receivedCount(kMsg708) - before;
+    ASSERT_GE(messages, 2) << "708 goes in several messages";
+    sim_->script().add(kMsg708, Outcome::AckAgainAtNext);
+    if (messages > 2)
+        sim_->script().add(kMsg708, Outcome::Accept, messages - 2);
+    if (c.inPlaceOfReadBack) {
+        sim_->script().add(kMsg708, Outcome::Accept);
+        sim_->script().add(kMsg708, c.event == Event::Notice ? Outcome::OtherUser : Outcome::ForcedLogout);
+    } else {
+        sim_->script().add(kMsg708, c.event == Event::Notice ? Outcome::OtherUserBehind : Outcome::LogoutAfter);
+    }
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.event) + "\n\n" + text(9509) + "\n    MMC 708 : Tenant Entry List 2"});
+    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
+    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
+                         ::testing::Values(NotKnownCase{Event::Logout, false, true}, NotKnownCase{Event::Logout, false, false},
+                                           NotKnownCase{Event::Notice, false, true}, NotKnownCase{Event::Notice, false, false},
+                                           NotKnownCase{Event::Logout, true, true}, NotKnownCase{Event::Logout, true, false},
+                                           NotKnownCase{Event::Notice, true, true}, NotKnownCase{Event::Notice, true, false}),
+                         [](const auto& info) {
+                             const NotKnownCase& c = info.param;
+                             return std::string(c.event == Event::Notice ? "Notice" : "Logout")
+                                    + (c.inPlaceOfReadBack ? "InPlaceOfTheReadBack" : "AfterTheLastAcknowledgement")
+                                    + (c.lan ? "Lan" : "Serial");
+                         });
+
 } // namespace

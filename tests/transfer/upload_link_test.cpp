@@ -551,36 +551,55 @@ TEST_P(Upload, AnAcknowledgementRepeatedInTheNextWaitIsCheckedByReadingTheTableB
 
 // The answers of the table did not pair (the first message acknowledged again in the second's
 // wait), and the session ends before the system's table can be read: after the last
-// acknowledgement, during the read-back, or while the table goes again because the read-back
-// found something else. What the system holds is not known, and the box says so, naming the table;
-// after another PC's notice nothing more goes to the system.
+// acknowledgement, in place of the read-back's reply, or while the table goes again because the
+// read-back found something else. What the system holds is not known: one box in all, the end's,
+// says how the session ended and, under it, that the table's outcome is not known, naming it;
+// after another PC's notice nothing more goes to the system. A line lost during the read-back is
+// told in the lost link's one box.
+enum class End { Logout, OtherPc, LineLost };
+
 struct EndCase {
     const char* name;
     std::vector<Outcome> answers;   // the table's four messages, then the requests and the tries after
-    std::uint8_t outcome;
-    bool lanOnly = false;
+    End end;
+    bool stored;   // whether the system holds the table at the end
+    std::uint8_t outcome = LINK_NOT_KNOWN;
 };
 
-TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
+TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
 {
     using O = Outcome;
     const EndCase cases[] = {
         {"the system's logout after the last acknowledgement", {O::AckAgainAtNext, O::Accept, O::Accept, O::LogoutAfter},
-         LINK_NOT_KNOWN},
+         End::Logout, true},
         {"another PC's notice behind the last acknowledgement",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserBehind}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserBehind}, End::OtherPc, true},
+        {"another PC's notice after the last acknowledgement",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserAfter}, End::OtherPc, true},
         {"the system's logout in place of the read-back",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::ForcedLogout}, End::Logout, true},
         {"another PC's notice in place of the read-back",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::OtherUser}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::OtherUser}, End::OtherPc, true},
         {"the system's logout while the table goes again",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::ForcedLogout}, End::Logout, false},
+        {"another PC's notice while the table goes again",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::OtherUser}, End::OtherPc, false},
         {"the line lost during the read-back", {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::DropMidReply},
-         LINK_FAILED, true},
+         End::LineLost, true, LINK_FAILED},
+    };
+    const QString notKnown = QStringLiteral("\n\n") + LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
+    const auto boxOf = [&](End end) {
+        switch (end) {
+        case End::Logout: return LoadTitleString(2279) + notKnown;
+        case End::OtherPc: return LoadTitleString(9873) + QStringLiteral(" (10.1.2.3)") + notKnown;
+        case End::LineLost: break;
+        }
+        return lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955);
     };
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     for (const EndCase& c : cases) {
-        if (c.lanOnly && GetParam() != LinkUnderTest::Lan)
+        // A direct cable has no connection to drop.
+        if (c.end == End::LineLost && GetParam() != LinkUnderTest::Lan)
             continue;
         SCOPED_TRACE(c.name);
         if (gbOnLine != -1) {
@@ -597,16 +616,14 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
             script_->answer(dialogs::OK);
         const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
         EXPECT_EQ(int(outcome), int(c.outcome));
-        // The session may tell its end first where no routine runs.
-        const QString notKnown = c.outcome == LINK_FAILED ? lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955)
-                                                          : LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
-        const auto& prompts = script_->prompts();
-        EXPECT_EQ(std::count_if(prompts.begin() + std::ptrdiff_t(told), prompts.end(),
-                                [&](const dialogs::Prompt& prompt) { return prompt.text == notKnown; }),
-                  1)
-            << notKnown.toStdString();
-        // The session's own box of its end, if any, is the session's.
-        EndSession(SessionEnd::ModeOffLine);
+        // The session ends once the upload is over, at the top of the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+        QTest::qWait(50);
+        std::vector<QString> boxes;
+        for (std::size_t i = told; i < script_->prompts().size(); ++i)
+            boxes.push_back(script_->prompts()[i].text);
+        EXPECT_EQ(boxes, std::vector<QString>{boxOf(c.end)});
+        EXPECT_EQ(systemRows(kStationForward) == workRows(QStringLiteral("102")), c.stored);
     }
 }
 
