@@ -629,7 +629,7 @@ TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
     save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
     settleFor(100);
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.event) + "\n\n" + text(9509) + "\n    MMC 708 : Tenant Entry List 2"});
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.event) + "\n\n" + text(9509) + "\n    708 : Tenant Entry List 2"});
     EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
     EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
 }
