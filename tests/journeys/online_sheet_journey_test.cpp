@@ -102,10 +102,7 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
         ASSERT_EQ(cell(*sheet, 1, kNameColumn), "Front");
         // A first save counts the messages of the table; the event comes at the last of the
         // second, or behind its second message's acknowledgement, a middle one.
-        typeIntoCell(*sheet, 2, kNameColumn, "Desk");
-        const int before = sim_->receivedCount(kMsg708);
-        save();
-        const int messages = sim_->receivedCount(kMsg708) - before;
+        const int messages = messagesOfSave(*sheet, 2, "Desk");
         ASSERT_GE(messages, 1);
         if (c.moment == Moment::InsideTheTable) {
             ASSERT_GE(messages, 3) << "708 goes in several messages";
@@ -197,10 +194,7 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     ASSERT_NE(sheet, nullptr);
     // A first save counts the table's messages; the notice comes before the last one's
     // acknowledgement in the second.
-    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
-    const int before = sim_->receivedCount(kMsg708);
-    save();
-    const int messages = sim_->receivedCount(kMsg708) - before;
+    const int messages = messagesOfSave(*sheet, 2, "Desk");
     ASSERT_GE(messages, 1);
     if (messages > 1)
         sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
@@ -611,10 +605,7 @@ TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
     frmChild* sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
     // A first save counts the table's messages.
-    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
-    const int before = sim_->receivedCount(kMsg708);
-    save();
-    const int messages = sim_->receivedCount(kMsg708) - before;
+    const int messages = messagesOfSave(*sheet, 2, "Desk");
     ASSERT_GE(messages, 2) << "708 goes in several messages";
     sim_->script().add(kMsg708, Outcome::AckAgainAtNext);
     if (messages > 2)
