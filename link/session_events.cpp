@@ -123,7 +123,7 @@ QString answeredAfterUploadText()
     const LateAnswers late = TakeAnsweredAfterUpload();
     QString message;
     const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
-        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.acknowledged}};
+        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}};
     for (const auto& [lead, tables] : lists) {
         if (tables->empty())
             continue;
@@ -155,7 +155,7 @@ void checkAnsweredAfterUpload()
     }
     LateAnswers late = TakeAnsweredAfterUpload();
     std::vector<std::int16_t> tables = late.refused;
-    tables.insert(tables.end(), late.acknowledged.begin(), late.acknowledged.end());
+    tables.insert(tables.end(), late.notKnown.begin(), late.notKnown.end());
     if (!tables.empty())
         check(tables);
 }
@@ -215,8 +215,8 @@ void closeSession(State state, bool sendLogout)
 }
 
 // An end that came as an event, acted on now: the sheets are named while they still show, the
-// session closes, then one box from the table of ends tells it (unless a run, or the exchange
-// that met it, tells it). While a routine still runs behind an exchange that completed (a save
+// session closes, then one box from the table of ends tells it, with the tables answered late or
+// left not known under it (unless a run, or the exchange that met it, tells it). While a routine still runs behind an exchange that completed (a save
 // between its last acknowledgement and its commit) its sheet still counts as changed, so the
 // sheets are named only when nameUnsavedSheets.
 void endByEvent(SessionEnd reason, bool nameUnsavedSheets)

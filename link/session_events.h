@@ -48,7 +48,8 @@ enum class SessionEnd {
     LinkLost,
 };
 // Ends the session for `reason`. Whatever the system sent that is still untold (a refusal of a
-// table whose upload went through) is told before the program ends or goes off-line. A command
+// table whose upload went through) and the tables an end left not known are told as the program
+// ends or goes off-line: in the one box of an event's end, under its text. A command
 // that comes while an event's end waits for the running routine (another PC's answer to a read
 // of the login, a logout during a question) ends the session as that event, with its box. No
 // logout goes to a system whose session another PC's notice or answer has taken.
@@ -158,10 +159,11 @@ SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message);
 // upload's own message): under the session's rule, none to a system another PC holds.
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
 // The tables answered after their upload went through (a refusal, or an acknowledgement beyond
-// the table's last answer), not yet told or checked: a bulk run takes them into its own box.
+// the table's last answer), and those an end of the session left not known, not yet told or
+// checked: a bulk run takes them into its own box.
 struct LateAnswers {
     std::vector<std::int16_t> refused;
-    std::vector<std::int16_t> acknowledged;   // and those an end of the session left not known
+    std::vector<std::int16_t> notKnown;
 };
 LateAnswers TakeAnsweredAfterUpload();
 // An upload whose outcome is not known because the session's end came first (the system's logout,
