@@ -485,6 +485,35 @@ TEST_P(Upload, ARefusalReadAsTheSessionEndsIsToldBeforeTheEnd)
     sim_->setStrayDelay(1);
 }
 
+// The system refuses a table whose upload went through (it kept its old table) ahead of its answer
+// to the next table's first message, and answers that message with its logout, all inside one
+// command's routine: once the routine is over, one box, the logout's, names the refused table
+// under it.
+TEST_P(Upload, ARefusalWaitingAtTheSystemsLogoutIsToldInTheLogoutsBox)
+{
+    makeOddTable(1);
+    sim_->store().database().createTable(gdbWork->tableDef(kOddTable));
+    sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+    sim_->script().add(forwardMsg_, Outcome::AckKeepTable);
+    sim_->refuseBeforeNextTable(forwardMsg_, kOddMessage);
+    sim_->script().add(kOddMessage, Outcome::ForcedLogout);
+    script_->answer(dialogs::OK);
+    script_->answer(dialogs::OK);
+    {
+        const SessionRoutine routine;
+        ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+        EXPECT_EQ(EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET), LINK_LOGGED_OUT);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+    QTest::qWait(50);
+    std::vector<std::string> boxes;
+    for (const dialogs::Prompt& prompt : script_->prompts())
+        boxes.push_back(prompt.text.toStdString());
+    EXPECT_EQ(boxes, std::vector<std::string>{(LoadTitleString(2279) + QStringLiteral("\n\n") + LoadTitleString(9541)
+                                               + QStringLiteral("\n    102 : Call Forward"))
+                                                  .toStdString()});
+}
+
 // The last acknowledgement comes after the wait (the system stored the table), and the line is
 // lost while the table goes again: whether the system holds it cannot be known, and the box says so.
 TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
