@@ -132,9 +132,6 @@ std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t 
 // NoteLinkLost notes a loss the user has been told of already, or not yet (then the end of
 // the on-line mode tells it).
 void ReportLinkLost();
-// The same for an upload whose table the system may or may not hold (text 9955 beside it): the
-// sheets are not named as unsent.
-void ReportLinkLostOutcomeNotKnown();
 void NoteLinkLost(bool reportedToUser);
 // Whether a serial port's error means its device is gone.
 bool IsSerialDeviceGone(QSerialPort::SerialPortError error);

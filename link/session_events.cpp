@@ -54,8 +54,13 @@ struct Session {
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
     // yet checked), or met by an end of the session before they could be read back.
     std::vector<std::int16_t> notKnownAfterUpload;
+    std::vector<std::int16_t> notKnownAtLoss;   // tables whose outcome a lost link left not known
 };
 Session gSession;
+
+// The box of a command that ends the session and tells of its own (a reset), while it ends it:
+// the end's one box carries it above the tables answered late. Null once told.
+const EndBox* gCommandsBox = nullptr;
 
 // The command routines and the exchanges under way (counts of SessionRoutine and SessionExchange
 // scopes, never forgotten: each ends its own).
@@ -114,16 +119,18 @@ bool linkStillUp()
 }
 
 // The tables the system answered after their upload had gone through, where they cannot be read
-// back: those it refused (the system may not hold them) and those whose outcome is not known, each
-// under its lead; empty when there are none. A run under way names them in its own box.
+// back: those a lost link left not known, those it refused (the system may not hold them) and
+// those whose outcome is not known, each under its lead; empty when there are none. A run under
+// way names them in its own box.
 QString answeredAfterUploadText()
 {
     if (RunTellsTheSession::active())
         return {};
     const LateAnswers late = TakeAnsweredAfterUpload();
+    const std::vector<std::int16_t> lost = std::exchange(gSession.notKnownAtLoss, {});
     QString message;
     const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
-        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}};
+        {kTextUploadUnanswered, &lost}, {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}};
     for (const auto& [lead, tables] : lists) {
         if (tables->empty())
             continue;
@@ -134,14 +141,34 @@ QString answeredAfterUploadText()
     return message;
 }
 
-// Those tables in a box of their own, where no end of the session tells them.
+QString joined(const QString& above, const QString& below)
+{
+    return above.isEmpty() || below.isEmpty() ? above + below : above + QStringLiteral("\n\n") + below;
+}
+
+// What goes under an end's text: the ending command's own (a reset), then the tables above.
+QString underTheEnd()
+{
+    const QString own = gCommandsBox ? std::exchange(gCommandsBox, nullptr)->text : QString();
+    return joined(own, answeredAfterUploadText());
+}
+
+// The ending command's box with the tables under it, or the tables in a box of their own, where
+// no end of the session tells them.
 void tellAnsweredAfterUpload()
 {
-    const QString message = answeredAfterUploadText();
-    if (message.isEmpty())
+    const QString tables = answeredAfterUploadText();
+    EndBox box{tables, text(kTitleUploadFailed), dialogs::Exclamation};
+    if (gCommandsBox) {
+        const EndBox own = *std::exchange(gCommandsBox, nullptr);
+        box.text = joined(own.text, tables);
+        box.title = own.text.isEmpty() ? box.title : own.title;
+        box.style = tables.isEmpty() ? own.style : dialogs::Exclamation;
+    }
+    if (box.text.isEmpty())
         return;
     Windows().hideProgress();
-    dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
+    dialogs::msgBox(box.text, dialogs::OKOnly | box.style, box.title);
 }
 
 // While the session stands, the tables answered after their upload are read back to learn what
@@ -154,7 +181,9 @@ void checkAnsweredAfterUpload()
         return;
     }
     LateAnswers late = TakeAnsweredAfterUpload();
-    std::vector<std::int16_t> tables = late.refused;
+    // A lost link that came back left its tables to be read back too.
+    std::vector<std::int16_t> tables = std::exchange(gSession.notKnownAtLoss, {});
+    tables.insert(tables.end(), late.refused.begin(), late.refused.end());
     tables.insert(tables.end(), late.notKnown.begin(), late.notKnown.end());
     if (!tables.empty())
         check(tables);
@@ -215,8 +244,9 @@ void closeSession(State state, bool sendLogout)
 }
 
 // An end that came as an event, acted on now: the sheets are named while they still show, the
-// session closes, then one box from the table of ends tells it, with the tables answered late or
-// left not known under it (unless a run, or the exchange that met it, tells it). While a routine still runs behind an exchange that completed (a save
+// session closes, then one box from the table of ends tells it, with what the ending command
+// tells and the tables answered late or left not known under it (unless a run, or the exchange
+// that met it, tells it). While a routine still runs behind an exchange that completed (a save
 // between its last acknowledgement and its commit) its sheet still counts as changed, so the
 // sheets are named only when nameUnsavedSheets.
 void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
@@ -237,7 +267,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     if (toldAlready)
         tellAnsweredAfterUpload();
     else
-        TellSessionEnd(linkStateOf(reason), unsavedSheets, answeredAfterUploadText());
+        TellSessionEnd(linkStateOf(reason), unsavedSheets, underTheEnd());
 }
 
 // A lock-out's logout: the program's own, sent as the lock-out comes or once the exchange under
@@ -288,7 +318,8 @@ std::optional<SessionEnd> endNotActedOn()
 }
 
 // The program's own end: the logout goes out (reading what the system sends meanwhile), the link
-// closes, and an untold refusal is told before the program ends or goes off-line. An end that
+// closes, and an untold refusal is told before the program ends or goes off-line, in the ending
+// command's box where it tells one. An end that
 // came during the command's routine (a question, a login's reads) is what ended the session: it
 // is told as its event, and no logout goes where the event forbids one (another PC's system).
 // What the system announced on a serial line during that routine waits in the port until the
@@ -485,6 +516,22 @@ void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
         sendLogout(logout);
 }
 
+void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function<void(SessionEnd)>& endSession)
+{
+    gCommandsBox = &box;
+    endSession(reason);
+    // A link in a test's place that did not come to the owner leaves it to be told here.
+    if (gCommandsBox)
+        tellAnsweredAfterUpload();
+}
+
+void TellNotKnownAtLinkLoss(std::int16_t msgId)
+{
+    gSession.notKnownAtLoss.push_back(msgId);
+    noteLinkLost(false);
+    startEventCheck();
+}
+
 bool TellNotKnownAtSessionEnd(std::int16_t msgId)
 {
     if (EndAwaitingRoutine() == LINK_OK && !gSession.noticePending)
@@ -554,7 +601,8 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
-    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()) {
+    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()
+        && gSession.notKnownAtLoss.empty()) {
         Link().eventCheck.stop();
         return;
     }

@@ -15,7 +15,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+struct EndBox;
 
 // Texts of the session's events, one name each.
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
@@ -170,6 +173,15 @@ LateAnswers TakeAnsweredAfterUpload();
 // another PC's notice, awaiting the running routine): the end's one box names the table under
 // the not-known lead. False when no end is to come: the upload tells it itself.
 bool TellNotKnownAtSessionEnd(std::int16_t msgId);
+// An upload whose outcome is not known because the link was lost once its last message had gone
+// (or while it was read back): the session ends once the running routine is over, and the lost
+// link's one box names the table under the silence's text (9955).
+void TellNotKnownAtLinkLoss(std::int16_t msgId);
+// The program's own end of the session (`reason`, through `endSession`) by a command that tells
+// `box` of its own (a reset; another PC whose notice it took; an empty text: nothing): one box
+// tells it, the tables answered late or left not known under it. An event's end that came
+// meanwhile tells it in its own box, under its text.
+void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function<void(SessionEnd)>& endSession);
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);
 

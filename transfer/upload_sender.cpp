@@ -269,15 +269,16 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
         ReportLinkLost();
         return;
     }
-    // The line was lost once the table's last message had gone: whether the system holds the
-    // table is not known, and the sheet is not named as unsent.
-    if (outcome == LINK_FAILED && gtComm.LinkKind == kLinkLan && !LanSocketOpen()) {
-        ReportLinkLostOutcomeNotKnown();
-        return;
-    }
     // An end of the session that left the outcome unknown names the table in its own box.
     if (outcome == LINK_NOT_KNOWN && TellNotKnownAtSessionEnd(msgId))
         return;
+    // The line was lost once the table's last message had gone, or while it was read back:
+    // whether the system holds the table is not known; the lost link's one box names it, and the
+    // sheet is not named as unsent.
+    if ((outcome == LINK_FAILED || outcome == LINK_NOT_KNOWN) && gtComm.LinkKind == kLinkLan && !LanSocketOpen()) {
+        TellNotKnownAtLinkLoss(msgId);
+        return;
+    }
     // What a read-back found, or could not find, is told of the table by name.
     if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {
         const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
@@ -414,7 +415,8 @@ std::uint8_t outcomeOf(const ReadBackResult& read)
     case ReadBack::Different: return LINK_NOT_HELD;
     case ReadBack::NotRead: break;
     }
-    return read.state == LINK_LOST ? std::uint8_t(LINK_FAILED) : std::uint8_t(LINK_NOT_KNOWN);
+    // Not read, whatever ended the read (also a lost link): the typed rows are kept.
+    return LINK_NOT_KNOWN;
 }
 
 // What the system holds of a table whose answers did not pair: read back; when it differs, the

@@ -481,6 +481,29 @@ TEST_P(OnLineEnds, TheResetOf830IsTold)
     EXPECT_EQ(firstAddressByteOf830(), "192");
 }
 
+// 708 saved (the system took it), then the system refuses 708 ahead of its answer to the first
+// message of 830's upload, saved with Yes to its reset question: the session ends with the reset,
+// and one box tells the reset with the refused table under it.
+TEST_P(OnLineEnds, ARefusalWaitingAtTheResetOf830IsToldInTheResetsBox)
+{
+    constexpr int kMsg830 = 235;
+    startOnLine(GetParam());
+    dialogs::Script user;
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    save();
+    ASSERT_TRUE(user.prompts().empty());
+    sim_->refuseBeforeNextTable(kMsg708, kMsg830);
+    user.answer(dialogs::Yes);
+    user.answer(dialogs::OK);
+    save830WithANewAddress();
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938) + "\n\n" + text(9541) + "\n    708 : Tenant Entry List 2"}));
+    EXPECT_EQ(firstAddressByteOf830(), "192");
+}
+
 // Another PC's notice while 830's reset question is up (LAN): the reset's box names the other PC
 // too. In place of the acknowledgement of 830's upload (the serial line, which the system speaks
 // on only inside an exchange) it ends the upload.
@@ -593,7 +616,22 @@ struct NotKnownCase {
     bool lan;
 };
 
-class NotKnownAtTheEnd : public OnlineSheetJourney, public ::testing::WithParamInterface<NotKnownCase> {};
+class UnpairedSave : public OnlineSheetJourney {
+protected:
+    // A first save counts the table's messages; the answers of the next do not pair (the first
+    // message acknowledged again in the second's wait) up to its last message, whose answer the
+    // caller scripts.
+    void scriptUnpairedSave(frmChild& sheet)
+    {
+        const int messages = messagesOfSave(sheet, 2, "Desk");
+        ASSERT_GE(messages, 2) << "708 goes in several messages";
+        sim_->script().add(kMsg708, Outcome::AckAgainAtNext);
+        if (messages > 2)
+            sim_->script().add(kMsg708, Outcome::Accept, messages - 2);
+    }
+};
+
+class NotKnownAtTheEnd : public UnpairedSave, public ::testing::WithParamInterface<NotKnownCase> {};
 
 TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
 {
@@ -604,12 +642,7 @@ TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
         user.answer(dialogs::OK);
     frmChild* sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
-    // A first save counts the table's messages.
-    const int messages = messagesOfSave(*sheet, 2, "Desk");
-    ASSERT_GE(messages, 2) << "708 goes in several messages";
-    sim_->script().add(kMsg708, Outcome::AckAgainAtNext);
-    if (messages > 2)
-        sim_->script().add(kMsg708, Outcome::Accept, messages - 2);
+    scriptUnpairedSave(*sheet);
     if (c.inPlaceOfReadBack) {
         sim_->script().add(kMsg708, Outcome::Accept);
         sim_->script().add(kMsg708, c.event == Event::Notice ? Outcome::OtherUser : Outcome::ForcedLogout);
@@ -636,5 +669,31 @@ INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
                                     + (c.inPlaceOfReadBack ? "InPlaceOfTheReadBack" : "AfterTheLastAcknowledgement")
                                     + (c.lan ? "Lan" : "Serial");
                          });
+
+// The same save over the LAN, the connection dropped in place of the read-back's reply, after
+// half of it: one box, the lost link's, names the table as not known; the typed name is kept and
+// the program goes off-line. (A modem's lost carrier reads as silence: the read-back's time-out
+// names the table as not known, on-line. A direct cable has no connection to drop.)
+class LineLostBeforeTheOutcome : public UnpairedSave {};
+
+TEST_F(LineLostBeforeTheOutcome, TheLostLinksBoxNamesTheTableAsNotKnown)
+{
+    startOnLine(true);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    scriptUnpairedSave(*sheet);
+    sim_->script().add(kMsg708, Outcome::Accept);
+    sim_->script().add(kMsg708, Outcome::DropMidReply);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{text(2227) + "\n" + text(9191) + "\n\n" + text(9955) + "\n    708 : Tenant Entry List 2"});
+    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
+    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+}
 
 } // namespace

@@ -584,7 +584,7 @@ TEST_P(Upload, AnAcknowledgementRepeatedInTheNextWaitIsCheckedByReadingTheTableB
 // read-back found something else. What the system holds is not known: one box in all, the end's,
 // says how the session ended and, under it, that the table's outcome is not known, naming it;
 // after another PC's notice nothing more goes to the system. A line lost during the read-back is
-// told in the lost link's one box.
+// told in the lost link's one box, the table named there as not known.
 enum class End { Logout, OtherPc, LineLost };
 
 struct EndCase {
@@ -592,7 +592,6 @@ struct EndCase {
     std::vector<Outcome> answers;   // the table's four messages, then the requests and the tries after
     End end;
     bool stored;   // whether the system holds the table at the end
-    std::uint8_t outcome = LINK_NOT_KNOWN;
 };
 
 TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
@@ -614,7 +613,7 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
         {"another PC's notice while the table goes again",
          {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::OtherUser}, End::OtherPc, false},
         {"the line lost during the read-back", {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::DropMidReply},
-         End::LineLost, true, LINK_FAILED},
+         End::LineLost, true},
     };
     const QString notKnown = QStringLiteral("\n\n") + LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
     const auto boxOf = [&](End end) {
@@ -623,7 +622,7 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
         case End::OtherPc: return LoadTitleString(9873) + QStringLiteral(" (10.1.2.3)") + notKnown;
         case End::LineLost: break;
         }
-        return lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955);
+        return lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955) + QStringLiteral("\n    102 : Call Forward");
     };
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     for (const EndCase& c : cases) {
@@ -644,7 +643,7 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
         for (int box = 0; box < 3; ++box)
             script_->answer(dialogs::OK);
         const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-        EXPECT_EQ(int(outcome), int(c.outcome));
+        EXPECT_EQ(int(outcome), LINK_NOT_KNOWN);
         // The session ends once the upload is over, at the top of the event loop.
         ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
         QTest::qWait(50);
