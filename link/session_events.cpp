@@ -525,11 +525,13 @@ void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function
         tellAnsweredAfterUpload();
 }
 
-void TellNotKnownAtLinkLoss(std::int16_t msgId)
+bool TellNotKnownAtLinkLoss(std::int16_t msgId)
 {
+    if (gbOnLine != -1 || linkStillUp())
+        return false;
     gSession.notKnownAtLoss.push_back(msgId);
     noteLinkLost(false);
-    startEventCheck();
+    return true;
 }
 
 bool TellNotKnownAtSessionEnd(std::int16_t msgId)

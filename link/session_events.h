@@ -175,8 +175,9 @@ LateAnswers TakeAnsweredAfterUpload();
 bool TellNotKnownAtSessionEnd(std::int16_t msgId);
 // An upload whose outcome is not known because the link was lost once its last message had gone
 // (or while it was read back): the session ends once the running routine is over, and the lost
-// link's one box names the table under the silence's text (9955).
-void TellNotKnownAtLinkLoss(std::int16_t msgId);
+// link's one box names the table under the silence's text (9955). False when the link is up: the
+// upload tells it itself.
+bool TellNotKnownAtLinkLoss(std::int16_t msgId);
 // The program's own end of the session (`reason`, through `endSession`) by a command that tells
 // `box` of its own (a reset; another PC whose notice it took; an empty text: nothing): one box
 // tells it, the tables answered late or left not known under it. An event's end that came

@@ -83,7 +83,7 @@ void UploadMachine::ended(std::uint8_t linkState)
     }
     // A line lost once the last message had been answered or met its time-out (in this try or an
     // earlier one): the system may hold the table, or not.
-    finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_FAILED) : linkState);
+    finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_NOT_KNOWN) : linkState);
 }
 
 // A message that may have been taken is never sent again alone: the table goes again from its

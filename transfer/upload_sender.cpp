@@ -275,10 +275,8 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
     // The line was lost once the table's last message had gone, or while it was read back:
     // whether the system holds the table is not known; the lost link's one box names it, and the
     // sheet is not named as unsent.
-    if ((outcome == LINK_FAILED || outcome == LINK_NOT_KNOWN) && gtComm.LinkKind == kLinkLan && !LanSocketOpen()) {
-        TellNotKnownAtLinkLoss(msgId);
+    if ((outcome == LINK_FAILED || outcome == LINK_NOT_KNOWN) && TellNotKnownAtLinkLoss(msgId))
         return;
-    }
     // What a read-back found, or could not find, is told of the table by name.
     if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {
         const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);

@@ -515,7 +515,8 @@ TEST_P(Upload, ARefusalWaitingAtTheSystemsLogoutIsToldInTheLogoutsBox)
 }
 
 // The last acknowledgement comes after the wait (the system stored the table), and the line is
-// lost while the table goes again: whether the system holds it cannot be known, and the box says so.
+// lost while the table goes again: whether the system holds it cannot be known, and the lost
+// link's one box says so, naming the table, once the upload is over.
 TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
 {
     if (GetParam() != LinkUnderTest::Lan)
@@ -528,9 +529,12 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102"))) << "the system stored the table";
+    EXPECT_EQ(outcome, LINK_NOT_KNOWN) << "the typed rows are kept";
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+    QTest::qWait(50);
     ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(outcome, LINK_FAILED);
-    EXPECT_EQ(script_->prompts()[0].text, lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955));
+    EXPECT_EQ(script_->prompts()[0].text,
+              lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955) + QStringLiteral("\n    102 : Call Forward"));
 }
 
 // The requests of msgId the system received: the read-backs.

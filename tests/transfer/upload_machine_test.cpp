@@ -96,8 +96,8 @@ private:
 
 // Runs a case, noting every message the machine sends, and checks where and how it ended, and
 // that what it ended with is what the system holds where its answers paired: a table called sent
-// is whole there, one called not sent (a refusal, a lost link) is not; LINK_FAILED says it is not
-// known. Where they did not pair, the read-back tells.
+// is whole there, one called not sent (a refusal, a lost link) is not; LINK_FAILED and
+// LINK_NOT_KNOWN say it is not known. Where they did not pair, the read-back tells.
 void expectCase(const MachineCase& c)
 {
     SCOPED_TRACE(c.name);
@@ -123,7 +123,7 @@ void expectCase(const MachineCase& c)
         return;
     if (machine.outcome() == LINK_OK)
         EXPECT_TRUE(system.holdsTable()) << "called sent, but the system does not hold the table";
-    else if (machine.outcome() != LINK_FAILED)
+    else if (machine.outcome() != LINK_FAILED && machine.outcome() != LINK_NOT_KNOWN)
         EXPECT_FALSE(system.holdsTable()) << "called not sent, but the system holds the table";
 }
 
@@ -205,7 +205,7 @@ TEST(UploadMachine, AnswersThatCannotBePairedLeaveTheTableToBeReadBack)
         {"a link lost after the last acknowledgement of a table that went again", 2,
          {L::Ack, L::Quiet, L::TimeOut, {L::Ack, 2}, L::Quiet, L::Ack, L::Lost}, {1, 2, 1, 2}, LINK_OK, true},
         {"a link lost while the table goes again after its last message timed out: not known", 2,
-         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Lost}, {1, 2, 1}, LINK_FAILED, true},
+         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Lost}, {1, 2, 1}, LINK_NOT_KNOWN, true},
     };
     for (const MachineCase& c : cases)
         expectCase(c);
