@@ -1181,8 +1181,8 @@ protected:
         return messages;
     }
 
-    // The run's boxes, with `end` behind 724's last acknowledgement.
-    std::vector<dialogs::Prompt> uploadWith(Outcome end)
+    // The run's boxes, with `ends` from 724's last message on (its answer, the read-back's).
+    std::vector<dialogs::Prompt> uploadWith(std::initializer_list<Outcome> ends)
     {
         // A first run counts 724's messages.
         uploadOnly102({dialogs::OK});
@@ -1191,7 +1191,8 @@ protected:
         sim_->script().add(kPlanMsg, Outcome::AckAgainAtNext);
         if (messages > 2)
             sim_->script().add(kPlanMsg, Outcome::Accept, messages - 2);
-        sim_->script().add(kPlanMsg, end);
+        for (const Outcome end : ends)
+            sim_->script().add(kPlanMsg, end);
         return uploadOnly102({dialogs::OK, dialogs::OK});
     }
 
@@ -1207,12 +1208,21 @@ protected:
 
 TEST_P(EndBehindAnUnpairedTable, TheSystemsLogout)
 {
-    expectOneBoxOf(uploadWith(Outcome::LogoutAfter), text(2279));
+    expectOneBoxOf(uploadWith({Outcome::LogoutAfter}), text(2279));
 }
 
 TEST_P(EndBehindAnUnpairedTable, AnotherPcsNotice)
 {
-    expectOneBoxOf(uploadWith(Outcome::OtherUserBehind), otherPc());
+    expectOneBoxOf(uploadWith({Outcome::OtherUserBehind}), otherPc());
+}
+
+// The connection dropped in place of 724's read-back: 724 is named as not known, and the run stops
+// at the next table on the lost link.
+TEST_P(EndBehindAnUnpairedTable, TheLineLostInPlaceOfTheReadBack)
+{
+    if (GetParam() != LinkUnderTest::Lan)
+        GTEST_SKIP() << "a LAN connection that drops";
+    expectOneBoxOf(uploadWith({Outcome::Accept, Outcome::DropMidReply}), text(2227) + "\n" + text(9191));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, EndBehindAnUnpairedTable, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
