@@ -405,7 +405,7 @@ void checkLateAnswers(frmLoad& window, RunTally& tally)
     const LateAnswers late = TakeAnsweredAfterUpload();
     for (const std::int16_t msgId : late.refused)
         checkAnsweredLate(window, tally, msgId, true);
-    for (const std::int16_t msgId : late.acknowledged)
+    for (const std::int16_t msgId : late.notKnown)
         checkAnsweredLate(window, tally, msgId, false);
 }
 

@@ -79,6 +79,17 @@ std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString&
 // The link state a result code of a received frame stands for (ResultCodeOf: on a serial line
 // also 0x00-0x03); none for a data frame.
 std::optional<std::uint8_t> ResultStateOf(std::uint8_t code, bool serial);
+
+// While one lives, a request that fails is not told by the link: its caller tells what the
+// failure means to it (an upload's read-back). An end of the session meanwhile stays the session's.
+class RequestEndToldByCaller {
+public:
+    RequestEndToldByCaller();
+    ~RequestEndToldByCaller();
+    static bool active();
+    RequestEndToldByCaller(const RequestEndToldByCaller&) = delete;
+    RequestEndToldByCaller& operator=(const RequestEndToldByCaller&) = delete;
+};
 // Whether the LAN socket is connected (the only state in which it sends).
 bool LanSocketOpen();
 // What a LAN send awaits. Another user's notice before any frame of a reply is its answer
@@ -125,9 +136,6 @@ std::vector<TLinkMessage> GatherLanBytes(const std::uint8_t* bytes, std::size_t 
 // NoteLinkLost notes a loss the user has been told of already, or not yet (then the end of
 // the on-line mode tells it).
 void ReportLinkLost();
-// The same for an upload whose table the system may or may not hold (text 9955 beside it): the
-// sheets are not named as unsent.
-void ReportLinkLostOutcomeNotKnown();
 void NoteLinkLost(bool reportedToUser);
 // Whether a serial port's error means its device is gone.
 bool IsSerialDeviceGone(QSerialPort::SerialPortError error);

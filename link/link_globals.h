@@ -29,7 +29,7 @@ enum LinkStates : std::uint8_t {
 // acknowledged beyond their last answer.
 struct LateAnswers {
     std::vector<std::int16_t> refused;
-    std::vector<std::int16_t> acknowledged;
+    std::vector<std::int16_t> notKnown;
 };
 
 constexpr int LINK_TRIES = 10;

@@ -4,7 +4,6 @@
 // it. The end of the on-line mode closes the sheets, so its box names those whose changes are
 // then lost.
 
-#include "core/dialogs.h"
 #include "link/link.h"
 #include "link/link_internal.h"
 #include "link/request_end.h"
@@ -31,11 +30,3 @@ void ReportLinkLost()
     NoteLinkLost(true);
 }
 
-void ReportLinkLostOutcomeNotKnown()
-{
-    const EndBox lost = EndBoxOf(LINK_LOST, ExchangeKind::Upload);
-    Windows().hideProgress();
-    dialogs::msgBox(lost.text + QStringLiteral("\n\n") + text(kTextUploadUnanswered), dialogs::OKOnly | lost.style,
-                    lost.title);
-    NoteLinkLost(true);
-}

@@ -114,10 +114,12 @@ void TellEnd(std::uint8_t state, ExchangeKind kind)
     show(EndBoxOf(state, kind));
 }
 
-void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets)
+void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets, const QString& tablesAfterUpload)
 {
     EndBox box = EndBoxOf(state, ExchangeKind::Request);
     box.text = withSheetLines(box.text, box.sheetsLead, unsentSheets);
+    if (!tablesAfterUpload.isEmpty())
+        box.text += QStringLiteral("\n\n") + tablesAfterUpload;
     show(box);
 }
 

@@ -37,8 +37,10 @@ QString TableTitleOf(std::int16_t msgId);
 // Shows the box of `state`, the progress window closed first.
 void TellEnd(std::uint8_t state, ExchangeKind kind);
 // The one box of an end of the session (LINK_LOGGED_OUT: the system's logout or the idle
-// lock-out; LINK_OTHER_USER; LINK_LOST), naming the sheets whose changes did not reach the system.
-void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets);
+// lock-out; LINK_OTHER_USER; LINK_LOST), naming the sheets whose changes did not reach the system,
+// then the tables whose upload the system answered late or the end left unknown (their leads and
+// names, as the session words them).
+void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets, const QString& tablesAfterUpload = {});
 
 // The box of an upload the system took that resets it: text 9938, and another PC's notice that
 // came meanwhile.

@@ -20,6 +20,8 @@ constexpr int kKeyLength = 6;
 // gnExpectedMsg once a reply has been decoded: no id parses to it, so a stray frame
 // behind the last one can never reach the decoder a second time.
 constexpr std::int16_t kReplyComplete = -1;
+// Scopes whose caller tells a failed request itself (RequestEndToldByCaller).
+int gRequestEndsToldByCaller = 0;
 
 // The LAN wait under way: what it awaits (which tells what a notice of message 254 means for
 // it) and how it ended so far. The handlers that run inside it (a frame, the time-out, a lost
@@ -181,7 +183,7 @@ bool handleLanMessage(const TLinkMessage& message)
 // and the cause in its own box.
 void reportFailure(std::uint8_t outcome)
 {
-    if (RunTellsTheSession::active())
+    if (RunTellsTheSession::active() || RequestEndToldByCaller::active())
         return;
     if (outcome == LINK_LOST) {
         ReportLinkLost();
@@ -439,6 +441,21 @@ std::uint8_t sendRequest(std::int16_t msgId, std::uint8_t sub, const QString& te
 }
 
 } // namespace
+
+RequestEndToldByCaller::RequestEndToldByCaller()
+{
+    ++gRequestEndsToldByCaller;
+}
+
+RequestEndToldByCaller::~RequestEndToldByCaller()
+{
+    --gRequestEndsToldByCaller;
+}
+
+bool RequestEndToldByCaller::active()
+{
+    return gRequestEndsToldByCaller > 0;
+}
 
 std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text)
 {

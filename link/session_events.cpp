@@ -51,9 +51,16 @@ struct Session {
     bool otherPcHolds = false;       // another PC's notice or answer came while on-line
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
-    std::vector<std::int16_t> ackedAfterUpload;      // of those, acknowledged again since, not yet checked
+    // Tables whose outcome is not known: acknowledged again after their upload went through (not
+    // yet checked), or met by an end of the session before they could be read back.
+    std::vector<std::int16_t> notKnownAfterUpload;
+    std::vector<std::int16_t> notKnownAtLoss;   // tables whose outcome a lost link left not known
 };
 Session gSession;
+
+// The box of a command that ends the session and tells of its own (a reset), while it ends it:
+// the end's one box carries it above the tables answered late. Null once told.
+const EndBox* gCommandsBox = nullptr;
 
 // The command routines and the exchanges under way (counts of SessionRoutine and SessionExchange
 // scopes, never forgotten: each ends its own).
@@ -116,14 +123,14 @@ bool linkStillUp()
     return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
 }
 
-// One box for the tables the system answered after their upload had gone through, where they
-// cannot be read back: those it refused (the system may not hold them) and those it acknowledged
-// again (whether it holds them is not known).
-void tellLateAnswers(const LateAnswers& late)
+// The tables the system answered after their upload had gone through, where they cannot be read
+// back: those a lost link left not known, those it refused (the system may not hold them) and
+// those whose outcome is not known, each under its lead; empty when there are none.
+QString lateAnswersText(const LateAnswers& late, const std::vector<std::int16_t>& lost)
 {
     QString message;
     const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
-        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.acknowledged}};
+        {kTextUploadUnanswered, &lost}, {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}};
     for (const auto& [lead, tables] : lists) {
         if (tables->empty())
             continue;
@@ -131,23 +138,57 @@ void tellLateAnswers(const LateAnswers& late)
         for (const std::int16_t msgId : *tables)
             message += QStringLiteral("\n    ") + TableTitleOf(msgId);
     }
-    if (message.isEmpty())
+    return message;
+}
+
+// The tables answered late or left not known and not yet told. A run under way names them in its
+// own box.
+QString answeredAfterUploadText()
+{
+    if (RunTellsTheSession::active())
+        return {};
+    const LateAnswers late = TakeAnsweredAfterUpload();
+    return lateAnswersText(late, std::exchange(gSession.notKnownAtLoss, {}));
+}
+
+QString joined(const QString& above, const QString& below)
+{
+    return above.isEmpty() || below.isEmpty() ? above + below : above + QStringLiteral("\n\n") + below;
+}
+
+// What goes under an end's text: the ending command's own (a reset), then the tables above.
+QString underTheEnd()
+{
+    const QString own = gCommandsBox ? std::exchange(gCommandsBox, nullptr)->text : QString();
+    return joined(own, answeredAfterUploadText());
+}
+
+// The ending command's box with the tables under it, or the tables in a box of their own, where
+// no end of the session tells them.
+void tellTables(const QString& tables)
+{
+    EndBox box{tables, text(kTitleUploadFailed), dialogs::Exclamation};
+    if (gCommandsBox) {
+        const EndBox own = *std::exchange(gCommandsBox, nullptr);
+        box.text = joined(own.text, tables);
+        box.title = own.text.isEmpty() ? box.title : own.title;
+        box.style = tables.isEmpty() ? own.style : dialogs::Exclamation;
+    }
+    if (box.text.isEmpty())
         return;
     Windows().hideProgress();
-    dialogs::msgBox(message, dialogs::OKOnly | dialogs::Exclamation, text(kTitleUploadFailed));
+    dialogs::msgBox(box.text, dialogs::OKOnly | box.style, box.title);
 }
 
-// The tables answered late and not yet told. A run under way names them in its own box; what
-// it leaves is told once it is over.
 void tellAnsweredAfterUpload()
 {
-    if (!RunTellsTheSession::active())
-        tellLateAnswers(TakeAnsweredAfterUpload());
+    tellTables(answeredAfterUploadText());
 }
 
-// While the session stands, the tables answered after their upload are read back to learn what
-// the system holds (the shell's check, which tells what it found); else, and where the check has
-// nothing of what was sent to compare with, they are told.
+// While the session stands, the tables answered after their upload, and those a lost link that
+// came back left not known, are read back to learn what the system holds (the shell's check,
+// which tells what it found); else, and where the check has nothing of what was sent to compare
+// with, they are told.
 void checkAnsweredAfterUpload()
 {
     const auto& check = Link().shell.checkUploadsAnsweredLate;
@@ -156,8 +197,13 @@ void checkAnsweredAfterUpload()
         return;
     }
     const LateAnswers late = TakeAnsweredAfterUpload();
-    if (!late.refused.empty() || !late.acknowledged.empty())
-        tellLateAnswers(check(late));
+    const std::vector<std::int16_t> lost = std::exchange(gSession.notKnownAtLoss, {});
+    const LateAnswers uncheckedLate = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
+    const LateAnswers uncheckedLost = lost.empty() ? LateAnswers{} : check(LateAnswers{{}, lost});
+    const QString unchecked = lateAnswersText(uncheckedLate, uncheckedLost.notKnown);
+    if (!unchecked.isEmpty())
+        tellTables(unchecked);
+}
 }
 
 // The program's logout: never to a system another PC now holds, whose session it would end.
@@ -179,7 +225,7 @@ void takeLateUploadAnswer(const ParsedMessage& frame)
     if (!refused && code != CODE_ACK)
         return;
     gSession.takenUploads.erase(frame.msgId);
-    (refused ? gSession.refusedAfterUpload : gSession.ackedAfterUpload).push_back(frame.msgId);
+    (refused ? gSession.refusedAfterUpload : gSession.notKnownAfterUpload).push_back(frame.msgId);
     startEventCheck();
 }
 
@@ -213,7 +259,8 @@ void closeSession(State state, bool sendLogout)
 }
 
 // An end that came as an event, acted on now: the sheets are named while they still show, the
-// session closes, then one box from the table of ends tells it (unless a run, or the exchange
+// session closes, then one box from the table of ends tells it, with what the ending command
+// tells and the tables answered late or left not known under it (unless a run, or the exchange
 // that met it, tells it). While a routine still runs behind an exchange that completed (a save
 // between its last acknowledgement and its commit) its sheet still counts as changed, so the
 // sheets are named only when nameUnsavedSheets.
@@ -228,10 +275,13 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     gSession.reason = reason;
     closeSession(State::EndedByEvent, sendLogout);
     CloseWindowsOfSession();
-    tellAnsweredAfterUpload();
-    if (toldAlready || RunTellsTheSession::active())
-        return;   // the run's box names the end as its reason
-    TellSessionEnd(linkStateOf(reason), unsavedSheets);
+    if (RunTellsTheSession::active())
+        return;   // the run's box names the end as its reason, and the tables answered late
+    // One box: the end, and under it the tables whose outcome the end left unknown.
+    if (toldAlready)
+        tellAnsweredAfterUpload();
+    else
+        TellSessionEnd(linkStateOf(reason), unsavedSheets, underTheEnd());
 }
 
 // A lock-out's logout: the program's own, sent as the lock-out comes or once the exchange under
@@ -282,7 +332,8 @@ std::optional<SessionEnd> endNotActedOn()
 }
 
 // The program's own end: the logout goes out (reading what the system sends meanwhile), the link
-// closes, and an untold refusal is told before the program ends or goes off-line. An end that
+// closes, and an untold refusal is told before the program ends or goes off-line, in the ending
+// command's box where it tells one. An end that
 // came during the command's routine (a question, a login's reads) is what ended the session: it
 // is told as its event, and no logout goes where the event forbids one (another PC's system).
 // What the system announced on a serial line during that routine waits in the port until the
@@ -378,6 +429,14 @@ bool TakeOtherUserNotice()
     return std::exchange(gSession.noticePending, false);
 }
 
+void KeepOtherUserAnswerAsNotice()
+{
+    if (gbOnLine != -1)
+        return;
+    gSession.noticePending = true;
+    startEventCheck();
+}
+
 bool OtherUserNoticePending()
 {
     return gSession.noticePending;
@@ -431,7 +490,7 @@ void NoteUploadTaken(std::int16_t msgId)
     // The whole table went again since: a refusal of the earlier upload says nothing of what the
     // system holds now, and told now it would read as a refusal of this one.
     std::erase(gSession.refusedAfterUpload, msgId);
-    std::erase(gSession.ackedAfterUpload, msgId);
+    std::erase(gSession.notKnownAfterUpload, msgId);
 }
 
 int SessionNumber()
@@ -465,9 +524,36 @@ void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
         sendLogout(logout);
 }
 
+void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function<void(SessionEnd)>& endSession)
+{
+    gCommandsBox = &box;
+    endSession(reason);
+    // A link in a test's place that did not come to the owner leaves it to be told here.
+    if (gCommandsBox)
+        tellAnsweredAfterUpload();
+}
+
+bool TellNotKnownAtLinkLoss(std::int16_t msgId)
+{
+    if (gbOnLine != -1 || linkStillUp())
+        return false;
+    gSession.notKnownAtLoss.push_back(msgId);
+    noteLinkLost(false);
+    return true;
+}
+
+bool TellNotKnownAtSessionEnd(std::int16_t msgId)
+{
+    if (EndAwaitingRoutine() == LINK_OK && !gSession.noticePending)
+        return false;
+    gSession.notKnownAfterUpload.push_back(msgId);
+    startEventCheck();
+    return true;
+}
+
 LateAnswers TakeAnsweredAfterUpload()
 {
-    return {std::exchange(gSession.refusedAfterUpload, {}), std::exchange(gSession.ackedAfterUpload, {})};
+    return {std::exchange(gSession.refusedAfterUpload, {}), std::exchange(gSession.notKnownAfterUpload, {})};
 }
 
 namespace linkimpl {
@@ -513,7 +599,8 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
-    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.ackedAfterUpload.empty()) {
+    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()
+        && gSession.notKnownAtLoss.empty()) {
         Link().eventCheck.stop();
         return;
     }
@@ -521,13 +608,16 @@ void onSessionEventCheck()
     if (routineRuns() || RunTellsTheSession::active())
         return;   // the next tick looks again
     Link().eventCheck.stop();
-    // Told whatever else ends the session: what the system holds is not what the program thinks.
+    // An end is acted on only while the session stands (a command that ended it meanwhile told
+    // it); its box names the tables answered late.
+    if (gbOnLine == -1) {
+        if (const std::optional<SessionEnd> event = endNotActedOn()) {
+            endByEvent(*event, true);
+            return;
+        }
+    }
+    // Else they are checked or told: what the system holds is not what the program thinks.
     checkAnsweredAfterUpload();
-    // An end is acted on only while the session stands (a command that ended it meanwhile told it).
-    if (gbOnLine != -1)
-        return;
-    if (const std::optional<SessionEnd> event = endNotActedOn())
-        endByEvent(*event, true);
 }
 
 } // namespace linkimpl

@@ -15,7 +15,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+struct EndBox;
 
 // Texts of the session's events, one name each.
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
@@ -47,7 +50,8 @@ enum class SessionEnd {
     LinkLost,
 };
 // Ends the session for `reason`. Whatever the system sent that is still untold (a refusal of a
-// table whose upload went through) is told before the program ends or goes off-line. A command
+// table whose upload went through) and the tables an end left not known are told as the program
+// ends or goes off-line: in the one box of an event's end, under its text. A command
 // that comes while an event's end waits for the running routine (another PC's answer to a read
 // of the login, a logout during a question) ends the session as that event, with its box. No
 // logout goes to a system whose session another PC's notice or answer has taken.
@@ -61,6 +65,9 @@ std::uint8_t SessionEndState();
 // request. True when one is recorded: the caller tells it. One nobody takes is told by the
 // link once the running routine is over, and the program goes off-line.
 bool TakeOtherUserNotice();
+// Another PC's answer to a request that is part of an exchange under way (an upload's read-back):
+// kept as a notice, so the exchange ends at once and the session's end (or the run) tells it.
+void KeepOtherUserAnswerAsNotice();
 // Whether another PC's notice has come and is not yet taken: the system is held from there.
 bool OtherUserNoticePending();
 // The other PC's address of the last notice.
@@ -151,9 +158,23 @@ SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message);
 // upload's own message): under the session's rule, none to a system another PC holds.
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
 // The tables answered after their upload went through (a refusal, or an acknowledgement beyond
-// the table's last answer), not yet told or checked (LateAnswers, link_globals.h): a bulk run
-// takes them into its own box.
+// the table's last answer), and those an end of the session left not known, not yet told or
+// checked (LateAnswers, link_globals.h): a bulk run takes them into its own box.
 LateAnswers TakeAnsweredAfterUpload();
+// An upload whose outcome is not known because the session's end came first (the system's logout,
+// another PC's notice, awaiting the running routine): the end's one box names the table under
+// the not-known lead. False when no end is to come: the upload tells it itself.
+bool TellNotKnownAtSessionEnd(std::int16_t msgId);
+// An upload whose outcome is not known because the link was lost once its last message had gone
+// (or while it was read back): the session ends once the running routine is over, and the lost
+// link's one box names the table under the silence's text (9955). False when the link is up: the
+// upload tells it itself.
+bool TellNotKnownAtLinkLoss(std::int16_t msgId);
+// The program's own end of the session (`reason`, through `endSession`) by a command that tells
+// `box` of its own (a reset; another PC whose notice it took; an empty text: nothing): one box
+// tells it, the tables answered late or left not known under it. An event's end that came
+// meanwhile tells it in its own box, under its text.
+void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function<void(SessionEnd)>& endSession);
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);
 

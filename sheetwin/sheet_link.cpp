@@ -1,6 +1,5 @@
 #include "sheetwin/sheet_link.h"
 
-#include "core/dialogs.h"
 #include "link/link.h"
 #include "link/request_end.h"
 #include "transfer/encoder.h"
@@ -64,14 +63,10 @@ bool EndSessionOnNotice()
 void EndSessionAfterUpload(bool reset)
 {
     const bool noticed = TakeOtherUserNotice();
-    CurrentSheetLink().EndSession(SessionEnd::UploadEndsSession);
-    if (!reset) {
-        if (noticed)
-            TellSessionEnd(LINK_OTHER_USER, {});
-        return;
-    }
-    const EndBox box = SystemResetBox(noticed);
-    dialogs::msgBox(box.text, dialogs::OKOnly | box.style, box.title);
+    const EndBox box = reset     ? SystemResetBox(noticed)
+                       : noticed ? EndBoxOf(LINK_OTHER_USER, ExchangeKind::Request)
+                                 : EndBox{};
+    EndSessionTelling(SessionEnd::UploadEndsSession, box, endSession);
 }
 
 SheetLink& CurrentSheetLink()

@@ -37,7 +37,8 @@ bool EndSessionOnNotice();
 
 // After an upload the system took that ends the connection (a reset, or a setting the system
 // takes only anew): the connection ends, and one box says why where the technician would not
-// know (`reset`: the system is being reset) and names another PC whose notice came meanwhile.
+// know (`reset`: the system is being reset) and names another PC whose notice came meanwhile,
+// with the tables the system answered late, or left not known, under it.
 void EndSessionAfterUpload(bool reset);
 
 // The link in use.

@@ -219,7 +219,7 @@ LateAnswers CheckUploadsAnsweredLate(const LateAnswers& late)
 {
     LateAnswers unchecked;
     const std::pair<const std::vector<std::int16_t>*, std::vector<std::int16_t>*> lists[] = {
-        {&late.refused, &unchecked.refused}, {&late.acknowledged, &unchecked.acknowledged}};
+        {&late.refused, &unchecked.refused}, {&late.notKnown, &unchecked.notKnown}};
     for (const auto& [tables, left] : lists) {
         for (const std::int16_t msgId : *tables) {
             if (!checkUploaded(msgId))

@@ -88,9 +88,12 @@ ReadBackResult ReadTableBack(std::int16_t msgId)
     std::uint8_t state = LINK_FAILED;
     {
         // The upload tells what the read found, in its own words.
-        const RunTellsTheSession quiet;
+        const RequestEndToldByCaller quiet;
         state = RequestMessage(msgId, SUB_NONE, QString());
     }
+    // Another PC holds the system: the upload ends as at its notice, and nothing more goes.
+    if (state == LINK_OTHER_USER)
+        KeepOtherUserAnswerAsNotice();
     if (state != LINK_OK)
         return {ReadBack::NotRead, state};
     return {holdsWhatWasSent(msgId, reply.bytes()) ? ReadBack::Same : ReadBack::Different, LINK_OK};

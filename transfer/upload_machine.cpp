@@ -83,7 +83,7 @@ void UploadMachine::ended(std::uint8_t linkState)
     }
     // A line lost once the last message had been answered or met its time-out (in this try or an
     // earlier one): the system may hold the table, or not.
-    finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_FAILED) : linkState);
+    finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_NOT_KNOWN) : linkState);
 }
 
 void UploadMachine::endedInWait(std::uint8_t linkState)

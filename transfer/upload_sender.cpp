@@ -236,7 +236,8 @@ bool lineWasSilent(int silencesBefore)
 }
 
 // A bulk upload names in its own box every table that did not go through, and why; the
-// session's end (the system's logout, another PC's notice) is told by whoever ends the session.
+// session's end (the system's logout, another PC's notice) is told by whoever ends the session,
+// in one box with the table it left not known.
 void reportFailure(std::int16_t msgId, std::uint8_t outcome)
 {
     LinkController::current()->shell.hideProgress();
@@ -246,12 +247,14 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
         ReportLinkLost();
         return;
     }
-    // The line was lost once the table's last message had gone: whether the system holds the
-    // table is not known, and the sheet is not named as unsent.
-    if (outcome == LINK_FAILED && gtComm.LinkKind == kLinkLan && !LanSocketOpen()) {
-        ReportLinkLostOutcomeNotKnown();
+    // An end of the session that left the outcome unknown names the table in its own box.
+    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtSessionEnd(msgId))
         return;
-    }
+    // The line was lost once the table's last message had gone, or while it was read back:
+    // whether the system holds the table is not known; the lost link's one box names it, and the
+    // sheet is not named as unsent.
+    if ((outcome == LINK_FAILED || outcome == LINK_NOT_KNOWN) && TellNotKnownAtLinkLoss(msgId))
+        return;
     // What a read-back found, or could not find, is told of the table by name.
     if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {
         const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
@@ -390,7 +393,8 @@ std::uint8_t outcomeOf(const ReadBackResult& read)
     case ReadBack::Different: return LINK_NOT_HELD;
     case ReadBack::NotRead: break;
     }
-    return read.state == LINK_LOST ? std::uint8_t(LINK_FAILED) : std::uint8_t(LINK_NOT_KNOWN);
+    // Not read, whatever ended the read (also a lost link): the typed rows are kept.
+    return LINK_NOT_KNOWN;
 }
 
 // What the system holds of a table whose answers did not pair: read back; when it differs and
@@ -467,6 +471,9 @@ std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
         return LINK_OK;
     // What the system answers of the table from now on is of this upload, told by its outcome.
     ForgetUploadTaken(msgId);
+    // An end of the session that comes meanwhile is acted on once the outcome is told or handed
+    // to the end's box.
+    const SessionRoutine upload;
     const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
     if (outcome != LINK_OK)
         failUpload(msgId, outcome);

@@ -27,8 +27,10 @@ std::vector<UploadPart> PlanUploadMessages(int length, int recordSize);
 // taken, so the table goes again from its first message. Where an answer did not pair with its
 // message, the table is read back and compared with what was sent; when the system holds
 // something else, the table goes again once and is read back again (LINK_NOT_HELD when it still
-// differs, LINK_NOT_KNOWN when it could not be read). Another PC's notice ends it at once. Tells
-// the user what did not go through, the table named; returns the outcome (a link state).
+// differs, LINK_NOT_KNOWN when it could not be read). Another PC's notice (also one answering the
+// read-back) ends it at once. Tells the user what did not go through, the table named; where an
+// end of the session left the outcome unknown, the end's one box names it, once the upload is
+// over. Returns the outcome (a link state).
 std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize);
 
 // The table of msgId as its upload sent it, in the upload buffer, answered by the system after

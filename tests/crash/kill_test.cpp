@@ -1,4 +1,5 @@
-// Processes killed at random moments while they save the forward sheet of 640 stations or
+// Processes killed at random moments while they save the forward sheet of 640 stations (also
+// on-line, where an upload whose outcome is not known commits the save) or
 // decode a download of 200 records (alone, or in a run of commits as a bulk download makes
 // them), over and over: wherever the kill lands, the file opens
 // sound and the table holds the whole content of one save, never a part of one. Every other
@@ -33,6 +34,8 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"SavingTheForwardSheet", "save", saving_work::kForwardTable, 30, 400},
+    // On-line, the upload's outcome not known: the save commits the typed rows.
+    {"SavingOnLineWithTheOutcomeNotKnown", "save-not-known", saving_work::kForwardTable, 30, 400},
     {"DecodingADownload", "decode", saving_work::kDownloadTable, 30, 100},
 };
 

@@ -3,7 +3,8 @@
 // it is killed, or `rounds` times when given (then it tells the engine's writes and syncs, the
 // renames onto the settings file, the writes into the list of working copies and into its
 // output file and the renames onto that file that the rounds took).
-// `convert` converts the folder's older-system file into converted.dpl through a compacted
+// `save-not-known` saves it in its sheet window on-line, every upload's outcome not known, so each
+// save commits in its one transaction. `convert` converts the folder's older-system file into converted.dpl through a compacted
 // copy in the temporary folder (TMPDIR), `new` makes new.dpl with File / New, `upgrade`
 // upgrades the folder's upgraded.dpl from 1.00 to 1.75, `import` writes a name for every
 // station into MMC 104 of work.dpl as Create of File Import does, `print` prints two sheets
@@ -20,7 +21,7 @@
 // tells the SHA-1 of what the file then holds ("placed <hex>"), and at each of these moments
 // how many renames put the output in place before it and the output's size then ("at output
 // 7 1 2048"; -1 when there is none). Any prompt or failed round ends it with 1.
-//   saving_child save|decode|convert|new|upgrade|import|print|settings|commlog|linkinfo|report|dump|check|slots
+//   saving_child save|save-not-known|decode|convert|new|upgrade|import|print|settings|commlog|linkinfo|report|dump|check|slots
 //                <folder> [rounds] [kill-at] [sync|settings|register|output|placing]
 // `hold <folder>` runs as a copy of the program started from the folder, in the middle of File /
 // New: it holds the folder's one-copy name, makes a working copy beside the folder's held.dpl,
@@ -399,16 +400,28 @@ bool importNames(int variant)
     return true;
 }
 
-std::function<bool(int)> writerOf(const char* what, const QString& folder,
-                                  std::unique_ptr<saving_work::ForwardSheet>& sheet)
+// The sheet a save writer works on, kept until the rounds are over.
+struct Sheets {
+    std::unique_ptr<saving_work::ForwardSheet> offLine;
+    std::unique_ptr<saving_work::OnLineForwardSheet> onLine;
+};
+
+template <typename Sheet>
+std::function<bool(int)> savingOf(std::unique_ptr<Sheet>& sheet)
 {
-    if (std::strcmp(what, "save") == 0) {
-        sheet = std::make_unique<saving_work::ForwardSheet>();
-        return [&sheet](int variant) {
-            sheet->edit(variant);
-            return sheet->save();
-        };
-    }
+    sheet = std::make_unique<Sheet>();
+    return [&sheet](int variant) {
+        sheet->edit(variant);
+        return sheet->save();
+    };
+}
+
+std::function<bool(int)> writerOf(const char* what, const QString& folder, Sheets& sheets)
+{
+    if (std::strcmp(what, "save") == 0)
+        return savingOf(sheets.offLine);
+    if (std::strcmp(what, "save-not-known") == 0)
+        return savingOf(sheets.onLine);
     if (std::strcmp(what, "convert") == 0)
         return [folder](int) { return convert(folder); };
     if (std::strcmp(what, "new") == 0)
@@ -456,8 +469,8 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
     saving_work::openFolder(folder);
     output = outputOf(what);
     outputPath = QFile::encodeName(QDir(folder).filePath(QLatin1String(output.data(), qsizetype(output.size())))).toStdString();
-    std::unique_ptr<saving_work::ForwardSheet> sheet;
-    const std::function<bool(int)> write = writerOf(what, folder, sheet);
+    Sheets sheets;
+    const std::function<bool(int)> write = writerOf(what, folder, sheets);
     const std::string_view kind(at);
     const bool atEngine = kind.empty() || kind == "write" || kind == "sync";
     failing_disk::arm({kind == "sync" ? failing_disk::Operation::Sync : failing_disk::Operation::Write,
@@ -476,7 +489,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
     std::printf("write %d sync %d settings %d register %d output %d placing %d\n", failing_disk::writes(),
                 failing_disk::syncs(), settingsRenames.count, registerWrites.count, outputWrites.count,
                 outputRenames.count);
-    sheet.reset();
+    sheets = {};
     saving_work::closeFolder();
     return 0;
 }
@@ -486,7 +499,7 @@ int run(const char* what, const QString& folder, int rounds, int killAt, const c
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s save|decode|convert|new|upgrade|import|print|settings|commlog|linkinfo|report|dump|check|slots <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s save|save-not-known|decode|convert|new|upgrade|import|print|settings|commlog|linkinfo|report|dump|check|slots <folder> [rounds] [kill-at] [sync|settings|register|output|placing]\n", argv[0]);
         return 2;
     }
     if (std::strcmp(argv[1], "hold") == 0) {

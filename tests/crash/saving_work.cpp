@@ -14,6 +14,11 @@
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
+#include "sheetdef/menu_items.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/open_sheet.h"
+#include "sheetwin/sheet_commands.h"
+#include "sheetwin/sheet_link.h"
 #include "transfer/decoder.h"
 
 #include <QDir>
@@ -92,6 +97,24 @@ std::vector<std::uint8_t> downloadOf(int variant)
     return bytes;
 }
 
+// Every station forwards all calls to an outside number of the variant.
+void editForwards(grid::GridModel& grid, int variant)
+{
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        grid.setTextMatrix(r, kTypeColumn, QStringLiteral("All Calls"));
+        grid.setTextMatrix(r, kAllCallsDigitsColumn, QStringLiteral("%1%2").arg(variant).arg(r, 4, 10, QLatin1Char('0')));
+    }
+}
+
+int menuIndexOf(std::int16_t mmc)
+{
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo == mmc)
+            return item.Index;
+    }
+    throw std::runtime_error("no tree item for MMC " + std::to_string(mmc));
+}
+
 } // namespace
 
 QString workFile(const QString& folder)
@@ -168,11 +191,7 @@ ForwardSheet::~ForwardSheet()
 
 void ForwardSheet::edit(int variant)
 {
-    grid::GridModel& grid = window_->grdForm();
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        grid.setTextMatrix(r, kTypeColumn, QStringLiteral("All Calls"));
-        grid.setTextMatrix(r, kAllCallsDigitsColumn, QStringLiteral("%1%2").arg(variant).arg(r, 4, 10, QLatin1Char('0')));
-    }
+    editForwards(window_->grdForm(), variant);
 }
 
 bool ForwardSheet::shows(int variant)
@@ -193,6 +212,54 @@ bool ForwardSheet::save()
 int ForwardSheet::dataRows()
 {
     return window_->grdForm().Rows() - window_->grdForm().FixedRows();
+}
+
+// Requests go through (the sheet shows the file's rows); every upload's outcome is not known.
+class OnLineForwardSheet::NotKnownLink : public SheetLink {
+public:
+    std::uint8_t RequestMessage(std::int16_t, std::uint8_t, const QString&) override { return LINK_OK; }
+    std::uint8_t EncodeMmcTableForUpload(std::int16_t, std::uint8_t) override
+    {
+        ++uploads;
+        return LINK_NOT_KNOWN;
+    }
+    void EndSession(SessionEnd) override {}
+    void EnableIdleTimers(bool) override {}
+
+    int uploads = 0;
+};
+
+OnLineForwardSheet::OnLineForwardSheet()
+    : link_(std::make_unique<NotKnownLink>())
+{
+    ShowMainWindow();
+    BuildMenuItemList(kMenuGlobal, gaMenuItems);
+    UseSheetLink(link_.get());
+    gbOnLine = -1;
+    gsSelectedItem = QString::number(menuIndexOf(102));
+    OpenMmcSheet();
+    window_ = ActiveSheetWindow();
+    if (!window_ || window_->MmcNumber() != 102)
+        throw std::runtime_error("the forward sheet did not open");
+}
+
+OnLineForwardSheet::~OnLineForwardSheet()
+{
+    gbOnLine = 0;
+    UseSheetLink(nullptr);
+    DestroyMainWindow();
+}
+
+void OnLineForwardSheet::edit(int variant)
+{
+    editForwards(window_->grdForm(), variant);
+}
+
+bool OnLineForwardSheet::save()
+{
+    const int uploads = link_->uploads;
+    window_->ExcutetbrChildFunction(kCmdSave);
+    return !LastSaveFailed() && link_->uploads == uploads + 1;
 }
 
 void decode(int variant)

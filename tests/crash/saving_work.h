@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+
+class frmChild;
 
 namespace saving_work {
 
@@ -55,6 +58,26 @@ public:
 
 private:
     HeadlessSheetWindow* window_;
+};
+
+// The same sheet in its sheet window, on-line, saved with the window's Save: every upload ends
+// with its outcome not known (its answers did not pair and it could not be read back), so the
+// save commits the typed rows in its one transaction.
+class OnLineForwardSheet {
+public:
+    OnLineForwardSheet();
+    ~OnLineForwardSheet();
+    OnLineForwardSheet(const OnLineForwardSheet&) = delete;
+    OnLineForwardSheet& operator=(const OnLineForwardSheet&) = delete;
+
+    void edit(int variant);
+    // Saved and committed, its upload tried once.
+    bool save();
+
+private:
+    class NotKnownLink;
+    std::unique_ptr<NotKnownLink> link_;
+    frmChild* window_ = nullptr;
 };
 
 // Decodes the download of the variant as a reply to its message.

@@ -79,6 +79,16 @@ protected:
         sim_.reset();
     }
 
+    // `name` typed into a row of 708's sheet and saved: how many messages of 708 the save sent
+    // (a first save counts the table's messages for a script of the next).
+    int messagesOfSave(frmChild& sheet, int row, const QString& name)
+    {
+        typeIntoCell(sheet, row, kNameColumn, name);
+        const int before = sim_->receivedCount(kMsg708);
+        save();
+        return sim_->receivedCount(kMsg708) - before;
+    }
+
     // The sheet of `mmc` double-clicked in the tree; the window that opened for it, or null.
     frmChild* openSheet(int mmc)
     {

@@ -111,10 +111,7 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
         ASSERT_EQ(cell(*sheet, 1, kNameColumn), "Front");
         // A first save counts the messages of the table; the event comes at the last of the
         // second, or behind its second message's acknowledgement, a middle one.
-        typeIntoCell(*sheet, 2, kNameColumn, "Desk");
-        const int before = sim_->receivedCount(kMsg708);
-        save();
-        const int messages = sim_->receivedCount(kMsg708) - before;
+        const int messages = messagesOfSave(*sheet, 2, "Desk");
         ASSERT_GE(messages, 1);
         if (c.moment == Moment::InsideTheTable) {
             ASSERT_GE(messages, 3) << "708 goes in several messages";
@@ -214,10 +211,7 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     ASSERT_NE(sheet, nullptr);
     // A first save counts the table's messages; the notice comes before the last one's
     // acknowledgement in the second.
-    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
-    const int before = sim_->receivedCount(kMsg708);
-    save();
-    const int messages = sim_->receivedCount(kMsg708) - before;
+    const int messages = messagesOfSave(*sheet, 2, "Desk");
     ASSERT_GE(messages, 1);
     if (messages > 1)
         sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
@@ -508,6 +502,29 @@ TEST_P(OnLineEnds, TheResetOf830IsTold)
     EXPECT_EQ(firstAddressByteOf830(), "192");
 }
 
+// 708 saved (the system took it), then the system refuses 708 ahead of its answer to the first
+// message of 830's upload, saved with Yes to its reset question: the session ends with the reset,
+// and one box tells the reset with the refused table under it.
+TEST_P(OnLineEnds, ARefusalWaitingAtTheResetOf830IsToldInTheResetsBox)
+{
+    constexpr int kMsg830 = 235;
+    startOnLine(GetParam());
+    dialogs::Script user;
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    save();
+    ASSERT_TRUE(user.prompts().empty());
+    sim_->refuseBeforeNextTable(kMsg708, kMsg830);
+    user.answer(dialogs::Yes);
+    user.answer(dialogs::OK);
+    save830WithANewAddress();
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), text(9938) + "\n\n" + text(9541) + "\n    708 : Tenant Entry List 2"}));
+    EXPECT_EQ(firstAddressByteOf830(), "192");
+}
+
 // Another PC's notice while 830's reset question is up (LAN): the reset's box names the other PC
 // too. In place of the acknowledgement of 830's upload (the serial line, which the system speaks
 // on only inside an exchange) it ends the upload, whether the system holds 830 not known.
@@ -611,5 +628,96 @@ TEST_F(OnlineSheetJourney, TheLogoutBehindARefusedSaveNamesTheSheet)
 
 INSTANTIATE_TEST_SUITE_P(Links, OnLineEnds, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
+// A save of 708 whose answers do not pair (its first message acknowledged again in the second's
+// wait), and the session ends before the table can be read back: the system's logout or another
+// PC's notice after the last acknowledgement, or in place of the read-back's reply. Whether the
+// system holds the save is not known: the save stands in the work database (the typed name
+// kept), and one box in all, the end's, tells the end and names the table as not known.
+struct NotKnownCase {
+    Event event;
+    bool inPlaceOfReadBack;
+    bool lan;
+};
+
+class UnpairedSave : public OnlineSheetJourney {
+protected:
+    // A first save counts the table's messages; the answers of the next do not pair (the first
+    // message acknowledged again in the second's wait) up to its last message, whose answer the
+    // caller scripts.
+    void scriptUnpairedSave(frmChild& sheet)
+    {
+        const int messages = messagesOfSave(sheet, 2, "Desk");
+        ASSERT_GE(messages, 2) << "708 goes in several messages";
+        sim_->script().add(kMsg708, Outcome::AckAgainAtNext);
+        if (messages > 2)
+            sim_->script().add(kMsg708, Outcome::Accept, messages - 2);
+    }
+};
+
+class NotKnownAtTheEnd : public UnpairedSave, public ::testing::WithParamInterface<NotKnownCase> {};
+
+TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
+{
+    const NotKnownCase c = GetParam();
+    startOnLine(c.lan);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    scriptUnpairedSave(*sheet);
+    if (c.inPlaceOfReadBack) {
+        sim_->script().add(kMsg708, Outcome::Accept);
+        sim_->script().add(kMsg708, c.event == Event::Notice ? Outcome::OtherUser : Outcome::ForcedLogout);
+    } else {
+        sim_->script().add(kMsg708, c.event == Event::Notice ? Outcome::OtherUserBehind : Outcome::LogoutAfter);
+    }
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.event) + "\n\n" + text(9509) + "\n    708 : Tenant Entry List 2"});
+    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
+    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
+                         ::testing::Values(NotKnownCase{Event::Logout, false, true}, NotKnownCase{Event::Logout, false, false},
+                                           NotKnownCase{Event::Notice, false, true}, NotKnownCase{Event::Notice, false, false},
+                                           NotKnownCase{Event::Logout, true, true}, NotKnownCase{Event::Logout, true, false},
+                                           NotKnownCase{Event::Notice, true, true}, NotKnownCase{Event::Notice, true, false}),
+                         [](const auto& info) {
+                             const NotKnownCase& c = info.param;
+                             return std::string(c.event == Event::Notice ? "Notice" : "Logout")
+                                    + (c.inPlaceOfReadBack ? "InPlaceOfTheReadBack" : "AfterTheLastAcknowledgement")
+                                    + (c.lan ? "Lan" : "Serial");
+                         });
+
+// The same save over the LAN, the connection dropped in place of the read-back's reply, after
+// half of it: one box, the lost link's, names the table as not known; the typed name is kept and
+// the program goes off-line. (A modem's lost carrier reads as silence: the read-back's time-out
+// names the table as not known, on-line. A direct cable has no connection to drop.)
+class LineLostBeforeTheOutcome : public UnpairedSave {};
+
+TEST_F(LineLostBeforeTheOutcome, TheLostLinksBoxNamesTheTableAsNotKnown)
+{
+    startOnLine(true);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    scriptUnpairedSave(*sheet);
+    sim_->script().add(kMsg708, Outcome::Accept);
+    sim_->script().add(kMsg708, Outcome::DropMidReply);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{text(2227) + "\n" + text(9191) + "\n\n" + text(9955) + "\n    708 : Tenant Entry List 2"});
+    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
+    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+}
 
 } // namespace

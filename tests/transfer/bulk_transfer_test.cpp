@@ -1178,6 +1178,76 @@ TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
     expectOffLineWithTheFileUntouched();
 }
 
+// 724 goes in several messages and its answers do not pair (the first acknowledged again in the
+// second's wait); the system's logout or another PC's notice comes behind its last acknowledgement,
+// before it can be read back: what the system holds of 724 is not known. The run's one box tells
+// the end, counts 724 as not sent and names it as not known.
+class EndBehindAnUnpairedTable : public EarlyEnd {
+protected:
+    void SetUp() override
+    {
+        EarlyEnd::SetUp();
+        for (int port = 1; port < 40; ++port)
+            executeOn(file_, QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (%1, 15, '%2', '%2')")
+                                 .arg(port)
+                                 .arg(200 + port));
+        before_ = bytesOf(file_);
+    }
+
+    int planMessages() const
+    {
+        int messages = 0;
+        for (const sim::Received& message : sim_->received())
+            messages += message.msgId == kPlanMsg && message.kind >= KIND_UPLOAD_FIRST && message.kind <= KIND_UPLOAD_LAST;
+        return messages;
+    }
+
+    // The run's boxes, with `ends` from 724's last message on (its answer, the read-back's).
+    std::vector<dialogs::Prompt> uploadWith(std::initializer_list<Outcome> ends)
+    {
+        // A first run counts 724's messages.
+        uploadOnly102({dialogs::OK});
+        const int messages = planMessages();
+        EXPECT_GE(messages, 2) << "724 goes in several messages";
+        sim_->script().add(kPlanMsg, Outcome::AckAgainAtNext);
+        if (messages > 2)
+            sim_->script().add(kPlanMsg, Outcome::Accept, messages - 2);
+        for (const Outcome end : ends)
+            sim_->script().add(kPlanMsg, end);
+        return uploadOnly102({dialogs::OK, dialogs::OK});
+    }
+
+    void expectOneBoxOf(const std::vector<dialogs::Prompt>& user, const QString& reason)
+    {
+        ASSERT_EQ(user.size(), 1u) << "told once";
+        EXPECT_TRUE(user[0].text.startsWith(text(9860) + "\n" + reason + "\n\n")) << user[0].text.toStdString();
+        EXPECT_TRUE(user[0].text.contains(text(9864).arg(2).arg(kUploadTables))) << user[0].text.toStdString();
+        EXPECT_TRUE(user[0].text.contains(text(9509) + "\n    " + titleOf(kPlanMsg))) << user[0].text.toStdString();
+        expectOffLineWithTheFileUntouched();
+    }
+};
+
+TEST_P(EndBehindAnUnpairedTable, TheSystemsLogout)
+{
+    expectOneBoxOf(uploadWith({Outcome::LogoutAfter}), text(2279));
+}
+
+TEST_P(EndBehindAnUnpairedTable, AnotherPcsNotice)
+{
+    expectOneBoxOf(uploadWith({Outcome::OtherUserBehind}), otherPc());
+}
+
+// The connection dropped in place of 724's read-back: 724 is named as not known, and the run stops
+// at the next table on the lost link.
+TEST_P(EndBehindAnUnpairedTable, TheLineLostInPlaceOfTheReadBack)
+{
+    if (GetParam() != LinkUnderTest::Lan)
+        GTEST_SKIP() << "a LAN connection that drops";
+    expectOneBoxOf(uploadWith({Outcome::Accept, Outcome::DropMidReply}), text(2227) + "\n" + text(9191));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EndBehindAnUnpairedTable, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
+                         [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 INSTANTIATE_TEST_SUITE_P(Links, EarlyEnd, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
 INSTANTIATE_TEST_SUITE_P(Links, EarlierUploadRefused, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),

@@ -590,8 +590,38 @@ TEST_P(Upload, ARefusalReadAsTheSessionEndsIsToldBeforeTheEnd)
     sim_->setStrayDelay(1);
 }
 
+// The system refuses a table whose upload went through (it kept its old table) ahead of its answer
+// to the next table's first message, and answers that message with its logout, all inside one
+// command's routine: once the routine is over, one box, the logout's, names the refused table
+// under it.
+TEST_P(Upload, ARefusalWaitingAtTheSystemsLogoutIsToldInTheLogoutsBox)
+{
+    makeOddTable(1);
+    sim_->store().database().createTable(gdbWork->tableDef(kOddTable));
+    sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+    sim_->script().add(forwardMsg_, Outcome::AckKeepTable);
+    sim_->refuseBeforeNextTable(forwardMsg_, kOddMessage);
+    sim_->script().add(kOddMessage, Outcome::ForcedLogout);
+    script_->answer(dialogs::OK);
+    script_->answer(dialogs::OK);
+    {
+        const SessionRoutine routine;
+        ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+        EXPECT_EQ(EncodeMmcTableForUpload(kOddMessage, KIND_UPLOAD_SHEET), LINK_LOGGED_OUT);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+    QTest::qWait(50);
+    std::vector<std::string> boxes;
+    for (const dialogs::Prompt& prompt : script_->prompts())
+        boxes.push_back(prompt.text.toStdString());
+    EXPECT_EQ(boxes, std::vector<std::string>{(LoadTitleString(2279) + QStringLiteral("\n\n") + LoadTitleString(9541)
+                                               + QStringLiteral("\n    102 : Call Forward"))
+                                                  .toStdString()});
+}
+
 // The last acknowledgement comes after the wait (the system stored the table), and the line is
-// lost while the table goes again: whether the system holds it cannot be known, and the box says so.
+// lost while the table goes again: whether the system holds it cannot be known, and the lost
+// link's one box says so, naming the table, once the upload is over.
 TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
 {
     if (GetParam() != LinkUnderTest::Lan)
@@ -604,9 +634,12 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102"))) << "the system stored the table";
+    EXPECT_EQ(outcome, LINK_NOT_KNOWN) << "the typed rows are kept";
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+    QTest::qWait(50);
     ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(outcome, LINK_FAILED);
-    EXPECT_EQ(script_->prompts()[0].text, lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955));
+    EXPECT_EQ(script_->prompts()[0].text,
+              lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955) + QStringLiteral("\n    102 : Call Forward"));
 }
 
 // A second acknowledgement that comes in the next message's wait, ahead of that message's own:
@@ -735,40 +768,58 @@ TEST_P(Upload, ALateAnswerOfOneGroupIsCheckedAgainstThatGroupWhateverTheWindowSh
 
 // The answers of the table did not pair (the first message acknowledged again in the second's
 // wait), and the session ends before the system's table can be read: after the last
-// acknowledgement, during the read-back, or while the table goes again because the read-back
-// found something else. What the system holds is not known, and the box says so, naming the table;
-// after another PC's notice nothing more goes to the system.
+// acknowledgement, in place of the read-back's reply, or while the table goes again because the
+// read-back found something else. What the system holds is not known: one box in all, the end's,
+// says how the session ended and, under it, that the table's outcome is not known, naming it;
+// after another PC's notice nothing more goes to the system. A line lost during the read-back is
+// told in the lost link's one box, the table named there as not known.
+enum class End { Logout, OtherPc, LineLost };
+
 struct EndCase {
     const char* name;
     std::vector<Outcome> answers;   // the table's four messages, then the requests and the tries after
-    std::uint8_t outcome;
-    bool lanOnly = false;
+    End end;
+    bool stored;   // whether the system holds the table at the end
 };
 
-TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
+TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
 {
     using O = Outcome;
     const EndCase cases[] = {
         {"the system's logout after the last acknowledgement", {O::AckAgainAtNext, O::Accept, O::Accept, O::LogoutAfter},
-         LINK_NOT_KNOWN},
+         End::Logout, true},
         {"another PC's notice behind the last acknowledgement",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserBehind}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserBehind}, End::OtherPc, true},
+        {"another PC's notice after the last acknowledgement",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::OtherUserAfter}, End::OtherPc, true},
         {"the system's logout in place of the read-back",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::ForcedLogout}, End::Logout, true},
         {"another PC's notice in place of the read-back",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::OtherUser}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::OtherUser}, End::OtherPc, true},
         {"the system's logout while the table goes again",
-         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::ForcedLogout}, LINK_NOT_KNOWN},
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::ForcedLogout}, End::Logout, false},
+        {"another PC's notice while the table goes again",
+         {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::Accept, O::OtherUser}, End::OtherPc, false},
         {"another PC's notice inside a read-back that found another table: the table does not go again",
          {O::AckAgainAtNext, O::Accept, O::Accept, O::AckKeepTable, O::OtherUserAmid, O::Accept, O::Accept,
           O::Accept, O::Accept, O::Accept},
-         LINK_NOT_KNOWN},
+         End::OtherPc, false},
         {"the line lost during the read-back", {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::DropMidReply},
-         LINK_FAILED, true},
+         End::LineLost, true},
+    };
+    const QString notKnown = QStringLiteral("\n\n") + LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
+    const auto boxOf = [&](End end) {
+        switch (end) {
+        case End::Logout: return LoadTitleString(2279) + notKnown;
+        case End::OtherPc: return LoadTitleString(9873) + QStringLiteral(" (10.1.2.3)") + notKnown;
+        case End::LineLost: break;
+        }
+        return lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955) + QStringLiteral("\n    102 : Call Forward");
     };
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     for (const EndCase& c : cases) {
-        if (c.lanOnly && GetParam() != LinkUnderTest::Lan)
+        // A direct cable has no connection to drop.
+        if (c.end == End::LineLost && GetParam() != LinkUnderTest::Lan)
             continue;
         SCOPED_TRACE(c.name);
         if (gbOnLine != -1) {
@@ -784,17 +835,15 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldAsNotKnown)
         for (int box = 0; box < 3; ++box)
             script_->answer(dialogs::OK);
         const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-        EXPECT_EQ(int(outcome), int(c.outcome));
-        // The session may tell its end first where no routine runs.
-        const QString notKnown = c.outcome == LINK_FAILED ? lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955)
-                                                          : LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
-        const auto& prompts = script_->prompts();
-        EXPECT_EQ(std::count_if(prompts.begin() + std::ptrdiff_t(told), prompts.end(),
-                                [&](const dialogs::Prompt& prompt) { return prompt.text == notKnown; }),
-                  1)
-            << notKnown.toStdString();
-        // The session's own box of its end, if any, is the session's.
-        EndSession(SessionEnd::ModeOffLine);
+        EXPECT_EQ(int(outcome), LINK_NOT_KNOWN);
+        // The session ends once the upload is over, at the top of the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
+        QTest::qWait(50);
+        std::vector<QString> boxes;
+        for (std::size_t i = told; i < script_->prompts().size(); ++i)
+            boxes.push_back(script_->prompts()[i].text);
+        EXPECT_EQ(boxes, std::vector<QString>{boxOf(c.end)});
+        EXPECT_EQ(systemRows(kStationForward) == workRows(QStringLiteral("102")), c.stored);
     }
 }
 

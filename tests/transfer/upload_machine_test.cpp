@@ -210,7 +210,7 @@ TEST(UploadMachine, AnswersThatCannotBePairedLeaveTheTableToBeReadBack)
         {"a link lost after the last acknowledgement of a table that went again", 2,
          {L::Ack, L::Quiet, L::TimeOut, {L::Ack, 2}, L::Quiet, L::Ack, L::Lost}, {1, 2, 1, 2}, LINK_OK, true},
         {"a link lost while the table goes again after its last message timed out: not known", 2,
-         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Lost}, {1, 2, 1}, LINK_FAILED, true},
+         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Lost}, {1, 2, 1}, LINK_NOT_KNOWN, true},
     };
     for (const MachineCase& c : cases)
         expectCase(c);
