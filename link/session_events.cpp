@@ -204,7 +204,6 @@ void checkAnsweredAfterUpload()
     if (!unchecked.isEmpty())
         tellTables(unchecked);
 }
-}
 
 // The program's logout: never to a system another PC now holds, whose session it would end.
 void logOut()

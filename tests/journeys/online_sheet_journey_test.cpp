@@ -515,7 +515,7 @@ TEST_P(OnLineEnds, ARefusalWaitingAtTheResetOf830IsToldInTheResetsBox)
     typeIntoCell(*sheet, 2, kNameColumn, "Desk");
     save();
     ASSERT_TRUE(user.prompts().empty());
-    sim_->refuseBeforeNextTable(kMsg708, kMsg830);
+    sim_->sendAheadOfAnswer(kMsg830, sim::makeMessage(kMsg708, 0, 1, sim::kCodeNotAccepted), sim::AheadOf::UploadStart);
     user.answer(dialogs::Yes);
     user.answer(dialogs::OK);
     save830WithANewAddress();

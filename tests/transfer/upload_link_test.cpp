@@ -600,7 +600,7 @@ TEST_P(Upload, ARefusalWaitingAtTheSystemsLogoutIsToldInTheLogoutsBox)
     sim_->store().database().createTable(gdbWork->tableDef(kOddTable));
     sim_->script().add(forwardMsg_, Outcome::Accept, 3);
     sim_->script().add(forwardMsg_, Outcome::AckKeepTable);
-    sim_->refuseBeforeNextTable(forwardMsg_, kOddMessage);
+    sim_->sendAheadOfAnswer(kOddMessage, sim::makeMessage(forwardMsg_, 0, 1, sim::kCodeNotAccepted), sim::AheadOf::UploadStart);
     sim_->script().add(kOddMessage, Outcome::ForcedLogout);
     script_->answer(dialogs::OK);
     script_->answer(dialogs::OK);
