@@ -631,11 +631,14 @@ INSTANTIATE_TEST_SUITE_P(Links, OnLineEnds, ::testing::Values(true, false),
 
 // A save of 708 whose answers do not pair (its first message acknowledged again in the second's
 // wait), and the session ends before the table can be read back: the system's logout or another
-// PC's notice after the last acknowledgement, or in place of the read-back's reply. Whether the
-// system holds the save is not known: the save stands in the work database (the typed name
-// kept), and one box in all, the end's, tells the end and names the table as not known.
+// PC's notice after the last acknowledgement, or in place of the read-back's reply, or the LAN
+// connection dropped after half of that reply. Whether the system holds the save is not known:
+// the save stands in the work database (the typed name kept), and one box in all, the end's,
+// tells the end and names the table as not known.
+enum class NotKnownEnd { Logout, Notice, LineLost };
+
 struct NotKnownCase {
-    Event event;
+    NotKnownEnd end;
     bool inPlaceOfReadBack;
     bool lan;
 };
@@ -657,6 +660,28 @@ protected:
 
 class NotKnownAtTheEnd : public UnpairedSave, public ::testing::WithParamInterface<NotKnownCase> {};
 
+// The end as the simulator scripts it, and the one box that tells it with the table.
+Outcome outcomeOf(const NotKnownCase& c)
+{
+    switch (c.end) {
+    case NotKnownEnd::Logout: return c.inPlaceOfReadBack ? Outcome::ForcedLogout : Outcome::LogoutAfter;
+    case NotKnownEnd::Notice: return c.inPlaceOfReadBack ? Outcome::OtherUser : Outcome::OtherUserBehind;
+    case NotKnownEnd::LineLost: break;
+    }
+    return Outcome::DropMidReply;
+}
+
+QString boxOf(NotKnownEnd end)
+{
+    const QString table = "\n    708 : Tenant Entry List 2";
+    switch (end) {
+    case NotKnownEnd::Logout: return boxOf(Event::Logout) + "\n\n" + text(9509) + table;
+    case NotKnownEnd::Notice: return boxOf(Event::Notice) + "\n\n" + text(9509) + table;
+    case NotKnownEnd::LineLost: break;
+    }
+    return text(2227) + "\n" + text(9191) + "\n\n" + text(9955) + table;
+}
+
 TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
 {
     const NotKnownCase c = GetParam();
@@ -667,57 +692,34 @@ TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
     frmChild* sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
     scriptUnpairedSave(*sheet);
-    if (c.inPlaceOfReadBack) {
+    if (c.inPlaceOfReadBack)
         sim_->script().add(kMsg708, Outcome::Accept);
-        sim_->script().add(kMsg708, c.event == Event::Notice ? Outcome::OtherUser : Outcome::ForcedLogout);
-    } else {
-        sim_->script().add(kMsg708, c.event == Event::Notice ? Outcome::OtherUserBehind : Outcome::LogoutAfter);
-    }
+    sim_->script().add(kMsg708, outcomeOf(c));
     typeIntoCell(*sheet, 3, kNameColumn, "Hall");
     save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
     settleFor(100);
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.event) + "\n\n" + text(9509) + "\n    708 : Tenant Entry List 2"});
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c.end)});
     EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
     EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
-                         ::testing::Values(NotKnownCase{Event::Logout, false, true}, NotKnownCase{Event::Logout, false, false},
-                                           NotKnownCase{Event::Notice, false, true}, NotKnownCase{Event::Notice, false, false},
-                                           NotKnownCase{Event::Logout, true, true}, NotKnownCase{Event::Logout, true, false},
-                                           NotKnownCase{Event::Notice, true, true}, NotKnownCase{Event::Notice, true, false}),
-                         [](const auto& info) {
-                             const NotKnownCase& c = info.param;
-                             return std::string(c.event == Event::Notice ? "Notice" : "Logout")
-                                    + (c.inPlaceOfReadBack ? "InPlaceOfTheReadBack" : "AfterTheLastAcknowledgement")
-                                    + (c.lan ? "Lan" : "Serial");
-                         });
-
-// The same save over the LAN, the connection dropped in place of the read-back's reply, after
-// half of it: one box, the lost link's, names the table as not known; the typed name is kept and
-// the program goes off-line. (A modem's lost carrier reads as silence: the read-back's time-out
-// names the table as not known, on-line. A direct cable has no connection to drop.)
-class LineLostBeforeTheOutcome : public UnpairedSave {};
-
-TEST_F(LineLostBeforeTheOutcome, TheLostLinksBoxNamesTheTableAsNotKnown)
+std::string nameOfNotKnown(const ::testing::TestParamInfo<NotKnownCase>& info)
 {
-    startOnLine(true);
-    dialogs::Script user;
-    for (int i = 0; i < 3; ++i)
-        user.answer(dialogs::OK);
-    frmChild* sheet = openSheet(708);
-    ASSERT_NE(sheet, nullptr);
-    scriptUnpairedSave(*sheet);
-    sim_->script().add(kMsg708, Outcome::Accept);
-    sim_->script().add(kMsg708, Outcome::DropMidReply);
-    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
-    save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
-    settleFor(100);
-    EXPECT_EQ(boxesOf(user), QStringList{text(2227) + "\n" + text(9191) + "\n\n" + text(9955) + "\n    708 : Tenant Entry List 2"});
-    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
-    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+    const NotKnownCase& c = info.param;
+    const char* ends[] = {"Logout", "Notice", "LineLost"};
+    return std::string(ends[int(c.end)]) + (c.inPlaceOfReadBack ? "InPlaceOfTheReadBack" : "AfterTheLastAcknowledgement")
+           + (c.lan ? "Lan" : "Serial");
 }
+
+// A modem's lost carrier reads as silence (the read-back's time-out names the table as not known,
+// on-line), and a direct cable has no connection to drop: the line lost is a LAN case.
+INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
+                         ::testing::Values(NotKnownCase{NotKnownEnd::Logout, false, true}, NotKnownCase{NotKnownEnd::Logout, false, false},
+                                           NotKnownCase{NotKnownEnd::Notice, false, true}, NotKnownCase{NotKnownEnd::Notice, false, false},
+                                           NotKnownCase{NotKnownEnd::Logout, true, true}, NotKnownCase{NotKnownEnd::Logout, true, false},
+                                           NotKnownCase{NotKnownEnd::Notice, true, true}, NotKnownCase{NotKnownEnd::Notice, true, false},
+                                           NotKnownCase{NotKnownEnd::LineLost, true, true}),
+                         nameOfNotKnown);
 
 } // namespace
