@@ -130,10 +130,9 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
     if (gbOnLine == -1)
         openSheet(707);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
-    QStringList told{boxOf(c)};
-    if (saveNotKnown(c))
-        told.prepend(text(9509) + "\n    708 : Tenant Entry List 2");
-    EXPECT_EQ(boxesOf(user), told);
+    // One box: the event, and under it the table whose outcome it left not known.
+    const QString notKnown = saveNotKnown(c) ? "\n\n" + text(9509) + "\n    708 : Tenant Entry List 2" : QString();
+    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c) + notKnown});
     expectSheetsShowOnlyWhatTheSystemSent();
     const std::set<QString> names708 = systemNames(708, "code");
     EXPECT_TRUE(names708.count("Front")) << "the system's own entry is kept";
@@ -199,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Notices, NoticeBehind707, ::testing::Values(Outcome::Ot
 
 // A LAN session whose save met another PC's notice in place of its acknowledgement (the
 // acknowledgement came just after: read with the notice, the save went through; read after it,
-// whether the system holds the table is not known, told first) ends with the notice's box; the
+// whether the system holds the table is not known, named under it) ends with the notice's box; the
 // next session, over the serial line, saves a sheet the system takes and goes on: nothing of the
 // first session is told again.
 TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
@@ -221,9 +220,9 @@ TEST_F(OnlineSheetJourney, ANoticeOfOneSessionNeverEndsTheNext)
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
     settleFor(100);
     const QStringList told = boxesOf(user);
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_EQ(told.back(), boxOf(Event::Notice));
-    EXPECT_TRUE(told.size() == 1 || (told.size() == 2 && told.front().startsWith(text(9509)))) << told.join(" | ").toStdString();
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    const QString notKnown = "\n\n" + text(9509) + "\n    708 : Tenant Entry List 2";
+    EXPECT_TRUE(told[0] == boxOf(Event::Notice) || told[0] == boxOf(Event::Notice) + notKnown) << told[0].toStdString();
 
     gtComm.LinkKind = kLinkSerial;
     goOnLineByMenu("4321");
@@ -546,12 +545,8 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
     settleFor(100);
     // On the serial line the notice comes in the wait of 830's only message: nothing more goes to
     // the system, and whether it holds 830 is not known (its acknowledgement may follow the notice).
-    QStringList told = boxesOf(user);
-    if (!lan && told.size() == 3 && told[1].startsWith(text(9509) + "\n    ") && told[1].contains("830"))
-        told.removeAt(1);
-    EXPECT_EQ(told, (QStringList{text(2330), lan ? text(9938) + "\n\n" + text(9933).arg("192.168.0.15")
-                                                 : text(9873) + " (192.168.0.15)"}));
-    EXPECT_EQ(boxesOf(user).size(), lan ? 2 : 3);
+    const QString serialEnd = text(9873) + " (192.168.0.15)\n\n" + text(9509) + "\n    830 : IP Network";
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), lan ? text(9938) + "\n\n" + text(9933).arg("192.168.0.15") : serialEnd}));
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(firstAddressByteOf830(), lan ? "192" : "<none>");
     EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
