@@ -88,7 +88,10 @@ void UploadMachine::ended(std::uint8_t linkState)
 
 void UploadMachine::endedInWait(std::uint8_t linkState)
 {
-    if (phase_ == Phase::Sending && atLastMessage() && linkState == LINK_OTHER_USER)
+    // The last message went: the system may have stored the table whatever ended its wait
+    // (another PC's notice ahead of the acknowledgement, the connection lost under it).
+    const bool mayHold = linkState == LINK_OTHER_USER || linkState == LINK_LOST;
+    if (phase_ == Phase::Sending && atLastMessage() && mayHold)
         finish(LINK_NOT_KNOWN);
     else
         ended(linkState);

@@ -50,8 +50,8 @@ public:
     // last acknowledgement, the table went).
     void ended(std::uint8_t linkState);
     // The same in the wait of message(), which went: its answer may still come behind the end.
-    // Another PC's notice in the wait of the table's last message leaves whether the system holds
-    // the table not known (LINK_NOT_KNOWN).
+    // Another PC's notice or a lost connection in the wait of the table's last message leaves
+    // whether the system holds the table not known (LINK_NOT_KNOWN).
     void endedInWait(std::uint8_t linkState);
 
 private:

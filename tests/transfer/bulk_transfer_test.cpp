@@ -1122,16 +1122,24 @@ TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
     expectBackOnLine();
 }
 
-// The LAN connection drops as the first message of 724 arrives; on the serial line the system
-// answers it no more (whether it took the message is not known). The run's box alone tells it.
+// The LAN connection drops as 724's only message arrives; on the serial line the system answers it
+// no more. Whether the system took 724 is not known either way: the run's box alone tells it,
+// naming 724 as not known, never as sent or not sent.
 TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 {
     const bool lan = GetParam() == LinkUnderTest::Lan;
     shortTimeOuts();
     sim_->script().add(kPlanMsg, lan ? Outcome::DropMidReply : Outcome::Silence, 0);
     const auto user = uploadOnly102({dialogs::OK});
-    const QString reason = lan ? text(2227) + "\n" + text(9191) : text(9955);
-    EXPECT_EQ(textsOf(user), QStringList{uploadStopped(reason, kPlanMsg, 2, kUploadTables)});
+    if (!lan) {
+        EXPECT_EQ(textsOf(user), QStringList{uploadStopped(text(9955), kPlanMsg, 2, kUploadTables)});
+    } else {
+        ASSERT_EQ(user.size(), 1u) << "told once";
+        const QString& told = user[0].text;
+        EXPECT_TRUE(told.startsWith(text(9860) + "\n" + text(2227) + "\n" + text(9191) + "\n\n")) << told.toStdString();
+        EXPECT_TRUE(told.contains(text(9864).arg(2).arg(kUploadTables))) << told.toStdString();
+        EXPECT_TRUE(told.contains(text(9509) + "\n    " + titleOf(kPlanMsg))) << told.toStdString();
+    }
     expectOffLineWithTheFileUntouched();
 }
 

@@ -771,7 +771,8 @@ TEST_P(Upload, ALateAnswerOfOneGroupIsCheckedAgainstThatGroupWhateverTheWindowSh
 // acknowledgement, in place of the read-back's reply, or while the table goes again because the
 // read-back found something else. What the system holds is not known: one box in all, the end's,
 // says how the session ended and, under it, that the table's outcome is not known, naming it;
-// after another PC's notice nothing more goes to the system. A line lost during the read-back is
+// after another PC's notice nothing more goes to the system. A line lost during the read-back, or
+// in place of the last acknowledgement (the last message went: the system may hold the table), is
 // told in the lost link's one box, the table named there as not known.
 enum class End { Logout, OtherPc, LineLost };
 
@@ -806,6 +807,8 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
          End::OtherPc, false},
         {"the line lost during the read-back", {O::AckAgainAtNext, O::Accept, O::Accept, O::Accept, O::DropMidReply},
          End::LineLost, true},
+        {"the line lost in place of the last acknowledgement", {O::Accept, O::Accept, O::Accept, O::DropMidReply},
+         End::LineLost, false},
     };
     const QString notKnown = QStringLiteral("\n\n") + LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
     const auto boxOf = [&](End end) {
