@@ -502,4 +502,3 @@ void onLanDataArrival()
 }
 
 } // namespace linkimpl
-

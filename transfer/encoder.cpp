@@ -12,7 +12,6 @@
 #include "transfer/transfer_globals.h"
 #include "transfer/upload_sender.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -134,18 +133,13 @@ EncodedTable encodeTable(const std::optional<MessageMap>& map, const QString& qu
     }
 }
 
-std::vector<std::uint8_t> uploadImage()
-{
-    const auto length = std::size_t(std::clamp<std::int32_t>(gnUploadLength, 0, std::int32_t(gaUploadData.size())));
-    return {gaUploadData.begin(), gaUploadData.begin() + std::ptrdiff_t(length)};
-}
-
 // An upload that went through keeps what it sent for a late answer's check; one that did not
 // leaves nothing to check against.
 void keepWhatWent(std::int16_t msgId, std::uint8_t outcome, const QString& query)
 {
+    const std::span<const std::uint8_t> image = UploadImage();
     if (outcome == LINK_OK)
-        KeepSentTable(msgId, {uploadImage(), query});
+        KeepSentTable(msgId, {{image.begin(), image.end()}, query});
     else
         ForgetSentTable(msgId);
 }
@@ -186,7 +180,7 @@ namespace {
 // the table go again, so that nothing goes that the technician did not save.
 bool fileGivesWhatWent(const MessageMap& map, const SentTable& sent)
 {
-    return encodeTable(map, sent.query).map && HoldsRecords(uploadImage(), sent.image, std::size_t(map.recordSize), true);
+    return encodeTable(map, sent.query).map && HoldsRecords(UploadImage(), sent.image, std::size_t(map.recordSize), true);
 }
 
 // What the read-back of a table answered late found (told), compared with what its last upload

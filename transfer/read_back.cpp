@@ -40,13 +40,6 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// The upload buffer: the table as sent.
-std::span<const std::uint8_t> sentImage()
-{
-    const auto length = std::size_t(std::clamp<std::int64_t>(gnUploadLength, 0, std::int64_t(gaUploadData.size())));
-    return {gaUploadData.data(), length};
-}
-
 // The records of an image, of `size` bytes each (the last may be short), sorted.
 std::vector<std::vector<std::uint8_t>> sortedRecords(std::span<const std::uint8_t> image, std::size_t size)
 {
@@ -68,7 +61,7 @@ bool holdsWhatWasSent(std::int16_t msgId, const std::vector<std::uint8_t>& reply
     const std::optional<MessageMap> map = FindMessageMap(msgId);
     const std::size_t recordSize = map ? std::size_t(std::max(0, map->recordSize)) : 0;
     const bool whole = !map || !UploadCarriesPartOfTable(map->table);
-    return HoldsRecords(sentImage(), reply, recordSize, whole);
+    return HoldsRecords(UploadImage(), reply, recordSize, whole);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "transfer/record_codec.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The byte image of the table being uploaded, and its length (record size x records).
 extern std::vector<std::uint8_t> gaUploadData;
 extern std::int32_t gnUploadLength;
+// The upload buffer's bytes up to its length: the table as it goes.
+std::span<const std::uint8_t> UploadImage();
 
 // Pause after each upload message, in ms.
 constexpr int UPLOAD_PAUSE = 50;
