@@ -98,10 +98,10 @@ StopCause stopAfterExchange(const frmLoad& window)
 {
     if (gbCancelRequested == -1 || window.cancelPressed())
         return kCanceled;
-    if (TakeOtherUserNotice())
-        return {false, LINK_OTHER_USER};
-    if (gbOnLine == -1)
-        return {};
+    if (gbOnLine == -1) {
+        const std::uint8_t barred = SendingBarredBy();
+        return barred == LINK_OK ? StopCause{} : StopCause{false, barred};
+    }
     const std::uint8_t end = SessionEndState();
     return {false, end == LINK_OK ? std::uint8_t(LINK_LOGGED_OUT) : end};
 }
@@ -110,7 +110,7 @@ StopCause stopAfterExchange(const frmLoad& window)
 // then broke off): the run's box names it too, and the session ends. A logout is told alone.
 bool noticeBeside(StopCause cause)
 {
-    return !cause.is(LINK_OTHER_USER) && !cause.is(LINK_LOGGED_OUT) && TakeOtherUserNotice();
+    return !cause.is(LINK_OTHER_USER) && !cause.is(LINK_LOGGED_OUT) && OtherPcHoldsTheSystem();
 }
 
 // The reason line of a run's box: the text the link's state table gives the cause.
@@ -231,7 +231,7 @@ void tellStopped(const Direction& direction, StopCause cause, bool noticeToo, co
 void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds)
 {
     const bool complete = tally.allThrough();
-    const bool otherUser = TakeOtherUserNotice();
+    const bool otherUser = OtherPcHoldsTheSystem();
     QString message = text(complete ? direction.completed : direction.partly) + QLatin1Char('\n')
                       + elapsedLine(milliseconds);
     if (!complete || !tally.notInSystem.isEmpty())
@@ -378,7 +378,7 @@ QString refusedTitle(frmLoad& window, std::int16_t msgId)
 // Whether a table can still be read back: the session stands and the system has not ended it.
 bool systemCanBeAsked()
 {
-    return gbOnLine == -1 && !SessionExchange::logoutPending() && !OtherUserNoticePending();
+    return gbOnLine == -1 && SendingBarredBy() == LINK_OK;
 }
 
 // A table the system answered after its upload had gone through, read during the run: while the

@@ -123,12 +123,9 @@ void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets, const Q
     show(box);
 }
 
-EndBox SystemResetBox(bool otherUserNoticed)
+EndBox SystemResetBox()
 {
-    QString message = text(kTextSystemBeingReset);
-    if (otherUserNoticed)
-        message += QStringLiteral("\n\n") + text(kTextOtherPcNoticed).arg(OtherUserAddress());
-    return {message, text(kTitleSystemReset), otherUserNoticed ? dialogs::Exclamation : dialogs::Information};
+    return {text(kTextSystemBeingReset), text(kTitleSystemReset), dialogs::Information};
 }
 
 void TellOtherUser(const std::function<void(SessionEnd)>& endSession)
@@ -141,17 +138,13 @@ void TellOtherUser(const std::function<void(SessionEnd)>& endSession)
 
 bool RequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc, const std::function<void(SessionEnd)>& endSession)
 {
-    // A notice that came with the answer, or since, ends the session as one in place of it does.
-    // An end that came meanwhile and waits for the routine to be over tells itself then.
-    if (outcome == LINK_OK && gbOnLine == -1) {
-        if (!TakeOtherUserNotice())
-            return EndAwaitingRoutine() == LINK_OK;
-        outcome = LINK_OTHER_USER;
-    }
-    // The system's logout came with the answer or meanwhile: its box told it.
-    if (SessionEndedBySystem() || (outcome == LINK_OK && gbOnLine != -1))
+    // An end of the session that came with the answer or meanwhile (a notice, the system's
+    // logout) tells itself in its one box: once the running routine is over, or told already.
+    if (gbOnLine == -1 && EndAwaitingRoutine() != LINK_OK)
         return false;
-    if (toldByTheLink(outcome))
+    if (outcome == LINK_OK)
+        return gbOnLine == -1;
+    if (SessionEndedBySystem() || toldByTheLink(outcome))
         return false;
     switch (outcome) {
     case LINK_NO_SUCH_MMC:

@@ -42,9 +42,8 @@ void TellEnd(std::uint8_t state, ExchangeKind kind);
 // names, as the session words them).
 void TellSessionEnd(std::uint8_t state, const QStringList& unsentSheets, const QString& tablesAfterUpload = {});
 
-// The box of an upload the system took that resets it: text 9938, and another PC's notice that
-// came meanwhile.
-EndBox SystemResetBox(bool otherUserNoticed);
+// The box of an upload the system took that resets it: text 9938.
+EndBox SystemResetBox();
 
 // After a request that ended in `outcome` (what RequestMessage returned):
 // true when the reply came and the file took it, the program is still on-line and no notice of

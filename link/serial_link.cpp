@@ -4,7 +4,7 @@
 #include "link/comm_log.h"
 #include "link/link.h"
 #include "link/link_internal.h"
-#include "link/unasked_frames.h"
+#include "link/link_reader.h"
 #include "shellstate/shell_globals.h"
 
 #include <chrono>
@@ -148,17 +148,17 @@ void spinForAnswer(QSerialPort& sio)
 
 // What a wait is for: the other side's answer to what the program just sent, or the rest of a
 // frame under way (on a slow line, bytes that come one by one).
-enum class Awaited { Answer, Rest };
+enum class Awaiting { Answer, Rest };
 
 // Whether received bytes wait to be read; false when the step timer fired (or the port closed)
 // first. Bytes already there are taken without a pass of the event loop, and so is an answer
 // that comes at once. A held ACK goes out before any wait for the other side.
-bool waitReceived(Awaited awaited)
+bool waitReceived(Awaiting awaited)
 {
     sendHeldAck();
     QSerialPort& sio = port();
     const auto received = [&sio] { return sio.isOpen() && sio.bytesAvailable() > 0; };
-    if (!received() && awaited == Awaited::Answer && sio.isOpen()) {
+    if (!received() && awaited == Awaiting::Answer && sio.isOpen()) {
         spinForAnswer(sio);
         sio.waitForReadyRead(kQuickAnswerMs);
     }
@@ -176,7 +176,7 @@ bool waitReceived(Awaited awaited)
 int waitByte()
 {
     char byte = 0;
-    if (!waitReceived(Awaited::Answer) || !port().getChar(&byte))
+    if (!waitReceived(Awaiting::Answer) || !port().getChar(&byte))
         return kTimedOut;
     Link().tmrSioLink.setEnabled(false);
     return std::uint8_t(byte);
@@ -204,46 +204,17 @@ int waitLoggedByte()
     return byte;
 }
 
-UnaskedFrameTaker* gUnaskedTaker = nullptr;
-
-bool isSessionMessage(const std::vector<std::uint8_t>& received)
-{
-    const auto frame = ParseLinkMessage(received.data(), received.size() - FRAME_OVERHEAD);
-    return frame && frame->msgId == MSG_SESSION;
-}
-
-// Both sides announced a frame at once: the system's goes first. A session message (its logout,
-// another PC's notice) is the session's; any other frame it sends unasked goes to the routine that
-// takes such frames, or to the session as a frame outside an exchange.
+// Both sides announced a frame at once: the system's goes first, to the reader under way (an
+// upload's answer to an earlier message) or to the session.
 void takeSystemFrame()
 {
     sendControl(ACK);
     std::vector<std::uint8_t> received;
-    if (!ReceiveSerialFrame(received, MSG_SIZE))
-        return;
-    if (gUnaskedTaker && !isSessionMessage(received))
-        gUnaskedTaker->add(received);
-    else
-        TakeFrameOutsideExchange(toMessage(received));
+    if (ReceiveSerialFrame(received, MSG_SIZE))
+        DeliverFrame(ReadFrame(toMessage(received), true));
 }
 
 } // namespace
-
-UnaskedFrameTaker::UnaskedFrameTaker()
-    : previous_(gUnaskedTaker)
-{
-    gUnaskedTaker = this;
-}
-
-UnaskedFrameTaker::~UnaskedFrameTaker()
-{
-    gUnaskedTaker = previous_;
-}
-
-std::vector<std::vector<std::uint8_t>> UnaskedFrameTaker::take()
-{
-    return std::exchange(frames_, {});
-}
 
 
 int SerialStepTimeouts()
@@ -256,11 +227,6 @@ bool SerialFrameUnconfirmed()
     return gFrameUnconfirmed;
 }
 
-bool TakeSerialSessionFrame(const std::vector<std::uint8_t>& received)
-{
-    return isSessionMessage(received) && TakeFrameOutsideExchange(toMessage(received)) != SessionFrame::Other;
-}
-
 bool SendEnqWaitAck()
 {
     for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
@@ -270,8 +236,12 @@ bool SendEnqWaitAck()
             const int byte = waitLoggedByte();
             if (byte == ACK)
                 return true;
-            if (byte == ENQ)
+            if (byte == ENQ) {
                 takeSystemFrame();
+                // Another PC's notice or the system's logout came first: nothing more goes.
+                if (SendingBarredBy() != LINK_OK)
+                    return false;
+            }
             if (byte == kTimedOut || byte == NAK || byte == ENQ)
                 break;
             startStepTimer();
@@ -322,9 +292,9 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload, cons
     startStepTimer();
     SerialFrameReceiver receiver(maxPayload);
     SerialFrameReceiver::Step step = SerialFrameReceiver::Step::Waiting;
-    Awaited awaited = Awaited::Answer;
+    Awaiting awaited = Awaiting::Answer;
     while (step == SerialFrameReceiver::Step::Waiting && waitReceived(awaited)) {
-        awaited = Awaited::Rest;
+        awaited = Awaiting::Rest;
         step = feedReceived(receiver);
         if (step == SerialFrameReceiver::Step::Waiting)
             startStepTimer();

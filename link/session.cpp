@@ -6,6 +6,8 @@
 #include "core/wait.h"
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "link/link_reader.h"
+#include "link/comm_log.h"
 #include "link/request_end.h"
 #include "link/session_events.h"
 #include "shellstate/shell_globals.h"
@@ -170,15 +172,14 @@ bool openLanLink()
         }
         // Settling: the system announces another user within 3 s, if there is one. A notice
         // that came with the connection itself is not waited for again.
-        bool noticed = TakeOtherUserNotice();
-        if (!noticed) {
+        if (!OtherPcHoldsTheSystem()) {
             gbWaitOver = false;
             gnLanWaitTicks = 0;
             link.tmrLAN.setEnabled(true);
-            yieldUntil([] { return gbWaitOver; });
-            noticed = TakeOtherUserNotice();
+            yieldUntil([] { return gbWaitOver || OtherPcHoldsTheSystem(); });
+            link.tmrLAN.setEnabled(false);
         }
-        if (!noticed)
+        if (!OtherPcHoldsTheSystem())
             return true;
         // Yes ends the other PC's session with whatever it has not sent: Return does not take it.
         if (dialogs::msgBox(otherUserQuestion(), dialogs::Question | dialogs::YesNo | dialogs::DefaultButton2)
@@ -191,14 +192,15 @@ bool openLanLink()
     }
 }
 
-// Serial: the login under way, its answer not yet read.
-bool gLoginUnanswered = false;
+// Serial: the login under way. Until its frame has gone (and the reader of its answer runs), what
+// the system announces is of the session that ended.
+bool gLoginUnderWay = false;
 
 std::uint8_t requestLogin()
 {
-    gLoginUnanswered = gtComm.LinkKind != kLinkLan;
+    gLoginUnderWay = gtComm.LinkKind != kLinkLan;
     const std::uint8_t login = RequestMessage(MSG_SESSION, SUB_LOGIN, QString());
-    gLoginUnanswered = false;
+    gLoginUnderWay = false;
     return login;
 }
 
@@ -288,57 +290,72 @@ bool OpenLink()
     }
 }
 
+// A login that did not go through, told in one box: another PC holds the system (the LAN's
+// question came before any login), the system refused it, or did not answer. A lost link, and a
+// reply the file did not take, the request told already.
+void tellLoginEnd(std::uint8_t login)
+{
+    hideProgress();
+    switch (login) {
+    case LINK_NOT_ACCEPTED:
+        dialogs::msgBox(text(2302), dialogs::Exclamation, text(2303));
+        return;
+    case LINK_OTHER_USER:
+    case LINK_LOGGED_OUT:
+    case LINK_NO_SUCH_MMC:
+    case LINK_RETRY:
+    case LINK_UNANSWERED:
+        TellEnd(login == LINK_UNANSWERED ? std::uint8_t(LINK_FAILED) : login, ExchangeKind::Request);
+        return;
+    default:
+        return;
+    }
+}
+
+// A connection that did not become a session: closed, and nothing of it left open.
+LoginOutcome notOnLine(std::uint8_t state, bool firstReadEnded = false)
+{
+    CloseLink();
+    CloseCommLog();
+    hideProgress();
+    return {false, state, firstReadEnded};
+}
+
 LoginOutcome ConnectAndLogin()
 {
     showProgress(text(6027), text(6020));
-    if (!OpenLink()) {
-        CloseLink();
-        return {false, LINK_FAILED};
-    }
+    if (!OpenLink())
+        return notOnLine(LINK_FAILED);
     const std::uint8_t login = requestLogin();
-    if (login == LINK_OK) {
-        if (const std::uint8_t read = requestInitialReads(); read != LINK_OK) {
-            CloseLink();
-            // No session stands for the system's logout to end: the login's own end tells it.
-            if (read == LINK_LOGGED_OUT)
-                TellEnd(read, ExchangeKind::Request);
-            return {false, read, true};
-        }
-        hideProgress();
-        openSession();
-        return {true};
+    if (login != LINK_OK) {
+        tellLoginEnd(login);
+        return notOnLine(login);
     }
-    if (login == LINK_NOT_ACCEPTED) {
-        hideProgress();
-        dialogs::msgBox(text(2302), dialogs::Exclamation, text(2303));
+    if (const std::uint8_t read = requestInitialReads(); read != LINK_OK) {
+        // No session stands for the system's logout to end: the login's own end tells it.
+        if (read == LINK_LOGGED_OUT)
+            TellEnd(read, ExchangeKind::Request);
+        return notOnLine(read, true);
     }
-    CloseLink();
-    return {false, login};
+    hideProgress();
+    openSession();
+    return {true};
 }
 
-std::uint8_t HandleLoginReply(const TLinkMessage& message)
+std::uint8_t HandleLoginReply(const FrameRead& answer)
 {
-    const auto reply = ParseLinkMessage(message.data(), MSG_SIZE);
-    if (!reply)
-        return LINK_OK;
-    if (reply->subIndex != SUB_LOGIN) {
-        if (reply->subIndex != SUB_LOGOUT || !gbOnLine)
-            return LINK_OK;
-        TakeFrameOutsideExchange(message);
-        return LINK_LOGGED_OUT;
-    }
-    switch (reply->code) {
+    switch (ResultCodeOf(answer.code, answer.serial).value_or(CODE_MORE)) {
     case CODE_NO_SUCH_MMC: return LINK_NO_SUCH_MMC;
     case CODE_NOT_ACCEPTED: return LINK_NOT_ACCEPTED;
-    case CODE_OTHER_USER: return LINK_OTHER_USER;
+    case CODE_RETRY: return LINK_RETRY;
     default: break;
     }
-    if (reply->dataLength == 0)
+    if (answer.dataLength == 0)
         return LINK_FAILED;
-    gaReceiveData.assign(reply->data, reply->data + reply->dataLength);
+    gaReceiveData.assign(answer.data(), answer.data() + answer.dataLength);
     gaReceiveData[0] = systemNumberOf(gaReceiveData[0]);
     setBarToMaximum(Link().shell.loadBar);
-    return Link().shell.storeReceivedMessageData(MSG_SESSION, reply->dataLength) ? LINK_OK : LINK_NOT_STORED;
+    return Link().shell.storeReceivedMessageData(MSG_SESSION, answer.dataLength) ? LINK_OK : LINK_NOT_STORED;
 }
 
 namespace linkimpl {
@@ -348,13 +365,14 @@ bool takeAnnouncedFrame()
     std::vector<std::uint8_t> frame;
     if (!WaitEnqSendAck() || !ReceiveSerialFrame(frame, MSG_SIZE))
         return false;
-    TakeFrameOutsideExchange(toMessage(frame));
+    DeliverFrame(ReadFrame(toMessage(frame), true));
     return true;
 }
 
 bool readBeforeLoginAnswer()
 {
-    return gLoginUnanswered;
+    const LinkReader* reader = LinkReader::current();
+    return gLoginUnderWay && !(reader && reader->serves().kind == Awaited::Kind::Login);
 }
 
 void takeFramesAnnounced()

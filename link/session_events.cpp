@@ -47,8 +47,7 @@ struct Session {
     SessionEnd reason = SessionEnd::ModeOffLine;   // of an end due or done
     bool lossTold = false;           // the exchange that met the loss told it
     TLinkMessage notice{};           // the last notice of another PC (its address)
-    bool noticePending = false;      // a notice nobody has taken yet
-    bool otherPcHolds = false;       // another PC's notice or answer came while on-line
+    bool otherPcHolds = false;       // another PC's notice came since the connection opened
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
@@ -192,7 +191,7 @@ void tellAnsweredAfterUpload()
 void checkAnsweredAfterUpload()
 {
     const auto& check = Link().shell.checkUploadsAnsweredLate;
-    if (!check || gbOnLine != -1 || gSession.state != State::OnLine || gSession.noticePending) {
+    if (!check || gbOnLine != -1 || gSession.state != State::OnLine || gSession.otherPcHolds) {
         tellAnsweredAfterUpload();
         return;
     }
@@ -214,32 +213,19 @@ void logOut()
 
 // A refusal (or a retry) of a table whose upload went through, or an acknowledgement beyond its
 // last answer: recorded, to be told or checked.
-void takeLateUploadAnswer(const ParsedMessage& frame)
+void takeLateUploadAnswer(const FrameRead& frame)
 {
-    if (!gSession.takenUploads.contains(frame.msgId))
+    if (frame.kind != FrameKind::Result || !gSession.takenUploads.contains(frame.msgId))
         return;
-    const std::optional<std::uint8_t> code = ResultCodeOf(frame.code, gtComm.LinkKind != kLinkLan);
-    const bool refused = code == CODE_NOT_ACCEPTED || code == CODE_RETRY;
+    const bool refused = frame.result == CODE_NOT_ACCEPTED || frame.result == CODE_RETRY;
     // An answer after the table's last one: its answers did not pair with its messages.
-    if (!refused && code != CODE_ACK)
+    if (!refused && frame.result != CODE_ACK)
         return;
     gSession.takenUploads.erase(frame.msgId);
     (refused ? gSession.refusedAfterUpload : gSession.notKnownAfterUpload).push_back(frame.msgId);
     startEventCheck();
 }
 
-// A session message of the system: another PC's notice, its logout; none other is an event.
-SessionFrame takeSessionMessage(const TLinkMessage& message, const ParsedMessage& frame)
-{
-    if (frame.code == CODE_OTHER_USER) {
-        noteOtherUserNotice(message);
-        return SessionFrame::OtherPcNotice;
-    }
-    if (frame.subIndex != SUB_LOGOUT)
-        return SessionFrame::Other;
-    noteLogout();
-    return SessionFrame::SystemLogout;
-}
 
 // Closes the session that ends as `state`. The logout goes out only where the link can still
 // take it; what the system sends meanwhile is read, and told.
@@ -266,7 +252,6 @@ void closeSession(State state, bool sendLogout)
 void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
 {
     // A notice beside a logout or a loss is not told: the end says all.
-    gSession.noticePending = false;
     const bool toldAlready = reason == SessionEnd::LinkLost && gSession.lossTold;
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
     const bool sendLogout = reason == SessionEnd::LockOut && linkStillUp();
@@ -315,17 +300,17 @@ bool routineRuns()
     return gRoutines > 0 || gExchanges > 0 || !atTopOfEventLoop();
 }
 
-// An end that came while a routine ran and is not yet acted on: an end due, or another PC's
-// notice nobody took. A lost link that came back before the routine was over ended nothing.
+// An end that came while a routine ran and is not yet acted on. A lost link that came back before
+// the routine was over ended nothing, unless another PC's notice came too.
 std::optional<SessionEnd> endNotActedOn()
 {
-    if (gSession.state == State::EndDue) {
-        if (gSession.reason != SessionEnd::LinkLost || !linkStillUp())
-            return gSession.reason;
-        enter(State::OnLine);
-        gSession.lossTold = false;
-    }
-    if (std::exchange(gSession.noticePending, false))
+    if (gSession.state != State::EndDue)
+        return std::nullopt;
+    if (gSession.reason != SessionEnd::LinkLost || !linkStillUp())
+        return gSession.reason;
+    enter(State::OnLine);
+    gSession.lossTold = false;
+    if (gSession.otherPcHolds)
         return SessionEnd::OtherPc;
     return std::nullopt;
 }
@@ -350,7 +335,6 @@ void endByCommand(SessionEnd reason)
     }
     // An end the system or the line made stays what it was: a command after it closes what is left.
     const State closed = gSession.state == State::EndedByEvent ? State::EndedByEvent : State::Closed;
-    gSession.noticePending = false;
     closeSession(closed, sendLogout);
     tellAnsweredAfterUpload();
 }
@@ -381,7 +365,8 @@ SessionExchange::SessionExchange()
 
 SessionExchange::~SessionExchange()
 {
-    if (--gExchanges > 0 || !logoutPending())
+    const bool endDue = gSession.state == State::EndDue && gSession.reason != SessionEnd::LinkLost;
+    if (--gExchanges > 0 || !endDue)
         return;
     if (gSession.reason == SessionEnd::LockOut && linkStillUp())
         logOutForLockOut();
@@ -410,9 +395,9 @@ void EndSession(SessionEnd reason)
             TellSessionEnd(LINK_OTHER_USER, {});
         return;
     }
-    if (reason == SessionEnd::OtherPc)
-        gSession.noticePending = false;
-    if (routineRuns())
+    // An end read inside an exchange waits until it is over: its wait ends with it. A notice waits
+    // for the event check even at the top of the event loop: a logout that came with it says all.
+    if (routineRuns() || reason == SessionEnd::OtherPc)
         recordEnd(reason);
     else
         endByEvent(reason, true);
@@ -423,22 +408,19 @@ std::uint8_t SessionEndState()
     return gbOnLine == -1 || gSession.state != State::EndedByEvent ? LINK_OK : linkStateOf(gSession.reason);
 }
 
-bool TakeOtherUserNotice()
+bool OtherPcHoldsTheSystem()
 {
-    return std::exchange(gSession.noticePending, false);
+    return gSession.otherPcHolds;
 }
 
-void KeepOtherUserAnswerAsNotice()
+std::uint8_t SendingBarredBy()
 {
-    if (gbOnLine != -1)
-        return;
-    gSession.noticePending = true;
-    startEventCheck();
-}
-
-bool OtherUserNoticePending()
-{
-    return gSession.noticePending;
+    if (gSession.otherPcHolds)
+        return LINK_OTHER_USER;
+    const bool ended = gSession.state == State::EndDue || gSession.state == State::EndedByEvent;
+    if (ended && gSession.reason != SessionEnd::LinkLost)
+        return linkStateOf(gSession.reason);
+    return LINK_OK;
 }
 
 QString OtherUserAddress()
@@ -502,19 +484,25 @@ void ForgetUploadTaken(std::int16_t msgId)
     gSession.takenUploads.erase(msgId);
 }
 
-SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message)
+SessionFrame TakeFrameOutsideExchange(const FrameRead& frame)
 {
-    const auto frame = ParseLinkMessage(message.data(), MSG_SIZE);
-    if (!frame)
+    if (frame.kind == FrameKind::Unreadable)
         return SessionFrame::Other;
     if (readBeforeLoginAnswer()) {
         LogNote(text(kTextLastSessionsFrame));
         return SessionFrame::Other;
     }
-    if (frame->msgId == MSG_SESSION)
-        return takeSessionMessage(message, *frame);
-    takeLateUploadAnswer(*frame);
-    return SessionFrame::Other;
+    switch (frame.kind) {
+    case FrameKind::OtherPcNotice:
+        noteOtherUserNotice(frame.message);
+        return SessionFrame::OtherPcNotice;
+    case FrameKind::SystemLogout:
+        noteLogout();
+        return SessionFrame::SystemLogout;
+    default:
+        takeLateUploadAnswer(frame);
+        return SessionFrame::Other;
+    }
 }
 
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
@@ -543,7 +531,7 @@ bool TellNotKnownAtLinkLoss(std::int16_t msgId)
 
 bool TellNotKnownAtSessionEnd(std::int16_t msgId)
 {
-    if (EndAwaitingRoutine() == LINK_OK && !gSession.noticePending)
+    if (EndAwaitingRoutine() == LINK_OK)
         return false;
     gSession.notKnownAfterUpload.push_back(msgId);
     startEventCheck();
@@ -564,16 +552,10 @@ void openSession()
 
 void noteOtherUserNotice(const TLinkMessage& message)
 {
-    noteOtherUserAnswer(message);
-    gSession.noticePending = true;
-    startEventCheck();
-}
-
-void noteOtherUserAnswer(const TLinkMessage& message)
-{
     gSession.notice = message;
-    // One before the login (a settling connection, then taken over) says nothing of this session.
-    gSession.otherPcHolds = gSession.otherPcHolds || gbOnLine == -1;
+    gSession.otherPcHolds = true;
+    if (gbOnLine == -1)
+        EndSession(SessionEnd::OtherPc);
 }
 
 void noteLogout()
@@ -598,7 +580,7 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
-    if (!gSession.noticePending && !endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()
+    if (!endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()
         && gSession.notKnownAtLoss.empty()) {
         Link().eventCheck.stop();
         return;

@@ -8,6 +8,7 @@
 // closes what must close. Every state of one session lives there and is forgotten when the next
 // connection starts (ForgetSession), so nothing of one session is told in another.
 
+#include "link/frame_reading.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
 
@@ -60,16 +61,15 @@ void EndSession(SessionEnd reason);
 // idle lock-out), LINK_OTHER_USER, LINK_LOST; LINK_OK while on-line or after the program's own end.
 std::uint8_t SessionEndState();
 
-// Another PC's notice that came beside an exchange (behind or inside its answer, between two
-// exchanges, in an upload message's wait) is recorded; it never answers or refuses a later
-// request. True when one is recorded: the caller tells it. One nobody takes is told by the
-// link once the running routine is over, and the program goes off-line.
-bool TakeOtherUserNotice();
-// Another PC's answer to a request that is part of an exchange under way (an upload's read-back):
-// kept as a notice, so the exchange ends at once and the session's end (or the run) tells it.
-void KeepOtherUserAnswerAsNotice();
-// Whether another PC's notice has come and is not yet taken: the system is held from there.
-bool OtherUserNoticePending();
+// Whether another PC's notice (or its answer to a login) has been read since the connection
+// opened: the system is held from there, and nothing more goes to it.
+bool OtherPcHoldsTheSystem();
+// The one question every sender asks before anything goes to the system (a request, an upload
+// message, a read-back, the program-file exchange): LINK_OK when it may go; else the state of the
+// end that forbids it: LINK_OTHER_USER once another PC's notice has been read, LINK_LOGGED_OUT
+// once the system (or the idle lock-out) has logged the session out. A lost link forbids nothing:
+// it may come back, and the exchange finds out.
+std::uint8_t SendingBarredBy();
 // The other PC's address of the last notice.
 QString OtherUserAddress();
 // What the technician is told of another PC's notice that ended the on-line mode: the text and
@@ -153,7 +153,7 @@ enum class SessionFrame {
 // a retry) of a table whose upload went through is recorded, to be told; another PC's notice and
 // the system's logout are events of the session. On a serial line a frame read before the login's
 // answer is of the session that ended: it is logged, never told in the new one.
-SessionFrame TakeFrameOutsideExchange(const TLinkMessage& message);
+SessionFrame TakeFrameOutsideExchange(const FrameRead& frame);
 // The program's logout of the configuration connection ahead of a program-file upload (the
 // upload's own message): under the session's rule, none to a system another PC holds.
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
@@ -187,11 +187,10 @@ namespace linkimpl {
 // A login and its first reads went through: the program is on-line.
 void openSession();
 
-// Another PC's notice as an event of the session, for whoever takes it or, once the running
-// routine is over, told by the link itself.
+// Another PC's notice, wherever it is read: on-line it ends the session at once (once the running
+// routine is over, or with the exchange under way); before a session stands, the login or the
+// connection that met it ends with it.
 void noteOtherUserNotice(const TLinkMessage& message);
-// Another PC's notice that is the answer to the request under way: its address only.
-void noteOtherUserAnswer(const TLinkMessage& message);
 // The system's logout: closes the link at once, and ends the session now (at the top of the
 // event loop), when the exchange under way is over, or once the running routine is over.
 void noteLogout();

@@ -575,14 +575,14 @@ void frmProgram::cmdUpload_Click()
             DispWritingStatusToMemory();
         link().shell.hideProgress();
     }
-    // Another PC's notice stopped the upload: its one box tells it with what had gone. The
-    // system's logout is one event, told once by the session's end.
-    const bool otherPc = exchange.stoppedByOtherPc() && TakeOtherUserNotice();
+    // Another PC's notice stopped the upload: the session's one box tells it with what had gone.
+    // The system's logout is one event, told once by the session's end.
+    const bool otherPc = exchange.stoppedByOtherPc();
     if (otherPc)
         tellStoppedByOtherPc();
     else if (!exchange.exchangeOk() && !exchange.endedBySession())
         tell(text(exchange.timedOut() ? kTextUploadUnanswered : kTextUploadFailed), dialogs::Critical);
-    if (loggedOutConfiguration_ || otherPc)
+    if (loggedOutConfiguration_ && !otherPc)
         LeaveOnLineMode();
     closeWindow();
 }
@@ -594,8 +594,12 @@ void frmProgram::tellStoppedByOtherPc()
     const auto size = std::uint64_t(ProgramFileSize);
     const QString went = bytesSent_ < size ? text(kTextUploadStoppedAt).arg(bytesSent_).arg(size)
                                            : text(kTextWholeFileWent).arg(size);
-    const EndBox box = EndBoxOf(LINK_OTHER_USER, ExchangeKind::Upload);
     link().shell.hideProgress();
+    if (gbOnLine == -1) {
+        EndSessionTelling(SessionEnd::LineDead, EndBox{went}, EndSession);
+        return;
+    }
+    const EndBox box = EndBoxOf(LINK_OTHER_USER, ExchangeKind::Upload);
     tell(box.text + QStringLiteral("\n\n") + went, box.style, box.title);
 }
 

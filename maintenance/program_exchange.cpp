@@ -3,6 +3,7 @@
 #include "core/regular_file.h"
 #include "link/link.h"
 #include "link/link_controller.h"
+#include "link/link_reader.h"
 #include "shellstate/shell_globals.h"
 #include "link/serial_frame.h"
 #include "link/session_events.h"
@@ -150,13 +151,13 @@ bool ProgramExchange::sendLanAndWait(const Bytes& message)
 
 void ProgramExchange::waitLan()
 {
-    waitFor([this] { return ExchangeDone || OtherUserNoticePending(); });
+    waitFor([this] { return ExchangeDone || OtherPcHoldsTheSystem(); });
     stopForOtherPc();
 }
 
 bool ProgramExchange::stopForOtherPc()
 {
-    if (!OtherUserNoticePending())
+    if (!OtherPcHoldsTheSystem())
         return false;
     tmrWait.setEnabled(false);
     EndedBySession = true;
@@ -167,6 +168,9 @@ bool ProgramExchange::stopForOtherPc()
 
 void ProgramExchange::serialSendFailed()
 {
+    // Another PC's notice read as the frame was announced: nothing went, nothing more goes.
+    if (stopForOtherPc())
+        return;
     tmrWait.setEnabled(false);
     EndedBySession = systemLoggedOut();
     finish(false);
@@ -220,7 +224,7 @@ void ProgramExchange::RecvDataFromSystemForProgram()
 // anything else leaves the wait going on.
 void ProgramExchange::takeSessionFrame(const std::vector<std::uint8_t>& frame)
 {
-    if (TakeFrameOutsideExchange(linkMessageOf(frame)) == SessionFrame::Other || stopForOtherPc())
+    if (DeliverFrame(ReadFrame(linkMessageOf(frame), true)) != FrameWent::SessionEnd || stopForOtherPc())
         return;
     tmrWait.setEnabled(false);
     EndedBySession = true;
@@ -387,7 +391,7 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
         sent += count;
         progress(sent);
         ++sequence;
-        pauseUnless([] { return OtherUserNoticePending(); }, PIECE_PAUSE_MS);
+        pauseUnless([] { return OtherPcHoldsTheSystem(); }, PIECE_PAUSE_MS);
     }
     if (size == 0)
         SetInitialValue(MSG_FILE_DATA);

@@ -263,8 +263,6 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
         EndSessionAfterUpload(mmc == 830);
     } else if (mmc == 315) {
         readBackDialPlan();
-    } else {
-        EndSessionOnNotice();   // the system took the save: a notice behind it still ends the session
     }
     return saved;
 }

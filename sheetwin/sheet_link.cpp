@@ -52,21 +52,10 @@ void EndSessionForOtherUser()
     TellOtherUser(endSession);
 }
 
-bool EndSessionOnNotice()
-{
-    if (!TakeOtherUserNotice())
-        return false;
-    EndSessionForOtherUser();
-    return true;
-}
-
 void EndSessionAfterUpload(bool reset)
 {
-    const bool noticed = TakeOtherUserNotice();
-    const EndBox box = reset     ? SystemResetBox(noticed)
-                       : noticed ? EndBoxOf(LINK_OTHER_USER, ExchangeKind::Request)
-                                 : EndBox{};
-    EndSessionTelling(SessionEnd::UploadEndsSession, box, endSession);
+    // Another PC's notice that came meanwhile ends the session as its event: its box carries this one.
+    EndSessionTelling(SessionEnd::UploadEndsSession, reset ? SystemResetBox() : EndBox{}, endSession);
 }
 
 SheetLink& CurrentSheetLink()

@@ -27,13 +27,9 @@ public:
 // PC's notice has ended the on-line mode (link/request_end.h).
 bool SheetRequestWentThrough(std::uint8_t outcome, const QString& noSuchMmc);
 
-// Another PC's notice that came with an upload or behind it: the on-line mode ends and one box
-// tells it.
+// An upload that ended on another PC's notice: the session ends through its owner (at once, or
+// once the running routine is over, as the notice already made it due), and one box tells it.
 void EndSessionForOtherUser();
-
-// After an upload that went through: another PC's notice that came with it or since ends the
-// session as EndSessionForOtherUser does. False when none came.
-bool EndSessionOnNotice();
 
 // After an upload the system took that ends the connection (a reset, or a setting the system
 // takes only anew): the connection ends, and one box says why where the technician would not

@@ -81,20 +81,16 @@ void UploadMachine::ended(std::uint8_t linkState)
         finish(LINK_OK);
         return;
     }
-    // A line lost once the last message had been answered or met its time-out (in this try or an
-    // earlier one): the system may hold the table, or not.
-    finish(linkState == LINK_LOST && lastWent_ ? std::uint8_t(LINK_NOT_KNOWN) : linkState);
+    // Once the last message has gone in any pass, whatever ended the upload (the system's logout,
+    // another PC's notice, a lost line) leaves whether the system holds the table not known.
+    finish(lastWent_ ? std::uint8_t(LINK_NOT_KNOWN) : linkState);
 }
 
 void UploadMachine::endedInWait(std::uint8_t linkState)
 {
-    // The last message went: the system may have stored the table whatever ended its wait
-    // (another PC's notice ahead of the acknowledgement, the connection lost under it).
-    const bool mayHold = linkState == LINK_OTHER_USER || linkState == LINK_LOST;
-    if (phase_ == Phase::Sending && atLastMessage() && mayHold)
-        finish(LINK_NOT_KNOWN);
-    else
-        ended(linkState);
+    // The message under way went: the system may have stored the table with the last one.
+    lastWent_ = lastWent_ || (phase_ == Phase::Sending && atLastMessage());
+    ended(linkState);
 }
 
 // A message that may have been taken is never sent again alone: the table goes again from its

@@ -30,8 +30,8 @@ public:
     // The message to send, or the one just acknowledged while pausing.
     int message() const { return message_; }
     // Once Done: a link state (LINK_OK: every message acknowledged; the refusal that ran out of
-    // tries; LINK_FAILED when the tries ran out on time-outs; LINK_NOT_KNOWN when the line was lost
-    // once the last message had gone; the end fed by ended()).
+    // tries; LINK_FAILED when the tries ran out on time-outs; LINK_NOT_KNOWN when an end came once
+    // the last message had gone; the end fed by ended()).
     std::uint8_t outcome() const { return outcome_; }
     // Whether some answer could not be paired with its message: the outcome says what the
     // answers said, not what the system holds.
@@ -46,12 +46,11 @@ public:
     // A serial line was silent longer than a step inside the table: the system dropped the
     // messages it had, the table goes again from its first (the line is quiet already).
     void lineWasSilent();
-    // The link or the session ended, or the technician cancelled (in the pause after the table's
-    // last acknowledgement, the table went).
+    // The link or the session ended (in the pause after the table's last acknowledgement, the
+    // table went). Once the table's last message has gone in any pass, every end leaves whether
+    // the system holds the table not known (LINK_NOT_KNOWN).
     void ended(std::uint8_t linkState);
     // The same in the wait of message(), which went: its answer may still come behind the end.
-    // Another PC's notice or a lost connection in the wait of the table's last message leaves
-    // whether the system holds the table not known (LINK_NOT_KNOWN).
     void endedInWait(std::uint8_t linkState);
 
 private:

@@ -5,7 +5,7 @@
 #include "link/link.h"
 #include "link/link_controller.h"
 #include "link/request_end.h"
-#include "link/unasked_frames.h"
+#include "link/link_reader.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "transfer/transfer_globals.h"
@@ -13,8 +13,10 @@
 #include "transfer/upload_machine.h"
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -45,44 +47,6 @@ LinkProgressBar& uploadBar()
     return gnTransferMode == 1 ? shell.transferBar : shell.loadBar;
 }
 
-// What the line brought for the message under way, or in a pause.
-struct Heard {
-    std::optional<UploadMachine::Answer> answer;
-    std::optional<std::uint8_t> end;   // the link or the session ended: the upload's outcome
-    bool noticed = false;              // another PC's notice came: the system is held from there
-    bool stray = false;                // an answer of this table to another of its messages came
-    bool elsewhere = false;            // a frame of another table, handed to the session
-};
-std::optional<UploadMachine::Answer> answerOf(std::uint8_t state)
-{
-    switch (state) {
-    case LINK_OK: return UploadMachine::Answer::Ack;
-    case LINK_NOT_ACCEPTED: return UploadMachine::Answer::NotAccepted;
-    case LINK_RETRY: return UploadMachine::Answer::Retry;
-    case LINK_NO_SUCH_MMC: return UploadMachine::Answer::NoSuchMmc;
-    default: return std::nullopt;
-    }
-}
-
-// The LAN wait of one message: its answer, or none (time-out), or the end of the link or
-// session. Another PC's notice ends the wait at once: nothing more goes to the system.
-Heard awaitOverLan(const TLinkMessage& message, LanUploadAnswers& answers)
-{
-    if (!LanSocketOpen())
-        return {std::nullopt, LINK_LOST};
-    QTcpSocket& socket = LinkController::current()->cltSocket;
-    socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
-    socket.flush();
-    const std::uint8_t waited = WaitLanAnswer(LanWait::Acknowledgement);
-    if (const auto state = answers.take())
-        return {answerOf(*state), std::nullopt};
-    if (waited == LINK_LOST || waited == LINK_LOGGED_OUT)
-        return {std::nullopt, waited};
-    if (waited == LINK_OTHER_USER)
-        return {std::nullopt, LINK_OTHER_USER, true};
-    return {};
-}
-
 TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
 {
     TLinkMessage message{};
@@ -90,149 +54,158 @@ TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
     return message;
 }
 
-// The frame the system sends in answer to an upload message; false when none came. Another PC's
-// notice is recorded and ends the wait: nothing more goes to the system.
-bool receiveAnswerFrame(std::vector<std::uint8_t>& reply, bool& noticed)
-{
-    reply.clear();
-    if (!WaitEnqSendAck() || !ReceiveSerialFrame(reply, MSG_SIZE) || reply.size() < std::size_t(MSG_HEADER_SIZE))
-        return false;
-    if (reply[1] != MSG_SESSION || reply[7] != CODE_OTHER_USER)
-        return true;
-    TakeSerialSessionFrame(reply);
-    noticed = true;
-    return false;
-}
-
-// The serial frame read in answer to an upload message, inside its wait (`inWait`) or outside
-// any: the system acknowledges with the whole id and the sub-index of the message (the part
-// counter). A frame of another table goes to the session with its whole id; one of this table
-// that does not carry the awaited message's sub-index answers another of its messages.
-Heard answerInFrame(const std::vector<std::uint8_t>& reply, const TLinkMessage& message, bool inWait)
-{
-    const auto frame = ParseLinkMessage(reply.data(), reply.size());
-    const auto sent = ParseLinkMessage(message.data(), message.size());
-    if (!frame || !sent)
-        return {};
-    if (frame->msgId == MSG_SESSION) {
-        // The system's logout notice in place of the acknowledgement ends the session.
-        if (frame->subIndex == SUB_LOGOUT && HandleLoginReply(linkMessageOf(reply)) == LINK_LOGGED_OUT)
-            return {std::nullopt, LINK_LOGGED_OUT};
-        // Another user's notice in place of the acknowledgement: the system is held from another PC.
-        if (frame->code == CODE_OTHER_USER)
-            return {std::nullopt, std::nullopt, true};
+// The answers of the table under way, as they are read: in a message's wait, in a pause, or
+// (on a serial line) as a message was announced. Every frame read while it lives goes through the
+// link's one reader: an answer of this table comes here, the rest goes to the session, and an end
+// of the session (another PC's notice, the system's logout) ends it.
+class TableAnswers {
+public:
+    explicit TableAnswers(std::int16_t msgId)
+        : reader_(Awaited::upload(msgId), [this](LinkReader&, const FrameRead& frame) { answers_.push_back(frame); })
+    {
     }
-    if (frame->msgId != sent->msgId) {
-        TakeFrameOutsideExchange(linkMessageOf(reply));
-        return {.elsewhere = true};
+    bool any() const { return !answers_.empty(); }
+    // The session's end read meanwhile: LINK_OTHER_USER or LINK_LOGGED_OUT.
+    std::optional<std::uint8_t> sessionEnd() const { return reader_.outcome(); }
+    std::deque<FrameRead> take() { return std::exchange(answers_, {}); }
+    // Whether an answer that echoes `sentSub` (a serial line's pairing) has come.
+    bool hasAnswerFor(std::uint8_t sentSub) const
+    {
+        return std::ranges::any_of(answers_, [sentSub](const FrameRead& frame) { return frame.subIndex == sentSub; });
     }
-    return {.answer = answerOf(ResultStateOf(frame->code, true).value_or(LINK_FAILED)),
-            .stray = !inWait || frame->subIndex != sent->subIndex};
-}
 
-// A frame the system sent, read on a serial line: none when it did not come whole. Inside a
-// wait, a frame of another table (handed to the session) leaves the wait going on.
-Heard readSerialAnswer(const TLinkMessage& message, bool inWait)
+private:
+    std::deque<FrameRead> answers_;
+    LinkReader reader_;
+};
+
+// What the line brought for the message under way, or in a pause.
+struct Heard {
+    std::optional<UploadMachine::Answer> answer;   // the message's own answer, read in its wait
+    int unpaired = 0;                              // answers of this table that pair with no message
+    std::optional<std::uint8_t> end;               // the link or the session ended
+    bool went = true;                              // the message went (its wait was a wait for it)
+};
+
+UploadMachine::Answer answerOf(std::uint8_t result)
 {
-    bool noticed = false;
-    bool stray = false;
-    for (;;) {
-        std::vector<std::uint8_t> reply;
-        if (!receiveAnswerFrame(reply, noticed)) {
-            if (noticed)
-                return {std::nullopt, LINK_OTHER_USER, true, stray};
-            return {std::nullopt, std::nullopt, false, stray};
-        }
-        Heard heard = answerInFrame(reply, message, inWait);
-        heard.noticed = heard.noticed || noticed;
-        // Inside the wait, an answer to another message is noted and the awaited one still awaited.
-        const bool strayInWait = inWait && heard.stray && heard.answer && !heard.end;
-        if (inWait && (heard.elsewhere || strayInWait)) {
-            stray = stray || strayInWait;
-            continue;
-        }
-        heard.stray = heard.stray || stray;
-        return heard;
+    switch (result) {
+    case CODE_ACK: return UploadMachine::Answer::Ack;
+    case CODE_RETRY: return UploadMachine::Answer::Retry;
+    case CODE_NO_SUCH_MMC: return UploadMachine::Answer::NoSuchMmc;
+    default: return UploadMachine::Answer::NotAccepted;
     }
 }
 
-// The system's logout notice ended the session between two messages, or came behind an
-// acknowledgement of an exchange still under way (a save): the link is closed.
-bool closedByLogout()
+bool lanLink()
 {
-    if (SessionExchange::logoutPending())
-        return true;
-    LinkController& link = *LinkController::current();
-    const bool open = gtComm.LinkKind == kLinkLan ? LanSocketOpen() : link.sioSocket.isOpen();
-    return !open && !gbOnLine;
+    return gtComm.LinkKind == kLinkLan;
 }
 
-// Sends the message once and awaits its answer.
-Heard sendAndAwait(const TLinkMessage& message, LanUploadAnswers& lanAnswers)
+// The link went: the LAN socket closed, or the serial port.
+bool linkGone()
 {
-    if (closedByLogout())
-        return {std::nullopt, LINK_LOGGED_OUT};
-    if (gtComm.LinkKind == kLinkLan)
-        return awaitOverLan(message, lanAnswers);
-    // The system's logout may come as the message is announced: the upload ends with it. A
-    // message whose frame met silence may have been taken: its wait is over without an answer.
-    if (!SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp)) {
-        if (SessionExchange::logoutPending())
-            return {std::nullopt, LINK_LOGGED_OUT};
-        return SerialFrameUnconfirmed() ? Heard{} : Heard{std::nullopt, LINK_FAILED};
+    return lanLink() ? !LanSocketOpen() : !LinkController::current()->sioSocket.isOpen();
+}
+
+// The answers read in a message's wait: the first (on a serial line the first that echoes the
+// message's sub-index) is the message's; any other pairs with no message.
+Heard heardInWait(TableAnswers& answers, std::uint8_t sentSub)
+{
+    Heard heard;
+    for (const FrameRead& frame : answers.take()) {
+        const bool own = !heard.answer && (lanLink() || frame.subIndex == sentSub);
+        if (own)
+            heard.answer = answerOf(frame.result);
+        else
+            ++heard.unpaired;
     }
-    return readSerialAnswer(message, true);
+    heard.end = answers.sessionEnd();
+    return heard;
+}
+
+// The serial wait of a message: frames are read until its own answer, the session's end or a
+// silence (or a frame that did not come whole).
+void readSerialWait(TableAnswers& answers, std::uint8_t sentSub)
+{
+    while (!answers.hasAnswerFor(sentSub) && !answers.sessionEnd()) {
+        std::vector<std::uint8_t> frame;
+        if (!WaitEnqSendAck() || !ReceiveSerialFrame(frame, MSG_SIZE))
+            return;
+        DeliverFrame(ReadFrame(linkMessageOf(frame), true));
+    }
+}
+
+// Sends the message once and awaits its answer. Answers read before it went (announced as it was
+// announced on a serial line) pair with no message.
+Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
+{
+    const std::uint8_t sentSub = message[2];
+    const int before = int(answers.take().size());
+    Heard heard;
+    if (lanLink()) {
+        if (!LanSocketOpen())
+            return {std::nullopt, before, LINK_LOST, false};
+        QTcpSocket& socket = LinkController::current()->cltSocket;
+        socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
+        socket.flush();
+        const std::uint8_t waited = WaitLanAnswer([&answers] { return answers.any() || answers.sessionEnd(); });
+        heard = heardInWait(answers, sentSub);
+        if (!heard.answer && !heard.end && waited == LINK_LOST)
+            heard.end = LINK_LOST;
+    } else if (SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp)) {
+        readSerialWait(answers, sentSub);
+        heard = heardInWait(answers, sentSub);
+    } else {
+        // Not sent: the session's end read as it was announced, or a line that took nothing. A
+        // message whose frame met silence may have been taken: its wait is over without an answer.
+        heard = heardInWait(answers, sentSub);
+        heard.went = SerialFrameUnconfirmed();
+        if (!heard.end && !heard.went)
+            heard.end = LINK_FAILED;
+    }
+    heard.unpaired += before;
+    return heard;
 }
 
 // What the line brings within `ms` from `since`, outside any wait (the pause after an
-// acknowledgement); `heard` is false when it stayed quiet. A frame the system announces on a serial line
-// is read as it comes. The mandated pause ends on time: a wait of the event loop alone would end
-// up to a millisecond or two late, which hundreds of messages add up.
-struct Listened {
-    bool heard = false;
-    Heard what;
-};
-
-Listened listen(int ms, const QElapsedTimer& since, const TLinkMessage& message, LanUploadAnswers& lanAnswers)
+// acknowledgement): answers of this table pair with no message. The mandated pause ends on time:
+// a wait of the event loop alone would end up to a millisecond or two late, which hundreds of
+// messages add up.
+std::optional<Heard> listen(int ms, const QElapsedTimer& since, TableAnswers& answers)
 {
-    LinkController& link = *LinkController::current();
-    if (gtComm.LinkKind == kLinkLan) {
-        const int before = lanAnswers.arrivals();
-        const bool noticeBefore = OtherUserNoticePending();
-        pauseUnless(
-            [&] {
-                return lanAnswers.arrivals() != before || !LanSocketOpen() || closedByLogout()
-                       || (!noticeBefore && OtherUserNoticePending());
-            },
-            ms, since);
-        // What reached the socket before the time was up came in it.
-        if (lanAnswers.arrivals() == before && LanSocketOpen())
-            link.cltSocket.waitForReadyRead(0);
-        if (const auto state = lanAnswers.take())
-            return {true, {answerOf(*state), std::nullopt}};
-        // The system's logout closes the link: it is told as the logout.
-        if (closedByLogout())
-            return {true, {std::nullopt, LINK_LOGGED_OUT}};
-        if (!LanSocketOpen())
-            return {true, {std::nullopt, LINK_LOST}};
-        return {};
+    QSerialPort& port = LinkController::current()->sioSocket;
+    const auto heardSomething = [&] {
+        if (answers.any() || answers.sessionEnd() || linkGone())
+            return true;
+        return !lanLink() && port.bytesAvailable() > 0;
+    };
+    pauseUnless(heardSomething, ms, since);
+    // What reached the line before the time was up came in it.
+    if (!heardSomething()) {
+        if (lanLink())
+            LinkController::current()->cltSocket.waitForReadyRead(0);
+        else if (port.isOpen())
+            port.waitForReadyRead(0);
     }
-    QSerialPort& port = link.sioSocket;
-    pauseUnless([&port] { return !port.isOpen() || port.bytesAvailable() > 0; }, ms, since);
-    if (port.isOpen() && port.bytesAvailable() == 0)
-        port.waitForReadyRead(0);
-    if (!port.isOpen())
-        return {true, {std::nullopt, closedByLogout() ? LINK_LOGGED_OUT : LINK_FAILED}};
-    if (port.bytesAvailable() == 0)
-        return {};
-    return {true, readSerialAnswer(message, false)};
+    if (!lanLink() && port.isOpen() && port.bytesAvailable() > 0 && !answers.sessionEnd()) {
+        std::vector<std::uint8_t> frame;
+        if (WaitEnqSendAck() && ReceiveSerialFrame(frame, MSG_SIZE))
+            DeliverFrame(ReadFrame(linkMessageOf(frame), true));
+    }
+    Heard heard{std::nullopt, int(answers.take().size()), answers.sessionEnd()};
+    if (!heard.end && linkGone())
+        heard.end = lanLink() ? LINK_LOST : LINK_FAILED;
+    if (heard.unpaired == 0 && !heard.end)
+        return std::nullopt;
+    return heard;
 }
 
 // The serial line was silent longer than a step since `silencesBefore`: a system that waited
 // that long has dropped the messages of the table it had.
 bool lineWasSilent(int silencesBefore)
 {
-    return gtComm.LinkKind != kLinkLan && SerialStepTimeouts() != silencesBefore;
+    return !lanLink() && SerialStepTimeouts() != silencesBefore;
 }
 
 // A bulk upload names in its own box every table that did not go through, and why; the
@@ -264,43 +237,17 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
     TellEnd(outcome, ExchangeKind::Upload);
 }
 
-void failUpload(std::int16_t msgId, std::uint8_t outcome)
-{
-    if (outcome == LINK_OTHER_USER)
-        TakeOtherUserNotice();
-    reportFailure(msgId, outcome);
-}
-
-// Frames the system announced on a serial line as the message was announced: answers that came
-// outside any wait, to an earlier message, or frames of another table (the session's). True when
-// another PC's notice was among them.
-bool feedUnasked(UploadMachine& machine, UnaskedFrameTaker& unasked, const TLinkMessage& message)
-{
-    bool noticed = false;
-    for (const std::vector<std::uint8_t>& frame : unasked.take()) {
-        const Heard heard = answerInFrame(frame, message, false);
-        noticed = noticed || heard.noticed;
-        if (heard.end)
-            machine.ended(*heard.end);
-        else if (heard.answer)
-            machine.strayAnswer();
-    }
-    return noticed;
-}
-
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 {
-    if (heard.stray)
+    for (int i = 0; i < heard.unpaired; ++i)
         machine.strayAnswer();
-    if (heard.end && inWait)
+    if (heard.answer && inWait)
+        machine.answered(*heard.answer);
+    if (heard.end && inWait && !heard.answer)
         machine.endedInWait(*heard.end);
     else if (heard.end)
         machine.ended(*heard.end);
-    else if (heard.answer && inWait)
-        machine.answered(*heard.answer);
-    else if (heard.answer)
-        machine.strayAnswer();
-    else if (inWait)
+    else if (inWait && !heard.answer)
         machine.timedOut();
 }
 
@@ -309,23 +256,14 @@ void feed(UploadMachine& machine, const Heard& heard, bool inWait)
 struct Pass {
     std::uint8_t outcome;
     bool unpaired;
-    bool noticed;   // another PC's notice came: nothing more went
 };
 
 Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPart>& parts, int estimate)
 {
     ResetTransferState();
-    gnExpectedMsg = msgId;
     LinkProgressBar& bar = uploadBar();
-    LanUploadAnswers lanAnswers(msgId);
-    UnaskedFrameTaker unasked;
+    TableAnswers answers(msgId);
     UploadMachine machine(int(parts.size()), LINK_TRIES);
-    // A notice that came before the table began (while a save's question was up; on a serial
-    // line read as its first message is announced) is the caller's; one read in the upload ends it.
-    bool noticeBefore = OtherUserNoticePending();
-    const auto noticeSince = [&noticeBefore] { return !noticeBefore && OtherUserNoticePending(); };
-    bool begun = false;
-    bool noticed = false;
     // A message and its tries are one exchange of the session, until it is acknowledged or the
     // upload ends (its failure told).
     std::optional<SessionExchange> exchange;
@@ -333,44 +271,36 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
     // the exchange, building the next message) is part of the pause.
     QElapsedTimer answered;
     while (machine.phase() != UploadMachine::Phase::Done) {
-        // Another PC holds the system: nothing more goes to it.
-        noticed = noticed || noticeSince();
-        if (noticed) {
-            machine.ended(LINK_OTHER_USER);
-            break;
-        }
         const int i = machine.message();
-        const TLinkMessage message = buildMessage(msgId, kind, i + 1, parts[std::size_t(i)]);
         if (machine.phase() == UploadMachine::Phase::Sending) {
+            // Another PC holds the system, or the system logged out: nothing more goes to it.
+            if (const std::uint8_t barred = SendingBarredBy(); barred != LINK_OK) {
+                machine.ended(barred);
+                break;
+            }
+            const TLinkMessage message = buildMessage(msgId, kind, i + 1, parts[std::size_t(i)]);
             bar.setValue(parts[std::size_t(i)].last ? bar.maximum() : double(i) * 100.0 / estimate);
             if (!exchange)
                 exchange.emplace();
             const int silences = SerialStepTimeouts();
-            const Heard heard = sendAndAwait(message, lanAnswers);
+            const Heard heard = sendAndAwait(message, answers);
             answered.start();
-            noticed = feedUnasked(machine, unasked, message) || heard.noticed || noticed;
-            // Read as the first message was announced, not in its wait: it came before the table.
-            noticeBefore = noticeBefore || (!begun && !noticed && OtherUserNoticePending());
-            begun = true;
-            feed(machine, heard, true);
+            feed(machine, heard, heard.went);
             if (machine.phase() == UploadMachine::Phase::Pausing) {
                 exchange->ended(LINK_OK);
                 exchange.reset();
                 if (lineWasSilent(silences))
                     machine.lineWasSilent();
             }
+        } else if (const std::optional<Heard> heard = listen(UPLOAD_PAUSE, answered, answers)) {
+            feed(machine, *heard, false);
         } else {
-            const Listened listened = listen(UPLOAD_PAUSE, answered, message, lanAnswers);
-            noticed = noticed || listened.what.noticed;
-            if (listened.heard)
-                feed(machine, listened.what, false);
-            else
-                machine.pauseOver();
+            machine.pauseOver();
         }
     }
     if (exchange)
         exchange->ended(machine.outcome());
-    return {machine.outcome(), machine.unpaired(), noticed || noticeSince()};
+    return {machine.outcome(), machine.unpaired()};
 }
 
 // Whether a read-back can tell what the pass left: the table went to its end, or a refusal
@@ -405,26 +335,26 @@ std::uint8_t checkedByReadBack(std::int16_t msgId, std::uint8_t kind, const std:
                                bool mayGoAgain)
 {
     ReadBackResult read = ReadTableBack(msgId);
-    if (read.found == ReadBack::Different && OtherUserNoticePending())
-        return LINK_NOT_KNOWN;
     if (read.found == ReadBack::Different && mayGoAgain) {
         const Pass again = sendTable(msgId, kind, parts, estimate);
-        if (again.noticed)
-            return LINK_NOT_KNOWN;
+        // The second pass ended before the system could be asked again: it may hold either pass.
+        if (again.outcome != LINK_OK && !readBackTells(again.outcome))
+            return again.outcome == LINK_NOT_KNOWN || SendingBarredBy() != LINK_OK ? std::uint8_t(LINK_NOT_KNOWN)
+                                                                                   : again.outcome;
         read = ReadTableBack(msgId);
     }
     return outcomeOf(read);
 }
 
 // The pass's outcome where the answers paired; else what the system holds, when it can be
-// learnt: a table that went to its last acknowledgement before another PC's notice is not
-// read back (nothing more goes to the system), and is not known.
+// learnt: where the session has ended since (another PC's notice, the system's logout) nothing
+// more goes to the system, and a table that went to its last acknowledgement is not known.
 std::uint8_t outcomeOfUpload(const Pass& pass, std::int16_t msgId, std::uint8_t kind,
                              const std::vector<UploadPart>& parts, int estimate)
 {
     if (!pass.unpaired || !readBackTells(pass.outcome))
         return pass.outcome;
-    if (pass.noticed)
+    if (SendingBarredBy() != LINK_OK)
         return pass.outcome == LINK_OK ? std::uint8_t(LINK_NOT_KNOWN) : pass.outcome;
     return checkedByReadBack(msgId, kind, parts, estimate, true);
 }
@@ -476,7 +406,7 @@ std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
     const SessionRoutine upload;
     const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
     if (outcome != LINK_OK)
-        failUpload(msgId, outcome);
+        reportFailure(msgId, outcome);
     else
         NoteUploadTaken(msgId);
     return outcome;

@@ -577,7 +577,7 @@ TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
     EXPECT_EQ(gbOnLine, 0);
     // Nothing is left over to be told again.
     yieldOnce();
-    EXPECT_FALSE(TakeOtherUserNotice());
+    EXPECT_EQ(EndAwaitingRoutine(), LINK_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, SessionEventJourney, ::testing::ValuesIn(everyEventCase()),
@@ -687,8 +687,9 @@ TEST_F(LateReplyJourney, AReplyAfterItsTimeOutIsDroppedAndTheRunStopsThere)
     EXPECT_EQ(fileDigitsOfPort0(), "111");
 }
 
-// Another PC's notice inside the reply of 724, which then breaks off: the run's one box names the
-// reply that did not come whole and the other PC with its address; the program goes off-line.
+// Another PC's notice inside the reply of 724, which then breaks off: the notice ends the reply
+// at once (no wait for the rest), and the run's one box names the other PC with its address; the
+// program goes off-line.
 class NoticeInABrokenReply : public RunJourney, public ::testing::WithParamInterface<bool> {
 protected:
     bool lan() const override { return GetParam(); }
@@ -704,12 +705,12 @@ TEST_P(NoticeInABrokenReply, TheRunsBoxNamesTheOtherPcToo)
     EXPECT_TRUE(boxes[0].contains(otherPc())) << boxes[0].toStdString();
     if (lan()) {
         EXPECT_EQ(repliesTaken(), (std::vector<int>{kPortsMsg, kCardsMsg}));
-        EXPECT_EQ(boxes[0], stopped(9861, text(2309) + "\n" + otherPc(), kPlanMsg, 9865, 2, 7) + "\n" + text(9866));
+        EXPECT_EQ(boxes[0], stopped(9861, otherPc(), kPlanMsg, 9865, 2, 7) + "\n" + text(9866));
     }
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(fileDigitsOfPort0(), "111");
     yieldOnce();
-    EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
+    EXPECT_EQ(EndAwaitingRoutine(), LINK_OK) << "nothing left to be told again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, NoticeInABrokenReply, ::testing::Values(true, false),

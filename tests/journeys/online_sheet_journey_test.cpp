@@ -52,17 +52,17 @@ Outcome outcomeOf(Event event, Moment moment)
     return notice ? Outcome::OtherUser : Outcome::ForcedLogout;
 }
 
-// Another PC's notice in place of the save's last acknowledgement: that message went, and its
-// acknowledgement may follow the notice (a system that goes on accepting), so whether the system
-// holds the table is not known; the typed rows are kept, and a box of the save's says so.
+// Another PC's notice or the system's logout in place of the save's last acknowledgement: that
+// message went, and the system may have stored the table before the end, so whether it holds the
+// table is not known; the typed rows are kept, and the end's box says so.
 bool saveNotKnown(const Case& c)
 {
-    return c.action == Action::Save && c.event == Event::Notice && c.moment == Moment::InPlace;
+    return c.action == Action::Save && c.moment == Moment::InPlace;
 }
 
-// The box names the sheet whose change did not wholly reach the system: the system's logout in
-// place of the save's last acknowledgement, or an event behind a middle one (the rest of the table
-// never went: after another PC's notice nothing more goes to the system).
+// The box names the sheet whose change did not wholly reach the system: an event behind a middle
+// acknowledgement (the rest of the table never went: after the end nothing more goes to the
+// system).
 bool lostTheSave(const Case& c)
 {
     return c.action == Action::Save && !saveNotKnown(c)
@@ -142,7 +142,7 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
     // The work database holds what the box says: a save's change where it reached the system.
     const std::set<QString> work708 = workNames(708, "code");
     if (saveNotKnown(c)) {
-        EXPECT_EQ(names708.count("Hall"), 0u) << "the simulator answered with the notice alone";
+        EXPECT_EQ(names708.count("Hall"), 0u) << "the simulator answered with the end alone";
         EXPECT_EQ(work708.count("Hall"), 1u) << "the typed rows are kept";
     } else if (c.action == Action::Save) {
         EXPECT_EQ(names708.count("Hall"), lostTheSave(c) ? 0u : 1u);
@@ -524,9 +524,10 @@ TEST_P(OnLineEnds, ARefusalWaitingAtTheResetOf830IsToldInTheResetsBox)
     EXPECT_EQ(firstAddressByteOf830(), "192");
 }
 
-// Another PC's notice while 830's reset question is up (LAN): the reset's box names the other PC
-// too. In place of the acknowledgement of 830's upload (the serial line, which the system speaks
-// on only inside an exchange) it ends the upload, whether the system holds 830 not known.
+// Another PC's notice while 830's reset question is up (LAN): nothing more goes to the system, and
+// the notice's box names the sheet. In place of the acknowledgement of 830's upload (the serial
+// line, which the system speaks on only inside an exchange) it ends the upload, whether the system
+// holds 830 not known.
 TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
 {
     const bool lan = GetParam();
@@ -545,11 +546,12 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
     settleFor(100);
     // On the serial line the notice comes in the wait of 830's only message: nothing more goes to
     // the system, and whether it holds 830 is not known (its acknowledgement may follow the notice).
-    const QString serialEnd = text(9873) + " (192.168.0.15)\n\n" + text(9509) + "\n    830 : IP Network";
-    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), lan ? text(9938) + "\n\n" + text(9933).arg("192.168.0.15") : serialEnd}));
+    const QString notice = text(9873) + " (192.168.0.15)\n\n";
+    const QString end = lan ? notice + text(9850) + "\nMMC 830 : IP Network" : notice + text(9509) + "\n    830 : IP Network";
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), end}));
     EXPECT_EQ(gbOnLine, 0);
-    EXPECT_EQ(firstAddressByteOf830(), lan ? "192" : "<none>");
-    EXPECT_FALSE(TakeOtherUserNotice()) << "nothing left to be told again";
+    EXPECT_EQ(firstAddressByteOf830(), "<none>");
+    EXPECT_EQ(EndAwaitingRoutine(), LINK_OK) << "nothing left to be told again";
 }
 
 // Link / Mode On-Line whose first read after the login the system refuses (E2) or asks to retry

@@ -26,8 +26,8 @@ TEST_F(SerialLink, ShortResultCodesCountAsTheirLongForms)
     ASSERT_TRUE(goOnLine()) << "the login reply comes with 0x01";
     sim_->script().add(50, Outcome::NoSuchMmc);
     EXPECT_EQ(RequestMessage(50, SUB_NONE, QString()), LINK_NO_SUCH_MMC);
-    sim_->script().add(50, Outcome::Ack);
-    EXPECT_EQ(RequestMessage(50, SUB_NONE, QString()), LINK_OK);
+    sim_->script().add(50, Outcome::NotAccepted);
+    EXPECT_EQ(RequestMessage(50, SUB_NONE, QString()), LINK_NOT_ACCEPTED);
 }
 
 TEST_F(SerialLink, OnADeadLineOnlyTheLogoutCountsAsSent)

@@ -229,7 +229,9 @@ TEST_P(RequestOutcome, LeavesItsLinkStateAndMessage)
 INSTANTIATE_TEST_SUITE_P(
     Lan, RequestOutcome,
     ::testing::Values(OutcomeCase{LinkUnderTest::Lan, Outcome::Accept, 1, LINK_OK, 0, 0, true},
-                      OutcomeCase{LinkUnderTest::Lan, Outcome::Ack, 1, LINK_OK, 0, 0},
+                      // An acknowledgement is an upload's answer, never a read's reply: the read
+                      // waits for its reply, which does not come.
+                      OutcomeCase{LinkUnderTest::Lan, Outcome::Ack, 1, LINK_FAILED, 2309, 2308},
                       OutcomeCase{LinkUnderTest::Lan, Outcome::NotAccepted, 1, LINK_NOT_ACCEPTED, 0, 0},
                       OutcomeCase{LinkUnderTest::Lan, Outcome::NoSuchMmc, 1, LINK_NO_SUCH_MMC, 0, 0},
                       OutcomeCase{LinkUnderTest::Lan, Outcome::Retry, 1, LINK_RETRY, 0, 0},
@@ -241,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Serial, RequestOutcome,
     ::testing::Values(OutcomeCase{LinkUnderTest::Serial, Outcome::Accept, 1, LINK_OK, 0, 0, true},
-                      OutcomeCase{LinkUnderTest::Serial, Outcome::Ack, 1, LINK_OK, 0, 0},
+                      // Read as no frame of the reply: the system, silent after it, is asked again.
+                      OutcomeCase{LinkUnderTest::Serial, Outcome::Ack, 1, LINK_OK, 0, 0, true},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::NotAccepted, 1, LINK_NOT_ACCEPTED, 0, 0},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::NoSuchMmc, 1, LINK_NO_SUCH_MMC, 0, 0},
                       OutcomeCase{LinkUnderTest::Serial, Outcome::Retry, 1, LINK_OK, 0, 0, true},

@@ -875,8 +875,8 @@ QString downloadStopped(const QString& reason, int msgId, int received, int tota
     return stoppedText(9861, reason, msgId, 9865, received, total) + "\n" + text(9866);
 }
 
-// Another PC's notice in the wait of 724's only message: its acknowledgement may follow the notice,
-// so whether the system holds 724 is not known, and nothing more goes.
+// Another PC's notice or the system's logout in the wait of 724's only message: the system may
+// have stored it before the end, so whether it holds 724 is not known, and nothing more goes.
 QString planNotKnown(const QString& reason)
 {
     return uploadStopped(reason, kForwardMsg, 2, 4) + "\n\n" + text(9509) + "\n    " + TableTitleOf(kPlanMsg);
@@ -970,7 +970,7 @@ TEST_P(EarlyEnd, ALogoutInPlaceOfAnAcknowledgementEndsTheUpload)
 {
     sim_->script().add(kPlanMsg, Outcome::ForcedLogout);
     const auto user = uploadOnly102({dialogs::OK});
-    EXPECT_EQ(textsOf(user), (QStringList{uploadStopped(text(2279), kPlanMsg, 2, kUploadTables)})) << "told once";
+    EXPECT_EQ(textsOf(user), (QStringList{planNotKnown(text(2279))})) << "told once";
     EXPECT_EQ(sim_->receivedCount(kForwardMsg), 0);
     expectOffLineWithTheFileUntouched();
     ASSERT_NE(TransferWindow(), nullptr);
@@ -1053,8 +1053,9 @@ protected:
     static QString namedApart(int msgId) { return "\n\n" + text(9541) + "\n    " + titleOf(msgId); }
 };
 
-// 102 is the run's last table: the run stops at 724 before it sends it, by the system's logout
-// there or by Cancel pressed while 806 goes. The system dropped the sheet's 102.
+// 102 is the run's last table: the run stops before it sends it, at 724 by Cancel pressed while
+// 806 goes, or by the system's logout in place of 724's answer (724 then not known). The system
+// dropped the sheet's 102.
 TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
 {
     gdbWork->execute("DELETE FROM 102");
@@ -1074,11 +1075,10 @@ TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
         // Cancelled, the session stands: 102 is read back, and the system does not hold what the
         // sheet's save sent. It does not go again from the run's file, which the run stopped
         // before. Logged out, it cannot be read back.
-        const QString reason = cancel ? text(9872) : text(2279);
         const QString notHeld = "\n\n" + text(9508) + "\n    " + titleOf(kForwardMsg);
-        EXPECT_EQ(user[0].text.toStdString(),
-                  (uploadStopped(reason, kPlanMsg, 2, kUploadTables) + (cancel ? notHeld : namedApart(kForwardMsg)))
-                      .toStdString());
+        const QString told = cancel ? uploadStopped(text(9872), kPlanMsg, 2, kUploadTables) + notHeld
+                                    : planNotKnown(text(2279)) + namedApart(kForwardMsg);
+        EXPECT_EQ(user[0].text.toStdString(), told.toStdString());
         EXPECT_EQ(sim_->storedSizes(kForwardMsg).size(), stored + 1) << "the sheet's save alone";
     }
     expectOffLineWithTheFileUntouched();

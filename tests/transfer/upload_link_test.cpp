@@ -897,8 +897,8 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     // Its acknowledgement read with the notice, or after it (not known: told in a box of its own).
     script_->answer(dialogs::OK).answer(dialogs::OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || OtherUserNoticePending()) << int(outcome);
-    TellOtherUser();   // as a save does
+    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || OtherPcHoldsTheSystem()) << int(outcome);
+    QTest::qWait(100);   // the session's end, once the upload is over
     const std::size_t told = script_->prompts().size();
     ASSERT_GE(told, 1u);
     EXPECT_EQ(script_->prompts().back().title, LoadTitleString(kTitleOtherPc));
@@ -906,10 +906,10 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
 
     gtComm.LinkKind = kLinkSerial;
     ASSERT_TRUE(goOnLine());
-    EXPECT_FALSE(TakeOtherUserNotice());
+    EXPECT_FALSE(OtherPcHoldsTheSystem());
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OK);
-    EXPECT_FALSE(TakeOtherUserNotice());
+    EXPECT_FALSE(OtherPcHoldsTheSystem());
     EXPECT_FALSE(SessionEndedBySystem());
     EXPECT_EQ(script_->prompts().size(), told) << "nothing more told";
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
