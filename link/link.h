@@ -95,6 +95,9 @@ void ReportLinkLost();
 void NoteLinkLost(bool reportedToUser);
 // Whether a serial port's error means its device is gone.
 bool IsSerialDeviceGone(QSerialPort::SerialPortError error);
+// Whether the link can still carry anything: the LAN socket connected, or the serial port open
+// with its device there.
+bool LinkUp();
 
 // Idle timers: off before and on after every exchange while on-line; nothing on a LAN link, and
 // never off-line.

@@ -6,6 +6,7 @@
 
 #include "link/link.h"
 #include "link/link_internal.h"
+#include "shellstate/shell_globals.h"
 #include "link/request_end.h"
 #include "link/session_events.h"
 #include "shellstate/shell_windows.h"
@@ -17,6 +18,14 @@ using namespace linkimpl;
 bool IsSerialDeviceGone(QSerialPort::SerialPortError error)
 {
     return error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+}
+
+bool LinkUp()
+{
+    const QSerialPort& port = Link().sioSocket;
+    if (gtComm.LinkKind == kLinkLan)
+        return LanSocketOpen();
+    return port.isOpen() && !IsSerialDeviceGone(port.error());
 }
 
 void NoteLinkLost(bool reportedToUser)

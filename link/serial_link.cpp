@@ -163,7 +163,7 @@ bool waitReceived(Awaiting awaited)
         sio.waitForReadyRead(kQuickAnswerMs);
     }
     if (!received())
-        yieldUntil([&sio, &received] { return gbSerialTimeout || !sio.isOpen() || received(); });
+        yieldUntil([&received] { return gbSerialTimeout || !LinkUp() || received(); });
     if (received())
         return true;
     Link().tmrSioLink.setEnabled(false);
@@ -246,7 +246,7 @@ bool SendEnqWaitAck()
                 break;
             startStepTimer();
         }
-        if (!port().isOpen())
+        if (!LinkUp())
             return false;
         yieldOnce();
     }

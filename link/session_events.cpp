@@ -51,9 +51,8 @@ struct Session {
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
-    // yet checked), or met by an end of the session before they could be read back.
+    // yet checked), or met by an end of the session (also a lost link) before they could be read back.
     std::vector<std::int16_t> notKnownAfterUpload;
-    std::vector<std::int16_t> notKnownAtLoss;   // tables whose outcome a lost link left not known
 };
 Session gSession;
 
@@ -116,20 +115,17 @@ void startEventCheck()
 
 bool linkStillUp()
 {
-    LinkController& link = Link();
-    if (gtComm.LinkKind == kLinkLan)
-        return LanSocketOpen();
-    return link.sioSocket.isOpen() && !IsSerialDeviceGone(link.sioSocket.error());
+    return LinkUp();
 }
 
 // The tables the system answered after their upload had gone through, where they cannot be read
-// back: those a lost link left not known, those it refused (the system may not hold them) and
-// those whose outcome is not known, each under its lead; empty when there are none.
-QString lateAnswersText(const LateAnswers& late, const std::vector<std::int16_t>& lost)
+// back: those it refused (the system may not hold them) and those whose outcome is not known, each
+// under its lead; empty when there are none.
+QString lateAnswersText(const LateAnswers& late)
 {
     QString message;
     const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
-        {kTextUploadUnanswered, &lost}, {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}};
+        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}};
     for (const auto& [lead, tables] : lists) {
         if (tables->empty())
             continue;
@@ -146,8 +142,7 @@ QString answeredAfterUploadText()
 {
     if (RunTellsTheSession::active())
         return {};
-    const LateAnswers late = TakeAnsweredAfterUpload();
-    return lateAnswersText(late, std::exchange(gSession.notKnownAtLoss, {}));
+    return lateAnswersText(TakeAnsweredAfterUpload());
 }
 
 QString joined(const QString& above, const QString& below)
@@ -196,12 +191,10 @@ void checkAnsweredAfterUpload()
         return;
     }
     const LateAnswers late = TakeAnsweredAfterUpload();
-    const std::vector<std::int16_t> lost = std::exchange(gSession.notKnownAtLoss, {});
-    const LateAnswers uncheckedLate = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
-    const LateAnswers uncheckedLost = lost.empty() ? LateAnswers{} : check(LateAnswers{{}, lost});
-    const QString unchecked = lateAnswersText(uncheckedLate, uncheckedLost.notKnown);
-    if (!unchecked.isEmpty())
-        tellTables(unchecked);
+    const LateAnswers unchecked = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
+    const QString uncheckedText = lateAnswersText(unchecked);
+    if (!uncheckedText.isEmpty())
+        tellTables(uncheckedText);
 }
 
 // The program's logout: never to a system another PC now holds, whose session it would end.
@@ -524,7 +517,7 @@ bool TellNotKnownAtLinkLoss(std::int16_t msgId)
 {
     if (gbOnLine != -1 || linkStillUp())
         return false;
-    gSession.notKnownAtLoss.push_back(msgId);
+    gSession.notKnownAfterUpload.push_back(msgId);
     noteLinkLost(false);
     return true;
 }
@@ -580,8 +573,7 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
-    if (!endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()
-        && gSession.notKnownAtLoss.empty()) {
+    if (!endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()) {
         Link().eventCheck.stop();
         return;
     }

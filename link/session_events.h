@@ -23,7 +23,6 @@ struct EndBox;
 
 // Texts of the session's events, one name each.
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
-constexpr std::int16_t kTextOtherPcNoticed = 9933;        // %1: the other PC's address
 constexpr std::int16_t kTitleOtherPc = 2024;                // the title of every notice's box
 constexpr std::int16_t kTextLoggedOut = 2279;
 constexpr std::int16_t kTitleLoggedOut = 2280;
@@ -167,7 +166,7 @@ LateAnswers TakeAnsweredAfterUpload();
 bool TellNotKnownAtSessionEnd(std::int16_t msgId);
 // An upload whose outcome is not known because the link was lost once its last message had gone
 // (or while it was read back): the session ends once the running routine is over, and the lost
-// link's one box names the table under the silence's text (9955). False when the link is up: the
+// link's one box names the table under the not-known lead. False when the link is up: the
 // upload tells it itself.
 bool TellNotKnownAtLinkLoss(std::int16_t msgId);
 // The program's own end of the session (`reason`, through `endSession`) by a command that tells

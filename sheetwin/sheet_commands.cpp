@@ -127,33 +127,48 @@ struct UploadEnd {
     std::uint8_t state = LINK_OK;   // the link state of the message that failed
 };
 
-// Sends the saved sheet message by message; stops at the first failure, or when the saved
-// MMC ends the connection (the caller then commits and disconnects).
+// The messages a sheet's table goes as: 709's pages by their own ids, any other by the tree's.
+std::vector<std::int16_t> messagesOfTable(std::int16_t number)
+{
+    if (number == 7091 || number == 7092)
+        return {std::int16_t(number == 7091 ? 113 : 114)};
+    std::vector<std::int16_t> messages;
+    for (const TMenuItem& item : gaMenuItems) {
+        if (item.MmcNo == number)
+            messages.push_back(item.MsgId);
+    }
+    return messages;
+}
+
+bool endsConnection(std::int16_t mmc)
+{
+    return mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1);
+}
+
+// Sends the saved sheet table by table, each with its own outcome: one whose outcome is not known
+// does not stop the next while the session stands (after its end nothing more goes, and the next
+// fails). Stops at the first failure, or when the saved MMC ends the connection (the caller then
+// commits and disconnects).
 UploadEnd upload(std::int16_t mmc)
 {
     SheetLink& link = CurrentSheetLink();
+    bool notKnown = false;
     for (std::int16_t number : uploadList(mmc)) {
-        if (number == 7091 || number == 7092) {
-            const std::uint8_t state = link.EncodeMmcTableForUpload(number == 7091 ? 113 : 114, KIND_UPLOAD_SHEET);
-            if (state != LINK_OK)
-                return {UploadOutcome::Failed, state};
-            continue;
-        }
-        for (const TMenuItem& item : std::vector<TMenuItem>(gaMenuItems)) {
-            if (item.MmcNo != number)
-                continue;
+        for (const std::int16_t msgId : messagesOfTable(number)) {
             link.EnableIdleTimers(false);
-            const std::uint8_t state = link.EncodeMmcTableForUpload(item.MsgId, KIND_UPLOAD_SHEET);
+            const std::uint8_t state = link.EncodeMmcTableForUpload(msgId, KIND_UPLOAD_SHEET);
             link.EnableIdleTimers(true);
-            if (state == LINK_NOT_KNOWN)
-                return {UploadOutcome::NotKnown, state};
+            if (state == LINK_NOT_KNOWN) {
+                notKnown = true;
+                continue;
+            }
             if (state != LINK_OK)
                 return {UploadOutcome::Failed, state};
-            if (mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1))
+            if (endsConnection(mmc))
                 return {UploadOutcome::EndsConnection};
         }
     }
-    return {UploadOutcome::Uploaded};
+    return {notKnown ? UploadOutcome::NotKnown : UploadOutcome::Uploaded};
 }
 
 // A lost link may already have closed the work database; then there is nothing to undo.

@@ -102,10 +102,9 @@ bool lanLink()
     return gtComm.LinkKind == kLinkLan;
 }
 
-// The link went: the LAN socket closed, or the serial port.
 bool linkGone()
 {
-    return lanLink() ? !LanSocketOpen() : !LinkController::current()->sioSocket.isOpen();
+    return !LinkUp();
 }
 
 // The answers read in a message's wait: the first (on a serial line the first that echoes the
@@ -149,10 +148,8 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
         QTcpSocket& socket = LinkController::current()->cltSocket;
         socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
         socket.flush();
-        const std::uint8_t waited = WaitLanAnswer([&answers] { return answers.any() || answers.sessionEnd(); });
+        WaitLanAnswer([&answers] { return answers.any() || answers.sessionEnd(); });
         heard = heardInWait(answers, sentSub);
-        if (!heard.answer && !heard.end && waited == LINK_LOST)
-            heard.end = LINK_LOST;
     } else if (SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp)) {
         readSerialWait(answers, sentSub);
         heard = heardInWait(answers, sentSub);
@@ -162,8 +159,11 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
         heard = heardInWait(answers, sentSub);
         heard.went = SerialFrameUnconfirmed();
         if (!heard.end && !heard.went)
-            heard.end = LINK_FAILED;
+            heard.end = linkGone() ? LINK_LOST : LINK_FAILED;
     }
+    // A wait that met no answer because the line went is the lost line's end, not a silence.
+    if (!heard.answer && !heard.end && linkGone())
+        heard.end = LINK_LOST;
     heard.unpaired += before;
     return heard;
 }
@@ -195,7 +195,7 @@ std::optional<Heard> listen(int ms, const QElapsedTimer& since, TableAnswers& an
     }
     Heard heard{std::nullopt, int(answers.take().size()), answers.sessionEnd()};
     if (!heard.end && linkGone())
-        heard.end = lanLink() ? LINK_LOST : LINK_FAILED;
+        heard.end = LINK_LOST;
     if (heard.unpaired == 0 && !heard.end)
         return std::nullopt;
     return heard;
@@ -226,7 +226,7 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
     // The line was lost once the table's last message had gone, or while it was read back:
     // whether the system holds the table is not known; the lost link's one box names it, and the
     // sheet is not named as unsent.
-    if ((outcome == LINK_FAILED || outcome == LINK_NOT_KNOWN) && TellNotKnownAtLinkLoss(msgId))
+    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtLinkLoss(msgId))
         return;
     // What a read-back found, or could not find, is told of the table by name.
     if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {

@@ -676,7 +676,7 @@ QString boxOf(NotKnownEnd end)
     case NotKnownEnd::Notice: return boxOf(Event::Notice) + "\n\n" + text(9509) + table;
     case NotKnownEnd::LineLost: break;
     }
-    return text(2227) + "\n" + text(9191) + "\n\n" + text(9955) + table;
+    return text(2227) + "\n" + text(9191) + "\n\n" + text(9509) + table;
 }
 
 TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)

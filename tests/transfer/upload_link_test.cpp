@@ -639,7 +639,7 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     QTest::qWait(50);
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text,
-              lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955) + QStringLiteral("\n    102 : Call Forward"));
+              lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward"));
 }
 
 // A second acknowledgement that comes in the next message's wait, ahead of that message's own:
@@ -817,7 +817,7 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
         case End::OtherPc: return LoadTitleString(9873) + QStringLiteral(" (10.1.2.3)") + notKnown;
         case End::LineLost: break;
         }
-        return lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9955) + QStringLiteral("\n    102 : Call Forward");
+        return lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
     };
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     for (const EndCase& c : cases) {
