@@ -178,6 +178,41 @@ TEST_F(OnLineTest, AFailedUploadStopsTheList)
     EXPECT_EQ(link_.idleTimers.back(), true);
 }
 
+// Each table of a save has its own outcome: one whose outcome is not known does not keep the
+// sheet's next tables from going; the save stands, but does not count as uploaded. 709's pages
+// follow the same rule.
+TEST_F(OnLineTest, ATableNotKnownLeavesTheNextTablesToGo)
+{
+    struct Case {
+        int mmc;
+        int page;   // 709's page, chosen in its selector
+        std::deque<std::uint8_t> states;
+        Calls uploads;
+    };
+    const Case cases[] = {
+        {806, 0, {LINK_NOT_KNOWN, LINK_OK}, {"upload 11", "upload 14"}},
+        {750, 0, {LINK_OK, LINK_NOT_KNOWN, LINK_OK}, {"upload 15", "upload 10", "upload 25"}},
+        {709, 1, {LINK_NOT_KNOWN}, {"upload 113"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mmc);
+        // The sheet left was saved, not uploaded: its question is asked, and No leaves it.
+        if (&c != cases)
+            user_.answer(dialogs::No);
+        frmChild* sheet = openQuietly(c.mmc);
+        if (c.page > 0)
+            sheet->cboGroup().setListIndex(c.page);
+        link_.calls.clear();
+        link_.states = c.states;
+        gbSheetUploaded = 0;
+        sheet->ExcutetbrChildFunction(kCmdSave);
+        EXPECT_EQ(link_.calls, c.uploads);
+        EXPECT_EQ(gbSheetModified, 0) << "the save stands: the typed rows are kept";
+        EXPECT_EQ(gbSheetUploaded, 0) << "a table not known is not counted as uploaded";
+        EXPECT_FALSE(LastSaveFailed());
+    }
+}
+
 TEST_F(OnLineTest, ARefusedSaveUploadsNothing)
 {
     frmChild* sheet = openQuietly(100);
