@@ -17,7 +17,7 @@ namespace {
 // What happened next, as the phase under way reads it: an answer is inside the wait while a
 // message is awaited and a stray one otherwise; Quiet ends a pause.
 // Notice: another PC's notice, which ends the upload wherever it comes.
-enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost, Notice };
+enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost, Notice, Logout };
 
 // One thing the line brought. An answer may say which message (from 1) the system gave it to,
 // which the machine cannot see: a second answer to one message lands in the wait of the next.
@@ -65,10 +65,10 @@ void feed(UploadMachine& machine, Line line)
     using Phase = UploadMachine::Phase;
     if (line == Line::Lost)
         machine.ended(LINK_LOST);
-    else if (line == Line::Notice && machine.phase() == Phase::Sending)
-        machine.endedInWait(LINK_OTHER_USER);
-    else if (line == Line::Notice)
-        machine.ended(LINK_OTHER_USER);
+    else if ((line == Line::Notice || line == Line::Logout) && machine.phase() == Phase::Sending)
+        machine.endedInWait(line == Line::Notice ? LINK_OTHER_USER : LINK_LOGGED_OUT);
+    else if (line == Line::Notice || line == Line::Logout)
+        machine.ended(line == Line::Notice ? LINK_OTHER_USER : LINK_LOGGED_OUT);
     else if (line == Line::SilentStep)
         machine.lineWasSilent();
     else if (machine.phase() == Phase::Sending && isAnswer(line))
@@ -248,6 +248,27 @@ TEST(UploadMachine, AnotherPcsNoticeEndsTheUploadWhereItComes)
         {"in the last message's wait", 2, {L::Ack, L::Quiet, L::Notice}, {1, 2}, LINK_NOT_KNOWN},
         {"in the wait of a table's only message", 1, {L::Notice}, {1}, LINK_NOT_KNOWN},
         {"in the pause after the last acknowledgement", 2, {L::Ack, L::Quiet, L::Ack, L::Notice}, {1, 2}, LINK_OK},
+    };
+    for (const MachineCase& c : cases)
+        expectCase(c);
+}
+
+// Once the table's last message has gone, in this pass or an earlier one, the system may have
+// stored it: every end after that (the system's logout, another PC's notice, a lost line) leaves
+// the outcome not known. Before it went, the table is not sent.
+TEST(UploadMachine, EveryEndOnceTheLastMessageWentIsNotKnown)
+{
+    const std::vector<Event> lastTimedOut = {L::Ack, L::Quiet, L::TimeOut};
+    const MachineCase cases[] = {
+        {"the logout in the last message's wait", 2, {L::Ack, L::Quiet, L::Logout}, {1, 2}, LINK_NOT_KNOWN},
+        {"the logout in a middle message's wait", 3, {L::Ack, L::Quiet, L::Logout}, {1, 2}, LINK_LOGGED_OUT},
+        {"the logout in the second pass", 2, lastTimedOut + L::Logout, {1, 2, 1}, LINK_NOT_KNOWN, true},
+        {"a notice in the second pass", 2, lastTimedOut + L::Notice, {1, 2, 1}, LINK_NOT_KNOWN, true},
+        {"the logout in the second pass's pause", 2, lastTimedOut + std::vector<Event>{L::Ack, L::Logout}, {1, 2, 1},
+         LINK_NOT_KNOWN, true},
+        {"a lost line in the second pass", 2, lastTimedOut + L::Lost, {1, 2, 1}, LINK_NOT_KNOWN, true},
+        {"a middle message timed out, then the logout", 3, {L::Ack, L::Quiet, L::TimeOut, L::Logout}, {1, 2, 1},
+         LINK_LOGGED_OUT, true},
     };
     for (const MachineCase& c : cases)
         expectCase(c);
