@@ -29,6 +29,9 @@ void onKeepAliveTick()
 {
     LinkController& link = Link();
     link.tmrAlive.setEnabled(false);
+    // An end of the session waits to be acted on: nothing more goes to the system.
+    if (SendingBarredBy() != LINK_OK)
+        return;
     TLinkMessage keepAlive;
     BuildRequestMessage(keepAlive, MSG_KEEP_ALIVE, SUB_NONE, 1, 0, CODE_LAST);
     // The answer only proves the line. Anything in its place (another PC's notice, the system's
