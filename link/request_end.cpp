@@ -34,7 +34,7 @@ const EndRow kEnds[] = {
      kKindsTitle, dialogs::Critical},
     {LINK_RETRY, [](ExchangeKind k) { return byKind(k, kTextRequestBusy, kTextUploadBusy); }, kKindsTitle,
      dialogs::Critical},
-    {LINK_FAILED, [](ExchangeKind k) { return byKind(k, kTextNoValidReply, kTextUploadUnanswered); }, kKindsTitle,
+    {LINK_FAILED, [](ExchangeKind k) { return byKind(k, kTextNoValidReply, kTextTableNotStored); }, kKindsTitle,
      dialogs::Critical},
     {LINK_NO_SUCH_MMC, [](ExchangeKind) { return text(kTextUploadFailed); }, kKindsTitle, dialogs::Critical},
     {LINK_OTHER_USER, [](ExchangeKind) { return OtherUserOffLineText(); }, kTitleOtherPc, dialogs::Exclamation},

@@ -70,6 +70,7 @@ constexpr std::int16_t kTitleLinkLost = 2228;
 constexpr std::int16_t kTextUploadFailed = 2300;       // E2 (or E0) to an upload message
 constexpr std::int16_t kTextUploadFailedTitle = 2301;
 constexpr std::int16_t kTextUploadUnanswered = 9955;   // a silence, not a refusal
+constexpr std::int16_t kTextTableNotStored = 9501;     // a silence before the table's last message went
 constexpr std::int16_t kTextUploadNotRead = 9571;      // the table could not be read to be sent
 constexpr std::int16_t kTextUploadNotHeld = 9508;      // read back, not what was sent; the tables follow
 constexpr std::int16_t kTextSystemBeingReset = 9938;

@@ -94,11 +94,12 @@ void UploadMachine::endedInWait(std::uint8_t linkState)
 }
 
 // A message that may have been taken is never sent again alone: the table goes again from its
-// first message. The tries that run out so end as not known.
+// first message. Tries that run out so end as not known where the last message went in one of
+// them, else as not sent: the system stores a table only with its last message.
 void UploadMachine::startOver()
 {
     if (++startsOver_ >= tries_) {
-        finish(LINK_FAILED);
+        finish(lastWent_ ? LINK_NOT_KNOWN : LINK_FAILED);
         return;
     }
     sends_ = 0;

@@ -30,8 +30,9 @@ public:
     // The message to send, or the one just acknowledged while pausing.
     int message() const { return message_; }
     // Once Done: a link state (LINK_OK: every message acknowledged; the refusal that ran out of
-    // tries; LINK_FAILED when the tries ran out on time-outs; LINK_NOT_KNOWN when an end came once
-    // the last message had gone; the end fed by ended()).
+    // tries; LINK_FAILED when the tries ran out on time-outs before the last message went;
+    // LINK_NOT_KNOWN when they ran out, or an end came, once the last message had gone; the end fed
+    // by ended()).
     std::uint8_t outcome() const { return outcome_; }
     // Whether some answer could not be paired with its message: the outcome says what the
     // answers said, not what the system holds.

@@ -228,8 +228,9 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
     // sheet is not named as unsent.
     if (outcome == LINK_NOT_KNOWN && TellNotKnownAtLinkLoss(msgId))
         return;
-    // What a read-back found, or could not find, is told of the table by name.
-    if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN) {
+    // What a read-back found, or could not find, and a table the system did not answer, are told of
+    // the table by name.
+    if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN || outcome == LINK_FAILED) {
         const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
         dialogs::msgBox(box.text + QStringLiteral("\n    ") + TableTitleOf(msgId), dialogs::OKOnly | box.style, box.title);
         return;

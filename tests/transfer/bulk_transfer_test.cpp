@@ -1124,7 +1124,8 @@ TEST_P(EarlyEnd, RefusedRequestsKeepTheirTablesAndAreNamed)
 
 // The LAN connection drops as 724's only message arrives; on the serial line the system answers it
 // no more. Whether the system took 724 is not known either way: the run's box alone tells it,
-// naming 724 as not known, never as sent or not sent.
+// naming 724 as not known, never as sent or not sent. The silent system's session stands: the run
+// goes on with the next tables, which it answers.
 TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
 {
     const bool lan = GetParam() == LinkUnderTest::Lan;
@@ -1132,14 +1133,18 @@ TEST_P(EarlyEnd, ALostLinkOrNoAnswerNamesWhereTheUploadStopped)
     sim_->script().add(kPlanMsg, lan ? Outcome::DropMidReply : Outcome::Silence, 0);
     const auto user = uploadOnly102({dialogs::OK});
     if (!lan) {
-        EXPECT_EQ(textsOf(user), QStringList{uploadStopped(text(9955), kPlanMsg, 2, kUploadTables)});
-    } else {
         ASSERT_EQ(user.size(), 1u) << "told once";
-        const QString& told = user[0].text;
-        EXPECT_TRUE(told.startsWith(text(9860) + "\n" + text(2227) + "\n" + text(9191) + "\n\n")) << told.toStdString();
-        EXPECT_TRUE(told.contains(text(9864).arg(2).arg(kUploadTables))) << told.toStdString();
-        EXPECT_TRUE(told.contains(text(9509) + "\n    " + titleOf(kPlanMsg))) << told.toStdString();
+        EXPECT_EQ(user[0].text, text(9870) + "\n" + text(2310) + " [ 0 : 0 ]\n" + text(9864).arg(3).arg(kUploadTables)
+                                    + "\n\n" + text(9509) + "\n    " + titleOf(kPlanMsg));
+        EXPECT_EQ(gbOnLine, -1);
+        EXPECT_EQ(bytesOf(file_), before_) << "an upload only reads the file";
+        return;
     }
+    ASSERT_EQ(user.size(), 1u) << "told once";
+    const QString& told = user[0].text;
+    EXPECT_TRUE(told.startsWith(text(9860) + "\n" + text(2227) + "\n" + text(9191) + "\n\n")) << told.toStdString();
+    EXPECT_TRUE(told.contains(text(9864).arg(2).arg(kUploadTables))) << told.toStdString();
+    EXPECT_TRUE(told.contains(text(9509) + "\n    " + titleOf(kPlanMsg))) << told.toStdString();
     expectOffLineWithTheFileUntouched();
 }
 

@@ -33,6 +33,7 @@ using sim::Outcome;
 
 constexpr int kStations = 4;
 constexpr int kOutsideNumberColumn = 4;   // the outside number of "all calls": field 2
+constexpr int kForwardMsg = 3;            // the message of MMC 102
 
 class OnLineEditor : public OnLineTest, public ::testing::WithParamInterface<LinkUnderTest> {
 protected:
@@ -186,7 +187,13 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
                   text(2227) + "\n" + text(9191) + "\n\n" + text(9850) + "\n" + sheetLineOf102());
         EXPECT_EQ(user.prompts()[0].title, text(2228));
     } else {
-        EXPECT_EQ(user.prompts()[0].text, text(9955)) << "a line without an answer: no refusal";
+        // A line without an answer: no refusal. The table is named, not stored where its last
+        // message never went, else not known.
+        const std::vector<sim::Received>& sent = sim_->received();
+        const bool lastWent = std::any_of(sent.begin(), sent.end(), [](const sim::Received& m) {
+            return m.msgId == kForwardMsg && m.kind >= KIND_UPLOAD_SHEET && m.code == CODE_LAST;
+        });
+        EXPECT_EQ(user.prompts()[0].text, text(lastWent ? 9509 : 9501) + "\n    102 : Call Forward");
     }
     EXPECT_EQ(systemDigitsOfPort0(), "555") << "the system keeps its table";
     EXPECT_EQ(workDigitsOfPort0(), "555") << "the work database mirrors the system";

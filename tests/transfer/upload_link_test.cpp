@@ -172,15 +172,32 @@ TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
     EXPECT_EQ(script_->prompts()[0].style, dialogs::Critical);
 }
 
+// A silence is no refusal: where the table's last message never went the system cannot hold it
+// (9501), where it went whether the system holds it is not known (9509); the table is named.
+bool lastMessageWent(const std::vector<sim::Received>& sent)
+{
+    return std::any_of(sent.begin(), sent.end(), [](const sim::Received& m) { return m.code == CODE_LAST; });
+}
+
+QString silenceBox(const std::vector<sim::Received>& sent)
+{
+    return LoadTitleString(lastMessageWent(sent) ? 9509 : 9501) + QStringLiteral("\n    102 : Call Forward");
+}
+
+std::uint8_t silenceOutcome(const std::vector<sim::Received>& sent)
+{
+    return lastMessageWent(sent) ? LINK_NOT_KNOWN : LINK_FAILED;
+}
+
 TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
 {
     shortTimeOuts();
     sim_->script().add(forwardMsg_, Outcome::Silence, 0);
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    EXPECT_EQ(outcome, LINK_FAILED);
+    EXPECT_EQ(outcome, silenceOutcome(uploadsOf(forwardMsg_)));
     ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
+    EXPECT_EQ(script_->prompts()[0].text, silenceBox(uploadsOf(forwardMsg_)));
 }
 
 TEST_P(Upload, ALostLineEndsTheUpload)
@@ -197,8 +214,8 @@ TEST_P(Upload, ALostLineEndsTheUpload)
         EXPECT_EQ(script_->prompts()[0].title, LoadTitleString(2228));
         EXPECT_EQ(uploadsOf(forwardMsg_).size(), 1u) << "nothing is sent on a closed socket";
     } else {
-        EXPECT_EQ(outcome, LINK_FAILED) << "a cable without an answer";
-        EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
+        EXPECT_EQ(outcome, silenceOutcome(uploadsOf(forwardMsg_))) << "a cable without an answer";
+        EXPECT_EQ(script_->prompts()[0].text, silenceBox(uploadsOf(forwardMsg_)));
     }
     EXPECT_EQ(systemRows(kStationForward), before) << "an upload cut short changes nothing in the system";
 }
@@ -299,9 +316,9 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
         EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
         return;
     }
-    EXPECT_EQ(outcome, LINK_FAILED);
+    EXPECT_EQ(outcome, LINK_NOT_KNOWN) << "every try's last message went";
     ASSERT_EQ(script_->prompts().size(), 1u);
-    EXPECT_EQ(script_->prompts()[0].text, LoadTitleString(9955));
+    EXPECT_EQ(script_->prompts()[0].text, silenceBox(uploadsOf(forwardMsg_)));
 }
 
 // How the system answers the four messages of 102 in time: an answer later than the program's

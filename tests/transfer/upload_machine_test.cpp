@@ -226,11 +226,12 @@ TEST(UploadMachine, WhenTheTriesRunOutTheOutcomeSaysWhy)
         {"a message asked to retry at every try", 1, repeated({L::E3}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
          LINK_RETRY},
         {"no such MMC at every try", 1, repeated({L::E0}, LINK_TRIES), repeatedSends({1}, LINK_TRIES), LINK_NO_SUCH_MMC},
-        // The system may or may not have taken the table (text 9955).
+        // The last message never went: the system cannot hold the table.
         {"every try of the table unanswered", 2, repeated({L::TimeOut}, LINK_TRIES), repeatedSends({1}, LINK_TRIES),
          LINK_FAILED, true},
+        // It went: the system may or may not have taken the table.
         {"every last acknowledgement late", 2, repeated({L::Ack, L::Quiet, L::TimeOut}, LINK_TRIES),
-         repeatedSends({1, 2}, LINK_TRIES), LINK_FAILED, true},
+         repeatedSends({1, 2}, LINK_TRIES), LINK_NOT_KNOWN, true},
     };
     for (const MachineCase& c : cases)
         expectCase(c);
