@@ -35,7 +35,6 @@ void NoteLinkLost(bool reportedToUser)
 
 void ReportLinkLost()
 {
-    TellSessionEnd(LINK_LOST, Windows().unsavedSheets());
-    NoteLinkLost(true);
+    tellLinkLost();
 }
 

@@ -562,6 +562,12 @@ void noteLockOut()
         EndSession(SessionEnd::LockOut);
 }
 
+void tellLinkLost()
+{
+    TellSessionEnd(LINK_LOST, Windows().unsavedSheets(), answeredAfterUploadText());
+    noteLinkLost(true);
+}
+
 void noteLinkLost(bool toldAlready)
 {
     if (gbOnLine != -1)

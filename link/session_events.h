@@ -201,6 +201,9 @@ void noteLockOut();
 // A lost link while on-line, told already by the exchange that met it or not yet: the session
 // ends once the running routine is over, unless the link came back or a logout says more.
 void noteLinkLost(bool toldAlready);
+// The lost link told now, by the exchange that met it: one box names the sheets whose changes did
+// not reach the system and, under them, the tables answered late or left not known so far.
+void tellLinkLost();
 // The owner's check, once the running routine is over, for every end that came meanwhile: a
 // logout or lock-out outside any exchange, a lost link, a notice nobody took.
 void onSessionEventCheck();
