@@ -1,10 +1,11 @@
 // A sheet saved on-line as several tables (750 as 899 then 750), or as a page of its own (709's
 // 7091), whose first table's outcome the program cannot learn: its answers do not pair and the
-// read-back that would tell meets silence, the system's logout or another PC's notice. Driven as
-// a technician works: Mode On-Line, the sheet opened from the tree, a text typed, Ctrl+S. Each
-// table has its own outcome: while the session stands the next table goes and the save stands;
-// once it has ended nothing more goes, the save is rolled back and the end's one box names the
-// sheet. A table not known is named under its lead, and its typed rows are kept.
+// read-back that would tell meets silence, the system's logout or another PC's notice; or the
+// LAN line drops in place of its acknowledgement. Driven as a technician works: Mode On-Line, the
+// sheet opened from the tree, a text typed, Ctrl+S. Each table has its own outcome: while the
+// session stands the next table goes and the save stands; once it has ended nothing more goes,
+// the save is rolled back and the end's one box names the sheet. A table not known is named under
+// its lead, and its typed rows are kept.
 
 #include "online_sheet_journey.h"
 
@@ -19,10 +20,10 @@ namespace {
 using sim::Outcome;
 
 // What became of the session while the first table's outcome was being learnt.
-enum class End { None, Logout, Notice };
-// Where the end came (or, where the session stands, silence): right after the first table's last
-// acknowledgement, its answers already unpaired; in place of its read-back's reply.
-enum class Moment { AfterTheLastAcknowledgement, InPlaceOfTheReadBack };
+enum class End { None, Logout, Notice, LineLost };
+// Where the end came (or, where the session stands, silence): in place of the first table's
+// acknowledgement; right after it, its answers already unpaired; in place of its read-back's reply.
+enum class Moment { InPlaceOfTheAcknowledgement, AfterTheLastAcknowledgement, InPlaceOfTheReadBack };
 
 // A sheet, the table of it whose outcome is not known, and where the text typed into it lands.
 struct SavedSheet {
@@ -52,8 +53,8 @@ struct Case {
 
 std::string nameOf(const Case& c)
 {
-    const char* ends[] = {"SessionStands", "Logout", "Notice"};
-    const char* moments[] = {"AfterTheLastAcknowledgement", "InPlaceOfTheReadBack"};
+    const char* ends[] = {"SessionStands", "Logout", "Notice", "LineLost"};
+    const char* moments[] = {"InPlaceOfTheAcknowledgement", "AfterTheLastAcknowledgement", "InPlaceOfTheReadBack"};
     std::string name = std::string(c.sheet->name) + ends[int(c.end)];
     if (c.end != End::None)
         name += moments[int(c.moment)];
@@ -76,12 +77,16 @@ protected:
         ASSERT_EQ(gbOnLine, -1);
     }
 
-    // The first table's answers do not pair, so that only a read-back could tell whether the system
-    // holds it; the end comes where the case says, or the read-back meets silence on every try.
+    // The first table's answers do not pair (or the end comes in place of its acknowledgement), so
+    // that only a read-back could tell whether the system holds it; the end comes where the case
+    // says, or the read-back meets silence on every try.
     void scriptFirstTable(const Case& c)
     {
         const int msgId = c.sheet->firstMsg;
         switch (c.moment) {
+        case Moment::InPlaceOfTheAcknowledgement:
+            sim_->script().add(msgId, inPlaceOfAnAnswer(c.end));
+            return;
         case Moment::AfterTheLastAcknowledgement:
             // An acknowledgement of the table ahead of the answer to its first message.
             sim_->sendAheadOfAnswer(msgId, sim::makeMessage(msgId, 0xFF, 1, sim::kCodeAck), sim::AheadOf::UploadMessage);
@@ -99,9 +104,10 @@ protected:
         switch (end) {
         case End::None: return Outcome::Silence;
         case End::Logout: return Outcome::ForcedLogout;
-        case End::Notice: break;
+        case End::Notice: return Outcome::OtherUser;
+        case End::LineLost: break;
         }
-        return Outcome::OtherUser;
+        return Outcome::DropMidReply;
     }
 
     // The messages of msgId the system received: its upload's, or its requests (a read-back).
@@ -141,6 +147,7 @@ QString boxOf(const Case& c)
         sheetsLead = 9975;
         break;
     case End::Notice: box = text(9873) + " (192.168.0.15)"; break;
+    case End::LineLost: box = text(2227) + "\n" + text(9191); break;
     }
     if (c.sheet->nextMsg != 0)
         box += "\n\n" + text(sheetsLead) + "\n" + c.sheet->sheetLine;
@@ -205,6 +212,8 @@ std::vector<Case> cases()
                 for (Moment moment : {Moment::AfterTheLastAcknowledgement, Moment::InPlaceOfTheReadBack})
                     all.push_back({sheet, end, moment, lan});
         }
+        // A direct cable has no connection to drop.
+        all.push_back({sheet, End::LineLost, Moment::InPlaceOfTheAcknowledgement, true});
     }
     return all;
 }
