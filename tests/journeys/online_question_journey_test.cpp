@@ -4,9 +4,10 @@
 // talks to the system, or ends the session); or the program's own idle lock-out passes its limit
 // there, on a serial or modem link, the question held up while the program's timers run. The
 // event waits until the running routine is over: the question is answered, a save that can no
-// longer reach the system is not tried, and one box tells what happened and names the sheets
-// whose changes did not reach the system; the system's table and the work database hold what the
-// box says, and no logout goes to a system another PC holds.
+// longer reach the system is not tried (after another PC's notice nothing goes to the system, as
+// after a logout), and one box tells what happened and names the sheets whose changes did not
+// reach the system; the system's table and the work database hold what the box says, and no
+// logout goes to a system another PC holds.
 
 #include "online_sheet_journey.h"
 
@@ -26,7 +27,6 @@
 #include <QMdiArea>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -55,11 +55,6 @@ struct Route {
     std::function<Wish(Answer)> wish;
     // Whether a database holds the change.
     std::function<bool(db::Database&)> holdsChange;
-    // Whether a save after this answer carries the change (845's No saves without the type).
-    std::function<bool(Answer)> saveCarriesChange = [](Answer) { return true; };
-    // The box of a notice behind a save that went through, when it is not the notice's own
-    // (830's reset names the other PC in its box).
-    std::function<std::optional<QString>(Answer)> boxOfSavedWithNotice = [](Answer) { return std::nullopt; };
 };
 
 struct Case {
@@ -217,20 +212,13 @@ std::vector<Route> OnlineQuestionJourney::routes()
         {"ResetOf830", 830, {Answer::Yes, Answer::No},
          [](J&, frmChild& sheet) { typeNewAddressInto830(sheet); },
          [](J&, frmChild&) { press(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
-         [](db::Database& database) { return firstField(database, "SELECT * FROM 830") == "192"; },
-         [](Answer) { return true; },
-         [](Answer answer) -> std::optional<QString> {
-             if (answer != Answer::Yes)
-                 return std::nullopt;
-             return text(9938) + "\n\n" + text(9933).arg("192.168.0.15");
-         }},
+         [](db::Database& database) { return firstField(database, "SELECT * FROM 830") == "192"; }},
         {"TypeOf845", 845, {Answer::Yes, Answer::No},
          [](J&, frmChild& sheet) { chooseInCell(sheet, kTypeRow845, kValue845, 1); },
          [](J&, frmChild&) { press(Qt::Key_S, Qt::ControlModifier); }, {}, alwaysSaves,
          [](db::Database& database) {
              return firstField(database, "SELECT value56 FROM 845 WHERE item_no = 0 AND wbs_no = 0") == "1";
-         },
-         [](Answer answer) { return answer == Answer::Yes; }},
+         }},
         {"Find", 708, {Answer::Closed}, typeHall,
          [](J& journey, frmChild& sheet) {
              journey.eventInWindow([] { return QApplication::activeModalWidget(); }, Qt::Key_Escape);
@@ -296,19 +284,16 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);
 
-    // The change reached the system only when the technician had it saved, or kept it for a
-    // save on a serial line, and the event was a notice (a logout ends the session first).
+    // The change never reaches the system: after the event nothing goes to it, also a save the
+    // technician asked for (or kept for a save on a serial line, which reads the notice as the
+    // save begins). The sheet is named unless its change was discarded.
     const Wish wish = route.wish(c.answer);
-    const bool saved = c.event == Event::Notice && (wish == Wish::Save || (wish == Wish::Keep && !c.lan()));
-    const bool carried = saved && route.saveCarriesChange(c.answer);
-    const bool named = !saved && wish != Wish::Discard;
-    // Exit goes on once every sheet was saved or discarded; the event that came during its
-    // question is told before the program ends (on a serial line read as the session ends).
-    const bool exited = route.name == std::string("Exit") && (wish == Wish::Discard || (wish == Wish::Save && saved));
+    const bool named = wish != Wish::Discard;
+    // Exit goes on once every sheet was discarded; the event that came during its question is
+    // told before the program ends (on a serial line read as the session ends).
+    const bool exited = route.name == std::string("Exit") && wish == Wish::Discard;
     // Read while the program runs: its texts go with it.
     QString box = c.loggedOut() ? text(2279) : text(9873) + " (192.168.0.15)";
-    if (saved)
-        box = route.boxOfSavedWithNotice(c.answer).value_or(box);
     if (named)
         box += "\n\n" + text(c.loggedOut() ? 9975 : 9850) + "\n" + sheetLine(route.mmc);
 
@@ -337,8 +322,8 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     EXPECT_EQ(told, QStringList{box});
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_TRUE(OpenSheetWindows().empty()) << "no sheet window is left off-line";
-    EXPECT_EQ(route.holdsChange(sim_->store().database()), carried) << "the system";
-    EXPECT_EQ(route.holdsChange(*db::Database::open(dbDir() + "/workdb.mdb", true)), carried) << "the work database";
+    EXPECT_FALSE(route.holdsChange(sim_->store().database())) << "nothing went to the system";
+    EXPECT_FALSE(route.holdsChange(*db::Database::open(dbDir() + "/workdb.mdb", true))) << "the work database";
     // The lock-out's logout goes once; none to a system that logged the program out, or that
     // another PC holds.
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), c.event == Event::LockOut ? 1 : 0) << "the program's logouts";
