@@ -847,9 +847,11 @@ TEST_F(OnlineSheetJourney, ASerialLineLostInTheMiddleOfASaveIsToldOnce)
     EXPECT_EQ(systemNames(708, "code").count("Hall"), 0u) << "the system lacks the save";
 }
 
-// Link / Mode On-Line over a cable to a system that another PC holds: told as the LAN tells it,
-// in the other PC's box; or to a system that never answers the login: told in the box that says
-// so. Either way one login went, the progress window is gone and the communication log closed.
+// Link / Mode On-Line over a cable or a modem to a system that another PC holds: told as the LAN
+// tells it, in the other PC's box; or to a system that never answers the login: told in the box
+// that says so. Either way the progress window is gone and the communication log closed.
+
+// Whether the program has the file open.
 bool heldOpenByThisProgram(const QString& path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
@@ -860,44 +862,78 @@ bool heldOpenByThisProgram(const QString& path)
     return false;
 }
 
-class SerialLogin : public OnlineSheetJourney {};
+// The link of a login: the modem dials first, and asks whether to send its initialisation string.
+enum class LoginLink { Lan, Cable, Modem };
 
-TEST_F(SerialLogin, AnotherPcHoldingTheSystemIsToldAsOverTheLan)
+class LoginJourney : public OnlineSheetJourney, public ::testing::WithParamInterface<LoginLink> {
+protected:
+    void startSimulator()
+    {
+        const LoginLink link = GetParam();
+        startSimulatorOn(link == LoginLink::Lan ? kLinkLan : link == LoginLink::Cable ? kLinkSerial : kLinkModem);
+    }
+
+    // Link / Mode On-Line, the modem's question answered No; the boxes told, once one was.
+    QStringList goOnLineTold(dialogs::Script& user)
+    {
+        if (GetParam() == LoginLink::Modem)
+            user.answer(dialogs::No);
+        user.answer(dialogs::OK);
+        const std::size_t asked = GetParam() == LoginLink::Modem ? 1 : 0;
+        goOnLineByMenu("4321");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return user.prompts().size() > asked; }, 20000)) << "nothing was told";
+        settleFor(100);
+        QStringList told;
+        for (std::size_t i = asked; i < user.prompts().size(); ++i)
+            told << user.prompts()[i].text;
+        return told;
+    }
+
+    // One login went; the progress window is gone and the communication log closed.
+    void expectNothingLeftUp()
+    {
+        EXPECT_EQ(ProgressWindow(), nullptr) << "the progress window is gone";
+        EXPECT_FALSE(heldOpenByThisProgram(CommLogPath())) << "the communication log is closed";
+        EXPECT_EQ(gbOnLine, 0);
+    }
+};
+
+std::string nameOfLogin(const ::testing::TestParamInfo<LoginLink>& info)
 {
-    startSimulator(false);
-    sim_->setOtherUser("10.1.2.3");
-    dialogs::Script user;
-    user.answer(dialogs::OK);
-    goOnLineByMenu("4321");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.prompts().empty(); }, 20000)) << "nothing was told";
-    settleFor(100);
-    EXPECT_EQ(boxesOf(user), QStringList{text(9873) + " (10.1.2.3)"});
-    EXPECT_EQ(user.prompts()[0].title, text(2024));
-    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 1) << "one login";
-    EXPECT_EQ(ProgressWindow(), nullptr) << "the progress window is gone";
-    EXPECT_FALSE(heldOpenByThisProgram(CommLogPath())) << "the communication log is closed";
-    EXPECT_EQ(gbOnLine, 0);
+    const char* links[] = {"Lan", "Cable", "Modem"};
+    return links[int(info.param)];
 }
 
-// Over the LAN as over a cable.
-class SilentLogin : public OnlineSheetJourney, public ::testing::WithParamInterface<bool> {};
+// Over a line, another PC holding the system is told as the LAN tells it: its box, with the
+// other PC's address; one login went.
+class AnotherPcAtTheLogin : public LoginJourney {};
+
+TEST_P(AnotherPcAtTheLogin, IsToldAsOverTheLan)
+{
+    startSimulator();
+    sim_->setOtherUser("10.1.2.3");
+    dialogs::Script user;
+    EXPECT_EQ(goOnLineTold(user), QStringList{text(9873) + " (10.1.2.3)"});
+    EXPECT_EQ(user.prompts().back().title, text(2024));
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 1) << "one login";
+    expectNothingLeftUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AnotherPcAtTheLogin, ::testing::Values(LoginLink::Cable, LoginLink::Modem), nameOfLogin);
+
+// A system that never answers the login: the box that says so, over the LAN as over a line.
+class SilentLogin : public LoginJourney {};
 
 TEST_P(SilentLogin, IsToldAndNothingIsLeftUp)
 {
-    startSimulator(GetParam());
+    startSimulator();
     sim_->script().add(MSG_SESSION, Outcome::Silence, 0);
     dialogs::Script user;
-    user.answer(dialogs::OK);
-    goOnLineByMenu("4321");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.prompts().empty(); }, 60000)) << "nothing was told";
-    settleFor(100);
-    EXPECT_EQ(boxesOf(user), QStringList{text(2309)});
-    EXPECT_EQ(ProgressWindow(), nullptr) << "the progress window is gone";
-    EXPECT_FALSE(heldOpenByThisProgram(CommLogPath())) << "the communication log is closed";
-    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(goOnLineTold(user), QStringList{text(2309)});
+    expectNothingLeftUp();
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, SilentLogin, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+INSTANTIATE_TEST_SUITE_P(Links, SilentLogin, ::testing::Values(LoginLink::Lan, LoginLink::Cable, LoginLink::Modem),
+                         nameOfLogin);
 
 } // namespace
