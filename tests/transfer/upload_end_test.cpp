@@ -296,7 +296,7 @@ std::string describe(const Draw& d)
     case Where::ReadBack: text += " at the read-back"; break;
     case Where::Moment: text += " " + std::to_string(d.ms) + " ms after the first message"; break;
     }
-    if (d.where != Where::Moment)
+    if (d.where == Where::Message || (d.where == Where::ReadBack && d.fault >= Fault::Logout))
         text += std::string(", ") + ats[int(d.at)];
     if (d.fault <= Fault::Refusal && d.where == Where::Message && d.at != EndAt::InPlaceOfAnswer)
         text += ", " + std::to_string(d.ms) + " ms behind it";
@@ -316,7 +316,9 @@ std::vector<Draw> drawsOf(std::uint32_t seed, int count)
         if (d.fault <= Fault::Refusal && d.where == Where::Message && d.message == 1)
             d.unpaired = false;
         if (d.where == Where::ReadBack) {
-            d.unpaired = true;
+            // Read back: the first message acknowledged again (a repeated acknowledgement there is
+            // every message's, the last's in the read-back's wait).
+            d.unpaired = d.fault != Fault::RepeatedAck;
             d.at = pick(0, 1) == 0 ? EndAt::InPlaceOfAnswer : EndAt::AmidReply;
         } else {
             d.at = EndAt(pick(0, 2));
@@ -354,8 +356,10 @@ TEST_P(UploadEnds, ASeededSweepTellsWhatTheSystemHolds)
                                : d.fault == Fault::Notice ? Ending::OtherPc
                                                           : Ending::LineLost;
         if (d.fault == Fault::RepeatedAck || d.fault == Fault::Refusal) {
-            if (d.where == Where::ReadBack) {
-                sim_->script().addRead(forwardMsg_, d.fault == Fault::Refusal ? Outcome::NotAccepted : Outcome::ReplyTwice);
+            if (d.where == Where::ReadBack && d.fault == Fault::Refusal) {
+                sim_->script().addRead(forwardMsg_, Outcome::NotAccepted);
+            } else if (d.where == Where::ReadBack) {
+                sim_->script().add(forwardMsg_, Outcome::AckAgainAtNext, 0);
             } else {
                 if (d.message > (d.unpaired ? 2 : 1))
                     sim_->script().add(forwardMsg_, Outcome::Accept, d.message - (d.unpaired ? 2 : 1));
