@@ -913,8 +913,10 @@ TEST_P(AnotherPcAtTheLogin, IsToldAsOverTheLan)
     startSimulator();
     sim_->setOtherUser("10.1.2.3");
     dialogs::Script user;
-    EXPECT_EQ(goOnLineTold(user), QStringList{text(9873) + " (10.1.2.3)"});
-    EXPECT_EQ(user.prompts().back().title, text(2024));
+    const QStringList told = goOnLineTold(user);
+    EXPECT_EQ(told, QStringList{text(9873) + " (10.1.2.3)"});
+    if (!told.isEmpty())
+        EXPECT_EQ(user.prompts().back().title, text(2024));
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 1) << "one login";
     expectNothingLeftUp();
 }
