@@ -200,6 +200,68 @@ struct ScriptAccess {
 
 namespace {
 
+UnscriptedGuard*& installedGuard()
+{
+    static UnscriptedGuard* guard = nullptr;
+    return guard;
+}
+
+// ShownWindows alive.
+int& windowsShown()
+{
+    static int shown = 0;
+    return shown;
+}
+
+// The button a box's Escape takes.
+int escapeAnswer(int style)
+{
+    const std::vector<Answer>& buttons = buttonsOf(style);
+    for (const Answer escape : {Cancel, No}) {
+        if (std::find(buttons.begin(), buttons.end(), escape) != buttons.end())
+            return escape;
+    }
+    return buttons.front();
+}
+
+} // namespace
+
+struct GuardAccess {
+    // Whether a guard stands in for the window of a prompt no Script answers; it is told of it.
+    static bool reported(const Prompt& prompt)
+    {
+        UnscriptedGuard* guard = installedScript() || windowsShown() > 0 ? nullptr : installedGuard();
+        if (!guard)
+            return false;
+        guard->report_(prompt);
+        return true;
+    }
+};
+
+UnscriptedGuard::UnscriptedGuard(std::function<void(const Prompt&)> report)
+    : previous_(installedGuard())
+    , report_(std::move(report))
+{
+    installedGuard() = this;
+}
+
+UnscriptedGuard::~UnscriptedGuard()
+{
+    installedGuard() = previous_;
+}
+
+ShownWindows::ShownWindows()
+{
+    ++windowsShown();
+}
+
+ShownWindows::~ShownWindows()
+{
+    --windowsShown();
+}
+
+namespace {
+
 HeldMessages*& holder()
 {
     static HeldMessages* current = nullptr;
@@ -240,8 +302,11 @@ int msgBox(const QString& prompt, int style, const QString& title)
         return OK;
     }
     runBeforePrompt();
+    const Prompt asked{PromptKind::Message, prompt, style, title, {}, {}};
     if (installedScript())
-        return ScriptAccess::answer({PromptKind::Message, prompt, style, title, {}, {}});
+        return ScriptAccess::answer(asked);
+    if (GuardAccess::reported(asked))
+        return escapeAnswer(style);
     return showMessageBox(prompt, style, title);
 }
 
@@ -254,6 +319,8 @@ QString askForText(const Prompt& asked, bool* cancelled)
     QString text;
     if (installedScript()) {
         text = ScriptAccess::input(asked, &wasCancelled);
+    } else if (GuardAccess::reported(asked)) {
+        wasCancelled = true;
     } else {
         QInputDialog dialog(parentWindow());
         dialog.setWindowTitle(windowTitle(asked.title));
@@ -286,8 +353,11 @@ QString passcodeBox(const QString& prompt, const QString& title, bool* cancelled
 QString openFileName(const QString& title, const QString& dir, const QString& filter, bool existingOnly)
 {
     runBeforePrompt();
+    const Prompt asked{PromptKind::OpenFile, title, 0, title, dir, filter};
     if (installedScript())
-        return ScriptAccess::file({PromptKind::OpenFile, title, 0, title, dir, filter});
+        return ScriptAccess::file(asked);
+    if (GuardAccess::reported(asked))
+        return {};
     QFileDialog dialog(parentWindow(), title, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -298,8 +368,11 @@ QString saveFileName(const QString& title, const QString& dir, const QString& fi
                      const QString& selectedFilter, bool confirmReplace)
 {
     runBeforePrompt();
+    const Prompt asked{PromptKind::SaveFile, title, 0, title, dir, filter, selectedFilter};
     if (installedScript())
-        return ScriptAccess::file({PromptKind::SaveFile, title, 0, title, dir, filter, selectedFilter});
+        return ScriptAccess::file(asked);
+    if (GuardAccess::reported(asked))
+        return {};
     QFileDialog dialog(parentWindow(), title, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

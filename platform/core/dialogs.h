@@ -98,6 +98,34 @@ struct Prompt {
     bool operator==(const Prompt&) const = default;
 };
 
+// Tests: while one lives, a prompt that no Script answers (none is installed) shows no window:
+// `report` is told of it (the test fails there, naming its text) and it is answered as the
+// window's Escape would (Cancel, else No, else its first button; an input box or a file dialog
+// cancelled), so that a test never waits for a window nobody answers. Guards nest: the newest
+// reports.
+class UnscriptedGuard {
+public:
+    explicit UnscriptedGuard(std::function<void(const Prompt&)> report);
+    ~UnscriptedGuard();
+    UnscriptedGuard(const UnscriptedGuard&) = delete;
+    UnscriptedGuard& operator=(const UnscriptedGuard&) = delete;
+
+private:
+    friend struct GuardAccess; // the dialog functions
+    UnscriptedGuard* previous_;
+    std::function<void(const Prompt&)> report_;
+};
+
+// While one lives, a prompt that no Script answers shows its window again, whatever guard is
+// installed: for a test that answers the shown window itself, with keys.
+class ShownWindows {
+public:
+    ShownWindows();
+    ~ShownWindows();
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+};
+
 // A scripted user for tests. Installed while it lives (scripts nest: the newest answers).
 // Answers are consumed in order, one queue per kind of prompt: answer() for message boxes,
 // input()/cancelInput() for input boxes, file() for both file dialogs (the empty text cancels).

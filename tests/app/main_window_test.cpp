@@ -315,6 +315,7 @@ class LanguageOfTheButtons : public ShellTest, public ::testing::WithParamInterf
 
 TEST_P(LanguageOfTheButtons, AMessageBoxShowsItsButtonsInTheLanguageInUse)
 {
+    const dialogs::ShownWindows shownForReal;
     writeSettings(QStringLiteral("[FORMDEF]\nAPPRUN=1\nUSE_LANG=%1\n").arg(GetParam().language));
     startProgram();
     QStringList shown;

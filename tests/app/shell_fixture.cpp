@@ -47,6 +47,7 @@ void resetShellGlobals()
 
 void ShellTest::SetUp()
 {
+    unscripted_.emplace();
     ASSERT_TRUE(dir_.isValid());
     QDir(dir_.path()).mkpath("DB_100D");
     QDir(dir_.path()).mkpath("DB_USER");
@@ -73,6 +74,7 @@ void ShellTest::TearDown()
     ui_language::apply(0);
     setProgramDir({});
     timing::setScale(1.0);
+    unscripted_.reset();
 }
 
 void ShellTest::writeSettings(const QString& iniText)

@@ -3,12 +3,16 @@
 // template, an empty settings file), scaled timers, and helpers to start the program as far
 // as its main window.
 
+#include "../common/unscripted_prompts.h"
+
 #include "core/dialogs.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 class derEdevud;
 namespace grid { class GridModel; }
@@ -30,6 +34,7 @@ protected:
     derEdevud& startProgram(const QString& commandLine = {});
 
     QTemporaryDir dir_;
+    std::optional<FailOnUnscriptedPrompts> unscripted_;
 };
 
 // A sheet window as the main window sees one: counted in gnOpenSheets while open, with a

@@ -99,6 +99,48 @@ TEST(DialogScriptTest, NestedScriptAnswersUntilItEnds)
 // sized by its text alone ("I..." for "No data."). Both kinds of box are measured as shown.
 // Boxes with OK alone wait for the end of the holder (of a write transaction), in order; a
 // question is asked at once; the outermost holder shows them.
+// Under a guard, a prompt that no script answers shows no window: the guard is told of it, and
+// it is answered as the window's Escape would; a script still answers first.
+TEST(UnscriptedGuardTest, APromptNoScriptAnswersIsReportedAndAnsweredAsItsEscape)
+{
+    std::vector<QString> reported;
+    const UnscriptedGuard guard([&reported](const Prompt& prompt) { reported.push_back(prompt.text); });
+    EXPECT_EQ(msgBox(QStringLiteral("Saved."), OKOnly), OK);
+    EXPECT_EQ(msgBox(QStringLiteral("Save the changes?"), YesNoCancel), Cancel);
+    EXPECT_EQ(msgBox(QStringLiteral("Replace it?"), YesNo), No);
+    bool cancelled = false;
+    EXPECT_EQ(inputBox(QStringLiteral("Name?"), {}, QStringLiteral("typed"), &cancelled), QString());
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(saveFileName(QStringLiteral("Save As"), {}, {}), QString());
+    {
+        Script user;
+        user.answer(Yes);
+        EXPECT_EQ(msgBox(QStringLiteral("Save the changes?"), YesNoCancel), Yes);
+    }
+    EXPECT_EQ(reported, (std::vector<QString>{QStringLiteral("Saved."), QStringLiteral("Save the changes?"),
+                                              QStringLiteral("Replace it?"), QStringLiteral("Name?"),
+                                              QStringLiteral("Save As")}));
+}
+
+// A test that answers the window itself lets it show under the guard.
+TEST(UnscriptedGuardTest, ShownWindowsLetTheBoxShow)
+{
+    int reported = 0;
+    const UnscriptedGuard guard([&reported](const Prompt&) { ++reported; });
+    const ShownWindows shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        }
+    });
+    poll.start(5);
+    EXPECT_EQ(msgBox(QStringLiteral("Save the changes?"), YesNo), Yes);
+    EXPECT_EQ(reported, 0);
+}
+
 TEST(DialogScriptTest, HeldBoxesShowWhenTheHolderEnds)
 {
     dialogs::Script user;

@@ -134,6 +134,7 @@ TEST_F(FileAloneJourney, ModeOnLineMakesTheWorkDatabaseWithoutAnEarlierOnesLog)
 // program saves the file while the box is up.
 TEST_F(FileAloneJourney, AnotherProgramSavesTheFileWhileASheetsBoxIsUp)
 {
+    const dialogs::ShownWindows shown;   // the box shows, answered with Return
     startOnFixture();
     executeOn(fixturePath_, "DELETE FROM [606] WHERE port_no = 9999");
     QString otherProgram;

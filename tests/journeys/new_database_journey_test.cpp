@@ -106,6 +106,9 @@ QWidget* activeMessageBox()
 
 class FileOpenJourney : public JourneyTest {
 protected:
+    // The open dialog and its boxes show, answered with keys.
+    const dialogs::ShownWindows shown_;
+
     // Ctrl+O; in the dialog that opens the name typed into its name box and Return. `then`
     // runs while the dialog's answer is handled (for a window that shows after it).
     void openByTypedName(const QString& name, std::function<void()> then)

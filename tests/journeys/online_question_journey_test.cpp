@@ -4,9 +4,10 @@
 // talks to the system, or ends the session); or the program's own idle lock-out passes its limit
 // there, on a serial or modem link, the question held up while the program's timers run. The
 // event waits until the running routine is over: the question is answered, a save that can no
-// longer reach the system is not tried, and one box tells what happened and names the sheets
-// whose changes did not reach the system; the system's table and the work database hold what the
-// box says, and no logout goes to a system another PC holds.
+// longer reach the system is not tried (after another PC's notice nothing goes to the system, as
+// after a logout), and one box tells what happened and names the sheets whose changes did not
+// reach the system; the system's table and the work database hold what the box says, and no
+// logout goes to a system another PC holds.
 
 #include "online_sheet_journey.h"
 
@@ -26,7 +27,6 @@
 #include <QMdiArea>
 
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -284,9 +284,9 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);
 
-    // Once the event has been read nothing more goes to the system, also a save the technician
-    // asked for (on a serial line the event is read as the save's first message is announced):
-    // the change never reaches it, and is named unless the technician discarded it.
+    // The change never reaches the system: after the event nothing goes to it, also a save the
+    // technician asked for (or kept for a save on a serial line, which reads the notice as the
+    // save begins). The sheet is named unless its change was discarded.
     const Wish wish = route.wish(c.answer);
     const bool named = wish != Wish::Discard;
     // Exit goes on once every sheet was discarded; the event that came during its question is
@@ -322,7 +322,7 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     EXPECT_EQ(told, QStringList{box});
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_TRUE(OpenSheetWindows().empty()) << "no sheet window is left off-line";
-    EXPECT_FALSE(route.holdsChange(sim_->store().database())) << "the system";
+    EXPECT_FALSE(route.holdsChange(sim_->store().database())) << "nothing went to the system";
     EXPECT_FALSE(route.holdsChange(*db::Database::open(dbDir() + "/workdb.mdb", true))) << "the work database";
     // The lock-out's logout goes once; none to a system that logged the program out, or that
     // another PC holds.

@@ -205,6 +205,7 @@ protected:
     // as the technician saw it, written to CORV_SCREENSHOT_DIR and closed with Return.
     void shoot(const QString& name)
     {
+        const dialogs::ShownWindows shown;
         alsoWhenShown([]() -> QWidget* { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
                       [name] {
                           screenshot(QApplication::activeModalWidget(), name);

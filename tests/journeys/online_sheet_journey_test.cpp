@@ -6,11 +6,15 @@
 
 #include "online_sheet_journey.h"
 
+#include "app/frmDispMsg.h"
 #include "app/frmPW.h"
+#include "link/comm_log.h"
 #include "link/link_message.h"
 #include "transfer/decoder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -52,21 +56,20 @@ Outcome outcomeOf(Event event, Moment moment)
     return notice ? Outcome::OtherUser : Outcome::ForcedLogout;
 }
 
-// Another PC's notice or the system's logout in place of the save's last acknowledgement: that
-// message went, and the system may have stored the table before the end, so whether it holds the
-// table is not known; the typed rows are kept, and the end's box says so.
+// The system's logout or another PC's notice in place of the save's last acknowledgement: that
+// message went, and the system may have taken it, so whether it holds the table is not known; the
+// typed rows are kept, and the end's box says so.
 bool saveNotKnown(const Case& c)
 {
     return c.action == Action::Save && c.moment == Moment::InPlace;
 }
 
-// The box names the sheet whose change did not wholly reach the system: an event behind a middle
-// acknowledgement (the rest of the table never went: after the end nothing more goes to the
-// system).
+// The box names the sheet whose change did not reach the system: an event behind a middle
+// acknowledgement (the rest of the table never went: after another PC's notice nothing more goes
+// to the system).
 bool lostTheSave(const Case& c)
 {
-    return c.action == Action::Save && !saveNotKnown(c)
-           && (c.moment == Moment::InPlace || c.moment == Moment::InsideTheTable);
+    return c.action == Action::Save && c.moment == Moment::InsideTheTable;
 }
 
 // What the technician is told: another PC holds the system, or the system logged the program out.
@@ -367,6 +370,7 @@ TEST_P(OnLineEnds, ASecondAnswerFromASlowSystemNeverLeavesTheSystemOtherThanTold
         QTest::qWaitFor([&] { return systemNames(708, "code") == workNames(708, "code") || !boxesOf(user).isEmpty(); },
                         20000);
         const QStringList boxes = boxesOf(user);
+        const QString typed = QStringLiteral("N%1-9").arg(round);
         if (boxes.isEmpty()) {
             EXPECT_EQ(systemNames(708, "code"), workNames(708, "code")) << "saved: the system holds the file's 708";
             EXPECT_EQ(gbSheetModified, 0);
@@ -376,6 +380,12 @@ TEST_P(OnLineEnds, ASecondAnswerFromASlowSystemNeverLeavesTheSystemOtherThanTold
                         || boxes[0].startsWith(text(9509)))
                 << boxes[0].toStdString();
             EXPECT_EQ(gbSheetModified, -1);
+            // Not taken or not held: the system lacks the save. Not held or not known: the box says
+            // the typed rows are kept.
+            if (boxes[0] == text(2300) || boxes[0].startsWith(text(9508)))
+                EXPECT_EQ(systemNames(708, "code").count(typed), 0u) << "said not held: the system lacks the save";
+            if (boxes[0].startsWith(text(9508)) || boxes[0].startsWith(text(9509)))
+                EXPECT_EQ(workNames(708, "code").count(typed), 1u) << "the typed rows are kept";
         }
         sim_->script().clear();
     }
@@ -524,10 +534,10 @@ TEST_P(OnLineEnds, ARefusalWaitingAtTheResetOf830IsToldInTheResetsBox)
     EXPECT_EQ(firstAddressByteOf830(), "192");
 }
 
-// Another PC's notice while 830's reset question is up (LAN): nothing more goes to the system, and
-// the notice's box names the sheet. In place of the acknowledgement of 830's upload (the serial
-// line, which the system speaks on only inside an exchange) it ends the upload, whether the system
-// holds 830 not known.
+// Another PC's notice while 830's reset question is up (LAN): nothing goes to the system after it,
+// Yes to the question included; the notice's box names the sheet whose change did not reach the
+// system. In place of the acknowledgement of 830's upload (the serial line, which the system speaks
+// on only inside an exchange) it ends the upload, whether the system holds 830 not known.
 TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
 {
     const bool lan = GetParam();
@@ -546,11 +556,11 @@ TEST_P(OnLineEnds, ANoticeDuringTheResetOf830IsTold)
     settleFor(100);
     // On the serial line the notice comes in the wait of 830's only message: nothing more goes to
     // the system, and whether it holds 830 is not known (its acknowledgement may follow the notice).
-    const QString notice = text(9873) + " (192.168.0.15)\n\n";
-    const QString end = lan ? notice + text(9850) + "\nMMC 830 : IP Network" : notice + text(9509) + "\n    830 : IP Network";
-    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), end}));
+    const QString serialEnd = text(9873) + " (192.168.0.15)\n\n" + text(9509) + "\n    830 : IP Network";
+    const QString lanEnd = text(9873) + " (192.168.0.15)\n\n" + text(9850) + "\nMMC 830 : IP Network";
+    EXPECT_EQ(boxesOf(user), (QStringList{text(2330), lan ? lanEnd : serialEnd}));
     EXPECT_EQ(gbOnLine, 0);
-    EXPECT_EQ(firstAddressByteOf830(), "<none>");
+    EXPECT_EQ(firstAddressByteOf830(), "<none>") << "nothing of 830 went after the notice";
     EXPECT_EQ(EndAwaitingRoutine(), LINK_OK) << "nothing left to be told again";
 }
 
@@ -668,6 +678,8 @@ Outcome outcomeOf(const NotKnownCase& c)
     return Outcome::DropMidReply;
 }
 
+// The end's box, the table named under it as not known: under the lost line, never "the system
+// did not answer in time".
 QString boxOf(NotKnownEnd end)
 {
     const QString table = "\n    708 : Tenant Entry List 2";
@@ -718,5 +730,212 @@ INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
                                            NotKnownCase{NotKnownEnd::Notice, true, true}, NotKnownCase{NotKnownEnd::Notice, true, false},
                                            NotKnownCase{NotKnownEnd::LineLost, true, true}),
                          nameOfNotKnown);
+
+// A save of 708 against a system that acknowledges every message twice, each repeat ahead of the
+// next message's answer and the last message's ahead of the read-back's reply: the read-back is
+// answered by its reply, the save is saved with no box, and the system and the work database hold
+// the typed name.
+class RepeatedAcknowledgements : public OnlineSheetJourney, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RepeatedAcknowledgements, NeverAnswerTheReadBackAndTheSaveIsSaved)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 2, kNameColumn, "Desk");
+    sim_->script().add(kMsg708, Outcome::AckAgainAtNext, 0);
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 20000));
+    settleFor(100);
+    EXPECT_EQ(boxesOf(user), QStringList{});
+    EXPECT_EQ(systemNames(708, "code"), (std::set<QString>{"Front", "Desk"})) << "the system holds the save whole";
+    EXPECT_EQ(workNames(708, "code"), (std::set<QString>{"Front", "Desk"}));
+    EXPECT_EQ(gbSheetModified, 0);
+    EXPECT_EQ(gbOnLine, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, RepeatedAcknowledgements, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
+// The save's last acknowledgement comes after its wait (the system stored the table), the table
+// goes again from its first message, and the session ends in that second pass: the system's
+// logout or another PC's notice in place of its first answer, or the line lost there. The last
+// message went: what the system holds is not known. One box, the end's, names the table as not
+// known; the typed name stays in the work database; never "had not been sent".
+struct SecondPassCase {
+    NotKnownEnd end;
+    bool lan;
+};
+
+std::string nameOfSecondPass(const ::testing::TestParamInfo<SecondPassCase>& info)
+{
+    const char* ends[] = {"Logout", "Notice", "LineLost"};
+    return std::string(ends[int(info.param.end)]) + (info.param.lan ? "Lan" : "Serial");
+}
+
+class EndInTheSecondPass : public OnlineSheetJourney, public ::testing::WithParamInterface<SecondPassCase> {};
+
+TEST_P(EndInTheSecondPass, IsToldAsNotKnownAndTheTypedRowsAreKept)
+{
+    const SecondPassCase c = GetParam();
+    startOnLine(c.lan);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    const int messages = messagesOfSave(*sheet, 2, "Desk");
+    ASSERT_GE(messages, 1);
+    if (messages > 1)
+        sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
+    sim_->script().add(kMsg708, Outcome::LateAck);
+    const sim::Ending end = c.end == NotKnownEnd::Logout ? sim::Ending::Logout
+                            : c.end == NotKnownEnd::Notice ? sim::Ending::OtherPc
+                                                           : sim::Ending::LineLost;
+    sim_->endSessionAt(kMsg708, messages + 1, end, sim::EndAt::InPlaceOfAnswer);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (gbOnLine == 0 || !c.lan) && !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    sim_->reviveLine();
+    const QStringList boxes = boxesOf(user);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
+    if (end == sim::Ending::LineLost && !c.lan) {
+        // A cable tells no lost line from a silent system.
+        EXPECT_EQ(boxes[0].count("708 : Tenant Entry List 2"), 1) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(text(9509)) || boxes[0].contains(text(9955))) << boxes[0].toStdString();
+    } else {
+        EXPECT_EQ(boxes[0], boxOf(c.end));
+    }
+    for (const int notSent : {9975, 9850})
+        EXPECT_FALSE(boxes[0].contains(text(notSent))) << notSent;
+    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the first pass stored the save";
+    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndInTheSecondPass,
+                         ::testing::Values(SecondPassCase{NotKnownEnd::Logout, true}, SecondPassCase{NotKnownEnd::Logout, false},
+                                           SecondPassCase{NotKnownEnd::Notice, true}, SecondPassCase{NotKnownEnd::Notice, false},
+                                           SecondPassCase{NotKnownEnd::LineLost, true},
+                                           SecondPassCase{NotKnownEnd::LineLost, false}),
+                         nameOfSecondPass);
+
+// A serial line lost in the middle of a save of 708 (in place of its second message's answer):
+// the table's last message never went. One box tells it, naming the table once, not as not known.
+TEST_F(OnlineSheetJourney, ASerialLineLostInTheMiddleOfASaveIsToldOnce)
+{
+    startOnLine(false);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    const int messages = messagesOfSave(*sheet, 2, "Desk");
+    ASSERT_GE(messages, 2) << "708 goes in several messages";
+    sim_->endSessionAt(kMsg708, 2, sim::Ending::LineLost, sim::EndAt::InPlaceOfAnswer);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.prompts().empty(); }, 20000));
+    settleFor(200);
+    sim_->reviveLine();
+    const QStringList boxes = boxesOf(user);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(boxes[0].count("708 : Tenant Entry List 2"), 1) << boxes[0].toStdString();
+    for (const int notKnown : {9509, 9955})
+        EXPECT_FALSE(boxes[0].contains(text(notKnown))) << boxes[0].toStdString();
+    EXPECT_EQ(systemNames(708, "code").count("Hall"), 0u) << "the system lacks the save";
+}
+
+// Link / Mode On-Line over a cable or a modem to a system that another PC holds: told as the LAN
+// tells it, in the other PC's box; or to a system that never answers the login: told in the box
+// that says so. Either way the progress window is gone and the communication log closed.
+
+// Whether the program has the file open.
+bool heldOpenByThisProgram(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        if (!target.isEmpty() && QFileInfo(fd.symLinkTarget()).canonicalFilePath() == target)
+            return true;
+    }
+    return false;
+}
+
+// The link of a login: the modem dials first, and asks whether to send its initialisation string.
+enum class LoginLink { Lan, Cable, Modem };
+
+class LoginJourney : public OnlineSheetJourney, public ::testing::WithParamInterface<LoginLink> {
+protected:
+    void startSimulator()
+    {
+        const LoginLink link = GetParam();
+        startSimulatorOn(link == LoginLink::Lan ? kLinkLan : link == LoginLink::Cable ? kLinkSerial : kLinkModem);
+    }
+
+    // Link / Mode On-Line, the modem's question answered No; the boxes told, once one was.
+    QStringList goOnLineTold(dialogs::Script& user)
+    {
+        if (GetParam() == LoginLink::Modem)
+            user.answer(dialogs::No);
+        user.answer(dialogs::OK);
+        const std::size_t asked = GetParam() == LoginLink::Modem ? 1 : 0;
+        goOnLineByMenu("4321");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return user.prompts().size() > asked; }, 20000)) << "nothing was told";
+        settleFor(100);
+        QStringList told;
+        for (std::size_t i = asked; i < user.prompts().size(); ++i)
+            told << user.prompts()[i].text;
+        return told;
+    }
+
+    // One login went; the progress window is gone and the communication log closed.
+    void expectNothingLeftUp()
+    {
+        EXPECT_EQ(ProgressWindow(), nullptr) << "the progress window is gone";
+        EXPECT_FALSE(heldOpenByThisProgram(CommLogPath())) << "the communication log is closed";
+        EXPECT_EQ(gbOnLine, 0);
+    }
+};
+
+std::string nameOfLogin(const ::testing::TestParamInfo<LoginLink>& info)
+{
+    const char* links[] = {"Lan", "Cable", "Modem"};
+    return links[int(info.param)];
+}
+
+// Over a line, another PC holding the system is told as the LAN tells it: its box, with the
+// other PC's address; one login went.
+class AnotherPcAtTheLogin : public LoginJourney {};
+
+TEST_P(AnotherPcAtTheLogin, IsToldAsOverTheLan)
+{
+    startSimulator();
+    sim_->setOtherUser("10.1.2.3");
+    dialogs::Script user;
+    const QStringList told = goOnLineTold(user);
+    EXPECT_EQ(told, QStringList{text(9873) + " (10.1.2.3)"});
+    if (!told.isEmpty())
+        EXPECT_EQ(user.prompts().back().title, text(2024));
+    EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 1) << "one login";
+    expectNothingLeftUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AnotherPcAtTheLogin, ::testing::Values(LoginLink::Cable, LoginLink::Modem), nameOfLogin);
+
+// A system that never answers the login: the box that says so, over the LAN as over a line.
+class SilentLogin : public LoginJourney {};
+
+TEST_P(SilentLogin, IsToldAndNothingIsLeftUp)
+{
+    startSimulator();
+    sim_->script().add(MSG_SESSION, Outcome::Silence, 0);
+    dialogs::Script user;
+    EXPECT_EQ(goOnLineTold(user), QStringList{text(2309)});
+    expectNothingLeftUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SilentLogin, ::testing::Values(LoginLink::Lan, LoginLink::Cable, LoginLink::Modem),
+                         nameOfLogin);
 
 } // namespace

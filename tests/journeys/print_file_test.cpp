@@ -148,6 +148,7 @@ TEST_F(PrintFileJourney, AllSelectPrintsEveryItemAndEndsWithOneMessage)
 // whole, and no "Printing..." beside them.
 TEST_F(PrintFileJourney, TheEndMessageShowsBesideAFinishedRun)
 {
+    const dialogs::ShownWindows shown;   // the end message shows beside the window, answered with Return
     startOnFixture();
     const QString path = pathOf("DB_USER/printout/One.txt");
     QString besideTheBar;

@@ -284,6 +284,7 @@ TEST_P(WindowTextsJourney, FindsCaptionsKeepAGapBeforeTheirFields)
 // when they open empty (their stations' table emptied), after the box that says so.
 TEST_P(WindowTextsJourney, HintLinesAreInTheLanguageAndWhole)
 {
+    const dialogs::ShownWindows shown;   // the box of an emptied table, answered with Return
     startOnScreen(1024, 768);
     struct Hint {
         int mmc;

@@ -108,6 +108,7 @@ QString LinkFixture::markerLines(int first, int second)
 
 void LinkFixture::SetUp()
 {
+    unscripted_.emplace();
     timing::setScale(kScale);
     ASSERT_TRUE(dir_.isValid());
     setProgramDir(dir_.path());
@@ -159,6 +160,7 @@ void LinkFixture::TearDown()
     ClearTitleCache();
     setProgramDir(QString());
     timing::setScale(1.0);
+    unscripted_.reset();
 }
 
 void LinkFixture::useLink(LinkUnderTest link)

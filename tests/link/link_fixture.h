@@ -2,6 +2,8 @@
 // A program folder of its own, the simulated system on loopback and a pseudo-terminal,
 // a link controller wired to it, and a scripted user.
 
+#include "../common/unscripted_prompts.h"
+
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "link/link_controller.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The three links the program speaks.
@@ -63,6 +66,7 @@ protected:
     std::unique_ptr<LinkController> link_;
     std::vector<DecodedReply> decoded_;
     LinkUnderTest kind_ = LinkUnderTest::Lan;
+    std::optional<FailOnUnscriptedPrompts> unscripted_;
 };
 
 // The same fixture run once per link.

@@ -1080,6 +1080,8 @@ TEST_P(EarlierUploadRefused, ARunStoppedBeforeTheTableCountsOnlyWhatItSent)
                                     : planNotKnown(text(2279)) + namedApart(kForwardMsg);
         EXPECT_EQ(user[0].text.toStdString(), told.toStdString());
         EXPECT_EQ(sim_->storedSizes(kForwardMsg).size(), stored + 1) << "the sheet's save alone";
+        if (cancel)
+            EXPECT_TRUE(recordsOf(sim_->store().database(), 102).empty()) << "not held: the system lacks the table";
     }
     expectOffLineWithTheFileUntouched();
 }
@@ -1104,6 +1106,7 @@ TEST_P(EarlierUploadRefused, ACompletedRunNamesATableItDoesNotHold)
         const QString notHeld = text(2260) + "\n" + text(2310) + " [ 0 : 0 ]\n\n" + text(9508) + "\n    " + titleOf(kMsg708);
         EXPECT_EQ(user[0].text.toStdString(), (dropped ? notHeld : text(2260) + "\n" + text(2310) + " [ 0 : 0 ]").toStdString());
         EXPECT_EQ(sim_->storedSizes(kMsg708).size(), stored + 1) << "the sheet's save alone";
+        EXPECT_EQ(recordsOf(sim_->store().database(), 708).empty(), dropped) << "the system holds what the box says";
     }
     expectBackOnLine();
 }

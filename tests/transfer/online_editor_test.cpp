@@ -193,7 +193,7 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
         const bool lastWent = std::any_of(sent.begin(), sent.end(), [](const sim::Received& m) {
             return m.msgId == kForwardMsg && m.kind >= KIND_UPLOAD_SHEET && m.code == CODE_LAST;
         });
-        EXPECT_EQ(user.prompts()[0].text, text(lastWent ? 9509 : 9501) + "\n    102 : Call Forward");
+        EXPECT_EQ(user.prompts()[0].text, text(lastWent ? 9509 : 9513) + "\n    102 : Call Forward");
     }
     EXPECT_EQ(systemDigitsOfPort0(), "555") << "the system keeps its table";
     EXPECT_EQ(workDigitsOfPort0(), "555") << "the work database mirrors the system";

@@ -23,6 +23,7 @@ QString allOnes()
 
 void TransferTest::SetUp()
 {
+    unscripted_.emplace();
     ASSERT_TRUE(dir_.isValid());
     setProgramDir(CORV_PROGRAM_DIR);
     resetShellDefaults();
@@ -36,6 +37,7 @@ void TransferTest::TearDown()
     resetShellDefaults();
     ClearTitleCache();
     setProgramDir({});
+    unscripted_.reset();
 }
 
 QString TransferTest::copyBuiltFile(const QString& builtName, const QString& copyName) const

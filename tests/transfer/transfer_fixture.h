@@ -3,6 +3,8 @@
 // defaults for country, system and version, and helpers to add message-map rows and tables
 // of a test's own.
 
+#include "../common/unscripted_prompts.h"
+
 #include "db/db.h"
 #include "transfer/record_codec.h"
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TransferTest : public ::testing::Test {
@@ -41,6 +44,7 @@ protected:
     static void receive(std::int16_t msgId, const std::vector<std::uint8_t>& bytes);
 
     QTemporaryDir dir_;
+    std::optional<FailOnUnscriptedPrompts> unscripted_;
 };
 
 // Masks of every country and every system.

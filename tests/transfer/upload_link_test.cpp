@@ -2,7 +2,7 @@
 // system's tables follow what the program sends, long records travel in counted-down parts,
 // and every way an upload can fail is reported.
 
-#include "transfer_link_fixture.h"
+#include "upload_fixture.h"
 
 #include "../common/outside_wait.h"
 #include "../crash/failing_disk.h"
@@ -23,70 +23,6 @@
 namespace {
 
 using sim::Outcome;
-
-constexpr std::int16_t kStationForward = 102;
-constexpr std::int16_t kIpPhoneOptions = 8411;   // 220-byte records
-constexpr std::int16_t kOddMessage = 300;        // an id above 255 with 130-byte records
-const QString kOddTable = QStringLiteral("9300");
-
-// A forward record of 78 bytes: each goes out in two parts.
-std::vector<db::Value> forwardRecord(int port, const QString& digits)
-{
-    return {port, -32768, digits, 12, QStringLiteral("0"), -32768, QStringLiteral("1"), -32768, QStringLiteral("2"),
-            -32768, 3};
-}
-
-std::vector<int> sequencesOf(const std::vector<sim::Received>& messages)
-{
-    std::vector<int> sequences;
-    for (const sim::Received& message : messages)
-        sequences.push_back(message.sequence);
-    return sequences;
-}
-
-// The requests of msgId the system received: the read-backs.
-int readBacksOf(const sim::Simulator& sim, int msgId)
-{
-    const auto& received = sim.received();
-    return int(std::count_if(received.begin(), received.end(), [msgId](const sim::Received& message) {
-        return message.msgId == msgId && (message.kind < KIND_UPLOAD_SHEET || message.kind > KIND_UPLOAD_LAST);
-    }));
-}
-
-class Upload : public TransferLinkTest {
-protected:
-    void SetUp() override
-    {
-        TransferLinkTest::SetUp();
-        ASSERT_TRUE(goOnLine());
-        forwardMsg_ = messageOf(kStationForward);
-        ASSERT_GT(forwardMsg_, 0);
-        gdbWork->execute(QStringLiteral("DELETE * FROM 102"));
-        addWorkRow(QStringLiteral("102"), forwardRecord(20, QStringLiteral("0123456")));
-        addWorkRow(QStringLiteral("102"), forwardRecord(21, QStringLiteral("9#")));
-    }
-
-    // A table of one 130-byte record per row under message 300.
-    void makeOddTable(int records)
-    {
-        createWorkTable(kOddTable, {integerField("key"), textField("text", 128)});
-        addMapRow(kOddMessage, 9300, 2, 130, {2, 128});
-        for (int i = 0; i < records; ++i)
-            addWorkRow(kOddTable, {i, QStringLiteral("record %1").arg(i)});
-    }
-
-    // The fault log's message, its table emptied in the file and in the system.
-    std::int16_t faultLogEmptied()
-    {
-        gdbWork->execute(QStringLiteral("DELETE * FROM 997"));
-        sim_->store().database().execute(QStringLiteral("DELETE * FROM 997"));
-        return messageOf(997);
-    }
-
-    QString lostLinkText() const { return LoadTitleString(2227) + QLatin1Char('\n') + LoadTitleString(9191); }
-
-    std::int16_t forwardMsg_ = 0;
-};
 
 TEST_P(Upload, TheSystemsTableHoldsWhatWasSentAndServesItBack)
 {
@@ -173,7 +109,7 @@ TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
 }
 
 // A silence is no refusal: where the table's last message never went the system cannot hold it
-// (9501), where it went whether the system holds it is not known (9509); the table is named.
+// (9513), where it went whether the system holds it is not known (9509); the table is named.
 bool lastMessageWent(const std::vector<sim::Received>& sent)
 {
     return std::any_of(sent.begin(), sent.end(), [](const sim::Received& m) { return m.code == CODE_LAST; });
@@ -181,7 +117,7 @@ bool lastMessageWent(const std::vector<sim::Received>& sent)
 
 QString silenceBox(const std::vector<sim::Received>& sent)
 {
-    return LoadTitleString(lastMessageWent(sent) ? 9509 : 9501) + QStringLiteral("\n    102 : Call Forward");
+    return LoadTitleString(lastMessageWent(sent) ? 9509 : 9513) + QStringLiteral("\n    102 : Call Forward");
 }
 
 std::uint8_t silenceOutcome(const std::vector<sim::Received>& sent)
@@ -397,6 +333,13 @@ TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
             EXPECT_TRUE(boxes[0] == LoadTitleString(2300) || boxes[0] == LoadTitleString(9955)
                         || boxes[0].startsWith(LoadTitleString(9508)) || boxes[0].startsWith(LoadTitleString(9509)))
                 << boxes[0].toStdString();
+            // Not taken, or not held: the system lacks the table. Not known: the save keeps the rows.
+            if (boxes[0] == LoadTitleString(2300) || boxes[0].startsWith(LoadTitleString(9508)))
+                EXPECT_NE(systemRows(kStationForward), table) << "said not held: the system lacks the table";
+            if (boxes[0].startsWith(LoadTitleString(9508)))
+                EXPECT_EQ(int(outcome), LINK_NOT_HELD);
+            if (boxes[0].startsWith(LoadTitleString(9509)))
+                EXPECT_EQ(int(outcome), LINK_NOT_KNOWN) << "the typed rows are kept";
         }
         if (c.refusedForGood)
             EXPECT_EQ(boxes, std::vector<QString>{LoadTitleString(2300)});
@@ -478,8 +421,10 @@ TEST_P(Upload, ALateAnswerIsCheckedAgainstWhatTheUploadSent)
         RequestMessage(other, SUB_NONE, QString());
         ASSERT_TRUE(QTest::qWaitFor([&] { return readBacksOf(*sim_, forwardMsg_) > readBacks; }, 20000)) << "read back";
         ASSERT_EQ(script_->prompts().size(), told + (c.told ? 1 : 0));
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(script_->prompts().back().text, LoadTitleString(kTextUploadNotHeld) + QStringLiteral("\n    102 : Call Forward"));
+            EXPECT_NE(systemRows(kStationForward), rows) << "not held: the system lacks the table";
+        }
         EXPECT_EQ(uploadsOf(forwardMsg_).size(), sent) << "nothing went again";
         EXPECT_EQ(readBacksOf(*sim_, forwardMsg_), readBacks + 1);
     }
@@ -834,6 +779,7 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
         case End::OtherPc: return LoadTitleString(9873) + QStringLiteral(" (10.1.2.3)") + notKnown;
         case End::LineLost: break;
         }
+        // Under the lost line, never "the system did not answer in time".
         return lostLinkText() + QStringLiteral("\n\n") + LoadTitleString(9509) + QStringLiteral("\n    102 : Call Forward");
     };
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));

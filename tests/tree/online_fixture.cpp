@@ -15,7 +15,6 @@
 #include "shellstate/shell_globals.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTreeWidget>
 
 void OnLineTest::SetUp()
@@ -23,25 +22,11 @@ void OnLineTest::SetUp()
     TreeTest::SetUp();
     timing::setScale(0.1);
     sim_ = MakeSimulator(pathOf("simulator.db"));
-    messageGuard_ = std::make_unique<QTimer>();
-    messageGuard_->setInterval(50);
-    QObject::connect(messageGuard_.get(), &QTimer::timeout, [this] { closeUnansweredMessages(); });
-    messageGuard_->start();
-}
-
-void OnLineTest::closeUnansweredMessages()
-{
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box)
-        return;
-    ADD_FAILURE() << "unanswered message: " << box->text().toStdString();
-    box->reject();
 }
 
 void OnLineTest::TearDown()
 {
     EndLink();
-    messageGuard_.reset();
     sim_.reset();
     TreeTest::TearDown();
 }

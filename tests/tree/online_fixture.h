@@ -9,7 +9,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdint>
 #include <memory>
@@ -37,12 +36,6 @@ protected:
 
     std::unique_ptr<sim::Simulator> sim_;
     derEdevud* window_ = nullptr;
-
-private:
-    // A message box shown where no dialog script answers (the set-up's login, the tear-down)
-    // waits for a click no one gives: it fails the test with its text and is closed instead.
-    void closeUnansweredMessages();
-    std::unique_ptr<QTimer> messageGuard_;
 };
 
 // Every record of a table, each field as text; a Null reads as nullText.

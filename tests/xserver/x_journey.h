@@ -130,6 +130,8 @@ protected:
     std::unique_ptr<XRecorder> x_;
 
 private:
+    // The boxes show: the journey types into them through the server.
+    const dialogs::ShownWindows shown_;
     std::unique_ptr<QTimer> stuckLimit_;
 
     bool drawnSinceLastKey(const QWidget& widget) const;

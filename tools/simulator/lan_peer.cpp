@@ -62,6 +62,7 @@ struct LanPeer::Connection {
     bool loggedOut = false;   // the system sent its logout: it takes nothing more on this connection
     std::optional<Message> noticeAfter;
     bool noticeBehind = false;
+    bool lineLost = false;   // the connection drops once the answer is over
 };
 
 LanPeer::LanPeer(Simulator& simulator)
@@ -217,6 +218,7 @@ void LanPeer::startAnswer(Connection& connection, const Answer& answer)
     connection.dropAfter = -1;
     connection.noticeAfter = answer.noticeAfter;
     connection.noticeBehind = answer.noticeBehind;
+    connection.lineLost = answer.lineLost;
     switch (answer.outcome) {
     case Outcome::Garbage:
     case Outcome::GarbageThenSilence:
@@ -271,6 +273,30 @@ void LanPeer::pump(Connection& connection)
     }
     if (connection.outgoing.empty() && connection.noticeAfter)
         sendNoticeLater(connection);
+    if (connection.outgoing.empty() && connection.lineLost)
+        loseLine(connection);
+}
+
+// The connection drops right behind the answer, or after the notice gap as the system's own event.
+void LanPeer::loseLine(Connection& connection)
+{
+    connection.lineLost = false;
+    QPointer<QTcpSocket> socket = connection.socket;
+    const auto drop = [this, socket] {
+        if (!socket || socket->state() == QAbstractSocket::UnconnectedState)
+            return;
+        simulator_.noteEndSent();
+        socket->abort();
+    };
+    if (!connection.noticeBehind) {
+        QTimer::singleShot(noticeGapMs_, this, drop);
+        return;
+    }
+    // What the answer wrote goes first.
+    simulator_.noteEndSent();
+    connection.closeWhenSent = true;
+    if (connection.outbox.isEmpty())
+        connection.socket->disconnectFromHost();
 }
 
 // A late or slow answer is an event of its own: it goes when its time comes, whatever the
@@ -306,8 +332,10 @@ void LanPeer::write(Connection& connection, const QByteArray& bytes)
     constexpr int kSize = int(std::tuple_size_v<Message>);
     for (qsizetype at = 0; at + kSize <= bytes.size(); at += kSize) {
         const auto sent = parseMessage(fromBytes(reinterpret_cast<const std::uint8_t*>(bytes.constData() + at)));
-        connection.loggedOut = connection.loggedOut || (sent && sent->msgId == kSessionId && sent->subIndex == 0
-                                                         && sent->code == kCodeLast);
+        const bool logout = sent && sent->msgId == kSessionId && sent->subIndex == 0 && sent->code == kCodeLast;
+        connection.loggedOut = connection.loggedOut || logout;
+        if (logout || (sent && sent->msgId == kSessionId && sent->code == kCodeOtherUser))
+            simulator_.noteEndSent();
     }
     connection.outbox.append(bytes);
     if (!connection.pieceTimerActive)

@@ -45,6 +45,7 @@ private:
     void write(Connection& connection, const QByteArray& bytes);
     void writeNextPiece(Connection& connection);
     void sendNoticeLater(Connection& connection);
+    void loseLine(Connection& connection);
     void sendLater(Connection& connection, const Message& frame, int ms);
     void holdTakeoverPort();
     void releaseTakeoverPort();

@@ -55,6 +55,14 @@ QByteArray payloadOf(const Message& message)
     return QByteArray(reinterpret_cast<const char*>(message.data()), int(message.size()));
 }
 
+// The system's logout or another PC's notice.
+bool endsSession(const Message& message)
+{
+    const auto frame = parseMessage(message);
+    return frame && frame->msgId == kSessionId
+           && ((frame->subIndex == 0 && frame->code == kCodeLast) || frame->code == kCodeOtherUser);
+}
+
 } // namespace
 
 SerialPeer::SerialPeer(Simulator& simulator)
@@ -123,7 +131,7 @@ std::size_t SerialPeer::readOnce()
     const ssize_t count = ::read(master_, buffer, sizeof buffer);
     if (count <= 0)
         return 0;
-    if (deadUntil_.hasExpired())
+    if (deadUntil_.hasExpired() && !lost_)
         take(buffer, std::size_t(count));
     return std::size_t(count);
 }
@@ -148,6 +156,8 @@ void SerialPeer::take(const char* bytes, std::size_t count)
 
 void SerialPeer::send(const QByteArray& bytes)
 {
+    if (lost_)
+        return;
     pendingWrite_.append(bytes);
     if (takingBytes_)
         return;
@@ -409,6 +419,11 @@ void SerialPeer::startAnswer(const Answer& answer)
         noticesDue_.push_back(*answer.noticeAfter);
     noticeBehind_ = answer.noticeBehind;
     std::size_t count = answer.frames.size();
+    lineLostAfter_ = answer.lineLost;
+    if (lineLostAfter_ && count == 0) {
+        loseLine();
+        return;
+    }
     if (answer.outcome == Outcome::DropMidReply && count == 0) {
         dropCall();
         return;
@@ -476,6 +491,12 @@ void SerialPeer::frameDelivered()
     resends_ = 0;
     if (delivered.managerAcks && delivered.message[7] == kCodeLast)
         simulator_.noteReplyDelivered(delivered.message);
+    if (delivered.payload.isEmpty() && endsSession(delivered.message))
+        simulator_.noteEndSent();
+    if (lineLostAfter_ && outgoing_.empty()) {
+        loseLine();
+        return;
+    }
     if (dropPending_ && outgoing_.empty()) {
         dropCall();
         return;
@@ -496,6 +517,23 @@ void SerialPeer::frameDelivered()
     } else {
         sendEnq();
     }
+}
+
+// What was written before (the ACK of the program's last frame) has gone.
+void SerialPeer::loseLine()
+{
+    lineLostAfter_ = false;
+    lost_ = true;
+    outgoing_.clear();
+    noticesDue_.clear();
+    frameBuffer_.clear();
+    state_ = State::Idle;
+    simulator_.noteEndSent();
+}
+
+void SerialPeer::revive()
+{
+    lost_ = false;
 }
 
 void SerialPeer::announce(const Message& notice)

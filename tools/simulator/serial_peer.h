@@ -38,6 +38,9 @@ public:
     // talks.
     void announce(const Message& notice);
     QStringList commands() const { return commands_; }
+    // The line goes dead until revive(): nothing passes either way.
+    void loseLine();
+    void revive();
 
 private:
     enum class LineMode { Command, Data };
@@ -112,6 +115,8 @@ private:
     std::deque<Message> noticesDue_;
     QDeadlineTimer deadUntil_;   // a dead line: what the program sends meanwhile is lost
     bool noticeBehind_ = false;
+    bool lineLostAfter_ = false;   // the line is lost once the answer under way is delivered
+    bool lost_ = false;            // lost: nothing passes either way
 };
 
 } // namespace sim

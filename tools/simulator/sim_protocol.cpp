@@ -9,6 +9,11 @@ void Script::add(int msgId, Outcome outcome, int times)
     rules_.push_back({msgId, outcome, times});
 }
 
+void Script::addRead(int msgId, Outcome outcome, int times)
+{
+    rules_.push_back({msgId, outcome, times, true});
+}
+
 void Script::clear()
 {
     rules_.clear();
@@ -39,6 +44,11 @@ bool onlyAnUploadMeets(Outcome outcome)
     }
 }
 
+bool onlyAReadMeets(Outcome outcome)
+{
+    return outcome == Outcome::LateReply || outcome == Outcome::ReplyTwice;
+}
+
 } // namespace
 
 Outcome Script::takeFirst(int msgId, bool anyMessage, bool upload)
@@ -46,7 +56,7 @@ Outcome Script::takeFirst(int msgId, bool anyMessage, bool upload)
     for (auto it = rules_.begin(); it != rules_.end(); ++it) {
         if (it->msgId != msgId && !(anyMessage && it->msgId == kAnyMessage))
             continue;
-        if (!upload && onlyAnUploadMeets(it->outcome))
+        if (upload ? it->readsOnly || onlyAReadMeets(it->outcome) : onlyAnUploadMeets(it->outcome))
             continue;
         const Outcome outcome = it->outcome;
         if (it->times > 0 && --it->times == 0)

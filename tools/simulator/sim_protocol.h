@@ -54,7 +54,12 @@ enum class Outcome {
     AckTwice,         // an upload message taken and acknowledged, and acknowledged again a moment
                       // later (Simulator::setStrayDelay)
     AckAgainAtNext,   // an upload message taken and acknowledged, and acknowledged again just before
-                      // the answer to the table's next message (read in that message's wait)
+                      // the answer to the table's next message (read in that message's wait); the last
+                      // message's again before the answer to the next message of its id, whatever it
+                      // is (the read-back's request)
+    LateReply,        // a read (a request of a table): its reply sent late, as an event of its own
+                      // (Simulator::setLateAnswerDelay)
+    ReplyTwice,       // a read: its reply, and the whole reply again a moment later (Simulator::setStrayDelay)
     Silence,          // no answer at all
     DeadLine,         // serial: the line goes dead for longer than a step (nothing passes either
                       // way), and the system drops the upload it was gathering
@@ -66,15 +71,36 @@ enum class Outcome {
     DropMidReply,     // half the reply, then the connection drops (LAN) or the carrier is lost
 };
 
+// How the system ends a session in the middle of an exchange.
+enum class Ending {
+    Logout,     // its logout notice
+    OtherPc,    // another PC's notice: another PC holds the system
+    LineLost,   // LAN: the connection drops; serial: the line goes dead, nothing passes either way
+};
+
+// Where in the exchange of one message the system ends the session.
+enum class EndAt {
+    InPlaceOfAnswer,   // the message is not taken; the end comes in place of its answer
+    BehindAnswer,      // the answer, the end right behind it (LAN: in the same write; serial:
+                       // announced as the answer's last frame is delivered)
+    AfterAnswer,       // the answer, the end a moment later as an event of its own (LAN: the
+                       // notice gap, inside the program's pause; serial: as behind)
+    AmidReply,         // a read's reply: the end after its first data frame (another PC's notice
+                       // with the rest of the reply behind it; a logout or a lost line breaks it off)
+};
+
 // Rules consumed in order; a rule for one message id or for any message.
 class Script {
 public:
     // times 0: the rule stays for every later message.
     void add(int msgId, Outcome outcome, int times = 1);
+    // A rule that only a read of msgId meets (a request of its table, as the read-back after an
+    // upload): the upload messages of the id pass over it.
+    void addRead(int msgId, Outcome outcome, int times = 1);
     void clear();
     // The next rule for msgId. A request (!upload) passes over the rules only an upload can meet
     // (a late or repeated acknowledgement, a refusal behind one): a read-back after an upload is
-    // answered as any request.
+    // answered as any request. An upload message passes over the rules only a read can meet.
     Outcome take(int msgId, bool upload = true);
     // The same by a rule that names msgId only: rules for any message are left to the requests.
     Outcome takeNamed(int msgId);
@@ -88,6 +114,7 @@ private:
         int msgId;
         Outcome outcome;
         int times;
+        bool readsOnly = false;
     };
     std::deque<Rule> rules_;
 };
@@ -139,6 +166,8 @@ struct Answer {
     std::vector<Later> later;
     std::optional<Message> noticeAfter;   // sent unasked once the answer is over
     bool noticeBehind = false;            // the notice goes right behind the last frame
+    bool lineLost = false;                // the line is lost once the answer is over, at the moment
+                                          // a notice would go (noticeBehind)
 };
 
 } // namespace sim

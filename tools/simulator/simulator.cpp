@@ -451,8 +451,10 @@ std::optional<Message> Simulator::takeAheadOfAnswer(int msgId, const Received* m
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
+    startTimedEnd(message, transport);
     const std::optional<Message> ahead = takeAheadOfAnswer(message.msgId, &message);
-    Answer answer = answerMessage(message, transport, onTakeoverPort);
+    Answer answer = plannedEndMeets(message) ? answerEnding(message, transport, onTakeoverPort)
+                                             : answerMessage(message, transport, onTakeoverPort);
     if (!ahead)
         return answer;
     // Read in this message's wait.
@@ -463,6 +465,99 @@ Answer Simulator::answer(const Received& message, Transport transport, bool onTa
     answer.frames.insert(answer.frames.begin(), *ahead);
     ++answer.framesAhead;
     return answer;
+}
+
+void Simulator::endSessionAt(int msgId, int nth, Ending end, EndAt at, bool read)
+{
+    plannedEnd_ = PlannedEnd{msgId, std::max(1, nth), end, at, read};
+}
+
+void Simulator::endSessionAfter(int msgId, int ms, Ending end)
+{
+    timedEnd_ = TimedEnd{msgId, ms, end};
+}
+
+void Simulator::reviveLine()
+{
+    serial_->revive();
+}
+
+bool Simulator::plannedEndMeets(const Received& message)
+{
+    if (!plannedEnd_ || message.msgId != plannedEnd_->msgId || isUpload(message) == plannedEnd_->read)
+        return false;
+    return --plannedEnd_->nth == 0;
+}
+
+Message Simulator::endFrame(Ending end) const
+{
+    return end == Ending::OtherPc ? otherUserNotice() : makeMessage(kSessionId, 0, 1, kCodeLast);
+}
+
+// The planned end at this message: in place of the answer (the message not taken), or with the
+// answer the script gives.
+Answer Simulator::answerEnding(const Received& message, Transport transport, bool onTakeoverPort)
+{
+    const PlannedEnd plan = *plannedEnd_;
+    plannedEnd_.reset();
+    if (plan.at == EndAt::InPlaceOfAnswer) {
+        Answer answer;
+        answer.lineLost = plan.end == Ending::LineLost;
+        answer.noticeBehind = answer.lineLost;
+        if (!answer.lineLost) {
+            answer.outcome = plan.end == Ending::OtherPc ? Outcome::OtherUser : Outcome::ForcedLogout;
+            answer.frames.push_back(endFrame(plan.end));
+        }
+        return answer;
+    }
+    Answer answer = answerMessage(message, transport, onTakeoverPort);
+    if (plan.at == EndAt::AmidReply && answer.isDataReply && answer.frames.size() >= 2) {
+        if (plan.end == Ending::LineLost) {
+            answer.frames.resize(1);
+            answer.lineLost = true;
+            answer.noticeBehind = true;
+            return answer;
+        }
+        answer.frames.insert(answer.frames.begin() + 1, endFrame(plan.end));
+        if (plan.end == Ending::Logout)
+            answer.frames.resize(2);
+        return answer;
+    }
+    answer.noticeBehind = plan.at != EndAt::AfterAnswer;
+    if (plan.end == Ending::LineLost)
+        answer.lineLost = true;
+    else
+        answer.noticeAfter = endFrame(plan.end);
+    return answer;
+}
+
+void Simulator::startTimedEnd(const Received& message, Transport transport)
+{
+    if (!timedEnd_ || message.msgId != timedEnd_->msgId || !isUpload(message))
+        return;
+    const TimedEnd timed = *timedEnd_;
+    timedEnd_.reset();
+    noteAnswerDue(1);
+    QTimer::singleShot(timed.ms, this, [this, timed, transport] {
+        noteAnswerDue(-1);
+        endNow(timed.end, transport);
+    });
+}
+
+void Simulator::endNow(Ending end, Transport transport)
+{
+    if (end == Ending::LineLost) {
+        noteEndSent();
+        if (transport == Transport::Lan)
+            dropLanConnections();
+        else
+            serial_->loseLine();
+        return;
+    }
+    if (transport == Transport::Lan)
+        lan_->sendToNewest(endFrame(end));
+    else
+        serial_->announce(endFrame(end));
 }
 
 Answer Simulator::answerMessage(const Received& message, Transport transport, bool onTakeoverPort)
@@ -503,7 +598,17 @@ Answer Simulator::answerMessage(const Received& message, Transport transport, bo
     }
     if (outcome == Outcome::AckAgainAtNext && isUpload(message)) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
-        sendAheadOfAnswer(message.msgId, answer.frames.front(), AheadOf::UploadMessage);
+        // After the table's last message the next message of the id is its read-back's request.
+        sendAheadOfAnswer(message.msgId, answer.frames.front(),
+                          message.code == kCodeLast ? AheadOf::AnyMessage : AheadOf::UploadMessage);
+        return answer;
+    }
+    if (outcome == Outcome::LateReply || outcome == Outcome::ReplyTwice) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        if (outcome == Outcome::LateReply)
+            return sentLater(answer, lateAnswerDelay(transport));
+        for (const Message& frame : answer.frames)
+            answer.later.push_back({frame, strayDelay_});
         return answer;
     }
     if ((outcome == Outcome::RefusedAfterAck || outcome == Outcome::AckTwice) && isUpload(message)) {

@@ -95,7 +95,10 @@ public:
     // Every answer to an upload message goes this long after the message (real ms; 0, the
     // default: at once), as a system slower than the program's pause.
     void setUploadAnswerDelay(int ms) { uploadAnswerDelay_ = ms; }
-    // How long after its acknowledgement the refusal of RefusedAfterAck goes (real ms, 1 by default).
+    // How long after the first answer the second goes (real ms, 1 by default): the refusal of
+    // RefusedAfterAck, the repeated acknowledgement of AckTwice, the repeated reply of ReplyTwice.
+    // Later than the program's pause, a repeated acknowledgement of a table's last message comes
+    // in the read-back's wait.
     void setStrayDelay(int ms) { strayDelay_ = ms; }
     // Answers sent later (late, slow, behind an acknowledgement) whose time has not yet come.
     int answersDue() const { return answersDue_; }
@@ -132,6 +135,20 @@ public:
     void releaseHeldAnswers();
     // Ends every LAN connection at once, as a pulled cable or a switched-off system does.
     void dropLanConnections();
+    // The system ends the session at the nth message of msgId from now (1: the next; every try
+    // counted): an upload message, or a read of the table (`read`: a request, as the read-back
+    // after an upload). One end is planned at a time: a new plan replaces the last.
+    void endSessionAt(int msgId, int nth, Ending end, EndAt at, bool read = false);
+    // The system ends the session `ms` real milliseconds after the next upload message of msgId
+    // comes, whatever is under way then (a serial line announces a notice once the frame under way
+    // is over). Counted in answersDue() until it has gone.
+    void endSessionAfter(int msgId, int ms, Ending end);
+    // received().size() at each end of a session the system put on the line (a notice, its
+    // logout, the line lost), in order: what the program sent after it came after that index.
+    const std::vector<std::size_t>& endsSent() const { return endsSent_; }
+    void noteEndSent() { endsSent_.push_back(received_.size()); }
+    // The serial line, lost by Ending::LineLost, carries bytes again.
+    void reviveLine();
     // Ends every connection of the program-file port at once.
     void dropProgramConnections();
 
@@ -193,6 +210,13 @@ private:
     // The frame due ahead of the answer to a message of msgId, taken when its turn has come: a
     // message of the configuration link (`message`), or of the program-file exchange (null).
     std::optional<Message> takeAheadOfAnswer(int msgId, const Received* message);
+    // Whether the planned end comes at this message (counted down when it is of its kind).
+    bool plannedEndMeets(const Received& message);
+    Answer answerEnding(const Received& message, Transport transport, bool onTakeoverPort);
+    Message endFrame(Ending end) const;
+    // The planned timed end starts counting at the first upload message of its id.
+    void startTimedEnd(const Received& message, Transport transport);
+    void endNow(Ending end, Transport transport);
 
     std::unique_ptr<Store> store_;
     std::shared_ptr<db::Database> definitions_;
@@ -231,6 +255,21 @@ private:
     std::vector<StoredUpload> storedUploads_;
     std::vector<int> repliesDelivered_;
     int takeovers_ = 0;
+    struct PlannedEnd {
+        int msgId;
+        int nth;
+        Ending end;
+        EndAt at;
+        bool read;
+    };
+    std::optional<PlannedEnd> plannedEnd_;
+    struct TimedEnd {
+        int msgId;
+        int ms;
+        Ending end;
+    };
+    std::optional<TimedEnd> timedEnd_;
+    std::vector<std::size_t> endsSent_;
 };
 
 // The other PC's address as the four bytes of the notice.
