@@ -15,6 +15,7 @@
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/file_read_ahead.h"
 #include "sheetwin/sheet_commands.h"
 #include "shellstate/bound_windows.h"
 #include "shellstate/registry.h"
@@ -388,6 +389,31 @@ void RefreshTreeView()
     if (window->picForm->isHidden())
         window->picForm->show();
     TreeTakesTheKeys();
+}
+
+OffLineFile KeepOffLineFile()
+{
+    if (gbOnLine != 0 || !gdbWork || !gdbWork->isOpen())
+        return {};
+    return {DatabaseInForce(), gaMenuItems};
+}
+
+void ReturnToOffLineFile(OffLineFile kept)
+{
+    if (gbOnLine == -1)
+        return;
+    if (!kept.inForce.database || !kept.inForce.database->isOpen()) {
+        if (gdbWork) {
+            gdbWork->close();
+            gdbWork.reset();
+        }
+        return;
+    }
+    PutInForce(kept.inForce);
+    gaMenuItems = std::move(kept.tree);
+    SetMainMode(2);
+    RefreshTreeView();
+    PrepareConfigurationTables();
 }
 
 void ShowFileDialog(std::int16_t index)
