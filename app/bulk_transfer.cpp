@@ -8,6 +8,7 @@
 #include "core/in_front.h"
 #include "core/paths.h"
 #include "core/wait.h"
+#include "dbtools/new_database.h"
 #include "grid/grid_model.h"
 #include "link/link.h"
 #include "link/link_controller.h"
@@ -212,23 +213,24 @@ void appendLists(QString& message, const Direction& direction, const RunTally& t
     appendList(message, kTextRefusedAfterUpload, tally.earlier.refused);
 }
 
-// The run stopped at `title`: why, and what went through.
+// The run stopped at `title`: why, and what went through; `ofTheFile`, what that left of the file.
 void tellStopped(const Direction& direction, StopCause cause, bool noticeToo, const QString& title,
-                 const RunTally& tally)
+                 const RunTally& tally, const QString& ofTheFile = {})
 {
     QString message = text(direction.stopped) + QLatin1Char('\n') + reasonOf(cause, direction.kind, noticeToo)
                       + QStringLiteral("\n\n")
                       + text(kTextStoppedAt).arg(title) + QLatin1Char('\n') + countLine(direction, tally);
-    if (&direction == &kDownload)
-        message += QLatin1Char('\n') + text(kTextOthersKeptTheirRows);
+    if (!ofTheFile.isEmpty())
+        message += QLatin1Char('\n') + ofTheFile;
     appendLists(message, direction, tally);
     const int icon = cause.canceled ? dialogs::Information : dialogs::Exclamation;
     dialogs::msgBox(message, icon, text(2261));
 }
 
-// The end of the list: completed, or reached with tables the system refused. Another PC's
-// notice that came during the last table is told here, and the program goes off-line.
-void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds)
+// The end of the list: completed, or reached with tables the system refused; `ofTheFile`, what
+// that left of the file where it says more. Another PC's notice that came during the last table
+// is told here, and the program goes off-line.
+void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds, const QString& ofTheFile = {})
 {
     const bool complete = tally.allThrough();
     const bool otherUser = TakeOtherUserNotice();
@@ -237,12 +239,14 @@ void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t mil
     if (!complete || !tally.notInSystem.isEmpty())
         message += QLatin1Char('\n') + countLine(direction, tally);
     appendLists(message, direction, tally);
+    if (!ofTheFile.isEmpty())
+        message += QStringLiteral("\n\n") + ofTheFile;
     if (otherUser) {
         message += QStringLiteral("\n\n") + reasonOf({false, LINK_OTHER_USER}, direction.kind);
         if (gbOnLine == -1)
             EndSession(SessionEnd::LineDead);
     }
-    const bool allWell = complete && !otherUser && tally.earlier.empty();
+    const bool allWell = complete && !otherUser && tally.earlier.empty() && ofTheFile.isEmpty();
     dialogs::msgBox(message, allWell ? dialogs::Information : dialogs::Exclamation, text(2261));
 }
 
@@ -335,6 +339,7 @@ void addResultRows(frmLoad& window)
 
 void closingSteps(bool finalLine)
 {
+    DropUndownloadedFile();
     if (frmLoad* window = TransferWindow()) {
         if (finalLine)
             window->lblLoad->setText(text(kTextTransferDone));
@@ -487,13 +492,30 @@ void pauseAfterAnswer(const std::function<void()>& meanwhile)
     pauseSince(LinkController::current()->answered, TRANSFER_PAUSE);
 }
 
+// A download into a new file: the file takes its name once the download brought every table, and
+// is dropped otherwise, nothing left under its name. What that leaves to tell: empty when it took
+// its name or there is no new file.
+QString placeOrDropNewFile(bool whole)
+{
+    if (!NewFileAwaitsItsDownload())
+        return {};
+    if (!whole) {
+        DropUndownloadedFile();
+        return text(kTextNewFileNotMade);
+    }
+    const QString path = gsDbPath;
+    const NewFileOutcome placed = PlaceDownloadedFile();
+    return placed.result == NewFileResult::Made ? QString() : NewFileNotMadeText(placed, path);
+}
+
 RunEnd stopDownload(frmLoad& window, const Stop& stop, const RunTally& tally)
 {
     const QString title = positionTitle(window, stop.position);
     CloseTransferWindow();
     const bool noticeToo = noticeBeside(stop.cause);
     endSessionAfter(stop.cause, noticeToo);
-    tellStopped(kDownload, stop.cause, noticeToo, title, tally);
+    const QString newFile = placeOrDropNewFile(false);
+    tellStopped(kDownload, stop.cause, noticeToo, title, tally, newFile.isEmpty() ? text(kTextOthersKeptTheirRows) : newFile);
     return RunEnd::Stopped;
 }
 
@@ -510,8 +532,10 @@ RunEnd runDownload(const std::vector<TMenuItem>& entries)
     if (const auto stop = walkList(window, everyPosition, tally, request, pauseAfterAnswer))
         return stopDownload(window, *stop, tally);
     CloseTransferWindow();
-    tellEnd(kDownload, tally, TransferClockMs() - start);
-    return tally.allThrough() ? RunEnd::Completed : RunEnd::Stopped;
+    const std::int64_t elapsed = TransferClockMs() - start;
+    const bool whole = tally.allThrough();
+    tellEnd(kDownload, tally, elapsed, placeOrDropNewFile(whole));
+    return whole ? RunEnd::Completed : RunEnd::Stopped;
 }
 
 // Verification ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/regular_file.h"
 #include "core/vb.h"
 #include "dbtools/frmNewPW.h"
+#include "dbtools/new_database.h"
 #include "link/link.h"
 #include "sheetdef/conversions.h"
 #include "sheetdef/lookups.h"
@@ -204,12 +205,13 @@ bool writableOrTold(const QString& path)
     return true;
 }
 
-// The new file is current: off-line it opens for editing, on-line the download into it follows.
+// The new file is current: off-line it opens for editing, on-line the download into it follows
+// (it takes its name once the download brought every table).
 void createNewDatabase()
 {
     if (!ShowNewDatabaseWindow())
         return;
-    if (gbOnLine == -1) {
+    if (NewFileAwaitsItsDownload()) {
         ShowSelectItemWindow();
         return;
     }
