@@ -11,6 +11,7 @@
 #include "dbtools/new_database.h"
 #include "grid/grid_model.h"
 #include "link/link.h"
+#include "link/link_globals.h"
 #include "link/link_controller.h"
 #include "link/request_end.h"
 #include "sheetdef/lookups.h"
@@ -19,6 +20,7 @@
 #include "shellstate/write_target.h"
 #include "transfer/bulk_compare.h"
 #include "transfer/encoder.h"
+#include "transfer/read_back.h"
 #include "transfer/transfer_lists.h"
 
 #include <QDateTime>
@@ -587,14 +589,22 @@ QString now()
     return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 }
 
-// Re-downloads the uploaded positions; per position whether the system accepted the request.
-// False when the verification ends here, the window showing where it stopped.
-bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::vector<bool>& accepted)
+// What the system sent again for each position: its reply's bytes; none where the request did not
+// go through.
+using Replies = std::vector<std::optional<std::vector<std::uint8_t>>>;
+
+// Re-downloads the uploaded positions (into the work database, for the difference viewer) and
+// keeps each reply as the system sent it. False when the verification ends here, the window
+// showing where it stopped.
+bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, Replies& replies)
 {
     RunTally unshown;
-    const auto exchange = [&accepted](std::size_t p) {
+    const auto exchange = [&replies](std::size_t p) {
         const std::uint8_t outcome = request(p);
-        accepted[p] = outcome == LINK_OK;
+        if (outcome == LINK_OK) {
+            const std::span<const std::uint8_t> reply = ReceivedImage();
+            replies[p].emplace(reply.begin(), reply.end());
+        }
         return outcome;
     };
     const auto stop = walkList(window, hasData, unshown, exchange, [](const std::function<void()>& meanwhile) { meanwhile(); });
@@ -626,7 +636,11 @@ bool reportWritableOrTold(frmLoad& window)
     return false;
 }
 
-Outcome outcomeOf(std::int16_t mmc, bool uploaded, bool accepted, db::Database& file)
+// The system holds the table when it gives back what an upload of the file's table sends: the
+// comparison the read-back after an upload makes. A table the system did not send again cannot
+// show what it holds.
+Outcome outcomeOf(std::int16_t msgId, std::int16_t mmc, bool uploaded, const std::optional<std::vector<std::uint8_t>>& reply,
+                  db::Database& file)
 {
     if (mmc == 0)
         return Outcome::NotFound;
@@ -635,10 +649,9 @@ Outcome outcomeOf(std::int16_t mmc, bool uploaded, bool accepted, db::Database& 
     gsSql = MakeSQL(mmc);
     if (gsSql.isEmpty())
         return Outcome::NoQuery;
-    // A table the system did not send again cannot show what it holds.
-    if (!accepted)
+    if (!reply)
         return Outcome::Different;
-    return CompareTableRecordsets(file, *gdbWork, gsSql) ? Outcome::Same : Outcome::Different;
+    return SystemHoldsUpload(msgId, UploadImageOf(file, msgId), *reply) ? Outcome::Same : Outcome::Different;
 }
 
 } // namespace
@@ -662,8 +675,8 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     window.lblLoad->setText(text(342));
     window.setStepRunning(kStepDownload);
     std::int64_t start = TransferClockMs();
-    std::vector<bool> accepted(gaTransferList.size(), false);
-    if (!redownload(window, hasData, accepted)) {
+    Replies replies(gaTransferList.size());
+    if (!redownload(window, hasData, replies)) {
         file->close();
         return false;
     }
@@ -691,7 +704,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
         std::int16_t mmc = 0;
         QString title;
         GetTreeText(msgId, mmc, title);
-        const Outcome outcome = outcomeOf(mmc, hasData[std::size_t(p)] == -1, accepted[std::size_t(p)], *file);
+        const Outcome outcome = outcomeOf(msgId, mmc, hasData[std::size_t(p)] == -1, replies[std::size_t(p)], *file);
         const OutcomeRow& row = rowOf(outcome);
         window.setResult(p, row.result, row.color);
         counters.count(outcome);

@@ -52,19 +52,34 @@ std::vector<std::vector<std::uint8_t>> sortedRecords(std::span<const std::uint8_
     return records;
 }
 
+// The read of a table, asked again while the system refuses it or asks for it again: one more
+// request may learn what it holds. Silence and an end of the session are not asked again.
+std::uint8_t requestReadBack(std::int16_t msgId)
+{
+    // The upload tells what the read found, in its own words.
+    const RequestEndToldByCaller quiet;
+    std::uint8_t state = LINK_FAILED;
+    for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
+        state = RequestMessage(msgId, SUB_NONE, QString());
+        if (state != LINK_NOT_ACCEPTED && state != LINK_RETRY)
+            break;
+    }
+    return state;
+}
+
+} // namespace
+
 // A table uploaded whole is held as the same records in any order: the system gives a table back
 // by its own key, not in the order it was uploaded in. An upload of a part of a table (the fault
 // log's entries of one group) is held when every record sent is among the system's records: the
 // system's others were not sent, and say nothing of the upload.
-bool holdsWhatWasSent(std::int16_t msgId, const std::vector<std::uint8_t>& reply)
+bool SystemHoldsUpload(std::int16_t msgId, std::span<const std::uint8_t> sent, std::span<const std::uint8_t> held)
 {
     const std::optional<MessageMap> map = FindMessageMap(msgId);
     const std::size_t recordSize = map ? std::size_t(std::max(0, map->recordSize)) : 0;
     const bool whole = !map || !UploadCarriesPartOfTable(map->table);
-    return HoldsRecords(UploadImage(), reply, recordSize, whole);
+    return HoldsRecords(sent, held, recordSize, whole);
 }
-
-} // namespace
 
 bool HoldsRecords(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> held, std::size_t recordSize,
                   bool whole)
@@ -78,16 +93,11 @@ bool HoldsRecords(std::span<const std::uint8_t> sent, std::span<const std::uint8
 ReadBackResult ReadTableBack(std::int16_t msgId)
 {
     const ReplyKeptAside reply;
-    std::uint8_t state = LINK_FAILED;
-    {
-        // The upload tells what the read found, in its own words.
-        const RequestEndToldByCaller quiet;
-        state = RequestMessage(msgId, SUB_NONE, QString());
-    }
+    const std::uint8_t state = requestReadBack(msgId);
     // Another PC holds the system: the upload ends as at its notice, and nothing more goes.
     if (state == LINK_OTHER_USER)
         KeepOtherUserAnswerAsNotice();
     if (state != LINK_OK)
         return {ReadBack::NotRead, state};
-    return {holdsWhatWasSent(msgId, reply.bytes()) ? ReadBack::Same : ReadBack::Different, LINK_OK};
+    return {SystemHoldsUpload(msgId, UploadImage(), reply.bytes()) ? ReadBack::Same : ReadBack::Different, LINK_OK};
 }

@@ -789,6 +789,24 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
 // The protocol's own limit: the first message of 724 acknowledged twice, the second ahead of the
 // next message's answer, and that message silently not taken. Every message has one answer, the
 // run says 724 went; the verification after the upload names it.
+// A row a sheet made holds Null in the fields the sheet does not show: the upload sends the wire's
+// empty value there, and the system holds that. The verification compares what the upload sends
+// with what the system gives back, as the read-back after an upload does: the same.
+TEST_P(BulkTransfer, AVerifiedTableWithNullFieldsIsWhatTheUploadSent)
+{
+    executeOn(file_, "INSERT INTO 102 (port_no, all_digits, busy_port, forward_type) VALUES (0, '111', NULL, NULL)");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {102}, true); }, {dialogs::OK});
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(user.back().text.contains("Not Same : 0")) << user.back().text.toStdString();
+    auto held = sim_->store().database().openRecordset("SELECT all_digits, forward_type FROM 102 WHERE port_no = 0");
+    ASSERT_FALSE(held->eof());
+    EXPECT_EQ(held->field(0).textOr(), "111") << "the system holds what the upload sent";
+    EXPECT_FALSE(held->field(1).isNull()) << "the wire has no Null";
+    QFile report(VerifyReportPath());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(report.readAll()).contains("\r\n[Msg ID : 003][MMC No : 0102] Verifying result is same.\r\n"));
+}
+
 TEST_P(BulkTransfer, AMessageNotTakenBehindARepeatedAcknowledgementIsNamedByTheVerification)
 {
     for (int port = 0; port < 40; ++port)
