@@ -152,4 +152,24 @@ const std::vector<Case> kCases = {
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedModeOnLine, ::testing::ValuesIn(kCases), nameOf);
 
+// With no file open, the work database made for the attempt closes with it: nothing is left to
+// read or write, and the status bar says no database is open.
+class FailedModeOnLineWithoutAFile : public OnlineSheetJourney {};
+
+TEST_F(FailedModeOnLineWithoutAFile, LeavesNoDatabaseOpen)
+{
+    startSimulator(true);
+    gbCommLog = 0;
+    window_->lnkController->sessionPort = closedPort();
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    chooseFromMenu(1, window_->mnuLink[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 20000));
+    settleFor(50);
+    EXPECT_EQ(gbOnLine, 0);
+    EXPECT_EQ(gdbWork, nullptr) << "the work database stays open off-line";
+    EXPECT_EQ(window_->sbPanels[2]->text(), text(6041));
+    EXPECT_FALSE(window_->mnuFile[2]->isEnabled()) << "File / Close offered";
+}
+
 } // namespace online_entry
