@@ -1536,44 +1536,37 @@ protected:
         if (!IsSkipped())
             BulkTransfer::TearDown();
     }
+
+    // Tells its folder and the file, waits for a line, then downloads every table into the file,
+    // `where` (dialogs::No: the file of the test, Yes: a new file) answering where the data go.
+    void downloadEveryTableUntilKilled(int where, const QString& file)
+    {
+        std::printf("folder %s\nfile %s\nready\n", qPrintable(pathOf("")), qPrintable(file));
+        std::fflush(stdout);
+        QFile input;
+        ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly));
+        input.readLine();
+        dialogs::Script user;
+        user.answer(where).file(file).answer(dialogs::OK, [](const dialogs::Prompt&) {
+            std::puts("box");
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        });
+        transfer(user, 2, [](frmSelectItem& select) { chooseOnly(select, {}); }, {});
+    }
 };
 
 TEST_P(DownloadToKill, EveryTable)
 {
-    std::printf("folder %s\nfile %s\nready\n", qPrintable(pathOf("")), qPrintable(file_));
-    std::fflush(stdout);
-    QFile input;
-    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly));
-    input.readLine();
-    dialogs::Script user;
-    user.answer(dialogs::No).file(file_).answer(dialogs::OK, [](const dialogs::Prompt&) {
-        std::puts("box");
-        std::fflush(stdout);
-        for (;;)
-            ::pause();
-    });
-    transfer(user, 2, [](frmSelectItem& select) { chooseOnly(select, {}); }, {});
+    downloadEveryTableUntilKilled(dialogs::No, file_);
 }
 
 // The same into a new file in a folder of its own.
 TEST_P(DownloadToKill, EveryTableIntoANewFile)
 {
-    const QString folder = pathOf("site");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = folder + "/new.dpl";
-    std::printf("folder %s\nfile %s\nready\n", qPrintable(pathOf("")), qPrintable(path));
-    std::fflush(stdout);
-    QFile input;
-    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly));
-    input.readLine();
-    dialogs::Script user;
-    user.answer(dialogs::Yes).file(path).answer(dialogs::OK, [](const dialogs::Prompt&) {
-        std::puts("box");
-        std::fflush(stdout);
-        for (;;)
-            ::pause();
-    });
-    transfer(user, 2, [](frmSelectItem& select) { chooseOnly(select, {}); }, {});
+    ASSERT_TRUE(QDir().mkpath(pathOf("site")));
+    downloadEveryTableUntilKilled(dialogs::Yes, pathOf("site/new.dpl"));
 }
 
 // Every table of a file, its rows as text in the order they were added, read with SQLite alone.
