@@ -1749,6 +1749,10 @@ TEST(KilledDownloadIntoANewFile, TheFileIsAbsentOrWholeAndAloneWhereverTheKillCa
         ASSERT_TRUE(QFile::exists(run.file)) << "in place as the closing box shows";
         whole = configurationOf(run.file);
         run.kill();
+        settings::useFile(run.folder + "/settings.ini");
+        RemoveLeftTemporaries();
+        expectWholeAndAlone(run.file);
+        EXPECT_EQ(QDir(QFileInfo(run.file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"new.dpl"});
     }
     ASSERT_FALSE(whole.empty());
     const unsigned seed = std::random_device()();
