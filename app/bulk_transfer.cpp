@@ -8,8 +8,10 @@
 #include "core/in_front.h"
 #include "core/paths.h"
 #include "core/wait.h"
+#include "dbtools/new_database.h"
 #include "grid/grid_model.h"
 #include "link/link.h"
+#include "link/link_globals.h"
 #include "link/link_controller.h"
 #include "link/request_end.h"
 #include "sheetdef/lookups.h"
@@ -18,6 +20,7 @@
 #include "shellstate/write_target.h"
 #include "transfer/bulk_compare.h"
 #include "transfer/encoder.h"
+#include "transfer/read_back.h"
 #include "transfer/transfer_lists.h"
 
 #include <QDateTime>
@@ -212,23 +215,24 @@ void appendLists(QString& message, const Direction& direction, const RunTally& t
     appendList(message, kTextRefusedAfterUpload, tally.earlier.refused);
 }
 
-// The run stopped at `title`: why, and what went through.
+// The run stopped at `title`: why, and what went through; `ofTheFile`, what that left of the file.
 void tellStopped(const Direction& direction, StopCause cause, bool noticeToo, const QString& title,
-                 const RunTally& tally)
+                 const RunTally& tally, const QString& ofTheFile = {})
 {
     QString message = text(direction.stopped) + QLatin1Char('\n') + reasonOf(cause, direction.kind, noticeToo)
                       + QStringLiteral("\n\n")
                       + text(kTextStoppedAt).arg(title) + QLatin1Char('\n') + countLine(direction, tally);
-    if (&direction == &kDownload)
-        message += QLatin1Char('\n') + text(kTextOthersKeptTheirRows);
+    if (!ofTheFile.isEmpty())
+        message += QLatin1Char('\n') + ofTheFile;
     appendLists(message, direction, tally);
     const int icon = cause.canceled ? dialogs::Information : dialogs::Exclamation;
     dialogs::msgBox(message, icon, text(2261));
 }
 
-// The end of the list: completed, or reached with tables the system refused. Another PC's
-// notice that came during the last table is told here, and the program goes off-line.
-void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds)
+// The end of the list: completed, or reached with tables the system refused; `ofTheFile`, what
+// that left of the file where it says more. Another PC's notice that came during the last table
+// is told here, and the program goes off-line.
+void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds, const QString& ofTheFile = {})
 {
     const bool complete = tally.allThrough();
     const bool otherUser = OtherPcHoldsTheSystem();
@@ -237,12 +241,14 @@ void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t mil
     if (!complete || !tally.notInSystem.isEmpty())
         message += QLatin1Char('\n') + countLine(direction, tally);
     appendLists(message, direction, tally);
+    if (!ofTheFile.isEmpty())
+        message += QStringLiteral("\n\n") + ofTheFile;
     if (otherUser) {
         message += QStringLiteral("\n\n") + reasonOf({false, LINK_OTHER_USER}, direction.kind);
         if (gbOnLine == -1)
             EndSession(SessionEnd::LineDead);
     }
-    const bool allWell = complete && !otherUser && tally.earlier.empty();
+    const bool allWell = complete && !otherUser && tally.earlier.empty() && ofTheFile.isEmpty();
     dialogs::msgBox(message, allWell ? dialogs::Information : dialogs::Exclamation, text(2261));
 }
 
@@ -335,6 +341,7 @@ void addResultRows(frmLoad& window)
 
 void closingSteps(bool finalLine)
 {
+    DropUndownloadedFile();
     if (frmLoad* window = TransferWindow()) {
         if (finalLine)
             window->lblLoad->setText(text(kTextTransferDone));
@@ -487,13 +494,30 @@ void pauseAfterAnswer(const std::function<void()>& meanwhile)
     pauseSince(LinkController::current()->answered, TRANSFER_PAUSE);
 }
 
+// A download into a new file: the file takes its name once the download brought every table, and
+// is dropped otherwise, nothing left under its name. What that leaves to tell: empty when it took
+// its name or there is no new file.
+QString placeOrDropNewFile(bool whole)
+{
+    if (!NewFileAwaitsItsDownload())
+        return {};
+    if (!whole) {
+        DropUndownloadedFile();
+        return text(kTextNewFileNotMade);
+    }
+    const QString path = gsDbPath;
+    const NewFileOutcome placed = PlaceDownloadedFile();
+    return placed.result == NewFileResult::Made ? QString() : NewFileNotMadeText(placed, path);
+}
+
 RunEnd stopDownload(frmLoad& window, const Stop& stop, const RunTally& tally)
 {
     const QString title = positionTitle(window, stop.position);
     CloseTransferWindow();
     const bool noticeToo = noticeBeside(stop.cause);
     endSessionAfter(stop.cause, noticeToo);
-    tellStopped(kDownload, stop.cause, noticeToo, title, tally);
+    const QString newFile = placeOrDropNewFile(false);
+    tellStopped(kDownload, stop.cause, noticeToo, title, tally, newFile.isEmpty() ? text(kTextOthersKeptTheirRows) : newFile);
     return RunEnd::Stopped;
 }
 
@@ -510,8 +534,10 @@ RunEnd runDownload(const std::vector<TMenuItem>& entries)
     if (const auto stop = walkList(window, everyPosition, tally, request, pauseAfterAnswer))
         return stopDownload(window, *stop, tally);
     CloseTransferWindow();
-    tellEnd(kDownload, tally, TransferClockMs() - start);
-    return tally.allThrough() ? RunEnd::Completed : RunEnd::Stopped;
+    const std::int64_t elapsed = TransferClockMs() - start;
+    const bool whole = tally.allThrough();
+    tellEnd(kDownload, tally, elapsed, placeOrDropNewFile(whole));
+    return whole ? RunEnd::Completed : RunEnd::Stopped;
 }
 
 // Verification ------------------------------------------------------------------------------
@@ -563,14 +589,22 @@ QString now()
     return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 }
 
-// Re-downloads the uploaded positions; per position whether the system accepted the request.
-// False when the verification ends here, the window showing where it stopped.
-bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, std::vector<bool>& accepted)
+// What the system sent again for each position: its reply's bytes; none where the request did not
+// go through.
+using Replies = std::vector<std::optional<std::vector<std::uint8_t>>>;
+
+// Re-downloads the uploaded positions (into the work database, for the difference viewer) and
+// keeps each reply as the system sent it. False when the verification ends here, the window
+// showing where it stopped.
+bool redownload(frmLoad& window, const std::vector<std::int16_t>& hasData, Replies& replies)
 {
     RunTally unshown;
-    const auto exchange = [&accepted](std::size_t p) {
+    const auto exchange = [&replies](std::size_t p) {
         const std::uint8_t outcome = request(p);
-        accepted[p] = outcome == LINK_OK;
+        if (outcome == LINK_OK) {
+            const std::span<const std::uint8_t> reply = ReceivedImage();
+            replies[p].emplace(reply.begin(), reply.end());
+        }
         return outcome;
     };
     const auto stop = walkList(window, hasData, unshown, exchange, [](const std::function<void()>& meanwhile) { meanwhile(); });
@@ -602,7 +636,11 @@ bool reportWritableOrTold(frmLoad& window)
     return false;
 }
 
-Outcome outcomeOf(std::int16_t mmc, bool uploaded, bool accepted, db::Database& file)
+// The system holds the table when it gives back what an upload of the file's table sends: the
+// comparison the read-back after an upload makes. A table the system did not send again cannot
+// show what it holds.
+Outcome outcomeOf(std::int16_t msgId, std::int16_t mmc, bool uploaded, const std::optional<std::vector<std::uint8_t>>& reply,
+                  db::Database& file)
 {
     if (mmc == 0)
         return Outcome::NotFound;
@@ -611,10 +649,9 @@ Outcome outcomeOf(std::int16_t mmc, bool uploaded, bool accepted, db::Database& 
     gsSql = MakeSQL(mmc);
     if (gsSql.isEmpty())
         return Outcome::NoQuery;
-    // A table the system did not send again cannot show what it holds.
-    if (!accepted)
+    if (!reply)
         return Outcome::Different;
-    return CompareTableRecordsets(file, *gdbWork, gsSql) ? Outcome::Same : Outcome::Different;
+    return SystemHoldsUpload(msgId, UploadImageOf(file, msgId), *reply) ? Outcome::Same : Outcome::Different;
 }
 
 } // namespace
@@ -638,8 +675,8 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
     window.lblLoad->setText(text(342));
     window.setStepRunning(kStepDownload);
     std::int64_t start = TransferClockMs();
-    std::vector<bool> accepted(gaTransferList.size(), false);
-    if (!redownload(window, hasData, accepted)) {
+    Replies replies(gaTransferList.size());
+    if (!redownload(window, hasData, replies)) {
         file->close();
         return false;
     }
@@ -667,7 +704,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
         std::int16_t mmc = 0;
         QString title;
         GetTreeText(msgId, mmc, title);
-        const Outcome outcome = outcomeOf(mmc, hasData[std::size_t(p)] == -1, accepted[std::size_t(p)], *file);
+        const Outcome outcome = outcomeOf(msgId, mmc, hasData[std::size_t(p)] == -1, replies[std::size_t(p)], *file);
         const OutcomeRow& row = rowOf(outcome);
         window.setResult(p, row.result, row.color);
         counters.count(outcome);

@@ -101,6 +101,30 @@ bool connectAndLogin()
     return login.onLine;
 }
 
+// Link / Mode On-Line: the work database made anew, the link, the login and the passcode window,
+// which takes the program on-line.
+void tryOnLine()
+{
+    if (!workDatabaseMade())
+        return;
+    if (gbCommLog == -1)
+        StartCommLog();
+    if (gtComm.LinkKind == kLinkModem && !DialRemoteModem())
+        return;
+    if (!connectAndLogin())
+        return;
+    try {
+        std::shared_ptr<db::Database> system;
+        if (IsDatabaseOfThisSystem(system)) {
+            ShowPasscodeWindow();
+            return;
+        }
+    } catch (const std::exception&) {
+    }
+    dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
+    EndSession(SessionEnd::LoginRefused);
+}
+
 QPointer<derEdevud>& mainWindowSlot()
 {
     static QPointer<derEdevud> window;
@@ -785,26 +809,12 @@ void derEdevud::mnuLink_Click(int index)
     if (!CloseSheetsForCommand())
         return;
     switch (index) {
-    case 0:
-        if (!workDatabaseMade())
-            return;
-        if (gbCommLog == -1)
-            StartCommLog();
-        if (gtComm.LinkKind == kLinkModem && !DialRemoteModem())
-            return;
-        if (!connectAndLogin())
-            return;
-        try {
-            std::shared_ptr<db::Database> system;
-            if (IsDatabaseOfThisSystem(system)) {
-                ShowPasscodeWindow();
-                return;
-            }
-        } catch (const std::exception&) {
-        }
-        dialogs::msgBox(LoadTitleString(9334), dialogs::OKOnly | dialogs::Critical);
-        EndSession(SessionEnd::LoginRefused);
+    case 0: {
+        OffLineFile offLine = KeepOffLineFile();
+        tryOnLine();
+        ReturnToOffLineFile(std::move(offLine));
         break;
+    }
     case 1:
         EndSession(SessionEnd::ModeOffLine);
         break;

@@ -10,11 +10,13 @@
 #include "core/regular_file.h"
 #include "core/vb.h"
 #include "dbtools/frmNewPW.h"
+#include "dbtools/new_database.h"
 #include "link/link.h"
 #include "sheetdef/conversions.h"
 #include "sheetdef/lookups.h"
 #include "sheetdef/menu_items.h"
 #include "sheetdef/workdb.h"
+#include "sheetwin/file_read_ahead.h"
 #include "sheetwin/sheet_commands.h"
 #include "shellstate/bound_windows.h"
 #include "shellstate/registry.h"
@@ -203,12 +205,13 @@ bool writableOrTold(const QString& path)
     return true;
 }
 
-// The new file is current: off-line it opens for editing, on-line the download into it follows.
+// The new file is current: off-line it opens for editing, on-line the download into it follows
+// (it takes its name once the download brought every table).
 void createNewDatabase()
 {
     if (!ShowNewDatabaseWindow())
         return;
-    if (gbOnLine == -1) {
+    if (NewFileAwaitsItsDownload()) {
         ShowSelectItemWindow();
         return;
     }
@@ -388,6 +391,31 @@ void RefreshTreeView()
     if (window->picForm->isHidden())
         window->picForm->show();
     TreeTakesTheKeys();
+}
+
+OffLineFile KeepOffLineFile()
+{
+    if (gbOnLine != 0 || !gdbWork || !gdbWork->isOpen())
+        return {};
+    return {DatabaseInForce(), gaMenuItems};
+}
+
+void ReturnToOffLineFile(OffLineFile kept)
+{
+    if (gbOnLine == -1)
+        return;
+    if (!kept.inForce.database || !kept.inForce.database->isOpen()) {
+        if (gdbWork) {
+            gdbWork->close();
+            gdbWork.reset();
+        }
+        return;
+    }
+    PutInForce(kept.inForce);
+    gaMenuItems = std::move(kept.tree);
+    SetMainMode(2);
+    RefreshTreeView();
+    PrepareConfigurationTables();
 }
 
 void ShowFileDialog(std::int16_t index)

@@ -30,6 +30,7 @@ inline constexpr std::int16_t kTextStoppedAt = 9863;           // %1: the title 
 inline constexpr std::int16_t kTextTablesSent = 9864;          // %1 of %2
 inline constexpr std::int16_t kTextTablesReceived = 9865;      // %1 of %2
 inline constexpr std::int16_t kTextOthersKeptTheirRows = 9866;
+inline constexpr std::int16_t kTextNewFileNotMade = 9512;   // a download into a new file that did not bring every table
 inline constexpr std::int16_t kTextUploadRefused = 9867;       // followed by the tables, one a line
 inline constexpr std::int16_t kTextDownloadRefused = 9868;
 inline constexpr std::int16_t kTextNotInSystem = 9869;

@@ -26,9 +26,6 @@ constexpr int kPasscodeLength = 4;
 constexpr int kLastCountryCode = 46;
 constexpr std::int16_t kOldestVersion = 100;
 constexpr std::int16_t kNewestVersion = 175;
-constexpr int kTextNotCreated = 9532;
-constexpr int kTextNotCreatedDiskFull = 9965;
-constexpr int kTextNotCreatedBecause = 9558;   // followed by the system's reason
 constexpr int kTextDatabaseInUseUnchanged = 9997;
 
 QString text(int id)
@@ -39,7 +36,7 @@ QString text(int id)
 // Then, when a database is in use, that it is as it was.
 QString notMadeMessage(const NewFileOutcome& outcome, const QString& path)
 {
-    const QString reason = ReasonNotMade(outcome, path, {kTextNotCreated, kTextNotCreatedDiskFull, kTextNotCreatedBecause});
+    const QString reason = NewFileNotMadeText(outcome, path);
     return gdbWork ? reason + u'\n' + text(kTextDatabaseInUseUnchanged) : reason;
 }
 
@@ -257,7 +254,8 @@ void frmNewPW::cmdOk_Click()
     const QString chosenPath = gsDbPath;
     const NewFileOutcome outcome = CreateNewDatabaseFile({cboCountry->currentText().trimmed(),
                                                         cboSystem->currentText().trimmed(),
-                                                        txtPassword->text().trimmed(), gbOnLine != -1});
+                                                        txtPassword->text().trimmed(), gbOnLine != -1,
+                                                        gbOnLine == -1});
     created_ = outcome.result == NewFileResult::Made;
     working.release();
     if (!created_) {

@@ -14,12 +14,16 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr std::int16_t kOldestVersion = 100;
 constexpr std::int16_t kNewestVersion = 175;
+constexpr std::int16_t kTextNotCreated = 9532;
+constexpr std::int16_t kTextNotCreatedDiskFull = 9965;
+constexpr std::int16_t kTextNotCreatedBecause = 9558;   // followed by the system's reason
 
 // The upgrade works on the file named by gsDbPath.
 bool upgradeCopy(const QString& copy, std::int16_t version, bool showProgress, TemplateCopyFailure& failure)
@@ -74,6 +78,34 @@ bool fillCopy(const QString& copy, const TNewFile& newFile, TemplateCopyFailure&
     }
 }
 
+// A new file a download fills first: its working name and the name it takes once filled.
+struct AwaitingDownload {
+    QString made;
+    QString target;
+};
+std::optional<AwaitingDownload> gAwaitingDownload;
+
+void releaseAwaitingFile()
+{
+    if (gdbWork && gdbWork->path() == gAwaitingDownload->made) {
+        gdbWork->close();
+        gdbWork.reset();
+    }
+}
+
+// The filled copy current as gdbWork under its working name, to take its name later.
+bool keepToFill(const QString& copy, const QString& target, TemplateCopyFailure& failure)
+{
+    try {
+        gdbWork = db::Database::open(copy);
+    } catch (const std::exception& error) {
+        failure.systemReason = QString::fromUtf8(error.what());
+        return false;
+    }
+    gAwaitingDownload = AwaitingDownload{copy, target};
+    return true;
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -117,12 +149,52 @@ NewFileOutcome CreateNewDatabaseFile(const TNewFile& newFile)
                         && fillCopy(copy, newFile, failure);
     // Asked again: another file may have been put under the name meanwhile.
     const std::optional<std::int16_t> refusal = filled ? ReplacedDatabaseRefusal(target) : std::nullopt;
-    const bool made = filled && !refusal && moveIntoPlace(copy, target, failure);
-    if (!copy.isEmpty())
+    const bool made = filled && !refusal
+                      && (newFile.FilledFirst ? keepToFill(copy, target, failure) : moveIntoPlace(copy, target, failure));
+    if (!copy.isEmpty() && !(made && newFile.FilledFirst))
         DiscardTemporary(copy);   // gone by the rename when it went through
     if (made)
         return {NewFileResult::Made, {}, {}};
     if (refusal)
         return {NewFileResult::Refused, refusal, {}};
     return NotMadeOutcome(failure, target);
+}
+
+QString NewFileNotMadeText(const NewFileOutcome& outcome, const QString& path)
+{
+    return ReasonNotMade(outcome, path, {kTextNotCreated, kTextNotCreatedDiskFull, kTextNotCreatedBecause});
+}
+
+bool NewFileAwaitsItsDownload()
+{
+    return gAwaitingDownload.has_value();
+}
+
+NewFileOutcome PlaceDownloadedFile()
+{
+    if (!gAwaitingDownload)
+        return {NewFileResult::Failed, {}, {}};
+    const AwaitingDownload awaiting = *gAwaitingDownload;
+    releaseAwaitingFile();
+    // Asked again: another file may have been put under the name meanwhile.
+    if (const std::optional<std::int16_t> refusal = ReplacedDatabaseRefusal(awaiting.target)) {
+        DropUndownloadedFile();
+        return {NewFileResult::Refused, refusal, {}};
+    }
+    const int error = PutInPlace(awaiting.made, awaiting.target);
+    DropUndownloadedFile();   // gone by the rename when it went through
+    if (!error)
+        return {NewFileResult::Made, {}, {}};
+    TemplateCopyFailure failure;
+    failure.systemReason = QString::fromLocal8Bit(std::strerror(error));
+    return NotMadeOutcome(failure, awaiting.target);
+}
+
+void DropUndownloadedFile()
+{
+    if (!gAwaitingDownload)
+        return;
+    releaseAwaitingFile();
+    DiscardTemporary(gAwaitingDownload->made);
+    gAwaitingDownload.reset();
 }

@@ -4,6 +4,8 @@
 
 #include "shellstate/shell_globals.h"
 
+#include <algorithm>
+
 bool gbWaitOver = false;
 std::int16_t gnExpectedMsg = 255;
 std::int32_t gnFrameCount = 0;
@@ -46,4 +48,10 @@ void ResetTransferState()
     gbRecordSplit = false;
     gbCancelRequested = 0;
     gbWaitOver = false;
+}
+
+std::span<const std::uint8_t> ReceivedImage()
+{
+    const auto length = std::size_t(std::clamp<std::int64_t>(gnReceivedLength, 0, std::int64_t(gaReceiveData.size())));
+    return {gaReceiveData.data(), length};
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // How an exchange with the system ended.
@@ -43,6 +44,8 @@ extern std::int16_t gnExpectedMsg;           // id whose LAN reply frames are ta
 extern std::int32_t gnFrameCount;            // data frames of the current LAN reply
 extern std::int32_t gnReceivedLength;        // data bytes gathered
 extern std::vector<std::uint8_t> gaReceiveData;  // the gathered bytes, read by the decoder
+// The gathered bytes up to their count: the last reply's data as the system sent it.
+std::span<const std::uint8_t> ReceivedImage();
 
 // LAN reassembly: bytes held until they make whole messages.
 extern std::vector<std::uint8_t> gaLanReceiveBuffer;

@@ -219,6 +219,26 @@ void LoadSystemInformation(db::Database& work)
     info->close();
 }
 
+TDatabaseInForce DatabaseInForce()
+{
+    return {gdbWork, gsDbPath, gnCountry, gnSystemId, gnDbVersion, gnSystemVersion, gnIdleLimit, gnWbsType,
+            gtExpectedPasscode, {gbSystemOption5, gbSystemOption25, gbSystemOption34, gbSystemOption39}};
+}
+
+void PutInForce(const TDatabaseInForce& kept)
+{
+    gdbWork = kept.database;
+    gsDbPath = kept.path;
+    gnCountry = kept.country;
+    gnSystemId = kept.systemId;
+    gnDbVersion = kept.dbVersion;
+    gnSystemVersion = kept.systemVersion;
+    gnIdleLimit = kept.idleLimit;
+    gnWbsType = kept.wbsType;
+    gtExpectedPasscode = kept.expectedPasscode;
+    ApplySystemOptions(kept.options);
+}
+
 bool ReopenWorkDatabase()
 {
     if (gdbWork) {

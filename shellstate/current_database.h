@@ -77,6 +77,23 @@ void LoadSystemInformation(db::Database& work);
 // itself, up to 217 give 175, up to 228 give 180, above that 176.
 void SetDatabaseVersionFromSystem(std::int16_t version);
 
+// The database in force and what it brought: its handle and path, and the values read from it.
+struct TDatabaseInForce {
+    std::shared_ptr<db::Database> database;
+    QString path;
+    std::uint8_t country = 1;
+    std::uint8_t systemId = 1;
+    std::int16_t dbVersion = 0;
+    std::int16_t systemVersion = 0;
+    std::uint8_t idleLimit = 0;
+    std::uint8_t wbsType = 0;
+    THashedPasscode expectedPasscode;
+    TSystemOptions options;
+};
+TDatabaseInForce DatabaseInForce();
+// Makes `kept` the database in force again, with its values.
+void PutInForce(const TDatabaseInForce& kept);
+
 // Makes the work database of the program folder gdbWork again (after a bulk transfer).
 // False when it cannot be opened; gdbWork is then empty.
 bool ReopenWorkDatabase();

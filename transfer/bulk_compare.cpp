@@ -31,41 +31,6 @@ std::int64_t realClockMs()
     return started.elapsed();
 }
 
-bool sameValue(const db::Value& file, const db::Value& work)
-{
-    if (file.isNull() || work.isNull()) {
-        const db::Value& other = file.isNull() ? work : file;
-        return other.isNull() || (other.isText() && other.toText().isEmpty());
-    }
-    return file.toText().compare(work.toText(), Qt::CaseInsensitive) == 0;
-}
-
-bool sameRecords(db::Recordset& file, db::Recordset& work, const std::function<void(double)>& progress)
-{
-    if (file.eof() && work.eof())
-        return true;
-    if (file.eof() || work.eof())
-        return false;
-    file.moveLast();
-    work.moveLast();
-    const int count = file.recordCount();
-    if (count != work.recordCount())
-        return false;
-    file.moveFirst();
-    work.moveFirst();
-    for (int record = 0; record < count; ++record, file.moveNext(), work.moveNext()) {
-        if (progress)
-            progress((record + 1) * 100.0 / count);
-        if (file.fieldCount() != work.fieldCount())
-            return false;
-        for (int field = 0; field < file.fieldCount(); ++field) {
-            if (!sameValue(file.field(field), work.field(field)))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool TableHasData(std::int16_t msgId)
@@ -120,18 +85,6 @@ QString MakeSQL(std::int16_t table)
     } catch (const std::exception&) {
     }
     return {};
-}
-
-bool CompareTableRecordsets(db::Database& file, db::Database& work, const QString& sql,
-                            const std::function<void(double)>& progress)
-{
-    try {
-        auto fileRows = file.openRecordset(sql);
-        auto workRows = work.openRecordset(sql);
-        return sameRecords(*fileRows, *workRows, progress);
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 namespace verify_report {

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of a bulk transfer that need no window: whether a table has data to send, the
-// clock of the elapsed times, the comparison of two copies of a table and the lines of the
-// verification report.
+// clock of the elapsed times, the ordered query of a table and the lines of the verification
+// report.
 
 #include "db/db.h"
 #include "shellstate/whole_file.h"
@@ -29,13 +29,6 @@ QString ElapsedText(std::int64_t milliseconds);
 // gdbWork (at most 128), by the first applicable db_info row of MMC n; empty when there is no
 // such row or the table cannot be read.
 QString MakeSQL(std::int16_t table);
-
-// Whether the query reads the same records from both databases: equal counts, equal field
-// counts, and field by field the same text without regard to letter case, where Null equals
-// Null and the empty text only. Any error counts as different. `progress` gets each record's
-// share in percent.
-bool CompareTableRecordsets(db::Database& file, db::Database& work, const QString& sql,
-                            const std::function<void(double)>& progress = {});
 
 // The verification report's lines.
 namespace verify_report {

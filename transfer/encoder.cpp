@@ -107,14 +107,16 @@ QString uploadQueryOf(const MessageMap& map)
     return UploadQuery(map.table, activeGroupIndex());
 }
 
-// Fills the upload buffer with the rows the query reads.
-EncodedTable encodeTable(const std::optional<MessageMap>& map, const QString& query)
+// Fills the upload buffer with the rows the query reads from `source` (the file in force unless
+// another is given).
+EncodedTable encodeTable(const std::optional<MessageMap>& map, const QString& query, db::Database* source = nullptr)
 {
-    if (!map || !gdbWork)
+    db::Database* const file = source ? source : gdbWork.get();
+    if (!map || !file)
         return {};
     try {
         gsSql = query;
-        auto rows = gdbWork->openRecordset(gsSql);
+        auto rows = file->openRecordset(gsSql);
         if (rows->eof())
             return {};
         rows->moveLast();
@@ -150,6 +152,15 @@ std::optional<MessageMap> EncodeMessageTable(std::int16_t msgId)
 {
     const std::optional<MessageMap> map = encodableMap(msgId);
     return map ? encodeTable(map, uploadQueryOf(*map)).map : std::nullopt;
+}
+
+std::vector<std::uint8_t> UploadImageOf(db::Database& file, std::int16_t msgId)
+{
+    const std::optional<MessageMap> map = encodableMap(msgId);
+    if (!map || !encodeTable(map, uploadQueryOf(*map), &file).map)
+        return {};
+    const std::span<const std::uint8_t> image = UploadImage();
+    return {image.begin(), image.end()};
 }
 
 std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)

@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 // Encodes the table of msgId and sends it with the given kind (KIND_UPLOAD_SHEET for one
 // saved sheet, KIND_UPLOAD_FIRST / MIDDLE / LAST in a bulk upload). Nothing is sent for a
 // message without an applicable map row or for an empty table (LINK_OK: nothing had to go).
@@ -28,6 +32,10 @@ std::uint8_t CheckUploadedTable(std::int16_t msgId);
 // The same for each table (the link's check of the tables answered late); returns those of which
 // nothing is kept, for the link to tell as answered late.
 LateAnswers CheckUploadsAnsweredLate(const LateAnswers& late);
+
+// The table of msgId in `file` as an upload encodes it (the upload buffer is used for it); empty
+// when an upload would send nothing or the table cannot be read.
+std::vector<std::uint8_t> UploadImageOf(db::Database& file, std::int16_t msgId);
 
 // Fills gaUploadData and gnUploadLength with the table of msgId. The map row used, or nullopt
 // when there is nothing to send or the table cannot be read.

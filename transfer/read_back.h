@@ -24,7 +24,14 @@ struct ReadBackResult {
 bool HoldsRecords(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> held, std::size_t recordSize,
                   bool whole);
 
+// Whether the system's reply `held` to a read of msgId holds what an upload of msgId sends,
+// `sent` (the table as the upload encodes it): the records of the message's map, in any order;
+// of a table an upload carries in part, each record sent among the system's. The one comparison
+// of an upload with what the system gives back: the read-back's and the verification's.
+bool SystemHoldsUpload(std::int16_t msgId, std::span<const std::uint8_t> sent, std::span<const std::uint8_t> held);
+
 // Reads the table of msgId back from the system and compares it with the upload buffer (the
-// table as sent; of a table uploaded in part, only the records sent). Tells nothing: the upload
-// tells what it found.
+// table as sent; of a table uploaded in part, only the records sent). A read the system refused
+// or asked again for goes again, as many times as a request tries; one unanswered or ended with
+// the session does not. Tells nothing: the upload tells what it found.
 ReadBackResult ReadTableBack(std::int16_t msgId);

@@ -1,6 +1,5 @@
-// What the verification after an upload compares and writes: the ordered query of a table,
-// the comparison of the file's copy with the system's, the has-data test, the elapsed time
-// and the report's lines.
+// What the verification after an upload writes: the ordered query of a table (the difference
+// viewer's), the has-data test, the elapsed time and the report's lines.
 
 #include "transfer_fixture.h"
 
@@ -21,22 +20,6 @@ protected:
         file_->close();
         TransferTest::TearDown();
     }
-
-    // One table "9100" of a text and a number field in both databases.
-    void twoCopies(const std::vector<std::vector<db::Value>>& fileRows, const std::vector<std::vector<db::Value>>& workRows)
-    {
-        const std::vector<db::FieldDef> fields = {textField(QStringLiteral("name"), 10), integerField(QStringLiteral("value"))};
-        createWorkTable(QStringLiteral("9100"), fields);
-        for (const auto& row : workRows)
-            addWorkRow(QStringLiteral("9100"), row);
-        std::swap(gdbWork, file_);
-        createWorkTable(QStringLiteral("9100"), fields);
-        for (const auto& row : fileRows)
-            addWorkRow(QStringLiteral("9100"), row);
-        std::swap(gdbWork, file_);
-    }
-
-    bool equal() { return CompareTableRecordsets(*file_, *gdbWork, QStringLiteral("SELECT * FROM 9100")); }
 
     std::shared_ptr<db::Database> file_;
 };
@@ -68,32 +51,6 @@ struct CompareCase {
     std::vector<std::vector<db::Value>> work;
     bool equal;
 };
-
-TEST_F(BulkCompare, CopiesCompareFieldByField)
-{
-    const db::Value null;
-    const CompareCase cases[] = {
-        {"both empty", {}, {}, true},
-        {"the same", {{"a", 1}, {"b", 2}}, {{"a", 1}, {"b", 2}}, true},
-        {"letter case", {{"Abc", 1}}, {{"aBC", 1}}, true},
-        {"Null and the empty text", {{null, 1}}, {{"", 1}}, true},
-        {"the empty text and Null", {{"", 1}}, {{null, 1}}, true},
-        {"Null and 0", {{"a", null}}, {{"a", 0}}, false},
-        {"a value differs", {{"a", 1}}, {{"a", 2}}, false},
-        {"one more record", {{"a", 1}}, {{"a", 1}, {"b", 2}}, false},
-        {"one empty", {}, {{"a", 1}}, false},
-    };
-    for (const CompareCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        twoCopies(c.file, c.work);
-        EXPECT_EQ(equal(), c.equal);
-    }
-}
-
-TEST_F(BulkCompare, AQueryThatFailsComparesAsDifferent)
-{
-    EXPECT_FALSE(CompareTableRecordsets(*file_, *gdbWork, QStringLiteral("SELECT * FROM 9199")));
-}
 
 TEST_F(BulkCompare, ATableTheFileLacksHasNoData)
 {

@@ -14,7 +14,9 @@
 #include "app/frmLoad.h"
 #include "app/frmPW.h"
 #include "app/frmSelectItem.h"
+#include "dbtools/frmNewPW.h"
 #include "core/paths.h"
+#include "core/settings.h"
 #include "core/wait.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -28,6 +30,7 @@
 #include "transfer/bulk_compare.h"
 #include "transfer/encoder.h"
 #include "transfer/transfer_lists.h"
+#include "shellstate/temporary_files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +40,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -387,6 +391,12 @@ protected:
             handled_ = modal;
             if (auto* pw = qobject_cast<frmPW*>(modal)) {
                 QTimer::singleShot(0, pw, [pw] { enter(*pw, "Ab12"); });
+            } else if (auto* newFile = qobject_cast<frmNewPW*>(modal)) {
+                QTimer::singleShot(0, newFile, [newFile] {
+                    QTest::keyClicks(newFile->txtPassword, "Ab12");
+                    QTest::keyClicks(newFile->txtConfirm, "Ab12");
+                    QTest::keyClick(newFile->txtConfirm, Qt::Key_Return);
+                });
             } else if (auto* select = qobject_cast<frmSelectItem*>(modal)) {
                 drive_->stop();
                 QTimer::singleShot(0, select, [select, choose] { choose(*select); });
@@ -403,6 +413,21 @@ protected:
         dialogs::Script user;
         user.answer(dialogs::No).file(file_);
         return transfer(user, 2, std::move(choose), answers);
+    }
+
+    // The same into a new file at `path`, its window given the passcode Ab12.
+    std::vector<dialogs::Prompt> downloadIntoNewFile(const QString& path, std::function<void(frmSelectItem&)> choose,
+                                                     std::initializer_list<int> answers = {})
+    {
+        dialogs::Script user;
+        user.answer(dialogs::Yes).file(path);
+        return transfer(user, 2, std::move(choose), answers);
+    }
+
+    // The files of a folder: a working copy or a journal left beside a file shows here.
+    static QStringList filesIn(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     std::vector<dialogs::Prompt> upload(std::function<void(frmSelectItem&)> choose,
@@ -626,6 +651,63 @@ TEST_P(BulkTransfer, CancelInTheSelectionWindowSendsNothing)
     expectBackOnLine();
 }
 
+// A download into a new file builds it beside its name and puts it in place once every table came.
+TEST_P(BulkTransfer, ADownloadIntoANewFileTakesItsNameOnceWhole)
+{
+    const QString folder = pathOf("site");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/download.dpl";
+    QStringList besideDuringTheRun;
+    QTimer look;
+    whenNextTableBegins(look, kCardsMsg, [&] { besideDuringTheRun = filesIn(folder); });
+    const auto user = downloadIntoNewFile(path, [](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
+    EXPECT_EQ(user.back().text, text(2262) + "\n" + text(2310) + " [ 0 : 0 ]");
+    EXPECT_FALSE(besideDuringTheRun.contains("download.dpl")) << "under its name before the download was whole";
+    EXPECT_EQ(besideDuringTheRun.filter(".tmp").size(), 1) << besideDuringTheRun.join(' ').toStdString();
+    EXPECT_EQ(filesIn(folder), QStringList{"download.dpl"});
+    auto file = db::Database::open(path);
+    auto rows = file->openRecordset("SELECT * FROM 102 WHERE port_no = 0");
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->field(2).textOr(), "555");
+    expectBackOnLine();
+}
+
+// A download into a new file that does not bring every table leaves nothing under the name and
+// nothing beside it, and says so.
+TEST_P(BulkTransfer, ADownloadIntoANewFileThatIsNotWholeLeavesNothing)
+{
+    enum class End { RefusedTable, CancelInTheRun, CancelInTheSelection };
+    const struct {
+        const char* name;
+        End end;
+    } cases[] = {{"a table refused", End::RefusedTable},
+                 {"Cancel in the run", End::CancelInTheRun},
+                 {"Cancel in the selection", End::CancelInTheSelection}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = pathOf(QStringLiteral("site-%1").arg(int(c.end)));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/download.dpl";
+        QTimer press;
+        if (c.end == End::RefusedTable)
+            sim_->script().add(kForwardMsg, Outcome::NotAccepted);
+        if (c.end == End::CancelInTheRun)
+            whenNextTableBegins(press, kCardsMsg, [] { click(TransferWindow()->cmdCancel); });
+        std::vector<dialogs::Prompt> user;
+        if (c.end == End::CancelInTheSelection)
+            user = downloadIntoNewFile(path, [](frmSelectItem& select) { click(select.cmdButton[1]); });
+        else
+            user = downloadIntoNewFile(path, [](frmSelectItem& select) { chooseOnly(select, {102}); }, {dialogs::OK});
+        if (c.end != End::CancelInTheSelection) {
+            ASSERT_FALSE(user.empty());
+            EXPECT_TRUE(user.back().text.contains(text(9512))) << user.back().text.toStdString();
+            EXPECT_FALSE(user.back().text.contains(text(9866))) << user.back().text.toStdString();
+        }
+        EXPECT_EQ(filesIn(folder), QStringList{});
+        expectBackOnLine();
+    }
+}
+
 // The line goes while the third position is under way: a pulled cable or a removed device.
 TEST_P(BulkTransfer, ADroppedLinkEndsTheDownloadOffLine)
 {
@@ -707,6 +789,24 @@ TEST_P(BulkTransfer, TheVerificationComparesEveryUploadedTable)
 // The protocol's own limit: the first message of 724 acknowledged twice, the second ahead of the
 // next message's answer, and that message silently not taken. Every message has one answer, the
 // run says 724 went; the verification after the upload names it.
+// A row a sheet made holds Null in the fields the sheet does not show: the upload sends the wire's
+// empty value there, and the system holds that. The verification compares what the upload sends
+// with what the system gives back, as the read-back after an upload does: the same.
+TEST_P(BulkTransfer, AVerifiedTableWithNullFieldsIsWhatTheUploadSent)
+{
+    executeOn(file_, "INSERT INTO 102 (port_no, all_digits, busy_port, forward_type) VALUES (0, '111', NULL, NULL)");
+    const auto user = upload([](frmSelectItem& select) { chooseOnly(select, {102}, true); }, {dialogs::OK});
+    ASSERT_FALSE(user.empty());
+    EXPECT_TRUE(user.back().text.contains("Not Same : 0")) << user.back().text.toStdString();
+    auto held = sim_->store().database().openRecordset("SELECT all_digits, forward_type FROM 102 WHERE port_no = 0");
+    ASSERT_FALSE(held->eof());
+    EXPECT_EQ(held->field(0).textOr(), "111") << "the system holds what the upload sent";
+    EXPECT_FALSE(held->field(1).isNull()) << "the wire has no Null";
+    QFile report(VerifyReportPath());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(report.readAll()).contains("\r\n[Msg ID : 003][MMC No : 0102] Verifying result is same.\r\n"));
+}
+
 TEST_P(BulkTransfer, AMessageNotTakenBehindARepeatedAcknowledgementIsNamedByTheVerification)
 {
     for (int port = 0; port < 40; ++port)
@@ -1444,23 +1544,37 @@ protected:
         if (!IsSkipped())
             BulkTransfer::TearDown();
     }
+
+    // Tells its folder and the file, waits for a line, then downloads every table into the file,
+    // `where` (dialogs::No: the file of the test, Yes: a new file) answering where the data go.
+    void downloadEveryTableUntilKilled(int where, const QString& file)
+    {
+        std::printf("folder %s\nfile %s\nready\n", qPrintable(pathOf("")), qPrintable(file));
+        std::fflush(stdout);
+        QFile input;
+        ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly));
+        input.readLine();
+        dialogs::Script user;
+        user.answer(where).file(file).answer(dialogs::OK, [](const dialogs::Prompt&) {
+            std::puts("box");
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        });
+        transfer(user, 2, [](frmSelectItem& select) { chooseOnly(select, {}); }, {});
+    }
 };
 
 TEST_P(DownloadToKill, EveryTable)
 {
-    std::printf("folder %s\nfile %s\nready\n", qPrintable(pathOf("")), qPrintable(file_));
-    std::fflush(stdout);
-    QFile input;
-    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly));
-    input.readLine();
-    dialogs::Script user;
-    user.answer(dialogs::No).file(file_).answer(dialogs::OK, [](const dialogs::Prompt&) {
-        std::puts("box");
-        std::fflush(stdout);
-        for (;;)
-            ::pause();
-    });
-    transfer(user, 2, [](frmSelectItem& select) { chooseOnly(select, {}); }, {});
+    downloadEveryTableUntilKilled(dialogs::No, file_);
+}
+
+// The same into a new file in a folder of its own.
+TEST_P(DownloadToKill, EveryTableIntoANewFile)
+{
+    ASSERT_TRUE(QDir().mkpath(pathOf("site")));
+    downloadEveryTableUntilKilled(dialogs::Yes, pathOf("site/new.dpl"));
 }
 
 // Every table of a file, its rows as text in the order they were added, read with SQLite alone.
@@ -1507,7 +1621,7 @@ void expectWholeAndAlone(const QString& path)
 // This test program run as the child above, over the LAN.
 class DownloadChild {
 public:
-    DownloadChild()
+    explicit DownloadChild(const char* run = "EveryTable")
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CORV_DOWNLOAD_TO_KILL", "1");
@@ -1516,7 +1630,7 @@ public:
         environment.remove("GTEST_TOTAL_SHARDS");
         child_.setProcessEnvironment(environment);
         child_.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=Links/DownloadToKill.EveryTable/Lan"});
+                     {QStringLiteral("--gtest_filter=Links/DownloadToKill.%1/Lan").arg(run)});
         folder = valueOf("folder ");
         file = valueOf("file ");
         valueOf("ready");
@@ -1529,7 +1643,12 @@ public:
             QDir(folder).removeRecursively();
     }
 
-    void go() { child_.write("go\n"); }
+    // Written now: a kill that follows must not find the word still in this side's buffer.
+    void go()
+    {
+        child_.write("go\n");
+        child_.waitForBytesWritten();
+    }
     void waitForTheClosingBox() { valueOf("box"); }
     void kill()
     {
@@ -1610,6 +1729,70 @@ TEST(KilledDownload, TheFileIsWholeAndAloneAtTheNextOpenWhereverTheKillCame)
         if (HasFailure())
             return;
     }
+}
+
+// Every table but the identity record, whose passcode's salt is each file's own.
+std::map<QString, QStringList> configurationOf(const QString& path)
+{
+    std::map<QString, QStringList> tables = tablesOf(path);
+    tables.erase("file_info");
+    return tables;
+}
+
+// A download into a new file killed at random moments, from the new file's window to the closing
+// box: once the program has started again, the file under its name is absent or holds every table
+// the whole run brought, and nothing is left beside it.
+TEST(KilledDownloadIntoANewFile, TheFileIsAbsentOrWholeAndAloneWhereverTheKillCame)
+{
+    constexpr int kKilledRuns = 16;
+    std::map<QString, QStringList> whole;
+    qint64 runUs = 0;
+    {
+        DownloadChild run("EveryTableIntoANewFile");
+        QElapsedTimer clock;
+        clock.start();
+        run.go();
+        run.waitForTheClosingBox();
+        runUs = clock.nsecsElapsed() / 1000;
+        ASSERT_TRUE(QFile::exists(run.file)) << "in place as the closing box shows";
+        whole = configurationOf(run.file);
+        run.kill();
+        settings::useFile(run.folder + "/settings.ini");
+        RemoveLeftTemporaries();
+        expectWholeAndAlone(run.file);
+        EXPECT_EQ(QDir(QFileInfo(run.file).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"new.dpl"});
+    }
+    ASSERT_FALSE(whole.empty());
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // A few past the whole run: killed while the closing box is up.
+    std::uniform_int_distribution<qint64> moment(0, runUs + runUs / 6);
+    int made = 0;
+    for (int kill = 0; kill < kKilledRuns; ++kill) {
+        DownloadChild child("EveryTableIntoANewFile");
+        const qint64 us = moment(random);
+        SCOPED_TRACE("killed " + std::to_string(us) + " us into the run");
+        child.go();
+        QThread::usleep(us);
+        child.kill();
+        // The next start of the program: what a run that ended left beside its files goes.
+        settings::useFile(child.folder + "/settings.ini");
+        RemoveLeftTemporaries();
+        const QString folder = QFileInfo(child.file).absolutePath();
+        if (QFile::exists(child.file)) {
+            ++made;
+            db::Database::open(child.file)->close();
+            expectWholeAndAlone(child.file);
+            EXPECT_TRUE(configurationOf(child.file) == whole) << "a file under its name that is not whole";
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"new.dpl"});
+        } else {
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        }
+        if (HasFailure())
+            return;
+    }
+    std::printf("%d of %d killed runs had put the file in place (a whole run: %lld us)\n", made, kKilledRuns, runUs);
 }
 
 // The tree of these definitions has no row for message 18 (MMC 217).

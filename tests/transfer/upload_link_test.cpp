@@ -656,6 +656,29 @@ TEST_P(Upload, ATableReadBackInTheSystemsOwnOrderIsHeldRecordByRecord)
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
 }
 
+// The answers of the upload did not pair, and the system refuses the read-back's first request or
+// asks for it again: the read is asked again, as any request, and learns that the system holds
+// the table. Saved, no box.
+TEST_P(Upload, AReadBackRefusedOnceIsAskedAgain)
+{
+    constexpr int kMessages = 4;   // of the station forward table
+    for (const Outcome firstAnswer : {Outcome::NotAccepted, Outcome::Retry}) {
+        SCOPED_TRACE(firstAnswer == Outcome::Retry ? "asked again" : "refused");
+        sim_->script().clear();
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        const std::size_t storedBefore = sim_->storedSizes(forwardMsg_).size();
+        const int readBacks = readBacksOf(*sim_, forwardMsg_);
+        sim_->script().add(forwardMsg_, Outcome::AckAgainAtNext);
+        sim_->script().add(forwardMsg_, Outcome::Accept, kMessages - 1);
+        sim_->script().add(forwardMsg_, firstAnswer);
+        EXPECT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+        EXPECT_TRUE(script_->prompts().empty());
+        EXPECT_EQ(readBacksOf(*sim_, forwardMsg_) - readBacks, 2) << "read back, and asked again";
+        EXPECT_EQ(sim_->storedSizes(forwardMsg_).size(), storedBefore + 1) << "saved once";
+        EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    }
+}
+
 // An entry of the fault log: its group and number, whether its clearing is asked, a cause, a
 // value and 128 data bytes that tell the entries apart.
 std::vector<db::Value> logEntry(int group, int index, int clear)

@@ -19,10 +19,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -173,7 +177,8 @@ TEST_F(OnLineLoginTest, ASystemBeyondTheNewestVersionIsAskedAbout)
 }
 
 // A download into a new file: the window offers only the system's country, asks no version,
-// and makes the file at the system's configuration version before the transfer selection.
+// and makes the file at the system's configuration version before the transfer selection, beside
+// its name: a download cancelled in the selection leaves nothing under the name.
 TEST_F(OnLineLoginTest, ADownloadIntoANewFileTakesTheSystemsCountryAndVersion)
 {
     sim::SystemInfo info;
@@ -189,6 +194,8 @@ TEST_F(OnLineLoginTest, ADownloadIntoANewFileTakesTheSystemsCountryAndVersion)
     QStringList countries;
     bool countryFixed = false;
     bool selectionShown = false;
+    std::optional<TFileIdentity> identity;
+    bool table8411 = false;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -196,6 +203,10 @@ TEST_F(OnLineLoginTest, ADownloadIntoANewFileTakesTheSystemsCountryAndVersion)
         if (auto* select = qobject_cast<frmSelectItem*>(modal); select && select->isVisible()) {
             poll.stop();
             selectionShown = true;
+            if (gdbWork && !QFile::exists(path)) {
+                identity = ReadFileIdentity(*gdbWork);
+                table8411 = gdbWork->hasTable("8411");
+            }
             select->cmdButton[1]->click();
             return;
         }
@@ -218,11 +229,12 @@ TEST_F(OnLineLoginTest, ADownloadIntoANewFileTakesTheSystemsCountryAndVersion)
     EXPECT_TRUE(countryFixed);
     EXPECT_EQ(user.prompts().size(), 2u) << "no version question";
     EXPECT_TRUE(selectionShown) << "the transfer selection follows";
-    const auto file = db::Database::open(path);
-    const TFileIdentity identity = ReadFileIdentity(*file);
-    EXPECT_EQ(identity.Version, 150);
-    EXPECT_EQ(identity.Country, 6);
-    EXPECT_TRUE(file->hasTable("8411"));
+    ASSERT_TRUE(identity) << "the file the download fills is not beside its name";
+    EXPECT_EQ(identity->Version, 150);
+    EXPECT_EQ(identity->Country, 6);
+    EXPECT_TRUE(table8411);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({"*.tmp"}, QDir::Files), QStringList{});
 }
 
 } // namespace
