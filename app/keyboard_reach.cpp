@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -127,12 +128,17 @@ private:
     }
 };
 
-// The window the keys go to once a window of ours is hidden: a modal window still up, else the
-// main window.
-QWindow* windowTheTechnicianIsIn()
+// The window the keys go to once a window of ours shown over `shownOver` is hidden: a modal
+// window still up, else the window it was shown over (the window whose box, dialog or progress
+// it was), else the main window.
+QWindow* windowTheTechnicianIsIn(QWindow* shownOver)
 {
     if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible())
         return modal;
+    for (QWindow* over = shownOver; over; over = over->transientParent()) {
+        if (over->isVisible())
+            return over;
+    }
     derEdevud* main = MainWindow();
     QWindow* window = main ? main->windowHandle() : nullptr;
     return window && window->isVisible() ? window : nullptr;
@@ -140,17 +146,16 @@ QWindow* windowTheTechnicianIsIn()
 
 // Once the events in hand are handled: when the program's focus rests on no window shown while
 // the keys are still the program's, the window the technician is in asks for the activation.
-void activateAgainWhenNoWindowShownHasTheFocus()
+void activateAgainWhenNoWindowShownHasTheFocus(QWindow* shownOver)
 {
-    QTimer::singleShot(0, qApp, [] {
+    QTimer::singleShot(0, qApp, [over = QPointer<QWindow>(shownOver)] {
         const QWindow* now = QGuiApplication::focusWindow();
         if (now && now->isVisible())
             return;
         if (!TheKeysAreOurs())
             return;
-        if (QWindow* target = windowTheTechnicianIsIn()) {
-                    target->requestActivate();
-        }
+        if (QWindow* target = windowTheTechnicianIsIn(over))
+            target->requestActivate();
     });
 }
 
@@ -158,7 +163,7 @@ void activateAgainWhenNoWindowShownHasTheFocus()
 void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
 {
     if (focused && !focused->isVisible())
-        activateAgainWhenNoWindowShownHasTheFocus();
+        activateAgainWhenNoWindowShownHasTheFocus(focused->transientParent());
 }
 
 // A window of ours hidden or closed with the program's focus on it (a window answered before the
@@ -170,8 +175,10 @@ protected:
     {
         if (event->type() == QEvent::Hide && watched->isWidgetType()) {
             const auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && widget->windowType() != Qt::ToolTip)
-                activateAgainWhenNoWindowShownHasTheFocus();
+            if (widget->isWindow() && widget->windowType() != Qt::ToolTip) {
+                const QWindow* hidden = widget->windowHandle();
+                activateAgainWhenNoWindowShownHasTheFocus(hidden ? hidden->transientParent() : nullptr);
+            }
         }
         return false;
     }
@@ -209,13 +216,15 @@ bool TheKeysAreOurs()
     return ourWindow(focused) || isNoProgramsWindow(connection, focused);   // ours asks the server no more
 }
 
-// The main window's request goes out as a message of its own only when the focused window is no
-// transient child of it: the hidden window gives up its parent first (set again as it shows).
+// The request of the window it was shown over goes out as a message of its own only when the
+// focused window is no transient child of it: the hidden window gives up its parent first (set
+// again as it shows).
 void GiveTheKeysBack(QWindow& hidden, bool theKeysWereOurs)
 {
+    QWindow* target = windowTheTechnicianIsIn(hidden.transientParent());
     hidden.setTransientParent(nullptr);
     if (!theKeysWereOurs || QGuiApplication::focusWindow() != &hidden)
         return;
-    if (QWindow* target = windowTheTechnicianIsIn())
+    if (target)
         target->requestActivate();
 }
