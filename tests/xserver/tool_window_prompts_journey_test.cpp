@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -83,6 +82,7 @@ class ToolWindowPromptsJourney : public XJourneyTest, public ::testing::WithPara
 public:
     using XJourneyTest::clickAt;
     using XJourneyTest::key;
+    using XJourneyTest::typeIntoFileDialog;
     using XJourneyTest::typeText;
     using XJourneyTest::waitUntil;
     using XJourneyTest::whereTheKeysGo;
@@ -201,23 +201,6 @@ public:
     // Each prompt of the window's command answered by its keys; the window then in front again.
     void answerThePromptsOf(const ToolWindowCase& c, QWidget* shown);
 
-    // A file dialog's name typed and Return, again while the list of names it offers took it.
-    void typeIntoFileDialog(QWidget& prompt, const QString& name)
-    {
-        auto* dialog = qobject_cast<QFileDialog*>(&prompt);
-        auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!box)
-            return;
-        typeText(name);
-        if (!waitUntil([&] { return box->text() == name; }))
-            return;
-        const QPointer<QFileDialog> shown(dialog);
-        for (int sent = 0; sent < 3 && shown && shown->isVisible(); ++sent) {
-            key(xkey::kReturn);
-            waitUntil([&] { return !shown || !shown->isVisible() || QApplication::activeModalWidget() != shown; });
-        }
-    }
-
     // Shown, drawn, holding the keys, and not behind another window where it shows.
     bool isShownInFront(QWidget& window) { return isActiveOnScreen(window) && onTopAt(&window, window.rect().center()); }
 
@@ -247,8 +230,8 @@ const ToolWindowCase kCases[] = {
          j.clickAt(open, open->rect().center());
      },
      [](ToolWindowPromptsJourney& j, QWidget& prompt) {
-         if (qobject_cast<QFileDialog*>(&prompt))
-             j.typeIntoFileDialog(prompt, QStringLiteral("notpgm.pgm"));
+         if (auto* files = qobject_cast<QFileDialog*>(&prompt))
+             j.typeIntoFileDialog(*files, QStringLiteral("notpgm.pgm"));
          else
              j.key(xkey::kReturn);
      },
