@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 // Qt asks for the activation of every modal window it shows, and takes its own request as the
 // activation when the request comes back to it through the X server. For a window shown for a
@@ -128,15 +130,39 @@ private:
     }
 };
 
-// The window the keys go to once a window of ours shown over `shownOver` is hidden: a modal
-// window still up, else the window it was shown over (the window whose box, dialog or progress
-// it was), else the main window.
-QWindow* windowTheTechnicianIsIn(QWindow* shownOver)
+// The windows a window was shown over, nearest first: a popup over a dialog over a tool window.
+using ShownOver = std::vector<QPointer<QWindow>>;
+
+ShownOver windowsUnder(QWindow* window)
+{
+    ShownOver under;
+    for (QWindow* over = window ? window->transientParent() : nullptr; over; over = over->transientParent())
+        under.emplace_back(over);
+    return under;
+}
+
+// A widget's window is shown over the windows of its parents (a list's popup has no transient
+// parent of its own); a window without a parent widget over its transient parents.
+ShownOver windowsUnder(const QWidget& window)
+{
+    ShownOver under;
+    for (const QWidget* over = window.parentWidget(); over; over = over->parentWidget()) {
+        over = over->window();
+        if (QWindow* handle = over->windowHandle())
+            under.emplace_back(handle);
+    }
+    return under.empty() ? windowsUnder(window.windowHandle()) : under;
+}
+
+// The window the keys go to once a window of ours is hidden: a modal window still up, else the
+// first still shown of those it was shown over (the window whose box, dialog or progress it
+// was), else the main window.
+QWindow* windowTheTechnicianIsIn(const ShownOver& under)
 {
     if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible())
         return modal;
-    for (QWindow* over = shownOver; over; over = over->transientParent()) {
-        if (over->isVisible())
+    for (const QPointer<QWindow>& over : under) {
+        if (over && over->isVisible())
             return over;
     }
     derEdevud* main = MainWindow();
@@ -146,16 +172,26 @@ QWindow* windowTheTechnicianIsIn(QWindow* shownOver)
 
 // Once the events in hand are handled: when the program's focus rests on no window shown while
 // the keys are still the program's, the window the technician is in asks for the activation.
-void activateAgainWhenNoWindowShownHasTheFocus(QWindow* shownOver)
+// Windows hidden together ask once, for the window the first of them that was shown over
+// something was shown over (a dialog's own parts were shown over nothing).
+void activateAgainWhenNoWindowShownHasTheFocus(ShownOver under)
 {
-    QTimer::singleShot(0, qApp, [over = QPointer<QWindow>(shownOver)] {
+    static ShownOver pending;
+    static bool asked = false;
+    if (pending.empty())
+        pending = std::move(under);
+    if (std::exchange(asked, true))
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        asked = false;
+        const ShownOver target = std::exchange(pending, {});
         const QWindow* now = QGuiApplication::focusWindow();
         if (now && now->isVisible())
             return;
         if (!TheKeysAreOurs())
             return;
-        if (QWindow* target = windowTheTechnicianIsIn(over))
-            target->requestActivate();
+        if (QWindow* window = windowTheTechnicianIsIn(target))
+            window->requestActivate();
     });
 }
 
@@ -163,7 +199,7 @@ void activateAgainWhenNoWindowShownHasTheFocus(QWindow* shownOver)
 void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
 {
     if (focused && !focused->isVisible())
-        activateAgainWhenNoWindowShownHasTheFocus(focused->transientParent());
+        activateAgainWhenNoWindowShownHasTheFocus(windowsUnder(focused));
 }
 
 // A window of ours hidden or closed with the program's focus on it (a window answered before the
@@ -175,10 +211,8 @@ protected:
     {
         if (event->type() == QEvent::Hide && watched->isWidgetType()) {
             const auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && widget->windowType() != Qt::ToolTip) {
-                const QWindow* hidden = widget->windowHandle();
-                activateAgainWhenNoWindowShownHasTheFocus(hidden ? hidden->transientParent() : nullptr);
-            }
+            if (widget->isWindow() && widget->windowType() != Qt::ToolTip)
+                activateAgainWhenNoWindowShownHasTheFocus(windowsUnder(*widget));
         }
         return false;
     }
@@ -221,7 +255,7 @@ bool TheKeysAreOurs()
 // again as it shows).
 void GiveTheKeysBack(QWindow& hidden, bool theKeysWereOurs)
 {
-    QWindow* target = windowTheTechnicianIsIn(hidden.transientParent());
+    QWindow* target = windowTheTechnicianIsIn(windowsUnder(&hidden));
     hidden.setTransientParent(nullptr);
     if (!theKeysWereOurs || QGuiApplication::focusWindow() != &hidden)
         return;
