@@ -1,9 +1,10 @@
 // Typed through the X server: the save question of a changed sheet, from every way of leaving
 // the sheet, left with Escape or closed by the window manager, keeps everything as it was: the
 // sheet stays open and in front with its typing, its current cell and its selectors where they
-// were, and nothing is written to the file. The display settings and the link settings ask the
-// same question when closed with changes, by their Close, Escape or their close box (a tick of
-// the alternate rows is a change too): it keeps the window and its changes alike.
+// were, the tree marks it, and nothing is written to the file. The display settings and the
+// link settings ask the same question when closed with changes, by their Close, Escape or their
+// close box (a tick of the alternate rows is a change too): it keeps the window and its changes
+// alike.
 
 #include "x_journey.h"
 
@@ -219,6 +220,9 @@ TEST_P(LeaveTheSaveQuestionJourney, KeepsTheSheetItsTypingAndItsPlace)
     EXPECT_EQ(sheet->cboTenant().widget()->currentText(), tenant) << "the tenant selector did not go back";
     EXPECT_EQ(sheet->cboGroupBox()->currentText(), group) << "the group selector did not go back";
     EXPECT_EQ(recordsOfSavedFile(leaving.records), stored) << "the file was written";
+    QTreeWidgetItem* marked = window_->tvTreeView->currentItem();
+    EXPECT_TRUE(marked && marked == treeNodeOf(*window_, leaving.mmc) && marked->isSelected())
+        << "the tree marks another sheet than the one that shows: " << (marked ? marked->text(0).toStdString() : "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(Leavings, LeaveTheSaveQuestionJourney, ::testing::ValuesIn(withEachDismissal(kLeavings)),
