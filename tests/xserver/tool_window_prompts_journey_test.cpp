@@ -3,7 +3,8 @@
 // box; the dump window (MMC 990) its box for a missing address and the wait of its page; the
 // print window its Page Setup and its box for a file it may not print into; Display Setup its
 // colour dialog. Each prompt is answered by its key, and the window that asked it is then in
-// front again with the keys, over the maximised main window.
+// front again with the keys, over the maximised main window. The program-file upload's last box
+// shows over the whole file written.
 
 #include "x_journey.h"
 
@@ -20,6 +21,7 @@
 #include "printdoc/print_control.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
 #include "simulator.h"
 
 #include <QApplication>
@@ -30,7 +32,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -330,6 +334,56 @@ TEST_P(ToolWindowPromptsJourney, TheWindowIsInFrontWithTheKeysAfterItsPrompt)
         answerThePromptsOf(c, window);
     });
     EXPECT_TRUE(reached) << "the window's journey did not run";
+}
+
+// The upload of a chosen file: the box that says the file is written shows over the progress
+// window's full bar and the whole file counted as written, whatever count the system's last
+// report carries.
+TEST_F(ToolWindowPromptsJourney, TheWrittenFileShowsWhole)
+{
+    const QString name = QStringLiteral("cv100a.pgm");
+    placeProgramFile(name);
+    frmProgram* window = programWindowListing();
+    ASSERT_NE(window, nullptr) << whereTheKeysGo();
+    QString line;
+    int barValue = -1;
+    int barMaximum = 0;
+    std::vector<QString> boxes;
+    QTimer steps;
+    steps.setInterval(1);
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (!prompt || prompt == ProgressWindow() || prompt->property("answered").toBool() || !isActiveOnScreen(*prompt))
+            return;
+        prompt->setProperty("answered", true);
+        if (auto* files = qobject_cast<QFileDialog*>(prompt)) {
+            QTimer::singleShot(0, qApp, [this, files, name] { typeIntoFileDialog(*files, name); });
+            return;
+        }
+        if (const auto* box = qobject_cast<QMessageBox*>(prompt))
+            boxes.push_back(box->text());
+        if (frmDispMsg* progress = ProgressWindow()) {
+            line = progress->lblDispMsg[0]->text().trimmed();
+            barValue = progress->prgLoad->value();
+            barMaximum = progress->prgLoad->maximum();
+        }
+        screenshotOfScreen(QStringLiteral("program_file_written"));
+        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+    });
+    steps.start();
+    clickAt(window->cmdOpen, window->cmdOpen->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !window->lblPath->text().isEmpty() && !QApplication::activeModalWidget(); }))
+        << "the file was not taken: " << whereTheKeysGo();
+    ASSERT_TRUE(waitUntil([&] { return isShownInFront(*window); }))
+        << "the window is not in front after its Open dialog: " << whereTheKeysGo();
+    clickAt(window->cmdUpload, window->cmdUpload->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !boxes.empty() && !QApplication::activeModalWidget() && !ProgressWindow(); }))
+        << "the upload did not end with its box: " << modalState();
+    steps.stop();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front(), LoadTitleString(2159));
+    EXPECT_EQ(line, LoadTitleString(9172) + QStringLiteral("    [64/64]")) << "the line under the box";
+    EXPECT_EQ(barValue, barMaximum) << "the bar under the box";
 }
 
 std::string nameOf(const ::testing::TestParamInfo<ToolWindowCase>& info)
