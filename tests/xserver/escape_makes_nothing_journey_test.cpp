@@ -26,11 +26,14 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,7 @@ TEST_P(UploadDelayJourney, LeftByItsKeySendsNothing)
     }
     bool delayAsked = false;
     bool windowKept = false;
+    std::vector<std::string> boxesShown;
     QString pathKept;
     const auto uploadWindow = [] {
         QWidget* window = FileUploadOfflineWindow();
@@ -145,8 +149,23 @@ TEST_P(UploadDelayJourney, LeftByItsKeySendsNothing)
             screenshotOfScreen(QStringLiteral("upload_delay_box"));
             leave();
         });
+        // A box the upload ends with (where the file went after all) is answered, and named.
+        QTimer boxes;
+        boxes.setInterval(1);
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
+                return;
+            box->setProperty("answered", true);
+            boxesShown.push_back(box->text().toStdString());
+            QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+        });
+        boxes.start();
         clickAt(window.cmdUpload, window.cmdUpload->rect().center());
         windowKept = waitUntil([&] { return delayAsked && !ProgressWindow() && isActiveOnScreen(window); });
+        boxes.stop();
+        if (!windowKept)
+            return;   // the window went with the upload
         pathKept = window.lblPath->text();
         clickAt(window.cmdClose, window.cmdClose->rect().center());
     });
@@ -154,6 +173,7 @@ TEST_P(UploadDelayJourney, LeftByItsKeySendsNothing)
     ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget(); })) << modalState();
     EXPECT_TRUE(delayAsked) << "no delay was asked";
     EXPECT_TRUE(windowKept) << "the upload window did not stay in front: " << whereTheKeysGo();
+    EXPECT_TRUE(boxesShown.empty()) << "the upload told: " << boxesShown.front();
     EXPECT_EQ(pathKept, path);
     EXPECT_TRUE(sim_->programFiles().startMessage.isEmpty()) << "the start message went";
     EXPECT_EQ(sim_->programFiles().dataReceived, 0) << "file data went";
