@@ -57,6 +57,6 @@ private:
     bool loaded_ = false;
 };
 
-// Shows the window modally over the window that asks for it. When version_info cannot be read the user
-// is told and the result is that of Cancel.
+// Shows the window modally over the window that asks for it. When version_info cannot be read
+// the user is told and the result is that of Cancel.
 void ShowUpgradeWindow();
