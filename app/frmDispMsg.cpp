@@ -2,6 +2,7 @@
 
 #include "app/derEdevud.h"
 #include "app/keyboard_reach.h"
+#include "core/dialogs.h"
 #include "core/wait.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
@@ -165,10 +166,13 @@ frmDispMsg& reusedProgressWindow()
         window->setWindowModality(Qt::ApplicationModal);
         progressSlot() = window;
     }
-    if (derEdevud* main = MainWindow()) {
+    // Over the window whose work it shows (a tool window's, or the main window's): that window
+    // takes the keys back as it hides.
+    QWidget* over = MainWindow() ? dialogs::askingWindow() : nullptr;
+    if (over && over != window && over->windowHandle()) {
         window->winId();
-        if (main->windowHandle() && window->windowHandle()->transientParent() != main->windowHandle())
-            window->windowHandle()->setTransientParent(main->windowHandle());
+        if (window->windowHandle()->transientParent() != over->windowHandle())
+            window->windowHandle()->setTransientParent(over->windowHandle());
     }
     return *window;
 }

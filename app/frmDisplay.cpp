@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -41,7 +40,7 @@ std::int32_t numberFromColor(const QColor& color)
 ColorChooser& chooserSlot()
 {
     static ColorChooser chooser = [](const QString& title, std::int32_t initial) -> std::optional<std::int32_t> {
-        const QColor chosen = QColorDialog::getColor(grid::ColorFromNumber(initial), MainWindow(), title);
+        const QColor chosen = QColorDialog::getColor(grid::ColorFromNumber(initial), dialogs::askingWindow(), title);
         if (!chosen.isValid())
             return std::nullopt;
         return numberFromColor(chosen);
@@ -105,6 +104,8 @@ void frmDisplay::buildWindow()
     chkAlter = new QCheckBox(QStringLiteral("Use Alternative BackColor"), this);
     chkAlter->setProperty("Tag", QStringLiteral("247"));
     connect(chkAlter, &QCheckBox::toggled, this, [this] { chkAlter_Click(); });
+    // The technician's tick is a change the Close asks about, as a colour is.
+    connect(chkAlter, &QCheckBox::clicked, this, [this] { mbChanged = true; });
 
     const QString buttonCaptions[3] = {QStringLiteral("OK"), QStringLiteral("Defalut"), QStringLiteral("Close")};
     auto* buttons = new QHBoxLayout;
@@ -209,7 +210,7 @@ void frmDisplay::cmdButton_Click(int index)
             storeAndClose();
         } else if (answer == dialogs::No) {
             mbChanged = false;
-            reject();
+            QDialog::reject();
         }
         // Cancel keeps the window with the colours chosen so far.
         break;
@@ -254,14 +255,10 @@ void frmDisplay::setDefaults()
         chkAlter_Click();
 }
 
-// Esc is the Close button, with its question about changed colours.
-void frmDisplay::keyPressEvent(QKeyEvent* event)
+// Escape and the window's close box are the Close button, with its question about changes.
+void frmDisplay::reject()
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdButton_Click(2);
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    cmdButton_Click(2);
 }
 
 void ShowDisplaySetup()

@@ -35,7 +35,7 @@ public:
     void cmdButton_Click(int index);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
 
 private:
     void buildWindow();

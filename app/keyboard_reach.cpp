@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -15,6 +16,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 // Qt asks for the activation of every modal window it shows, and takes its own request as the
 // activation when the request comes back to it through the X server. For a window shown for a
@@ -127,12 +130,41 @@ private:
     }
 };
 
+// The windows a window was shown over, nearest first: a popup over a dialog over a tool window.
+using ShownOver = std::vector<QPointer<QWindow>>;
+
+ShownOver windowsUnder(QWindow* window)
+{
+    ShownOver under;
+    for (QWindow* over = window ? window->transientParent() : nullptr; over; over = over->transientParent())
+        under.emplace_back(over);
+    return under;
+}
+
+// A widget's window is shown over the windows of its parents (a list's popup has no transient
+// parent of its own); a window without a parent widget over its transient parents.
+ShownOver windowsUnder(const QWidget& window)
+{
+    ShownOver under;
+    for (const QWidget* over = window.parentWidget(); over; over = over->parentWidget()) {
+        over = over->window();
+        if (QWindow* handle = over->windowHandle())
+            under.emplace_back(handle);
+    }
+    return under.empty() ? windowsUnder(window.windowHandle()) : under;
+}
+
 // The window the keys go to once a window of ours is hidden: a modal window still up, else the
-// main window.
-QWindow* windowTheTechnicianIsIn()
+// first still shown of those it was shown over (the window whose box, dialog or progress it
+// was), else the main window.
+QWindow* windowTheTechnicianIsIn(const ShownOver& under)
 {
     if (QWindow* modal = QGuiApplication::modalWindow(); modal && modal->isVisible())
         return modal;
+    for (const QPointer<QWindow>& over : under) {
+        if (over && over->isVisible())
+            return over;
+    }
     derEdevud* main = MainWindow();
     QWindow* window = main ? main->windowHandle() : nullptr;
     return window && window->isVisible() ? window : nullptr;
@@ -140,17 +172,26 @@ QWindow* windowTheTechnicianIsIn()
 
 // Once the events in hand are handled: when the program's focus rests on no window shown while
 // the keys are still the program's, the window the technician is in asks for the activation.
-void activateAgainWhenNoWindowShownHasTheFocus()
+// Windows hidden together ask once, for the window the first of them that was shown over
+// something was shown over (a dialog's own parts were shown over nothing).
+void activateAgainWhenNoWindowShownHasTheFocus(ShownOver under)
 {
+    static ShownOver pending;
+    static bool asked = false;
+    if (pending.empty())
+        pending = std::move(under);
+    if (std::exchange(asked, true))
+        return;
     QTimer::singleShot(0, qApp, [] {
+        asked = false;
+        const ShownOver target = std::exchange(pending, {});
         const QWindow* now = QGuiApplication::focusWindow();
         if (now && now->isVisible())
             return;
         if (!TheKeysAreOurs())
             return;
-        if (QWindow* target = windowTheTechnicianIsIn()) {
-                    target->requestActivate();
-        }
+        if (QWindow* window = windowTheTechnicianIsIn(target))
+            window->requestActivate();
     });
 }
 
@@ -158,7 +199,7 @@ void activateAgainWhenNoWindowShownHasTheFocus()
 void activateAgainWhenTheFocusIsOnAHiddenWindow(QWindow* focused)
 {
     if (focused && !focused->isVisible())
-        activateAgainWhenNoWindowShownHasTheFocus();
+        activateAgainWhenNoWindowShownHasTheFocus(windowsUnder(focused));
 }
 
 // A window of ours hidden or closed with the program's focus on it (a window answered before the
@@ -171,7 +212,7 @@ protected:
         if (event->type() == QEvent::Hide && watched->isWidgetType()) {
             const auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow() && widget->windowType() != Qt::ToolTip)
-                activateAgainWhenNoWindowShownHasTheFocus();
+                activateAgainWhenNoWindowShownHasTheFocus(windowsUnder(*widget));
         }
         return false;
     }
@@ -209,13 +250,15 @@ bool TheKeysAreOurs()
     return ourWindow(focused) || isNoProgramsWindow(connection, focused);   // ours asks the server no more
 }
 
-// The main window's request goes out as a message of its own only when the focused window is no
-// transient child of it: the hidden window gives up its parent first (set again as it shows).
+// The request of the window it was shown over goes out as a message of its own only when the
+// focused window is no transient child of it: the hidden window gives up its parent first (set
+// again as it shows).
 void GiveTheKeysBack(QWindow& hidden, bool theKeysWereOurs)
 {
+    QWindow* target = windowTheTechnicianIsIn(windowsUnder(&hidden));
     hidden.setTransientParent(nullptr);
     if (!theKeysWereOurs || QGuiApplication::focusWindow() != &hidden)
         return;
-    if (QWindow* target = windowTheTechnicianIsIn())
+    if (target)
         target->requestActivate();
 }

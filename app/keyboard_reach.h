@@ -12,6 +12,6 @@ void InstallKeyboardReach();
 // keyboard is still the program's, no other program's window having taken it meanwhile.
 bool TheKeysAreOurs();
 
-// After that window was hidden: the window the technician was in takes the keys again, when they
-// were the program's as it hid.
+// After that window was hidden: the window the technician was in (the one it was shown over)
+// takes the keys again, when they were the program's as it hid.
 void GiveTheKeysBack(QWindow& hidden, bool theKeysWereOurs);

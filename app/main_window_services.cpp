@@ -4,6 +4,7 @@
 #include "app/frmDispMsg.h"
 #include "app/help.h"
 #include "app/main_modes.h"
+#include "app/tree_view.h"
 #include "sheetwin/sheet_commands.h"
 #include "shellstate/shell_windows.h"
 
@@ -40,6 +41,7 @@ struct MainWindowServices : ShellWindows {
     void showProgressIfSlow(const QString& line1, const QString& line2) override { ShowProgressIfSlow(line1, line2); }
     void hideProgress() override { HideProgress(); }
     void sheetWindowClosed() override { TreeTakesTheKeys(); }
+    void markSheetInTree(std::int16_t mmc) override { MarkTreeNodeOf(mmc); }
     void showHelp(int context) override { ShowHelp(HelpFilePath(), context); }
     QStringList unsavedSheets() override { return UnsavedSheets(); }
 };

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QInputMethod>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <array>
 #include <map>
@@ -148,6 +149,25 @@ void FillTreeView()
         fillByHundreds(filler);
     if (gbOnLine == -1)
         fillOnLineGroup(filler);
+}
+
+void MarkTreeNodeOf(std::int16_t mmc)
+{
+    derEdevud* window = MainWindow();
+    if (!window)
+        return;
+    QTreeWidget& tree = *window->tvTreeView;
+    for (QTreeWidgetItemIterator node(&tree); *node; ++node) {
+        const QString key = (*node)->data(0, kNodeKeyRole).toString();
+        if (key.size() < 3 || key.size() > 5)
+            continue;   // a group node
+        const int index = key.mid(2).toInt();
+        if (index >= 0 && index < int(gaMenuItems.size()) && gaMenuItems[std::size_t(index)].MmcNo == mmc) {
+            tree.setCurrentItem(*node);
+            tree.scrollToItem(*node);
+            return;
+        }
+    }
 }
 
 void MmcTreeWidget::focusOutEvent(QFocusEvent*)

@@ -3,6 +3,8 @@
 
 #include <QTreeWidget>
 
+#include <cstdint>
+
 // The tree draws again only the rows that a change of its focus or of its window's activation
 // changes (the current and the selected ones), and its frame as the focus leaves: drawing every
 // row shown again, or its scroll bars, made each sheet window opened from the tree wait for it.
@@ -22,3 +24,6 @@ private:
 // (gbTreeByFunction); the on-line group only while gbOnLine is -1. A node that cannot be added
 // is left out. Entries without a tree group (the companion tables) get no node.
 void FillTreeView();
+
+// The tree's current node becomes the first node of `mmc`, scrolled into sight; nothing opens.
+void MarkTreeNodeOf(std::int16_t mmc);

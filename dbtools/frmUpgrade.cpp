@@ -5,7 +5,6 @@
 #include "grid/grid_view.h"
 #include "sheetdef/conversions.h"
 #include "shellstate/shell_globals.h"
-#include "shellstate/shell_windows.h"
 #include "shellstate/caption_tag.h"
 #include "shellstate/text_lookup.h"
 
@@ -194,6 +193,13 @@ void frmUpgrade::cmdButtons_Click(int index)
     done(index == 0 ? QDialog::Accepted : QDialog::Rejected);
 }
 
+// Escape and the close box are Cancel: the caller's file is not made or brought to a version
+// nobody chose.
+void frmUpgrade::reject()
+{
+    cmdButtons_Click(1);
+}
+
 // Only a version the window offered is taken; text that names none leaves things as Cancel.
 void frmUpgrade::acceptChosenVersion()
 {
@@ -212,7 +218,7 @@ void frmUpgrade::acceptChosenVersion()
 
 void ShowUpgradeWindow()
 {
-    frmUpgrade window(Windows().mainWindow());
+    frmUpgrade window(dialogs::askingWindow());
     if (!window.loaded()) {
         gbUpgradeChosen = 0;
         dialogs::msgBox(text(kTextVersionsUnreadable), dialogs::OKOnly | dialogs::Critical, text(kTextCaption));

@@ -21,7 +21,7 @@ class GridView;
 }
 
 // -1 when the last target window was left with OK on a version it offered, 0 after OK
-// without one or Cancel; closing the window by its title bar leaves it as the caller set it.
+// without one, Cancel, Escape or the window's close box.
 extern std::int16_t gbUpgradeChosen;
 
 class frmUpgrade : public QDialog {
@@ -42,6 +42,9 @@ public:
 
     void cmdButtons_Click(int index);
 
+protected:
+    void reject() override;
+
 private:
     void buildWindow();
     void load();
@@ -54,6 +57,6 @@ private:
     bool loaded_ = false;
 };
 
-// Shows the window modally over the main window. When version_info cannot be read the user
-// is told and the result is that of Cancel.
+// Shows the window modally over the window that asks for it. When version_info cannot be read
+// the user is told and the result is that of Cancel.
 void ShowUpgradeWindow();

@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -336,15 +335,11 @@ void frmLink::wireInputGrid()
     connect(grdLan, &grid::GridModel::editOpened, this, &frmLink::applyAddressMask);
 }
 
-// Esc is the Close button, with its question about changed settings; an open cell editor
-// takes its own Esc first.
-void frmLink::keyPressEvent(QKeyEvent* event)
+// Escape and the window's close box are the Close button, with its question about changed
+// settings; an open cell editor takes its own Escape first.
+void frmLink::reject()
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdClose_Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    cmdClose_Click();
 }
 
 // ---- load and the link kind -------------------------------------------------------------------
@@ -490,7 +485,7 @@ void frmLink::cmdClose_Click()
     if (answer == dialogs::Yes)
         cmdOk_Click();
     else if (answer == dialogs::No)
-        reject();
+        QDialog::reject();
 }
 
 // ---- the site grid ----------------------------------------------------------------------------

@@ -76,7 +76,7 @@ public:
     void RefreshSiteGrids();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
 
 private:
     void buildWindow();

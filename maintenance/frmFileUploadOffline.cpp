@@ -280,12 +280,19 @@ void frmFileUploadOffline::cmdUpload_Click()
 {
     if (refuseFile())
         return;
-    hide();
-    shell().showProgress(text(kTextUploadStart), text(kTextPleaseWait));
     if (gsIpAddress.isEmpty()) {
+        hide();
         fail(kTextNoAddress, kTextWarningTitle);
         return;
     }
+    // Asked before anything goes: its Cancel, Escape or close box sends nothing.
+    bool cancelled = false;
+    const QString answer = dialogs::inputBox(QString::fromLatin1(kDelayPrompt), QString::fromLatin1(kDelayTitle),
+                                             QString::number(OFFLINE_DEFAULT_DELAY_MS), &cancelled);
+    if (cancelled)
+        return;
+    hide();
+    shell().showProgress(text(kTextUploadStart), text(kTextPleaseWait));
     if (!connectToSystem()) {
         fail(kTextNoConnection, kTextUploadFailed);
         return;
@@ -294,7 +301,7 @@ void frmFileUploadOffline::cmdUpload_Click()
     const bool onLine = gbOnLine == -1;
     logOutConfiguration();
     const qint64 started = tickCount();
-    const bool sent = UploadToSystemForProgFile();
+    const bool sent = UploadToSystemForProgFile(CheckNumber(bytesOf(answer)));
     reportTransfer(sent, tickCount() - started);
     unload();
     if (onLine)
@@ -332,7 +339,7 @@ void frmFileUploadOffline::logOutConfiguration()
         SendProgramUploadLogout(LogoutMessage());
 }
 
-bool frmFileUploadOffline::UploadToSystemForProgFile()
+bool frmFileUploadOffline::UploadToSystemForProgFile(int delay)
 {
     QFile file;
     if (!OpenRegularFile(file, lblPath->text().trimmed()))
@@ -341,10 +348,6 @@ bool frmFileUploadOffline::UploadToSystemForProgFile()
     LinkProgressBar& bar = shell().loadBar;
     bar.setMaximum(UploadBarMaximum(size));
     shell().showProgress(sendingLine(0, size), text(kTextPleaseWait));
-    const QString answer = dialogs::inputBox(QString::fromLatin1(kDelayPrompt), QString::fromLatin1(kDelayTitle),
-                                             QString::number(OFFLINE_DEFAULT_DELAY_MS));
-    const int delay = CheckNumber(bytesOf(answer));
-
     std::uint64_t sent = 0;
     for (int piece = 1; sent < size; ++piece) {
         const QByteArray bytes = file.read(qint64(std::min<std::uint64_t>(PF_CHUNK_LAN, size - sent)));

@@ -1,8 +1,8 @@
 #pragma once
 // The upload of a program file straight to the system's program-file port, without a
 // configuration connection and without a login: the choice of the file with what its header
-// tells, the start message, then the raw pieces paced by the delay the user types. The
-// system's replies are not read back, so the end only says that the file went out.
+// tells, the delay the user types between the pieces, then the start message and the raw
+// pieces. The system's replies are not read back, so the end only says that the file went out.
 
 #include "core/wait.h"
 #include "maintenance/program_messages.h"
@@ -42,7 +42,8 @@ public:
     std::function<qint64()> tickCount;
 
     void FetchUploadFile(const QString& fileName);
-    bool UploadToSystemForProgFile();
+    // The pieces, `delay` ms apart; false when the connection ended first.
+    bool UploadToSystemForProgFile(int delay);
 
     void cmdOpen_Click();
     void cmdUpload_Click();

@@ -648,9 +648,10 @@ void frmProgram::DispWritingStatusToMemory()
             tell(text(kTextNoWritingReport), dialogs::Critical);
             break;
         }
-        link().shell.showProgress(progressLine(kTextWritingToMemory, "    ", status->bytesWritten, size),
-                                  text(kTextPleaseWait));
         const WriteOutcome outcome = OutcomeOf(*status);
+        // The report of the end says the whole file is in memory, whatever count it carries.
+        const std::uint64_t written = outcome == WriteOutcome::Finished ? std::uint64_t(size) : status->bytesWritten;
+        link().shell.showProgress(progressLine(kTextWritingToMemory, "    ", written, size), text(kTextPleaseWait));
         if (outcome == WriteOutcome::Finished) {
             setBarShare(1, 1);
             tell(text(kTextWritingFinished), dialogs::Information);

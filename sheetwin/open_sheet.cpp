@@ -156,9 +156,21 @@ void OpenMmcSheet()
 {
     const std::optional<TMenuItem> item = selectedMenuEntry();
     const bool wasOnLine = gbOnLine == -1;
+    if (!item) {
+        gsSelectedItem.clear();
+        return;
+    }
+    // The sheet shown stays (Cancel on its save question, or a save that failed): the tree marks
+    // it again, not the node that did not open.
+    if (!settleActiveSheet(*item)) {
+        if (frmChild* shown = ActiveSheetWindow())
+            Windows().markSheetInTree(shown->MmcNumber());
+        gsSelectedItem.clear();
+        return;
+    }
     // The active sheet's save question is a wait, and its save may end the session (another
     // PC's notice behind it): nothing opens on a session that ended meanwhile.
-    if (!item || !settleActiveSheet(*item) || gsSelectedItem.isEmpty() || sessionEndedSince(wasOnLine)) {
+    if (gsSelectedItem.isEmpty() || sessionEndedSince(wasOnLine)) {
         gsSelectedItem.clear();
         return;
     }

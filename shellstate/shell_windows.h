@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -41,6 +43,9 @@ struct ShellWindows {
 
     // A sheet window has closed for good: with none left the tree takes the keys.
     virtual void sheetWindowClosed() {}
+    // The tree marks the node of the MMC whose sheet shows (another node was chosen, and its
+    // sheet did not open).
+    virtual void markSheetInTree(std::int16_t /*mmc*/) {}
 
     // The help topic of an MMC (0 the contents).
     virtual void showHelp(int context) = 0;

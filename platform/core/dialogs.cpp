@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -124,19 +125,42 @@ const char* kindName(PromptKind kind)
     return "prompt";
 }
 
+// A prompt is a child of the window that asks it, and may go with that window while it is up
+// (a window closes with its session): it lives on the heap, watched, and is gone after its use.
+template <typename Prompted>
+class OwnedPrompt {
+public:
+    template <typename... Args>
+    explicit OwnedPrompt(Args&&... args) : prompt_(new Prompted(std::forward<Args>(args)...))
+    {
+    }
+    ~OwnedPrompt() { delete prompt_.data(); }
+    OwnedPrompt(const OwnedPrompt&) = delete;
+    OwnedPrompt& operator=(const OwnedPrompt&) = delete;
+
+    // Null once its window took it away.
+    Prompted* get() const { return prompt_.data(); }
+    Prompted* operator->() const { return prompt_.data(); }
+
+private:
+    QPointer<Prompted> prompt_;
+};
+
 int showMessageBox(const QString& prompt, int style, const QString& title)
 {
     const std::vector<Answer>& answers = buttonsOf(style);
-    QMessageBox box(messageIcon(style), windowTitle(title), prompt, QMessageBox::NoButton, parentWindow());
+    OwnedPrompt<QMessageBox> box(messageIcon(style), windowTitle(title), prompt, QMessageBox::NoButton, askingWindow());
     std::vector<QPushButton*> buttons;
     for (Answer answer : answers)
-        buttons.push_back(box.addButton(standardButton(answer)));
+        buttons.push_back(box->addButton(standardButton(answer)));
     const size_t defaultIndex = size_t((style & kDefaultMask) >> 8);
-    box.setDefaultButton(buttons.at(defaultIndex < buttons.size() ? defaultIndex : 0));
-    widenForTitle(box);
-    box.exec();
+    box->setDefaultButton(buttons.at(defaultIndex < buttons.size() ? defaultIndex : 0));
+    widenForTitle(*box.get());
+    box->exec();
+    if (!box.get())
+        return Cancel;   // it went with its window, unanswered
     // A box closed without a click (Esc, the close button) answers as its escape button.
-    const QAbstractButton* chosen = box.clickedButton() ? box.clickedButton() : box.escapeButton();
+    const QAbstractButton* chosen = box->clickedButton() ? box->clickedButton() : box->escapeButton();
     const auto found = std::find(buttons.begin(), buttons.end(), chosen);
     return found == buttons.end() ? int(Cancel) : int(answers[size_t(found - buttons.begin())]);
 }
@@ -182,12 +206,12 @@ void clearTheNameOnEnteringAFolder(QFileDialog& dialog)
     });
 }
 
-QString chosenFile(QFileDialog& dialog)
+QString chosenFile(const OwnedPrompt<QFileDialog>& dialog)
 {
-    clearTheNameOnEnteringAFolder(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    clearTheNameOnEnteringAFolder(*dialog.get());
+    if (dialog->exec() != QDialog::Accepted || !dialog.get() || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 } // namespace
@@ -322,16 +346,16 @@ QString askForText(const Prompt& asked, bool* cancelled)
     } else if (GuardAccess::reported(asked)) {
         wasCancelled = true;
     } else {
-        QInputDialog dialog(parentWindow());
-        dialog.setWindowTitle(windowTitle(asked.title));
-        dialog.setLabelText(asked.text);
-        dialog.setTextValue(asked.defaultText);
-        dialog.setTextEchoMode(asked.masked ? QLineEdit::Password : QLineEdit::Normal);
+        OwnedPrompt<QInputDialog> dialog(askingWindow());
+        dialog->setWindowTitle(windowTitle(asked.title));
+        dialog->setLabelText(asked.text);
+        dialog->setTextValue(asked.defaultText);
+        dialog->setTextEchoMode(asked.masked ? QLineEdit::Password : QLineEdit::Normal);
         // The dialog's layout sets its minimum size from its widgets: the entry field widens it.
-        if (auto* entry = dialog.findChild<QLineEdit*>())
-            entry->setMinimumWidth(widthForTitle(dialog.windowTitle()));
-        wasCancelled = dialog.exec() != QDialog::Accepted;
-        text = dialog.textValue();
+        if (auto* entry = dialog->findChild<QLineEdit*>())
+            entry->setMinimumWidth(widthForTitle(dialog->windowTitle()));
+        wasCancelled = dialog->exec() != QDialog::Accepted || !dialog.get();
+        text = wasCancelled ? QString() : dialog->textValue();
     }
     if (cancelled)
         *cancelled = wasCancelled;
@@ -358,9 +382,9 @@ QString openFileName(const QString& title, const QString& dir, const QString& fi
         return ScriptAccess::file(asked);
     if (GuardAccess::reported(asked))
         return {};
-    QFileDialog dialog(parentWindow(), title, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const OwnedPrompt<QFileDialog> dialog(askingWindow(), title, dir, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     return chosenFile(dialog);
 }
 
@@ -373,12 +397,12 @@ QString saveFileName(const QString& title, const QString& dir, const QString& fi
         return ScriptAccess::file(asked);
     if (GuardAccess::reported(asked))
         return {};
-    QFileDialog dialog(parentWindow(), title, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmReplace);
+    const OwnedPrompt<QFileDialog> dialog(askingWindow(), title, dir, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !confirmReplace);
     if (!selectedFilter.isEmpty())
-        dialog.selectNameFilter(selectedFilter);
+        dialog->selectNameFilter(selectedFilter);
     return chosenFile(dialog);
 }
 
@@ -393,9 +417,57 @@ int widthForTitle(const QString& title)
     return QFontMetrics(font).horizontalAdvance(title) + 6 * titleBarHeight;
 }
 
+namespace {
+
+// The window the technician was last in and the windows it was opened over, nearest first.
+std::vector<QPointer<QWidget>>& lastActiveWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void noteTheActiveWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        return;
+    std::vector<QPointer<QWidget>>& windows = lastActiveWindows();
+    windows.clear();
+    for (QWidget* window = active; window; window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        windows.emplace_back(window);
+}
+
+QWidget* firstShown(const std::vector<QPointer<QWidget>>& windows)
+{
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void setParentWindow(QWidget* parent)
 {
     parentWindow() = parent;
+    static bool watching = false;
+    if (parent && !watching && qApp) {
+        watching = true;
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, noteTheActiveWindow);
+    }
+}
+
+// A dialog or box that has just closed stays the active window until the window manager has
+// given the keys back, or is gone with none active: the window it was opened over asks.
+QWidget* askingWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    noteTheActiveWindow();
+    if (QWidget* window = firstShown(lastActiveWindows()))
+        return window;
+    return parentWindow();
 }
 
 void setBeforePrompt(std::function<void()> hook)

@@ -49,8 +49,14 @@ QString saveFileName(const QString& title, const QString& dir, const QString& fi
 // the frame's buttons.
 int widthForTitle(const QString& title);
 
-// The window the dialogs are modal to (the main window); none by default.
+// The main window: the window a prompt belongs to when no other window of the program asks it;
+// none by default.
 void setParentWindow(QWidget* parent);
+
+// The window that asks a prompt now, whose child the prompt is (the window manager gives it the
+// keys back after the prompt): the modal window up, else the active window, else the main window.
+// A window that opens a modal window of its own makes it a child of this one too.
+QWidget* askingWindow();
 
 // Run before every prompt, shown or scripted (the shell ends its read transactions there).
 void setBeforePrompt(std::function<void()> hook);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -37,20 +38,28 @@ PrinterDialog& pageSetupDialog()
     return dialog;
 }
 
+// The dialog is a child of the window that asks it, which may close, and take it, while it is up.
+template <typename Dialog>
+bool acceptedIn(QPrinter& printer, QWidget* parent)
+{
+    const QPointer<Dialog> dialog = new Dialog(&printer, parent);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    delete dialog.data();
+    return accepted;
+}
+
 bool askPrinter(QPrinter& printer, QWidget* parent)
 {
     if (printerDialog())
         return printerDialog()(printer, parent);
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return acceptedIn<QPrintDialog>(printer, parent);
 }
 
 bool askPageSetup(QPrinter& printer, QWidget* parent)
 {
     if (pageSetupDialog())
         return pageSetupDialog()(printer, parent);
-    QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return acceptedIn<QPageSetupDialog>(printer, parent);
 }
 
 // "Courier New", or the metric-compatible Liberation Mono where it is missing.

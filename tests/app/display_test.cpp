@@ -139,14 +139,25 @@ TEST_F(DisplayTest, ACancelledColourDialogKeepsTheColour)
     EXPECT_EQ(display.grdSheet->ForeColorFixed(), grid::kColorButtonText);
 }
 
+// The technician's tick is a change as a colour is; the window's own load of the option is not.
 TEST_F(DisplayTest, CloseAsksOnlyAfterAChange)
 {
     {
+        gbAlternateRows = -1;
         frmDisplay display;
         dialogs::Script user;
-        display.chkAlter->setChecked(true);
         display.cmdButton_Click(2);
         EXPECT_TRUE(user.prompts().empty());
+        gbAlternateRows = 0;
+    }
+    {
+        frmDisplay display;
+        dialogs::Script user;
+        user.answer(dialogs::No);
+        display.chkAlter->click();
+        display.cmdButton_Click(2);
+        EXPECT_THAT(user.prompts(), ::testing::ElementsAre(IsMessage({.text = text(2010), .title = text(2011)})));
+        EXPECT_EQ(gbAlternateRows, 0) << "No stored the tick";
     }
     frmDisplay display;
     dialogs::Script user;

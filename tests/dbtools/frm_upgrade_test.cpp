@@ -120,7 +120,8 @@ TEST_F(UpgradeWindowTest, CancelAndTextsThatNameNoOfferedVersionChangeNothing)
              click(0)(window);
          },
          0},
-        {"the title bar's close box", 100, [](frmUpgrade& window) { window.close(); }, -1},
+        {"the title bar's close box", 100, [](frmUpgrade& window) { window.close(); }, 0},
+        {"Escape", 100, [](frmUpgrade& window) { QTest::keyClick(&window, Qt::Key_Escape); }, 0},
     };
     for (const LeaveCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -283,14 +283,29 @@ TEST_F(LinkKindTest, AStoredAddressMissingFromTheListOpensWithoutACurrentSite)
     EXPECT_EQ(gsIpAddress, "");
 }
 
-TEST_F(LinkKindTest, TheCloseBoxNeitherAsksNorSaves)
+// The close box asks what Close asks: Yes stores, No closes without storing, Cancel stays.
+TEST_F(LinkKindTest, TheCloseBoxAsksAsCloseDoes)
 {
-    frmLink& dialog = openDialog();
-    click(dialog.optLink[2]);
-    dialog.close();
-    EXPECT_TRUE(script_->prompts().empty());
-    EXPECT_TRUE(writes_.empty());
-    EXPECT_EQ(gtComm.LinkKind, kLinkSerial);
+    struct Case {
+        int answer;
+        bool stays;
+        bool stores;
+    };
+    for (const Case& c : {Case{dialogs::Yes, false, true}, Case{dialogs::No, false, false}, Case{dialogs::Cancel, true, false}}) {
+        SCOPED_TRACE(c.answer);
+        newScript();
+        script_->answer(c.answer);
+        writes_.clear();
+        gtComm.LinkKind = kLinkSerial;
+        frmLink& dialog = openDialog();
+        click(dialog.optLink[2]);
+        dialog.close();
+        EXPECT_EQ(promptTexts(), std::vector<QString>{text(2010)});
+        EXPECT_EQ(dialog.isVisible(), c.stays);
+        EXPECT_EQ(!writes_.empty(), c.stores);
+        EXPECT_EQ(gtComm.LinkKind, c.stores ? kLinkLan : kLinkSerial);
+        dialog.done(QDialog::Rejected);
+    }
 }
 
 // Esc is the Close button: it asks only when OK would store something else.
@@ -321,6 +336,7 @@ TEST_F(LinkSetupTest, AnEmptyModemListEmptiesThePhoneNumberInMemoryOnly)
     click(dialog.optLink[1]);
     EXPECT_EQ(dialog.grdModem->Rows(), 1);
     EXPECT_EQ(gtComm.PhoneNumber, "");
+    script_->answer(dialogs::No);
     dialog.close();
     EXPECT_EQ(gtComm.PhoneNumber, "");
     EXPECT_EQ(stored("RMTTELNO"), "0212345678");

@@ -241,8 +241,7 @@ TEST_F(OfflineUploadJourney, TheTypedDelayPacesThePieces)
         std::optional<QString> typed;   // none: Cancel
         int delay;
     };
-    const Case cases[] = {{"300", 40}, {"letters", 40}, {"", 40}, {std::nullopt, 40},
-                          {"0", 0},    {" 7 ", 7},      {"12.5", 12}};
+    const Case cases[] = {{"300", 40}, {"letters", 40}, {"", 40}, {"0", 0}, {" 7 ", 7}, {"12.5", 12}};
     const QString path = programFile("CV100A.PGM", 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.value_or("Cancel").toStdString());
@@ -261,6 +260,26 @@ TEST_F(OfflineUploadJourney, TheTypedDelayPacesThePieces)
     EXPECT_EQ(prompt.title, "Input Delay Time");
     EXPECT_EQ(prompt.defaultText, "40");
     EXPECT_EQ(sim_->programFiles().dataReceived, 1024);
+}
+
+// The delay is asked before anything goes: its Cancel leaves the window with its file.
+TEST_F(OfflineUploadJourney, CancelOnTheDelaySendsNothing)
+{
+    const QString path = programFile("CV100A.PGM", 1024);
+    bool stillShown = false;
+    QString shownPath;
+    openByMenu([&](frmFileUploadOffline& window) {
+        choose(window, path);
+        upload(window, std::nullopt);
+        stillShown = window.isVisible();
+        shownPath = window.lblPath->text();
+        click(window.cmdClose, window.cmdClose->rect().center());
+    });
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(shownPath, path);
+    EXPECT_TRUE(sim_->programFiles().startMessage.isEmpty());
+    EXPECT_EQ(sim_->programFiles().dataReceived, 0);
+    EXPECT_THAT(messages(), IsEmpty());
 }
 
 TEST_F(OfflineUploadJourney, AnEmptyFileSendsTheStartMessageAlone)
@@ -295,7 +314,7 @@ TEST_F(OfflineUploadJourney, AFailureBeforeTheTransferKeepsTheWindowWithItsFile)
     openByMenu([&](frmFileUploadOffline& window) {
         choose(window, path);
         user_.answer(dialogs::OK);
-        upload(window, "5");
+        click(window.cmdUpload, window.cmdUpload->rect().center());
     });
     ASSERT_THAT(messages(), ElementsAre(IsMessage({.text = text(2150), .title = text(2024)})));
     ASSERT_FALSE(unloaded());
@@ -314,7 +333,7 @@ TEST_F(OfflineUploadJourney, AFailureBeforeTheTransferKeepsTheWindowWithItsFile)
         shownPath = window.lblPath->text();
         kinds = highlightedKinds(window);
         user_.answer(dialogs::OK);
-        click(window.cmdUpload, window.cmdUpload->rect().center());
+        upload(window, "5");
     });
     EXPECT_EQ(shownPath, path);
     EXPECT_THAT(kinds, ElementsAre("LAN"));

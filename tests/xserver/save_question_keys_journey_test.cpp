@@ -1,8 +1,10 @@
 // Typed through the X server: the save question of a changed sheet, from every way of leaving
 // the sheet, left with Escape or closed by the window manager, keeps everything as it was: the
 // sheet stays open and in front with its typing, its current cell and its selectors where they
-// were, and nothing is written to the file. The display settings and the link settings ask the
-// same question when closed with changes: it keeps the window and its changes alike.
+// were, the tree marks it, and nothing is written to the file. The display settings and the
+// link settings ask the same question when closed with changes, by their Close, Escape or their
+// close box (a tick of the alternate rows is a change too): it keeps the window and its changes
+// alike.
 
 #include "x_journey.h"
 
@@ -18,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -32,7 +35,10 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <iterator>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,9 +68,10 @@ struct Case {
 };
 
 // Every way of the table with each dismissal.
-template <typename Way, std::size_t N>
-std::vector<Case<Way>> withEachDismissal(const Way (&ways)[N])
+template <typename Ways>
+auto withEachDismissal(const Ways& ways)
 {
+    using Way = std::remove_cvref_t<decltype(*std::begin(ways))>;
     std::vector<Case<Way>> cases;
     for (const Way& way : ways)
         for (Dismissal dismissal : {Dismissal::Escape, Dismissal::CloseBox})
@@ -213,13 +220,16 @@ TEST_P(LeaveTheSaveQuestionJourney, KeepsTheSheetItsTypingAndItsPlace)
     EXPECT_EQ(sheet->cboTenant().widget()->currentText(), tenant) << "the tenant selector did not go back";
     EXPECT_EQ(sheet->cboGroupBox()->currentText(), group) << "the group selector did not go back";
     EXPECT_EQ(recordsOfSavedFile(leaving.records), stored) << "the file was written";
+    QTreeWidgetItem* marked = window_->tvTreeView->currentItem();
+    EXPECT_TRUE(marked && marked == treeNodeOf(*window_, leaving.mmc) && marked->isSelected())
+        << "the tree marks another sheet than the one that shows: " << (marked ? marked->text(0).toStdString() : "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(Leavings, LeaveTheSaveQuestionJourney, ::testing::ValuesIn(withEachDismissal(kLeavings)),
                          [](const auto& info) { return nameOf(info.param); });
 
-// A settings window opened from its menu, changed and closed with its Close button.
-struct SettingsCase {
+// A settings window opened from its menu and changed.
+struct SettingsWindow {
     const char* name;
     const char* className;
     std::function<void(SaveQuestionJourney&)> open;
@@ -228,8 +238,8 @@ struct SettingsCase {
     std::function<bool(QDialog&)> showsTheChange;
 };
 
-const SettingsCase kSettings[] = {
-    {"DisplaySettings", "frmDisplay",
+const SettingsWindow kSettingsWindows[] = {
+    {"DisplaySettingsDefault", "frmDisplay",
      [](SaveQuestionJourney& journey) { journey.chooseByMnemonics(3, MainWindow()->mnuWindow[0]); },
      [](SaveQuestionJourney& journey, QDialog& dialog) {
          QPushButton* defaults = static_cast<frmDisplay&>(dialog).cmdButton[1];
@@ -237,6 +247,16 @@ const SettingsCase kSettings[] = {
      },
      [](QDialog& dialog) { return static_cast<frmDisplay&>(dialog).cmdButton[2]; },
      [](QDialog&) { return true; }},
+    {"DisplaySettingsAlternateRows", "frmDisplay",
+     [](SaveQuestionJourney& journey) { journey.chooseByMnemonics(3, MainWindow()->mnuWindow[0]); },
+     [](SaveQuestionJourney& journey, QDialog& dialog) {
+         QCheckBox* tick = static_cast<frmDisplay&>(dialog).chkAlter;
+         journey.clickAt(tick, QPoint(tick->sizeHint().height() / 2, tick->height() / 2));
+         ASSERT_TRUE(journey.waitUntil([tick] { return tick->isChecked() == (gbAlternateRows == 0); }))
+             << "the click did not tick it";
+     },
+     [](QDialog& dialog) { return static_cast<frmDisplay&>(dialog).cmdButton[2]; },
+     [](QDialog& dialog) { return static_cast<frmDisplay&>(dialog).chkAlter->isChecked() == (gbAlternateRows == 0); }},
     {"LinkSettings", "frmLink", [](SaveQuestionJourney& journey) { journey.chooseByMnemonics(1, MainWindow()->mnuLink[5]); },
      [](SaveQuestionJourney& journey, QDialog& dialog) {
          // Another kind of link than the stored one.
@@ -249,9 +269,43 @@ const SettingsCase kSettings[] = {
      [](QDialog& dialog) { return !static_cast<frmLink&>(dialog).optLink[gtComm.LinkKind]->isChecked(); }},
 };
 
-class LeaveTheSettingsQuestionJourney : public SaveQuestionJourney,
-                                        public ::testing::WithParamInterface<Case<SettingsCase>> {};
+// How the changed window is left: its Close button, Escape, or its own close box (Alt+F4: the
+// close box's request).
+enum class Leaving { CloseButton, Escape, CloseBox };
 
+struct SettingsCase {
+    std::string name;
+    const SettingsWindow* window;
+    Leaving leaving;
+};
+
+const std::vector<SettingsCase> kSettings = [] {
+    std::vector<SettingsCase> cases;
+    for (const SettingsWindow& window : kSettingsWindows)
+        for (const auto& [leaving, name] : {std::pair{Leaving::CloseButton, "CloseButton"}, std::pair{Leaving::Escape, "Escape"},
+                                            std::pair{Leaving::CloseBox, "CloseBox"}})
+            cases.push_back({std::string(window.name) + "By" + name + "Question", &window, leaving});
+    return cases;
+}();
+
+class LeaveTheSettingsQuestionJourney : public SaveQuestionJourney,
+                                        public ::testing::WithParamInterface<Case<SettingsCase>> {
+protected:
+    void leave(const SettingsCase& settings, QDialog& window)
+    {
+        switch (settings.leaving) {
+        case Leaving::CloseButton: {
+            QPushButton* close = settings.window->closeButton(window);
+            clickAt(close, close->rect().center());
+            break;
+        }
+        case Leaving::Escape: key(xkey::kEscape); break;
+        case Leaving::CloseBox: key(xkey::kF4, {xkey::kAlt}); break;
+        }
+    }
+};
+
+// Whichever way the window is left, it asks; Escape or the close box of the question keeps it.
 TEST_P(LeaveTheSettingsQuestionJourney, KeepsTheWindowAndItsChanges)
 {
     const Case<SettingsCase>& c = GetParam();
@@ -259,7 +313,7 @@ TEST_P(LeaveTheSettingsQuestionJourney, KeepsTheWindowAndItsChanges)
     startOnXFixture();
     const auto dialog = [&settings] {
         QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal->inherits(settings.className) ? modal : nullptr;
+        return modal && modal->inherits(settings.window->className) ? modal : nullptr;
     };
     bool shown = false;
     bool stayed = false;
@@ -267,30 +321,30 @@ TEST_P(LeaveTheSettingsQuestionJourney, KeepsTheWindowAndItsChanges)
     alsoWhenShown(dialog, [&] {
         shown = true;
         QPointer<QDialog> window = static_cast<QDialog*>(dialog());
-        settings.change(*this, *window);
+        settings.window->change(*this, *window);
         ASSERT_TRUE(window) << "the change closed the window";
         whenWindowActive([] { return static_cast<QWidget*>(activeBox()); }, [this, &c] {
             QMessageBox* box = activeBox();
             asked_.push_back({box->text(), box->button(QMessageBox::Cancel) != nullptr});
-            screenshotOfScreen(QStringLiteral("save_question_") + QLatin1String(c.way->name));
+            screenshotOfScreen(QStringLiteral("save_question_") + QString::fromStdString(c.way->name));
             key(c.dismissal == Dismissal::Escape ? xkey::kEscape : xkey::kF4,
                 c.dismissal == Dismissal::Escape ? std::initializer_list<std::uint32_t>{}
                                                  : std::initializer_list<std::uint32_t>{xkey::kAlt});
         });
-        QPushButton* close = settings.closeButton(*window);
-        clickAt(close, close->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return window && isActiveOnScreen(*window); })) << whereTheKeysGo();
+        leave(settings, *window);
         stayed = waitUntil([&] {
             return !asked_.empty() && window && QApplication::activeModalWidget() == window && isActiveOnScreen(*window);
         });
-        changeShown = window && settings.showsTheChange(*window);
+        changeShown = window && settings.window->showsTheChange(*window);
         if (window)
             window->done(QDialog::Rejected);   // the journey goes on
     });
-    ASSERT_NO_FATAL_FAILURE(settings.open(*this));
-    ASSERT_TRUE(waitUntil([&] { return !asked_.empty() && !QApplication::activeModalWidget(); }))
+    ASSERT_NO_FATAL_FAILURE(settings.window->open(*this));
+    ASSERT_TRUE(waitUntil([&] { return (stayed || !asked_.empty()) && !QApplication::activeModalWidget(); }))
         << (!shown ? "the window did not show: " : asked_.empty() ? "no question came: " : "the window stayed: ")
         << whereTheKeysGo();
-    ASSERT_EQ(asked_.size(), 1u);
+    ASSERT_EQ(asked_.size(), 1u) << "the window closed without its question";
     EXPECT_EQ(asked_[0].text, LoadTitleString(kSaveQuestion));
     EXPECT_TRUE(asked_[0].cancelOffered) << "the question has no Cancel";
     EXPECT_TRUE(stayed) << "the window did not stay in front";

@@ -9,9 +9,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWindow>
@@ -278,6 +281,21 @@ void XJourneyTest::typeText(const QString& text)
             key(keysym, {xkey::kShift});
         else
             key(keysym);
+    }
+}
+
+void XJourneyTest::typeIntoFileDialog(QFileDialog& dialog, const QString& name)
+{
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!box)
+        return;
+    typeText(name);
+    if (!waitUntil([&] { return box->text() == name; }))
+        return;
+    const QPointer<QFileDialog> shown(&dialog);
+    for (int sent = 0; sent < 3 && shown && shown->isVisible(); ++sent) {
+        key(xkey::kReturn);
+        waitUntil([&] { return !shown || !shown->isVisible() || QApplication::activeModalWidget() != shown; });
     }
 }
 

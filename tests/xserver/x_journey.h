@@ -17,6 +17,7 @@
 #include <string>
 
 class QAction;
+class QFileDialog;
 class QString;
 class frmChild;
 struct xcb_connection_t;
@@ -71,6 +72,9 @@ protected:
     // Letters, digits and a path's signs as a keyboard types them (Shift around a capital, '_',
     // ':' and '~').
     void typeText(const QString& text);
+    // A file dialog's name box typed into and Return, again while the list of names it offers
+    // took the Return.
+    void typeIntoFileDialog(QFileDialog& dialog, const QString& name);
     // A click (or double click) at the widget's position, on the screen; returns once the server
     // has let it through to the window, so that the keys typed next come after it.
     void clickAt(QWidget* widget, QPoint at, int clicks = 1);

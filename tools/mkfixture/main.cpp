@@ -1,10 +1,12 @@
 // mkfixture <path.dpl> <passcode> [100]: makes a configuration file with a dial number plan
 // and a few station records from the template of the program folder it runs in (the
-// version-1.00 template when 100 follows).
+// version-1.00 template when 100 follows), in a folder it makes when it is missing.
 
 #include "fixture_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
@@ -17,6 +19,11 @@ int main(int argc, char** argv)
     if (args.size() < 3 || args.size() > 4 || args[2].isEmpty() || (args.size() == 4 && !oldest)) {
         std::fprintf(stderr, "usage: mkfixture <path.dpl> <passcode> [100]\n");
         return 2;
+    }
+    // The folder it names is made first: DB_USER is there only once the program has started.
+    if (!QDir().mkpath(QFileInfo(args[1]).absolutePath())) {
+        std::fprintf(stderr, "mkfixture: cannot make the folder of %s\n", qPrintable(args[1]));
+        return 1;
     }
     try {
         MakeFixtureFile(args[1], args[2], oldest ? 0 : -1);
