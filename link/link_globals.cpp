@@ -7,8 +7,6 @@
 #include <algorithm>
 
 bool gbWaitOver = false;
-std::int16_t gnExpectedMsg = 255;
-std::int32_t gnFrameCount = 0;
 std::int32_t gnReceivedLength = 0;
 std::vector<std::uint8_t> gaReceiveData;
 
@@ -41,9 +39,7 @@ void SetReplyNotStoredText(std::int16_t textId)
 
 void ResetTransferState()
 {
-    gnExpectedMsg = 255;
     gnReceivedLength = 0;
-    gnFrameCount = 0;
     gbBatchIncomplete = false;
     gbRecordSplit = false;
     gbCancelRequested = 0;

@@ -40,8 +40,6 @@ constexpr std::uint16_t PORT_TAKEOVER = 5200;
 constexpr std::uint16_t PORT_PROGRAM_FILE = 5003;
 
 extern bool gbWaitOver;                      // the awaited LAN event happened or timed out
-extern std::int16_t gnExpectedMsg;           // id whose LAN reply frames are taken (-1 once decoded)
-extern std::int32_t gnFrameCount;            // data frames of the current LAN reply
 extern std::int32_t gnReceivedLength;        // data bytes gathered
 extern std::vector<std::uint8_t> gaReceiveData;  // the gathered bytes, read by the decoder
 // The gathered bytes up to their count: the last reply's data as the system sent it.
@@ -61,5 +59,5 @@ extern std::int16_t gnLanWaitTicks;          // ticks of the settling wait after
 extern QString gsModemReply;                 // modem text since the dial command
 extern bool gbDialOver;
 
-// Opens a new collection: expected id 255, counters 0, flags cleared.
+// Opens a new collection: counters 0, flags cleared.
 void ResetTransferState();

@@ -282,8 +282,8 @@ ReadReply RequestTableBack(std::int16_t msgId)
     const std::uint8_t state = request({msgId, SUB_NONE, QString(), ReplyGoes::ToCaller, false});
     if (state != LINK_OK)
         return {state, {}};
-    const auto length = std::size_t(std::clamp<std::int64_t>(gnReceivedLength, 0, std::int64_t(gaReceiveData.size())));
-    return {state, {gaReceiveData.begin(), gaReceiveData.begin() + std::ptrdiff_t(length)}};
+    const std::span<const std::uint8_t> reply = ReceivedImage();
+    return {state, {reply.begin(), reply.end()}};
 }
 
 namespace linkimpl {

@@ -113,11 +113,6 @@ void startEventCheck()
         check.start(kEventCheckMs);
 }
 
-bool linkStillUp()
-{
-    return LinkUp();
-}
-
 // The tables the system answered after their upload had gone through, where they cannot be read
 // back: those it refused (the system may not hold them) and those whose outcome is not known, each
 // under its lead; empty when there are none.
@@ -247,7 +242,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     // A notice beside a logout or a loss is not told: the end says all.
     const bool toldAlready = reason == SessionEnd::LinkLost && gSession.lossTold;
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
-    const bool sendLogout = reason == SessionEnd::LockOut && linkStillUp();
+    const bool sendLogout = reason == SessionEnd::LockOut && LinkUp();
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
     gSession.reason = reason;
     closeSession(State::EndedByEvent, sendLogout);
@@ -299,7 +294,7 @@ std::optional<SessionEnd> endNotActedOn()
 {
     if (gSession.state != State::EndDue)
         return std::nullopt;
-    if (gSession.reason != SessionEnd::LinkLost || !linkStillUp())
+    if (gSession.reason != SessionEnd::LinkLost || !LinkUp())
         return gSession.reason;
     enter(State::OnLine);
     gSession.lossTold = false;
@@ -361,7 +356,7 @@ SessionExchange::~SessionExchange()
     const bool endDue = gSession.state == State::EndDue && gSession.reason != SessionEnd::LinkLost;
     if (--gExchanges > 0 || !endDue)
         return;
-    if (gSession.reason == SessionEnd::LockOut && linkStillUp())
+    if (gSession.reason == SessionEnd::LockOut && LinkUp())
         logOutForLockOut();
     // Inside a command's routine the end waits until the routine is over. An exchange outside
     // one (the keep-alive), or a bulk run's, which tells the end in its own box, ends it now: an
@@ -515,7 +510,7 @@ void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function
 
 bool TellNotKnownAtLinkLoss(std::int16_t msgId)
 {
-    if (gbOnLine != -1 || linkStillUp())
+    if (gbOnLine != -1 || LinkUp())
         return false;
     gSession.notKnownAfterUpload.push_back(msgId);
     noteLinkLost(false);

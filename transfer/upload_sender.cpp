@@ -102,11 +102,6 @@ bool lanLink()
     return gtComm.LinkKind == kLinkLan;
 }
 
-bool linkGone()
-{
-    return !LinkUp();
-}
-
 // The answers read in a message's wait: the first (on a serial line the first that echoes the
 // message's sub-index) is the message's; any other pairs with no message.
 Heard heardInWait(TableAnswers& answers, std::uint8_t sentSub)
@@ -159,10 +154,10 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
         heard = heardInWait(answers, sentSub);
         heard.went = SerialFrameUnconfirmed();
         if (!heard.end && !heard.went)
-            heard.end = linkGone() ? LINK_LOST : LINK_FAILED;
+            heard.end = LinkUp() ? LINK_FAILED : LINK_LOST;
     }
     // A wait that met no answer because the line went is the lost line's end, not a silence.
-    if (!heard.answer && !heard.end && linkGone())
+    if (!heard.answer && !heard.end && !LinkUp())
         heard.end = LINK_LOST;
     heard.unpaired += before;
     return heard;
@@ -176,7 +171,7 @@ std::optional<Heard> listen(int ms, const QElapsedTimer& since, TableAnswers& an
 {
     QSerialPort& port = LinkController::current()->sioSocket;
     const auto heardSomething = [&] {
-        if (answers.any() || answers.sessionEnd() || linkGone())
+        if (answers.any() || answers.sessionEnd() || !LinkUp())
             return true;
         return !lanLink() && port.bytesAvailable() > 0;
     };
@@ -194,7 +189,7 @@ std::optional<Heard> listen(int ms, const QElapsedTimer& since, TableAnswers& an
             DeliverFrame(ReadFrame(linkMessageOf(frame), true));
     }
     Heard heard{std::nullopt, int(answers.take().size()), answers.sessionEnd()};
-    if (!heard.end && linkGone())
+    if (!heard.end && !LinkUp())
         heard.end = LINK_LOST;
     if (heard.unpaired == 0 && !heard.end)
         return std::nullopt;

@@ -204,13 +204,9 @@ TEST(LanReassembly, ANewRequestStartsAFreshBuffer)
 
 TEST(TransferState, ResetOpensANewCollection)
 {
-    gnExpectedMsg = 50;
-    gnFrameCount = 7;
     gnReceivedLength = 500;
     gbWaitOver = true;
     ResetTransferState();
-    EXPECT_EQ(gnExpectedMsg, 255);
-    EXPECT_EQ(gnFrameCount, 0);
     EXPECT_EQ(gnReceivedLength, 0);
     EXPECT_FALSE(gbWaitOver);
 }
