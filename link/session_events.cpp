@@ -53,6 +53,8 @@ struct Session {
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
     // yet checked), or met by an end of the session (also a lost link) before they could be read back.
     std::vector<std::int16_t> notKnownAfterUpload;
+    // What a save told of its tables, for the end's box.
+    QString tablesOfSave;
 };
 Session gSession;
 
@@ -131,18 +133,18 @@ QString lateAnswersText(const LateAnswers& late)
     return message;
 }
 
-// The tables answered late or left not known and not yet told. A run under way names them in its
-// own box.
+QString joined(const QString& above, const QString& below)
+{
+    return above.isEmpty() || below.isEmpty() ? above + below : above + QStringLiteral("\n\n") + below;
+}
+
+// What a save handed over of its tables, then the tables answered late or left not known, none
+// yet told. A run under way names them in its own box.
 QString answeredAfterUploadText()
 {
     if (RunTellsTheSession::active())
         return {};
-    return lateAnswersText(TakeAnsweredAfterUpload());
-}
-
-QString joined(const QString& above, const QString& below)
-{
-    return above.isEmpty() || below.isEmpty() ? above + below : above + QStringLiteral("\n\n") + below;
+    return joined(std::exchange(gSession.tablesOfSave, {}), lateAnswersText(TakeAnsweredAfterUpload()));
 }
 
 // What goes under an end's text: the ending command's own (a reset), then the tables above.
@@ -185,9 +187,10 @@ void checkAnsweredAfterUpload()
         tellAnsweredAfterUpload();
         return;
     }
+    const QString ofSave = std::exchange(gSession.tablesOfSave, {});
     const LateAnswers late = TakeAnsweredAfterUpload();
     const LateAnswers unchecked = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
-    const QString uncheckedText = lateAnswersText(unchecked);
+    const QString uncheckedText = joined(ofSave, lateAnswersText(unchecked));
     if (!uncheckedText.isEmpty())
         tellTables(uncheckedText);
 }
@@ -517,6 +520,21 @@ bool TellNotKnownAtLinkLoss(std::int16_t msgId)
     return true;
 }
 
+void NoteLinkLostUntold()
+{
+    if (!LinkUp())
+        noteLinkLost(false);
+}
+
+bool TellTablesAtSessionEnd(const QString& tables)
+{
+    if (gSession.state != State::EndDue)
+        return false;
+    gSession.tablesOfSave = joined(gSession.tablesOfSave, tables);
+    startEventCheck();
+    return true;
+}
+
 bool TellNotKnownAtSessionEnd(std::int16_t msgId)
 {
     if (EndAwaitingRoutine() == LINK_OK)
@@ -574,7 +592,8 @@ void noteLinkLost(bool toldAlready)
 void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
-    if (!endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()) {
+    if (!endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()
+        && gSession.tablesOfSave.isEmpty()) {
         Link().eventCheck.stop();
         return;
     }

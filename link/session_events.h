@@ -169,6 +169,13 @@ bool TellNotKnownAtSessionEnd(std::int16_t msgId);
 // link's one box names the table under the not-known lead. False when the link is up: the
 // upload tells it itself.
 bool TellNotKnownAtLinkLoss(std::int16_t msgId);
+// A lost link met by an upload whose caller tells its tables: recorded as the session's end, told
+// once the running routine is over. Nothing while the link is up or the program off-line.
+void NoteLinkLostUntold();
+// What a save told of its tables (`tables`: their leads and names), where an end of the session
+// awaits the running routine: the end's one box carries it, and the save's sheet is not named as
+// unsent. False when no end is to come: the save tells it itself.
+bool TellTablesAtSessionEnd(const QString& tables);
 // The program's own end of the session (`reason`, through `endSession`) by a command that tells
 // `box` of its own (a reset; another PC whose notice it took; an empty text: nothing): one box
 // tells it, the tables answered late or left not known under it. An event's end that came

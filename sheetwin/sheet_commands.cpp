@@ -8,6 +8,7 @@
 #include "link/link_message.h"
 #include "link/session_events.h"
 #include "print/frmPrint.h"
+#include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -20,17 +21,22 @@
 #include "sheetwin/frmChild.h"
 #include "sheetwin/frmFind.h"
 #include "sheetwin/open_sheet.h"
+#include "sheetwin/saved_tables.h"
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
 #include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
+#include "transfer/upload_sender.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -44,6 +50,10 @@ constexpr int kLimitOf844 = 32;
 constexpr std::int16_t kOtherWriterQuestion = 9559;
 constexpr std::int16_t kOtherWriterTitle = 9560;
 bool lastSaveFailed = false;
+// The last save failed in part: the tables that went stand in the file.
+bool lastSaveKeptSomeTables = false;
+// The box of a save of several tables.
+constexpr std::int16_t kTitleTablesOfSave = 9521;
 
 QString T(std::int16_t id)
 {
@@ -118,13 +128,16 @@ void readBackDialPlan()
         link.EnableIdleTimers(true);
 }
 
-// What an upload ended with. NotKnown: whether the system holds the table could not be learnt
-// (told, the table named); the typed rows stay in the work database.
-enum class UploadOutcome { Failed, Uploaded, EndsConnection, NotKnown };
+// What an upload ended with. NotKnown: whether the system holds a table could not be learnt
+// (told, the table named); the typed rows stay in the work database. Partly: some of the sheet's
+// tables went (held or not known) and some did not (refused, or never sent).
+enum class UploadOutcome { Failed, Uploaded, EndsConnection, NotKnown, Partly };
 
 struct UploadEnd {
     UploadOutcome outcome;
-    std::uint8_t state = LINK_OK;   // the link state of the message that failed
+    std::uint8_t state = LINK_OK;       // the link state of the message that failed
+    std::int16_t failedMsg = 0;         // its table
+    std::vector<TableVerdict> tables;   // every table of the save, in the order they go
 };
 
 // The messages a sheet's table goes as: 709's pages by their own ids, any other by the tree's.
@@ -140,58 +153,152 @@ std::vector<std::int16_t> messagesOfTable(std::int16_t number)
     return messages;
 }
 
+std::vector<std::int16_t> messagesOfSave(std::int16_t mmc)
+{
+    std::vector<std::int16_t> messages;
+    for (std::int16_t number : uploadList(mmc))
+        std::ranges::copy(messagesOfTable(number), std::back_inserter(messages));
+    return messages;
+}
+
 bool endsConnection(std::int16_t mmc)
 {
     return mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1);
 }
 
-// Sends the saved sheet table by table, each with its own outcome: one whose outcome is not known
+// How the upload ended, from its tables' verdicts.
+void settle(UploadEnd& end)
+{
+    if (end.outcome != UploadOutcome::Uploaded)
+        return;
+    const auto is = [&end](Verdict verdict) {
+        return std::ranges::any_of(end.tables, [verdict](const TableVerdict& t) { return t.verdict == verdict; });
+    };
+    if (OnlySomeWent(end.tables))
+        end.outcome = UploadOutcome::Partly;
+    else if (is(Verdict::Refused) || is(Verdict::NotSent))
+        end.outcome = UploadOutcome::Failed;
+    else if (is(Verdict::NotKnown))
+        end.outcome = UploadOutcome::NotKnown;
+}
+
+// Sends the saved sheet table by table, each with its own verdict: one whose outcome is not known
 // does not stop the next while the session stands (after its end nothing more goes, and the next
-// fails). Stops at the first failure, or when the saved MMC ends the connection (the caller then
-// commits and disconnects).
+// fails). After the first failure nothing more goes: the tables left are not sent. Stops when the
+// saved MMC ends the connection (the caller then commits and disconnects).
 UploadEnd upload(std::int16_t mmc)
 {
     SheetLink& link = CurrentSheetLink();
-    bool notKnown = false;
-    for (std::int16_t number : uploadList(mmc)) {
-        for (const std::int16_t msgId : messagesOfTable(number)) {
-            link.EnableIdleTimers(false);
-            const std::uint8_t state = link.EncodeMmcTableForUpload(msgId, KIND_UPLOAD_SHEET);
-            link.EnableIdleTimers(true);
-            if (state == LINK_NOT_KNOWN) {
-                notKnown = true;
-                continue;
-            }
-            if (state != LINK_OK)
-                return {UploadOutcome::Failed, state};
-            if (endsConnection(mmc))
-                return {UploadOutcome::EndsConnection};
+    UploadEnd end{UploadOutcome::Uploaded};
+    for (const std::int16_t msgId : messagesOfSave(mmc)) {
+        if (end.state != LINK_OK) {
+            end.tables.push_back({msgId, Verdict::NotSent});
+            continue;
+        }
+        link.EnableIdleTimers(false);
+        const std::uint8_t state = link.EncodeMmcTableForUpload(msgId, KIND_UPLOAD_SHEET);
+        link.EnableIdleTimers(true);
+        end.tables.push_back({msgId, VerdictOf(state)});
+        if (state != LINK_OK && state != LINK_NOT_KNOWN) {
+            end.state = state;
+            end.failedMsg = msgId;
+        } else if (state == LINK_OK && endsConnection(mmc)) {
+            return {UploadOutcome::EndsConnection};
         }
     }
-    return {notKnown ? UploadOutcome::NotKnown : UploadOutcome::Uploaded};
+    settle(end);
+    return end;
 }
 
-// A lost link may already have closed the work database; then there is nothing to undo.
-void rollbackIfOpen(const std::shared_ptr<db::Database>& work)
+// A save of several tables tells them in one box once the upload is over; one whose tables all
+// failed tells its failure as a save of one table does.
+void tellTables(const UploadEnd& end)
 {
-    if (work->isOpen())
-        work->rollback();
+    if (end.tables.size() < 2 || end.outcome == UploadOutcome::Uploaded)
+        return;
+    if (end.outcome == UploadOutcome::Failed) {
+        TellUploadEnd(end.failedMsg, end.state);
+        return;
+    }
+    const QString tables = TablesText(end.tables);
+    if (TellTablesAtSessionEnd(tables)) {
+        // The end's box names the sheet's tables, not the sheet: it closes with the session.
+        gbSheetModified = 0;
+        gbSheetUploaded = -1;
+        return;
+    }
+    Windows().hideProgress();
+    dialogs::msgBox(tables, dialogs::OKOnly | dialogs::Exclamation, T(kTitleTablesOfSave));
 }
 
 // What kept a step of the save (its flush, its commit) from the disk; nullopt when it got there.
-std::optional<std::int16_t> failureOf(db::Database& work, void (db::Database::*step)())
+std::optional<std::int16_t> failureOf(db::Database& work, const std::function<void()>& step)
 {
     try {
-        (work.*step)();
+        step();
         return std::nullopt;
     } catch (const db::Error& e) {
         return SaveFailureTextOf(work, e);
     }
 }
 
-void refuseSave(const std::shared_ptr<db::Database>& work, std::int16_t text)
+// The save's transaction. A save of several tables writes in a level of its own: where only some
+// of its tables went, that level is undone and the rows of those that went are written again,
+// so that the one commit keeps them alone.
+class SaveTransaction {
+public:
+    SaveTransaction(std::shared_ptr<db::Database> work, bool severalTables)
+        : work_(std::move(work))
+    {
+        for (int level = 0; level < (severalTables ? 2 : 1); ++level) {
+            work_->beginTrans();
+            ++levels_;
+        }
+    }
+
+    // A lost link may already have closed the work database; then there is nothing to undo.
+    void rollback()
+    {
+        for (; levels_ > 0; --levels_) {
+            if (work_->isOpen())
+                work_->rollback();
+        }
+    }
+
+    std::optional<std::int16_t> flush() { return failureOf(*work_, [this] { work_->flush(); }); }
+
+    std::optional<std::int16_t> commit()
+    {
+        return failureOf(*work_, [this] {
+            for (; levels_ > 0; --levels_)
+                work_->commitTrans();
+        });
+    }
+
+    std::optional<std::int16_t> commitTablesThatWent(const std::vector<TableVerdict>& tables)
+    {
+        return failureOf(*work_, [&] {
+            const std::vector<TableRows> rows = RowsOfTablesThatWent(*work_, tables);
+            work_->rollback();
+            --levels_;
+            WriteRows(*work_, rows);
+            for (; levels_ > 0; --levels_)
+                work_->commitTrans();
+        });
+    }
+
+    ~SaveTransaction() { rollback(); }
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
+
+private:
+    std::shared_ptr<db::Database> work_;
+    int levels_ = 0;
+};
+
+void refuseSave(SaveTransaction& transaction, std::int16_t text)
 {
-    rollbackIfOpen(work);
+    transaction.rollback();
     dialogs::msgBox(T(text), dialogs::OKOnly | dialogs::Critical);
     lastSaveFailed = true;
 }
@@ -205,10 +312,25 @@ bool uploadCanReachSystem()
     return gbOnLine == -1 && EndAwaitingRoutine() == LINK_OK && gdbWork && gdbWork->isOpen();
 }
 
-// On-line the work database mirrors the system: the saved sheet stands only when the system
-// took it. A failed upload rolls the save back and the sheet stays modified. Every box of the
-// save waits until its transaction has ended: its questions come first, what the save and the
-// link tell is held until the transaction has been committed or rolled back.
+// The file after a save of which only some tables went: those that did not are as they were, and
+// so are the tables the save wrote without sending them. The sheet keeps its changes, to be saved
+// again, and the slot table follows the file. The card sheet's ports, derived by the system from
+// its cards, are read from the system where the session stands.
+void afterOnlySomeWent(SheetReading& reading, std::int16_t mmc)
+{
+    reading = ReadingNow(*gdbWork, reading);
+    if (mmc != 806)
+        return;
+    PrepareSlotCardTable();
+    if (uploadCanReachSystem())
+        readBackDialPlan();
+}
+
+// On-line the work database mirrors the system, table by table: a table stands only when the
+// system took it (or whether it did is not known, its typed rows kept); one refused or not sent
+// goes back to the rows it had, and the sheet stays modified. Every box of the save waits until
+// its transaction has ended: its questions come first, what the save and the link tell is held
+// until the transaction has been committed or rolled back.
 CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
 {
     // A question before this try was a wait on the technician, in which the session may have ended.
@@ -225,36 +347,45 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     };
     const dialogs::HeldMessages told;
     const std::shared_ptr<db::Database> work = gdbWork;
-    work->beginTrans();
+    const bool severalTables = messagesOfSave(mmc).size() > 1;
+    SaveTransaction transaction(work, severalTables);
     CheckedSave saved = SaveSheetOver(reading, mmc, sheet.Index1(), sheet.Index2());
     if (saved.outcome != SaveOutcome::Saved) {
-        rollbackIfOpen(work);
+        transaction.rollback();
         return saved;
     }
     // The save's writes reach the file before the system is sent them: a full or failing
     // disk then stops the save before anything is uploaded.
-    if (const auto failure = failureOf(*work, &db::Database::flush)) {
-        refuseSave(work, *failure);
+    if (const auto failure = transaction.flush()) {
+        refuseSave(transaction, *failure);
         return failed();
     }
     UploadEnd end{UploadOutcome::Failed};
     std::optional<std::int16_t> commitFailure;
     {
         // A logout of the system behind an acknowledgement ends the session once the save
-        // stands or was rolled back: the box names the sheet when its change did not wholly
-        // reach the system (the logout came behind a middle message), never when it did.
+        // stands or was rolled back: the box names the sheet when none of its change reached
+        // the system, never when some did (its tables are named).
         SessionExchange save;
-        end = upload(mmc);
-        // A table whose outcome is not known is not named as unsent: its box told it.
-        save.ended(end.outcome == UploadOutcome::NotKnown ? std::uint8_t(LINK_OK) : end.state);
+        {
+            std::optional<UploadsToldByCaller> toldHere;
+            if (severalTables)
+                toldHere.emplace();
+            end = upload(mmc);
+        }
+        save.ended(end.outcome == UploadOutcome::Failed ? end.state : std::uint8_t(LINK_OK));
         // The commit's last writes and syncs can only follow the upload.
+        // A session's end outside a routine may have closed the work database: nothing is left.
         if (end.outcome == UploadOutcome::Failed)
-            rollbackIfOpen(work);
+            transaction.rollback();
+        else if (work->isOpen() && end.outcome == UploadOutcome::Partly)
+            commitFailure = transaction.commitTablesThatWent(end.tables);
         else if (work->isOpen())
-            commitFailure = failureOf(*work, &db::Database::commitTrans);
+            commitFailure = transaction.commit();
     }
     const UploadOutcome outcome = end.outcome;
     if (outcome == UploadOutcome::Failed) {
+        tellTables(end);
         if (end.state == LINK_OTHER_USER)
             EndSessionForOtherUser();
         return failed();
@@ -262,14 +393,21 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     // A failed commit rolls the save back and the sheet, still modified, sends it again with
     // the next save.
     if (commitFailure) {
-        refuseSave(work, *commitFailure);
+        refuseSave(transaction, *commitFailure);
         return failed();
     }
     // Outside a command's routine the system's logout behind the last acknowledgement has ended
     // the session with the exchange: it has been told, and the work database has gone with it.
     if (!work->isOpen())
         return saved;
+    if (outcome == UploadOutcome::Partly) {
+        lastSaveKeptSomeTables = true;
+        afterOnlySomeWent(reading, mmc);
+        tellTables(end);
+        return CheckedSave{};
+    }
     gbSheetModified = 0;
+    tellTables(end);
     if (outcome == UploadOutcome::NotKnown)
         return saved;
     gbSheetUploaded = -1;
@@ -300,6 +438,7 @@ void saveAndUpload(frmChild& sheet, std::int16_t mmc)
 void saveSheetOf(frmChild& sheet)
 {
     lastSaveFailed = false;
+    lastSaveKeptSomeTables = false;
     const std::int16_t mmc = sheet.MmcNumber();
     selectOrigin(sheet.grdForm());
     selectOrigin(sheet.grdToll());
@@ -338,13 +477,14 @@ void save(frmChild& sheet)
     const int row = sheet.grdForm().Row();
     const int col = sheet.grdForm().Col();
     // The card sheet's save brings the slot table up to date; a save that does not stand
-    // (rolled back, or refused by the system) leaves it as it was.
+    // (rolled back, or refused by the system) leaves it as it was; one that stood in part has
+    // loaded it from the file.
     const std::array<TSlotInfo, kSlotCount> slotTable = gaSlots;
     // Likewise the WBS type and the reset request that a save of 845 or 830 sets.
     const std::uint8_t wbsType = gnWbsType;
     const std::int16_t resetRequired = gbResetRequired;
     saveSheetOf(sheet);
-    if (lastSaveFailed) {
+    if (lastSaveFailed && !lastSaveKeptSomeTables) {
         gaSlots = slotTable;
         gnWbsType = wbsType;
         gbResetRequired = resetRequired;

@@ -203,10 +203,12 @@ bool lineWasSilent(int silencesBefore)
     return !lanLink() && SerialStepTimeouts() != silencesBefore;
 }
 
+int gUploadsToldByCaller = 0;
+
 // A bulk upload names in its own box every table that did not go through, and why; the
 // session's end (the system's logout, another PC's notice) is told by whoever ends the session,
 // in one box with the table it left not known.
-void reportFailure(std::int16_t msgId, std::uint8_t outcome)
+void tellFailure(std::int16_t msgId, std::uint8_t outcome)
 {
     LinkController::current()->shell.hideProgress();
     if (RunTellsTheSession::active() || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
@@ -231,6 +233,17 @@ void reportFailure(std::int16_t msgId, std::uint8_t outcome)
         return;
     }
     TellEnd(outcome, ExchangeKind::Upload);
+}
+
+// Where the caller tells the outcome, a lost line is only recorded: the end's box tells it.
+void reportFailure(std::int16_t msgId, std::uint8_t outcome)
+{
+    if (!UploadsToldByCaller::active()) {
+        tellFailure(msgId, outcome);
+        return;
+    }
+    LinkController::current()->shell.hideProgress();
+    NoteLinkLostUntold();
 }
 
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
@@ -422,4 +435,24 @@ std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::u
     return uploadBy(msgId, recordSize, [&](const std::vector<UploadPart>& parts, int estimate) {
         return checkedByReadBack(msgId, kind, parts, estimate, mayGoAgain);
     });
+}
+
+UploadsToldByCaller::UploadsToldByCaller()
+{
+    ++gUploadsToldByCaller;
+}
+
+UploadsToldByCaller::~UploadsToldByCaller()
+{
+    --gUploadsToldByCaller;
+}
+
+bool UploadsToldByCaller::active()
+{
+    return gUploadsToldByCaller > 0;
+}
+
+void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome)
+{
+    tellFailure(msgId, outcome);
 }

@@ -33,13 +33,13 @@ struct SavedSheet {
     int firstMsg;          // the table whose outcome is not known
     int nextMsg;           // the sheet's table that goes after it; 0: none
     const char* firstTitle;
-    const char* sheetLine; // the sheet as an end's box names it unsent (with a next table only)
+    const char* nextTitle; // the next table as a box names it
     int typedTable;        // where the typed text is stored
     const char* typedField;
     const char* typed;
 };
 
-const SavedSheet kRecord750{"Record750", 750, 0, 241, 82, "899 : System Table 899", "MMC 750 : System Record 3",
+const SavedSheet kRecord750{"Record750", 750, 0, 241, 82, "899 : System Table 899", "750 : System Record 3",
                             750, "text1", "Desk"};
 const SavedSheet kPage7091{"Page7091", 709, 1, 113, 0, "7091 : Special Access Codes", nullptr,
                            7091, "code", "55"};
@@ -133,25 +133,22 @@ protected:
     }
 };
 
-// The one box of the save: the first table under the not-known lead; where the session ended
-// first, the end's box, naming the sheet whose next table never went.
+// The one box of the save: the first table under the not-known lead; of a sheet of two tables,
+// the next table under what became of it (held while the session stands, else not sent), the
+// tables under the end's text where the session ended first.
 QString boxOf(const Case& c)
 {
     const QString notKnown = text(9509) + "\n    " + c.sheet->firstTitle;
+    const QString next = c.sheet->nextMsg == 0 ? QString() : QString("\n    ") + c.sheet->nextTitle;
     QString box;
-    int sheetsLead = 9850;
     switch (c.end) {
-    case End::None: return notKnown;
-    case End::Logout:
-        box = text(2279);
-        sheetsLead = 9975;
-        break;
+    case End::None: return next.isEmpty() ? notKnown : text(9517) + next + "\n\n" + notKnown;
+    case End::Logout: box = text(2279); break;
     case End::Notice: box = text(9873) + " (192.168.0.15)"; break;
     case End::LineLost: box = text(2227) + "\n" + text(9191); break;
     }
-    if (c.sheet->nextMsg != 0)
-        box += "\n\n" + text(sheetsLead) + "\n" + c.sheet->sheetLine;
-    return box + "\n\n" + notKnown;
+    box += "\n\n" + notKnown;
+    return next.isEmpty() ? box : box + "\n\n" + text(9519) + next;
 }
 
 TEST_P(TablesOfASave, EachTableHasItsOwnOutcome)
