@@ -7,6 +7,7 @@
 #include "grid/grid_model.h"
 #include "link/link.h"
 #include "link/link_globals.h"
+#include "link/request_end.h"
 #include "sheetwin/open_sheet.h"
 #include "sheetwin/sheet_commands.h"
 #include "sheetwin/sheetwin_globals.h"
@@ -168,13 +169,20 @@ TEST_F(OnLineTest, ASubCodeOf709UploadsItsOwnMessage)
     EXPECT_EQ(recording().saves, std::vector<QString>{"7091 0 1"});
 }
 
+// After a table that did not go nothing more goes; one box names each table under what became of
+// it, and the save does not count as done.
 TEST_F(OnLineTest, AFailedUploadStopsTheList)
 {
     frmChild* sheet = openQuietly(750);
     link_.states = {LINK_OK, LINK_FAILED};
+    user_.answer(dialogs::OK);
     sheet->ExcutetbrChildFunction(kCmdSave);
     EXPECT_EQ(link_.calls, (Calls{"upload 15", "upload 10"}));
-    EXPECT_EQ(gbSheetModified, 0);   // the database keeps the saved data
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(9517) + "\n    " + TableTitleOf(15) + "\n\n" + text(9519) + "\n    "
+                                           + TableTitleOf(10) + "\n    " + TableTitleOf(25));
+    EXPECT_EQ(user_.prompts()[0].title, text(9521));
+    EXPECT_TRUE(LastSaveFailed());
     EXPECT_EQ(link_.idleTimers.back(), true);
 }
 
@@ -199,7 +207,11 @@ TEST_F(OnLineTest, ATableNotKnownLeavesTheNextTablesToGo)
         // The sheet left was saved, not uploaded: its question is asked, and No leaves it.
         if (&c != cases)
             user_.answer(dialogs::No);
+        // A sheet of several tables names them in one box: those that went, and the one not known.
+        if (c.uploads.size() > 1)
+            user_.answer(dialogs::OK);
         frmChild* sheet = openQuietly(c.mmc);
+        const std::size_t told = user_.prompts().size();
         if (c.page > 0)
             sheet->cboGroup().setListIndex(c.page);
         link_.calls.clear();
@@ -210,6 +222,12 @@ TEST_F(OnLineTest, ATableNotKnownLeavesTheNextTablesToGo)
         EXPECT_EQ(gbSheetModified, 0) << "the save stands: the typed rows are kept";
         EXPECT_EQ(gbSheetUploaded, 0) << "a table not known is not counted as uploaded";
         EXPECT_FALSE(LastSaveFailed());
+        if (c.uploads.size() > 1) {
+            ASSERT_EQ(user_.prompts().size(), told + 1);
+            const auto notKnown = std::ranges::find(c.states, std::uint8_t(LINK_NOT_KNOWN)) - c.states.begin();
+            const std::int16_t msgId = std::int16_t(c.uploads[std::size_t(notKnown)].mid(7).toInt());
+            EXPECT_TRUE(user_.prompts().back().text.contains(text(9509) + "\n    " + TableTitleOf(msgId)));
+        }
     }
 }
 
