@@ -315,14 +315,14 @@ bool uploadCanReachSystem()
 // The file after a save of which only some tables went: those that did not are as they were, and
 // so are the tables the save wrote without sending them. The sheet keeps its changes, to be saved
 // again, and the slot table follows the file. The card sheet's ports, derived by the system from
-// its cards, are read from the system where the session stands.
+// its cards, are read from the system where the session stands and the line is up.
 void afterOnlySomeWent(SheetReading& reading, std::int16_t mmc)
 {
     reading = ReadingNow(*gdbWork, reading);
     if (mmc != 806)
         return;
     PrepareSlotCardTable();
-    if (uploadCanReachSystem())
+    if (uploadCanReachSystem() && LinkUp())
         readBackDialPlan();
 }
 
@@ -402,8 +402,8 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
         return saved;
     if (outcome == UploadOutcome::Partly) {
         lastSaveKeptSomeTables = true;
-        afterOnlySomeWent(reading, mmc);
         tellTables(end);
+        afterOnlySomeWent(reading, mmc);
         return CheckedSave{};
     }
     gbSheetModified = 0;

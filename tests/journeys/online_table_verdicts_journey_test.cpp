@@ -17,7 +17,9 @@
 
 #include <QTest>
 
+#include <iostream>
 #include <ostream>
+#include <random>
 
 namespace {
 
@@ -233,5 +235,205 @@ std::vector<Case> cases()
 
 INSTANTIATE_TEST_SUITE_P(Saves, TableVerdicts, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return nameOf(info.param); });
+
+// One seeded sweep over a sheet of two tables: a refusal for good, a repeated acknowledgement, the
+// system's logout, another PC's notice or the LAN line lost, drawn at a message of either table
+// (in place of its answer, behind it or after it) or at the first table's read-back. Whatever the
+// box names a table under is true of what the system holds, and the file holds, table by table,
+// what the system holds where that is known. The seed is printed; CORV_TABLES_SWEEP_SEED replays one.
+enum class DrawnFault { Refusal, RepeatedAck, Logout, Notice, LineLost };
+
+struct Draw {
+    DrawnFault fault;
+    bool second;     // at the second table, else the first
+    bool readBack;   // at the first table's read-back, its answers unpaired
+    int message;     // 1-based, of the table's messages
+    sim::EndAt at;
+};
+
+std::string describe(const Draw& d)
+{
+    static const char* const faults[] = {"a refusal for good", "a repeated acknowledgement", "the system's logout",
+                                         "another PC's notice", "the line lost"};
+    static const char* const ats[] = {"in place of the answer", "behind the answer", "after the answer", ""};
+    std::string text = faults[int(d.fault)];
+    if (d.readBack)
+        return text + " in place of the first table's read-back";
+    return text + " at message " + std::to_string(d.message) + " of the " + (d.second ? "second" : "first") + " table, "
+           + ats[int(d.at)];
+}
+
+// What a box says of a table: the lead above its name, or nothing where it names it not.
+enum class Told { NotNamed, Held, NotKnown, Refused, NotSent };
+
+Told toldOf(const QString& box, const char* title)
+{
+    const std::pair<int, Told> leads[] = {{9517, Told::Held},    {9509, Told::NotKnown}, {9955, Told::NotKnown},
+                                          {9518, Told::Refused}, {9519, Told::NotSent}};
+    Told told = Told::NotNamed;
+    QString lead;
+    for (const QString& line : box.split('\n')) {
+        if (!line.startsWith(' ')) {
+            lead = line;
+            continue;
+        }
+        if (line.trimmed() != QLatin1String(title))
+            continue;
+        for (const auto& [id, kind] : leads) {
+            if (lead == text(std::int16_t(id)))
+                told = kind;
+        }
+    }
+    return told;
+}
+
+class TableVerdictSweep : public TableVerdicts {
+protected:
+    static std::uint32_t seed()
+    {
+        bool given = false;
+        const std::uint32_t seed = qEnvironmentVariable("CORV_TABLES_SWEEP_SEED").toUInt(&given);
+        return given ? seed : std::random_device{}();
+    }
+
+    std::vector<Draw> drawsOf(std::uint32_t seed, const TwoTableSheet& saved, bool lan, int count) const
+    {
+        std::mt19937 random(seed);
+        const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        std::vector<Draw> draws;
+        for (int i = 0; i < count; ++i) {
+            Draw d{DrawnFault(pick(0, lan ? 4 : 3)), pick(0, 1) == 1, pick(0, 3) == 0, 1, sim::EndAt(pick(0, 2))};
+            d.readBack = d.readBack && d.fault >= DrawnFault::Logout;
+            d.second = d.second && !d.readBack;
+            d.message = pick(1, d.second ? 2 : 1);
+            draws.push_back(d);
+        }
+        return draws;
+    }
+
+    // The sheet open, on-line again where the last draw's end left the program off-line.
+    frmChild* sheetOnLine(const TwoTableSheet& saved)
+    {
+        if (gbOnLine != -1) {
+            sim_->reviveLine();
+            goOnLineByMenu("4321");
+        }
+        if (gbOnLine != -1)
+            return nullptr;
+        for (frmChild* sheet : OpenSheetWindows()) {
+            if (sheet->MmcNumber() == saved.mmc)
+                return sheet;
+        }
+        return openSheet(saved.mmc);
+    }
+
+    // A change unlike what the sheet shows: the eighth slot's card, or 750's first text.
+    static void changeAgain(frmChild& sheet, const TwoTableSheet& saved, int draw)
+    {
+        if (saved.mmc == 806) {
+            const QString shown = cell(sheet, 8, 1);
+            clickAndChooseInCell(sheet, 8, 1, 2);
+            if (cell(sheet, 8, 1) == shown)
+                clickAndChooseInCell(sheet, 8, 1, 3);
+            return;
+        }
+        typeIntoCell(sheet, 1, 1, QStringLiteral("Desk%1").arg(draw));
+    }
+
+    void script(const Draw& d, const TwoTableSheet& saved)
+    {
+        const int msgId = d.second ? saved.secondMsg : saved.firstMsg;
+        if (d.readBack) {
+            sim_->script().add(saved.firstMsg, Outcome::AckTwice);
+            sim_->endSessionAt(saved.firstMsg, 1, endOf(d.fault), sim::EndAt::InPlaceOfAnswer, true);
+            return;
+        }
+        if (d.message > 1)
+            sim_->script().add(msgId, Outcome::Accept, d.message - 1);
+        switch (d.fault) {
+        case DrawnFault::Refusal: sim_->script().add(msgId, Outcome::NotAccepted, LINK_TRIES); return;
+        case DrawnFault::RepeatedAck: sim_->script().add(msgId, Outcome::AckTwice); return;
+        default: sim_->endSessionAt(msgId, d.message, endOf(d.fault), d.at); return;
+        }
+    }
+
+    static Ending endOf(DrawnFault fault)
+    {
+        return fault == DrawnFault::Logout ? Ending::Logout : fault == DrawnFault::Notice ? Ending::OtherPc : Ending::LineLost;
+    }
+};
+
+TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
+{
+    const Case c = GetParam();
+    const TwoTableSheet& saved = *c.sheet;
+    const std::uint32_t drawSeed = seed();
+    std::cout << "[ seed     ] CORV_TABLES_SWEEP_SEED=" << drawSeed << std::endl;
+    SCOPED_TRACE("CORV_TABLES_SWEEP_SEED=" + std::to_string(drawSeed));
+    startOnLineWith(saved, c.lan);
+    sim_->setStrayDelay(5);
+    const std::vector<Draw> draws = drawsOf(drawSeed, saved, c.lan, 6);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const Draw& d = draws[i];
+        SCOPED_TRACE(describe(d));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
+        frmChild* sheet = sheetOnLine(saved);
+        ASSERT_NE(sheet, nullptr);
+        changeAgain(*sheet, saved, int(i));
+        const std::shared_ptr<db::Database> file = db::Database::open(dbDir() + "/workdb.mdb", true);
+        const Probe* tables[] = {&saved.probes[0], &saved.probes[1]};
+        QString fileBefore[2];
+        QString systemBefore[2];
+        for (int t = 0; t < 2; ++t) {
+            fileBefore[t] = read(*file, *tables[t]);
+            systemBefore[t] = read(sim_->store().database(), *tables[t]);
+        }
+        sim_->script().clear();
+        script(d, saved);
+        dialogs::Script user;
+        for (int box = 0; box < 3; ++box)
+            user.answer(dialogs::OK);
+        save();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
+        settleFor(300);
+        ASSERT_LE(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
+        const QString box = user.prompts().empty() ? QString() : user.prompts().front().text;
+        const char* titles[] = {saved.firstTitle, saved.secondTitle};
+        for (int t = 0; t < 2; ++t) {
+            SCOPED_TRACE(tables[t]->table);
+            const QString inFile = read(*file, *tables[t]);
+            const QString inSystem = read(sim_->store().database(), *tables[t]);
+            switch (box.isEmpty() ? Told::Held : toldOf(box, titles[t])) {
+            case Told::Held: EXPECT_EQ(inFile, inSystem) << "told held: " << box.toStdString(); break;
+            case Told::NotKnown:
+                EXPECT_TRUE(inSystem == systemBefore[t] || inSystem == inFile) << box.toStdString();
+                break;
+            case Told::NotNamed:
+                // A box of the whole save (nothing of it went), or of another table answered late.
+                EXPECT_TRUE(inFile == inSystem || (inFile == fileBefore[t] && inSystem == systemBefore[t]))
+                    << box.toStdString();
+                break;
+            case Told::Refused:
+            case Told::NotSent:
+                EXPECT_EQ(inFile, fileBefore[t]) << "back to its rows: " << box.toStdString();
+                EXPECT_EQ(inSystem, systemBefore[t]) << "told not taken: " << box.toStdString();
+                break;
+            }
+        }
+    }
+    sim_->script().clear();
+}
+
+std::vector<Case> sweepCases()
+{
+    std::vector<Case> all;
+    for (const TwoTableSheet* sheet : {&kCards, &kRecord750})
+        for (bool lan : {true, false})
+            all.push_back({sheet, Fault::SecondRefused, Ending::Logout, lan});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sweeps, TableVerdictSweep, ::testing::ValuesIn(sweepCases()),
+                         [](const auto& info) { return std::string(info.param.sheet->name) + (info.param.lan ? "Lan" : "Serial"); });
 
 } // namespace
