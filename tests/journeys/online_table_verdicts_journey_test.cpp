@@ -8,6 +8,7 @@
 
 #include "online_sheet_journey.h"
 
+#include "link/link.h"
 #include "link/link_message.h"
 #include "sheetdef/cards.h"
 #include "sheetdef/sheetdef_globals.h"
@@ -264,12 +265,14 @@ std::string describe(const Draw& d)
 }
 
 // What a box says of a table: the lead above its name, or nothing where it names it not.
-enum class Told { NotNamed, Held, NotKnown, Refused, NotSent };
+// NotHeld: read back after a late answer, not what was sent; the file keeps the typed rows.
+enum class Told { NotNamed, Held, NotKnown, Refused, NotSent, NotHeld };
 
 Told toldOf(const QString& box, const char* title)
 {
     const std::pair<int, Told> leads[] = {{9517, Told::Held},    {9509, Told::NotKnown}, {9955, Told::NotKnown},
-                                          {9518, Told::Refused}, {9519, Told::NotSent}};
+                                          {9541, Told::NotKnown}, {9518, Told::Refused}, {9519, Told::NotSent},
+                                          {9508, Told::NotHeld}};
     Told told = Told::NotNamed;
     QString lead;
     for (const QString& line : box.split('\n')) {
@@ -396,18 +399,30 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         save();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
         settleFor(300);
-        ASSERT_LE(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
-        const QString box = user.prompts().empty() ? QString() : user.prompts().front().text;
+        // A serial line reads what the system announced after the save when the program next talks.
+        if (!c.lan && gbOnLine == -1) {
+            RequestMessage(kMsg707, SUB_NONE, QString());
+            settleFor(300);
+        }
+        // The save's box, and a box of a table the system answered after its upload had ended.
+        const QStringList boxes = boxesOf(user);
+        ASSERT_LE(boxes.size(), 2u) << boxes.join("\n--\n").toStdString();
         const char* titles[] = {saved.firstTitle, saved.secondTitle};
         for (int t = 0; t < 2; ++t) {
             SCOPED_TRACE(tables[t]->table);
             const QString inFile = read(*file, *tables[t]);
             const QString inSystem = read(sim_->store().database(), *tables[t]);
-            switch (box.isEmpty() ? Told::Held : toldOf(box, titles[t])) {
+            // What the last box that names the table told of it.
+            Told told = Told::NotNamed;
+            for (const QString& box : boxes)
+                told = toldOf(box, titles[t]) == Told::NotNamed ? told : toldOf(box, titles[t]);
+            const QString box = boxes.join("\n--\n");
+            switch (boxes.isEmpty() ? Told::Held : told) {
             case Told::Held: EXPECT_EQ(inFile, inSystem) << "told held: " << box.toStdString(); break;
             case Told::NotKnown:
                 EXPECT_TRUE(inSystem == systemBefore[t] || inSystem == inFile) << box.toStdString();
                 break;
+            case Told::NotHeld: EXPECT_EQ(inSystem, systemBefore[t]) << box.toStdString(); break;
             case Told::NotNamed:
                 // A box of the whole save (nothing of it went), or of another table answered late.
                 EXPECT_TRUE(inFile == inSystem || (inFile == fileBefore[t] && inSystem == systemBefore[t]))
