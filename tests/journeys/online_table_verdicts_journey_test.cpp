@@ -380,6 +380,8 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         const Draw& d = draws[i];
         SCOPED_TRACE(describe(d));
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
+        // What the last draw scripted and did not meet goes: the sheet opens on the system's rows.
+        sim_->script().clear();
         frmChild* sheet = sheetOnLine(saved);
         ASSERT_NE(sheet, nullptr);
         changeAgain(*sheet, saved, int(i));
@@ -391,7 +393,6 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
             fileBefore[t] = read(*file, *tables[t]);
             systemBefore[t] = read(sim_->store().database(), *tables[t]);
         }
-        sim_->script().clear();
         script(d, saved);
         dialogs::Script user;
         for (int box = 0; box < 3; ++box)
