@@ -36,6 +36,7 @@ constexpr std::uint8_t kClosedMode = 3;
 // Where the session stands. The program is on-line (gbOnLine) while it is OnLine or EndDue.
 enum class State {
     Closed,         // no session, or one the program ended by its own command
+    Opening,        // a connection whose login and first reads are under way
     OnLine,
     EndDue,         // an event ended it while a routine ran: acted on once no routine runs
     EndedByEvent,   // the system, the line or another PC ended it; its box told it
@@ -44,10 +45,10 @@ enum class State {
 // The one session: its state and everything of it, forgotten when the next connection starts.
 struct Session {
     State state = State::Closed;
-    SessionEnd reason = SessionEnd::ModeOffLine;   // of an end due or done
+    // Of an end due or done; while Opening, OtherPc once another PC's notice has been read.
+    SessionEnd reason = SessionEnd::ModeOffLine;
     bool lossTold = false;           // the exchange that met the loss told it
     TLinkMessage notice{};           // the last notice of another PC (its address)
-    bool otherPcHolds = false;       // another PC's notice came since the connection opened
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
@@ -90,10 +91,18 @@ std::uint8_t linkStateOf(SessionEnd reason)
     }
 }
 
-// Which end due outranks another: a logout (it closed the link) a lost link, that a notice.
+// Which end due outranks another: a logout (it closed the link) another PC's notice, that a lost
+// link (the other PC holds the system whether the link comes back or not).
 int rankOf(SessionEnd reason)
 {
-    return isLogout(reason) ? 3 : reason == SessionEnd::LinkLost ? 2 : 1;
+    return isLogout(reason) ? 3 : reason == SessionEnd::OtherPc ? 2 : 1;
+}
+
+// What an end bars from going to the system: a lost link bars nothing (it may come back, and the
+// exchange finds out).
+std::uint8_t barOf(SessionEnd reason)
+{
+    return reason == SessionEnd::LinkLost ? std::uint8_t(LINK_OK) : linkStateOf(reason);
 }
 
 // The one writer of the session's state and of the on-line state that follows it.
@@ -181,7 +190,7 @@ void tellAnsweredAfterUpload()
 void checkAnsweredAfterUpload()
 {
     const auto& check = Link().shell.checkUploadsAnsweredLate;
-    if (!check || gbOnLine != -1 || gSession.state != State::OnLine || gSession.otherPcHolds) {
+    if (!check || gbOnLine != -1 || gSession.state != State::OnLine) {
         tellAnsweredAfterUpload();
         return;
     }
@@ -190,13 +199,6 @@ void checkAnsweredAfterUpload()
     const QString uncheckedText = lateAnswersText(unchecked);
     if (!uncheckedText.isEmpty())
         tellTables(uncheckedText);
-}
-
-// The program's logout: never to a system another PC now holds, whose session it would end.
-void logOut()
-{
-    if (!gSession.otherPcHolds)
-        sendLogoutMessage();
 }
 
 // A refusal (or a retry) of a table whose upload went through, or an acknowledgement beyond its
@@ -216,13 +218,14 @@ void takeLateUploadAnswer(const FrameRead& frame)
 
 
 // Closes the session that ends as `state`. The logout goes out only where the link can still
-// take it; what the system sends meanwhile is read, and told.
+// take it; what the system sends meanwhile is read, and told. None goes to a system another PC
+// holds: its notice's end is acted on first, never as a command's end or a lock-out.
 void closeSession(State state, bool sendLogout)
 {
     const bool wasOnLine = gbOnLine != 0;
     enter(state);
     if (wasOnLine && sendLogout)
-        logOut();
+        sendLogoutMessage();
     CloseLink();
     gSession.lossTold = false;
     EnableIdleTimers(false);
@@ -239,7 +242,7 @@ void closeSession(State state, bool sendLogout)
 // sheets are named only when nameUnsavedSheets.
 void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
 {
-    // A notice beside a logout or a loss is not told: the end says all.
+    // A notice beside a logout is not told: the end says all.
     const bool toldAlready = reason == SessionEnd::LinkLost && gSession.lossTold;
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
     const bool sendLogout = reason == SessionEnd::LockOut && LinkUp();
@@ -260,7 +263,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
 // way is over; the link closes with it.
 void logOutForLockOut()
 {
-    logOut();
+    sendLogoutMessage();
     CloseLink();
 }
 
@@ -289,7 +292,7 @@ bool routineRuns()
 }
 
 // An end that came while a routine ran and is not yet acted on. A lost link that came back before
-// the routine was over ended nothing, unless another PC's notice came too.
+// the routine was over ended nothing.
 std::optional<SessionEnd> endNotActedOn()
 {
     if (gSession.state != State::EndDue)
@@ -298,8 +301,6 @@ std::optional<SessionEnd> endNotActedOn()
         return gSession.reason;
     enter(State::OnLine);
     gSession.lossTold = false;
-    if (gSession.otherPcHolds)
-        return SessionEnd::OtherPc;
     return std::nullopt;
 }
 
@@ -342,8 +343,7 @@ SessionRoutine::~SessionRoutine()
 
 std::uint8_t EndAwaitingRoutine()
 {
-    const bool awaits = gSession.state == State::EndDue && gSession.reason != SessionEnd::LinkLost;
-    return awaits ? linkStateOf(gSession.reason) : std::uint8_t(LINK_OK);
+    return gSession.state == State::EndDue ? barOf(gSession.reason) : std::uint8_t(LINK_OK);
 }
 
 SessionExchange::SessionExchange()
@@ -396,19 +396,15 @@ std::uint8_t SessionEndState()
     return gbOnLine == -1 || gSession.state != State::EndedByEvent ? LINK_OK : linkStateOf(gSession.reason);
 }
 
-bool OtherPcHoldsTheSystem()
-{
-    return gSession.otherPcHolds;
-}
-
 std::uint8_t SendingBarredBy()
 {
-    if (gSession.otherPcHolds)
-        return LINK_OTHER_USER;
-    const bool ended = gSession.state == State::EndDue || gSession.state == State::EndedByEvent;
-    if (ended && gSession.reason != SessionEnd::LinkLost)
-        return linkStateOf(gSession.reason);
-    return LINK_OK;
+    switch (gSession.state) {
+    case State::Opening:
+    case State::EndDue: return barOf(gSession.reason);
+    // A bulk run tells an end in its own box: the end holds until the run is over.
+    case State::EndedByEvent: return RunTellsTheSession::active() ? barOf(gSession.reason) : std::uint8_t(LINK_OK);
+    default: return LINK_OK;
+    }
 }
 
 QString OtherUserAddress()
@@ -450,6 +446,7 @@ bool SessionLoggedOutBySystem()
 void ForgetSession()
 {
     gSession = Session{};
+    gSession.state = State::Opening;
     Link().eventCheck.stop();
 }
 
@@ -495,7 +492,7 @@ SessionFrame TakeFrameOutsideExchange(const FrameRead& frame)
 
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
 {
-    if (!gSession.otherPcHolds)
+    if (SendingBarredBy() == LINK_OK)
         sendLogout(logout);
 }
 
@@ -535,15 +532,25 @@ namespace linkimpl {
 
 void openSession()
 {
+    const bool otherPcHolds = SendingBarredBy() == LINK_OTHER_USER;
     enter(State::OnLine);
+    if (otherPcHolds)
+        EndSession(SessionEnd::OtherPc);
+}
+
+void closeOpening()
+{
+    if (gSession.state == State::Opening)
+        enter(State::Closed);
 }
 
 void noteOtherUserNotice(const TLinkMessage& message)
 {
     gSession.notice = message;
-    gSession.otherPcHolds = true;
     if (gbOnLine == -1)
         EndSession(SessionEnd::OtherPc);
+    else if (gSession.state == State::Opening)
+        gSession.reason = SessionEnd::OtherPc;
 }
 
 void noteLogout()
@@ -553,7 +560,8 @@ void noteLogout()
 
 void noteLockOut()
 {
-    if (gbOnLine == -1 && !SessionExchange::logoutPending())
+    // An end that awaits the routine (a logout, another PC's notice) is the session's end already.
+    if (gbOnLine == -1 && EndAwaitingRoutine() == LINK_OK)
         EndSession(SessionEnd::LockOut);
 }
 

@@ -883,7 +883,7 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     // Its acknowledgement read with the notice, or after it (not known: told in a box of its own).
     script_->answer(dialogs::OK).answer(dialogs::OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || OtherPcHoldsTheSystem()) << int(outcome);
+    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || SendingBarredBy() == LINK_OTHER_USER) << int(outcome);
     QTest::qWait(100);   // the session's end, once the upload is over
     const std::size_t told = script_->prompts().size();
     ASSERT_GE(told, 1u);
@@ -892,10 +892,10 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
 
     gtComm.LinkKind = kLinkSerial;
     ASSERT_TRUE(goOnLine());
-    EXPECT_FALSE(OtherPcHoldsTheSystem());
+    EXPECT_EQ(SendingBarredBy(), LINK_OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OK);
-    EXPECT_FALSE(OtherPcHoldsTheSystem());
+    EXPECT_EQ(SendingBarredBy(), LINK_OK);
     EXPECT_FALSE(SessionEndedBySystem());
     EXPECT_EQ(script_->prompts().size(), told) << "nothing more told";
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
