@@ -428,7 +428,9 @@ void CloseLink()
     sio.close();
 }
 
-bool DialRemoteModem()
+namespace {
+
+bool dialRemoteModem()
 {
     LinkController& link = Link();
     link.receiveThreshold = 1;
@@ -474,4 +476,16 @@ bool DialRemoteModem()
     pause(kPauseAfterModemConnectMs);
     hideProgress();
     return true;
+}
+
+} // namespace
+
+bool DialRemoteModem()
+{
+    // A dial that did not connect is a failed Mode On-Line: its communication log is closed, as
+    // that of every other.
+    if (dialRemoteModem())
+        return true;
+    CloseCommLog();
+    return false;
 }
