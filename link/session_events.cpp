@@ -142,11 +142,14 @@ QString lateAnswersText(const LateAnswers& late)
 
 // The tables answered late or left not known and not yet told. A run under way names them in its
 // own box.
+LateAnswers untoldLateAnswers()
+{
+    return RunTellsTheSession::active() ? LateAnswers{} : TakeAnsweredAfterUpload();
+}
+
 QString answeredAfterUploadText()
 {
-    if (RunTellsTheSession::active())
-        return {};
-    return lateAnswersText(TakeAnsweredAfterUpload());
+    return lateAnswersText(untoldLateAnswers());
 }
 
 QString joined(const QString& above, const QString& below)
@@ -162,10 +165,12 @@ QString underTheEnd()
 }
 
 // The ending command's box with the tables under it, or the tables in a box of their own, where
-// no end of the session tells them.
-void tellTables(const QString& tables)
+// no end of the session tells them: titled as not known when none of them was refused.
+void tellTables(const LateAnswers& late)
 {
-    EndBox box{tables, text(kTitleUploadFailed), dialogs::Exclamation};
+    const QString tables = lateAnswersText(late);
+    const std::int16_t title = late.refused.empty() ? kTitleNotKnown : kTitleUploadFailed;
+    EndBox box{tables, text(title), dialogs::Exclamation};
     if (gCommandsBox) {
         const EndBox own = *std::exchange(gCommandsBox, nullptr);
         box.text = joined(own.text, tables);
@@ -180,7 +185,7 @@ void tellTables(const QString& tables)
 
 void tellAnsweredAfterUpload()
 {
-    tellTables(answeredAfterUploadText());
+    tellTables(untoldLateAnswers());
 }
 
 // While the session stands, the tables answered after their upload, and those a lost link that
@@ -196,9 +201,8 @@ void checkAnsweredAfterUpload()
     }
     const LateAnswers late = TakeAnsweredAfterUpload();
     const LateAnswers unchecked = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
-    const QString uncheckedText = lateAnswersText(unchecked);
-    if (!uncheckedText.isEmpty())
-        tellTables(uncheckedText);
+    if (!unchecked.refused.empty() || !unchecked.notKnown.empty())
+        tellTables(unchecked);
 }
 
 // A refusal (or a retry) of a table whose upload went through, or an acknowledgement beyond its

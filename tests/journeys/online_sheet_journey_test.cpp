@@ -731,6 +731,35 @@ INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
                                            NotKnownCase{NotKnownEnd::LineLost, true, true}),
                          nameOfNotKnown);
 
+// The answers of a save did not pair, and the system refuses every read of the table back while the
+// session stands: whether it holds the save is not known. One box says so in its text and in its
+// title, never "Upload Failed"; the typed name stays in the work database.
+class NotKnownWhileOnLine : public UnpairedSave, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotKnownWhileOnLine, ItsBoxIsTitledNotKnown)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    scriptUnpairedSave(*sheet);
+    sim_->script().addRead(kMsg708, Outcome::NotAccepted, 0);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    ASSERT_EQ(boxesOf(user), QStringList{text(9509) + "\n    708 : Tenant Entry List 2"});
+    EXPECT_EQ(user.prompts()[0].title, text(9979));
+    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
+    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+    EXPECT_EQ(gbOnLine, -1);
+    sim_->script().clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, NotKnownWhileOnLine, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
 // A save of 708 against a system that acknowledges every message twice, each repeat ahead of the
 // next message's answer and the last message's ahead of the read-back's reply: the read-back is
 // answered by its reply, the save is saved with no box, and the system and the work database hold
