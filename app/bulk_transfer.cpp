@@ -113,7 +113,7 @@ StopCause stopAfterExchange(const frmLoad& window)
 // then broke off): the run's box names it too, and the session ends. A logout is told alone.
 bool noticeBeside(StopCause cause)
 {
-    return !cause.is(LINK_OTHER_USER) && !cause.is(LINK_LOGGED_OUT) && OtherPcHoldsTheSystem();
+    return !cause.is(LINK_OTHER_USER) && !cause.is(LINK_LOGGED_OUT) && SendingBarredBy() == LINK_OTHER_USER;
 }
 
 // The reason line of a run's box: the text the link's state table gives the cause.
@@ -235,7 +235,7 @@ void tellStopped(const Direction& direction, StopCause cause, bool noticeToo, co
 void tellEnd(const Direction& direction, const RunTally& tally, std::int64_t milliseconds, const QString& ofTheFile = {})
 {
     const bool complete = tally.allThrough();
-    const bool otherUser = OtherPcHoldsTheSystem();
+    const bool otherUser = SendingBarredBy() == LINK_OTHER_USER;
     QString message = text(complete ? direction.completed : direction.partly) + QLatin1Char('\n')
                       + elapsedLine(milliseconds);
     if (!complete || !tally.notInSystem.isEmpty())

@@ -57,6 +57,8 @@ bool OpenLink();
 // The login's outcome from its answer: the system's information stored, or why not.
 std::uint8_t HandleLoginReply(const FrameRead& answer);
 void CloseLink();
+// Dials the modem site of gtComm.PhoneNumber: true once connected. A dial that fails is told, and
+// closes the link and the communication log.
 bool DialRemoteModem();
 
 // A reply that could not be stored in the configuration database (LINK_NOT_STORED), and the

@@ -45,7 +45,7 @@ const EndRow kEnds[] = {
     {LINK_NOT_STORED, [](ExchangeKind) { return text(ReplyNotStoredText()); }, kKindsTitle, dialogs::Critical},
     {LINK_NOT_READ, [](ExchangeKind) { return text(kTextUploadNotRead); }, kKindsTitle, dialogs::Critical},
     {LINK_NOT_HELD, [](ExchangeKind) { return text(kTextUploadNotHeld); }, kKindsTitle, dialogs::Critical},
-    {LINK_NOT_KNOWN, [](ExchangeKind) { return text(kTextNotKnownAfterUpload); }, kKindsTitle, dialogs::Exclamation},
+    {LINK_NOT_KNOWN, [](ExchangeKind) { return text(kTextNotKnownAfterUpload); }, kTitleNotKnown, dialogs::Exclamation},
 };
 
 // A serial request whose last attempt met silence is told as a request without a valid reply.

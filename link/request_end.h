@@ -73,5 +73,6 @@ constexpr std::int16_t kTextUploadUnanswered = 9955;   // a silence, not a refus
 constexpr std::int16_t kTextTableNotStored = 9513;     // a silence before the table's last message went
 constexpr std::int16_t kTextUploadNotRead = 9571;      // the table could not be read to be sent
 constexpr std::int16_t kTextUploadNotHeld = 9508;      // read back, not what was sent; the tables follow
+constexpr std::int16_t kTitleNotKnown = 9979;          // a box of tables whose outcome is not known
 constexpr std::int16_t kTextSystemBeingReset = 9938;
 constexpr std::int16_t kTitleSystemReset = 2331;

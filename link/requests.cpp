@@ -201,8 +201,9 @@ std::uint8_t sendRequest(const RequestOf& request)
     BuildRequestMessage(message, request.msgId, request.sub, 1, std::uint8_t(key.size()), CODE_LAST);
     ResetTransferState();
     // The system or another PC ended the session (told, or told once the running routine is
-    // over): nothing more goes to it.
-    if (const std::uint8_t barred = SendingBarredBy(); barred != LINK_OK)
+    // over): nothing more goes to it, nor over the link that session had.
+    const std::uint8_t barred = SessionEndedBySystem() ? SessionEndState() : SendingBarredBy();
+    if (barred != LINK_OK)
         return barred;
     ForgetUploadTaken(request.msgId);
     std::copy(key.begin(), key.end(), message.begin() + MSG_HEADER_SIZE);

@@ -172,14 +172,15 @@ bool openLanLink()
         }
         // Settling: the system announces another user within 3 s, if there is one. A notice
         // that came with the connection itself is not waited for again.
-        if (!OtherPcHoldsTheSystem()) {
+        const auto otherPcHolds = [] { return SendingBarredBy() == LINK_OTHER_USER; };
+        if (!otherPcHolds()) {
             gbWaitOver = false;
             gnLanWaitTicks = 0;
             link.tmrLAN.setEnabled(true);
-            yieldUntil([] { return gbWaitOver || OtherPcHoldsTheSystem(); });
+            yieldUntil([&otherPcHolds] { return gbWaitOver || otherPcHolds(); });
             link.tmrLAN.setEnabled(false);
         }
-        if (!OtherPcHoldsTheSystem())
+        if (!otherPcHolds())
             return true;
         // Yes ends the other PC's session with whatever it has not sent: Return does not take it.
         if (dialogs::msgBox(otherUserQuestion(), dialogs::Question | dialogs::YesNo | dialogs::DefaultButton2)
@@ -315,6 +316,7 @@ void tellLoginEnd(std::uint8_t login)
 // A connection that did not become a session: closed, and nothing of it left open.
 LoginOutcome notOnLine(std::uint8_t state, bool firstReadEnded = false)
 {
+    closeOpening();
     CloseLink();
     CloseCommLog();
     hideProgress();
@@ -426,7 +428,9 @@ void CloseLink()
     sio.close();
 }
 
-bool DialRemoteModem()
+namespace {
+
+bool dialRemoteModem()
 {
     LinkController& link = Link();
     link.receiveThreshold = 1;
@@ -472,4 +476,16 @@ bool DialRemoteModem()
     pause(kPauseAfterModemConnectMs);
     hideProgress();
     return true;
+}
+
+} // namespace
+
+bool DialRemoteModem()
+{
+    // A dial that did not connect is a failed Mode On-Line: its communication log is closed, as
+    // that of every other.
+    if (dialRemoteModem())
+        return true;
+    CloseCommLog();
+    return false;
 }

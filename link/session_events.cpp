@@ -36,6 +36,7 @@ constexpr std::uint8_t kClosedMode = 3;
 // Where the session stands. The program is on-line (gbOnLine) while it is OnLine or EndDue.
 enum class State {
     Closed,         // no session, or one the program ended by its own command
+    Opening,        // a connection whose login and first reads are under way
     OnLine,
     EndDue,         // an event ended it while a routine ran: acted on once no routine runs
     EndedByEvent,   // the system, the line or another PC ended it; its box told it
@@ -44,10 +45,10 @@ enum class State {
 // The one session: its state and everything of it, forgotten when the next connection starts.
 struct Session {
     State state = State::Closed;
-    SessionEnd reason = SessionEnd::ModeOffLine;   // of an end due or done
+    // Of an end due or done; while Opening, OtherPc once another PC's notice has been read.
+    SessionEnd reason = SessionEnd::ModeOffLine;
     bool lossTold = false;           // the exchange that met the loss told it
     TLinkMessage notice{};           // the last notice of another PC (its address)
-    bool otherPcHolds = false;       // another PC's notice came since the connection opened
     std::set<std::int16_t> takenUploads;             // tables whose upload went through
     std::vector<std::int16_t> refusedAfterUpload;    // of those, refused since, not yet told
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
@@ -92,10 +93,18 @@ std::uint8_t linkStateOf(SessionEnd reason)
     }
 }
 
-// Which end due outranks another: a logout (it closed the link) a lost link, that a notice.
+// Which end due outranks another: a logout (it closed the link) another PC's notice, that a lost
+// link (the other PC holds the system whether the link comes back or not).
 int rankOf(SessionEnd reason)
 {
-    return isLogout(reason) ? 3 : reason == SessionEnd::LinkLost ? 2 : 1;
+    return isLogout(reason) ? 3 : reason == SessionEnd::OtherPc ? 2 : 1;
+}
+
+// What an end bars from going to the system: a lost link bars nothing (it may come back, and the
+// exchange finds out).
+std::uint8_t barOf(SessionEnd reason)
+{
+    return reason == SessionEnd::LinkLost ? std::uint8_t(LINK_OK) : linkStateOf(reason);
 }
 
 // The one writer of the session's state and of the on-line state that follows it.
@@ -138,13 +147,24 @@ QString joined(const QString& above, const QString& below)
     return above.isEmpty() || below.isEmpty() ? above + below : above + QStringLiteral("\n\n") + below;
 }
 
-// What a save handed over of its tables, then the tables answered late or left not known, none
-// yet told. A run under way names them in its own box.
+// The tables answered late or left not known and not yet told. A run under way names them in its
+// own box.
+LateAnswers untoldLateAnswers()
+{
+    return RunTellsTheSession::active() ? LateAnswers{} : TakeAnsweredAfterUpload();
+}
+
+// What a save handed over of its tables, not yet told.
+QString untoldTablesOfSave()
+{
+    return RunTellsTheSession::active() ? QString() : std::exchange(gSession.tablesOfSave, {});
+}
+
+// What a save handed over of its tables, then the tables answered late or left not known.
 QString answeredAfterUploadText()
 {
-    if (RunTellsTheSession::active())
-        return {};
-    return joined(std::exchange(gSession.tablesOfSave, {}), lateAnswersText(TakeAnsweredAfterUpload()));
+    const QString ofSave = untoldTablesOfSave();
+    return joined(ofSave, lateAnswersText(untoldLateAnswers()));
 }
 
 // What goes under an end's text: the ending command's own (a reset), then the tables above.
@@ -154,11 +174,16 @@ QString underTheEnd()
     return joined(own, answeredAfterUploadText());
 }
 
-// The ending command's box with the tables under it, or the tables in a box of their own, where
-// no end of the session tells them.
-void tellTables(const QString& tables)
+// The ending command's box with the tables under it (a save's first), or the tables in a box of
+// their own, where no end of the session tells them: titled as not known when none of them was
+// refused.
+void tellTables(const LateAnswers& late, const QString& ofSave = {})
 {
-    EndBox box{tables, text(kTitleUploadFailed), dialogs::Exclamation};
+    const QString tables = joined(ofSave, lateAnswersText(late));
+    const std::int16_t title = !ofSave.isEmpty()       ? kTitleTablesOfSave
+                               : late.refused.empty() ? kTitleNotKnown
+                                                      : kTitleUploadFailed;
+    EndBox box{tables, text(title), dialogs::Exclamation};
     if (gCommandsBox) {
         const EndBox own = *std::exchange(gCommandsBox, nullptr);
         box.text = joined(own.text, tables);
@@ -173,7 +198,8 @@ void tellTables(const QString& tables)
 
 void tellAnsweredAfterUpload()
 {
-    tellTables(answeredAfterUploadText());
+    const QString ofSave = untoldTablesOfSave();
+    tellTables(untoldLateAnswers(), ofSave);
 }
 
 // While the session stands, the tables answered after their upload, and those a lost link that
@@ -183,23 +209,15 @@ void tellAnsweredAfterUpload()
 void checkAnsweredAfterUpload()
 {
     const auto& check = Link().shell.checkUploadsAnsweredLate;
-    if (!check || gbOnLine != -1 || gSession.state != State::OnLine || gSession.otherPcHolds) {
+    if (!check || gbOnLine != -1 || gSession.state != State::OnLine) {
         tellAnsweredAfterUpload();
         return;
     }
     const QString ofSave = std::exchange(gSession.tablesOfSave, {});
     const LateAnswers late = TakeAnsweredAfterUpload();
     const LateAnswers unchecked = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
-    const QString uncheckedText = joined(ofSave, lateAnswersText(unchecked));
-    if (!uncheckedText.isEmpty())
-        tellTables(uncheckedText);
-}
-
-// The program's logout: never to a system another PC now holds, whose session it would end.
-void logOut()
-{
-    if (!gSession.otherPcHolds)
-        sendLogoutMessage();
+    if (!ofSave.isEmpty() || !unchecked.refused.empty() || !unchecked.notKnown.empty())
+        tellTables(unchecked, ofSave);
 }
 
 // A refusal (or a retry) of a table whose upload went through, or an acknowledgement beyond its
@@ -219,13 +237,14 @@ void takeLateUploadAnswer(const FrameRead& frame)
 
 
 // Closes the session that ends as `state`. The logout goes out only where the link can still
-// take it; what the system sends meanwhile is read, and told.
+// take it; what the system sends meanwhile is read, and told. None goes to a system another PC
+// holds: its notice's end is acted on first, never as a command's end or a lock-out.
 void closeSession(State state, bool sendLogout)
 {
     const bool wasOnLine = gbOnLine != 0;
     enter(state);
     if (wasOnLine && sendLogout)
-        logOut();
+        sendLogoutMessage();
     CloseLink();
     gSession.lossTold = false;
     EnableIdleTimers(false);
@@ -242,7 +261,7 @@ void closeSession(State state, bool sendLogout)
 // sheets are named only when nameUnsavedSheets.
 void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
 {
-    // A notice beside a logout or a loss is not told: the end says all.
+    // A notice beside a logout is not told: the end says all.
     const bool toldAlready = reason == SessionEnd::LinkLost && gSession.lossTold;
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
     const bool sendLogout = reason == SessionEnd::LockOut && LinkUp();
@@ -263,7 +282,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
 // way is over; the link closes with it.
 void logOutForLockOut()
 {
-    logOut();
+    sendLogoutMessage();
     CloseLink();
 }
 
@@ -292,7 +311,7 @@ bool routineRuns()
 }
 
 // An end that came while a routine ran and is not yet acted on. A lost link that came back before
-// the routine was over ended nothing, unless another PC's notice came too.
+// the routine was over ended nothing.
 std::optional<SessionEnd> endNotActedOn()
 {
     if (gSession.state != State::EndDue)
@@ -301,8 +320,6 @@ std::optional<SessionEnd> endNotActedOn()
         return gSession.reason;
     enter(State::OnLine);
     gSession.lossTold = false;
-    if (gSession.otherPcHolds)
-        return SessionEnd::OtherPc;
     return std::nullopt;
 }
 
@@ -345,8 +362,7 @@ SessionRoutine::~SessionRoutine()
 
 std::uint8_t EndAwaitingRoutine()
 {
-    const bool awaits = gSession.state == State::EndDue && gSession.reason != SessionEnd::LinkLost;
-    return awaits ? linkStateOf(gSession.reason) : std::uint8_t(LINK_OK);
+    return gSession.state == State::EndDue ? barOf(gSession.reason) : std::uint8_t(LINK_OK);
 }
 
 SessionExchange::SessionExchange()
@@ -399,19 +415,15 @@ std::uint8_t SessionEndState()
     return gbOnLine == -1 || gSession.state != State::EndedByEvent ? LINK_OK : linkStateOf(gSession.reason);
 }
 
-bool OtherPcHoldsTheSystem()
-{
-    return gSession.otherPcHolds;
-}
-
 std::uint8_t SendingBarredBy()
 {
-    if (gSession.otherPcHolds)
-        return LINK_OTHER_USER;
-    const bool ended = gSession.state == State::EndDue || gSession.state == State::EndedByEvent;
-    if (ended && gSession.reason != SessionEnd::LinkLost)
-        return linkStateOf(gSession.reason);
-    return LINK_OK;
+    switch (gSession.state) {
+    case State::Opening:
+    case State::EndDue: return barOf(gSession.reason);
+    // A bulk run tells an end in its own box: the end holds until the run is over.
+    case State::EndedByEvent: return RunTellsTheSession::active() ? barOf(gSession.reason) : std::uint8_t(LINK_OK);
+    default: return LINK_OK;
+    }
 }
 
 QString OtherUserAddress()
@@ -453,6 +465,7 @@ bool SessionLoggedOutBySystem()
 void ForgetSession()
 {
     gSession = Session{};
+    gSession.state = State::Opening;
     Link().eventCheck.stop();
 }
 
@@ -498,7 +511,7 @@ SessionFrame TakeFrameOutsideExchange(const FrameRead& frame)
 
 void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout)
 {
-    if (!gSession.otherPcHolds)
+    if (SendingBarredBy() == LINK_OK)
         sendLogout(logout);
 }
 
@@ -553,15 +566,25 @@ namespace linkimpl {
 
 void openSession()
 {
+    const bool otherPcHolds = SendingBarredBy() == LINK_OTHER_USER;
     enter(State::OnLine);
+    if (otherPcHolds)
+        EndSession(SessionEnd::OtherPc);
+}
+
+void closeOpening()
+{
+    if (gSession.state == State::Opening)
+        enter(State::Closed);
 }
 
 void noteOtherUserNotice(const TLinkMessage& message)
 {
     gSession.notice = message;
-    gSession.otherPcHolds = true;
     if (gbOnLine == -1)
         EndSession(SessionEnd::OtherPc);
+    else if (gSession.state == State::Opening)
+        gSession.reason = SessionEnd::OtherPc;
 }
 
 void noteLogout()
@@ -571,7 +594,8 @@ void noteLogout()
 
 void noteLockOut()
 {
-    if (gbOnLine == -1 && !SessionExchange::logoutPending())
+    // An end that awaits the routine (a logout, another PC's notice) is the session's end already.
+    if (gbOnLine == -1 && EndAwaitingRoutine() == LINK_OK)
         EndSession(SessionEnd::LockOut);
 }
 

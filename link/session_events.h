@@ -30,6 +30,7 @@ constexpr std::int16_t kTextChangesLostAtLogout = 9975;   // followed by the she
 constexpr std::int16_t kTextRefusedAfterUpload = 9541;    // followed by the tables, one a line
 constexpr std::int16_t kTextNotKnownAfterUpload = 9509;   // followed by the tables, one a line
 constexpr std::int16_t kTitleUploadFailed = 2301;
+constexpr std::int16_t kTitleTablesOfSave = 9521;   // a save's tables, each under what became of it
 
 // How a session ends. Every end goes through EndSession, the only writer of the on-line state.
 enum class SessionEnd {
@@ -60,14 +61,14 @@ void EndSession(SessionEnd reason);
 // idle lock-out), LINK_OTHER_USER, LINK_LOST; LINK_OK while on-line or after the program's own end.
 std::uint8_t SessionEndState();
 
-// Whether another PC's notice (or its answer to a login) has been read since the connection
-// opened: the system is held from there, and nothing more goes to it.
-bool OtherPcHoldsTheSystem();
 // The one question every sender asks before anything goes to the system (a request, an upload
 // message, a read-back, the program-file exchange): LINK_OK when it may go; else the state of the
-// end that forbids it: LINK_OTHER_USER once another PC's notice has been read, LINK_LOGGED_OUT
-// once the system (or the idle lock-out) has logged the session out. A lost link forbids nothing:
-// it may come back, and the exchange finds out.
+// end that forbids it: LINK_OTHER_USER once another PC's notice has been read (also by the login
+// or its first reads), LINK_LOGGED_OUT once the system (or the idle lock-out) has logged the
+// session out. A lost link forbids nothing: it may come back, and the exchange finds out. An
+// end bars only the session it ended, and ends with it (a bulk run that tells it in its own box,
+// when the run is over); another PC's notice that met a login ends with that login: nothing
+// off-line is barred by them.
 std::uint8_t SendingBarredBy();
 // The other PC's address of the last notice.
 QString OtherUserAddress();
@@ -184,18 +185,23 @@ void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function
 // A request of msgId: a result code for it that comes later answers the request, not an upload.
 void ForgetUploadTaken(std::int16_t msgId);
 
-// A new connection starts without any event or flag of the last session.
+// A new connection starts without any event or flag of the last session: its login is under way.
 void ForgetSession();
 
 // The link's side: what it receives, as it receives it.
 namespace linkimpl {
 
-// A login and its first reads went through: the program is on-line.
+// A login and its first reads went through: the program is on-line. Another PC's notice read
+// meanwhile ends the session as it opens.
 void openSession();
+// A connection that did not become a session is closed: another PC's notice it met holds nothing
+// more.
+void closeOpening();
 
 // Another PC's notice, wherever it is read: on-line it ends the session at once (once the running
 // routine is over, or with the exchange under way); before a session stands, the login or the
-// connection that met it ends with it.
+// connection that met it ends with it. Read once the session has closed (behind its logout) it
+// holds nothing.
 void noteOtherUserNotice(const TLinkMessage& message);
 // The system's logout: closes the link at once, and ends the session now (at the top of the
 // event loop), when the exchange under way is over, or once the running routine is over.

@@ -23,6 +23,12 @@ void waitFor(const std::function<bool()>& done)
     }
 }
 
+// Another PC's notice has ended the session the exchange runs in: nothing more goes to the system.
+bool otherPcHolds()
+{
+    return SendingBarredBy() == LINK_OTHER_USER;
+}
+
 // The system's logout came on the serial link (read while a frame was announced or awaited).
 bool systemLoggedOut()
 {
@@ -151,13 +157,13 @@ bool ProgramExchange::sendLanAndWait(const Bytes& message)
 
 void ProgramExchange::waitLan()
 {
-    waitFor([this] { return ExchangeDone || OtherPcHoldsTheSystem(); });
+    waitFor([this] { return ExchangeDone || otherPcHolds(); });
     stopForOtherPc();
 }
 
 bool ProgramExchange::stopForOtherPc()
 {
-    if (!OtherPcHoldsTheSystem())
+    if (!otherPcHolds())
         return false;
     tmrWait.setEnabled(false);
     EndedBySession = true;
@@ -391,7 +397,7 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
         sent += count;
         progress(sent);
         ++sequence;
-        pauseUnless([] { return OtherPcHoldsTheSystem(); }, PIECE_PAUSE_MS);
+        pauseUnless(otherPcHolds, PIECE_PAUSE_MS);
     }
     if (size == 0)
         SetInitialValue(MSG_FILE_DATA);

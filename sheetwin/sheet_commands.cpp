@@ -52,8 +52,6 @@ constexpr std::int16_t kOtherWriterTitle = 9560;
 bool lastSaveFailed = false;
 // The last save failed in part: the tables that went stand in the file.
 bool lastSaveKeptSomeTables = false;
-// The box of a save of several tables.
-constexpr std::int16_t kTitleTablesOfSave = 9521;
 
 QString T(std::int16_t id)
 {

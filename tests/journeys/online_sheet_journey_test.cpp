@@ -731,6 +731,35 @@ INSTANTIATE_TEST_SUITE_P(Ends, NotKnownAtTheEnd,
                                            NotKnownCase{NotKnownEnd::LineLost, true, true}),
                          nameOfNotKnown);
 
+// The answers of a save did not pair, and the system refuses every read of the table back while the
+// session stands: whether it holds the save is not known. One box says so in its text and in its
+// title, never "Upload Failed"; the typed name stays in the work database.
+class NotKnownWhileOnLine : public UnpairedSave, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotKnownWhileOnLine, ItsBoxIsTitledNotKnown)
+{
+    startOnLine(GetParam());
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(708);
+    ASSERT_NE(sheet, nullptr);
+    scriptUnpairedSave(*sheet);
+    sim_->script().addRead(kMsg708, Outcome::NotAccepted, 0);
+    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.prompts().empty(); }, 20000));
+    settleFor(100);
+    ASSERT_EQ(boxesOf(user), QStringList{text(9509) + "\n    708 : Tenant Entry List 2"});
+    EXPECT_EQ(user.prompts()[0].title, text(9979));
+    EXPECT_TRUE(systemNames(708, "code").count("Hall")) << "the system stored the save";
+    EXPECT_TRUE(workNames(708, "code").count("Hall")) << "the typed name is kept";
+    EXPECT_EQ(gbOnLine, -1);
+    sim_->script().clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, NotKnownWhileOnLine, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Lan" : "Serial"; });
+
 // A save of 708 against a system that acknowledges every message twice, each repeat ahead of the
 // next message's answer and the last message's ahead of the read-back's reply: the read-back is
 // answered by its reply, the save is saved with no box, and the system and the work database hold
@@ -855,7 +884,9 @@ TEST_F(OnlineSheetJourney, ASerialLineLostInTheMiddleOfASaveIsToldOnce)
 bool heldOpenByThisProgram(const QString& path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
-    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+    // The descriptors are links: to a file they count as files, to a device or a pipe as system entries.
+    const QDir::Filters entries = QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(entries)) {
         if (!target.isEmpty() && QFileInfo(fd.symLinkTarget()).canonicalFilePath() == target)
             return true;
     }
@@ -937,5 +968,49 @@ TEST_P(SilentLogin, IsToldAndNothingIsLeftUp)
 
 INSTANTIATE_TEST_SUITE_P(Links, SilentLogin, ::testing::Values(LoginLink::Lan, LoginLink::Cable, LoginLink::Modem),
                          nameOfLogin);
+
+// A modem dial that does not connect (the modem answers no carrier or busy, or the number is no
+// modem site): the boxes that say so, and nothing left up, the communication log closed as after
+// every other failed Mode On-Line.
+class FailedDial : public LoginJourney {};
+
+TEST_P(FailedDial, IsToldAndNothingIsLeftUp)
+{
+    struct DialCase {
+        const char* name;
+        const char* answer;   // the modem's answer to the dial
+        const char* number;   // dialled in place of the site's
+        QStringList told;
+    };
+    startSimulator();
+    const QString failed = "Failed connection to remote MODEM.";
+    const DialCase cases[] = {
+        {"no carrier", "\r\nNO CARRIER\r\n", nullptr, {failed}},
+        {"busy", "\r\nBUSY\r\n", nullptr, {"Busy...", failed}},
+        {"no modem site", nullptr, "0399999999", {text(2144)}},
+    };
+    const QString site = gtComm.PhoneNumber;
+    for (const DialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer)
+            sim_->setDialAnswer({QString::fromLatin1(c.answer)});
+        gtComm.PhoneNumber = c.number ? QString::fromLatin1(c.number) : site;
+        dialogs::Script user;
+        user.answer(dialogs::No);   // no initialisation string
+        for (qsizetype i = 0; i < c.told.size(); ++i)
+            user.answer(dialogs::OK);
+        goOnLineByMenu("4321");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return user.prompts().size() > std::size_t(c.told.size()); }, 20000));
+        settleFor(100);
+        QStringList told;
+        for (std::size_t i = 1; i < user.prompts().size(); ++i)
+            told << user.prompts()[i].text;
+        EXPECT_EQ(told, c.told);
+        expectNothingLeftUp();
+        EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGIN), 0) << "no login";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FailedDial, ::testing::Values(LoginLink::Modem), nameOfLogin);
 
 } // namespace

@@ -321,4 +321,60 @@ INSTANTIATE_TEST_SUITE_P(Links, ProgramFileRefusalJourney,
                                     + (info.param.startRefused ? "StartRefused" : "FileRefused");
                          });
 
+// Option / File Upload off-line after another PC held the system: its notice ended the on-line
+// session, or came as Mode On-Line connected and the technician did not take the system over.
+// The hold ended with that session (or that login): the window logs in on its own and reaches
+// its list page.
+enum class HeldBy { NoticeEndedTheSession, OtherPcAtModeOnLine };
+
+class ProgramFileAfterAnotherPc : public ProgramFileJourney, public ::testing::WithParamInterface<HeldBy> {
+protected:
+    // Link / Mode On-Line over the LAN, and another PC's notice that ends the session: its box.
+    void sessionEndedByANotice()
+    {
+        goOnLineByMenu("4321");
+        ASSERT_EQ(gbOnLine, -1);
+        user_.answer(dialogs::OK);
+        sim_->sendOtherUserNotice();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return gbOnLine == 0 && !user_.prompts().empty(); }, 20000));
+        EXPECT_EQ(user_.prompts().back().text, text(9873) + " (192.168.0.15)");
+        EXPECT_EQ(user_.prompts().back().title, text(2024));
+    }
+
+    // Link / Mode On-Line to a system another PC holds, its question answered No; then that PC
+    // leaves the system.
+    void otherPcLeftAfterModeOnLine()
+    {
+        sim_->setOtherUser("10.1.2.3");
+        user_.answer(dialogs::No);
+        goOnLineByMenu("4321");
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !user_.prompts().empty(); }, 20000));
+        EXPECT_TRUE(user_.prompts().back().text.contains("(10.1.2.3)")) << user_.prompts().back().text.toStdString();
+        EXPECT_EQ(gbOnLine, 0);
+        sim_->setOtherUser(QString());
+    }
+};
+
+TEST_P(ProgramFileAfterAnotherPc, FileUploadReachesItsListPage)
+{
+    LoadProgramTemplate(*sim_);
+    if (GetParam() == HeldBy::NoticeEndedTheSession)
+        sessionEndedByANotice();
+    else
+        otherPcLeftAfterModeOnLine();
+    const std::size_t told = user_.prompts().size();
+    frmProgram* window = logIn();
+    ASSERT_NE(window, nullptr) << "the list page did not open";
+    EXPECT_EQ(user_.prompts().size(), told) << user_.prompts().back().text.toStdString();
+    EXPECT_EQ(rowOf(*window->lstList, 0), (QStringList{"CV100V27.PGM", "2097152", "V2.70 2026.03.01"}));
+    EXPECT_EQ(rowOf(*window->lstList, 1), (QStringList{"PRI0040.PGM", "512", "PRI card"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, ProgramFileAfterAnotherPc,
+                         ::testing::Values(HeldBy::NoticeEndedTheSession, HeldBy::OtherPcAtModeOnLine),
+                         [](const auto& info) {
+                             return info.param == HeldBy::NoticeEndedTheSession ? "NoticeEndedTheSession"
+                                                                                : "OtherPcAtModeOnLine";
+                         });
+
 } // namespace

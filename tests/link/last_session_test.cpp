@@ -28,7 +28,7 @@ TEST_P(LastSession, ANoticeThatCrossedItsLogoutDoesNotEndTheNextSession)
     EXPECT_EQ(RequestMessage(MSG_SESSION, SUB_LOGIN, QString()), LINK_OK) << "the session goes on";
     EXPECT_EQ(promptCount(), GetParam() == LinkUnderTest::Modem ? 2 : 0) << "the modem's questions alone";
     EXPECT_EQ(gbOnLine, -1);
-    EXPECT_FALSE(OtherPcHoldsTheSystem());
+    EXPECT_EQ(SendingBarredBy(), LINK_OK);
     ASSERT_TRUE(CloseCommLog());
     QFile log(CommLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -109,7 +109,8 @@ TEST_P(Upload, ARefusedMessageEndsTheUploadAfterTenTries)
 }
 
 // A silence is no refusal: where the table's last message never went the system cannot hold it
-// (9513), where it went whether the system holds it is not known (9509); the table is named.
+// (9513, under "Upload Failed"), where it went whether the system holds it is not known (9509,
+// under a title that says so); the table is named.
 bool lastMessageWent(const std::vector<sim::Received>& sent)
 {
     return std::any_of(sent.begin(), sent.end(), [](const sim::Received& m) { return m.code == CODE_LAST; });
@@ -118,6 +119,11 @@ bool lastMessageWent(const std::vector<sim::Received>& sent)
 QString silenceBox(const std::vector<sim::Received>& sent)
 {
     return LoadTitleString(lastMessageWent(sent) ? 9509 : 9513) + QStringLiteral("\n    102 : Call Forward");
+}
+
+QString silenceTitle(const std::vector<sim::Received>& sent)
+{
+    return LoadTitleString(lastMessageWent(sent) ? 9979 : 2301);
 }
 
 std::uint8_t silenceOutcome(const std::vector<sim::Received>& sent)
@@ -134,6 +140,7 @@ TEST_P(Upload, ASilentSystemFailsTheUploadWithoutCallingItARefusal)
     EXPECT_EQ(outcome, silenceOutcome(uploadsOf(forwardMsg_)));
     ASSERT_EQ(script_->prompts().size(), 1u);
     EXPECT_EQ(script_->prompts()[0].text, silenceBox(uploadsOf(forwardMsg_)));
+    EXPECT_EQ(script_->prompts()[0].title, silenceTitle(uploadsOf(forwardMsg_)));
 }
 
 TEST_P(Upload, ALostLineEndsTheUpload)
@@ -527,27 +534,38 @@ TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsCheckedAsThatTables)
     }
 }
 
-// The system's refusal of a table whose upload went through comes while the program is idle; the
-// program ends (File / Exit) or goes off-line: the refusal, read as the logout goes, is told before.
-TEST_P(Upload, ARefusalReadAsTheSessionEndsIsToldBeforeTheEnd)
+// The system answers a table whose upload went through again while the program is idle: it
+// refuses it, or acknowledges its last message again (its answers did not pair); the program ends
+// (File / Exit) or goes off-line. The answer, read as the logout goes, is told before, in a box
+// titled by what it tells: a refusal, or an outcome not known.
+TEST_P(Upload, ALateAnswerReadAsTheSessionEndsIsToldBeforeTheEnd)
 {
+    struct LateAnswer {
+        Outcome answer;
+        int lead;
+        int title;
+    };
+    const LateAnswer answers[] = {{Outcome::RefusedAfterAck, 9541, 2301}, {Outcome::AckTwice, 9509, 9979}};
     const SessionEnd ends[] = {SessionEnd::Exit, SessionEnd::ModeOffLine};
-    for (const SessionEnd end : ends) {
-        SCOPED_TRACE(end == SessionEnd::Exit ? "Exit" : "Mode Off-Line");
-        if (gbOnLine != -1)
-            ASSERT_TRUE(goOnLine());
-        sim_->script().clear();
-        sim_->script().add(forwardMsg_, Outcome::Accept, 3);
-        sim_->script().add(forwardMsg_, Outcome::RefusedAfterAck);
-        sim_->setStrayDelay(1000);
-        const std::size_t told = script_->prompts().size();
-        script_->answer(dialogs::OK);
-        ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
-        ASSERT_TRUE(waitUntil([this] { return sim_->answersDue() == 0; }, 60000));
-        EndSession(end);
-        ASSERT_EQ(script_->prompts().size(), told + 1) << "told before the session's end returns";
-        EXPECT_EQ(script_->prompts()[told].text, LoadTitleString(9541) + QStringLiteral("\n    102 : Call Forward"));
-        EXPECT_EQ(gbOnLine, 0);
+    for (const LateAnswer& late : answers) {
+        for (const SessionEnd end : ends) {
+            SCOPED_TRACE(std::string(end == SessionEnd::Exit ? "Exit " : "Mode Off-Line ") + std::to_string(late.lead));
+            if (gbOnLine != -1)
+                ASSERT_TRUE(goOnLine());
+            sim_->script().clear();
+            sim_->script().add(forwardMsg_, Outcome::Accept, 3);
+            sim_->script().add(forwardMsg_, late.answer);
+            sim_->setStrayDelay(1000);
+            const std::size_t told = script_->prompts().size();
+            script_->answer(dialogs::OK);
+            ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+            ASSERT_TRUE(waitUntil([this] { return sim_->answersDue() == 0; }, 60000));
+            EndSession(end);
+            ASSERT_EQ(script_->prompts().size(), told + 1) << "told before the session's end returns";
+            EXPECT_EQ(script_->prompts()[told].text, LoadTitleString(late.lead) + QStringLiteral("\n    102 : Call Forward"));
+            EXPECT_EQ(script_->prompts()[told].title, LoadTitleString(late.title));
+            EXPECT_EQ(gbOnLine, 0);
+        }
     }
     sim_->setStrayDelay(1);
 }
@@ -883,7 +901,7 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     // Its acknowledgement read with the notice, or after it (not known: told in a box of its own).
     script_->answer(dialogs::OK).answer(dialogs::OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || OtherPcHoldsTheSystem()) << int(outcome);
+    ASSERT_TRUE(outcome == LINK_NOT_KNOWN || SendingBarredBy() == LINK_OTHER_USER) << int(outcome);
     QTest::qWait(100);   // the session's end, once the upload is over
     const std::size_t told = script_->prompts().size();
     ASSERT_GE(told, 1u);
@@ -892,10 +910,10 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
 
     gtComm.LinkKind = kLinkSerial;
     ASSERT_TRUE(goOnLine());
-    EXPECT_FALSE(OtherPcHoldsTheSystem());
+    EXPECT_EQ(SendingBarredBy(), LINK_OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     EXPECT_EQ(outcome, LINK_OK);
-    EXPECT_FALSE(OtherPcHoldsTheSystem());
+    EXPECT_EQ(SendingBarredBy(), LINK_OK);
     EXPECT_FALSE(SessionEndedBySystem());
     EXPECT_EQ(script_->prompts().size(), told) << "nothing more told";
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
