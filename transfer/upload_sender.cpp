@@ -47,13 +47,6 @@ LinkProgressBar& uploadBar()
     return gnTransferMode == 1 ? shell.transferBar : shell.loadBar;
 }
 
-TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
-{
-    TLinkMessage message{};
-    std::copy_n(payload.begin(), std::min(payload.size(), message.size()), message.begin());
-    return message;
-}
-
 // The answers of the table under way, as they are read: in a message's wait, in a pause, or
 // (on a serial line) as a message was announced. Every frame read while it lives goes through the
 // link's one reader: an answer of this table comes here, the rest goes to the session, and an end
@@ -123,10 +116,8 @@ Heard heardInWait(TableAnswers& answers, std::uint8_t sentSub)
 void readSerialWait(TableAnswers& answers, std::uint8_t sentSub)
 {
     while (!answers.hasAnswerFor(sentSub) && !answers.sessionEnd()) {
-        std::vector<std::uint8_t> frame;
-        if (!WaitEnqSendAck() || !ReceiveSerialFrame(frame, MSG_SIZE))
+        if (!TakeAnnouncedFrame().went)
             return;
-        DeliverFrame(ReadFrame(linkMessageOf(frame), true));
     }
 }
 
@@ -138,7 +129,7 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
     const int before = int(answers.take().size());
     Heard heard;
     if (lanLink()) {
-        if (!LanSocketOpen())
+        if (!LinkUp())
             return {std::nullopt, before, LINK_LOST, false};
         QTcpSocket& socket = LinkController::current()->cltSocket;
         socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
@@ -183,11 +174,8 @@ std::optional<Heard> listen(int ms, const QElapsedTimer& since, TableAnswers& an
         else if (port.isOpen())
             port.waitForReadyRead(0);
     }
-    if (!lanLink() && port.isOpen() && port.bytesAvailable() > 0 && !answers.sessionEnd()) {
-        std::vector<std::uint8_t> frame;
-        if (WaitEnqSendAck() && ReceiveSerialFrame(frame, MSG_SIZE))
-            DeliverFrame(ReadFrame(linkMessageOf(frame), true));
-    }
+    if (!lanLink() && port.isOpen() && port.bytesAvailable() > 0 && !answers.sessionEnd())
+        TakeAnnouncedFrame();
     Heard heard{std::nullopt, int(answers.take().size()), answers.sessionEnd()};
     if (!heard.end && !LinkUp())
         heard.end = LINK_LOST;
