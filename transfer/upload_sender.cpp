@@ -121,12 +121,12 @@ void readSerialWait(TableAnswers& answers, std::uint8_t sentSub)
     }
 }
 
-// Sends the message once and awaits its answer. Answers read before it went (announced as it was
-// announced on a serial line) pair with no message.
+// Sends the message once and awaits its answer. Answers read before it went, also those read
+// while it was announced on a serial line (both sides at once), pair with no message.
 Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
 {
     const std::uint8_t sentSub = message[2];
-    const int before = int(answers.take().size());
+    int before = int(answers.take().size());
     Heard heard;
     if (lanLink()) {
         if (!LinkUp())
@@ -136,15 +136,16 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
         socket.flush();
         WaitLanAnswer([&answers] { return answers.any() || answers.sessionEnd(); });
         heard = heardInWait(answers, sentSub);
-    } else if (SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp)) {
-        readSerialWait(answers, sentSub);
-        heard = heardInWait(answers, sentSub);
     } else {
+        const bool sent = SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp);
+        before += int(answers.take().size());
+        if (sent)
+            readSerialWait(answers, sentSub);
+        heard = heardInWait(answers, sentSub);
         // Not sent: the session's end read as it was announced, or a line that took nothing. A
         // message whose frame met silence may have been taken: its wait is over without an answer.
-        heard = heardInWait(answers, sentSub);
-        heard.went = SerialFrameUnconfirmed();
-        if (!heard.end && !heard.went)
+        heard.went = sent || SerialFrameUnconfirmed();
+        if (!sent && !heard.end && !heard.went)
             heard.end = LinkUp() ? LINK_FAILED : LINK_LOST;
     }
     // A wait that met no answer because the line went is the lost line's end, not a silence.
@@ -154,33 +155,29 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
     return heard;
 }
 
-// What the line brings within `ms` from `since`, outside any wait (the pause after an
-// acknowledgement): answers of this table pair with no message. The mandated pause ends on time:
-// a wait of the event loop alone would end up to a millisecond or two late, which hundreds of
-// messages add up.
-std::optional<Heard> listen(int ms, const QElapsedTimer& since, TableAnswers& answers)
+// What the line brings in the pause after an acknowledgement, `ms` from `since`: answers of this
+// table pair with no message. The pause is the protocol's whole pause whatever is read in it (an
+// answer of this table or a late one of another); only the session's end or a lost line ends it
+// early. It ends on time: a wait of the event loop alone would end up to a millisecond or two
+// late, which hundreds of messages add up.
+Heard listen(int ms, const QElapsedTimer& since, TableAnswers& answers)
 {
     QSerialPort& port = LinkController::current()->sioSocket;
-    const auto heardSomething = [&] {
-        if (answers.any() || answers.sessionEnd() || !LinkUp())
-            return true;
-        return !lanLink() && port.bytesAvailable() > 0;
-    };
-    pauseUnless(heardSomething, ms, since);
-    // What reached the line before the time was up came in it.
-    if (!heardSomething()) {
-        if (lanLink())
+    const auto ended = [&answers] { return answers.sessionEnd() || !LinkUp(); };
+    const auto announced = [&port] { return !lanLink() && port.isOpen() && port.bytesAvailable() > 0; };
+    for (bool timeUp = false; !timeUp && !ended();) {
+        timeUp = !pauseUnless([&] { return ended() || announced(); }, ms, since);
+        // What reached the line before the time was up came in it.
+        if (timeUp && lanLink())
             LinkController::current()->cltSocket.waitForReadyRead(0);
-        else if (port.isOpen())
+        else if (timeUp && port.isOpen() && !announced())
             port.waitForReadyRead(0);
+        if (announced() && !ended())
+            TakeAnnouncedFrame();
     }
-    if (!lanLink() && port.isOpen() && port.bytesAvailable() > 0 && !answers.sessionEnd())
-        TakeAnnouncedFrame();
     Heard heard{std::nullopt, int(answers.take().size()), answers.sessionEnd()};
     if (!heard.end && !LinkUp())
         heard.end = LINK_LOST;
-    if (heard.unpaired == 0 && !heard.end)
-        return std::nullopt;
     return heard;
 }
 
@@ -276,9 +273,8 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
                 if (lineWasSilent(silences))
                     machine.lineWasSilent();
             }
-        } else if (const std::optional<Heard> heard = listen(UPLOAD_PAUSE, answered, answers)) {
-            feed(machine, *heard, false);
         } else {
+            feed(machine, listen(UPLOAD_PAUSE, answered, answers), false);
             machine.pauseOver();
         }
     }
