@@ -6,6 +6,7 @@
 #include "link/link_globals.h"
 #include "link/frame_reading.h"
 #include "link/link_message.h"
+#include "link/link_reader.h"
 #include "link/serial_frame.h"
 #include "link/session_events.h"
 
@@ -36,6 +37,21 @@ using AnsweredAtOnce = std::function<bool(const std::vector<std::uint8_t>& recei
 // When answeredAtOnce holds for it, its ACK goes out in one write with the ENQ that follows.
 bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload = MAX_FRAME_PAYLOAD,
                         const AnsweredAtOnce& answeredAtOnce = {});
+// How one frame the system announces on a serial line is read.
+struct SerialFrameRead {
+    bool enqRead = false;            // both sides announced at once: the system's ENQ was read
+    int maxPayload = MSG_SIZE;
+    AnsweredAtOnce answeredAtOnce;   // as ReceiveSerialFrame
+    // A frame the caller takes itself (the program-file exchange's own), handed to no reader.
+    std::function<bool(const std::vector<std::uint8_t>& received)> keep;
+};
+struct SerialFrameTaken {
+    bool announced = false;          // an ENQ came within a step
+    std::optional<FrameWent> went;   // none when no frame came whole; Answer when `keep` took it
+};
+// The one serial "read a frame and deliver it": the frame the system announces, acknowledged,
+// received and handed to the link's one reader (DeliverFrame).
+SerialFrameTaken TakeAnnouncedFrame(const SerialFrameRead& how = {});
 // How many handshake steps so far ended at the step time-out: the line was silent longer than
 // a step, long enough for the system to give up what it was gathering.
 int SerialStepTimeouts();
@@ -80,8 +96,6 @@ struct ReadReply {
     std::vector<std::uint8_t> bytes;
 };
 ReadReply RequestTableBack(std::int16_t msgId);
-// Whether the LAN socket is connected (the only state in which it sends).
-bool LanSocketOpen();
 // Waits after a LAN send until `answered` holds (LINK_OK), the wait's time-out passes
 // (LINK_FAILED) or the socket closes (LINK_LOST). Every arrival restarts the time-out; the frames
 // that come meanwhile go to the reader under way or to the session.

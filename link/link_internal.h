@@ -58,9 +58,6 @@ void sendLogout(const std::vector<std::uint8_t>& logout);
 // Serial: the login is under way and its answer not yet read. What the system announced on the line
 // until then is of the session that ended.
 bool readBeforeLoginAnswer();
-// Serial: the frame the system announces (its ENQ read or awaited), acknowledged, received and
-// handed to the session as a frame outside any exchange. False when none came whole.
-bool takeAnnouncedFrame();
 // Serial: every frame the system announced while no exchange read the line (its notice or its
 // logout during a question), taken now; nothing on a LAN link, whose frames are read as they come.
 void takeFramesAnnounced();

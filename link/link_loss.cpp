@@ -24,7 +24,7 @@ bool LinkUp()
 {
     const QSerialPort& port = Link().sioSocket;
     if (gtComm.LinkKind == kLinkLan)
-        return LanSocketOpen();
+        return Link().cltSocket.state() == QAbstractSocket::ConnectedState;
     return port.isOpen() && !IsSerialDeviceGone(port.error());
 }
 

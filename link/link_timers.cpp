@@ -37,7 +37,7 @@ void onKeepAliveTick()
     // The answer only proves the line. Anything in its place (another PC's notice, the system's
     // logout, a late refusal) is handed to the session as any frame outside an exchange.
     if (SendSerialFrame(toBytes(keepAlive)))
-        takeAnnouncedFrame();
+        TakeAnnouncedFrame();
     // A lock-out during the exchange has closed the link: no keep-alive on a dead port.
     if (link.sioSocket.isOpen())
         link.tmrAlive.setEnabled(true);

@@ -112,7 +112,7 @@ Awaited awaitedFor(const RequestOf& request)
 // The LAN: the request goes, and the reply is taken as it comes, inside the wait.
 std::uint8_t requestOverLan(const TLinkMessage& message, const RequestOf& request)
 {
-    if (!LanSocketOpen())
+    if (!LinkUp())
         return LINK_LOST;
     const bool isLogout = request.msgId == MSG_SESSION && request.sub == SUB_LOGOUT;
     if (isLogout) {
@@ -145,17 +145,12 @@ std::uint8_t receiveReplyFrames(const RequestOf& request)
     };
     int tries = 0;
     while (tries < LINK_TRIES) {
-        if (!WaitEnqSendAck())
+        const SerialFrameTaken taken = TakeAnnouncedFrame({.answeredAtOnce = answeredAtOnce});
+        if (!taken.announced)
             return LINK_UNANSWERED;
-        std::vector<std::uint8_t> received;
-        if (!ReceiveSerialFrame(received, MSG_SIZE, answeredAtOnce)) {
-            ++tries;
-            continue;
-        }
-        const FrameWent went = DeliverFrame(ReadFrame(toMessage(received), true));
         if (reader.over())
             return *reader.outcome();
-        tries = went == FrameWent::Answer ? 0 : tries + 1;
+        tries = taken.went == FrameWent::Answer ? 0 : tries + 1;
     }
     return LINK_FAILED;
 }
@@ -226,11 +221,6 @@ std::uint8_t request(const RequestOf& request)
 }
 
 } // namespace
-
-bool LanSocketOpen()
-{
-    return Link().cltSocket.state() == QAbstractSocket::ConnectedState;
-}
 
 std::uint8_t WaitLanAnswer(const std::function<bool()>& answered)
 {

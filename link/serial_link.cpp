@@ -146,19 +146,19 @@ void spinForAnswer(QSerialPort& sio)
     } while (std::chrono::steady_clock::now() < end);
 }
 
-// What a wait is for: the other side's answer to what the program just sent, or the rest of a
-// frame under way (on a slow line, bytes that come one by one).
-enum class Awaiting { Answer, Rest };
+// What a wait of the line is for: the other side's answer to what the program just sent, or the
+// rest of a frame under way (on a slow line, bytes that come one by one).
+enum class LineWait { Answer, Rest };
 
 // Whether received bytes wait to be read; false when the step timer fired (or the port closed)
 // first. Bytes already there are taken without a pass of the event loop, and so is an answer
 // that comes at once. A held ACK goes out before any wait for the other side.
-bool waitReceived(Awaiting awaited)
+bool waitReceived(LineWait awaited)
 {
     sendHeldAck();
     QSerialPort& sio = port();
     const auto received = [&sio] { return sio.isOpen() && sio.bytesAvailable() > 0; };
-    if (!received() && awaited == Awaiting::Answer && sio.isOpen()) {
+    if (!received() && awaited == LineWait::Answer && sio.isOpen()) {
         spinForAnswer(sio);
         sio.waitForReadyRead(kQuickAnswerMs);
     }
@@ -176,7 +176,7 @@ bool waitReceived(Awaiting awaited)
 int waitByte()
 {
     char byte = 0;
-    if (!waitReceived(Awaiting::Answer) || !port().getChar(&byte))
+    if (!waitReceived(LineWait::Answer) || !port().getChar(&byte))
         return kTimedOut;
     Link().tmrSioLink.setEnabled(false);
     return std::uint8_t(byte);
@@ -204,16 +204,6 @@ int waitLoggedByte()
     return byte;
 }
 
-// Both sides announced a frame at once: the system's goes first, to the reader under way (an
-// upload's answer to an earlier message) or to the session.
-void takeSystemFrame()
-{
-    sendControl(ACK);
-    std::vector<std::uint8_t> received;
-    if (ReceiveSerialFrame(received, MSG_SIZE))
-        DeliverFrame(ReadFrame(toMessage(received), true));
-}
-
 } // namespace
 
 
@@ -237,7 +227,9 @@ bool SendEnqWaitAck()
             if (byte == ACK)
                 return true;
             if (byte == ENQ) {
-                takeSystemFrame();
+                // Both sides announced a frame at once: the system's goes first, to the reader
+                // under way (an upload's answer to an earlier message) or to the session.
+                TakeAnnouncedFrame({.enqRead = true});
                 // Another PC's notice or the system's logout came first: nothing more goes.
                 if (SendingBarredBy() != LINK_OK)
                     return false;
@@ -292,9 +284,9 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload, cons
     startStepTimer();
     SerialFrameReceiver receiver(maxPayload);
     SerialFrameReceiver::Step step = SerialFrameReceiver::Step::Waiting;
-    Awaiting awaited = Awaiting::Answer;
+    LineWait awaited = LineWait::Answer;
     while (step == SerialFrameReceiver::Step::Waiting && waitReceived(awaited)) {
-        awaited = Awaiting::Rest;
+        awaited = LineWait::Rest;
         step = feedReceived(receiver);
         if (step == SerialFrameReceiver::Step::Waiting)
             startStepTimer();
@@ -313,6 +305,20 @@ bool ReceiveSerialFrame(std::vector<std::uint8_t>& message, int maxPayload, cons
     else
         sendControl(ACK);
     return true;
+}
+
+SerialFrameTaken TakeAnnouncedFrame(const SerialFrameRead& how)
+{
+    if (how.enqRead)
+        sendControl(ACK);
+    else if (!WaitEnqSendAck())
+        return {};
+    std::vector<std::uint8_t> received;
+    if (!ReceiveSerialFrame(received, how.maxPayload, how.answeredAtOnce))
+        return {true, std::nullopt};
+    if (how.keep && how.keep(received))
+        return {true, FrameWent::Answer};
+    return {true, DeliverFrame(ReadFrame(toMessage(received), true))};
 }
 
 bool SendSerialFrame(const std::vector<std::uint8_t>& message, FrameUnconfirmed unconfirmed)

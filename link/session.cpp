@@ -362,15 +362,6 @@ std::uint8_t HandleLoginReply(const FrameRead& answer)
 
 namespace linkimpl {
 
-bool takeAnnouncedFrame()
-{
-    std::vector<std::uint8_t> frame;
-    if (!WaitEnqSendAck() || !ReceiveSerialFrame(frame, MSG_SIZE))
-        return false;
-    DeliverFrame(ReadFrame(toMessage(frame), true));
-    return true;
-}
-
 bool readBeforeLoginAnswer()
 {
     const LinkReader* reader = LinkReader::current();
@@ -387,7 +378,7 @@ void takeFramesAnnounced()
     while (sio.isOpen() && (sio.bytesAvailable() > 0 || sio.waitForReadyRead(0)) && sio.peek(&first, 1) == 1) {
         if (std::uint8_t(first) != ENQ)
             sio.getChar(&first);
-        else if (!takeAnnouncedFrame())
+        else if (!TakeAnnouncedFrame().went)
             return;
     }
 }
@@ -401,13 +392,13 @@ void sendLogoutMessage()
 
 void sendLogout(const std::vector<std::uint8_t>& logout)
 {
+    if (!LinkUp())
+        return;
     if (gtComm.LinkKind == kLinkLan) {
-        if (LanSocketOpen()) {
-            socket().write(reinterpret_cast<const char*>(logout.data()), qint64(logout.size()));
-            socket().flush();
-            yieldOnce();
-        }
-    } else if (serialPort().isOpen()) {
+        socket().write(reinterpret_cast<const char*>(logout.data()), qint64(logout.size()));
+        socket().flush();
+        yieldOnce();
+    } else {
         SendSerialFrame(logout);
     }
 }

@@ -41,13 +41,6 @@ bool isConfigurationMessage(const std::vector<std::uint8_t>& frame)
     return frame.size() >= SESSION_MESSAGE_SIZE && frame[0] == MSG_CLASS_CONFIG;
 }
 
-TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& frame)
-{
-    TLinkMessage message{};
-    std::copy_n(frame.begin(), message.size(), message.begin());
-    return message;
-}
-
 // Bytes of the system on the serial configuration link that no one has read yet.
 bool serialInputWaiting()
 {
@@ -212,25 +205,31 @@ void ProgramExchange::RecvDataFromSystemForProgram()
             break;
         }
         SerialReading = true;
-        std::vector<std::uint8_t> frame;
-        const bool received = WaitEnqSendAck() && ReceiveSerialFrame(frame);
+        // The exchange's own frames stay here; a configuration message goes to the session.
+        std::vector<std::uint8_t> own;
+        const auto keep = [&own](const std::vector<std::uint8_t>& frame) {
+            if (!isConfigurationMessage(frame))
+                own = frame;
+            return !own.empty();
+        };
+        const SerialFrameTaken taken = TakeAnnouncedFrame({.maxPayload = MAX_FRAME_PAYLOAD, .keep = keep});
         SerialReading = false;
-        if (!received)
+        if (!taken.went)
             continue;
-        if (isConfigurationMessage(frame)) {
-            takeSessionFrame(frame);
+        if (own.empty()) {
+            takeSessionFrame(*taken.went);
             continue;
         }
-        frame.resize(frame.size() - FRAME_OVERHEAD);
-        takeSerialReply(frame);
+        own.resize(own.size() - FRAME_OVERHEAD);
+        takeSerialReply(own);
     }
 }
 
 // The session's frame, with its whole id: its logout or another PC's notice ends the exchange;
 // anything else leaves the wait going on.
-void ProgramExchange::takeSessionFrame(const std::vector<std::uint8_t>& frame)
+void ProgramExchange::takeSessionFrame(FrameWent went)
 {
-    if (DeliverFrame(ReadFrame(linkMessageOf(frame), true)) != FrameWent::SessionEnd || stopForOtherPc())
+    if (went != FrameWent::SessionEnd || stopForOtherPc())
         return;
     tmrWait.setEnabled(false);
     EndedBySession = true;

@@ -4,6 +4,7 @@
 // link, the reply wait with its two timers, and the sending of a file piece by piece.
 
 #include "core/wait.h"
+#include "link/link_reader.h"
 #include "maintenance/program_messages.h"
 
 #include <QObject>
@@ -77,8 +78,8 @@ private:
     // Another PC's notice has come, read by this exchange or on the configuration connection:
     // the exchange ends at once (true), and nothing more goes to the system.
     bool stopForOtherPc();
-    // A configuration message read in the wait (its payload and the five bytes behind it).
-    void takeSessionFrame(const std::vector<std::uint8_t>& frame);
+    // A configuration message read in the wait, gone to the session as `went` says.
+    void takeSessionFrame(FrameWent went);
     // A serial send failed: the system's logout (it came as the frame was announced), or the line.
     void serialSendFailed();
 

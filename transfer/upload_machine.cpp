@@ -27,13 +27,13 @@ void UploadMachine::answered(Answer answer)
 {
     if (phase_ != Phase::Sending)
         return;
-    lastWent_ = lastWent_ || atLastMessage();
     if (answer == Answer::Ack) {
+        lastWent_ = lastWent_ || atLastMessage();
         sends_ = 0;
         phase_ = Phase::Pausing;
         return;
     }
-    // The system took nothing of the message: it goes again at once.
+    // The system took nothing of the message (a refusal is never "went"): it goes again at once.
     if (++sends_ >= tries_)
         finish(stateOf(answer));
 }

@@ -6,10 +6,11 @@
 // An answer read in a message's own wait is that message's: an acknowledgement sends the next
 // message, a refusal (or a retry, or no such MMC) sends the same message again at once, up to
 // the tries in all. An answer that cannot be paired (one outside any wait: a second answer to
-// one message, one in the pause or after the table's last answer) is never guessed at: the
-// upload goes on to its end and says the answers did not pair (unpaired()), and the sender reads
-// the table back to learn what the system holds. So too after a time-out, whose answer may still
-// come: the table goes again from its first message, never that message alone.
+// one message, one in the pause, one read as a message was announced, or one after the table's
+// last answer) is never guessed at: the upload goes on to its end and says the answers did not
+// pair (unpaired()), and the sender reads the table back to learn what the system holds. So too
+// after a time-out, whose answer may still come: the table goes again from its first message,
+// never that message alone.
 
 #include <cstdint>
 
@@ -66,6 +67,8 @@ private:
     int sends_ = 0;          // sends of message() so far
     int startsOver_ = 0;     // the table sent again from its first message
     bool unpaired_ = false;
-    bool lastWent_ = false;  // the last message was answered or timed out in some try: the system may hold the table
+    // The last message was acknowledged, timed out or met an end in its own wait in some try: the
+    // system may hold the table. A refusal is not one of them: the system took nothing.
+    bool lastWent_ = false;
     std::uint8_t outcome_ = 0;
 };

@@ -47,13 +47,6 @@ LinkProgressBar& uploadBar()
     return gnTransferMode == 1 ? shell.transferBar : shell.loadBar;
 }
 
-TLinkMessage linkMessageOf(const std::vector<std::uint8_t>& payload)
-{
-    TLinkMessage message{};
-    std::copy_n(payload.begin(), std::min(payload.size(), message.size()), message.begin());
-    return message;
-}
-
 // The answers of the table under way, as they are read: in a message's wait, in a pause, or
 // (on a serial line) as a message was announced. Every frame read while it lives goes through the
 // link's one reader: an answer of this table comes here, the rest goes to the session, and an end
@@ -123,37 +116,36 @@ Heard heardInWait(TableAnswers& answers, std::uint8_t sentSub)
 void readSerialWait(TableAnswers& answers, std::uint8_t sentSub)
 {
     while (!answers.hasAnswerFor(sentSub) && !answers.sessionEnd()) {
-        std::vector<std::uint8_t> frame;
-        if (!WaitEnqSendAck() || !ReceiveSerialFrame(frame, MSG_SIZE))
+        if (!TakeAnnouncedFrame().went)
             return;
-        DeliverFrame(ReadFrame(linkMessageOf(frame), true));
     }
 }
 
-// Sends the message once and awaits its answer. Answers read before it went (announced as it was
-// announced on a serial line) pair with no message.
+// Sends the message once and awaits its answer. Answers read before it went, also those read
+// while it was announced on a serial line (both sides at once), pair with no message.
 Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
 {
     const std::uint8_t sentSub = message[2];
-    const int before = int(answers.take().size());
+    int before = int(answers.take().size());
     Heard heard;
     if (lanLink()) {
-        if (!LanSocketOpen())
+        if (!LinkUp())
             return {std::nullopt, before, LINK_LOST, false};
         QTcpSocket& socket = LinkController::current()->cltSocket;
         socket.write(reinterpret_cast<const char*>(message.data()), MSG_SIZE);
         socket.flush();
         WaitLanAnswer([&answers] { return answers.any() || answers.sessionEnd(); });
         heard = heardInWait(answers, sentSub);
-    } else if (SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp)) {
-        readSerialWait(answers, sentSub);
-        heard = heardInWait(answers, sentSub);
     } else {
+        const bool sent = SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp);
+        before += int(answers.take().size());
+        if (sent)
+            readSerialWait(answers, sentSub);
+        heard = heardInWait(answers, sentSub);
         // Not sent: the session's end read as it was announced, or a line that took nothing. A
         // message whose frame met silence may have been taken: its wait is over without an answer.
-        heard = heardInWait(answers, sentSub);
-        heard.went = SerialFrameUnconfirmed();
-        if (!heard.end && !heard.went)
+        heard.went = sent || SerialFrameUnconfirmed();
+        if (!sent && !heard.end && !heard.went)
             heard.end = LinkUp() ? LINK_FAILED : LINK_LOST;
     }
     // A wait that met no answer because the line went is the lost line's end, not a silence.
@@ -163,36 +155,29 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
     return heard;
 }
 
-// What the line brings within `ms` from `since`, outside any wait (the pause after an
-// acknowledgement): answers of this table pair with no message. The mandated pause ends on time:
-// a wait of the event loop alone would end up to a millisecond or two late, which hundreds of
-// messages add up.
-std::optional<Heard> listen(int ms, const QElapsedTimer& since, TableAnswers& answers)
+// What the line brings in the pause after an acknowledgement, `ms` from `since`: answers of this
+// table pair with no message. The pause is the protocol's whole pause whatever is read in it (an
+// answer of this table or a late one of another); only the session's end or a lost line ends it
+// early. It ends on time: a wait of the event loop alone would end up to a millisecond or two
+// late, which hundreds of messages add up.
+Heard listen(int ms, const QElapsedTimer& since, TableAnswers& answers)
 {
     QSerialPort& port = LinkController::current()->sioSocket;
-    const auto heardSomething = [&] {
-        if (answers.any() || answers.sessionEnd() || !LinkUp())
-            return true;
-        return !lanLink() && port.bytesAvailable() > 0;
-    };
-    pauseUnless(heardSomething, ms, since);
-    // What reached the line before the time was up came in it.
-    if (!heardSomething()) {
-        if (lanLink())
+    const auto ended = [&answers] { return answers.sessionEnd() || !LinkUp(); };
+    const auto announced = [&port] { return !lanLink() && port.isOpen() && port.bytesAvailable() > 0; };
+    for (bool timeUp = false; !timeUp && !ended();) {
+        timeUp = !pauseUnless([&] { return ended() || announced(); }, ms, since);
+        // What reached the line before the time was up came in it.
+        if (timeUp && lanLink())
             LinkController::current()->cltSocket.waitForReadyRead(0);
-        else if (port.isOpen())
+        else if (timeUp && port.isOpen() && !announced())
             port.waitForReadyRead(0);
-    }
-    if (!lanLink() && port.isOpen() && port.bytesAvailable() > 0 && !answers.sessionEnd()) {
-        std::vector<std::uint8_t> frame;
-        if (WaitEnqSendAck() && ReceiveSerialFrame(frame, MSG_SIZE))
-            DeliverFrame(ReadFrame(linkMessageOf(frame), true));
+        if (announced() && !ended())
+            TakeAnnouncedFrame();
     }
     Heard heard{std::nullopt, int(answers.take().size()), answers.sessionEnd()};
     if (!heard.end && !LinkUp())
         heard.end = LINK_LOST;
-    if (heard.unpaired == 0 && !heard.end)
-        return std::nullopt;
     return heard;
 }
 
@@ -301,9 +286,8 @@ Pass sendTable(std::int16_t msgId, std::uint8_t kind, const std::vector<UploadPa
                 if (lineWasSilent(silences))
                     machine.lineWasSilent();
             }
-        } else if (const std::optional<Heard> heard = listen(UPLOAD_PAUSE, answered, answers)) {
-            feed(machine, *heard, false);
         } else {
+            feed(machine, listen(UPLOAD_PAUSE, answered, answers), false);
             machine.pauseOver();
         }
     }

@@ -429,7 +429,7 @@ TEST_F(OfflineUploadJourney, OnLineOverTheLanTheConfigurationIsLoggedOutAndTheMa
     EXPECT_EQ(sim_->receivedCount(254, 0), 1) << "the configuration connection is logged out";
     EXPECT_EQ(gbOnLine, 0);
     EXPECT_EQ(window_->tvTreeView->topLevelItemCount(), 0);
-    EXPECT_FALSE(LanSocketOpen());
+    EXPECT_FALSE(LinkUp());
     EXPECT_TRUE(unloaded());
 }
 

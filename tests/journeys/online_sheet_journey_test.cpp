@@ -636,6 +636,65 @@ TEST_F(OnlineSheetJourney, TheLogoutBehindARefusedSaveNamesTheSheet)
 INSTANTIATE_TEST_SUITE_P(Links, OnLineEnds, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 
+// The system refuses the save's last message once, with its logout or another PC's notice right
+// behind the refusal. A refused message never went: the system stored nothing of the save. The
+// save is rolled back, and the end's one box names the sheet whose change did not reach the
+// system; never "not known".
+class SecondSaveOf708 : public OnlineSheetJourney {
+protected:
+    // On-line with 708's sheet open, "Desk" saved there (the save counts the table's messages),
+    // and "Hall" typed for a second save whose last message the system answers with `last`, the
+    // others accepted. Returns the messages of a save; 0 when the sheet did not open.
+    int typeSecondSave(bool lan, Outcome last)
+    {
+        startOnLine(lan);
+        frmChild* sheet = openSheet(708);
+        if (!sheet)
+            return 0;
+        const int messages = messagesOfSave(*sheet, 2, "Desk");
+        if (messages > 1)
+            sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
+        sim_->script().add(kMsg708, last);
+        typeIntoCell(*sheet, 3, kNameColumn, "Hall");
+        return messages;
+    }
+};
+
+struct RefusalCase {
+    Event event;
+    bool lan;
+};
+
+class EndBehindTheLastRefusal : public SecondSaveOf708, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(EndBehindTheLastRefusal, LeavesTheSaveNotSent)
+{
+    const RefusalCase c = GetParam();
+    const int messages = typeSecondSave(c.lan, Outcome::NotAccepted);
+    ASSERT_GE(messages, 1);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    sim_->endSessionAt(kMsg708, messages, c.event == Event::Notice ? sim::Ending::OtherPc : sim::Ending::Logout,
+                       sim::EndAt::BehindAnswer);
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
+    settleFor(50);
+    EXPECT_EQ(systemNames(708, "code"), (std::set<QString>{"Front", "Desk"})) << "the system stored nothing of the save";
+    EXPECT_EQ(workNames(708, "code"), (std::set<QString>{"Front", "Desk"})) << "the save was rolled back";
+    const QString sheetLine = "\nMMC 708 : Tenant Entry List 2";
+    EXPECT_EQ(boxesOf(user),
+              QStringList{boxOf(c.event) + "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + sheetLine});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndBehindTheLastRefusal,
+                         ::testing::Values(RefusalCase{Event::Logout, true}, RefusalCase{Event::Logout, false},
+                                           RefusalCase{Event::Notice, true}, RefusalCase{Event::Notice, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.event == Event::Notice ? "Notice" : "Logout")
+                                    + (info.param.lan ? "Lan" : "Serial");
+                         });
+
 // A save of 708 whose answers do not pair (its first message acknowledged again in the second's
 // wait), and the session ends before the table can be read back: the system's logout or another
 // PC's notice after the last acknowledgement, or in place of the read-back's reply, or the LAN
@@ -803,27 +862,20 @@ std::string nameOfSecondPass(const ::testing::TestParamInfo<SecondPassCase>& inf
     return std::string(ends[int(info.param.end)]) + (info.param.lan ? "Lan" : "Serial");
 }
 
-class EndInTheSecondPass : public OnlineSheetJourney, public ::testing::WithParamInterface<SecondPassCase> {};
+class EndInTheSecondPass : public SecondSaveOf708, public ::testing::WithParamInterface<SecondPassCase> {};
 
 TEST_P(EndInTheSecondPass, IsToldAsNotKnownAndTheTypedRowsAreKept)
 {
     const SecondPassCase c = GetParam();
-    startOnLine(c.lan);
+    const int messages = typeSecondSave(c.lan, Outcome::LateAck);
+    ASSERT_GE(messages, 1);
     dialogs::Script user;
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);
-    frmChild* sheet = openSheet(708);
-    ASSERT_NE(sheet, nullptr);
-    const int messages = messagesOfSave(*sheet, 2, "Desk");
-    ASSERT_GE(messages, 1);
-    if (messages > 1)
-        sim_->script().add(kMsg708, Outcome::Accept, messages - 1);
-    sim_->script().add(kMsg708, Outcome::LateAck);
     const sim::Ending end = c.end == NotKnownEnd::Logout ? sim::Ending::Logout
                             : c.end == NotKnownEnd::Notice ? sim::Ending::OtherPc
                                                            : sim::Ending::LineLost;
     sim_->endSessionAt(kMsg708, messages + 1, end, sim::EndAt::InPlaceOfAnswer);
-    typeIntoCell(*sheet, 3, kNameColumn, "Hall");
     save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return (gbOnLine == 0 || !c.lan) && !user.prompts().empty(); }, 20000));
     settleFor(100);

@@ -268,11 +268,12 @@ TEST_P(UploadEnds, ALineLostInTheMiddleOfATableIsToldOnceAsNotSent)
 
 // One seeded sweep: a repeated acknowledgement, a refusal, the system's logout, another PC's
 // notice or the line lost, drawn at a message or a moment of the table's upload or of its
-// read-back. Whatever the program tells is what the system holds: saved where it holds the table
-// whole, not held or not sent where it lacks it, and not known only where the program could not
-// learn it (the session ended once the table's last message had gone). The seed is printed;
+// read-back, or a refusal with the logout or a notice right behind it. Whatever the program tells
+// is what the system holds: saved where it holds the table whole, not held or not sent where it
+// lacks it, and not known only where the program could not learn it (the session ended once the
+// table's last message had gone, and a refused message never went). The seed is printed;
 // CORV_UPLOAD_SWEEP_SEED replays one.
-enum class Fault { RepeatedAck, Refusal, Logout, Notice, LineLost };
+enum class Fault { RepeatedAck, Refusal, Logout, Notice, LineLost, RefusalThenLogout, RefusalThenNotice };
 enum class Where { Message, ReadBack, Moment };
 
 struct Draw {
@@ -287,7 +288,8 @@ struct Draw {
 std::string describe(const Draw& d)
 {
     static const char* const faults[] = {"a repeated acknowledgement", "a refusal", "the system's logout",
-                                         "another PC's notice", "the line lost"};
+                                         "another PC's notice", "the line lost", "a refusal, the logout behind it",
+                                         "a refusal, another PC's notice behind it"};
     static const char* const ats[] = {"in place of the answer", "behind the answer", "after the answer",
                                       "after the first frame"};
     std::string text = faults[int(d.fault)];
@@ -309,7 +311,16 @@ std::vector<Draw> drawsOf(std::uint32_t seed, int count)
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     std::vector<Draw> draws;
     for (int i = 0; i < count; ++i) {
-        Draw d{Fault(pick(0, 4)), Where(pick(0, 2)), pick(1, 4), EndAt::InPlaceOfAnswer, 0, pick(0, 1) == 1};
+        Draw d{Fault(pick(0, 6)), Where(pick(0, 2)), pick(1, 4), EndAt::InPlaceOfAnswer, 0, pick(0, 1) == 1};
+        if (d.fault >= Fault::RefusalThenLogout) {
+            // Most often the table's last message: a refusal never makes it "went".
+            d.where = Where::Message;
+            d.message = pick(0, 1) == 0 ? 4 : pick(1, 4);
+            d.unpaired = d.unpaired && d.message > 1;
+            d.at = EndAt::BehindAnswer;
+            draws.push_back(d);
+            continue;
+        }
         if (d.fault <= Fault::Refusal && d.where == Where::Moment)
             d.where = Where::Message;
         // The first message's own second answer is the fault drawn.
@@ -352,10 +363,15 @@ TEST_P(UploadEnds, ASeededSweepTellsWhatTheSystemHolds)
         sim_->setStrayDelay(d.ms);
         if (d.unpaired)
             sim_->script().add(forwardMsg_, Outcome::AckAgainAtNext);
-        const Ending end = d.fault == Fault::Logout ? Ending::Logout
-                               : d.fault == Fault::Notice ? Ending::OtherPc
-                                                          : Ending::LineLost;
-        if (d.fault == Fault::RepeatedAck || d.fault == Fault::Refusal) {
+        const Ending end = d.fault == Fault::Logout || d.fault == Fault::RefusalThenLogout   ? Ending::Logout
+                           : d.fault == Fault::Notice || d.fault == Fault::RefusalThenNotice ? Ending::OtherPc
+                                                                                             : Ending::LineLost;
+        if (d.fault >= Fault::RefusalThenLogout) {
+            if (d.message > (d.unpaired ? 2 : 1))
+                sim_->script().add(forwardMsg_, Outcome::Accept, d.message - (d.unpaired ? 2 : 1));
+            sim_->script().add(forwardMsg_, Outcome::NotAccepted);
+            sim_->endSessionAt(forwardMsg_, d.message, end, EndAt::BehindAnswer);
+        } else if (d.fault == Fault::RepeatedAck || d.fault == Fault::Refusal) {
             if (d.where == Where::ReadBack && d.fault == Fault::Refusal) {
                 sim_->script().addRead(forwardMsg_, Outcome::NotAccepted);
             } else if (d.where == Where::ReadBack) {
@@ -400,13 +416,17 @@ TEST_P(UploadEnds, ASeededSweepTellsWhatTheSystemHolds)
         // its upload, which the system may not hold).
         const bool notKnown = int(outcome) == LINK_NOT_KNOWN || (namesTable && (says(9509) || says(9955) || says(9541)));
         if (notKnown) {
-            // The session ended once the last message had gone: received before the end.
+            // The session ended once the last message had gone: received before the end, and not
+            // refused. A cable tells no lost line from a silent system: a last message sent into
+            // the dead line (the one before it taken) met silence, and went for the program.
+            const bool deadCable = d.fault == Fault::LineLost && !lan();
             bool lastWent = false;
             if (sim_->endsSent().size() > endsBefore) {
                 const std::size_t endAt = sim_->endsSent()[endsBefore];
                 for (std::size_t i = from; i < endAt; ++i) {
                     const sim::Received& m = sim_->received()[i];
-                    lastWent = lastWent || (m.msgId == forwardMsg_ && m.kind >= KIND_UPLOAD_SHEET && m.code == CODE_LAST);
+                    const bool upload = m.msgId == forwardMsg_ && m.kind >= KIND_UPLOAD_SHEET && !m.refused;
+                    lastWent = lastWent || (upload && (m.code == CODE_LAST || (deadCable && m.sequence == 3)));
                 }
             }
             EXPECT_TRUE(lastWent) << "not known where the program could learn what the system holds: "

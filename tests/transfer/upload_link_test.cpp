@@ -879,8 +879,77 @@ TEST_P(Upload, AnotherPcInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
     EXPECT_EQ(systemRows(kStationForward), before) << "nothing stored";
 }
 
+// The pause after each acknowledgement is the protocol's whole pause, whatever the line brings in
+// it: here another table's late acknowledgement comes inside every pause. No two messages of the
+// table reach the system closer than the pause (a busy machine only makes a gap longer), and the
+// system holds the table.
+TEST_P(Upload, ThePauseAfterAnAcknowledgementHoldsWhateverIsReadInIt)
+{
+    // The protocol's own pause, long beside the exchange of a frame on the line.
+    timing::setScale(1.0);
+    const int pauseMs = timing::scaled(UPLOAD_PAUSE);
+    const std::int16_t other = messageOf(kIpPhoneOptions);
+    sim_->sendAfterEachAnswer(forwardMsg_, sim::makeMessage(other, SUB_NONE, 1, CODE_ACK), pauseMs / 5);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const std::size_t from = sim_->received().size();
+        EXPECT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 20000));
+        std::vector<std::int64_t> times;
+        for (std::size_t i = from; i < sim_->received().size(); ++i) {
+            const sim::Received& message = sim_->received()[i];
+            if (message.msgId == forwardMsg_ && message.kind >= KIND_UPLOAD_SHEET && message.kind <= KIND_UPLOAD_LAST)
+                times.push_back(message.atNs);
+        }
+        ASSERT_EQ(times.size(), 4u) << "each message once";
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_GE(times[i] - times[i - 1], std::int64_t(pauseMs) * 1000000) << "message " << i + 1;
+        EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
+    }
+    EXPECT_TRUE(script_->prompts().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, Upload, ::testing::Values(LinkUnderTest::Lan, LinkUnderTest::Serial),
                          [](const auto& info) { return info.param == LinkUnderTest::Lan ? "Lan" : "Serial"; });
+
+// Both sides announce a frame at once: only a serial line has announcements.
+class SerialUpload : public Upload {};
+
+// The system repeats an acknowledgement so that it meets the program's announcement of the next
+// message, and does not take that message. The repeat was read before the message went: it pairs
+// with no message, so the table is read back, and what the program tells is what the system holds.
+TEST_P(SerialUpload, AnAnswerReadWhileTheNextMessageIsAnnouncedPairsWithNoMessage)
+{
+    // Whole records of six bytes, twelve a message: three messages that echo one sub-index.
+    gdbWork->execute(QStringLiteral("DELETE * FROM 100"));
+    sim_->store().database().execute(QStringLiteral("DELETE * FROM 100"));
+    for (int port = 0; port < 30; ++port)
+        addWorkRow(QStringLiteral("100"), {port, port % 7, port % 3});
+    const std::int16_t stationMsg = messageOf(100);
+    for (const int repeated : {1, 2}) {
+        SCOPED_TRACE("message " + std::to_string(repeated) + " acknowledged again");
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 100"));
+        sim_->script().clear();
+        if (repeated > 1)
+            sim_->script().add(stationMsg, Outcome::Accept, repeated - 1);
+        sim_->script().add(stationMsg, Outcome::AckAgainAtAnnouncement);
+        const int readBacks = readBacksOf(*sim_, stationMsg);
+        const std::size_t told = script_->prompts().size();
+        script_->answer(dialogs::OK);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(stationMsg, KIND_UPLOAD_SHEET);
+        const bool holds = systemRows(100) == workRows(QStringLiteral("100"));
+        EXPECT_GT(readBacksOf(*sim_, stationMsg), readBacks) << "the answers did not pair: read back";
+        if (outcome == LINK_OK) {
+            EXPECT_TRUE(holds) << "told saved: the system holds the table";
+            EXPECT_EQ(script_->prompts().size(), told) << "no box";
+        } else if (outcome != LINK_NOT_KNOWN) {
+            EXPECT_FALSE(holds) << "told not held or not sent (" << int(outcome) << "): the system lacks the table";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, SerialUpload, ::testing::Values(LinkUnderTest::Serial),
+                         [](const auto&) { return "Serial"; });
 
 // Nothing of one session is in the next: a notice of a LAN session, ahead of the last
 // acknowledgement of a save, is told as its session ends, and neither taken nor told in a later

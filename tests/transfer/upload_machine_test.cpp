@@ -16,8 +16,9 @@ namespace {
 
 // What happened next, as the phase under way reads it: an answer is inside the wait while a
 // message is awaited and a stray one otherwise; Quiet ends a pause.
-// Notice: another PC's notice, which ends the upload wherever it comes.
-enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost, Notice, Logout };
+// Notice: another PC's notice, which ends the upload wherever it comes. LogoutBehind, NoticeBehind:
+// the end read right behind the answer before it, before anything more went.
+enum class Line { Ack, E2, E3, E0, TimeOut, Quiet, SilentStep, Lost, Notice, Logout, LogoutBehind, NoticeBehind };
 
 // One thing the line brought. An answer may say which message (from 1) the system gave it to,
 // which the machine cannot see: a second answer to one message lands in the wait of the next.
@@ -55,6 +56,11 @@ UploadMachine::Answer answerOf(Line line)
     }
 }
 
+bool isBehind(Line line)
+{
+    return line == Line::LogoutBehind || line == Line::NoticeBehind;
+}
+
 bool isAnswer(Line line)
 {
     return line == Line::Ack || line == Line::E2 || line == Line::E3 || line == Line::E0;
@@ -65,6 +71,8 @@ void feed(UploadMachine& machine, Line line)
     using Phase = UploadMachine::Phase;
     if (line == Line::Lost)
         machine.ended(LINK_LOST);
+    else if (isBehind(line))
+        machine.ended(line == Line::NoticeBehind ? LINK_OTHER_USER : LINK_LOGGED_OUT);
     else if ((line == Line::Notice || line == Line::Logout) && machine.phase() == Phase::Sending)
         machine.endedInWait(line == Line::Notice ? LINK_OTHER_USER : LINK_LOGGED_OUT);
     else if (line == Line::Notice || line == Line::Logout)
@@ -112,7 +120,7 @@ void expectCase(const MachineCase& c)
     std::size_t used = 0;
     while (machine.phase() != UploadMachine::Phase::Done && used < c.line.size()) {
         const Event& event = c.line[used++];
-        const bool inWait = machine.phase() == UploadMachine::Phase::Sending;
+        const bool inWait = machine.phase() == UploadMachine::Phase::Sending && !isBehind(event.line);
         if (inWait)
             sent.push_back(machine.message() + 1);
         if (isAnswer(event.line) && (event.of > 0 || inWait))
@@ -270,6 +278,30 @@ TEST(UploadMachine, EveryEndOnceTheLastMessageWentIsNotKnown)
         {"a lost line in the second pass", 2, lastTimedOut + L::Lost, {1, 2, 1}, LINK_NOT_KNOWN, true},
         {"a middle message timed out, then the logout", 3, {L::Ack, L::Quiet, L::TimeOut, L::Logout}, {1, 2, 1},
          LINK_LOGGED_OUT, true},
+    };
+    for (const MachineCase& c : cases)
+        expectCase(c);
+}
+
+// Only an acknowledgement, a time-out or an end in its own wait makes a message gone; a refusal
+// never does. An end read right behind the refusal of the table's last message leaves the table
+// not sent (told as the end), unless the last message went in an earlier try or pass.
+TEST(UploadMachine, ARefusalOfTheLastMessageIsNeverWent)
+{
+    const MachineCase cases[] = {
+        {"the logout behind the last message's refusal", 2, {L::Ack, L::Quiet, L::E2, L::LogoutBehind}, {1, 2},
+         LINK_LOGGED_OUT},
+        {"another PC's notice behind the last message's refusal", 2, {L::Ack, L::Quiet, L::E2, L::NoticeBehind}, {1, 2},
+         LINK_OTHER_USER},
+        {"the notice behind the refusal of a table's only message", 1, {L::E3, L::NoticeBehind}, {1}, LINK_OTHER_USER},
+        {"refused at every try but one, the logout behind the last refusal", 2,
+         std::vector<Event>{L::Ack, L::Quiet} + repeated({L::E2}, LINK_TRIES - 1) + L::LogoutBehind,
+         std::vector<int>{1} + repeatedSends({2}, LINK_TRIES - 1), LINK_LOGGED_OUT},
+        // The next try went: the end came in its own wait.
+        {"the logout in the wait of the refused message's next try", 2, {L::Ack, L::Quiet, L::E2, L::Logout}, {1, 2, 2},
+         LINK_NOT_KNOWN},
+        {"the last message timed out in the first pass, refused in the second, the logout behind", 2,
+         {L::Ack, L::Quiet, L::TimeOut, L::Ack, L::Quiet, L::E2, L::LogoutBehind}, {1, 2, 1, 2}, LINK_NOT_KNOWN, true},
     };
     for (const MachineCase& c : cases)
         expectCase(c);

@@ -282,7 +282,14 @@ void SerialPeer::linkByte(std::uint8_t byte)
     switch (state_) {
     case State::Idle:
     case State::AwaitingManagerAck:
-        if (byte == kEnq) {
+        if (byte == kEnq && state_ == State::Idle && !crossing_.empty()) {
+            // Our ENQ crossed the program's: it gives way, and announces its frame again after ours.
+            for (const Message& frame : std::exchange(crossing_, {}))
+                outgoing_.push_back(Outgoing{frame, false, {}, true});
+            outcome_ = Outcome::Accept;
+            resends_ = 0;
+            sendEnq();
+        } else if (byte == kEnq) {
             if (state_ == State::Idle)
                 simulator_.noteAnnouncement();
             send(QByteArray(1, char(kAck)));

@@ -37,6 +37,9 @@ public:
     // is idle, else once the answer under way is over; the program reads it when it next
     // talks.
     void announce(const Message& notice);
+    // A frame of the system's own announced as the program next announces one: both sides at
+    // once, the system's goes first.
+    void crossNextAnnouncement(const Message& frame) { crossing_.push_back(frame); }
     QStringList commands() const { return commands_; }
     // The line goes dead until revive(): nothing passes either way.
     void loseLine();
@@ -113,6 +116,7 @@ private:
     bool dropPending_ = false;
     // Frames of the system's own due to be announced (notices, late and slow answers), in order.
     std::deque<Message> noticesDue_;
+    std::deque<Message> crossing_;   // announced as the program's next ENQ comes
     QDeadlineTimer deadUntil_;   // a dead line: what the program sends meanwhile is lost
     bool noticeBehind_ = false;
     bool lineLostAfter_ = false;   // the line is lost once the answer under way is delivered

@@ -53,6 +53,9 @@ enum class Outcome {
                       // later (Simulator::setStrayDelay): the system did not take it
     AckTwice,         // an upload message taken and acknowledged, and acknowledged again a moment
                       // later (Simulator::setStrayDelay)
+    AckAgainAtAnnouncement, // serial: an upload message taken and acknowledged, its acknowledgement
+                            // announced again as the program announces its next message (both sides
+                            // at once, ours first), and that next message not taken (no answer)
     AckAgainAtNext,   // an upload message taken and acknowledged, and acknowledged again just before
                       // the answer to the table's next message (read in that message's wait); the last
                       // message's again before the answer to the next message of its id, whatever it
@@ -121,6 +124,8 @@ private:
 
 // A received message as the system reads it.
 struct Received {
+    std::int64_t atNs = 0;       // when the system received it, on the simulator's own clock
+    bool refused = false;        // an upload message the system refused: it took nothing of it
     int msgId = 0;
     std::uint8_t subIndex = 0;   // byte 2 as received
     std::uint8_t kind = 0;

@@ -40,6 +40,11 @@ bool isResultOutcome(Outcome outcome)
            || outcome == Outcome::Retry;
 }
 
+bool isRefusal(std::uint8_t code)
+{
+    return code == kCodeNotAccepted || code == kCodeRetry || code == kCodeNoSuchMmc;
+}
+
 // Outcomes answered with a notice of message 254 in place of the answer.
 bool outcomeIsNotice(Outcome outcome)
 {
@@ -79,6 +84,7 @@ Simulator::Simulator(const QString& dbPath, QObject* parent)
     if (!map.isEmpty())
         setMessageMap(map);
     connect(&replyPreparation_, &QTimer::timeout, this, [this] { prepareNextReply(); });
+    clock_.start();
 }
 
 void Simulator::setMessageMap(const QString& definitionsPath)
@@ -451,10 +457,15 @@ std::optional<Message> Simulator::takeAheadOfAnswer(int msgId, const Received* m
 Answer Simulator::answer(const Received& message, Transport transport, bool onTakeoverPort)
 {
     received_.push_back(message);
+    received_.back().atNs = clock_.nsecsElapsed();
     startTimedEnd(message, transport);
     const std::optional<Message> ahead = takeAheadOfAnswer(message.msgId, &message);
     Answer answer = plannedEndMeets(message) ? answerEnding(message, transport, onTakeoverPort)
                                              : answerMessage(message, transport, onTakeoverPort);
+    if (afterEachAnswer_ && afterEachAnswer_->msgId == message.msgId && isUpload(message) && !answer.frames.empty())
+        answer.later.push_back({afterEachAnswer_->frame, afterEachAnswer_->ms});
+    const auto own = answer.frames.begin() + std::min<std::ptrdiff_t>(answer.framesAhead, std::ssize(answer.frames));
+    received_.back().refused = isUpload(message) && own != answer.frames.end() && isRefusal((*own)[7]);
     if (!ahead)
         return answer;
     // Read in this message's wait.
@@ -595,6 +606,12 @@ Answer Simulator::answerMessage(const Received& message, Transport transport, bo
             return answer;
         answer.outcome = outcome;
         return sentLater(answer, lateAnswerDelay(transport));
+    }
+    if (outcome == Outcome::AckAgainAtAnnouncement && isUpload(message) && transport == Transport::Serial) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        serial_->crossNextAnnouncement(answer.frames.front());
+        script_.putBack(message.msgId, Outcome::Silence);
+        return answer;
     }
     if (outcome == Outcome::AckAgainAtNext && isUpload(message)) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);

@@ -10,6 +10,7 @@
 #include "sim_store.h"
 #include "sim_tables.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -100,6 +101,9 @@ public:
     // Later than the program's pause, a repeated acknowledgement of a table's last message comes
     // in the read-back's wait.
     void setStrayDelay(int ms) { strayDelay_ = ms; }
+    // Each answer to an upload message of msgId is followed `ms` (real) after the message by
+    // `frame`, as an event of its own: another table's late answer, in the program's pause.
+    void sendAfterEachAnswer(int msgId, const Message& frame, int ms) { afterEachAnswer_ = {msgId, frame, ms}; }
     // Answers sent later (late, slow, behind an acknowledgement) whose time has not yet come.
     int answersDue() const { return answersDue_; }
     void noteAnswerDue(int change) { answersDue_ += change; }
@@ -152,7 +156,8 @@ public:
     // Ends every connection of the program-file port at once.
     void dropProgramConnections();
 
-    // What the program sent, in order, but for its acknowledgements of reply frames.
+    // What the program sent, in order, but for its acknowledgements of reply frames; each with
+    // the time the system received it (Received::atNs).
     const std::vector<Received>& received() const { return received_; }
     int receivedCount(int msgId, int subIndex = -1) const;
     // For each acknowledgement of a reply to msgId: the frames sent when it arrived.
@@ -245,6 +250,13 @@ private:
     int strayDelay_ = 1;
     int answersDue_ = 0;
     std::vector<Received> received_;
+    QElapsedTimer clock_;
+    struct AfterEachAnswer {
+        int msgId;
+        Message frame;
+        int ms;
+    };
+    std::optional<AfterEachAnswer> afterEachAnswer_;
     std::vector<std::size_t> announcements_;   // serial: received_.size() at each announcement
     std::vector<std::pair<int, int>> acknowledgements_;   // message id, frames sent
     std::vector<int> acknowledged_;
