@@ -79,11 +79,13 @@ protected:
     }
 
     // The upload is over and whatever it left to the session (an end the system sent, an answer
-    // that came after the upload) has been done and told.
+    // that came after the upload) has been done and told. An end the program read is acted on at
+    // the top of the event loop, also where the system (on a loaded machine) has not yet noted it
+    // as sent.
     void settleAfter(std::size_t told, std::size_t endsBefore)
     {
         QTest::qWaitFor([&] { return sim_->answersDue() == 0; }, 60000);
-        if (sim_->endsSent().size() > endsBefore)
+        if (sim_->endsSent().size() > endsBefore || EndAwaitingRoutine() != LINK_OK)
             QTest::qWaitFor([&] { return gbOnLine == 0 || script_->prompts().size() > told; }, 20000);
         QTest::qWait(50);
     }
