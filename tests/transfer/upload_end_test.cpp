@@ -187,6 +187,15 @@ TEST_P(UploadEnds, AReadBackIsNeverAnsweredByTheUploadsOwnAcknowledgement)
 // earlier (the end then meets a message before the last), or a late answer still meets its own
 // wait (no second pass, the end never comes). Every verdict is then checked against what the
 // system holds: saved where it holds the table whole, not sent where it lacks it.
+struct AfterLastCase {
+    const char* name;
+    bool lastAnswerLate;   // the first pass's last answer after its wait: the table goes again
+    bool unpaired;         // the first message acknowledged again at the second: read back
+    int nth;               // the message of the end, counted from the first of the first pass
+    EndAt at;
+    bool atRead = false;   // the end at the read-back, not at an upload message
+};
+
 TEST_P(UploadEnds, AnyEndOnceTheLastMessageWentLeavesTheOutcomeNotKnown)
 {
     shortTimeOuts();
