@@ -21,6 +21,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "link/link_controller.h"
+#include "link/session_events.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
@@ -666,9 +667,11 @@ protected:
         EXPECT_EQ(gbOnLine, -1);
     }
 
-    // Once every late answer is out, Link / Mode Off-Line: an acknowledgement read after the run
-    // (on a serial line, as the logout goes) is checked by reading 724 back while the session
-    // stands, and told only where it could not be: 724 named as not known, which is true.
+    // Once every late answer is out, the session ends as Mode Off-Line ends it: an acknowledgement
+    // read after the run (on a serial line, as the logout goes) is checked by reading 724 back
+    // while the session stands, and told only where it could not be: 724 named as not known, which
+    // is true. (The end is called, not chosen from the menu: the check of a late answer may hold
+    // the main window at any moment.)
     void expectTheLateAnswerToldTrueAtModeOffLine()
     {
         dialogs::Script user;
@@ -676,7 +679,7 @@ protected:
         ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }, 30000));
         for (int i = 0; i < 20; ++i)
             yieldOnce();
-        chooseFromMenu(1, window_->mnuLink[1]);
+        EndSession(SessionEnd::ModeOffLine);
         QStringList told;
         for (const dialogs::Prompt& prompt : user.prompts())
             told << prompt.text;
