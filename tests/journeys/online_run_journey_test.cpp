@@ -631,7 +631,7 @@ protected:
     }
 
     // Every try of 724 began at its first message and went on in order (a refused message going
-    // again at once), and every 724 the system stored was whole.
+    // again at once).
     void expectNoMessageWentAlone()
     {
         int previous = 0;
@@ -642,6 +642,11 @@ protected:
                 << "message " << message.sequence << " of 724 went after message " << previous;
             previous = message.sequence;
         }
+    }
+
+    // Every 724 the system stored was whole.
+    void expectEveryStoreWhole()
+    {
         const std::vector<int> stores = sim_->storedSizes(kPlanMsg);
         ASSERT_FALSE(stores.empty());
         for (int size : stores)
@@ -691,7 +696,7 @@ protected:
 
 // The acknowledgement of 724's last message comes late, when the system has stored the table: 724
 // goes again from its first message, never its last message alone (which the system would take for
-// a new table of that one message).
+// a new table of that one message). The system takes every message: each table it stored is whole.
 class LateLastAcknowledgementJourney : public LateAcknowledgementJourney {};
 
 TEST_P(LateLastAcknowledgementJourney, TheTableGoesAgainWholeAndTheRunSaysWhatTheSystemHolds)
@@ -699,6 +704,7 @@ TEST_P(LateLastAcknowledgementJourney, TheTableGoesAgainWholeAndTheRunSaysWhatTh
     SessionEventJourney::giveThePlanManyRows(*sim_, file_);
     sim_->script().add(kPlanMsg, Outcome::LateAck);
     expectTheRunTrue(run(3));
+    expectEveryStoreWhole();
     expectTheLateAnswerToldTrueAtModeOffLine();
 }
 
@@ -706,7 +712,12 @@ INSTANTIATE_TEST_SUITE_P(Links, LateLastAcknowledgementJourney, ::testing::Value
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 
 // The second acknowledgement of 724 comes late, and the system answers the next message of 724
-// (the first sent again, where the late acknowledgement met no wait) with E3.
+// (the first sent again, where the late acknowledgement met no wait) with E3. Where the late
+// acknowledgement lands in that wait ahead of the E3, the LAN pairs it with the first message (an
+// acknowledgement names no message: the protocol's limit), the rest of the table follows, and the
+// system stores the table short of its first message. The E3 then pairs with no message: the table
+// is read back, found short, and goes again. So a table stored between may be short; what the
+// run tells is checked against what the system holds at its end.
 class LateMiddleAcknowledgementJourney : public LateAcknowledgementJourney {};
 
 TEST_P(LateMiddleAcknowledgementJourney, ThenE3ToTheNextMessageTheRunSaysWhatTheSystemHolds)
