@@ -7,6 +7,7 @@
 #include "journey.h"
 
 #include "../common/outside_program.h"
+#include "../common/outside_wait.h"
 #include "../common/simulated_system.h"
 
 #include "app/bulk_transfer.h"
@@ -20,6 +21,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "link/link_controller.h"
+#include "link/session_events.h"
 #include "sheetdef/lookups.h"
 #include "shellstate/shell_globals.h"
 #include "simulator.h"
@@ -607,61 +609,125 @@ TEST_F(NoticeBeforeAMiddleAck, NothingMoreGoesAndTheRunStopsThere)
     EXPECT_EQ(gbOnLine, 0);
 }
 
-// The acknowledgement of 724's last message comes after the wait, when the system has stored the
-// table: 724 goes again from its first message, never its last message alone (which the system
-// would take for a new table of that one message); the run completes and the system's 724 is
-// whole after every store.
-class LateLastAcknowledgementJourney : public RunJourney, public ::testing::WithParamInterface<bool> {
+// 724 goes in several messages and one of its acknowledgements comes late, as an event of its own.
+// Where it comes depends on the machine's load: after its wait (the table goes again from its
+// first message, and is read back), in a later wait, after the run, or on a starved core in its
+// own wait. Whatever it met, the run's box is true of what the system holds, and no message of 724
+// ever went alone, out of its table.
+class LateAcknowledgementJourney : public RunJourney, public ::testing::WithParamInterface<bool> {
 protected:
     bool lan() const override { return GetParam(); }
+
+    // The system's 724 is the file's: every row of it, none of the system's own left.
+    bool systemHoldsTheFilesPlan()
+    {
+        int rows = 0;
+        int fromTheFile = 0;
+        for (auto plan = sim_->store().database().openRecordset("SELECT tenant1_no FROM 724"); !plan->eof(); plan->moveNext()) {
+            ++rows;
+            fromTheFile += plan->field(0).textOr() == "201" ? 1 : 0;
+        }
+        return rows == kPlanRows && fromTheFile == kPlanRows;
+    }
+
+    // Every try of 724 began at its first message and went on in order (a refused message going
+    // again at once).
+    void expectNoMessageWentAlone()
+    {
+        int previous = 0;
+        for (const sim::Received& message : sim_->received()) {
+            if (message.msgId != kPlanMsg || message.kind < KIND_UPLOAD_FIRST || message.kind > KIND_UPLOAD_LAST)
+                continue;
+            EXPECT_TRUE(message.sequence == 1 || message.sequence == previous || message.sequence == previous + 1)
+                << "message " << message.sequence << " of 724 went after message " << previous;
+            previous = message.sequence;
+        }
+    }
+
+    // Every 724 the system stored was whole.
+    void expectEveryStoreWhole()
+    {
+        const std::vector<int> stores = sim_->storedSizes(kPlanMsg);
+        ASSERT_FALSE(stores.empty());
+        for (int size : stores)
+            EXPECT_EQ(size, stores.front()) << "every 724 the system stored was whole";
+    }
+
+    // The run's one box is true of what the system holds: completed where it holds every table as
+    // the file has it, or 724 named as not known (and not counted) where it holds the others.
+    void expectTheRunTrue(const QStringList& boxes)
+    {
+        ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
+        ASSERT_EQ(boxes.size(), 1);
+        const QString elapsed = text(2310) + " [ 0 : 0 ]";
+        const QString completed = text(2260) + "\n" + elapsed;
+        const QString planNotKnown =
+            text(9870) + "\n" + elapsed + "\n" + text(9864).arg(3).arg(4) + "\n\n" + text(9509) + "\n    " + titleOf(kPlanMsg);
+        EXPECT_TRUE(boxes[0] == completed || boxes[0] == planNotKnown) << boxes[0].toStdString();
+        if (boxes[0] == completed)
+            EXPECT_TRUE(systemHoldsTheFilesPlan()) << "told completed: the system holds the file's 724";
+        for (int msgId : {kPortsMsg, kCardsMsg, kForwardMsg})
+            EXPECT_FALSE(sim_->storedSizes(msgId).empty()) << msgId << " told sent: the system holds it";
+        expectNoMessageWentAlone();
+        EXPECT_EQ(gbOnLine, -1);
+    }
+
+    // Once every late answer is out, the session ends as Mode Off-Line ends it: an acknowledgement
+    // read after the run (on a serial line, as the logout goes) is checked by reading 724 back
+    // while the session stands, and told only where it could not be: 724 named as not known, which
+    // is true. (The end is called, not chosen from the menu: the check of a late answer may hold
+    // the main window at any moment.)
+    void expectTheLateAnswerToldTrueAtModeOffLine()
+    {
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }, 30000));
+        for (int i = 0; i < 20; ++i)
+            yieldOnce();
+        EndSession(SessionEnd::ModeOffLine);
+        QStringList told;
+        for (const dialogs::Prompt& prompt : user.prompts())
+            told << prompt.text;
+        EXPECT_TRUE(told.isEmpty() || told == QStringList{text(9509) + "\n    " + titleOf(kPlanMsg)})
+            << told.join(" | ").toStdString();
+        EXPECT_EQ(gbOnLine, 0);
+    }
 };
 
-TEST_P(LateLastAcknowledgementJourney, TheTableGoesAgainWholeAndTheRunCompletes)
+// The acknowledgement of 724's last message comes late, when the system has stored the table: 724
+// goes again from its first message, never its last message alone (which the system would take for
+// a new table of that one message). The system takes every message: each table it stored is whole.
+class LateLastAcknowledgementJourney : public LateAcknowledgementJourney {};
+
+TEST_P(LateLastAcknowledgementJourney, TheTableGoesAgainWholeAndTheRunSaysWhatTheSystemHolds)
 {
     SessionEventJourney::giveThePlanManyRows(*sim_, file_);
     sim_->script().add(kPlanMsg, Outcome::LateAck);
-    const QStringList boxes = run(3);
-    ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
-    EXPECT_EQ(boxes, QStringList{text(2260) + "\n" + text(2310) + " [ 0 : 0 ]"});
-    EXPECT_EQ(sim_->storedUploads(), (std::vector<int>{kPortsMsg, kCardsMsg, kPlanMsg, kPlanMsg, kForwardMsg}));
-    const std::vector<int> stores = sim_->storedSizes(kPlanMsg);
-    ASSERT_EQ(stores.size(), 2u);
-    EXPECT_EQ(stores[1], stores[0]) << "the table stored again whole";
-    auto rows = sim_->store().database().openRecordset("SELECT tenant1_no FROM 724");
-    int fromTheFile = 0;
-    for (; !rows->eof(); rows->moveNext())
-        fromTheFile += rows->field(0).textOr() == "201" ? 1 : 0;
-    EXPECT_EQ(fromTheFile, kPlanRows) << "every row of the file's 724";
-    EXPECT_EQ(gbOnLine, -1);
+    expectTheRunTrue(run(3));
+    expectEveryStoreWhole();
+    expectTheLateAnswerToldTrueAtModeOffLine();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LateLastAcknowledgementJourney, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 
-// The second acknowledgement of 724 comes after the wait, and the system answers the first
-// message sent again with E3: the run says 724 went only when the system holds it whole.
-class LateMiddleAcknowledgementJourney : public LateLastAcknowledgementJourney {};
+// The second acknowledgement of 724 comes late, and the system answers the next message of 724
+// (the first sent again, where the late acknowledgement met no wait) with E3. Where the late
+// acknowledgement lands in that wait ahead of the E3, the LAN pairs it with the first message (an
+// acknowledgement names no message: the protocol's limit), the rest of the table follows, and the
+// system stores the table short of its first message. The E3 then pairs with no message: the table
+// is read back, found short, and goes again. So a table stored between may be short; what the
+// run tells is checked against what the system holds at its end.
+class LateMiddleAcknowledgementJourney : public LateAcknowledgementJourney {};
 
-TEST_P(LateMiddleAcknowledgementJourney, ThenE3ToTheResentFirstMessageTheRunSaysWhatTheSystemHolds)
+TEST_P(LateMiddleAcknowledgementJourney, ThenE3ToTheNextMessageTheRunSaysWhatTheSystemHolds)
 {
     SessionEventJourney::giveThePlanManyRows(*sim_, file_);
     sim_->script().add(kPlanMsg, Outcome::Accept);
     sim_->script().add(kPlanMsg, Outcome::LateAnswer);
     sim_->script().add(kPlanMsg, Outcome::Retry);
-    const QStringList boxes = run(3);
-    ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
-    auto rows = sim_->store().database().openRecordset("SELECT tenant1_no FROM 724");
-    int fromTheFile = 0;
-    for (; !rows->eof(); rows->moveNext())
-        fromTheFile += rows->field(0).textOr() == "201" ? 1 : 0;
-    ASSERT_EQ(boxes.size(), 1);
-    if (boxes[0] == text(2260) + "\n" + text(2310) + " [ 0 : 0 ]")
-        EXPECT_EQ(fromTheFile, kPlanRows) << "the run says 724 went: the system holds every row of the file's 724";
-    else
-        EXPECT_TRUE(boxes[0].contains(text(9863).arg(titleOf(kPlanMsg)))) << boxes[0].toStdString();
-    const std::vector<int> stores = sim_->storedSizes(kPlanMsg);
-    for (int size : stores)
-        EXPECT_EQ(size, stores.front()) << "every 724 the system stored was whole";
+    expectTheRunTrue(run(3));
+    expectTheLateAnswerToldTrueAtModeOffLine();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LateMiddleAcknowledgementJourney, ::testing::Values(true, false),

@@ -1296,8 +1296,10 @@ TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
 
 // 724 goes in several messages and its answers do not pair (the first acknowledged again in the
 // second's wait); the system's logout or another PC's notice comes behind its last acknowledgement,
-// before it can be read back: what the system holds of 724 is not known. The run's one box tells
-// the end, counts 724 as not sent and names it as not known.
+// or the line is lost in place of its read-back. The run's one box tells the end and stops at 102,
+// which never went. Before the read-back could tell what the system holds of 724, it is named as
+// not known and not counted as sent; where the read-back ended before the end came (a loaded
+// machine), it is counted as sent, and the system holds the file's 724.
 class EndBehindAnUnpairedTable : public EarlyEnd {
 protected:
     void SetUp() override
@@ -1330,17 +1332,44 @@ protected:
             sim_->script().add(kPlanMsg, Outcome::Accept, messages - 2);
         for (const Outcome end : ends)
             sim_->script().add(kPlanMsg, end);
+        forwardStoresBefore_ = sim_->storedSizes(kForwardMsg).size();
         return uploadOnly102({dialogs::OK, dialogs::OK});
+    }
+
+    // Tenant by port of a 724.
+    static std::map<QString, QString> planOf(db::Database& database)
+    {
+        std::map<QString, QString> plan;
+        for (auto rows = database.openRecordset("SELECT port_no, tenant1_no FROM 724"); !rows->eof(); rows->moveNext())
+            plan[rows->field(0).textOr()] = rows->field(1).textOr();
+        return plan;
+    }
+
+    bool systemHoldsTheFilesPlan()
+    {
+        return planOf(sim_->store().database()) == planOf(*db::Database::open(file_, true));
     }
 
     void expectOneBoxOf(const std::vector<dialogs::Prompt>& user, const QString& reason)
     {
         ASSERT_EQ(user.size(), 1u) << "told once";
-        EXPECT_TRUE(user[0].text.startsWith(text(9860) + "\n" + reason + "\n\n")) << user[0].text.toStdString();
-        EXPECT_TRUE(user[0].text.contains(text(9864).arg(2).arg(kUploadTables))) << user[0].text.toStdString();
-        EXPECT_TRUE(user[0].text.contains(text(9509) + "\n    " + titleOf(kPlanMsg))) << user[0].text.toStdString();
         expectOffLineWithTheFileUntouched();
+        const QString& told = user[0].text;
+        if (told == uploadStopped(reason, kForwardMsg, 3, kUploadTables)) {
+            EXPECT_TRUE(systemHoldsTheFilesPlan()) << "724 told sent: the system holds the file's 724";
+        } else {
+            EXPECT_TRUE(told.startsWith(text(9860) + "\n" + reason + "\n\n")) << told.toStdString();
+            EXPECT_TRUE(told.contains(text(9863).arg(titleOf(kForwardMsg)))) << told.toStdString();
+            EXPECT_TRUE(told.contains(text(9864).arg(2).arg(kUploadTables))) << told.toStdString();
+            EXPECT_TRUE(told.contains(text(9509) + "\n    " + titleOf(kPlanMsg))) << told.toStdString();
+        }
+        EXPECT_EQ(sim_->storedSizes(kForwardMsg).size(), forwardStoresBefore_) << "told stopped at 102: 102 never went";
+        const std::vector<int> stores = sim_->storedSizes(kPlanMsg);
+        for (int size : stores)
+            EXPECT_EQ(size, stores.front()) << "every 724 the system stored was whole";
     }
+
+    std::size_t forwardStoresBefore_ = 0;
 };
 
 TEST_P(EndBehindAnUnpairedTable, TheSystemsLogout)

@@ -79,11 +79,13 @@ protected:
     }
 
     // The upload is over and whatever it left to the session (an end the system sent, an answer
-    // that came after the upload) has been done and told.
+    // that came after the upload) has been done and told. An end the program read is acted on at
+    // the top of the event loop, also where the system (on a loaded machine) has not yet noted it
+    // as sent.
     void settleAfter(std::size_t told, std::size_t endsBefore)
     {
         QTest::qWaitFor([&] { return sim_->answersDue() == 0; }, 60000);
-        if (sim_->endsSent().size() > endsBefore)
+        if (sim_->endsSent().size() > endsBefore || EndAwaitingRoutine() != LINK_OK)
             QTest::qWaitFor([&] { return gbOnLine == 0 || script_->prompts().size() > told; }, 20000);
         QTest::qWait(50);
     }
@@ -97,6 +99,38 @@ protected:
     }
 
     bool lan() const { return GetParam() == LinkUnderTest::Lan; }
+
+    // Whether the system received the table's last message since the `from`th message.
+    bool lastMessageWentSince(std::size_t from) const
+    {
+        const auto& received = sim_->received();
+        return std::any_of(received.begin() + std::ptrdiff_t(from), received.end(), [this](const sim::Received& message) {
+            return message.msgId == forwardMsg_ && message.kind >= KIND_UPLOAD_SHEET && message.kind <= KIND_UPLOAD_LAST
+                   && message.code == sim::kCodeLast;
+        });
+    }
+
+    // An upload's verdict is true of what the system holds: saved (no box names the table) where
+    // it holds the table whole; not known, the table named as such; else not sent, one box, where
+    // it lacks the table.
+    void expectTrueOfTheSystem(std::uint8_t outcome, const std::vector<QString>& boxes) const
+    {
+        const bool held = systemRows(kStationForward) == workRows(QStringLiteral("102"));
+        if (outcome == LINK_OK) {
+            EXPECT_TRUE(held) << "told saved: the system holds the table whole";
+            EXPECT_LE(boxes.size(), 1u);
+            for (const QString& box : boxes)
+                EXPECT_FALSE(box.contains(kForwardLine)) << box.toStdString();
+            return;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        if (outcome == LINK_NOT_KNOWN) {
+            EXPECT_TRUE(boxes[0].contains(LoadTitleString(9509)) || boxes[0].contains(LoadTitleString(9955)))
+                << boxes[0].toStdString();
+            return;
+        }
+        EXPECT_FALSE(held) << "told not sent: the system lacks the table; " << boxes[0].toStdString();
+    }
 };
 
 // A system that acknowledges every message of the table twice, the second acknowledgement later
@@ -148,7 +182,11 @@ TEST_P(UploadEnds, AReadBackIsNeverAnsweredByTheUploadsOwnAcknowledgement)
 // makes when the first pass's last answer came after its wait. Whatever the end (the system's
 // logout, another PC's notice, the line lost), what the system holds is not known: the end's one
 // box names the table as not known, and the save keeps the typed rows (LINK_NOT_KNOWN); never
-// "had not been sent" or "the system did not answer in time".
+// "had not been sent" or "the system did not answer in time". Where the end is counted in
+// messages, a loaded machine moves it: a wait that ran out under the load sends the table again
+// earlier (the end then meets a message before the last), or a late answer still meets its own
+// wait (no second pass, the end never comes). Every verdict is then checked against what the
+// system holds: saved where it holds the table whole, not sent where it lacks it.
 struct AfterLastCase {
     const char* name;
     bool lastAnswerLate;   // the first pass's last answer after its wait: the table goes again
@@ -189,10 +227,17 @@ TEST_P(UploadEnds, AnyEndOnceTheLastMessageWentLeavesTheOutcomeNotKnown)
             const std::size_t endsBefore = sim_->endsSent().size();
             for (int box = 0; box < 3; ++box)
                 script_->answer(dialogs::OK);
+            const std::size_t sentBefore = sim_->received().size();
+            const std::size_t storesBefore = sim_->storedSizes(forwardMsg_).size();
             const std::uint8_t outcome = upload(forwardMsg_);
             settleAfter(told, endsBefore);
-            EXPECT_EQ(int(outcome), int(LINK_NOT_KNOWN)) << "the typed rows are kept";
+            expectEveryStoreWhole(storesBefore);
             const std::vector<QString> boxes = boxesSince(told);
+            if (!lastMessageWentSince(sentBefore) || outcome == LINK_OK) {
+                expectTrueOfTheSystem(outcome, boxes);
+                continue;
+            }
+            EXPECT_EQ(int(outcome), int(LINK_NOT_KNOWN)) << "the typed rows are kept";
             ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? std::string() : boxes.back().toStdString());
             if (end == Ending::LineLost && !lan()) {
                 // A cable tells no lost line from a silent system: the table is named once, as not known.

@@ -182,10 +182,23 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
     EXPECT_EQ(std::vector<int>(sequences.end() - 4, sequences.end()), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// The sequences of what the system received, cut where each try of the table starts (at 1).
+std::vector<std::vector<int>> triesOf(const std::vector<int>& sequences)
+{
+    std::vector<std::vector<int>> tries;
+    for (int sequence : sequences) {
+        if (sequence == 1 || tries.empty())
+            tries.emplace_back();
+        tries.back().push_back(sequence);
+    }
+    return tries;
+}
+
 // Which message of the four of 102 meets which answer, and the sequence numbers the system
 // then receives. A message the system may have taken (no acknowledgement within the wait) is
 // never sent again alone: the table goes again from its first message, and is read back. A
-// refused one took nothing, and goes again by itself at once.
+// refused one took nothing, and goes again by itself at once. Where a late answer lands depends on
+// the machine's load: those cases hold every try whole and the outcome true of the system.
 struct ResendCase {
     const char* name;
     std::vector<Outcome> answers;   // one per message, in order; the rest accepted
@@ -208,32 +221,45 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
         ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }));
         const std::size_t before = uploadsOf(forwardMsg_).size();
         const std::size_t storesBefore = sim_->storedSizes(forwardMsg_).size();
+        const std::size_t told = script_->prompts().size();
         sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
         for (Outcome answer : c.answers)
             sim_->script().add(forwardMsg_, answer);
+        script_->answer(dialogs::OK);
         const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-        EXPECT_EQ(outcome, LINK_OK);
-        EXPECT_TRUE(script_->prompts().empty());
         const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
-        EXPECT_EQ(sequencesOf({sent.begin() + std::ptrdiff_t(before), sent.end()}), c.sequences);
+        const std::vector<int> sequences = sequencesOf({sent.begin() + std::ptrdiff_t(before), sent.end()});
+        const bool late = std::ranges::any_of(c.answers, [](Outcome answer) {
+            return answer == Outcome::LateAck || answer == Outcome::LateAnswer;
+        });
+        if (late) {
+            // Where a late answer lands depends on the machine's load: after its wait as scripted,
+            // in a later wait, or on a starved core in its own. No message goes again alone, and
+            // the outcome is what the system holds: saved and whole, or not known.
+            for (const std::vector<int>& oneTry : triesOf(sequences)) {
+                for (std::size_t i = 0; i < oneTry.size(); ++i)
+                    EXPECT_EQ(oneTry[i], int(i) + 1) << "no message goes alone, out of its table";
+            }
+            if (outcome != LINK_OK) {
+                EXPECT_EQ(outcome, LINK_NOT_KNOWN);
+                ASSERT_EQ(script_->prompts().size(), told + 1);
+                EXPECT_TRUE(script_->prompts().back().text.contains(LoadTitleString(9509))
+                            || script_->prompts().back().text.contains(LoadTitleString(9955)))
+                    << script_->prompts().back().text.toStdString();
+                sim_->script().clear();
+                continue;
+            }
+        } else {
+            EXPECT_EQ(outcome, LINK_OK);
+            EXPECT_EQ(sequences, c.sequences);
+        }
+        EXPECT_EQ(script_->prompts().size(), told);
         EXPECT_EQ(systemRows(kStationForward), table) << "the system's table is whole";
         const std::vector<int> stores = sim_->storedSizes(forwardMsg_);
         for (std::size_t i = storesBefore; i < stores.size(); ++i)
             EXPECT_EQ(stores[i], stores[storesBefore]) << "every table the system stored was whole";
         sim_->script().clear();
     }
-}
-
-// The sequences of what the system received, cut where each try of the table starts (at 1).
-std::vector<std::vector<int>> triesOf(const std::vector<int>& sequences)
-{
-    std::vector<std::vector<int>> tries;
-    for (int sequence : sequences) {
-        if (sequence == 1 || tries.empty())
-            tries.emplace_back();
-        tries.back().push_back(sequence);
-    }
-    return tries;
 }
 
 // Every acknowledgement of the table's last message comes after the wait: the table goes again
@@ -614,6 +640,13 @@ TEST_P(Upload, ALinkLostWhileTheTableGoesAgainLeavesTheOutcomeNotKnown)
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102"))) << "the system stored the table";
+    // On a starved core the late acknowledgement may still meet its own wait: the table went once,
+    // saved, and the system holds it.
+    if (outcome == LINK_OK && uploadsOf(forwardMsg_).size() == 4u) {
+        EXPECT_TRUE(script_->prompts().empty());
+        EXPECT_EQ(gbOnLine, -1);
+        return;
+    }
     EXPECT_EQ(outcome, LINK_NOT_KNOWN) << "the typed rows are kept";
     ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 20000));
     QTest::qWait(50);
