@@ -241,9 +241,9 @@ TEST_F(FileSafetyJourney, APipeChosenInFileOpenIsRefusedAtOnce)
     EXPECT_EQ(gdbWork, nullptr);
 }
 
-// File / Open of the file that is open, the command of the File menu (which offers it once the
-// file is closed, and the benchmarks time with a file open): the modified sheet's save question,
-// then the file opened afresh with its passcode; no box besides, its tree and the saved row there.
+// File / Open of the file that is open, run as the benchmarks run the File menu's command (the
+// menu itself offers Open only while no file is open): the modified sheet's save question, then
+// the file opened afresh with its passcode; no box besides, its tree and the saved row there.
 TEST_F(FileSafetyJourney, FileOpenOfTheOpenFileOpensItAfresh)
 {
     startOnFixture();
