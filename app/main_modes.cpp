@@ -251,6 +251,16 @@ bool folderTakesNewFileOrTold(const QString& path)
     return false;
 }
 
+// Why the file may not be made (File / New) or opened at `path`. A transfer writes into the file
+// File / Open chose for it (a download, an upload's upgrade to the system's version), so never
+// into the one that is open; File / Open itself only reads: the file that is open opens afresh.
+std::optional<std::int16_t> refusalOfChosenFile(const QString& path, bool opening)
+{
+    if (!opening)
+        return ReplacedDatabaseRefusal(path);
+    return gnTransferMode == 0 ? OpenedDatabaseRefusal(path) : DatabaseTargetRefusal(path);
+}
+
 // A name that may not become the configuration file is told, before any question about it;
 // false then. Opened or made, the file takes the sheets' saves: it is never one the program
 // lives on. A file to be made (also one File / Open offers to make) needs its folder.
@@ -264,8 +274,7 @@ bool usableNameOrTold(const QString& path, bool opening)
         tellWithPath(kTextNotOrdinaryFile, path);
         return false;
     }
-    const std::optional<std::int16_t> refusal = opening ? DatabaseTargetRefusal(path) : ReplacedDatabaseRefusal(path);
-    if (refusal) {
+    if (const std::optional<std::int16_t> refusal = refusalOfChosenFile(path, opening)) {
         tellWithPath(*refusal, path);
         return false;
     }

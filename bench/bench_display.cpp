@@ -770,10 +770,24 @@ void FirstAndLaterOpens(benchmark::State& state)
 
 // ---- registration -----------------------------------------------------------------------------
 
-template <typename... Args>
-benchmark::internal::Benchmark* add(const std::string& name, Args&&... args)
+// A span that cannot be timed (a window that never drew, a child that said nothing) is told in
+// the table as not timed, with its reason, and the benchmarks after it run on.
+template <typename Function, typename... Args>
+auto toldWhenNotTimed(Function function, Args... args)
 {
-    return benchmark::RegisterBenchmark((name + (recorder ? "" : "/offscreen")).c_str(), std::forward<Args>(args)...)
+    return [=](benchmark::State& state) {
+        try {
+            function(state, args...);
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
+        }
+    };
+}
+
+template <typename Function, typename... Args>
+benchmark::internal::Benchmark* add(const std::string& name, Function function, Args... args)
+{
+    return benchmark::RegisterBenchmark((name + (recorder ? "" : "/offscreen")).c_str(), toldWhenNotTimed(function, args...))
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)

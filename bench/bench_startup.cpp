@@ -6,21 +6,25 @@
 //                             has painted): loading the libraries and making the application too;
 //   BareProcessToMainWindow   a bare Qt main window from the start of a new process, until it
 //                             has painted: the floor the start from a new process is held to;
-//   FileOpenToTree            File / Open of the fixture file, passcode typed, until the tree
-//                             of its MMCs is built.
+//   FileOpenToTree            File / Open of the fixture file (two copies in turn, each open
+//                             of the one not open), passcode typed, until the tree of its MMCs
+//                             is built.
 // Targets: start-up under 300 ms and from a new process within 150 ms of the bare window,
 // File / Open under 100 ms.
 
 #include "bench_support.h"
 #include "shell_session.h"
 
+#include "db/db.h"
 #include "fixture_file.h"
 
 #include <QProcess>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -99,15 +103,31 @@ void BareProcessToMainWindow(benchmark::State& state)
 }
 BENCHMARK(BareProcessToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Two copies of the fixture file in turn: each iteration opens the file that is not open, as
+// a technician opens another site's file, and ends at its tree.
 void FileOpenToTree(benchmark::State& state)
 {
     ProgramFolder folder;
     PaintWatch paints;
     derEdevud& window = startProgram(paints);
-    const QString path = folder.userFile("fixture.dpl");
-    MakeFixtureFile(path, kFixturePasscode);
-    for (auto _ : state)
-        openFile(window, path);
+    const QString files[] = {folder.userFile("fixture.dpl"), folder.userFile("fixture-twin.dpl")};
+    for (const QString& path : files)
+        MakeFixtureFile(path, kFixturePasscode);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QString& path = files[next];
+        next = 1 - next;
+        try {
+            openFile(window, path);
+        } catch (const std::exception& refused) {
+            state.SkipWithError(refused.what());
+            break;
+        }
+        if (!gdbWork || gdbWork->path() != path || window.tvTreeView->topLevelItemCount() == 0) {
+            state.SkipWithError("File / Open did not end at the tree of the file");
+            break;
+        }
+    }
     endProgram();
 }
 BENCHMARK(FileOpenToTree)->Unit(benchmark::kMillisecond);

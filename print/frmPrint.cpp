@@ -1,6 +1,5 @@
 #include "print/frmPrint.h"
 
-#include "core/dialogs.h"
 #include "core/in_front.h"
 #include "core/vb.h"
 #include "print/card_ports.h"
@@ -15,6 +14,7 @@
 #include "shellstate/bound_windows.h"
 #include "shellstate/shell_windows.h"
 #include "shellstate/text_lookup.h"
+#include "shellstate/whole_file.h"
 #include "shellstate/write_target.h"
 
 #include <QEvent>
@@ -32,12 +32,13 @@
 namespace {
 
 // A file the printer dialog chose to print into takes write_target's rule: one the program
-// lives on, or a database, is told and not written.
+// lives on, a database, or no ordinary file is told under the print window's title and not
+// written.
 bool printFileMayBeWritten(const QString& file)
 {
     const std::optional<std::int16_t> refusal = WriteTargetRefusal(file);
     if (refusal)
-        dialogs::msgBox(LoadTitleString(*refusal) + u'\n' + file, dialogs::OKOnly | dialogs::Exclamation);
+        TellNotWritten(file, refusal, LoadTitleString(print_text::kPrintCaption));
     return !refusal;
 }
 

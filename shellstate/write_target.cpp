@@ -49,9 +49,13 @@ void addWithLogs(std::vector<ProtectedName>& names, const QString& path, std::in
         names.push_back({path + QLatin1String(suffix), reason});
 }
 
+// Whether the configuration file that is open is among the names: a writer never writes into
+// it, File / Open may read it afresh.
+enum class OpenFile { Protected, Readable };
+
 // The program's own first: on-line the work database is the open one, and is told as the
 // program's.
-std::vector<ProtectedName> protectedNames()
+std::vector<ProtectedName> protectedNames(OpenFile openFile = OpenFile::Protected)
 {
     std::vector<ProtectedName> names;
     addWithLogs(names, dbDir() + QStringLiteral("/workdb.mdb"), kTextTargetIsProgramDatabase);
@@ -62,7 +66,7 @@ std::vector<ProtectedName> protectedNames()
     const QDir folder(dbDir());
     for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
         names.push_back({folder.filePath(entry), kTextTargetIsProgramDatabase});
-    if (gdbWork)
+    if (gdbWork && openFile == OpenFile::Protected)
         addWithLogs(names, gdbWork->path(), kTextTargetIsOpenFile);
     for (const QString& image : programImageFiles())
         names.push_back({image, kTextTargetIsProgramFile});
@@ -124,9 +128,9 @@ bool holdsDatabase(const QString& path)
 }
 
 // A name the program lives on, or no ordinary file.
-std::optional<std::int16_t> ownFileRefusal(const QString& path)
+std::optional<std::int16_t> ownFileRefusal(const QString& path, OpenFile openFile = OpenFile::Protected)
 {
-    const std::vector<ProtectedName> names = protectedNames();
+    const std::vector<ProtectedName> names = protectedNames(openFile);
     if (const std::optional<FileIdentity> identity = IdentityOf(path)) {
         if (!IsRegularFile(path))
             return kTextTargetNotOrdinary;
@@ -160,6 +164,13 @@ std::optional<std::int16_t> MadeDatabasePathRefusal(const QString& path)
 std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path)
 {
     if (const std::optional<std::int16_t> refusal = ownFileRefusal(path))
+        return refusal;
+    return engineTakes(path) ? std::nullopt : std::optional(kTextPathTooLong);
+}
+
+std::optional<std::int16_t> OpenedDatabaseRefusal(const QString& path)
+{
+    if (const std::optional<std::int16_t> refusal = ownFileRefusal(path, OpenFile::Readable))
         return refusal;
     return engineTakes(path) ? std::nullopt : std::optional(kTextPathTooLong);
 }

@@ -27,10 +27,14 @@ inline constexpr std::int16_t kTextPathTooLong = 9996;           // longer than 
 // nothing when it may.
 std::optional<std::int16_t> WriteTargetRefusal(const QString& path);
 
-// The same for a configuration database made or opened at `path` (File / New, File / Open, a
-// download into a new file, the conversion's target): it may replace another database, and
-// its path must be one the database engine takes.
+// The same for a configuration database made or written at `path` (File / New, a download
+// into a new file or into one File / Open chose, the conversion's target): it may replace
+// another database, and its path must be one the database engine takes.
 std::optional<std::int16_t> DatabaseTargetRefusal(const QString& path);
+
+// The same for a configuration database File / Open reads at `path` (to work on it, or to upload
+// it): nothing is written by the open, so the file that is open may be opened afresh.
+std::optional<std::int16_t> OpenedDatabaseRefusal(const QString& path);
 
 // The same for a database put in place of the file at `path` (File / New, the conversion's
 // target): never a file another copy of the program has open, which would go on editing a

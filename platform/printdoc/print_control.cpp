@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGraphicsView>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPainter>
@@ -39,27 +41,53 @@ PrinterDialog& pageSetupDialog()
 }
 
 // The dialog is a child of the window that asks it, which may close, and take it, while it is up.
-template <typename Dialog>
-bool acceptedIn(QPrinter& printer, QWidget* parent)
+bool acceptedIn(const QPointer<QDialog>& dialog)
 {
-    const QPointer<Dialog> dialog = new Dialog(&printer, parent);
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
     delete dialog.data();
     return accepted;
 }
 
-bool askPrinter(QPrinter& printer, QWidget* parent)
+// The printer dialog tests the file it is to print into by opening it before it closes: a pipe
+// or a device holds the program in that open until a peer comes. The caller's test of the name
+// typed runs before the dialog's own, and a name it refuses keeps the dialog up with its name
+// ready to be typed over. Where the dialog is not built as this expects, it is left as it is.
+void testFileNameFirst(QPrintDialog& dialog, const FileTest& fileMayBeWritten)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    const QPointer<QLineEdit> name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    const bool testsByItsOwnSlot = dialog.metaObject()->indexOfSlot("_q_checkFields()") >= 0;
+    if (!fileMayBeWritten || !buttons || !name || !testsByItsOwnSlot)
+        return;
+    QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [dialog = QPointer(&dialog), name, fileMayBeWritten] {
+        const bool toFile = name->isEnabled() && !name->text().isEmpty();
+        if (toFile && !fileMayBeWritten(name->text())) {
+            if (name) {
+                name->setFocus(Qt::OtherFocusReason);
+                name->selectAll();
+            }
+            return;
+        }
+        if (dialog)
+            QMetaObject::invokeMethod(dialog, "_q_checkFields");
+    });
+}
+
+bool askPrinter(QPrinter& printer, QWidget* parent, const FileTest& fileMayBeWritten)
 {
     if (printerDialog())
         return printerDialog()(printer, parent);
-    return acceptedIn<QPrintDialog>(printer, parent);
+    const QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
+    testFileNameFirst(*dialog, fileMayBeWritten);
+    return acceptedIn(dialog.data());
 }
 
 bool askPageSetup(QPrinter& printer, QWidget* parent)
 {
     if (pageSetupDialog())
         return pageSetupDialog()(printer, parent);
-    return acceptedIn<QPageSetupDialog>(printer, parent);
+    return acceptedIn(new QPageSetupDialog(&printer, parent));
 }
 
 // "Courier New", or the metric-compatible Liberation Mono where it is missing.
@@ -293,9 +321,9 @@ bool PrintControl::render(QPrinter* device) const
     return painter.end();
 }
 
-bool PrintControl::PrintDoc(const std::function<bool(const QString& file)>& fileMayBeWritten)
+bool PrintControl::PrintDoc(const FileTest& fileMayBeWritten)
 {
-    if (PageCount() == 0 || !askPrinter(printer_, window()))
+    if (PageCount() == 0 || !askPrinter(printer_, window(), fileMayBeWritten))
         return false;
     const QString file = printer_.outputFileName();
     if (!file.isEmpty() && fileMayBeWritten && !fileMayBeWritten(file))

@@ -36,6 +36,8 @@ FrameParts SplitFrameText(const QString& text, int page);
 // accepted (the printer then holds the choice). Tests set their own, e.g. a PDF file as the
 // printer; an empty function puts the dialog back.
 using PrinterDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+// Whether a printout may go into the file; false when refused.
+using FileTest = std::function<bool(const QString& file)>;
 void SetPrinterDialog(PrinterDialog dialog);
 void SetPageSetupDialog(PrinterDialog dialog);
 
@@ -76,8 +78,9 @@ public:
 
     // Prints the document on the printer the printer dialog chooses; false when there is no
     // page, the user cancelled, or `fileMayBeWritten` refused the file the dialog chose to print
-    // into.
-    bool PrintDoc(const std::function<bool(const QString& file)>& fileMayBeWritten = {});
+    // into. The dialog asks it of a file name typed before it tests the name itself, and stays
+    // up when it refuses (it tells why).
+    bool PrintDoc(const FileTest& fileMayBeWritten = {});
     // The page setup dialog: paper, margins and orientation stay with the control.
     void PageSetup();
     // Writes the document as a PDF file with the printer's page; false when the file cannot

@@ -3,17 +3,21 @@
 // waits for a writer that never comes, and opening it for writing waits for a reader. Should
 // the code under test wait on it all the same, the pipe is opened from the other end after a
 // few seconds, which ends the wait, so that the test fails on released() instead of hanging.
-// A writer let through finds a reader that takes whatever it writes until the pipe goes.
+// A writer let through finds a reader that takes whatever it writes until the pipe goes. A
+// writer that opened the pipe and closed it again without writing is seen too, by the mark the
+// system leaves of a file opened for writing and closed.
 
 #include <QFile>
 #include <QString>
 
 #include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +29,10 @@ public:
     explicit UnansweredPipe(const QString& path, Waiter waiter = Waiter::Reader) : path_(path), waiter_(waiter)
     {
         made_ = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        if (waiter_ == Waiter::Writer) {
+            closedWriters_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            ::inotify_add_watch(closedWriters_, QFile::encodeName(path).constData(), IN_CLOSE_WRITE);
+        }
         watcher_ = std::thread([this] { watch(); });
     }
 
@@ -38,6 +46,8 @@ public:
         watcher_.join();
         if (reader_ >= 0)
             ::close(reader_);
+        if (closedWriters_ >= 0)
+            ::close(closedWriters_);
         QFile::remove(path_);
     }
 
@@ -49,6 +59,7 @@ public:
     bool released()
     {
         std::lock_guard lock(mutex_);
+        released_ = released_ || writerClosed();
         return released_;
     }
 
@@ -86,13 +97,21 @@ private:
         ssize_t read = 0;
         while ((read = ::read(reader_, buffer, sizeof buffer)) > 0)
             released_ = true;
-        if (read < 0 && errno == EAGAIN)
+        if ((read < 0 && errno == EAGAIN) || writerClosed())
             released_ = true;
+    }
+
+    // Whether a writer has closed the pipe since the last call.
+    bool writerClosed() const
+    {
+        alignas(inotify_event) char events[sizeof(inotify_event) + NAME_MAX + 1];
+        return closedWriters_ >= 0 && ::read(closedWriters_, events, sizeof events) > 0;
     }
 
     QString path_;
     Waiter waiter_;
     int reader_ = -1;
+    int closedWriters_ = -1;   // an inotify descriptor: a writer's close of the pipe
     bool made_ = false;
     bool done_ = false;
     bool released_ = false;

@@ -26,6 +26,7 @@
 #include "sheetwin/window_controls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -238,6 +239,60 @@ TEST_F(FileSafetyJourney, APipeChosenInFileOpenIsRefusedAtOnce)
                                              .style = dialogs::OKOnly | dialogs::Exclamation}));
     EXPECT_FALSE(pipe.released()) << "the pipe was opened with a wait";
     EXPECT_EQ(gdbWork, nullptr);
+}
+
+// File / Open of the file that is open, run as the benchmarks run the File menu's command (the
+// menu itself offers Open only while no file is open): the modified sheet's save question, then
+// the file opened afresh with its passcode; no box besides, its tree and the saved row there.
+TEST_F(FileSafetyJourney, FileOpenOfTheOpenFileOpensItAfresh)
+{
+    startOnFixture();
+    frmChild& names = openSheetByKeys(104);
+    typeInCell(names, 2, 2, "Desk");
+
+    dialogs::Script user;
+    user.answer(dialogs::Yes).file(fixturePath_);
+    bool passcodeAsked = false;
+    whenWindowActive([] { return static_cast<QWidget*>(PasscodeWindow()); }, [&passcodeAsked] {
+        passcodeAsked = true;
+        type("Ab12");
+        press(Qt::Key_Return);
+    });
+    window_->mnuFile_Click(1);
+    QApplication::processEvents();
+
+    EXPECT_THAT(user.prompts(), ElementsAre(IsMessage({.text = text(kSaveQuestion)}),
+                                            ::testing::Field(&dialogs::Prompt::kind, dialogs::PromptKind::OpenFile)));
+    EXPECT_TRUE(passcodeAsked);
+    ASSERT_NE(gdbWork, nullptr);
+    EXPECT_EQ(gdbWork->path(), fixturePath_);
+    ASSERT_NE(treeNodeOf(*window_, 104), nullptr);
+    frmChild& again = openSheetByKeys(104);
+    EXPECT_EQ(cell(again, 2, 2), "Desk");
+    EXPECT_EQ(cell(again, 1, 2), "Lobby");
+}
+
+// Link / Download from System into an existing file, the open one chosen in File / Open's dialog:
+// a download writes into the file it opens, and the file that is open is never written so. It is
+// refused with that reason; the file keeps its bytes and stays open with its tree.
+TEST_F(FileSafetyJourney, ADownloadIntoTheOpenFileIsRefused)
+{
+    startOnFixture();
+    const QByteArray before = digestOf(fixturePath_);
+    dialogs::Script user;
+    user.answer(dialogs::No).file(fixturePath_).answer(dialogs::OK);
+    chooseFromMenu(1, window_->mnuLink[2]);
+    QApplication::processEvents();
+
+    ASSERT_EQ(user.prompts().size(), 3u);
+    EXPECT_EQ(user.prompts()[1].kind, dialogs::PromptKind::OpenFile);
+    EXPECT_THAT(user.prompts()[2], IsMessage({.text = text(9961) + "\n" + QDir::toNativeSeparators(fixturePath_),
+                                             .style = dialogs::OKOnly | dialogs::Exclamation}));
+    EXPECT_EQ(gnTransferMode, 0);
+    ASSERT_NE(gdbWork, nullptr);
+    EXPECT_EQ(gdbWork->path(), fixturePath_);
+    EXPECT_NE(treeNodeOf(*window_, 104), nullptr);
+    EXPECT_EQ(digestOf(fixturePath_), before);
 }
 
 // A name that is a link leading to no file (links in a loop, or a target gone) is no file that
