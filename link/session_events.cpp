@@ -67,8 +67,6 @@ const EndBox* gCommandsBox = nullptr;
 // scopes, never forgotten: each ends its own).
 int gRoutines = 0;
 int gExchanges = 0;
-// Bulk runs under way, which tell the session's events in their own boxes.
-int gRunsTelling = 0;
 // Changes as a session opens and as it ends.
 int gSessionNumber = 0;
 
@@ -154,16 +152,10 @@ LateAnswers untoldLateAnswers()
     return RunTellsTheSession::active() ? LateAnswers{} : TakeAnsweredAfterUpload();
 }
 
-// What a save handed over of its tables, not yet told.
-QString untoldTablesOfSave()
-{
-    return RunTellsTheSession::active() ? QString() : std::exchange(gSession.tablesOfSave, {});
-}
-
 // What a save handed over of its tables, then the tables answered late or left not known.
 QString answeredAfterUploadText()
 {
-    const QString ofSave = untoldTablesOfSave();
+    const QString ofSave = std::exchange(gSession.tablesOfSave, {});
     return joined(ofSave, lateAnswersText(untoldLateAnswers()));
 }
 
@@ -198,7 +190,7 @@ void tellTables(const LateAnswers& late, const QString& ofSave = {})
 
 void tellAnsweredAfterUpload()
 {
-    const QString ofSave = untoldTablesOfSave();
+    const QString ofSave = std::exchange(gSession.tablesOfSave, {});
     tellTables(untoldLateAnswers(), ofSave);
 }
 
@@ -437,21 +429,6 @@ QString OtherUserOffLineText()
     return text(kTextOtherPcLoggedIn) + QStringLiteral(" (") + OtherUserAddress() + QLatin1Char(')');
 }
 
-RunTellsTheSession::RunTellsTheSession()
-{
-    ++gRunsTelling;
-}
-
-RunTellsTheSession::~RunTellsTheSession()
-{
-    --gRunsTelling;
-}
-
-bool RunTellsTheSession::active()
-{
-    return gRunsTelling > 0;
-}
-
 bool SessionEndedBySystem()
 {
     return !gbOnLine && gSession.state == State::EndedByEvent && gSession.reason != SessionEnd::LinkLost;
@@ -531,12 +508,6 @@ bool TellNotKnownAtLinkLoss(std::int16_t msgId)
     gSession.notKnownAfterUpload.push_back(msgId);
     noteLinkLost(false);
     return true;
-}
-
-void NoteLinkLostUntold()
-{
-    if (!LinkUp())
-        noteLinkLost(false);
 }
 
 bool TellTablesAtSessionEnd(const QString& tables)

@@ -8,6 +8,7 @@
 // closes what must close. Every state of one session lives there and is forgotten when the next
 // connection starts (ForgetSession), so nothing of one session is told in another.
 
+#include "core/scope_count.h"
 #include "link/frame_reading.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
@@ -127,14 +128,7 @@ bool SessionLoggedOutBySystem();
 
 // A bulk run under way tells every end of its exchanges and the session's events in its own box
 // (its reason line): while one lives, neither the link nor the session shows a box of its own.
-class RunTellsTheSession {
-public:
-    RunTellsTheSession();
-    ~RunTellsTheSession();
-    static bool active();
-    RunTellsTheSession(const RunTellsTheSession&) = delete;
-    RunTellsTheSession& operator=(const RunTellsTheSession&) = delete;
-};
+using RunTellsTheSession = ScopeCount<struct BulkRunTellingTheSession>;
 
 // A table whose upload went through (its last acknowledgement trusted). A refusal of it that
 // comes once no wait is left is an event of the session: told once the running routine is over.
@@ -170,9 +164,6 @@ bool TellNotKnownAtSessionEnd(std::int16_t msgId);
 // link's one box names the table under the not-known lead. False when the link is up: the
 // upload tells it itself.
 bool TellNotKnownAtLinkLoss(std::int16_t msgId);
-// A lost link met by an upload whose caller tells its tables: recorded as the session's end, told
-// once the running routine is over. Nothing while the link is up or the program off-line.
-void NoteLinkLostUntold();
 // What a save told of its tables (`tables`: their leads and names), where an end of the session
 // awaits the running routine: the end's one box carries it, and the save's sheet is not named as
 // unsent. False when no end is to come: the save tells it itself.

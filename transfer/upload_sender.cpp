@@ -188,47 +188,16 @@ bool lineWasSilent(int silencesBefore)
     return !lanLink() && SerialStepTimeouts() != silencesBefore;
 }
 
-int gUploadsToldByCaller = 0;
-
-// A bulk upload names in its own box every table that did not go through, and why; the
-// session's end (the system's logout, another PC's notice) is told by whoever ends the session,
-// in one box with the table it left not known.
-void tellFailure(std::int16_t msgId, std::uint8_t outcome)
-{
-    LinkController::current()->shell.hideProgress();
-    if (RunTellsTheSession::active() || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
-        return;
-    if (outcome == LINK_LOST) {
-        ReportLinkLost();
-        return;
-    }
-    // An end of the session that left the outcome unknown names the table in its own box.
-    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtSessionEnd(msgId))
-        return;
-    // The line was lost once the table's last message had gone, or while it was read back:
-    // whether the system holds the table is not known; the lost link's one box names it, and the
-    // sheet is not named as unsent.
-    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtLinkLoss(msgId))
-        return;
-    // What a read-back found, or could not find, and a table the system did not answer, are told of
-    // the table by name.
-    if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN || outcome == LINK_FAILED) {
-        const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
-        dialogs::msgBox(box.text + QStringLiteral("\n    ") + TableTitleOf(msgId), dialogs::OKOnly | box.style, box.title);
-        return;
-    }
-    TellEnd(outcome, ExchangeKind::Upload);
-}
-
 // Where the caller tells the outcome, a lost line is only recorded: the end's box tells it.
 void reportFailure(std::int16_t msgId, std::uint8_t outcome)
 {
     if (!UploadsToldByCaller::active()) {
-        tellFailure(msgId, outcome);
+        TellUploadEnd(msgId, outcome);
         return;
     }
     LinkController::current()->shell.hideProgress();
-    NoteLinkLostUntold();
+    if (!LinkUp())
+        NoteLinkLost(false);
 }
 
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
@@ -421,22 +390,32 @@ std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::u
     });
 }
 
-UploadsToldByCaller::UploadsToldByCaller()
-{
-    ++gUploadsToldByCaller;
-}
-
-UploadsToldByCaller::~UploadsToldByCaller()
-{
-    --gUploadsToldByCaller;
-}
-
-bool UploadsToldByCaller::active()
-{
-    return gUploadsToldByCaller > 0;
-}
-
+// A bulk upload names in its own box every table that did not go through, and why; the
+// session's end (the system's logout, another PC's notice) is told by whoever ends the session,
+// in one box with the table it left not known.
 void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome)
 {
-    tellFailure(msgId, outcome);
+    LinkController::current()->shell.hideProgress();
+    if (RunTellsTheSession::active() || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
+        return;
+    if (outcome == LINK_LOST) {
+        ReportLinkLost();
+        return;
+    }
+    // An end of the session that left the outcome unknown names the table in its own box.
+    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtSessionEnd(msgId))
+        return;
+    // The line was lost once the table's last message had gone, or while it was read back:
+    // whether the system holds the table is not known; the lost link's one box names it, and the
+    // sheet is not named as unsent.
+    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtLinkLoss(msgId))
+        return;
+    // What a read-back found, or could not find, and a table the system did not answer, are told of
+    // the table by name.
+    if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN || outcome == LINK_FAILED) {
+        const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
+        dialogs::msgBox(box.text + QStringLiteral("\n    ") + TableTitleOf(msgId), dialogs::OKOnly | box.style, box.title);
+        return;
+    }
+    TellEnd(outcome, ExchangeKind::Upload);
 }

@@ -2,6 +2,7 @@
 // Upload of an encoded table: the byte image is cut into 80-byte messages of at most 72 data
 // bytes, each sent and acknowledged before the next, with a pause after each.
 
+#include "core/scope_count.h"
 #include "link/link_message.h"
 
 #include <cstdint>
@@ -41,14 +42,7 @@ std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::u
 
 // While one lives, an upload tells nothing of how it ended: its caller tells the outcomes of its
 // tables in one box (a lost link is recorded as the session's end, told by that end's box).
-class UploadsToldByCaller {
-public:
-    UploadsToldByCaller();
-    ~UploadsToldByCaller();
-    static bool active();
-    UploadsToldByCaller(const UploadsToldByCaller&) = delete;
-    UploadsToldByCaller& operator=(const UploadsToldByCaller&) = delete;
-};
+using UploadsToldByCaller = ScopeCount<struct UploadOutcomesToldByCaller>;
 
 // Tells how the upload of msgId ended (`outcome`, not LINK_OK), as an upload tells it alone.
 void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome);
