@@ -8,7 +8,6 @@
 #include "link/link_message.h"
 #include "link/session_events.h"
 #include "print/frmPrint.h"
-#include "sheetdef/cards.h"
 #include "sheetdef/draw_sheet.h"
 #include "sheetdef/fill_dispatch.h"
 #include "sheetdef/lookups.h"
@@ -49,9 +48,9 @@ constexpr int kLimitOf844 = 32;
 // Another writer changed the sheet's tables in the file since it read them: save over it?
 constexpr std::int16_t kOtherWriterQuestion = 9559;
 constexpr std::int16_t kOtherWriterTitle = 9560;
-bool lastSaveFailed = false;
-// The last save failed in part: the tables that went stand in the file.
-bool lastSaveKeptSomeTables = false;
+// What the last save came to. Failed: the sheet keeps its changes (nothing of them stood, or
+// only some of its tables went); ChangedByOthers: it shows the file again.
+SaveOutcome lastSave = SaveOutcome::Saved;
 
 QString T(std::int16_t id)
 {
@@ -298,7 +297,6 @@ void refuseSave(SaveTransaction& transaction, std::int16_t text)
 {
     transaction.rollback();
     dialogs::msgBox(T(text), dialogs::OKOnly | dialogs::Critical);
-    lastSaveFailed = true;
 }
 
 // Whether an on-line save may start: still on-line with the work database open, and neither the
@@ -312,15 +310,12 @@ bool uploadCanReachSystem()
 
 // The file after a save of which only some tables went: those that did not are as they were, and
 // so are the tables the save wrote without sending them. The sheet keeps its changes, to be saved
-// again, and the slot table follows the file. The card sheet's ports, derived by the system from
-// its cards, are read from the system where the session stands and the line is up.
+// again. The card sheet's ports, derived by the system from its cards, are read from the system
+// where the session stands and the line is up.
 void afterOnlySomeWent(SheetReading& reading, std::int16_t mmc)
 {
     reading = ReadingNow(*gdbWork, reading);
-    if (mmc != 806)
-        return;
-    PrepareSlotCardTable();
-    if (uploadCanReachSystem() && LinkUp())
+    if (mmc == 806 && uploadCanReachSystem() && LinkUp())
         readBackDialPlan();
 }
 
@@ -399,7 +394,6 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     if (!work->isOpen())
         return saved;
     if (outcome == UploadOutcome::Partly) {
-        lastSaveKeptSomeTables = true;
         tellTables(end);
         afterOnlySomeWent(reading, mmc);
         return CheckedSave{};
@@ -418,25 +412,16 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     return saved;
 }
 
-void saveAndUpload(frmChild& sheet, std::int16_t mmc)
+// Cancelled, or the session cannot take it: nothing saved or sent, the sheet keeps its changes.
+SaveOutcome saveAndUpload(frmChild& sheet, std::int16_t mmc)
 {
-    if (!uploadCanReachSystem()) {
-        lastSaveFailed = true;
-        return;
-    }
-    if (!AskBeforeSaving(mmc, sheet.Index2())) {
-        lastSaveFailed = true;   // cancelled: nothing saved or sent, the sheet keeps its changes
-        return;
-    }
-    const SaveOutcome outcome = SaveOverOtherWriters(sheet, [&] { return saveAndUploadOnce(sheet, mmc); });
-    if (outcome != SaveOutcome::Saved)
-        lastSaveFailed = true;
+    if (!uploadCanReachSystem() || !AskBeforeSaving(mmc, sheet.Index2()))
+        return SaveOutcome::Failed;
+    return SaveOverOtherWriters(sheet, [&] { return saveAndUploadOnce(sheet, mmc); });
 }
 
-void saveSheetOf(frmChild& sheet)
+SaveOutcome saveSheetOf(frmChild& sheet)
 {
-    lastSaveFailed = false;
-    lastSaveKeptSomeTables = false;
     const std::int16_t mmc = sheet.MmcNumber();
     selectOrigin(sheet.grdForm());
     selectOrigin(sheet.grdToll());
@@ -444,20 +429,42 @@ void saveSheetOf(frmChild& sheet)
         dialogs::msgBox(*refusal, dialogs::OKOnly);
         gobjSheetHost = &sheet;
         DrawSheet(mmc, 0, 0);
-        return;
+        return SaveOutcome::Failed;
     }
-    if (gbOnLine == -1) {
-        saveAndUpload(sheet, mmc);
-        return;
-    }
-    if (SaveSheetOfWindow(sheet) != SaveOutcome::Saved) {
-        lastSaveFailed = true;   // told, and the sheet keeps its changes or shows the file
-        return;
-    }
+    if (gbOnLine == -1)
+        return saveAndUpload(sheet, mmc);
+    const SaveOutcome outcome = SaveSheetOfWindow(sheet);
+    if (outcome != SaveOutcome::Saved)
+        return outcome;   // told, and the sheet keeps its changes or shows the file
     gbSheetModified = 0;
     if (mmc == 845 && gbResetRequired == -1)
         sheet.ExcutetbrChildFunction(kCmdReload);
+    return outcome;
 }
+
+// What a sheet's save writes from or sets beside its grids: the card sheet's slot table (its
+// cards and their ports' devices), the WBS type and the reset request that a save of 845 or 830
+// sets.
+class StateBesideGrids {
+public:
+    // After the save it follows what the sheet shows: what the save left where the save stood;
+    // where the sheet keeps its changes, what was typed, so that the next save sends exactly that;
+    // where it shows the file again, the slot table that showing it loaded.
+    void settleAfter(SaveOutcome outcome) const
+    {
+        if (outcome == SaveOutcome::Saved)
+            return;
+        if (outcome == SaveOutcome::Failed)
+            gaSlots = slotTable_;
+        gnWbsType = wbsType_;
+        gbResetRequired = resetRequired_;
+    }
+
+private:
+    std::array<TSlotInfo, kSlotCount> slotTable_ = gaSlots;
+    std::uint8_t wbsType_ = gnWbsType;
+    std::int16_t resetRequired_ = gbResetRequired;
+};
 
 void returnToCell(frmChild& sheet, int row, int col)
 {
@@ -474,19 +481,9 @@ void save(frmChild& sheet)
     const QPointer<frmChild> window(&sheet);
     const int row = sheet.grdForm().Row();
     const int col = sheet.grdForm().Col();
-    // The card sheet's save brings the slot table up to date; a save that does not stand
-    // (rolled back, or refused by the system) leaves it as it was; one that stood in part has
-    // loaded it from the file.
-    const std::array<TSlotInfo, kSlotCount> slotTable = gaSlots;
-    // Likewise the WBS type and the reset request that a save of 845 or 830 sets.
-    const std::uint8_t wbsType = gnWbsType;
-    const std::int16_t resetRequired = gbResetRequired;
-    saveSheetOf(sheet);
-    if (lastSaveFailed && !lastSaveKeptSomeTables) {
-        gaSlots = slotTable;
-        gnWbsType = wbsType;
-        gbResetRequired = resetRequired;
-    }
+    const StateBesideGrids before;
+    lastSave = saveSheetOf(sheet);
+    before.settleAfter(lastSave);
     if (window && !window->IsUnloading())
         returnToCell(*window, row, col);
 }
@@ -633,7 +630,7 @@ SaveOutcome SaveSheetOfWindow(frmChild& sheet)
 
 bool LastSaveFailed()
 {
-    return lastSaveFailed;
+    return lastSave != SaveOutcome::Saved;
 }
 
 QStringList UnsavedSheets()
@@ -684,7 +681,7 @@ void RunSheetCommand(frmChild& caller, int index)
             return;
     }
     if (index == kCmdSave)
-        lastSaveFailed = false;
+        lastSave = SaveOutcome::Saved;
     try {
         switch (index) {
         case kCmdSave: save(sheet); break;

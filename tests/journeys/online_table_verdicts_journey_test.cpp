@@ -8,14 +8,17 @@
 
 #include "online_sheet_journey.h"
 
+#include "grid/grid_view.h"
 #include "link/link.h"
 #include "link/link_message.h"
 #include "sheetdef/cards.h"
 #include "sheetdef/sheetdef_globals.h"
+#include "sheetwin/port_devices.h"
 #include "transfer/encoder.h"
 #include "transfer/message_map.h"
 #include "transfer/upload_sender.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <iostream>
@@ -88,12 +91,14 @@ QString read(db::Database& database, const Probe& probe)
     return values.join('|');
 }
 
-class TableVerdicts : public OnlineSheetJourney, public ::testing::WithParamInterface<Case> {
+class TwoTableJourney : public OnlineSheetJourney {
 protected:
-    void startOnLineWith(const TwoTableSheet& saved, bool lan)
+    void startOnLineWith(const TwoTableSheet& saved, bool lan, const char* alsoHeld = nullptr)
     {
         startSimulator(lan);
         sim_->store().database().execute(QString::fromLatin1(saved.systemRow));
+        if (alsoHeld)
+            sim_->store().database().execute(QString::fromLatin1(alsoHeld));
         goOnLineByMenu("4321");
         ASSERT_EQ(gbOnLine, -1);
     }
@@ -118,7 +123,7 @@ protected:
         return int(PlanUploadMessages(int(image.size()), map ? map->recordSize : 1).size());
     }
 
-    void scriptFault(const Case& c)
+    void scriptFault(const Case& c) const
     {
         const TwoTableSheet& saved = *c.sheet;
         switch (c.fault) {
@@ -157,6 +162,8 @@ protected:
         return text(id) + "\n    " + table;
     }
 };
+
+class TableVerdicts : public TwoTableJourney, public ::testing::WithParamInterface<Case> {};
 
 // The first table's lead: held where its answers paired, else held or not known, as the timing
 // allowed (a read-back that met the end tells nothing).
@@ -289,6 +296,166 @@ Told toldOf(const QString& box, const char* title)
     }
     return told;
 }
+
+// A save of which only the first table went (the system refuses the second for good, or never
+// answers it), then Ctrl+S again with the system accepting: the second save sends exactly what
+// was typed, and the system and the file end as one clean save of the same change leaves them.
+// On the card sheet the change is a card for the empty eighth slot (its ports take the card's
+// devices) and a device chosen for a port of the main board, kept beside the grid in the slot
+// table; on 750 a text.
+enum class FirstSave { Clean, SecondRefused, SecondUnanswered };
+
+struct SaveAgainCase {
+    const TwoTableSheet* sheet;
+    FirstSave first;
+    bool lan;
+};
+
+std::string nameOf(const SaveAgainCase& c)
+{
+    const char* firsts[] = {"OneCleanSave", "SecondRefusedThenAgain", "SecondUnansweredThenAgain"};
+    return std::string(c.sheet->name) + firsts[int(c.first)] + (c.lan ? "Lan" : "Serial");
+}
+
+void PrintTo(const SaveAgainCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+constexpr int kTypedBoardPort = 3;   // its row in the port grid of the main board
+constexpr const char* kBoardPortHeld = "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (2, 15, 0, 0, 2)";
+
+// Every row of a table, in the order of its key, as text.
+QString rowsOf(db::Database& database, const QString& table, const QString& order)
+{
+    const std::string sql = "SELECT * FROM " + table.toStdString() + " ORDER BY " + order.toStdString();
+    return read(database, Probe{"", sql.c_str()});
+}
+
+class SaveAgain : public TwoTableJourney, public ::testing::WithParamInterface<SaveAgainCase> {
+protected:
+    // A device other than the one shown, chosen from the list of a port of the current slot.
+    static QString chooseOtherDeviceOfPort(frmChild& sheet, int row)
+    {
+        grid::GridView& view = *sheet.grdTollView();
+        const QString shown = sheet.grdToll().TextMatrix(row, 2);
+        for (int downs = 1; sheet.grdToll().TextMatrix(row, 2) == shown && downs < 4; ++downs) {
+            click(view.viewport(), view.cellRect(row, 2).center());
+            press(Qt::Key_Down, Qt::AltModifier);
+            press(Qt::Key_Home);
+            for (int n = 0; n < downs; ++n)
+                press(Qt::Key_Down);
+            press(Qt::Key_Return);
+            if (view.editor())
+                press(Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        return sheet.grdToll().TextMatrix(row, 2);
+    }
+
+    // The change, typed as a technician does; what a clean save of it must leave is checked by
+    // expectOneCleanSave.
+    void change(frmChild& sheet, const TwoTableSheet& saved)
+    {
+        if (saved.mmc == 806) {
+            clickCell(sheet, 1, 1);
+            const QString shown = sheet.grdToll().TextMatrix(kTypedBoardPort, 2);
+            typedDevice_ = chooseOtherDeviceOfPort(sheet, kTypedBoardPort);
+            ASSERT_NE(typedDevice_, shown) << "no other device was chosen";
+        }
+        typed_ = changeSheet(sheet, saved);
+        ASSERT_FALSE(typed_.isEmpty());
+    }
+
+    // What one clean save of the change leaves: the system holds what was typed, the file holds
+    // what the system holds. On the card sheet the new card's ports hold the card's devices.
+    void expectOneCleanSave(const TwoTableSheet& saved)
+    {
+        db::Database& system = sim_->store().database();
+        const std::shared_ptr<db::Database> file = db::Database::open(dbDir() + "/workdb.mdb", true);
+        if (saved.mmc == 750) {
+            EXPECT_EQ(read(system, saved.probes[1]).section('|', 0, 0), typed_);
+            for (const char* table : {"899", "750"})
+                EXPECT_EQ(rowsOf(*file, table, "1"), rowsOf(system, table, "1")) << "table " << table;
+            return;
+        }
+        std::uint8_t ports = 0;
+        const std::uint8_t card = GetCardIdByName(typed_, ports);
+        EXPECT_EQ(read(system, saved.probes[0]).toInt(), card);
+        const auto deviceOf = [&](db::Database& database, int port) {
+            const std::string sql = "SELECT device_id FROM 8061 WHERE port_no = " + std::to_string(port);
+            return read(database, Probe{"8061", sql.c_str()});
+        };
+        EXPECT_EQ(deviceOf(system, kTypedBoardPort - 1), QString::number(PortDeviceOfName(typedDevice_)));
+        EXPECT_EQ(deviceOf(system, 88), QString::number(GetCardPortKind(card, 0))) << "the card's own device";
+        const Probe cards{"806", "SELECT cabinet_no, slot_no, card_id FROM 806 ORDER BY cabinet_no, slot_no"};
+        EXPECT_EQ(read(*file, cards), read(system, cards));
+        EXPECT_EQ(rowsOf(*file, "8061", "port_no"), rowsOf(system, "8061", "port_no"));
+    }
+
+    void scriptFirstSave(const SaveAgainCase& c)
+    {
+        if (c.first == FirstSave::SecondRefused)
+            sim_->script().add(c.sheet->secondMsg, Outcome::NotAccepted, 0);
+        else if (c.first == FirstSave::SecondUnanswered)
+            sim_->script().add(c.sheet->secondMsg, Outcome::Silence, 0);
+    }
+
+    QString typed_;
+    QString typedDevice_;
+};
+
+TEST_P(SaveAgain, TheNextSaveSendsWhatWasTyped)
+{
+    const SaveAgainCase c = GetParam();
+    const TwoTableSheet& saved = *c.sheet;
+    startOnLineWith(saved, c.lan, saved.mmc == 806 ? kBoardPortHeld : nullptr);
+    frmChild* sheet = openSheet(saved.mmc);
+    ASSERT_NE(sheet, nullptr);
+    change(*sheet, saved);
+    if (c.first != FirstSave::Clean) {
+        scriptFirstSave(c);
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !user.prompts().empty(); }, 30000));
+        settleFor(100);
+        ASSERT_EQ(boxesOf(user).size(), 1) << boxesOf(user).join("\n--\n").toStdString();
+        const QString box = boxesOf(user).front();
+        EXPECT_EQ(toldOf(box, saved.firstTitle), Told::Held) << box.toStdString();
+        EXPECT_EQ(gbOnLine, -1);
+        // A single message unanswered went, and the system may hold it: the save stands, not uploaded.
+        if (toldOf(box, saved.secondTitle) == Told::NotKnown)
+            EXPECT_EQ(gbSheetModified, 0);
+        else
+            EXPECT_EQ(gbSheetModified, -1) << "the sheet keeps its changes, to be saved again";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
+        sim_->script().clear();
+        if (saved.mmc == 806) {
+            clickCell(*sheet, 1, 1);
+            EXPECT_EQ(sheet->grdToll().TextMatrix(kTypedBoardPort, 2), typedDevice_) << "the port grid shows what was typed";
+        }
+    }
+    dialogs::Script unexpected;
+    save();
+    settleFor(100);
+    EXPECT_TRUE(unexpected.prompts().empty()) << boxesOf(unexpected).join("\n--\n").toStdString();
+    EXPECT_EQ(gbSheetModified, 0);
+    expectOneCleanSave(saved);
+}
+
+std::vector<SaveAgainCase> saveAgainCases()
+{
+    std::vector<SaveAgainCase> all;
+    for (const TwoTableSheet* sheet : {&kCards, &kRecord750})
+        for (FirstSave first : {FirstSave::Clean, FirstSave::SecondRefused, FirstSave::SecondUnanswered})
+            for (bool lan : {true, false})
+                all.push_back({sheet, first, lan});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveAgain, ::testing::ValuesIn(saveAgainCases()),
+                         [](const auto& info) { return nameOf(info.param); });
 
 class TableVerdictSweep : public TableVerdicts {
 protected:
