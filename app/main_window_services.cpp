@@ -5,7 +5,7 @@
 #include "app/help.h"
 #include "app/main_modes.h"
 #include "app/tree_view.h"
-#include "sheetwin/sheet_commands.h"
+#include "sheetwin/unsent_changes.h"
 #include "shellstate/shell_windows.h"
 
 namespace {
@@ -44,6 +44,7 @@ struct MainWindowServices : ShellWindows {
     void markSheetInTree(std::int16_t mmc) override { MarkTreeNodeOf(mmc); }
     void showHelp(int context) override { ShowHelp(HelpFilePath(), context); }
     QStringList unsavedSheets() override { return UnsavedSheets(); }
+    std::vector<std::int16_t> tablesLostWithSheets() override { return TablesLostWithSheets(); }
 };
 
 } // namespace

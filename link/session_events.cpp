@@ -122,14 +122,10 @@ void startEventCheck()
         check.start(kEventCheckMs);
 }
 
-// The tables the system answered after their upload had gone through, where they cannot be read
-// back: those it refused (the system may not hold them) and those whose outcome is not known, each
-// under its lead; empty when there are none.
-QString lateAnswersText(const LateAnswers& late)
+// Each list of tables under its lead, the lists a blank line apart; empty lists are left out.
+QString listsText(std::initializer_list<std::pair<std::int16_t, const std::vector<std::int16_t>*>> lists)
 {
     QString message;
-    const std::pair<std::int16_t, const std::vector<std::int16_t>*> lists[] = {
-        {kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}};
     for (const auto& [lead, tables] : lists) {
         if (tables->empty())
             continue;
@@ -138,6 +134,14 @@ QString lateAnswersText(const LateAnswers& late)
             message += QStringLiteral("\n    ") + TableTitleOf(msgId);
     }
     return message;
+}
+
+// The tables answered after their upload had gone through, where they cannot be read
+// back: those it refused (the system may not hold them) and those whose outcome is not known, each
+// under its lead; empty when there are none.
+QString lateAnswersText(const LateAnswers& late)
+{
+    return listsText({{kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}});
 }
 
 QString joined(const QString& above, const QString& below)
@@ -157,6 +161,13 @@ QString answeredAfterUploadText()
 {
     const QString ofSave = std::exchange(gSession.tablesOfSave, {});
     return joined(ofSave, lateAnswersText(untoldLateAnswers()));
+}
+
+// The tables whose changes the open sheets lose with the session, under their lead.
+QString lostWithSheetsText()
+{
+    const std::vector<std::int16_t> lost = Windows().tablesLostWithSheets();
+    return listsText({{kTextTablesLost, &lost}});
 }
 
 // What goes under an end's text: the ending command's own (a reset), then the tables above.
@@ -258,6 +269,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
     const bool sendLogout = reason == SessionEnd::LockOut && LinkUp();
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
+    const QString lostTables = nameUnsavedSheets ? lostWithSheetsText() : QString();
     gSession.reason = reason;
     closeSession(State::EndedByEvent, sendLogout);
     CloseWindowsOfSession();
@@ -267,7 +279,7 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     if (toldAlready)
         tellAnsweredAfterUpload();
     else
-        TellSessionEnd(linkStateOf(reason), unsavedSheets, underTheEnd());
+        TellSessionEnd(linkStateOf(reason), unsavedSheets, joined(lostTables, underTheEnd()));
 }
 
 // A lock-out's logout: the program's own, sent as the lock-out comes or once the exchange under
@@ -572,7 +584,7 @@ void noteLockOut()
 
 void tellLinkLost()
 {
-    TellSessionEnd(LINK_LOST, Windows().unsavedSheets(), answeredAfterUploadText());
+    TellSessionEnd(LINK_LOST, Windows().unsavedSheets(), joined(lostWithSheetsText(), answeredAfterUploadText()));
     noteLinkLost(true);
 }
 

@@ -32,6 +32,8 @@ constexpr std::int16_t kTextRefusedAfterUpload = 9541;    // followed by the tab
 constexpr std::int16_t kTextNotKnownAfterUpload = 9509;   // followed by the tables, one a line
 constexpr std::int16_t kTitleUploadFailed = 2301;
 constexpr std::int16_t kTitleTablesOfSave = 9521;   // a save's tables, each under what became of it
+// Tables the system does not hold whose changes closed with their sheet, followed by them.
+constexpr std::int16_t kTextTablesLost = 9522;
 
 // How a session ends. Every end goes through EndSession, the only writer of the on-line state.
 enum class SessionEnd {

@@ -2,6 +2,7 @@
 
 #include "link/link_globals.h"
 #include "link/request_end.h"
+#include "link/session_events.h"
 #include "sheetdef/lookups.h"
 #include "transfer/message_map.h"
 
@@ -61,7 +62,8 @@ QString TablesText(const std::vector<TableVerdict>& tables)
     const std::pair<Verdict, std::int16_t> leads[] = {{Verdict::Held, kTextTablesHeld},
                                                       {Verdict::NotKnown, kTextNotKnownAfterUpload},
                                                       {Verdict::Refused, kTextTablesRefused},
-                                                      {Verdict::NotSent, kTextTablesNotSent}};
+                                                      {Verdict::NotSent, kTextTablesNotSent},
+                                                      {Verdict::Lost, kTextTablesLost}};
     QString text;
     for (const auto& [verdict, lead] : leads) {
         const std::vector<std::int16_t> named = tablesOf(tables, verdict);

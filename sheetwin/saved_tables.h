@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-enum class Verdict { Held, NotKnown, Refused, NotSent };
+// Lost: refused or never sent, and the sheet closed with the session, the changes with it.
+enum class Verdict { Held, NotKnown, Refused, NotSent, Lost };
 
 struct TableVerdict {
     std::int16_t msgId;

@@ -24,6 +24,7 @@
 #include "sheetwin/sheet_link.h"
 #include "sheetwin/sheetwin_globals.h"
 #include "sheetwin/sheetwin_text_ids.h"
+#include "sheetwin/unsent_changes.h"
 #include "shellstate/save_question.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
@@ -207,6 +208,15 @@ UploadEnd upload(std::int16_t mmc)
     return end;
 }
 
+std::vector<TableVerdict> lostWithSheet(std::vector<TableVerdict> tables)
+{
+    for (TableVerdict& table : tables) {
+        if (table.verdict == Verdict::Refused || table.verdict == Verdict::NotSent)
+            table.verdict = Verdict::Lost;
+    }
+    return tables;
+}
+
 // A save of several tables tells them in one box once the upload is over; one whose tables all
 // failed tells its failure as a save of one table does.
 void tellTables(const UploadEnd& end)
@@ -217,15 +227,15 @@ void tellTables(const UploadEnd& end)
         TellUploadEnd(end.failedMsg, end.state);
         return;
     }
-    const QString tables = TablesText(end.tables);
-    if (TellTablesAtSessionEnd(tables)) {
-        // The end's box names the sheet's tables, not the sheet: it closes with the session.
+    // The end's box names the sheet's tables, not the sheet: it closes with the session, and with
+    // it the changes of the tables that did not go.
+    if (TellTablesAtSessionEnd(TablesText(lostWithSheet(end.tables)))) {
         gbSheetModified = 0;
         gbSheetUploaded = -1;
         return;
     }
     Windows().hideProgress();
-    dialogs::msgBox(tables, dialogs::OKOnly | dialogs::Exclamation, T(kTitleTablesOfSave));
+    dialogs::msgBox(TablesText(end.tables), dialogs::OKOnly | dialogs::Exclamation, T(kTitleTablesOfSave));
 }
 
 // What kept a step of the save (its flush, its commit) from the disk; nullopt when it got there.
@@ -394,6 +404,7 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     if (!work->isOpen())
         return saved;
     if (outcome == UploadOutcome::Partly) {
+        KeepTablesLeft(sheet, end.tables);
         tellTables(end);
         afterOnlySomeWent(reading, mmc);
         return CheckedSave{};
@@ -488,21 +499,6 @@ void save(frmChild& sheet)
         returnToCell(*window, row, col);
 }
 
-bool sheetWaitsForSaving(const frmChild& sheet)
-{
-    return sheet.Modified() == -1 || (gbOnLine == -1 && sheet.Uploaded() == 0);
-}
-
-// "MMC " and the title of the MMC's first item (its number when it has none).
-QString lineOfSheet(std::int16_t mmc)
-{
-    for (const TMenuItem& item : gaMenuItems) {
-        if (item.MmcNo == mmc)
-            return QStringLiteral("MMC ") + item.Text;
-    }
-    return QStringLiteral("MMC %1").arg(mmc);
-}
-
 void bringToFront(frmChild& sheet)
 {
     if (QMdiArea* sheetArea = Windows().sheetArea())
@@ -539,7 +535,7 @@ Settled settleBeforeLeaving(frmChild& sheet)
     const int col = sheet.grdForm().Col();
     selectOrigin(sheet.grdForm());
     selectOrigin(sheet.grdToll());
-    if (!sheetWaitsForSaving(sheet))
+    if (!SheetWaitsForSaving(sheet))
         return Settled::Saved;
     const QPointer<frmChild> window(&sheet);
     const Settled settled = savedAsAnswered(sheet);
@@ -633,16 +629,6 @@ bool LastSaveFailed()
     return lastSave != SaveOutcome::Saved;
 }
 
-QStringList UnsavedSheets()
-{
-    QStringList names;
-    for (const frmChild* sheet : OpenSheetWindows()) {
-        if (sheetWaitsForSaving(*sheet))
-            names.push_back(lineOfSheet(sheet->MmcNumber()));
-    }
-    return names;
-}
-
 bool AskEverySheetToSave()
 {
     std::vector<QPointer<frmChild>> sheets;
@@ -650,7 +636,7 @@ bool AskEverySheetToSave()
         sheets.emplace_back(sheet);
     for (const QPointer<frmChild>& sheet : sheets) {
         // A save that ends the connection on-line has closed every sheet window.
-        if (sheet && !sheet->IsUnloading() && sheetWaitsForSaving(*sheet) && settleBeforeLeaving(*sheet) == Settled::Kept)
+        if (sheet && !sheet->IsUnloading() && SheetWaitsForSaving(*sheet) && settleBeforeLeaving(*sheet) == Settled::Kept)
             return false;
     }
     return true;

@@ -36,10 +36,6 @@ bool SaveBeforeLeaving(frmChild& active, bool staysOpen = true);
 // Whether the last Save command failed to write the sheet (it then stays modified).
 bool LastSaveFailed();
 
-// The sheet windows whose changes wait for saving, as "MMC 102 : title" lines, in the order
-// they were opened.
-QStringList UnsavedSheets();
-
 // Before a command closes every sheet window: each sheet whose changes wait for saving comes to
 // the front and asks its save question with Cancel (Yes saves as its Save command does, No
 // leaves the changes to be discarded). False when the user cancelled or a save failed or was

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -53,6 +54,9 @@ struct ShellWindows {
     // The open sheets whose changes are not saved (on-line: not sent to the system), one
     // line each, naming the MMC.
     virtual QStringList unsavedSheets() = 0;
+    // The tables (their message ids) whose changes a save of several tables left in open sheets
+    // that still show them: the sheet itself is then not among unsavedSheets.
+    virtual std::vector<std::int16_t> tablesLostWithSheets() { return {}; }
 };
 
 // Installs the shell's windows; nullptr puts the do-nothing default back.

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <iostream>
 #include <ostream>
 #include <random>
@@ -201,7 +202,8 @@ TEST_P(TableVerdicts, EachTableIsKeptAndToldByWhatTheSystemHolds)
 
     ASSERT_EQ(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
     const dialogs::Prompt box = user.prompts().front();
-    const QString second = lead(ends ? 9519 : 9518, saved.secondTitle);
+    // Where the session ended, the sheet closed with it: the second table's changes are lost.
+    const QString second = lead(ends ? 9522 : 9518, saved.secondTitle);
     QStringList expected;
     for (const QString& firstLead : firstTableLeads(c))
         expected << (ends ? endText(c) + "\n\n" : QString()) + firstLead + "\n    " + saved.firstTitle + "\n\n" + second;
@@ -257,6 +259,7 @@ struct Draw {
     bool readBack;   // at the first table's read-back, its answers unpaired
     int message;     // 1-based, of the table's messages
     sim::EndAt at;
+    bool sameTyping = false;   // saves again what the sheet still waits to save, nothing typed
 };
 
 std::string describe(const Draw& d)
@@ -265,6 +268,8 @@ std::string describe(const Draw& d)
                                          "another PC's notice", "the line lost"};
     static const char* const ats[] = {"in place of the answer", "behind the answer", "after the answer", ""};
     std::string text = faults[int(d.fault)];
+    if (d.sameTyping)
+        text = "saved again as typed, " + text;
     if (d.readBack)
         return text + " in place of the first table's read-back";
     return text + " at message " + std::to_string(d.message) + " of the " + (d.second ? "second" : "first") + " table, "
@@ -273,12 +278,13 @@ std::string describe(const Draw& d)
 
 // What a box says of a table: the lead above its name, or nothing where it names it not.
 // NotHeld: read back after a late answer, not what was sent; the file keeps the typed rows.
-enum class Told { NotNamed, Held, NotKnown, Refused, NotSent, NotHeld };
+// Lost: not held, and the sheet closed with its changes.
+enum class Told { NotNamed, Held, NotKnown, Refused, NotSent, NotHeld, Lost };
 
 Told toldOf(const QString& box, const char* title)
 {
     const std::pair<int, Told> leads[] = {{9517, Told::Held},    {9509, Told::NotKnown}, {9955, Told::NotKnown},
-                                          {9541, Told::NotKnown}, {9518, Told::Refused}, {9519, Told::NotSent},
+                                          {9541, Told::NotKnown}, {9518, Told::Refused}, {9519, Told::NotSent}, {9522, Told::Lost},
                                           {9508, Told::NotHeld}};
     Told told = Told::NotNamed;
     QString lead;
@@ -476,6 +482,7 @@ protected:
             d.readBack = d.readBack && d.fault >= DrawnFault::Logout;
             d.second = d.second && !d.readBack;
             d.message = pick(1, d.second ? 2 : 1);
+            d.sameTyping = pick(0, 1) == 1;
             draws.push_back(d);
         }
         return draws;
@@ -508,6 +515,23 @@ protected:
             return;
         }
         typeIntoCell(sheet, 1, 1, QStringLiteral("Desk%1").arg(draw));
+    }
+
+    // What the system holds of a table once it holds what the sheet shows; empty where the sheet
+    // types nothing into it (899). The card sheet's ports hold the devices of the card chosen.
+    static QString heldOnceSent(const TwoTableSheet& saved, frmChild& sheet, int table)
+    {
+        if (saved.mmc == 750)
+            return table == 1 ? cell(sheet, 1, 1) : QString();
+        std::uint8_t ports = 0;
+        const std::uint8_t card = GetCardIdByName(cell(sheet, 8, 1), ports);
+        return QString::number(table == 0 ? card : GetCardPortKind(card, 0));
+    }
+
+    static bool sheetOpen(const TwoTableSheet& saved)
+    {
+        const std::vector<frmChild*> open = OpenSheetWindows();
+        return std::ranges::any_of(open, [&](frmChild* sheet) { return sheet->MmcNumber() == saved.mmc && !sheet->IsUnloading(); });
     }
 
     void script(const Draw& d, const TwoTableSheet& saved)
@@ -551,7 +575,10 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         sim_->script().clear();
         frmChild* sheet = sheetOnLine(saved);
         ASSERT_NE(sheet, nullptr);
-        changeAgain(*sheet, saved, int(i));
+        // A sheet that kept its changes sends exactly them again: a device lost meanwhile shows.
+        if (!d.sameTyping || gbSheetModified != -1)
+            changeAgain(*sheet, saved, int(i));
+        const QString typed[] = {heldOnceSent(saved, *sheet, 0), heldOnceSent(saved, *sheet, 1)};
         const std::shared_ptr<db::Database> file = db::Database::open(dbDir() + "/workdb.mdb", true);
         const Probe* tables[] = {&saved.probes[0], &saved.probes[1]};
         QString fileBefore[2];
@@ -585,8 +612,15 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
             for (const QString& box : boxes)
                 told = toldOf(box, titles[t]) == Told::NotNamed ? told : toldOf(box, titles[t]);
             const QString box = boxes.join("\n--\n");
+            // A sheet closed with the session: what it did not send is lost, never to be saved again.
+            if (!sheetOpen(saved))
+                EXPECT_TRUE(told != Told::Refused && told != Told::NotSent) << box.toStdString();
             switch (boxes.isEmpty() ? Told::Held : told) {
-            case Told::Held: EXPECT_EQ(inFile, inSystem) << "told held: " << box.toStdString(); break;
+            case Told::Held:
+                EXPECT_EQ(inFile, inSystem) << "told held: " << box.toStdString();
+                if (!typed[t].isEmpty())
+                    EXPECT_EQ(inSystem, typed[t]) << "held, but not as typed: " << box.toStdString();
+                break;
             case Told::NotKnown:
                 EXPECT_TRUE(inSystem == systemBefore[t] || inSystem == inFile) << box.toStdString();
                 break;
@@ -598,6 +632,7 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
                 break;
             case Told::Refused:
             case Told::NotSent:
+            case Told::Lost:
                 EXPECT_EQ(inFile, fileBefore[t]) << "back to its rows: " << box.toStdString();
                 EXPECT_EQ(inSystem, systemBefore[t]) << "told not taken: " << box.toStdString();
                 break;

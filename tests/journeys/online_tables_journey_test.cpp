@@ -148,7 +148,8 @@ QString boxOf(const Case& c)
     case End::LineLost: box = text(2227) + "\n" + text(9191); break;
     }
     box += "\n\n" + notKnown;
-    return next.isEmpty() ? box : box + "\n\n" + text(9519) + next;
+    // The sheet closed with the session, and with it the next table's changes.
+    return next.isEmpty() ? box : box + "\n\n" + text(9522) + next;
 }
 
 TEST_P(TablesOfASave, EachTableHasItsOwnOutcome)
