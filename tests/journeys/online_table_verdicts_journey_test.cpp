@@ -116,6 +116,19 @@ protected:
         return cell(sheet, 1, 1);
     }
 
+    // A change unlike what the sheet shows: the eighth slot's card, or 750's first text.
+    static void changeAgain(frmChild& sheet, const TwoTableSheet& saved, int draw)
+    {
+        if (saved.mmc == 806) {
+            const QString shown = cell(sheet, 8, 1);
+            clickAndChooseInCell(sheet, 8, 1, 2);
+            if (cell(sheet, 8, 1) == shown)
+                clickAndChooseInCell(sheet, 8, 1, 3);
+            return;
+        }
+        typeIntoCell(sheet, 1, 1, QStringLiteral("Desk%1").arg(draw));
+    }
+
     // The messages the first table goes as, its rows as the sheet's save will send them.
     static int messagesOfFirstTable(const TwoTableSheet& saved)
     {
@@ -463,6 +476,89 @@ std::vector<SaveAgainCase> saveAgainCases()
 INSTANTIATE_TEST_SUITE_P(Saves, SaveAgain, ::testing::ValuesIn(saveAgainCases()),
                          [](const auto& info) { return nameOf(info.param); });
 
+// A save of which only the first table went (the system refused the second), then the system's
+// logout or another PC's notice: the end's box names as lost the second table, whose typed changes
+// close with the sheet, and not the sheet, whose first table the system holds; unless more was
+// typed since, which the sheet loses whole.
+struct EndAfterPartCase {
+    const TwoTableSheet* sheet;
+    Ending end;
+    bool typedSince;
+    bool lan;
+};
+
+std::string nameOf(const EndAfterPartCase& c)
+{
+    return std::string(c.sheet->name) + (c.end == Ending::Logout ? "Logout" : "Notice") + (c.typedSince ? "TypedSince" : "")
+           + (c.lan ? "Lan" : "Serial");
+}
+
+void PrintTo(const EndAfterPartCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+class EndAfterAPartialSave : public TwoTableJourney, public ::testing::WithParamInterface<EndAfterPartCase> {
+protected:
+    // The end as the system sends it; a serial line's announcement is read when the program next talks.
+    void endSession(const EndAfterPartCase& c)
+    {
+        if (c.lan) {
+            c.end == Ending::Logout ? sim_->sendForcedLogout() : sim_->sendOtherUserNotice();
+        } else {
+            c.end == Ending::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
+            RequestMessage(kMsg707, SUB_NONE, QString());
+        }
+    }
+};
+
+TEST_P(EndAfterAPartialSave, TheEndNamesOnlyWhatIsLost)
+{
+    const EndAfterPartCase c = GetParam();
+    const TwoTableSheet& saved = *c.sheet;
+    startOnLineWith(saved, c.lan);
+    frmChild* sheet = openSheet(saved.mmc);
+    ASSERT_NE(sheet, nullptr);
+    changeAgain(*sheet, saved, 1);
+    sim_->script().add(saved.secondMsg, Outcome::NotAccepted, 0);
+    {
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        save();
+        ASSERT_EQ(boxesOf(user).size(), 1);
+        ASSERT_EQ(toldOf(boxesOf(user).front(), saved.secondTitle), Told::Refused) << boxesOf(user).front().toStdString();
+    }
+    sim_->script().clear();
+    if (c.typedSince)
+        changeAgain(*sheet, saved, 2);
+    dialogs::Script user;
+    user.answer(dialogs::OK);
+    endSession(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 30000));
+    settleFor(100);
+    ASSERT_EQ(boxesOf(user).size(), 1) << boxesOf(user).join("\n--\n").toStdString();
+    const QString box = boxesOf(user).front();
+    const QString sheetLine = QStringLiteral("MMC %1 ").arg(saved.mmc);
+    const bool sheetNamed = std::ranges::any_of(box.split('\n'), [&](const QString& line) { return line.startsWith(sheetLine); });
+    EXPECT_EQ(sheetNamed, c.typedSince) << box.toStdString();
+    EXPECT_EQ(toldOf(box, saved.secondTitle), c.typedSince ? Told::NotNamed : Told::Lost) << box.toStdString();
+    EXPECT_EQ(toldOf(box, saved.firstTitle), Told::NotNamed) << box.toStdString();
+}
+
+std::vector<EndAfterPartCase> endAfterPartCases()
+{
+    std::vector<EndAfterPartCase> all;
+    for (const TwoTableSheet* sheet : {&kCards, &kRecord750})
+        for (Ending end : {Ending::Logout, Ending::OtherPc})
+            for (bool typedSince : {false, true})
+                for (bool lan : {true, false})
+                    all.push_back({sheet, end, typedSince, lan});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndAfterAPartialSave, ::testing::ValuesIn(endAfterPartCases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
 class TableVerdictSweep : public TableVerdicts {
 protected:
     static std::uint32_t seed()
@@ -502,19 +598,6 @@ protected:
                 return sheet;
         }
         return openSheet(saved.mmc);
-    }
-
-    // A change unlike what the sheet shows: the eighth slot's card, or 750's first text.
-    static void changeAgain(frmChild& sheet, const TwoTableSheet& saved, int draw)
-    {
-        if (saved.mmc == 806) {
-            const QString shown = cell(sheet, 8, 1);
-            clickAndChooseInCell(sheet, 8, 1, 2);
-            if (cell(sheet, 8, 1) == shown)
-                clickAndChooseInCell(sheet, 8, 1, 3);
-            return;
-        }
-        typeIntoCell(sheet, 1, 1, QStringLiteral("Desk%1").arg(draw));
     }
 
     // What the system holds of a table once it holds what the sheet shows; empty where the sheet
