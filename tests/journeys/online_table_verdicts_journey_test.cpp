@@ -260,10 +260,13 @@ INSTANTIATE_TEST_SUITE_P(Saves, TableVerdicts, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return nameOf(info.param); });
 
 // One seeded sweep over a sheet of two tables: a refusal for good, a repeated acknowledgement, the
-// system's logout, another PC's notice or the LAN line lost, drawn at a message of either table
-// (in place of its answer, behind it or after it) or at the first table's read-back. Whatever the
+// system's logout, another PC's notice or the line lost (LAN) or dead (serial), drawn at a message
+// of either table (in place of its answer, behind it or after it) or at the first table's
+// read-back; a sheet that kept its changes is saved again as typed, or changed anew. Whatever the
 // box names a table under is true of what the system holds, and the file holds, table by table,
-// what the system holds where that is known. The seed is printed; CORV_TABLES_SWEEP_SEED replays one.
+// what the system holds where that is known; a table held holds what the sheet showed, and a sheet
+// that closed with the session is never asked to be saved again. The seed is printed;
+// CORV_TABLES_SWEEP_SEED replays one.
 enum class DrawnFault { Refusal, RepeatedAck, Logout, Notice, LineLost };
 
 struct Draw {
@@ -568,13 +571,13 @@ protected:
         return given ? seed : std::random_device{}();
     }
 
-    std::vector<Draw> drawsOf(std::uint32_t seed, const TwoTableSheet& saved, bool lan, int count) const
+    std::vector<Draw> drawsOf(std::uint32_t seed, int count) const
     {
         std::mt19937 random(seed);
         const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
         std::vector<Draw> draws;
         for (int i = 0; i < count; ++i) {
-            Draw d{DrawnFault(pick(0, lan ? 4 : 3)), pick(0, 1) == 1, pick(0, 3) == 0, 1, sim::EndAt(pick(0, 2))};
+            Draw d{DrawnFault(pick(0, 4)), pick(0, 1) == 1, pick(0, 3) == 0, 1, sim::EndAt(pick(0, 2))};
             d.readBack = d.readBack && d.fault >= DrawnFault::Logout;
             d.second = d.second && !d.readBack;
             d.message = pick(1, d.second ? 2 : 1);
@@ -649,7 +652,7 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
     SCOPED_TRACE("CORV_TABLES_SWEEP_SEED=" + std::to_string(drawSeed));
     startOnLineWith(saved, c.lan);
     sim_->setStrayDelay(5);
-    const std::vector<Draw> draws = drawsOf(drawSeed, saved, c.lan, 6);
+    const std::vector<Draw> draws = drawsOf(drawSeed, 6);
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const Draw& d = draws[i];
         SCOPED_TRACE(describe(d));
@@ -677,6 +680,9 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         save();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
         settleFor(300);
+        // A dead serial line tells the program nothing but silence; it carries bytes again for the next draw.
+        if (!c.lan)
+            sim_->reviveLine();
         // A serial line reads what the system announced after the save when the program next talks.
         if (!c.lan && gbOnLine == -1) {
             RequestMessage(kMsg707, SUB_NONE, QString());
