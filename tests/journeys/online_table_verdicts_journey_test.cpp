@@ -346,6 +346,8 @@ void PrintTo(const SaveAgainCase& c, std::ostream* out)
 
 constexpr int kTypedBoardPort = 3;   // its row in the port grid of the main board
 constexpr const char* kBoardPortHeld = "INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (2, 15, 0, 0, 2)";
+// The dial number plan's entry of the eighth slot's first port, held by the system and the file.
+constexpr const char* kPlanOfSlotPort = "INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (88, 255, '201', '')";
 
 // Every row of a table, in the order of its key, as text.
 QString rowsOf(db::Database& database, const QString& table, const QString& order)
@@ -390,7 +392,8 @@ protected:
     }
 
     // What one clean save of the change leaves: the system holds what was typed, the file holds
-    // what the system holds. On the card sheet the new card's ports hold the card's devices.
+    // what the system holds. On the card sheet the new card's ports hold the card's devices, and
+    // the file's dial number plan follows them, its station numbers emptied as a changed card's are.
     void expectOneCleanSave(const TwoTableSheet& saved)
     {
         db::Database& system = sim_->store().database();
@@ -413,6 +416,10 @@ protected:
         const Probe cards{"806", "SELECT cabinet_no, slot_no, card_id FROM 806 ORDER BY cabinet_no, slot_no"};
         EXPECT_EQ(read(*file, cards), read(system, cards));
         EXPECT_EQ(rowsOf(*file, "8061", "port_no"), rowsOf(system, "8061", "port_no"));
+        const QStringList plan = read(*file, saved.probes[2]).split('|');
+        ASSERT_EQ(plan.size(), 4) << plan.join('|').toStdString();
+        EXPECT_EQ(plan[1], deviceOf(*file, 88)) << "the dial number plan follows the card";
+        EXPECT_EQ(QString(plan[2] + plan[3]).remove("<null>"), "") << "a changed card's station numbers are emptied";
     }
 
     void scriptFirstSave(const SaveAgainCase& c)
@@ -432,6 +439,10 @@ TEST_P(SaveAgain, TheNextSaveSendsWhatWasTyped)
     const SaveAgainCase c = GetParam();
     const TwoTableSheet& saved = *c.sheet;
     startOnLineWith(saved, c.lan, saved.mmc == 806 ? kBoardPortHeld : nullptr);
+    if (saved.mmc == 806) {
+        sim_->store().database().execute(kPlanOfSlotPort);
+        db::Database::open(dbDir() + "/workdb.mdb", false)->execute(kPlanOfSlotPort);
+    }
     frmChild* sheet = openSheet(saved.mmc);
     ASSERT_NE(sheet, nullptr);
     change(*sheet, saved);
