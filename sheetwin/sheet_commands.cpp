@@ -387,6 +387,7 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
             commitFailure = transaction.commit();
     }
     const UploadOutcome outcome = end.outcome;
+    KeepTablesLeft(sheet, end.tables);
     if (outcome == UploadOutcome::Failed) {
         tellTables(end);
         if (end.state == LINK_OTHER_USER)
@@ -404,7 +405,6 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     if (!work->isOpen())
         return saved;
     if (outcome == UploadOutcome::Partly) {
-        KeepTablesLeft(sheet, end.tables);
         tellTables(end);
         afterOnlySomeWent(reading, mmc);
         return CheckedSave{};
