@@ -57,6 +57,38 @@ TEST_F(OnlineSheetJourney, ARefusalOf315InTheDialPlansReadIsCheckedByReadingItBa
     EXPECT_EQ(gbOnLine, -1);
 }
 
+// 315 saved on-line, the system takes it and refuses the dial plan's read that follows: one box
+// says the system holds 315 and that the program's copy of the dial plan may differ (it lacks the
+// entry the system has since made), and how to read it.
+TEST_F(OnlineSheetJourney, ADialPlanNotReadBackAfter315IsToldInTheSavesOneBox)
+{
+    startSimulator(true);
+    db::Database& system = sim_->store().database();
+    addTwoStationsOfOneClass(system);
+    goOnLineByMenu("4321");
+    ASSERT_EQ(gbOnLine, -1);
+    dialogs::Script user;
+    user.answer(dialogs::OK).answer(dialogs::OK);
+    frmChild* sheet = openSheet(315);
+    ASSERT_NE(sheet, nullptr);
+    typeIntoCell(*sheet, 1, 0, "201");
+    typeIntoCell(*sheet, 1, 1, "202");
+    system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (2, 1, '203', '203')");
+    sim_->script().addRead(kMsgDialPlan, sim::Outcome::NotAccepted);
+    save();
+    ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 10000));
+    settleFor(100);
+    ASSERT_EQ(boxesOf(user).size(), 1) << boxesOf(user).join("\n--\n").toStdString();
+    const QString box = boxesOf(user).front();
+    EXPECT_TRUE(box.startsWith(text(9517) + "\n    " + TableTitleOf(kMsg315))) << box.toStdString();
+    EXPECT_TRUE(box.endsWith("\n\n" + text(9525) + "\n    724 : Dial Number Plan")) << box.toStdString();
+    EXPECT_FALSE(system.openRecordset("SELECT * FROM 315")->eof()) << "the system holds the saved 315";
+    const auto work = db::Database::open(dbDir() + "/workdb.mdb", true);
+    EXPECT_TRUE(work->openRecordset("SELECT * FROM 724 WHERE port_no = 2")->eof()) << "the dial plan was not read";
+    EXPECT_EQ(gbOnLine, -1);
+    EXPECT_EQ(gbSheetModified, 0);
+}
+
 // Mode On-Line whose first read after the login is answered by another PC's notice: one box says
 // so, the program stays off-line and sends the system no logout.
 class FirstReadAfterTheLogin : public OnlineSheetJourney {
