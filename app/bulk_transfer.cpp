@@ -729,7 +729,7 @@ bool DownloadAndVerify(const std::vector<std::int16_t>& hasData)
 
 void RunBulkTransfer(const std::vector<TMenuItem>& entries)
 {
-    const RunTellsTheSession run;
+    const ToldInOneBox run(Teller::Run);
     EnableIdleTimers(false);
     enableMainWindow(false);
     RunEnd end = RunEnd::Stopped;

@@ -14,6 +14,13 @@ namespace {
 
 // The kind's own title of a failed exchange.
 constexpr std::int16_t kKindsTitle = 0;
+// The leads of a save's tables: held, refused, not sent, a table it could not read back, and
+// tables lost with their sheet.
+constexpr std::int16_t kTextTablesHeld = 9517;
+constexpr std::int16_t kTextTablesRefused = 9518;
+constexpr std::int16_t kTextTablesNotSent = 9519;
+constexpr std::int16_t kTextNotReadBack = 9525;
+constexpr std::int16_t kTextTablesLost = 9522;
 
 struct EndRow {
     std::uint8_t state;
@@ -107,6 +114,37 @@ QString TableTitleOf(std::int16_t msgId)
     } catch (const std::exception&) {
     }
     return title.isEmpty() ? QStringLiteral("[Msg ID : %1]").arg(msgId) : title;
+}
+
+Verdict VerdictOf(std::uint8_t state)
+{
+    switch (state) {
+    case LINK_OK: return Verdict::Held;
+    case LINK_NOT_KNOWN: return Verdict::NotKnown;
+    case LINK_NOT_ACCEPTED:
+    case LINK_RETRY:
+    case LINK_NO_SUCH_MMC:
+    case LINK_NOT_HELD: return Verdict::Refused;
+    default: return Verdict::NotSent;
+    }
+}
+
+QString TablesText(const std::vector<TableVerdict>& tables)
+{
+    const std::pair<Verdict, std::int16_t> leads[] = {
+        {Verdict::Held, kTextTablesHeld},       {Verdict::RefusedAfterUpload, kTextRefusedAfterUpload},
+        {Verdict::NotKnown, kTextNotKnownAfterUpload}, {Verdict::Refused, kTextTablesRefused},
+        {Verdict::NotSent, kTextTablesNotSent}, {Verdict::Lost, kTextTablesLost},
+        {Verdict::NotReadBack, kTextNotReadBack}};
+    QString message;
+    for (const auto& [verdict, lead] : leads) {
+        QString names;
+        for (const TableVerdict& table : tables)
+            names += table.verdict == verdict ? QStringLiteral("\n    ") + TableTitleOf(table.msgId) : QString();
+        if (!names.isEmpty())
+            message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + text(lead) + names;
+    }
+    return message;
 }
 
 void TellEnd(std::uint8_t state, ExchangeKind kind)

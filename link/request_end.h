@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // A request (its reply awaited) or an upload (its acknowledgements awaited): a silence or a
 // refusal of data tells more than one of a request.
@@ -34,6 +35,22 @@ EndBox EndBoxOf(std::uint8_t state, ExchangeKind kind);
 QString EndTextOf(std::uint8_t state, ExchangeKind kind);
 // A table's tree text, or its message id where the tree has none: how a box names a table.
 QString TableTitleOf(std::int16_t msgId);
+
+// What became of a table a save sent (held by the system, not known, refused, never sent), of one
+// the system refused after its upload had gone through, or of one a save read back and could not.
+// Lost: the system does not hold it, and its sheet closed with the session, the changes with it.
+enum class Verdict { Held, RefusedAfterUpload, NotKnown, Refused, NotSent, NotReadBack, Lost };
+
+struct TableVerdict {
+    std::int16_t msgId;
+    Verdict verdict;
+    std::uint8_t state = LINK_OK;   // the link state its exchange ended in
+};
+
+// The verdict of a table whose upload ended in `state`.
+Verdict VerdictOf(std::uint8_t state);
+// The tables named under their leads, each lead once, as every box that lists tables words them.
+QString TablesText(const std::vector<TableVerdict>& tables);
 // Shows the box of `state`, the progress window closed first.
 void TellEnd(std::uint8_t state, ExchangeKind kind);
 // The one box of an end of the session (LINK_LOGGED_OUT: the system's logout or the idle

@@ -172,11 +172,11 @@ std::uint8_t requestOverSerial(const TLinkMessage& message, const RequestOf& req
     return outcome;
 }
 
-// The link tells at once a request it could not complete or store; a bulk run names the table
-// and the cause in its own box.
+// The link tells at once a request it could not complete or store, unless a save or a bulk run
+// tells it in its one box.
 void reportFailure(std::uint8_t outcome)
 {
-    if (RunTellsTheSession::active())
+    if (!ExchangeTellsItsEnd())
         return;
     if (outcome == LINK_LOST) {
         ReportLinkLost();

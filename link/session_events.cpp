@@ -19,6 +19,8 @@
 #include "shellstate/shell_globals.h"
 #include "shellstate/shell_windows.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <utility>
@@ -54,14 +56,17 @@ struct Session {
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
     // yet checked), or met by an end of the session (also a lost link) before they could be read back.
     std::vector<std::int16_t> notKnownAfterUpload;
-    // What a save told of its tables, for the end's box.
-    QString tablesOfSave;
+    // What a save did to its tables, for the end's box.
+    std::vector<TableVerdict> tablesOfSave;
 };
 Session gSession;
 
 // The box of a command that ends the session and tells of its own (a reset), while it ends it:
 // the end's one box carries it above the tables answered late. Null once told.
 const EndBox* gCommandsBox = nullptr;
+
+// Who tells how the exchanges under way end.
+Teller gTeller = Teller::Exchange;
 
 // The command routines and the exchanges under way (counts of SessionRoutine and SessionExchange
 // scopes, never forgotten: each ends its own).
@@ -122,26 +127,16 @@ void startEventCheck()
         check.start(kEventCheckMs);
 }
 
-// Each list of tables under its lead, the lists a blank line apart; empty lists are left out.
-QString listsText(std::initializer_list<std::pair<std::int16_t, const std::vector<std::int16_t>*>> lists)
+// A save's tables, then those the system answered after their upload had gone through, where they
+// cannot be read back: those it refused (the system may not hold them) and those whose outcome is
+// not known.
+std::vector<TableVerdict> withLateAnswers(std::vector<TableVerdict> tables, const LateAnswers& late)
 {
-    QString message;
-    for (const auto& [lead, tables] : lists) {
-        if (tables->empty())
-            continue;
-        message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + text(lead);
-        for (const std::int16_t msgId : *tables)
-            message += QStringLiteral("\n    ") + TableTitleOf(msgId);
-    }
-    return message;
-}
-
-// The tables answered after their upload had gone through, where they cannot be read
-// back: those it refused (the system may not hold them) and those whose outcome is not known, each
-// under its lead; empty when there are none.
-QString lateAnswersText(const LateAnswers& late)
-{
-    return listsText({{kTextRefusedAfterUpload, &late.refused}, {kTextNotKnownAfterUpload, &late.notKnown}});
+    for (const std::int16_t msgId : late.refused)
+        tables.push_back({msgId, Verdict::RefusedAfterUpload});
+    for (const std::int16_t msgId : late.notKnown)
+        tables.push_back({msgId, Verdict::NotKnown});
+    return tables;
 }
 
 QString joined(const QString& above, const QString& below)
@@ -153,21 +148,21 @@ QString joined(const QString& above, const QString& below)
 // own box.
 LateAnswers untoldLateAnswers()
 {
-    return RunTellsTheSession::active() ? LateAnswers{} : TakeAnsweredAfterUpload();
+    return gTeller == Teller::Run ? LateAnswers{} : TakeAnsweredAfterUpload();
 }
 
 // What a save handed over of its tables, then the tables answered late or left not known.
 QString answeredAfterUploadText()
 {
-    const QString ofSave = std::exchange(gSession.tablesOfSave, {});
-    return joined(ofSave, lateAnswersText(untoldLateAnswers()));
+    return TablesText(withLateAnswers(std::exchange(gSession.tablesOfSave, {}), untoldLateAnswers()));
 }
 
-// The tables whose changes the open sheets lose with the session, under their lead.
-QString lostWithSheetsText()
+// The tables whose changes the open sheets lose with the session, kept with the save's tables
+// while the sheets still show: the end's box names them.
+void keepTablesLostWithSheets()
 {
-    const std::vector<std::int16_t> lost = Windows().tablesLostWithSheets();
-    return listsText({{kTextTablesLost, &lost}});
+    for (const std::int16_t msgId : Windows().tablesLostWithSheets())
+        gSession.tablesOfSave.push_back({msgId, Verdict::Lost});
 }
 
 // What goes under an end's text: the ending command's own (a reset), then the tables above.
@@ -180,10 +175,10 @@ QString underTheEnd()
 // The ending command's box with the tables under it (a save's first), or the tables in a box of
 // their own, where no end of the session tells them: titled as not known when none of them was
 // refused.
-void tellTables(const LateAnswers& late, const QString& ofSave = {})
+void showTablesBox(const LateAnswers& late, const std::vector<TableVerdict>& ofSave = {})
 {
-    const QString tables = joined(ofSave, lateAnswersText(late));
-    const std::int16_t title = !ofSave.isEmpty()       ? kTitleTablesOfSave
+    const QString tables = TablesText(withLateAnswers(ofSave, late));
+    const std::int16_t title = !ofSave.empty()        ? kTitleTablesOfSave
                                : late.refused.empty() ? kTitleNotKnown
                                                       : kTitleUploadFailed;
     EndBox box{tables, text(title), dialogs::Exclamation};
@@ -201,8 +196,8 @@ void tellTables(const LateAnswers& late, const QString& ofSave = {})
 
 void tellAnsweredAfterUpload()
 {
-    const QString ofSave = std::exchange(gSession.tablesOfSave, {});
-    tellTables(untoldLateAnswers(), ofSave);
+    const std::vector<TableVerdict> ofSave = std::exchange(gSession.tablesOfSave, {});
+    showTablesBox(untoldLateAnswers(), ofSave);
 }
 
 // While the session stands, the tables answered after their upload, and those a lost link that
@@ -216,11 +211,11 @@ void checkAnsweredAfterUpload()
         tellAnsweredAfterUpload();
         return;
     }
-    const QString ofSave = std::exchange(gSession.tablesOfSave, {});
+    const std::vector<TableVerdict> ofSave = std::exchange(gSession.tablesOfSave, {});
     const LateAnswers late = TakeAnsweredAfterUpload();
     const LateAnswers unchecked = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
-    if (!ofSave.isEmpty() || !unchecked.refused.empty() || !unchecked.notKnown.empty())
-        tellTables(unchecked, ofSave);
+    if (!ofSave.empty() || !unchecked.refused.empty() || !unchecked.notKnown.empty())
+        showTablesBox(unchecked, ofSave);
 }
 
 // A refusal (or a retry) of a table whose upload went through, or an acknowledgement beyond its
@@ -269,17 +264,18 @@ void endByEvent(SessionEnd reason, bool nameUnsavedSheets)
     // A lock-out acted on at once sends its logout now; one that waited has sent it already.
     const bool sendLogout = reason == SessionEnd::LockOut && LinkUp();
     const QStringList unsavedSheets = nameUnsavedSheets ? Windows().unsavedSheets() : QStringList{};
-    const QString lostTables = nameUnsavedSheets ? lostWithSheetsText() : QString();
+    if (nameUnsavedSheets)
+        keepTablesLostWithSheets();
     gSession.reason = reason;
     closeSession(State::EndedByEvent, sendLogout);
     CloseWindowsOfSession();
-    if (RunTellsTheSession::active())
+    if (gTeller == Teller::Run)
         return;   // the run's box names the end as its reason, and the tables answered late
     // One box: the end, and under it the tables whose outcome the end left unknown.
     if (toldAlready)
         tellAnsweredAfterUpload();
     else
-        TellSessionEnd(linkStateOf(reason), unsavedSheets, joined(lostTables, underTheEnd()));
+        TellSessionEnd(linkStateOf(reason), unsavedSheets, underTheEnd());
 }
 
 // A lock-out's logout: the program's own, sent as the lock-out comes or once the exchange under
@@ -385,7 +381,7 @@ SessionExchange::~SessionExchange()
     // one (the keep-alive), or a bulk run's, which tells the end in its own box, ends it now: an
     // exchange that did not go through (cut short, refused, unanswered) left its sheet's change
     // off the system, and it is named.
-    if (RunTellsTheSession::active() || !routineRuns())
+    if (gTeller == Teller::Run || !routineRuns())
         endByEvent(gSession.reason, !wentThrough_);
 }
 
@@ -425,7 +421,7 @@ std::uint8_t SendingBarredBy()
     case State::Opening:
     case State::EndDue: return barOf(gSession.reason);
     // A bulk run tells an end in its own box: the end holds until the run is over.
-    case State::EndedByEvent: return RunTellsTheSession::active() ? barOf(gSession.reason) : std::uint8_t(LINK_OK);
+    case State::EndedByEvent: return gTeller == Teller::Run ? barOf(gSession.reason) : std::uint8_t(LINK_OK);
     default: return LINK_OK;
     }
 }
@@ -513,31 +509,35 @@ void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function
         tellAnsweredAfterUpload();
 }
 
-bool TellNotKnownAtLinkLoss(std::int16_t msgId)
-{
-    if (gbOnLine != -1 || LinkUp())
-        return false;
-    gSession.notKnownAfterUpload.push_back(msgId);
-    noteLinkLost(false);
-    return true;
-}
-
-bool TellTablesAtSessionEnd(const QString& tables)
+bool TellTablesAtSessionEnd(const std::vector<TableVerdict>& tables)
 {
     if (gSession.state != State::EndDue)
         return false;
-    gSession.tablesOfSave = joined(gSession.tablesOfSave, tables);
+    std::ranges::copy(tables, std::back_inserter(gSession.tablesOfSave));
     startEventCheck();
     return true;
 }
 
-bool TellNotKnownAtSessionEnd(std::int16_t msgId)
+ToldInOneBox::ToldInOneBox(Teller teller)
+    : outer_(std::exchange(gTeller, teller))
 {
-    if (EndAwaitingRoutine() == LINK_OK)
-        return false;
-    gSession.notKnownAfterUpload.push_back(msgId);
-    startEventCheck();
-    return true;
+}
+
+ToldInOneBox::~ToldInOneBox()
+{
+    gTeller = outer_;
+}
+
+Teller TellerNow()
+{
+    return gTeller;
+}
+
+bool ExchangeTellsItsEnd()
+{
+    if (gTeller == Teller::Save && gbOnLine == -1 && !LinkUp())
+        noteLinkLost(false);
+    return gTeller == Teller::Exchange;
 }
 
 LateAnswers TakeAnsweredAfterUpload()
@@ -584,7 +584,8 @@ void noteLockOut()
 
 void tellLinkLost()
 {
-    TellSessionEnd(LINK_LOST, Windows().unsavedSheets(), joined(lostWithSheetsText(), answeredAfterUploadText()));
+    keepTablesLostWithSheets();
+    TellSessionEnd(LINK_LOST, Windows().unsavedSheets(), answeredAfterUploadText());
     noteLinkLost(true);
 }
 
@@ -600,12 +601,12 @@ void onSessionEventCheck()
 {
     const bool endDue = gSession.state == State::EndDue;
     if (!endDue && gSession.refusedAfterUpload.empty() && gSession.notKnownAfterUpload.empty()
-        && gSession.tablesOfSave.isEmpty()) {
+        && gSession.tablesOfSave.empty()) {
         Link().eventCheck.stop();
         return;
     }
     // A run tells in its own box; what it leaves is told once it is over.
-    if (routineRuns() || RunTellsTheSession::active())
+    if (routineRuns() || gTeller == Teller::Run)
         return;   // the next tick looks again
     Link().eventCheck.stop();
     // An end is acted on only while the session stands (a command that ended it meanwhile told

@@ -8,7 +8,6 @@
 // closes what must close. Every state of one session lives there and is forgotten when the next
 // connection starts (ForgetSession), so nothing of one session is told in another.
 
-#include "core/scope_count.h"
 #include "link/frame_reading.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
@@ -21,6 +20,7 @@
 #include <vector>
 
 struct EndBox;
+struct TableVerdict;
 
 // Texts of the session's events, one name each.
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
@@ -32,8 +32,6 @@ constexpr std::int16_t kTextRefusedAfterUpload = 9541;    // followed by the tab
 constexpr std::int16_t kTextNotKnownAfterUpload = 9509;   // followed by the tables, one a line
 constexpr std::int16_t kTitleUploadFailed = 2301;
 constexpr std::int16_t kTitleTablesOfSave = 9521;   // a save's tables, each under what became of it
-// Tables the system does not hold whose changes closed with their sheet, followed by them.
-constexpr std::int16_t kTextTablesLost = 9522;
 
 // How a session ends. Every end goes through EndSession, the only writer of the on-line state.
 enum class SessionEnd {
@@ -128,9 +126,25 @@ bool SessionEndedBySystem();
 // Whether it was a logout (the system's, or the lock-out's).
 bool SessionLoggedOutBySystem();
 
-// A bulk run under way tells every end of its exchanges and the session's events in its own box
-// (its reason line): while one lives, neither the link nor the session shows a box of its own.
-using RunTellsTheSession = ScopeCount<struct BulkRunTellingTheSession>;
+// Who tells how an exchange ended: the exchange itself, at once; a save, in its one box once all it
+// started (its uploads, its read-backs) is over; or a bulk run, in its own box (its reason line),
+// where neither the link nor the session shows a box of its own. While one lives, a save or a run
+// tells; the session is the one owner of that choice, and every exchange asks it.
+enum class Teller { Exchange, Save, Run };
+class ToldInOneBox {
+public:
+    explicit ToldInOneBox(Teller teller);
+    ~ToldInOneBox();
+    ToldInOneBox(const ToldInOneBox&) = delete;
+    ToldInOneBox& operator=(const ToldInOneBox&) = delete;
+
+private:
+    Teller outer_;
+};
+Teller TellerNow();
+// Whether an exchange that did not go through tells its end now. Where a save tells it, a line
+// lost meanwhile is recorded as the session's end, whose one box carries the save's.
+bool ExchangeTellsItsEnd();
 
 // A table whose upload went through (its last acknowledgement trusted). A refusal of it that
 // comes once no wait is left is an event of the session: told once the running routine is over.
@@ -157,19 +171,11 @@ void SendProgramUploadLogout(const std::vector<std::uint8_t>& logout);
 // the table's last answer), and those an end of the session left not known, not yet told or
 // checked (LateAnswers, link_globals.h): a bulk run takes them into its own box.
 LateAnswers TakeAnsweredAfterUpload();
-// An upload whose outcome is not known because the session's end came first (the system's logout,
-// another PC's notice, awaiting the running routine): the end's one box names the table under
-// the not-known lead. False when no end is to come: the upload tells it itself.
-bool TellNotKnownAtSessionEnd(std::int16_t msgId);
-// An upload whose outcome is not known because the link was lost once its last message had gone
-// (or while it was read back): the session ends once the running routine is over, and the lost
-// link's one box names the table under the not-known lead. False when the link is up: the
-// upload tells it itself.
-bool TellNotKnownAtLinkLoss(std::int16_t msgId);
-// What a save told of its tables (`tables`: their leads and names), where an end of the session
-// awaits the running routine: the end's one box carries it, and the save's sheet is not named as
-// unsent. False when no end is to come: the save tells it itself.
-bool TellTablesAtSessionEnd(const QString& tables);
+// What a save or an upload did to its tables, where an end of the session awaits the running
+// routine (the system's logout, another PC's notice, a line lost meanwhile, also once the tables
+// had gone): the end's one box names each under its lead, and the save's sheet is not named as
+// unsent. False when no end is to come: the caller tells them itself.
+bool TellTablesAtSessionEnd(const std::vector<TableVerdict>& tables);
 // The program's own end of the session (`reason`, through `endSession`) by a command that tells
 // `box` of its own (a reset; another PC whose notice it took; an empty text: nothing): one box
 // tells it, the tables answered late or left not known under it. An event's end that came

@@ -6,6 +6,7 @@
 #include "link/link.h"
 #include "link/link_globals.h"
 #include "link/link_message.h"
+#include "link/request_end.h"
 #include "link/session_events.h"
 #include "print/frmPrint.h"
 #include "sheetdef/draw_sheet.h"
@@ -46,6 +47,7 @@ namespace {
 using namespace sheetwin_text;
 
 constexpr int kLimitOf844 = 32;
+constexpr std::int16_t kMsgDialPlan = 118;   // 724, which the system derives from 806 and 315
 // Another writer changed the sheet's tables in the file since it read them: save over it?
 constexpr std::int16_t kOtherWriterQuestion = 9559;
 constexpr std::int16_t kOtherWriterTitle = 9560;
@@ -114,28 +116,11 @@ std::vector<std::int16_t> uploadList(std::int16_t mmc)
     return {mmc};
 }
 
-void readBackDialPlan()
-{
-    SheetLink& link = CurrentSheetLink();
-    Windows().showProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
-    link.EnableIdleTimers(false);
-    const std::uint8_t outcome = link.RequestMessage(118, kNoSubIndex, QString());
-    Windows().hideProgress();
-    SheetRequestWentThrough(outcome, T(kNoData));
-    if (gbOnLine == -1)
-        link.EnableIdleTimers(true);
-}
-
-// What an upload ended with. NotKnown: whether the system holds a table could not be learnt
-// (told, the table named); the typed rows stay in the work database. Partly: some of the sheet's
-// tables went (held or not known) and some did not (refused, or never sent).
-enum class UploadOutcome { Failed, Uploaded, EndsConnection, NotKnown, Partly };
-
-struct UploadEnd {
-    UploadOutcome outcome;
-    std::uint8_t state = LINK_OK;       // the link state of the message that failed
-    std::int16_t failedMsg = 0;         // its table
-    std::vector<TableVerdict> tables;   // every table of the save, in the order they go
+// What the upload did: each table's verdict, in the order they went, and whether it stopped at a
+// table the system takes only by ending the connection.
+struct Uploaded {
+    std::vector<TableVerdict> tables;
+    bool endsConnection = false;
 };
 
 // The messages a sheet's table goes as: 709's pages by their own ids, any other by the tree's.
@@ -164,50 +149,46 @@ bool endsConnection(std::int16_t mmc)
     return mmc == 811 || mmc == 812 || ((mmc == 830 || mmc == 845) && gbResetRequired == -1);
 }
 
-// How the upload ended, from its tables' verdicts.
-void settle(UploadEnd& end)
-{
-    if (end.outcome != UploadOutcome::Uploaded)
-        return;
-    const auto is = [&end](Verdict verdict) {
-        return std::ranges::any_of(end.tables, [verdict](const TableVerdict& t) { return t.verdict == verdict; });
-    };
-    if (OnlySomeWent(end.tables))
-        end.outcome = UploadOutcome::Partly;
-    else if (is(Verdict::Refused) || is(Verdict::NotSent))
-        end.outcome = UploadOutcome::Failed;
-    else if (is(Verdict::NotKnown))
-        end.outcome = UploadOutcome::NotKnown;
-}
-
 // Sends the saved sheet table by table, each with its own verdict: one whose outcome is not known
 // does not stop the next while the session stands (after its end nothing more goes, and the next
 // fails). After the first failure nothing more goes: the tables left are not sent. Stops when the
 // saved MMC ends the connection (the caller then commits and disconnects).
-UploadEnd upload(std::int16_t mmc)
+Uploaded upload(std::int16_t mmc)
 {
     SheetLink& link = CurrentSheetLink();
-    UploadEnd end{UploadOutcome::Uploaded};
+    Uploaded done;
+    bool stopped = false;
     for (const std::int16_t msgId : messagesOfSave(mmc)) {
-        if (end.state != LINK_OK) {
-            end.tables.push_back({msgId, Verdict::NotSent});
+        if (stopped) {
+            done.tables.push_back({msgId, Verdict::NotSent});
             continue;
         }
         link.EnableIdleTimers(false);
         const std::uint8_t state = link.EncodeMmcTableForUpload(msgId, KIND_UPLOAD_SHEET);
         link.EnableIdleTimers(true);
-        end.tables.push_back({msgId, VerdictOf(state)});
-        if (state != LINK_OK && state != LINK_NOT_KNOWN) {
-            end.state = state;
-            end.failedMsg = msgId;
-        } else if (state == LINK_OK && endsConnection(mmc)) {
-            return {UploadOutcome::EndsConnection};
+        if (state == LINK_OK && endsConnection(mmc)) {
+            done.endsConnection = true;
+            return done;
         }
+        // A table the file gives no rows of sent nothing: the save does not name it.
+        if (state == LINK_OK && !link.TableSendsRows(msgId))
+            continue;
+        done.tables.push_back({msgId, VerdictOf(state), state});
+        stopped = state != LINK_OK && state != LINK_NOT_KNOWN;
     }
-    settle(end);
-    return end;
+    return done;
 }
 
+// The table that stopped the save: the first refused or not sent; none where nothing stopped it.
+const TableVerdict* stoppedAt(const std::vector<TableVerdict>& tables)
+{
+    const auto stopped = std::ranges::find_if(tables, [](const TableVerdict& t) {
+        return t.verdict == Verdict::Refused || t.verdict == Verdict::NotSent;
+    });
+    return stopped == tables.end() ? nullptr : &*stopped;
+}
+
+// The tables of a save whose sheet closes with the session: those refused or not sent are lost.
 std::vector<TableVerdict> lostWithSheet(std::vector<TableVerdict> tables)
 {
     for (TableVerdict& table : tables) {
@@ -217,25 +198,27 @@ std::vector<TableVerdict> lostWithSheet(std::vector<TableVerdict> tables)
     return tables;
 }
 
-// A save of several tables tells them in one box once the upload is over; one whose tables all
-// failed tells its failure as a save of one table does.
-void tellTables(const UploadEnd& end)
+// The save's one box, once all it started is over: each table under what became of it. A save
+// stopped before anything went tells it as the table that stopped it would alone. Where an end of
+// the session is to come, the end's one box carries the tables, and names the sheet's tables, not
+// the sheet: it closes with the session, and with it the changes of the tables that did not go.
+void tellSave(const std::vector<TableVerdict>& tables)
 {
-    if (end.tables.size() < 2 || end.outcome == UploadOutcome::Uploaded)
+    if (AllHeld(tables))
         return;
-    if (end.outcome == UploadOutcome::Failed) {
-        TellUploadEnd(end.failedMsg, end.state);
+    if (const TableVerdict* stopped = stoppedAt(tables); stopped && NoneWent(tables)) {
+        TellUploadEnd(stopped->msgId, stopped->state);
         return;
     }
-    // The end's box names the sheet's tables, not the sheet: it closes with the session, and with
-    // it the changes of the tables that did not go.
-    if (TellTablesAtSessionEnd(TablesText(lostWithSheet(end.tables)))) {
+    if (TellTablesAtSessionEnd(lostWithSheet(tables))) {
         gbSheetModified = 0;
         gbSheetUploaded = -1;
         return;
     }
+    const bool notKnown = std::ranges::all_of(tables, [](const TableVerdict& t) { return t.verdict == Verdict::NotKnown; });
     Windows().hideProgress();
-    dialogs::msgBox(TablesText(end.tables), dialogs::OKOnly | dialogs::Exclamation, T(kTitleTablesOfSave));
+    dialogs::msgBox(TablesText(tables), dialogs::OKOnly | dialogs::Exclamation,
+                    T(notKnown ? kTitleNotKnown : kTitleTablesOfSave));
 }
 
 // What kept a step of the save (its flush, its commit) from the disk; nullopt when it got there.
@@ -318,15 +301,29 @@ bool uploadCanReachSystem()
     return gbOnLine == -1 && EndAwaitingRoutine() == LINK_OK && gdbWork && gdbWork->isOpen();
 }
 
-// The file after a save of which only some tables went: those that did not are as they were, and
-// so are the tables the save wrote without sending them. The sheet keeps its changes, to be saved
-// again. The card sheet's ports, derived by the system from its cards, are read from the system
-// where the session stands and the line is up.
-void afterOnlySomeWent(SheetReading& reading, std::int16_t mmc)
+// The dial plan the system derives anew from a save of 806's cards without their ports, or of
+// 315 whole.
+bool dialPlanFollows(std::int16_t mmc, const std::vector<TableVerdict>& tables)
 {
-    reading = ReadingNow(*gdbWork, reading);
-    if (mmc == 806 && uploadCanReachSystem() && LinkUp())
-        readBackDialPlan();
+    return (mmc == 806 && OnlySomeWent(tables)) || (mmc == 315 && AllHeld(tables));
+}
+
+// Reads the dial plan back from the system into the file: true when the file holds what the system
+// holds. Not tried where the session cannot take it or a table of the save met a silent or lost
+// line. Nothing is told here: the save's box says where it could not be read.
+bool dialPlanReadBack(const std::vector<TableVerdict>& tables)
+{
+    const auto lineFailed = [](const TableVerdict& t) { return t.state == LINK_FAILED || t.state == LINK_LOST; };
+    if (std::ranges::any_of(tables, lineFailed) || !uploadCanReachSystem())
+        return false;
+    SheetLink& link = CurrentSheetLink();
+    Windows().showProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
+    link.EnableIdleTimers(false);
+    const std::uint8_t outcome = link.RequestMessage(kMsgDialPlan, kNoSubIndex, QString());
+    Windows().hideProgress();
+    if (gbOnLine == -1)
+        link.EnableIdleTimers(true);
+    return outcome == LINK_OK;
 }
 
 // On-line the work database mirrors the system, table by table: a table stands only when the
@@ -350,8 +347,7 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     };
     const dialogs::HeldMessages told;
     const std::shared_ptr<db::Database> work = gdbWork;
-    const bool severalTables = messagesOfSave(mmc).size() > 1;
-    SaveTransaction transaction(work, severalTables);
+    SaveTransaction transaction(work, messagesOfSave(mmc).size() > 1);
     CheckedSave saved = SaveSheetOver(reading, mmc, sheet.Index1(), sheet.Index2());
     if (saved.outcome != SaveOutcome::Saved) {
         transaction.rollback();
@@ -363,34 +359,31 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
         refuseSave(transaction, *failure);
         return failed();
     }
-    UploadEnd end{UploadOutcome::Failed};
+    // What the save starts tells nothing of its own: the save tells it all in one box.
+    std::optional<ToldInOneBox> toldBySave(std::in_place, Teller::Save);
+    Uploaded end;
     std::optional<std::int16_t> commitFailure;
     {
         // A logout of the system behind an acknowledgement ends the session once the save
         // stands or was rolled back: the box names the sheet when none of its change reached
         // the system, never when some did (its tables are named).
         SessionExchange save;
-        {
-            std::optional<UploadsToldByCaller> toldHere;
-            if (severalTables)
-                toldHere.emplace();
-            end = upload(mmc);
-        }
-        save.ended(end.outcome == UploadOutcome::Failed ? end.state : std::uint8_t(LINK_OK));
+        end = upload(mmc);
+        save.ended(NoneWent(end.tables) ? stoppedAt(end.tables)->state : std::uint8_t(LINK_OK));
         // The commit's last writes and syncs can only follow the upload.
         // A session's end outside a routine may have closed the work database: nothing is left.
-        if (end.outcome == UploadOutcome::Failed)
+        if (NoneWent(end.tables))
             transaction.rollback();
-        else if (work->isOpen() && end.outcome == UploadOutcome::Partly)
+        else if (work->isOpen() && OnlySomeWent(end.tables))
             commitFailure = transaction.commitTablesThatWent(end.tables);
         else if (work->isOpen())
             commitFailure = transaction.commit();
     }
-    const UploadOutcome outcome = end.outcome;
     KeepTablesLeft(sheet, end.tables);
-    if (outcome == UploadOutcome::Failed) {
-        tellTables(end);
-        if (end.state == LINK_OTHER_USER)
+    if (NoneWent(end.tables)) {
+        toldBySave.reset();
+        tellSave(end.tables);
+        if (stoppedAt(end.tables)->state == LINK_OTHER_USER)
             EndSessionForOtherUser();
         return failed();
     }
@@ -404,22 +397,30 @@ CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
     // the session with the exchange: it has been told, and the work database has gone with it.
     if (!work->isOpen())
         return saved;
-    if (outcome == UploadOutcome::Partly) {
-        tellTables(end);
-        afterOnlySomeWent(reading, mmc);
+    if (end.endsConnection) {
+        toldBySave.reset();
+        gbSheetModified = 0;
+        gbSheetUploaded = -1;
+        gbResetRequired = 0;
+        EndSessionAfterUpload(mmc == 830);
+        return saved;
+    }
+    // What the save read back is told in its box, beside its tables.
+    std::vector<TableVerdict> tables = end.tables;
+    if (dialPlanFollows(mmc, end.tables) && !dialPlanReadBack(end.tables))
+        tables.push_back({kMsgDialPlan, Verdict::NotReadBack});
+    toldBySave.reset();
+    if (OnlySomeWent(end.tables)) {
+        tellSave(tables);
+        // The file holds only the tables that went, and what the save wrote without sending them
+        // as it was: the sheet keeps its changes, to be saved again over the file as it is now.
+        reading = ReadingNow(*gdbWork, reading);
         return CheckedSave{};
     }
     gbSheetModified = 0;
-    tellTables(end);
-    if (outcome == UploadOutcome::NotKnown)
-        return saved;
-    gbSheetUploaded = -1;
-    if (outcome == UploadOutcome::EndsConnection) {
-        gbResetRequired = 0;
-        EndSessionAfterUpload(mmc == 830);
-    } else if (mmc == 315) {
-        readBackDialPlan();
-    }
+    tellSave(tables);
+    if (AllHeld(end.tables))
+        gbSheetUploaded = -1;
     return saved;
 }
 

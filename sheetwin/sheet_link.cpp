@@ -23,6 +23,11 @@ std::uint8_t SheetLink::EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t
     return ::EncodeMmcTableForUpload(msgId, kind);
 }
 
+bool SheetLink::TableSendsRows(std::int16_t msgId)
+{
+    return EncodeMessageTable(msgId).has_value();
+}
+
 void SheetLink::EndSession(SessionEnd reason)
 {
     ::EndSession(reason);

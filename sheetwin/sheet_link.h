@@ -18,6 +18,8 @@ public:
     virtual ~SheetLink();
     virtual std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text);
     virtual std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind);
+    // Whether the file gives rows for the upload of msgId: a table it gives none of sends nothing.
+    virtual bool TableSendsRows(std::int16_t msgId);
     virtual void EndSession(SessionEnd reason);
     virtual void EnableIdleTimers(bool enabled);
 };

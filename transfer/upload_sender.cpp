@@ -188,16 +188,13 @@ bool lineWasSilent(int silencesBefore)
     return !lanLink() && SerialStepTimeouts() != silencesBefore;
 }
 
-// Where the caller tells the outcome, a lost line is only recorded: the end's box tells it.
+// Where a save or a run tells the outcome, a lost line is only recorded: the end's box tells it.
 void reportFailure(std::int16_t msgId, std::uint8_t outcome)
 {
-    if (!UploadsToldByCaller::active()) {
+    if (ExchangeTellsItsEnd())
         TellUploadEnd(msgId, outcome);
-        return;
-    }
-    LinkController::current()->shell.hideProgress();
-    if (!LinkUp())
-        NoteLinkLost(false);
+    else
+        LinkController::current()->shell.hideProgress();
 }
 
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
@@ -396,19 +393,18 @@ std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::u
 void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome)
 {
     LinkController::current()->shell.hideProgress();
-    if (RunTellsTheSession::active() || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
+    if (TellerNow() == Teller::Run || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
         return;
     if (outcome == LINK_LOST) {
         ReportLinkLost();
         return;
     }
-    // An end of the session that left the outcome unknown names the table in its own box.
-    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtSessionEnd(msgId))
-        return;
-    // The line was lost once the table's last message had gone, or while it was read back:
-    // whether the system holds the table is not known; the lost link's one box names it, and the
-    // sheet is not named as unsent.
-    if (outcome == LINK_NOT_KNOWN && TellNotKnownAtLinkLoss(msgId))
+    // An end of the session that left the outcome unknown (also a line lost once the table's last
+    // message had gone, or while it was read back) names the table in its one box, and the sheet
+    // is not named as unsent.
+    if (outcome == LINK_NOT_KNOWN && gbOnLine == -1 && !LinkUp())
+        NoteLinkLost(false);
+    if (outcome == LINK_NOT_KNOWN && TellTablesAtSessionEnd({{msgId, Verdict::NotKnown, outcome}}))
         return;
     // What a read-back found, or could not find, and a table the system did not answer, are told of
     // the table by name.

@@ -2,7 +2,6 @@
 // Upload of an encoded table: the byte image is cut into 80-byte messages of at most 72 data
 // bytes, each sent and acknowledged before the next, with a pause after each.
 
-#include "core/scope_count.h"
 #include "link/link_message.h"
 
 #include <cstdint>
@@ -39,10 +38,6 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
 // did not pair. Where the system holds something else, the table goes again only when
 // mayGoAgain; else LINK_NOT_HELD.
 std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize, bool mayGoAgain);
-
-// While one lives, an upload tells nothing of how it ended: its caller tells the outcomes of its
-// tables in one box (a lost link is recorded as the session's end, told by that end's box).
-using UploadsToldByCaller = ScopeCount<struct UploadOutcomesToldByCaller>;
 
 // Tells how the upload of msgId ended (`outcome`, not LINK_OK), as an upload tells it alone.
 void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome);

@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, OnLineSaveTest, ::testing::ValuesIn(kFaultKinds
                          [](const ::testing::TestParamInfo<FaultKind>& info) { return std::string(info.param.name); });
 
 // An upload whose outcome is not known (its answers did not pair and the table could not be read
-// back; the sender told it, naming the table): the save stands, the typed rows stay in the work
-// database.
+// back): the save stands, the typed rows stay in the work database, and the save's box names the
+// table.
 class OnLineSaveNotKnownTest : public SheetWindowTest {
 protected:
     void SetUp() override
@@ -143,8 +143,12 @@ TEST_F(OnLineSaveNotKnownTest, KeepsTheTypedRowsInTheWorkDatabase)
     const QStringList before = recordsOf(pathOf("work.dpl"), kStationTable);
     link_.calls.clear();
     link_.states = {LINK_NOT_KNOWN};
+    dialogs::Script user;
+    user.answer(dialogs::OK);
     sheet->ExcutetbrChildFunction(kCmdSave);
     EXPECT_EQ(link_.calls, std::vector<QString>{"upload 1"});
+    ASSERT_EQ(user.prompts().size(), 1u);
+    EXPECT_TRUE(user.prompts()[0].text.startsWith(LoadTitleString(9509) + "\n    ")) << user.prompts()[0].text.toStdString();
     EXPECT_NE(recordsOf(pathOf("work.dpl"), kStationTable), before);
     EXPECT_EQ(gbSheetModified, 0);
 }

@@ -5,6 +5,7 @@
 #include "../common/shell_defaults.h"
 
 #include "app/derEdevud.h"
+#include "core/dialogs.h"
 #include "shellstate/shell_globals.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -258,8 +259,11 @@ void OnLineForwardSheet::edit(int variant)
 bool OnLineForwardSheet::save()
 {
     const int uploads = link_->uploads;
+    // The save's box names the table whose outcome is not known.
+    dialogs::Script user;
+    user.answer(dialogs::OK);
     window_->ExcutetbrChildFunction(kCmdSave);
-    return !LastSaveFailed() && link_->uploads == uploads + 1;
+    return !LastSaveFailed() && link_->uploads == uploads + 1 && user.prompts().size() == 1;
 }
 
 void decode(int variant)

@@ -137,7 +137,15 @@ protected:
         return int(PlanUploadMessages(int(image.size()), map ? map->recordSize : 1).size());
     }
 
-    void scriptFault(const Case& c) const
+    static QString lead(std::int16_t id, const char* table)
+    {
+        return text(id) + "\n    " + table;
+    }
+};
+
+class TableVerdicts : public TwoTableJourney, public ::testing::WithParamInterface<Case> {
+protected:
+    void scriptFault(const Case& c)
     {
         const TwoTableSheet& saved = *c.sheet;
         switch (c.fault) {
@@ -170,14 +178,7 @@ protected:
         for (const Probe& probe : saved.probes)
             EXPECT_EQ(read(*work, probe), read(sim_->store().database(), probe)) << "table " << probe.table;
     }
-
-    static QString lead(std::int16_t id, const char* table)
-    {
-        return text(id) + "\n    " + table;
-    }
 };
-
-class TableVerdicts : public TwoTableJourney, public ::testing::WithParamInterface<Case> {};
 
 // The first table's lead: held where its answers paired, else held or not known, as the timing
 // allowed (a read-back that met the end tells nothing).
@@ -216,7 +217,10 @@ TEST_P(TableVerdicts, EachTableIsKeptAndToldByWhatTheSystemHolds)
     ASSERT_EQ(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
     const dialogs::Prompt box = user.prompts().front();
     // Where the session ended, the sheet closed with it: the second table's changes are lost.
-    const QString second = lead(ends ? 9522 : 9518, saved.secondTitle);
+    QString second = lead(ends ? 9522 : 9518, saved.secondTitle);
+    // The cards' dial plan cannot be read back once the session has ended.
+    if (ends && saved.mmc == 806)
+        second += "\n\n" + lead(9525, "724 : Dial Number Plan");
     QStringList expected;
     for (const QString& firstLead : firstTableLeads(c))
         expected << (ends ? endText(c) + "\n\n" : QString()) + firstLead + "\n    " + saved.firstTitle + "\n\n" + second;
@@ -753,5 +757,122 @@ std::vector<Case> sweepCases()
 
 INSTANTIATE_TEST_SUITE_P(Sweeps, TableVerdictSweep, ::testing::ValuesIn(sweepCases()),
                          [](const auto& info) { return std::string(info.param.sheet->name) + (info.param.lan ? "Lan" : "Serial"); });
+
+// A save of 806 whose cards the system takes and whose ports it does not, after which the dial
+// plan (724), which the system derives from the cards, is read back: the read is answered, or met
+// by the system's logout, another PC's notice or a refusal, or a serial line dead from the ports on
+// keeps the read from going. One box tells all the save started: the tables under what became of
+// them and, where the dial plan could not be read, that the program's copy may differ; the work
+// database's dial plan is the system's wherever the box does not say so.
+enum class ReadBackFault { None, Logout, Notice, Refusal, LineDeadFromPorts };
+
+struct ReadBackCase {
+    ReadBackFault fault;
+    bool lan;
+};
+
+std::string nameOf(const ReadBackCase& c)
+{
+    const char* faults[] = {"Answered", "Logout", "Notice", "Refusal", "LineDeadFromPorts"};
+    return std::string(faults[int(c.fault)]) + (c.lan ? "Lan" : "Serial");
+}
+
+void PrintTo(const ReadBackCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+constexpr int kMsgDialPlan = 118;
+const Probe kDialPlanOfPort{"724", "SELECT port_no, tenant1_no, tenant2_no FROM 724 WHERE port_no = 88"};
+
+class DialPlanReadBack : public TwoTableJourney, public ::testing::WithParamInterface<ReadBackCase> {
+protected:
+    void scriptReadBack(const ReadBackCase& c)
+    {
+        switch (c.fault) {
+        case ReadBackFault::None: break;
+        case ReadBackFault::Logout:
+        case ReadBackFault::Notice:
+            sim_->endSessionAt(kMsgDialPlan, 1, c.fault == ReadBackFault::Logout ? Ending::Logout : Ending::OtherPc,
+                               sim::EndAt::InPlaceOfAnswer, true);
+            break;
+        case ReadBackFault::Refusal: sim_->script().addRead(kMsgDialPlan, Outcome::NotAccepted); break;
+        case ReadBackFault::LineDeadFromPorts:
+            sim_->endSessionAt(kCards.secondMsg, 1, Ending::LineLost, sim::EndAt::InPlaceOfAnswer);
+            return;   // the ports are not refused: they meet the dead line
+        }
+        sim_->script().add(kCards.secondMsg, Outcome::NotAccepted, LINK_TRIES);
+    }
+};
+
+TEST_P(DialPlanReadBack, OneBoxTellsTheTablesAndTheDialPlan)
+{
+    const ReadBackCase c = GetParam();
+    startOnLineWith(kCards, c.lan);
+    dialogs::Script user;
+    for (int i = 0; i < 3; ++i)
+        user.answer(dialogs::OK);
+    frmChild* sheet = openSheet(806);
+    ASSERT_NE(sheet, nullptr);
+    const QString card = changeSheet(*sheet, kCards);
+    ASSERT_FALSE(card.isEmpty());
+    // The system derives a dial plan entry for the new card's port, which the file does not hold yet.
+    db::Database& system = sim_->store().database();
+    system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (88, 1, '288', '288')");
+    const std::shared_ptr<db::Database> work = db::Database::open(dbDir() + "/workdb.mdb", true);
+    ASSERT_NE(read(*work, kDialPlanOfPort), read(system, kDialPlanOfPort));
+    scriptReadBack(c);
+    save();
+    const bool ends = c.fault == ReadBackFault::Logout || c.fault == ReadBackFault::Notice;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !user.prompts().empty() && (!ends || gbOnLine == 0); }, 60000));
+    settleFor(300);
+
+    ASSERT_EQ(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
+    const dialogs::Prompt box = user.prompts().front();
+    const bool read724 = c.fault == ReadBackFault::None;
+    // The ports: refused, or met by the dead line (not sent, or sent whole with the outcome not known);
+    // lost with the sheet where the session ended.
+    QStringList portLeads{text(ends ? 9522 : 9518)};
+    if (c.fault == ReadBackFault::LineDeadFromPorts)
+        portLeads = {text(9519), text(9509)};
+    QStringList expected;
+    for (const QString& portLead : portLeads) {
+        QString told = lead(9517, kCards.firstTitle) + "\n\n" + portLead + "\n    " + kCards.secondTitle;
+        if (!read724)
+            told += "\n\n" + lead(9525, "724 : Dial Number Plan");
+        if (ends)
+            told = (c.fault == ReadBackFault::Logout ? text(2279) : text(9873) + " (192.168.0.15)") + "\n\n" + told;
+        expected << told;
+    }
+    EXPECT_TRUE(expected.contains(box.text)) << box.text.toStdString();
+    EXPECT_EQ(box.style & (dialogs::Information | dialogs::Exclamation),
+              c.fault == ReadBackFault::Logout ? dialogs::Information : dialogs::Exclamation);
+    EXPECT_EQ(gbOnLine, ends ? 0 : -1);
+
+    // The system holds the new card and its dial plan entry; the file holds the entry only where
+    // the box does not say the dial plan may differ.
+    std::uint8_t ports = 0;
+    EXPECT_EQ(read(system, kCards.probes[0]).toInt(), GetCardIdByName(card, ports));
+    EXPECT_FALSE(read(system, kDialPlanOfPort).isEmpty());
+    if (read724)
+        EXPECT_EQ(read(*work, kDialPlanOfPort), read(system, kDialPlanOfPort));
+    else
+        EXPECT_NE(read(*work, kDialPlanOfPort), read(system, kDialPlanOfPort));
+    for (std::size_t probe = 0; probe < 2; ++probe)
+        EXPECT_EQ(read(*work, kCards.probes[probe]), read(system, kCards.probes[probe])) << kCards.probes[probe].table;
+}
+
+std::vector<ReadBackCase> readBackCases()
+{
+    std::vector<ReadBackCase> all;
+    for (bool lan : {true, false})
+        for (ReadBackFault fault : {ReadBackFault::None, ReadBackFault::Logout, ReadBackFault::Notice, ReadBackFault::Refusal})
+            all.push_back({fault, lan});
+    all.push_back({ReadBackFault::LineDeadFromPorts, false});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DialPlanReadBack, ::testing::ValuesIn(readBackCases()),
+                         [](const auto& info) { return nameOf(info.param); });
 
 } // namespace

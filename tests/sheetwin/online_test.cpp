@@ -207,9 +207,8 @@ TEST_F(OnLineTest, ATableNotKnownLeavesTheNextTablesToGo)
         // The sheet left was saved, not uploaded: its question is asked, and No leaves it.
         if (&c != cases)
             user_.answer(dialogs::No);
-        // A sheet of several tables names them in one box: those that went, and the one not known.
-        if (c.uploads.size() > 1)
-            user_.answer(dialogs::OK);
+        // One box names the tables: those that went, and the one not known.
+        user_.answer(dialogs::OK);
         frmChild* sheet = openQuietly(c.mmc);
         const std::size_t told = user_.prompts().size();
         if (c.page > 0)
@@ -222,13 +221,27 @@ TEST_F(OnLineTest, ATableNotKnownLeavesTheNextTablesToGo)
         EXPECT_EQ(gbSheetModified, 0) << "the save stands: the typed rows are kept";
         EXPECT_EQ(gbSheetUploaded, 0) << "a table not known is not counted as uploaded";
         EXPECT_FALSE(LastSaveFailed());
-        if (c.uploads.size() > 1) {
-            ASSERT_EQ(user_.prompts().size(), told + 1);
-            const auto notKnown = std::ranges::find(c.states, std::uint8_t(LINK_NOT_KNOWN)) - c.states.begin();
-            const std::int16_t msgId = std::int16_t(c.uploads[std::size_t(notKnown)].mid(7).toInt());
-            EXPECT_TRUE(user_.prompts().back().text.contains(text(9509) + "\n    " + TableTitleOf(msgId)));
-        }
+        ASSERT_EQ(user_.prompts().size(), told + 1);
+        const auto notKnown = std::ranges::find(c.states, std::uint8_t(LINK_NOT_KNOWN)) - c.states.begin();
+        const std::int16_t msgId = std::int16_t(c.uploads[std::size_t(notKnown)].mid(7).toInt());
+        EXPECT_TRUE(user_.prompts().back().text.contains(text(9509) + "\n    " + TableTitleOf(msgId)));
     }
+}
+
+// A table the file gives no rows of sends nothing, and the box names only the tables that went:
+// 750's first table empty, its second held and its third refused.
+TEST_F(OnLineTest, ATableThatSendsNothingIsNotNamed)
+{
+    frmChild* sheet = openQuietly(750);
+    link_.emptyTables = {15};
+    link_.states = {LINK_OK, LINK_OK, LINK_NOT_ACCEPTED};
+    user_.answer(dialogs::OK);
+    sheet->ExcutetbrChildFunction(kCmdSave);
+    EXPECT_EQ(link_.calls, (Calls{"upload 15", "upload 10", "upload 25"}));
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text,
+              text(9517) + "\n    " + TableTitleOf(10) + "\n\n" + text(9518) + "\n    " + TableTitleOf(25));
+    EXPECT_TRUE(LastSaveFailed());
 }
 
 TEST_F(OnLineTest, ARefusedSaveUploadsNothing)

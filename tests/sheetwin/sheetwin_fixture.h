@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ class ScriptedLink : public SheetLink {
 public:
     std::uint8_t RequestMessage(std::int16_t msgId, std::uint8_t sub, const QString& text) override;
     std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind) override;
+    bool TableSendsRows(std::int16_t msgId) override { return !emptyTables.contains(msgId); }
     // Closes the sheets and goes off-line; an event's end is told by its box, as the session does.
     void EndSession(SessionEnd reason) override;
     void EnableIdleTimers(bool enabled) override;
@@ -29,6 +31,8 @@ public:
     std::deque<std::uint8_t> states;
     std::vector<QString> calls;
     std::vector<bool> idleTimers;
+    // The messages whose table the file gives no rows of: their upload sends nothing.
+    std::set<int> emptyTables;
 
 private:
     std::uint8_t nextState();
