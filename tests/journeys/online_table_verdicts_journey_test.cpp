@@ -59,6 +59,8 @@ const TwoTableSheet kRecord750{"Record750", 750, 241, 82, "899 : System Table 89
                                {{"899", "SELECT value0, value1 FROM 899"}, {"750", "SELECT text1 FROM 750"}},
                                "INSERT INTO 899 (value0, value1) VALUES (7, 9)"};
 
+constexpr int kMsgDialPlan = 118;   // 724, read back after a save of 806 whose ports did not go
+
 struct Case {
     const TwoTableSheet* sheet;
     Fault fault;
@@ -265,8 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Saves, TableVerdicts, ::testing::ValuesIn(cases()),
 
 // One seeded sweep over a sheet of two tables: a refusal for good, a repeated acknowledgement, the
 // system's logout, another PC's notice or the line lost (LAN) or dead (serial), drawn at a message
-// of either table (in place of its answer, behind it or after it) or at the first table's
-// read-back; a sheet that kept its changes is saved again as typed, or changed anew. Whatever the
+// of either table (in place of its answer, behind it or after it), at the first table's read-back,
+// or at the card sheet's dial plan read back after its ports were refused; a sheet that kept its
+// changes is saved again as typed, or changed anew. Whatever the
 // box names a table under is true of what the system holds, and the file holds, table by table,
 // what the system holds where that is known; a table held holds what the sheet showed, and a sheet
 // that closed with the session is never asked to be saved again. The seed is printed;
@@ -280,6 +283,7 @@ struct Draw {
     int message;     // 1-based, of the table's messages
     sim::EndAt at;
     bool sameTyping = false;   // saves again what the sheet still waits to save, nothing typed
+    bool dialPlan = false;     // the card sheet's ports refused, the fault at the dial plan's read-back
 };
 
 std::string describe(const Draw& d)
@@ -292,6 +296,8 @@ std::string describe(const Draw& d)
         text = "saved again as typed, " + text;
     if (d.readBack)
         return text + " in place of the first table's read-back";
+    if (d.dialPlan)
+        return "the second table refused, " + text + " at the dial plan's read-back";
     return text + " at message " + std::to_string(d.message) + " of the " + (d.second ? "second" : "first") + " table, "
            + ats[int(d.at)];
 }
@@ -586,7 +592,7 @@ protected:
         return given ? seed : std::random_device{}();
     }
 
-    std::vector<Draw> drawsOf(std::uint32_t seed, int count) const
+    std::vector<Draw> drawsOf(std::uint32_t seed, const TwoTableSheet& saved, int count) const
     {
         std::mt19937 random(seed);
         const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -597,6 +603,7 @@ protected:
             d.second = d.second && !d.readBack;
             d.message = pick(1, d.second ? 2 : 1);
             d.sameTyping = pick(0, 1) == 1;
+            d.dialPlan = saved.mmc == 806 && !d.readBack && pick(0, 3) == 0;
             draws.push_back(d);
         }
         return draws;
@@ -643,6 +650,14 @@ protected:
             sim_->endSessionAt(saved.firstMsg, 1, endOf(d.fault), sim::EndAt::InPlaceOfAnswer, true);
             return;
         }
+        if (d.dialPlan) {
+            sim_->script().add(saved.secondMsg, Outcome::NotAccepted, LINK_TRIES);
+            if (d.fault >= DrawnFault::Logout)
+                sim_->endSessionAt(kMsgDialPlan, 1, endOf(d.fault), sim::EndAt::InPlaceOfAnswer, true);
+            else
+                sim_->script().addRead(kMsgDialPlan, Outcome::NotAccepted);
+            return;
+        }
         if (d.message > 1)
             sim_->script().add(msgId, Outcome::Accept, d.message - 1);
         switch (d.fault) {
@@ -667,7 +682,7 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
     SCOPED_TRACE("CORV_TABLES_SWEEP_SEED=" + std::to_string(drawSeed));
     startOnLineWith(saved, c.lan);
     sim_->setStrayDelay(5);
-    const std::vector<Draw> draws = drawsOf(drawSeed, 6);
+    const std::vector<Draw> draws = drawsOf(drawSeed, saved, 6);
     for (std::size_t i = 0; i < draws.size(); ++i) {
         const Draw& d = draws[i];
         SCOPED_TRACE(describe(d));
@@ -782,7 +797,6 @@ void PrintTo(const ReadBackCase& c, std::ostream* out)
     *out << nameOf(c);
 }
 
-constexpr int kMsgDialPlan = 118;
 const Probe kDialPlanOfPort{"724", "SELECT port_no, tenant1_no, tenant2_no FROM 724 WHERE port_no = 88"};
 
 class DialPlanReadBack : public TwoTableJourney, public ::testing::WithParamInterface<ReadBackCase> {
