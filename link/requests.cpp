@@ -197,7 +197,7 @@ std::uint8_t sendRequest(const RequestOf& request)
     ResetTransferState();
     // The system or another PC ended the session (told, or told once the running routine is
     // over): nothing more goes to it, nor over the link that session had.
-    const std::uint8_t barred = SessionEndedBySystem() ? SessionEndState() : SendingBarredBy();
+    const std::uint8_t barred = SendingBarredBy();
     if (barred != LINK_OK)
         return barred;
     ForgetUploadTaken(request.msgId);

@@ -420,8 +420,8 @@ std::uint8_t SendingBarredBy()
     switch (gSession.state) {
     case State::Opening:
     case State::EndDue: return barOf(gSession.reason);
-    // A bulk run tells an end in its own box: the end holds until the run is over.
-    case State::EndedByEvent: return gTeller == Teller::Run ? barOf(gSession.reason) : std::uint8_t(LINK_OK);
+    // Nothing more goes over the link of a session the system or another PC ended.
+    case State::EndedByEvent: return barOf(gSession.reason);
     default: return LINK_OK;
     }
 }

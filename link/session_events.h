@@ -67,9 +67,9 @@ std::uint8_t SessionEndState();
 // end that forbids it: LINK_OTHER_USER once another PC's notice has been read (also by the login
 // or its first reads), LINK_LOGGED_OUT once the system (or the idle lock-out) has logged the
 // session out. A lost link forbids nothing: it may come back, and the exchange finds out. An
-// end bars only the session it ended, and ends with it (a bulk run that tells it in its own box,
-// when the run is over); another PC's notice that met a login ends with that login: nothing
-// off-line is barred by them.
+// end bars the link of the session it ended, until the next connection starts (ForgetSession);
+// another PC's notice that met a login ends with that login. What logs in on its own off-line
+// (the program-file exchange) runs in no session of the program's: nothing of one bars it.
 std::uint8_t SendingBarredBy();
 // The other PC's address of the last notice.
 QString OtherUserAddress();

@@ -24,9 +24,10 @@ void waitFor(const std::function<bool()>& done)
 }
 
 // Another PC's notice has ended the session the exchange runs in: nothing more goes to the system.
+// Off-line the exchange logs in on its own, in no session of the program's.
 bool otherPcHolds()
 {
-    return SendingBarredBy() == LINK_OTHER_USER;
+    return gbOnLine == -1 && SendingBarredBy() == LINK_OTHER_USER;
 }
 
 // The system's logout came on the serial link (read while a frame was announced or awaited).
