@@ -469,6 +469,14 @@ protected:
         ProgramWindowTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(start(kLinkSerial));
     }
+
+    // On-line, the list shown, with room for a file; nullptr where that failed.
+    frmProgram* listedOnLine()
+    {
+        sim_->programFiles().totalSize = 100000;
+        goOnLine();
+        return gbOnLine == -1 ? openOnLine() : nullptr;
+    }
 };
 
 TEST_F(ProgramFileSerial, ListAndUploadOverTheConfigurationLink)
@@ -497,9 +505,7 @@ TEST_F(ProgramFileSerial, ListAndUploadOverTheConfigurationLink)
 // session's end, and never as a refusal of the data that the system did not send.
 TEST_F(ProgramFileSerial, TheSystemsLogoutAmidTheChunksIsToldOnceAsALogout)
 {
-    sim_->programFiles().totalSize = 100000;
-    ASSERT_NO_FATAL_FAILURE(goOnLine());
-    frmProgram* window = openOnLine();
+    frmProgram* window = listedOnLine();
     ASSERT_NE(window, nullptr);
     constexpr int kChunks = 84;
     choose(*window, programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks));
@@ -512,6 +518,27 @@ TEST_F(ProgramFileSerial, TheSystemsLogoutAmidTheChunksIsToldOnceAsALogout)
     pause(100);
     EXPECT_LT(sim_->programFiles().dataPieces, kChunks) << "the upload stopped at the logout";
     EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2279)));
+}
+
+// A chunk whose ACK is lost on the line meets silence: it goes again, and the system, which knows
+// the piece by its sequence, keeps it once. The file it holds is the file, and it writes it.
+TEST_F(ProgramFileSerial, APieceWhoseAcknowledgementWasLostGoesAgainAndIsKeptOnce)
+{
+    frmProgram* window = listedOnLine();
+    ASSERT_NE(window, nullptr);
+    constexpr int kChunks = 4;
+    const QString path = programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks);
+    choose(*window, path);
+    sim_->programFiles().chunkAckLost = 2;
+    user_->answer(dialogs::OK);
+    upload(*window);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    const std::vector<int>& sequences = sim_->programFiles().chunkSequences;
+    EXPECT_GE(std::count(sequences.begin(), sequences.end(), 2), 2) << "the piece went again";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uploadedData(), file.readAll()) << "every piece held once, in its place";
+    EXPECT_EQ(sim_->programFiles().dataPieces, kChunks);
 }
 
 // The list's frame is on the line when the wait's time-out is handled (the program was busy
@@ -808,33 +835,6 @@ TEST_F(ProgramFileNoticeSerial, APieceWhoseAcknowledgementNeverCameIsToldNotKnow
         EXPECT_EQ(gbOnLine, 0);
         EXPECT_TRUE(windowClosed());
     }
-}
-
-} // namespace
-
-namespace {
-
-// A chunk whose ACK is lost on the line meets silence: it goes again, and the system, which knows
-// the piece by its sequence, keeps it once. The file it holds is the file, and it writes it.
-TEST_F(ProgramFileSerial, APieceWhoseAcknowledgementWasLostGoesAgainAndIsKeptOnce)
-{
-    sim_->programFiles().totalSize = 100000;
-    ASSERT_NO_FATAL_FAILURE(goOnLine());
-    frmProgram* window = openOnLine();
-    ASSERT_NE(window, nullptr);
-    constexpr int kChunks = 4;
-    const QString path = programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks);
-    choose(*window, path);
-    sim_->programFiles().chunkAckLost = 2;
-    user_->answer(dialogs::OK);
-    upload(*window);
-    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
-    const std::vector<int>& sequences = sim_->programFiles().chunkSequences;
-    EXPECT_GE(std::count(sequences.begin(), sequences.end(), 2), 2) << "the piece went again";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(uploadedData(), file.readAll()) << "every piece held once, in its place";
-    EXPECT_EQ(sim_->programFiles().dataPieces, kChunks);
 }
 
 } // namespace
