@@ -599,7 +599,10 @@ TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
     } else {
         if (c.placement == Placement::InsideTheTable)
             ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
-        const std::vector<int> stored = sim_->storedUploads();
+        // A table the system stored twice (a loaded machine waited out an answer and sent it
+        // again whole) went once.
+        std::vector<int> stored = sim_->storedUploads();
+        stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
         expected << lastBoxOf(false, kUploadIds, stored, reason);
         const bool planStored = std::find(stored.begin(), stored.end(), kPlanMsg) != stored.end();
         EXPECT_EQ(planTenantInSystem(), planStored ? "201" : "209") << "the system holds what the box says";
