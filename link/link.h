@@ -26,10 +26,14 @@ enum class FrameUnconfirmed { SendAgain, GiveUp };
 // `unconfirmed` says so (an upload message the system may have taken is never sent again alone).
 bool SendSerialFrame(const std::vector<std::uint8_t>& message,
                      FrameUnconfirmed unconfirmed = FrameUnconfirmed::SendAgain);
-// Whether the last SendSerialFrame gave up on a frame that met silence (FrameUnconfirmed::GiveUp).
+// Whether the last SendSerialFrame that did not go through wrote its frame and met silence or the
+// system's own announcement in place of its ACK: the system may have taken the frame.
 bool SerialFrameUnconfirmed();
 bool SendEnqWaitAck();
-bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
+// How the system answered a frame written to it: its ACK, its NAK, or neither (silence, or its
+// own ENQ in place of the ACK).
+enum class FrameAnswer { Taken, Refused, Unanswered };
+FrameAnswer SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
 bool WaitEnqSendAck();
 // Whether the program sends a frame of its own (SendSerialFrame) right behind a received one.
 using AnsweredAtOnce = std::function<bool(const std::vector<std::uint8_t>& received)>;

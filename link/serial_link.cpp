@@ -245,7 +245,7 @@ bool SendEnqWaitAck()
     return false;
 }
 
-bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame)
+FrameAnswer SendFrameWaitAck(const std::vector<std::uint8_t>& frame)
 {
     QSerialPort& sio = port();
     discardOutput();
@@ -256,9 +256,11 @@ bool SendFrameWaitAck(const std::vector<std::uint8_t>& frame)
     for (;;) {
         const int byte = waitLoggedByte();
         if (byte == ACK)
-            return true;
-        if (byte == kTimedOut || byte == NAK || byte == ENQ)
-            return false;
+            return FrameAnswer::Taken;
+        if (byte == NAK)
+            return FrameAnswer::Refused;
+        if (byte == kTimedOut || byte == ENQ)
+            return FrameAnswer::Unanswered;
         startStepTimer();
     }
 }
@@ -330,12 +332,16 @@ bool SendSerialFrame(const std::vector<std::uint8_t>& message, FrameUnconfirmed 
         if (!SendEnqWaitAck())
             break;
         const int silencesBefore = gStepTimeouts;
-        if (SendFrameWaitAck(frame))
+        const FrameAnswer answer = SendFrameWaitAck(frame);
+        if (answer == FrameAnswer::Taken) {
+            gFrameUnconfirmed = false;
             return true;
-        if (unconfirmed == FrameUnconfirmed::GiveUp && gStepTimeouts != silencesBefore) {
-            gFrameUnconfirmed = true;
-            return false;
         }
+        // Met by silence or by the system's own announcement: the system may have taken it.
+        if (answer == FrameAnswer::Unanswered)
+            gFrameUnconfirmed = true;
+        if (unconfirmed == FrameUnconfirmed::GiveUp && gStepTimeouts != silencesBefore)
+            return false;
     }
     // A logout counts as sent even on a dead line: the connection ends either way.
     return message.size() > 2 && message[1] == 0xFE && message[2] == SUB_LOGOUT;

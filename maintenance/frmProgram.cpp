@@ -65,6 +65,8 @@ constexpr int kTextOtherSystem = 2397;
 constexpr int kTextOtherSystemTitle = 2398;
 constexpr int kTextUploadStoppedAt = 9514;     // %1 of %2 bytes had gone
 constexpr int kTextWholeFileWent = 9515;       // %1 bytes
+constexpr int kTextNextPieceNotKnown = 9533;   // %1 of %2 bytes had gone, the next %3 not known
+constexpr int kTextLastPieceNotKnown = 9534;   // %1 of %2 bytes had gone, the last %3 not known
 constexpr int kTextWritingToMemory = 9172;
 constexpr int kTextSize = 9173;
 constexpr int kTextWritingFailed = 9174;
@@ -587,13 +589,26 @@ void frmProgram::cmdUpload_Click()
     closeWindow();
 }
 
+// What of the file had gone when the upload stopped, and whether the system holds it: a piece
+// written whose acknowledgement never came may have reached it, so the file behind it is not
+// known where that piece was its last.
+QString frmProgram::whatOfTheFileWent() const
+{
+    const auto size = std::uint64_t(ProgramFileSize);
+    const std::uint64_t inDoubt = exchange.pieceInDoubt();
+    if (bytesSent_ >= size)
+        return text(kTextWholeFileWent).arg(size);
+    if (inDoubt == 0)
+        return text(kTextUploadStoppedAt).arg(bytesSent_).arg(size);
+    const int textId = bytesSent_ + inDoubt >= size ? kTextLastPieceNotKnown : kTextNextPieceNotKnown;
+    return text(textId).arg(bytesSent_).arg(size).arg(inDoubt);
+}
+
 // Nothing more went after the notice and no logout goes to a system another PC holds: the box
 // says what of the file had gone, and whether the system holds it.
 void frmProgram::tellStoppedByOtherPc()
 {
-    const auto size = std::uint64_t(ProgramFileSize);
-    const QString went = bytesSent_ < size ? text(kTextUploadStoppedAt).arg(bytesSent_).arg(size)
-                                           : text(kTextWholeFileWent).arg(size);
+    const QString went = whatOfTheFileWent();
     link().shell.hideProgress();
     if (gbOnLine == -1) {
         EndSessionTelling(SessionEnd::LineDead, EndBox{went}, EndSession);

@@ -70,6 +70,7 @@ private:
     bool requestFileList();
     bool sendStartMessage();
     void logOutConfiguration();
+    QString whatOfTheFileWent() const;
     void tellStoppedByOtherPc();
     bool refuseUpload(const QString& name);
     bool sendAndAwait(const progfile::Bytes& message);

@@ -119,6 +119,7 @@ void ProgramExchange::beginRequest(std::uint8_t msgId)
     if (connected())
         sckProgram.readAll();
     Arrived.clear();
+    PieceInDoubt = 0;
     SetInitialValue(msgId);
 }
 
@@ -391,6 +392,8 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
             }
             sckProgram.write(piece);
         } else if (!SendSerialFrame(SerialDataChunk(fileKind, sequence, data, count))) {
+            if (SerialFrameUnconfirmed())
+                PieceInDoubt = count;
             serialSendFailed();
             return false;
         }

@@ -60,12 +60,16 @@ public:
     void clearReply();
 
     // Sends a file's bytes in pieces (plain data on the LAN, chunk frames on a serial link),
-    // pausing after each; `progress(sent)` after every piece. The wait for the acknowledgement
-    // of the whole file starts before the last piece goes, so an answer that comes during the
-    // pause after it is not lost. False when a piece could not be read or sent, or another PC's
-    // notice stopped the file; ExchangeOk is then clear.
+    // pausing after each; `progress(sent)` after every piece gone. The wait for the
+    // acknowledgement of the whole file starts before the last piece goes, so an answer that
+    // comes during the pause after it is not lost. False when a piece could not be read or sent,
+    // or another PC's notice stopped the file; ExchangeOk is then clear.
     bool sendFilePieces(const QString& path, std::uint64_t size, bool lan, std::uint8_t fileKind,
                         const std::function<void(std::uint64_t sent)>& progress);
+    // The bytes of the piece that stopped the file, written on the serial line with its ACK never
+    // read (silence, or the system's own frame announced in its place): whether the system took
+    // it is not known. 0 when no such piece stopped it.
+    std::uint64_t pieceInDoubt() const { return PieceInDoubt; }
 
 private:
     void onArrival();
@@ -94,6 +98,7 @@ private:
     progfile::Bytes ReplyBuffer;
     progfile::Bytes Arrived;   // LAN bytes not yet taken as a reply
     std::uint8_t WaitTicks = 0;
+    std::uint64_t PieceInDoubt = 0;
 };
 
 // The system ends the configuration connection once it was logged out for an upload: the

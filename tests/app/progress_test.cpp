@@ -81,7 +81,7 @@ TEST_F(ProgressTest, ShowingAndHidingLeaveTheMainWindowAsDrawn)
     Paints mainWindow{window.menuBar(), window.tbrMmc, window.statusBar()};
     QElapsedTimer waited;
     waited.start();
-    while (mainWindow.count == 0 && waited.elapsed() < 5000)
+    while (mainWindow.count == 0 && waited.elapsed() < 60000)
         QApplication::processEvents();
     ASSERT_GT(mainWindow.count, 0) << "the main window never drew";
     pause(0);

@@ -62,10 +62,12 @@ TEST_F(DbJournalUnderWayTest, TheJournalOfATransactionUnderWayStaysAndTheOpenDoe
     const QString journal = pathOf("work.mdb-journal");
     ASSERT_TRUE(QFile::exists(journal));
 
+    // An open that waited for the writer would last the whole busy time-out (5 s), however fast
+    // the machine: shorter than that, it did not wait.
     QElapsedTimer opening;
     opening.start();
     const auto reader = db::Database::open(pathOf("work.mdb"));
-    EXPECT_LT(opening.elapsed(), 1000);
+    EXPECT_LT(opening.elapsed(), 5000);
     EXPECT_TRUE(QFile::exists(journal));
     rs.reset();
     writer->commitTrans();

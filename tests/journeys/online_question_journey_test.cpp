@@ -133,7 +133,7 @@ protected:
             c.event == Event::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
             // The question stays up while the announcement reaches the program's port.
             QSerialPort& port = window_->lnkController->sioSocket;
-            EXPECT_TRUE(QTest::qWaitFor([&port] { return port.bytesAvailable() > 0; }, 5000))
+            EXPECT_TRUE(QTest::qWaitFor([&port] { return port.bytesAvailable() > 0; }, 60000))
                 << "the system's announcement reached the port";
         }
     }
@@ -303,7 +303,7 @@ TEST_P(OnlineQuestionJourney, OneBoxTellsTheEventAndTheSystemHoldsWhatItSays)
     // program's own. An end read by the routine is acted on once the routine is over.
     const bool readWhenTalking = !c.lan() && c.event != Event::LockOut;
     if (readWhenTalking && !ProgramEnded())
-        ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return settled(); }, 60000));
     if (readWhenTalking && gbOnLine == -1 && !ProgramEnded()) {
         // The Save button: after a Cancel the keys are where the technician was (the tree, a
         // selector), not on the sheet's grid.

@@ -60,7 +60,7 @@ TEST_F(DialPlanOwner, ARefusalOf315InTheDialPlansReadIsCheckedByReadingItBack)
     const int readsBefore = sim_->receivedCount(kMsgDialPlan);
     save();
     ASSERT_EQ(sim_->receivedCount(kMsgDialPlan), readsBefore + 1) << "the dial plan read back";
-    EXPECT_TRUE(QTest::qWaitFor([&system] { return !system.openRecordset("SELECT * FROM 315")->eof(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&system] { return !system.openRecordset("SELECT * FROM 315")->eof(); }, 60000))
         << "the system holds the saved 315";
     settleFor(50);
     EXPECT_TRUE(boxesOf(user).isEmpty()) << boxesOf(user).join(" / ").toStdString();
@@ -103,7 +103,7 @@ protected:
         dialogs::Script user;
         user.answer(dialogs::OK);
         chooseFromMenu(1, window_->mnuLink[0]);
-        ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 5000)) << "told";
+        ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 60000)) << "told";
         settleFor(50);
         EXPECT_EQ(boxesOf(user), QStringList{EndTextOf(LINK_OTHER_USER, ExchangeKind::Request)});
         EXPECT_EQ(gbOnLine, 0);

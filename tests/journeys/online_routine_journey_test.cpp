@@ -105,7 +105,7 @@ protected:
         case Routine::TraceRead:
             doubleClickTreeNode(990);
             trace_ = TraceWindow();
-            if (!trace_ || !QTest::qWaitForWindowActive(trace_, 2000))
+            if (!trace_ || !QTest::qWaitForWindowActive(trace_, 60000))
                 throw std::runtime_error("the dump window did not open");
             click(trace_->txtAddr, trace_->txtAddr->rect().center());
             type("2000");

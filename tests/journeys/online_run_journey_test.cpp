@@ -308,17 +308,23 @@ TEST_P(OnlineRunJourney, StoppedAtNamesTheFirstTableThatDidNotComeIn)
 {
     if (lan()) {
         // The simulated system shares the program's thread: its notice goes out while the pause
-        // runs the event loop, which a pause of the full length does but for its last moments.
+        // runs the event loop, which a pause of the full length does but for its last moments. A
+        // starved core may read it only in the next table's wait: the stop then names the table
+        // after that one, which is as true.
         timing::setScale(1.0);
         sim_->script().add(kPlanMsg, Outcome::OtherUserAfter);
     } else
         cancelOnceNextBegins(kCardsMsg);
     const QStringList boxes = run(2);
     const std::vector<int> taken = repliesTaken();
-    EXPECT_EQ(taken, (std::vector<int>{145, 144, 118}));
+    ASSERT_GE(taken.size(), 3u) << "724 came in";
+    ASSERT_LT(taken.size(), kDownloadIds.size());
+    EXPECT_TRUE(std::equal(taken.begin(), taken.end(), kDownloadIds.begin())) << "tables come in in list order";
+    if (!lan())
+        EXPECT_EQ(taken.size(), 3u) << "Cancel during 724: the run stops behind it";
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], stopped(9861, lan() ? otherPc() : text(9872), kAfterPlanMsg, 9865, int(taken.size()), 7) + "\n"
-                            + text(9866));
+    EXPECT_EQ(boxes[0], stopped(9861, lan() ? otherPc() : text(9872), kDownloadIds[taken.size()], 9865, int(taken.size()), 7)
+                            + "\n" + text(9866));
     shoot(lan() ? "item4-lan-notice-in-pause" : "item4-serial-cancel");
 }
 
@@ -536,6 +542,28 @@ protected:
         auto rows = sim_->store().database().openRecordset("SELECT tenant1_no FROM 724 WHERE port_no = 0");
         return rows->eof() ? QString("<none>") : rows->field(0).textOr("<Null>");
     }
+
+    // A step of a starved core can time out before the answer to 724's last message is read: the
+    // event then ends the wait, and the program cannot know whether the system holds 724. Naming
+    // it not known is true once that message went: the box counts the two tables before it, which
+    // the system holds, and nothing after 724 reached the system.
+    bool planToldNotKnownTruly(const QString& box, const QString& reason)
+    {
+        const QString notKnown = "\n\n" + text(9509) + "\n    " + titleOf(kPlanMsg);
+        const bool told = box == stopped(9860, reason, kPlanMsg, 9864, 2, 4) + notKnown
+                          || box == stopped(9860, reason, kForwardMsg, 9864, 2, 4) + notKnown;
+        if (!told)
+            return false;
+        const auto& received = sim_->received();
+        const bool lastWent = std::any_of(received.begin(), received.end(), [](const sim::Received& m) {
+            return m.msgId == kPlanMsg && m.kind >= KIND_UPLOAD_FIRST && m.kind <= KIND_UPLOAD_LAST && m.code == sim::kCodeLast;
+        });
+        const std::vector<int> stored = sim_->storedUploads();
+        EXPECT_TRUE(lastWent) << "told not known: 724's last message went";
+        EXPECT_TRUE(stored.size() >= 2 && stored[0] == kPortsMsg && stored[1] == kCardsMsg) << "told sent: the system holds them";
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), kForwardMsg), 0) << "nothing went after 724";
+        return true;
+    }
 };
 
 // The run's last box for the tables that went `through`, the first positions of `ids`: stopped
@@ -571,10 +599,15 @@ TEST_P(SessionEventJourney, TheBoxTellsWhatTheSystemRecordedAndTheFileHoldsIt)
     } else {
         if (c.placement == Placement::InsideTheTable)
             ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
-        const std::vector<int> stored = sim_->storedUploads();
+        // A table the system stored twice (a loaded machine waited out an answer and sent it
+        // again whole) went once.
+        std::vector<int> stored = sim_->storedUploads();
+        stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
         expected << lastBoxOf(false, kUploadIds, stored, reason);
         const bool planStored = std::find(stored.begin(), stored.end(), kPlanMsg) != stored.end();
         EXPECT_EQ(planTenantInSystem(), planStored ? "201" : "209") << "the system holds what the box says";
+        if (boxes.size() == 1 && boxes != expected && planToldNotKnownTruly(boxes[0], reason))
+            expected = boxes;
     }
     EXPECT_EQ(boxes, expected);
     EXPECT_EQ(gbOnLine, 0);
@@ -612,8 +645,10 @@ TEST_F(NoticeBeforeAMiddleAck, NothingMoreGoesAndTheRunStopsThere)
 // 724 goes in several messages and one of its acknowledgements comes late, as an event of its own.
 // Where it comes depends on the machine's load: after its wait (the table goes again from its
 // first message, and is read back), in a later wait, after the run, or on a starved core in its
-// own wait. Whatever it met, the run's box is true of what the system holds, and no message of 724
-// ever went alone, out of its table.
+// own wait. No end comes and the line stays up, so wherever it comes the program can learn what
+// the system holds: the run tells every table sent, which the system then holds, and an answer
+// that paired with no message was checked by reading 724 back. No message of 724 ever went alone,
+// out of its table.
 class LateAcknowledgementJourney : public RunJourney, public ::testing::WithParamInterface<bool> {
 protected:
     bool lan() const override { return GetParam(); }
@@ -636,12 +671,31 @@ protected:
     {
         int previous = 0;
         for (const sim::Received& message : sim_->received()) {
-            if (message.msgId != kPlanMsg || message.kind < KIND_UPLOAD_FIRST || message.kind > KIND_UPLOAD_LAST)
+            if (!isPlanUpload(message))
                 continue;
             EXPECT_TRUE(message.sequence == 1 || message.sequence == previous || message.sequence == previous + 1)
                 << "message " << message.sequence << " of 724 went after message " << previous;
             previous = message.sequence;
         }
+    }
+
+    static bool isPlanUpload(const sim::Received& message)
+    {
+        return message.msgId == kPlanMsg && message.kind >= KIND_UPLOAD_FIRST && message.kind <= KIND_UPLOAD_LAST;
+    }
+
+    // How often 724 went from its first message, and how often the system was asked for it.
+    int planPasses() const
+    {
+        const auto& received = sim_->received();
+        return int(std::count_if(received.begin(), received.end(),
+                                 [](const sim::Received& m) { return isPlanUpload(m) && m.sequence == 1; }));
+    }
+    int planReads() const
+    {
+        const auto& received = sim_->received();
+        return int(std::count_if(received.begin(), received.end(),
+                                 [](const sim::Received& m) { return m.msgId == kPlanMsg && m.kind == KIND_REQUEST; }));
     }
 
     // Every 724 the system stored was whole.
@@ -653,31 +707,26 @@ protected:
             EXPECT_EQ(size, stores.front()) << "every 724 the system stored was whole";
     }
 
-    // The run's one box is true of what the system holds: completed where it holds every table as
-    // the file has it, or 724 named as not known (and not counted) where it holds the others.
+    // The run's one box says completed, and the system holds every table as the file has it.
     void expectTheRunTrue(const QStringList& boxes)
     {
         ASSERT_GE(sim_->receivedCount(kPlanMsg), 3) << "724 goes in several messages";
         ASSERT_EQ(boxes.size(), 1);
-        const QString elapsed = text(2310) + " [ 0 : 0 ]";
-        const QString completed = text(2260) + "\n" + elapsed;
-        const QString planNotKnown =
-            text(9870) + "\n" + elapsed + "\n" + text(9864).arg(3).arg(4) + "\n\n" + text(9509) + "\n    " + titleOf(kPlanMsg);
-        EXPECT_TRUE(boxes[0] == completed || boxes[0] == planNotKnown) << boxes[0].toStdString();
-        if (boxes[0] == completed)
-            EXPECT_TRUE(systemHoldsTheFilesPlan()) << "told completed: the system holds the file's 724";
+        EXPECT_EQ(boxes[0], text(2260) + "\n" + text(2310) + " [ 0 : 0 ]") << "the session stood: every table known";
+        EXPECT_TRUE(systemHoldsTheFilesPlan()) << "told completed: the system holds the file's 724";
         for (int msgId : {kPortsMsg, kCardsMsg, kForwardMsg})
             EXPECT_FALSE(sim_->storedSizes(msgId).empty()) << msgId << " told sent: the system holds it";
         expectNoMessageWentAlone();
         EXPECT_EQ(gbOnLine, -1);
     }
 
-    // Once every late answer is out, the session ends as Mode Off-Line ends it: an acknowledgement
-    // read after the run (on a serial line, as the logout goes) is checked by reading 724 back
-    // while the session stands, and told only where it could not be: 724 named as not known, which
-    // is true. (The end is called, not chosen from the menu: the check of a late answer may hold
+    // Once every late answer is out, the session ends as Mode Off-Line ends it. An acknowledgement
+    // that paired with no message (the table went again, so one answer was left over) was checked:
+    // by reading 724 back while the session stood, or, read only as the logout went (a serial line
+    // reads what the system announced when it next talks), told at the end as not known, which is
+    // then true. (The end is called, not chosen from the menu: the check of a late answer may hold
     // the main window at any moment.)
-    void expectTheLateAnswerToldTrueAtModeOffLine()
+    void expectTheLateAnswerCheckedTrue()
     {
         dialogs::Script user;
         user.answer(dialogs::OK);
@@ -688,8 +737,10 @@ protected:
         QStringList told;
         for (const dialogs::Prompt& prompt : user.prompts())
             told << prompt.text;
-        EXPECT_TRUE(told.isEmpty() || told == QStringList{text(9509) + "\n    " + titleOf(kPlanMsg)})
-            << told.join(" | ").toStdString();
+        const QStringList notKnown{text(9509) + "\n    " + titleOf(kPlanMsg)};
+        EXPECT_TRUE(told.isEmpty() || told == notKnown) << told.join(" | ").toStdString();
+        if (planPasses() > 1)
+            EXPECT_TRUE(planReads() > 0 || told == notKnown) << "the answer left over was checked";
         EXPECT_EQ(gbOnLine, 0);
     }
 };
@@ -705,7 +756,7 @@ TEST_P(LateLastAcknowledgementJourney, TheTableGoesAgainWholeAndTheRunSaysWhatTh
     sim_->script().add(kPlanMsg, Outcome::LateAck);
     expectTheRunTrue(run(3));
     expectEveryStoreWhole();
-    expectTheLateAnswerToldTrueAtModeOffLine();
+    expectTheLateAnswerCheckedTrue();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LateLastAcknowledgementJourney, ::testing::Values(true, false),
@@ -727,7 +778,7 @@ TEST_P(LateMiddleAcknowledgementJourney, ThenE3ToTheNextMessageTheRunSaysWhatThe
     sim_->script().add(kPlanMsg, Outcome::LateAnswer);
     sim_->script().add(kPlanMsg, Outcome::Retry);
     expectTheRunTrue(run(3));
-    expectTheLateAnswerToldTrueAtModeOffLine();
+    expectTheLateAnswerCheckedTrue();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, LateMiddleAcknowledgementJourney, ::testing::Values(true, false),

@@ -276,6 +276,7 @@ TEST_P(OnLineEnds, ALostLinkIsToldAfterTheSaveWasRolledBack)
     typeIntoCell(*sheet, 2, kNameColumn, "Desk");
     sim_->script().add(kMsg708, Outcome::DropMidReply);
     save();
+    ASSERT_TRUE(QTest::qWaitFor([&user] { return !user.prompts().empty(); }, 20000));
     settleFor(200);
     const QStringList boxes = boxesOf(user);
     ASSERT_EQ(boxes.size(), 1);

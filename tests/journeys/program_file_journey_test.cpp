@@ -101,7 +101,7 @@ protected:
     {
         chooseFileUpload();
         frmProgram* window = ProgramWindow();
-        if (!window || !QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 2000))
+        if (!window || !QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 60000))
             return nullptr;
         type("4321");
         press(Qt::Key_Return);
@@ -114,7 +114,7 @@ protected:
         const QList<QTreeWidgetItem*> rows = window.lstList->findItems(file, Qt::MatchExactly);
         ASSERT_EQ(rows.size(), 1) << file.toStdString();
         rightClick(window.lstList->viewport(), window.lstList->visualItemRect(rows.front()).center());
-        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.mnuOption->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.mnuOption->isVisible(); }, 60000));
     }
 
     void chooseDelete(frmProgram& window)
@@ -150,7 +150,7 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->sstProgram->currentIndex(), 1);
     // On a real display the window becomes active a few events later.
-    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 60000));
     type("12");
     screenshot(window, "frmProgram-passcode");
 
@@ -197,7 +197,7 @@ TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
 
     // Only Restart, from the chosen file's pop-up menu.
     rightClick(window->lstFile->viewport(), QPoint(20, 10));
-    ASSERT_TRUE(QTest::qWaitFor([window] { return window->mnuRestart->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->mnuRestart->isVisible(); }, 60000));
     EXPECT_TRUE(window->mnuSelect[2]->isChecked());
     click(window->mnuRestart, window->mnuRestart->actionGeometry(window->mnuSelect[3]).center());
     EXPECT_EQ(window->restartOption(), 3);

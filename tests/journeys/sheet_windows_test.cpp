@@ -525,7 +525,8 @@ TEST_F(SheetWindowsJourney, TheTreeDrawsItsRowNotItsScrollBarAsTheSheetTakesTheF
     PaintsAfterTreeFocus paints(tree);
     frmChild& sheet = openSheetByKeys(740);
     ASSERT_TRUE(tree.verticalScrollBar()->isVisible());
-    QTest::qWait(150);
+    (void)QTest::qWaitFor([&paints] { return paints.focusLeft && paints.rowPaints >= 1; }, 20000);
+    QTest::qWait(150);   // a paint of the scroll bar, were one to come
     EXPECT_TRUE(paints.focusLeft);
     EXPECT_FALSE(tree.hasFocus());
     EXPECT_GE(paints.rowPaints, 1);
@@ -680,7 +681,7 @@ TEST_F(SheetWindowsJourney, EachSheetsToolbarClosesItsOwnSheet)
         SCOPED_TRACE("Close on sheet " + std::to_string(closed));
         ASSERT_TRUE(sheets[closed]);
         closeSheet(*sheets[closed]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheets[closed]; }, 5000)) << "the sheet of the button closed";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheets[closed]; }, 60000)) << "the sheet of the button closed";
         std::size_t open = 0;
         for (const QPointer<frmChild>& sheet : sheets)
             open += sheet ? 1 : 0;

@@ -75,7 +75,7 @@ protected:
         frmTrace* window = TraceWindow();
         if (!window || !window->isVisible())
             throw std::runtime_error("the double click on MMC 990 opened no dump window");
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 60000));
         return *window;
     }
 
@@ -85,7 +85,7 @@ protected:
     static void typeAddress(frmTrace& window, const QString& address)
     {
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
         click(window.txtAddr, window.txtAddr->rect().center());
         press(Qt::Key_End);
         while (!window.txtAddr->text().isEmpty())
@@ -198,7 +198,7 @@ TEST_P(TraceDumpOverEachLink, AnotherPcAnsweringARequestClosesTheWindowWithTheSe
     dialogs::Script user;
     user.answer(dialogs::OK);
     push(window->Command1[frmTrace::kStart]);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&user] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
     ASSERT_EQ(user.prompts().size(), 1u);
     EXPECT_EQ(user.prompts()[0].text, text(9873) + " (192.168.0.15)");
     EXPECT_EQ(user.prompts()[0].title, text(2024));

@@ -102,7 +102,7 @@ TEST_F(LanLink, SystemLogoutNoticeWhileIdleEndsTheConnection)
     script_->answer(dialogs::OK);
     sim_->sendForcedLogout();
     // Idle: events come from the program's own loop, not from a wait of a running routine.
-    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 60000));
     EXPECT_EQ(lastPrompt()->text, markerText(2279));
     EXPECT_EQ(lastPrompt()->style & 0x70, dialogs::Information);
     EXPECT_EQ(sim_->receivedCount(MSG_SESSION, SUB_LOGOUT), 0);

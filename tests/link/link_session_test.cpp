@@ -201,8 +201,11 @@ TEST_P(RequestOutcome, LeavesItsLinkStateAndMessage)
     if (c.link == LinkUnderTest::Modem)
         expectModemQuestion();
     ASSERT_TRUE(goOnLine());
-    // Many exchanges end by time-outs: a shorter clock keeps them quick.
-    timing::setScale(0.005);
+    // The exchanges that end by time-outs run on a shorter clock, which keeps them quick. Those
+    // the system answers keep the fixture's: on its short steps a loaded machine would miss the
+    // answer and ask again, which the system then answers otherwise.
+    if (c.state == LINK_FAILED || c.state == LINK_UNANSWERED)
+        timing::setScale(0.005);
     const QByteArray data = serveReply(kMmcMessage, 4);
     decoded_.clear();
     sim_->script().add(kMmcMessage, c.outcome, c.times);

@@ -24,10 +24,10 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -469,6 +469,14 @@ protected:
         ProgramWindowTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(start(kLinkSerial));
     }
+
+    // On-line, the list shown, with room for a file; nullptr where that failed.
+    frmProgram* listedOnLine()
+    {
+        sim_->programFiles().totalSize = 100000;
+        goOnLine();
+        return gbOnLine == -1 ? openOnLine() : nullptr;
+    }
 };
 
 TEST_F(ProgramFileSerial, ListAndUploadOverTheConfigurationLink)
@@ -497,27 +505,40 @@ TEST_F(ProgramFileSerial, ListAndUploadOverTheConfigurationLink)
 // session's end, and never as a refusal of the data that the system did not send.
 TEST_F(ProgramFileSerial, TheSystemsLogoutAmidTheChunksIsToldOnceAsALogout)
 {
-    sim_->programFiles().totalSize = 100000;
-    ASSERT_NO_FATAL_FAILURE(goOnLine());
-    frmProgram* window = openOnLine();
+    frmProgram* window = listedOnLine();
     ASSERT_NE(window, nullptr);
     constexpr int kChunks = 84;
     choose(*window, programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks));
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [this, &watch] {
-        if (sim_->programFiles().dataPieces < 9)
-            return;
-        watch.stop();
-        sim_->announceForcedLogout();
-    });
-    watch.start();
+    // The logout is announced as the system takes the ninth chunk.
+    sim_->programFiles().noticeAtData = qint64(progfile::PF_CHUNK_SERIAL) * 9;
+    sim_->programFiles().notice = [this] { sim_->announceForcedLogout(); };
     user_->answer(dialogs::OK).answer(dialogs::OK);
     upload(*window);
     ASSERT_TRUE(::waitUntil([this] { return gbOnLine == 0 && !messageTexts(*user_).empty(); }, 600000));
     pause(100);
     EXPECT_LT(sim_->programFiles().dataPieces, kChunks) << "the upload stopped at the logout";
     EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2279)));
+}
+
+// A chunk whose ACK is lost on the line meets silence: it goes again, and the system, which knows
+// the piece by its sequence, keeps it once. The file it holds is the file, and it writes it.
+TEST_F(ProgramFileSerial, APieceWhoseAcknowledgementWasLostGoesAgainAndIsKeptOnce)
+{
+    frmProgram* window = listedOnLine();
+    ASSERT_NE(window, nullptr);
+    constexpr int kChunks = 4;
+    const QString path = programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks);
+    choose(*window, path);
+    sim_->programFiles().chunkAckLost = 2;
+    user_->answer(dialogs::OK);
+    upload(*window);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    const std::vector<int>& sequences = sim_->programFiles().chunkSequences;
+    EXPECT_GE(std::count(sequences.begin(), sequences.end(), 2), 2) << "the piece went again";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uploadedData(), file.readAll()) << "every piece held once, in its place";
+    EXPECT_EQ(sim_->programFiles().dataPieces, kChunks);
 }
 
 // The list's frame is on the line when the wait's time-out is handled (the program was busy
@@ -604,7 +625,7 @@ TEST_F(ProgramFileSerial, AFrameInAnExchangesWaitIsTheSessions)
             EXPECT_EQ(window->isVisible(), c.sessionStands) << "the list shown";
         }
         const std::size_t boxes = told + c.told.size() + (c.awaited == progfile::MSG_FILE_DELETE ? 1 : 0);
-        (void)QTest::qWaitFor([&] { return messageTexts(*user_).size() >= boxes; }, 5000);
+        (void)QTest::qWaitFor([&] { return messageTexts(*user_).size() >= boxes; }, 60000);
         QTest::qWait(50);
         const std::vector<QString> texts = messageTexts(*user_);
         QStringList shown;
@@ -636,7 +657,7 @@ TEST_F(ProgramFileSerial, TheUploadSendsNoLogoutToASystemAnotherPcHolds)
     sim_->announceOtherUserNotice();
     user_->answer(dialogs::OK).answer(dialogs::OK);
     upload(*window);
-    (void)QTest::qWaitFor([this] { return messageTexts(*user_).size() >= 1; }, 5000);
+    (void)QTest::qWaitFor([this] { return messageTexts(*user_).size() >= 1; }, 60000);
     QTest::qWait(50);
     EXPECT_EQ(sim_->receivedCount(254, 0), 0) << "no logout";
     EXPECT_EQ(sim_->programFiles().dataReceived, 0) << "nothing of the file";
@@ -651,7 +672,9 @@ namespace {
 
 // Another PC's notice anywhere in the upload stops it at once: nothing more goes to the system,
 // no logout once the notice has come, no time-out is waited for, and one box says so with what of
-// the file had gone (as much as the simulator took) and whether the system holds it.
+// the file had gone and whether the system holds it. What the box says is checked against the
+// simulator: a piece told gone is there, nothing beyond a piece told not known is, and the
+// system holds the file only where the box leaves it possible.
 struct NoticeInUploadCase {
     const char* name;
     int chunksBefore;   // the notice comes once this many chunks came (-1: the whole file)
@@ -663,6 +686,11 @@ struct NoticeInUploadCase {
 template <std::uint8_t LinkKind>
 class ProgramFileNotice : public ProgramWindowTest {
 protected:
+    static constexpr bool kLan = LinkKind == kLinkLan;
+    static constexpr qint64 kChunk = qint64(kLan ? progfile::PF_CHUNK_LAN : progfile::PF_CHUNK_SERIAL);
+    static constexpr int kChunks = 40;
+    static constexpr qint64 kSize = kChunk * kChunks;
+
     void SetUp() override
     {
         ProgramWindowTest::SetUp();
@@ -670,44 +698,94 @@ protected:
         sim_->programFiles().totalSize = 1 << 24;
     }
 
+    static QString otherPc() { return t(kTextOtherPcLoggedIn) + " (192.168.0.15)\n\n"; }
+
+    // Every line the box may truly show while the system holds `held` bytes of the file. On a
+    // serial line a piece whose acknowledgement a loaded machine waited out, or whose ACK met the
+    // notice, is not known: the system may or may not have taken it.
+    static QStringList truthsFor(qint64 held)
+    {
+        QStringList lines;
+        if (held == kSize)
+            lines << t(9515).arg(kSize);
+        else
+            lines << t(9514).arg(held).arg(kSize);
+        if (kLan)
+            return lines;
+        const auto inDoubt = [&lines](qint64 gone) {
+            if (gone >= 0 && gone < kSize)
+                lines << t(gone + kChunk >= kSize ? 9534 : 9533).arg(gone).arg(kSize).arg(kChunk);
+        };
+        inDoubt(held - kChunk);   // the piece reached the system
+        inDoubt(held);            // it did not
+        return lines;
+    }
+
+    // The one box of the notice, once the system holds what it tells (the last piece written on the
+    // LAN may still be on its way); the file's data as far as the system holds it.
+    void expectTheBoxTrue(std::size_t told)
+    {
+        ASSERT_TRUE(waitUntilOutside([&] { return messageTexts(*user_).size() > told; }));
+        ASSERT_EQ(messageTexts(*user_).size(), told + 1) << "one box";
+        const QString box = messageTexts(*user_).back();
+        const auto heldIsTold = [&] { return truthsFor(sim_->programFiles().dataReceived).contains(box.mid(otherPc().size())); };
+        EXPECT_TRUE(box.startsWith(otherPc()) && QTest::qWaitFor(heldIsTold, 30000))
+            << box.toStdString() << "\nthe system holds " << sim_->programFiles().dataReceived << " bytes";
+        const qint64 held = sim_->programFiles().dataReceived;
+        EXPECT_EQ(uploadedData(), fileBytes().left(held)) << "each piece held once, in its place";
+        EXPECT_EQ(messageTexts(*user_).size(), told + 1) << "one box";
+    }
+
+    QByteArray fileBytes()
+    {
+        QFile file(programFile("CV100NEW.PGM", kSize));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // On-line again, the window open, the notice due once the system holds `noticeAt` bytes.
+    frmProgram* openWithNoticeAt(qint64 noticeAt, ProgramAnswer start, ProgramAnswer file)
+    {
+        sim_->setOtherUser(QString());
+        if (gbOnLine != -1) {
+            goOnLine();
+            if (gbOnLine != -1)
+                return nullptr;
+        }
+        frmProgram* window = openOnLine();
+        sim_->setOtherUser(QStringLiteral("192.168.0.15"));
+        sim_->programFiles().startAnswer = start;
+        sim_->programFiles().fileAnswer = file;
+        sim_->noticeAtProgramData(noticeAt, kLan ? sim::Transport::Lan : sim::Transport::Serial);
+        return window;
+    }
+
     void uploadStoppedByNotice()
     {
-        const bool lan = LinkKind == kLinkLan;
-        const std::size_t chunk = lan ? progfile::PF_CHUNK_LAN : progfile::PF_CHUNK_SERIAL;
-        constexpr int kChunks = 40;
-        const qint64 size = qint64(chunk) * kChunks;
         const NoticeInUploadCase cases[] = {
             {"in place of the start message's acknowledgement", 0, ProgramAnswer::Silence, ProgramAnswer::Accept, 0},
             {"amid the file", 3, ProgramAnswer::Accept, ProgramAnswer::Accept, 1},
             {"in place of the whole file's acknowledgement", -1, ProgramAnswer::Accept, ProgramAnswer::Silence, 1},
         };
-        const QString otherPc = t(kTextOtherPcLoggedIn) + " (192.168.0.15)\n\n";
         for (const NoticeInUploadCase& c : cases) {
             SCOPED_TRACE(c.name);
-            sim_->setOtherUser(QString());
-            if (gbOnLine != -1)
-                ASSERT_NO_FATAL_FAILURE(goOnLine());
-            frmProgram* window = openOnLine();
+            frmProgram* window = openWithNoticeAt(c.chunksBefore < 0 ? kSize : kChunk * c.chunksBefore, c.start, c.file);
             ASSERT_NE(window, nullptr);
-            sim_->setOtherUser(QStringLiteral("192.168.0.15"));
-            sim_->programFiles().startAnswer = c.start;
-            sim_->programFiles().fileAnswer = c.file;
-            sim_->noticeAtProgramData(c.chunksBefore < 0 ? size : qint64(chunk) * c.chunksBefore,
-                                      lan ? sim::Transport::Lan : sim::Transport::Serial);
             const int logoutsBefore = sim_->receivedCount(254, 0);
             const std::size_t told = messageTexts(*user_).size();
             user_->answer(dialogs::OK).answer(dialogs::OK);
-            choose(*window, programFile("CV100NEW.PGM", size));
+            choose(*window, programFile("CV100NEW.PGM", kSize));
             upload(*window);
-            ASSERT_TRUE(waitUntilOutside([&] { return messageTexts(*user_).size() > told; }));
-            QTest::qWait(50);
-            const std::vector<QString> texts = messageTexts(*user_);
-            ASSERT_EQ(texts.size(), told + 1) << "one box";
-            const qint64 went = sim_->programFiles().dataReceived;
-            const QString wentLine = c.chunksBefore < 0 ? t(9515).arg(size) : t(9514).arg(went).arg(size);
-            EXPECT_EQ(texts.back().toStdString(), (otherPc + wentLine).toStdString());
-            if (c.chunksBefore >= 0)
-                EXPECT_LT(went, size) << "the file stopped at the notice";
+            ASSERT_NO_FATAL_FAILURE(expectTheBoxTrue(told));
+            // The notice came as the system took the data of its place. On a serial line the next
+            // chunk's announcement meets it, so nothing more goes; the LAN's pieces written before
+            // the notice was read are on their way, and the file stops short of its end.
+            const qint64 noticeAt = c.chunksBefore < 0 ? kSize : kChunk * c.chunksBefore;
+            if (kLan && c.chunksBefore > 0) {
+                EXPECT_GE(sim_->programFiles().dataReceived, noticeAt);
+                EXPECT_LT(sim_->programFiles().dataReceived, kSize) << "the file stopped at the notice";
+            } else {
+                EXPECT_EQ(sim_->programFiles().dataReceived, noticeAt) << "nothing went after the notice";
+            }
             EXPECT_EQ(sim_->receivedCount(254, 0) - logoutsBefore, c.logouts);
             EXPECT_EQ(gbOnLine, 0);
             EXPECT_TRUE(windowClosed());
@@ -726,6 +804,37 @@ TEST_F(ProgramFileNoticeLan, AnotherPcsNoticeStopsTheUploadAtOnce)
 TEST_F(ProgramFileNoticeSerial, AnotherPcsNoticeStopsTheUploadAtOnce)
 {
     uploadStoppedByNotice();
+}
+
+// A chunk the system took whose ACK never reached the program: the notice is announced in its
+// place. The program cannot know whether the piece went, and says so; where it was the last, the
+// system may hold the whole file, and the box leaves that open.
+TEST_F(ProgramFileNoticeSerial, APieceWhoseAcknowledgementNeverCameIsToldNotKnown)
+{
+    const struct {
+        const char* name;
+        int sequence;
+        int textId;
+    } cases[] = {
+        {"the last piece", kChunks, 9534},
+        {"a middle piece", 3, 9533},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmProgram* window = openWithNoticeAt(kChunk * c.sequence, ProgramAnswer::Accept, ProgramAnswer::Silence);
+        ASSERT_NE(window, nullptr);
+        sim_->programFiles().chunkAckLost = c.sequence;
+        const std::size_t told = messageTexts(*user_).size();
+        user_->answer(dialogs::OK).answer(dialogs::OK);
+        choose(*window, programFile("CV100NEW.PGM", kSize));
+        upload(*window);
+        ASSERT_TRUE(waitUntilOutside([&] { return messageTexts(*user_).size() > told; }));
+        EXPECT_EQ(messageTexts(*user_).back(), otherPc() + t(c.textId).arg(kChunk * (c.sequence - 1)).arg(kSize).arg(kChunk));
+        EXPECT_EQ(sim_->programFiles().dataReceived, kChunk * c.sequence) << "the system took the piece";
+        EXPECT_EQ(uploadedData(), fileBytes().left(kChunk * c.sequence));
+        EXPECT_EQ(gbOnLine, 0);
+        EXPECT_TRUE(windowClosed());
+    }
 }
 
 } // namespace

@@ -38,4 +38,30 @@ TEST(SimulatorOfflineUpload, EmptyFileIsTheStartMessageAlone)
     EXPECT_EQ(memory.startMessage.size(), qsizetype(progfile::PROGRAM_START_SIZE));
 }
 
+// A serial chunk sent again after its ACK was lost carries the sequence the system holds: it is
+// the same piece, kept once, and the data stays in its place.
+TEST(SimulatorOfflineUpload, AChunkSentAgainIsTheSamePiece)
+{
+    sim::ProgramFiles memory;
+    const std::array<std::uint8_t, progfile::PROGRAM_FILE_HEAD_SIZE> head{};
+    memory.onMessage(bytesOf(progfile::OfflineStartMessage(head, "CV100.PGM", 3 * progfile::PF_CHUNK_SERIAL)));
+    const auto chunk = [](std::uint16_t sequence, char fill) {
+        const QByteArray data(progfile::PF_CHUNK_SERIAL, fill);
+        return bytesOf(progfile::SerialDataChunk(progfile::FILE_KIND_MPP, sequence,
+                                                 reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())));
+    };
+    memory.chunkAckLost = 2;
+    EXPECT_FALSE(memory.loseAckOf(chunk(1, 'a')));
+    for (const auto& [sequence, fill] : {std::pair{1, 'a'}, {2, 'b'}})
+        memory.onMessage(chunk(std::uint16_t(sequence), fill));
+    EXPECT_TRUE(memory.loseAckOf(chunk(2, 'b'))) << "the ACK of the second chunk is lost";
+    EXPECT_FALSE(memory.loseAckOf(chunk(2, 'b'))) << "once";
+    for (const auto& [sequence, fill] : {std::pair{2, 'b'}, {3, 'c'}})
+        memory.onMessage(chunk(std::uint16_t(sequence), fill));
+    EXPECT_EQ(memory.chunkSequences, (std::vector<int>{1, 2, 2, 3}));
+    EXPECT_EQ(memory.dataReceived, std::int64_t(3 * progfile::PF_CHUNK_SERIAL));
+    EXPECT_EQ(memory.dataPieces, 3);
+    EXPECT_FALSE(memory.awaitingData());
+}
+
 } // namespace

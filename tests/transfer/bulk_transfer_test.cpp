@@ -3,6 +3,7 @@
 // file, the selection window driven with clicks, the run with its progress window, the
 // verification after an upload with its report, and the ways a run ends early.
 
+#include "../common/waits_beyond_load.h"
 #include "../crash/file_content.h"
 #include "../tree/online_fixture.h"
 #include "transfer_link_fixture.h"
@@ -1278,6 +1279,7 @@ TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
 // run's box names the cause.
 TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
 {
+    WaitsBeyondAnyLoad(*window_->lnkController);
     int waitsTimedOut = 0;
     window_->lnkController->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
         ++waitsTimedOut;
@@ -1298,8 +1300,11 @@ TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
 // second's wait); the system's logout or another PC's notice comes behind its last acknowledgement,
 // or the line is lost in place of its read-back. The run's one box tells the end and stops at 102,
 // which never went. Before the read-back could tell what the system holds of 724, it is named as
-// not known and not counted as sent; where the read-back ended before the end came (a loaded
-// machine), it is counted as sent, and the system holds the file's 724.
+// not known and not counted as sent; where the read-back ended before the end came (a LAN
+// connection reads the reply before the end behind it, as a loaded machine may let it), it is
+// counted as sent: the system was asked for 724 and holds the file's 724. On a serial line the
+// end is announced right behind the acknowledgement, ahead of the read-back's request, and the
+// program reads it first: 724 is not known there whatever the load.
 class EndBehindAnUnpairedTable : public EarlyEnd {
 protected:
     void SetUp() override
@@ -1310,6 +1315,13 @@ protected:
                                  .arg(port)
                                  .arg(200 + port));
         before_ = bytesOf(file_);
+    }
+
+    int planReads() const
+    {
+        const auto& received = sim_->received();
+        return int(std::count_if(received.begin(), received.end(),
+                                 [](const sim::Received& m) { return m.msgId == kPlanMsg && m.kind == KIND_REQUEST; }));
     }
 
     int planMessages() const
@@ -1326,6 +1338,7 @@ protected:
         // A first run counts 724's messages.
         uploadOnly102({dialogs::OK});
         const int messages = planMessages();
+        readsBefore_ = planReads();
         EXPECT_GE(messages, 2) << "724 goes in several messages";
         sim_->script().add(kPlanMsg, Outcome::AckAgainAtNext);
         if (messages > 2)
@@ -1356,6 +1369,8 @@ protected:
         expectOffLineWithTheFileUntouched();
         const QString& told = user[0].text;
         if (told == uploadStopped(reason, kForwardMsg, 3, kUploadTables)) {
+            EXPECT_EQ(GetParam(), LinkUnderTest::Lan) << "a serial line reads the end ahead of the read-back";
+            EXPECT_GT(planReads(), readsBefore_) << "724 told sent: the system was asked for it";
             EXPECT_TRUE(systemHoldsTheFilesPlan()) << "724 told sent: the system holds the file's 724";
         } else {
             EXPECT_TRUE(told.startsWith(text(9860) + "\n" + reason + "\n\n")) << told.toStdString();
@@ -1370,6 +1385,7 @@ protected:
     }
 
     std::size_t forwardStoresBefore_ = 0;
+    int readsBefore_ = 0;
 };
 
 TEST_P(EndBehindAnUnpairedTable, TheSystemsLogout)

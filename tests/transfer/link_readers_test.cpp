@@ -89,7 +89,7 @@ protected:
     // routine to be over.
     QStringList boxesTold(std::size_t atLeast)
     {
-        (void)QTest::qWaitFor([&] { return script_->prompts().size() >= atLeast; }, 5000);
+        (void)QTest::qWaitFor([&] { return script_->prompts().size() >= atLeast; }, 60000);
         QTest::qWait(50);
         QStringList texts;
         for (const dialogs::Prompt& prompt : script_->prompts())

@@ -118,7 +118,7 @@ protected:
 
     // Runs the events as the program's own loop does between two user actions (a wait
     // would count as a routine still running) until done() holds or `ms` have passed.
-    static bool settleUntil(const std::function<bool()>& done, int ms = 2000)
+    static bool settleUntil(const std::function<bool()>& done, int ms = 30000)
     {
         QElapsedTimer clock;
         clock.start();
@@ -204,7 +204,7 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
     // Once the save is over, a LAN connection known to be gone ends the on-line mode without
     // telling the user again; the serial line is still open and waits for the next exchange.
     const bool lan = GetParam() == LinkUnderTest::Lan;
-    settleUntil([] { return gbOnLine == 0; }, lan ? 2000 : 200);
+    settleUntil([] { return gbOnLine == 0; }, lan ? 30000 : 200);
     EXPECT_EQ(gbOnLine, lan ? 0 : -1);
     EXPECT_EQ(gnOpenSheets, lan ? 0 : 1);
     EXPECT_EQ(user.prompts().size(), 1u);

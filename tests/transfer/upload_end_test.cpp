@@ -5,6 +5,7 @@
 // wait it is read in and nothing more goes; and each table has one verdict with its true cause.
 // Every verdict is checked against what the simulated system holds.
 
+#include "../common/waits_beyond_load.h"
 #include "upload_fixture.h"
 
 #include "link/link_internal.h"
@@ -258,6 +259,7 @@ TEST_P(UploadEnds, AnyEndOnceTheLastMessageWentLeavesTheOutcomeNotKnown)
 // nothing more goes to the system; the notice's one box names the table as not known.
 TEST_P(UploadEnds, AnotherPcsNoticeInsideTheReadBackIsToldAtOnceAndNothingMoreGoes)
 {
+    WaitsBeyondAnyLoad(*link_);
     int waitsTimedOut = 0;
     link_->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
         ++waitsTimedOut;

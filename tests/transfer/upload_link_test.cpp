@@ -2,6 +2,7 @@
 // system's tables follow what the program sends, long records travel in counted-down parts,
 // and every way an upload can fail is reported.
 
+#include "../common/waits_beyond_load.h"
 #include "upload_fixture.h"
 
 #include "../common/outside_wait.h"
@@ -509,7 +510,9 @@ TEST_P(Upload, ARefusalOfAnEarlierSaveIsNotToldOnceTheTableWentThroughAgain)
     sim_->setStrayDelay(1);
     ASSERT_EQ(EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET), LINK_OK);
     EXPECT_EQ(systemRows(kStationForward), workRows(QStringLiteral("102")));
-    QTest::qWait(300);
+    // Whatever the system sends after the second save has gone and been read.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 60000));
+    QTest::qWait(50);
     EXPECT_TRUE(script_->prompts().empty()) << script_->prompts().front().text.toStdString();
 }
 
@@ -893,6 +896,7 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
 // (the sheet's save, the run) tells it once.
 TEST_P(Upload, AnotherPcInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 {
+    WaitsBeyondAnyLoad(*link_);
     int waitsTimedOut = 0;
     link_->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
         ++waitsTimedOut;
@@ -1004,7 +1008,8 @@ TEST_P(NextSession, StartsWithoutTheLastSessionsNotice)
     script_->answer(dialogs::OK).answer(dialogs::OK);
     outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
     ASSERT_TRUE(outcome == LINK_NOT_KNOWN || SendingBarredBy() == LINK_OTHER_USER) << int(outcome);
-    QTest::qWait(100);   // the session's end, once the upload is over
+    // The session's end, once the upload is over.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return gbOnLine == 0 && !script_->prompts().empty(); }, 20000));
     const std::size_t told = script_->prompts().size();
     ASSERT_GE(told, 1u);
     EXPECT_EQ(script_->prompts().back().title, LoadTitleString(kTitleOtherPc));

@@ -21,6 +21,17 @@ constexpr int kRecordSize = 172;
 constexpr int kEntrySize = 36;
 constexpr int kEntriesPerRecord = 4;
 
+bool isDataChunk(const QByteArray& message)
+{
+    return message.size() >= kHeader && std::uint8_t(message[0]) == kClassProgram && std::uint8_t(message[1]) == kIdData
+           && (message[4] != 0 || message[5] != 0);
+}
+
+int sequenceOf(const QByteArray& chunk)
+{
+    return std::uint8_t(chunk[4]) << 8 | std::uint8_t(chunk[5]);
+}
+
 QByteArray header(std::uint8_t id, std::uint8_t sub, std::uint8_t length, std::uint8_t code)
 {
     QByteArray bytes(kHeader, char(0));
@@ -145,6 +156,8 @@ std::vector<QByteArray> ProgramFiles::startUpload(const QByteArray& message)
     dataReceived = 0;
     dataPieces = 0;
     chunkCodes.clear();
+    chunkSequences.clear();
+    lastSequence_ = 0;
     dataArrivals.clear();
     expected_ = bigEndian(message, 24);
     uploading_ = startAnswer == ProgramAnswer::Accept;
@@ -168,13 +181,11 @@ std::vector<QByteArray> ProgramFiles::onMessage(const QByteArray& message)
 {
     if (message.size() < kHeader || std::uint8_t(message[0]) != kClassProgram)
         return {};
-    const std::uint8_t id = std::uint8_t(message[1]);
-    const bool dataChunk = id == kIdData && (message[4] != 0 || message[5] != 0);
-    if (dataChunk) {
-        chunkCodes.push_back(std::uint8_t(message[7]));
-        onData(message.mid(kHeader));
+    if (isDataChunk(message)) {
+        takeChunk(message);
         return {};
     }
+    const std::uint8_t id = std::uint8_t(message[1]);
     received.push_back(message);
     switch (id) {
     case kIdList:
@@ -185,6 +196,27 @@ std::vector<QByteArray> ProgramFiles::onMessage(const QByteArray& message)
     case kIdData: return startUpload(message);
     default: return {};
     }
+}
+
+// Chunks come in order: one whose sequence was taken already is that piece sent again (its ACK
+// did not reach the PC).
+void ProgramFiles::takeChunk(const QByteArray& chunk)
+{
+    const int sequence = sequenceOf(chunk);
+    chunkSequences.push_back(sequence);
+    if (sequence <= lastSequence_)
+        return;
+    lastSequence_ = sequence;
+    chunkCodes.push_back(std::uint8_t(chunk[7]));
+    onData(chunk.mid(kHeader));
+}
+
+bool ProgramFiles::loseAckOf(const QByteArray& frame)
+{
+    if (!chunkAckLost || !isDataChunk(frame) || sequenceOf(frame) != *chunkAckLost)
+        return false;
+    chunkAckLost.reset();
+    return true;
 }
 
 void ProgramFiles::onData(const QByteArray& bytes)

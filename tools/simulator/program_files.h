@@ -58,11 +58,18 @@ public:
     static constexpr std::uint8_t CODE_FINISHED = 0xEF;
 
     // What the PC sent: every message but the file data, in order.
+    // Serial: the line loses the handshake ACK of the data chunk of this sequence (from 1), the
+    // first time it comes; the system has taken the chunk. Once.
+    std::optional<int> chunkAckLost;
+
     std::vector<QByteArray> received;
     QByteArray startMessage;        // the last start message
-    std::int64_t dataReceived = 0;  // bytes of the current upload's data
-    int dataPieces = 0;             // LAN writes or serial chunks of it
-    std::vector<std::uint8_t> chunkCodes;   // byte 7 of each serial chunk
+    std::int64_t dataReceived = 0;  // bytes of the current upload's data, each piece once
+    int dataPieces = 0;             // LAN writes or serial chunks of it, each piece once
+    std::vector<std::uint8_t> chunkCodes;   // byte 7 of each serial chunk taken
+    // The sequence of every serial chunk that came, a chunk sent again included: the system
+    // takes a sequence it already holds as the same piece, not as more data.
+    std::vector<int> chunkSequences;
     // When each part of the current upload's data arrived: the pauses a PC keeps between pieces.
     std::vector<std::chrono::steady_clock::time_point> dataArrivals;
 
@@ -73,6 +80,8 @@ public:
     std::vector<QByteArray> onMessage(const QByteArray& message);
     // Plain data bytes of an upload over the LAN.
     void onData(const QByteArray& bytes);
+    // Whether the handshake ACK of this frame is lost on the line (chunkAckLost).
+    bool loseAckOf(const QByteArray& frame);
     // The connection that brought an upload closed before its data was whole: the upload is given up.
     void dropUpload() { uploading_ = false; }
     // Whether the current upload expects more file data.
@@ -90,8 +99,10 @@ private:
     std::vector<QByteArray> deleteFile(const QByteArray& message);
     std::vector<QByteArray> startUpload(const QByteArray& message);
     void noticeIfDue();
+    void takeChunk(const QByteArray& chunk);
 
     std::int64_t expected_ = 0;
+    int lastSequence_ = 0;   // of the last serial chunk taken
     bool uploading_ = false;
 };
 

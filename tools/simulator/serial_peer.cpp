@@ -357,7 +357,8 @@ void SerialPeer::frameByte(std::uint8_t byte)
         send(QByteArray(1, char(kNak)));
         return;
     }
-    send(QByteArray(1, char(kAck)));
+    if (!simulator_.programFiles().loseAckOf(payload))
+        send(QByteArray(1, char(kAck)));
     frameReceived(payload);
 }
 
