@@ -74,6 +74,11 @@ fi
 cmake --build "$build" --target bench_sheets bench_startup bench_print bench_bulk bench_display -j2 >/dev/null
 
 results=$(mktemp -d)
+# Qt's run-time folder, where the session has none (root, a plain shell): one of our own.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$results/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 xvfb=""
 trap 'rm -rf "$results"; [ -z "$xvfb" ] || kill "$xvfb"' EXIT
 
