@@ -292,7 +292,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initializeBenchmarks(&argc, argv);
     std::unique_ptr<OnLineSession> online;
     if (setUpOrTell("SetUp/simulator", [&] { online = std::make_unique<OnLineSession>(); })) {
         session = online.get();

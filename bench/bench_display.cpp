@@ -73,6 +73,7 @@
 #include <unistd.h>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -739,25 +740,56 @@ void traceOpen(const char* kind, const std::string& name, Span span)
                  msBetween(started, Clock::now()) / 1000);
 }
 
+// An open of a sheet, or why it was not timed.
+std::optional<Span> timedOpen(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, std::string& notTimed)
+{
+    try {
+        const Span span = openFromTree(tree, paints, entry, [] {});
+        notTimed = BenchApplication::takeFailure();
+        return notTimed.empty() ? std::optional(span) : std::nullopt;
+    } catch (...) {
+        notTimed = reasonOf(std::current_exception());
+        return std::nullopt;
+    }
+}
+
 // One cycle: File / Open (untimed here), its read-ahead left to end, then every sheet opened once
-// and then once more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
+// and then once more. A sheet that tells a message is left out of that cycle, and an open that
+// cannot be timed is left out and noted in `notTimed`. Returns File / Open's span.
 Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::string>>& entries, dialogs::Script& user,
-                                 std::map<std::string, Opens>& first, std::map<std::string, Opens>& later)
+                                 std::map<std::string, Opens>& first, std::map<std::string, Opens>& later,
+                                 std::vector<std::string>& notTimed)
 {
     OpenConfiguration& opened = shownConfiguration();
     const Span open = fileOpen(OutsideChange::None);
     // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
     idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
     for (int round = 0; round <= kLaterRounds; ++round) {
+        const char* kind = round == 0 ? "first" : "later";
         for (const auto& [entry, name] : entries) {
             const std::size_t told = user.prompts().size();
-            const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
+            std::string reason;
+            const std::optional<Span> span = timedOpen(*opened.window.tvTreeView, opened.paints, entry, reason);
+            if (!span) {
+                notTimed.push_back(std::string(kind) + " open of " + name + ": " + reason);
+                continue;
+            }
             if (user.prompts().size() == told)
-                (round == 0 ? first : later)[name].add(span);
-            traceOpen(round == 0 ? "first" : "later", name, span);
+                (round == 0 ? first : later)[name].add(*span);
+            traceOpen(kind, name, *span);
         }
     }
     return open;
+}
+
+// The label of a run with opens not timed: how many, and the first reasons.
+std::string notTimedLabel(const std::vector<std::string>& notTimed)
+{
+    constexpr std::size_t kReasonsShown = 3;
+    std::string label = "not timed: " + std::to_string(notTimed.size()) + " (";
+    for (std::size_t i = 0; i < notTimed.size() && i < kReasonsShown; ++i)
+        label += (i ? "; " : "") + notTimed[i];
+    return label + (notTimed.size() > kReasonsShown ? "; ...)" : ")");
 }
 
 // CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and then once
@@ -781,8 +813,18 @@ void FirstAndLaterOpens(benchmark::State& state)
     for (auto _ : state) {
         std::map<std::string, Opens> first, later;
         std::vector<double> fileOpens;
-        for (int cycle = 0; cycle < cycles; ++cycle)
-            fileOpens.push_back(openEverySheetAfterFileOpen(entries, user, first, later).ms);
+        std::vector<std::string> notTimed;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            try {
+                fileOpens.push_back(openEverySheetAfterFileOpen(entries, user, first, later, notTimed).ms);
+            } catch (...) {
+                notTimed.push_back("cycle " + std::to_string(cycle + 1) + ": " + reasonOf(std::current_exception()));
+            }
+        }
+        if (fileOpens.empty())
+            throw std::runtime_error("no cycle went through: " + notTimed.front());
+        if (!notTimed.empty())
+            state.SetLabel(notTimedLabel(notTimed));
         state.SetIterationTime(median(fileOpens) / 1000);
         state.counters["cycles"] = cycles;
         for (const auto& [name, opens] : first) {
@@ -912,7 +954,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, recorder ? "bench_display: on the X display %s, recorded from outside the program\n"
                                   : "bench_display: offscreen (no X display%s): the program's own paint events\n",
                  recorder ? qgetenv("DISPLAY").constData() : "");
-    benchmark::Initialize(&argc, argv);
+    initializeBenchmarks(&argc, argv);
     registerProcesses();
     std::unique_ptr<OpenConfiguration> opened;
     setUpOrTell("SetUp/640ports", [&] {

@@ -3,8 +3,8 @@
 //  - a span that cannot be timed, wherever it fails (the benchmark's own code, an event filter,
 //    a queued call, a child process, the set-up of a fixture), is told as the benchmark's error
 //    (not timed, with its reason) and the benchmarks after it run on;
-//  - the results go to stdout as JSON, and each benchmark's end to stderr as it comes (its name,
-//    how long it took, how far the program is), so that a long run shows where it is.
+//  - each benchmark's end is told on stderr as it comes (its name, how long it took, how far the
+//    program is), so that a long run shows where it is.
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -141,19 +142,39 @@ inline int childTelling(const std::function<int()>& work)
     }
 }
 
-// JSON on stdout, as --benchmark_format=json, and on stderr one line as each benchmark ends:
-// "bench_x  k/N  name  seconds s  (m:ss in)", N from CORV_BENCH_COUNT when the caller gives it.
-class ProgressReporter : public benchmark::JSONReporter {
+// Whether the command line asks for JSON (--benchmark_format=json), as bench/run.sh does.
+inline bool& jsonAsked()
+{
+    static bool asked = false;
+    return asked;
+}
+
+// benchmark::Initialize, noting the format asked for the reporter of runBenchmarks.
+inline void initializeBenchmarks(int* argc, char** argv)
+{
+    for (int i = 1; i < *argc; ++i)
+        jsonAsked() = jsonAsked() || std::strcmp(argv[i], "--benchmark_format=json") == 0;
+    benchmark::Initialize(argc, argv);
+}
+
+// The results on stdout as the format asked (the console's table, or JSON), and on stderr one
+// line as each benchmark ends: "bench_x  k/N  name  seconds s  (m:ss in)", N from
+// CORV_BENCH_COUNT when the caller gives it.
+template <typename Format>
+class ProgressReporter : public Format {
 public:
+    using Context = benchmark::BenchmarkReporter::Context;
+    using Run = benchmark::BenchmarkReporter::Run;
+
     bool ReportContext(const Context& context) override
     {
         started_ = last_ = Clock::now();
-        return benchmark::JSONReporter::ReportContext(context);
+        return Format::ReportContext(context);
     }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        benchmark::JSONReporter::ReportRuns(runs);
+        Format::ReportRuns(runs);
         if (runs.empty() || runs.front().run_name.str() == lastName_)   // its aggregates after its runs
             return;
         lastName_ = runs.front().run_name.str();
@@ -183,6 +204,11 @@ private:
 // The benchmarks chosen on the command line, reported as above.
 inline void runBenchmarks()
 {
-    ProgressReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (jsonAsked()) {
+        ProgressReporter<benchmark::JSONReporter> reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        ProgressReporter<benchmark::ConsoleReporter> reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
 }

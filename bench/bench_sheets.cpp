@@ -513,7 +513,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     BenchApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    initializeBenchmarks(&argc, argv);
     std::unique_ptr<OpenConfiguration> opened;
     setUpOrTell("SetUp/full", [&] {
         opened = std::make_unique<OpenConfiguration>();

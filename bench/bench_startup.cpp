@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     BenchApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], kChildSwitch) == 0)
         return childTelling([&] { return runChild(argv[2]); });
-    benchmark::Initialize(&argc, argv);
+    initializeBenchmarks(&argc, argv);
     runBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -121,7 +121,8 @@ runBench() {
   "$build/bin/$bench" --benchmark_list_tests "$@" 2>/dev/null | grep -v '^QStandardPaths' >"$results/$bench.list" || true
   echo "$bench: $(wc -l <"$results/$bench.list") benchmarks, from $(elapsed) into the run" >&2
   local status=0
-  CORV_BENCH_COUNT=$(wc -l <"$results/$bench.list") "$build/bin/$bench" "$@" >"$results/$bench.json" || status=$?
+  CORV_BENCH_COUNT=$(wc -l <"$results/$bench.list") "$build/bin/$bench" --benchmark_format=json "$@" >"$results/$bench.json" ||
+    status=$?
   [ "$status" -eq 0 ] || echo "$status" >"$results/$bench.end"
 }
 
@@ -350,18 +351,23 @@ for bench in bench_display bench_sheets bench_startup bench_print bench_bulk; do
     /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
     /"run_type":/       { type = $2; gsub(/[",]/, "", type) }
     /"error_message":/  { told = $0; sub(/^[^:]*: *"/, "", told); sub(/",?$/, "", told) }
+    /"label": "not timed: / { part = $0; sub(/^[^:]*: *"not timed: /, "", part); sub(/",?$/, "", part) }
     /^ *}/ {
       if (name != "" && type == "iteration") {
         if (!(name in runs)) order[++n] = name
         runs[name]++
         if (told != "") { failed[name]++; if (!(name in reason)) reason[name] = told }
+        if (part != "") within[name] = part
       }
-      name = ""; type = ""; told = ""
+      name = ""; type = ""; told = ""; part = ""
     }
     END {
-      for (i = 1; i <= n; i++)
+      for (i = 1; i <= n; i++) {
         if (failed[order[i]])
           printf "not timed  %-44s %d of %d (%s): %s\n", order[i], failed[order[i]], runs[order[i]], bench, reason[order[i]]
+        if (order[i] in within)
+          printf "not timed  %-44s spans within it (%s): %s\n", order[i], bench, within[order[i]]
+      }
     }' "$results/$bench.json"
   if [ -f "$results/$bench.end" ]; then
     status=$(cat "$results/$bench.end")
