@@ -348,7 +348,7 @@ echo
 for bench in bench_display bench_sheets bench_startup bench_print bench_bulk; do
   [ -f "$results/$bench.json" ] || continue
   awk -v bench="$bench" '
-    /"run_name":/       { name = $2; gsub(/[",]/, "", name) }
+    /"run_name":/       { name = $2; gsub(/[",]/, "", name); sub(/\/iterations:1/, "", name); sub(/\/manual_time$/, "", name) }
     /"run_type":/       { type = $2; gsub(/[",]/, "", type) }
     /"error_message":/  { told = $0; sub(/^[^:]*: *"/, "", told); sub(/",?$/, "", told) }
     /"label": "not timed: / { part = $0; sub(/^[^:]*: *"not timed: /, "", part); sub(/",?$/, "", part) }
@@ -376,7 +376,7 @@ for bench in bench_display bench_sheets bench_startup bench_print bench_bulk; do
     missing=$(grep -o '"run_name": "[^"]*"' "$results/$bench.json" | sed 's/.*: "//; s/"$//' | sort -u |
               comm -23 <(sort -u "$results/$bench.list") - || true)
     echo "not timed  $bench ended with $how; it did not reach $(echo "$missing" | grep -c . || true) of its benchmarks:"
-    echo "$missing" | grep . | sed 's/^/             /' || true
+    echo "$missing" | grep . | sed 's,/iterations:1,,; s,/manual_time$,,; s/^/             /' || true
   fi
 done
 
