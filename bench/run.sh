@@ -46,10 +46,9 @@ min_time=${MIN_TIME:-0.05}
 default_sheets="100 108 109 125 210 212 222 303 309 401 409 409/view5 414 416 432 502 603 606 615 705 709/page0
   712 716/page1 722/48keys 724/page0 724/page11 747 749 806 841 845 853 4251 7511"
 sheet_count_all=241   # bench_sheets' sheets and variants, for the closing line
-# What a run takes, measured on 8 cores (minutes): the default beside a load of about 30, and
-# on a quiet machine; every sheet on a quiet machine.
-expected_default_loaded=25
-expected_default_quiet=12
+# What a run takes on 8 cores (minutes): the default beside a load average of about 20 (measured
+# 9 and 10), every sheet on a quiet machine (42, bench_display 23 of them).
+expected_default_loaded=10
 expected_all_quiet=42
 
 sheet_kinds='(FirstOpen|LayoutAndFill|RawRead|WindowOpen)'
@@ -108,10 +107,10 @@ elapsed() { printf '%d:%02d' $(((SECONDS - run_started) / 60)) $(((SECONDS - run
 if [ -n "${SHEETS:-}" ]; then
   echo "bench/run.sh: the sheets SHEETS chooses ($SHEETS)" >&2
 elif [ "$all" = 1 ]; then
-  echo "bench/run.sh: every sheet; about $expected_all_quiet min on a quiet machine with 8 cores, longer beside a load" >&2
+  echo "bench/run.sh: every sheet; about $expected_all_quiet min on a quiet machine with 8 cores, over an hour beside a load" >&2
 else
   echo "bench/run.sh: the default sample of $(echo $default_sheets | wc -w) of $sheet_count_all sheets (--all: every sheet);" \
-       "about $expected_default_quiet min on a quiet machine with 8 cores, $expected_default_loaded beside a load of 30" >&2
+       "about $expected_default_loaded min on 8 cores beside a load average of 20" >&2
 fi
 
 # Runs one benchmark program into $results/NAME.json: its benchmarks listed first (their count for
