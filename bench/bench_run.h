@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +21,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What a failure says, whatever was thrown.
 inline std::string reasonOf(const std::exception_ptr& thrown)

@@ -46,6 +46,7 @@
 #include "shellstate/text_lookup.h"
 
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
