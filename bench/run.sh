@@ -45,7 +45,6 @@ min_time=${MIN_TIME:-0.05}
 # kind; with them, every benchmark that is not of one sheet. Names as bench_sheets gives them.
 default_sheets="100 108 109 125 210 212 222 303 309 401 409 409/view5 414 416 432 502 603 606 615 705 709/page0
   712 716/page1 722/48keys 724/page0 724/page11 747 749 806 841 845 853 4251 7511"
-sheet_count_all=241   # bench_sheets' sheets and variants, for the closing line
 # What a run takes on 8 cores (minutes): the default beside a load average of about 20 (measured
 # 9 and 10), every sheet on a quiet machine (42, bench_display 23 of them).
 expected_default_loaded=10
@@ -71,6 +70,9 @@ if [ -n "$mmcs" ] && [ -z "${CORV_BENCH_SHEETS:-}" ]; then
 fi
 
 cmake --build "$build" --target bench_sheets bench_startup bench_print bench_bulk bench_display -j2 >/dev/null
+# Every sheet and variant of bench_sheets, for what the sample leaves out.
+sheet_count_all=$(QT_QPA_PLATFORM=offscreen "$build/bin/bench_sheets" --benchmark_list_tests --benchmark_filter='^FirstOpen/' 2>/dev/null |
+                  grep -c '^FirstOpen/' || true)
 
 results=$(mktemp -d)
 # Qt's run-time folder, where the session has none (root, a plain shell): one of our own.
