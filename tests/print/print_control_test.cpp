@@ -4,6 +4,9 @@
 
 #include "printdoc/print_control.h"
 
+#include "core/paths.h"
+#include "shellstate/program_log.h"
+
 #include "../common/outside_program.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -218,20 +222,31 @@ TEST_F(PrintControlTest, TheRealPrinterDialogAsksTheFileTestBeforeItOpensTheFile
     EXPECT_TRUE(pdfText(path).contains("(   1) printed"));
 }
 
-// What Qt writes through its message handler, while this lives.
-class RunLogLines {
+// The entries of the program's run log in a program folder of its own, while this lives.
+class ProgramLogLines {
 public:
-    RunLogLines() { previous_ = qInstallMessageHandler(&RunLogLines::keep); }
-    ~RunLogLines() { qInstallMessageHandler(previous_); }
-    static QStringList& lines()
+    ProgramLogLines()
     {
-        static QStringList kept;
-        return kept;
+        setProgramDir(folder_.path());
+        StartProgramLog(QStringLiteral("print_tests"));
+    }
+    ~ProgramLogLines()
+    {
+        CloseProgramLog();
+        setProgramDir({});
+    }
+    QStringList entries() const
+    {
+        QFile file(ProgramLogPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        lines.removeFirst();   // the header
+        return lines;
     }
 
 private:
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
-    QtMessageHandler previous_ = nullptr;
+    QTemporaryDir folder_;
 };
 
 // A printer dialog built otherwise, as another version of the toolkit may build it (here without
@@ -244,13 +259,15 @@ TEST(PrinterDialogOfAnotherToolkit, IsLeftAsItIsAndTheRunLogSaysSoOnce)
     auto* name = new QLineEdit(&dialog);
     name->setObjectName(QStringLiteral("filename"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    RunLogLines log;
+    const ProgramLogLines log;
     bool asked = false;
     const printdoc::FileTest test = [&](const QString&) { return asked = true, false; };
     EXPECT_FALSE(printdoc::TestTypedFileFirst(dialog, test));
     EXPECT_FALSE(printdoc::TestTypedFileFirst(dialog, test));
-    ASSERT_EQ(RunLogLines::lines().size(), 1) << RunLogLines::lines().join(u'\n').toStdString();
-    EXPECT_THAT(RunLogLines::lines()[0].toStdString(), ::testing::HasSubstr("no slot _q_checkFields()"));
+    const QStringList entries = log.entries();
+    ASSERT_EQ(entries.size(), 1) << entries.join(u'\n').toStdString();
+    EXPECT_THAT(entries[0].toStdString(), ::testing::HasSubstr("warning: printer dialog: the program's test of the output file is not in place"));
+    EXPECT_THAT(entries[0].toStdString(), ::testing::HasSubstr("no slot _q_checkFields()"));
 
     name->setText(QStringLiteral("/dev/null"));
     buttons->button(QDialogButtonBox::Ok)->click();
