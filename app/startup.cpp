@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/vb.h"
 #include "grid/grid_model.h"
+#include "shellstate/program_log.h"
 #include "shellstate/registry.h"
 #include "shellstate/shell_globals.h"
 #include "shellstate/temporary_files.h"
@@ -101,12 +102,14 @@ QString InstanceName()
     return QStringLiteral("corvanta-%1").arg(qHash(folder), 0, 16);
 }
 
-bool Main()
+bool Main(ProgramLogAtStart programLog)
 {
     if (!takeInstanceName()) {
         dialogs::msgBox(kDuplicated, dialogs::OKOnly | dialogs::Information, kDuplicated);
         return false;
     }
+    if (programLog == ProgramLogAtStart::On)
+        StartProgramLog(QCoreApplication::applicationName() + u' ' + gsVersionString);
     // The working copies of runs that ended (killed, from this folder or another); those of a
     // copy that runs elsewhere stay.
     RemoveLeftTemporaries();

@@ -6,8 +6,11 @@
 // Refuses a second running copy, writes the default settings on the first run, loads the
 // display and link settings and the system language name and shows the start window.
 // False when the program must end at once (another copy runs, or the start window could not
-// open its databases); the event loop then must not run.
-bool Main();
+// open its databases); the event loop then must not run. The program's own start, not a
+// test's, starts its run log once it is the only copy: a second copy leaves the log of the
+// one that runs as it is.
+enum class ProgramLogAtStart { Off, On };
+bool Main(ProgramLogAtStart programLog = ProgramLogAtStart::Off);
 
 void WriteDefaultSettings();
 void LoadDisplaySettings();

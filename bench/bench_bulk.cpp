@@ -13,6 +13,7 @@
 // over the whole (cpu_ms the program's, sim_cpu_ms the simulator's) does not change with the
 // machine's load as the times do.
 
+#include "bench_run.h"
 #include "bench_support.h"
 #include "shell_session.h"
 
@@ -277,9 +278,9 @@ void Upload(benchmark::State& state, Line line)
 void registerRuns()
 {
     for (const auto& [name, line] : {std::pair{"Lan", Line::Lan}, std::pair{"Serial", Line::Serial}}) {
-        benchmark::RegisterBenchmark((std::string("Download/") + name).c_str(), Download, line)
+        registerTimed(std::string("Download/") + name, Download, line)
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-        benchmark::RegisterBenchmark((std::string("Upload/") + name).c_str(), Upload, line)
+        registerTimed(std::string("Upload/") + name, Upload, line)
             ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }
 }
@@ -290,12 +291,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    OnLineSession online;
-    session = &online;
-    registerRuns();
-    benchmark::RunSpecifiedBenchmarks();
+    BenchApplication app(argc, argv);
+    initializeBenchmarks(&argc, argv);
+    std::unique_ptr<OnLineSession> online;
+    if (setUpOrTell("SetUp/simulator", [&] { online = std::make_unique<OnLineSession>(); })) {
+        session = online.get();
+        registerRuns();
+    }
+    runBenchmarks();
     session = nullptr;
     benchmark::Shutdown();
     return 0;

@@ -39,6 +39,7 @@
 // 2 x the bare main window, File / Open to the tree under 50 ms, the memory after the read-ahead
 // within 1.2 x that before.
 
+#include "bench_run.h"
 #include "bench_support.h"
 #include "full_configuration.h"
 #include "sheet_records.h"
@@ -61,6 +62,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -72,6 +74,7 @@
 #include <unistd.h>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -258,6 +261,13 @@ Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, cons
     settle();
     paints.forget();
     const Mark key = typeReturn(tree);
+    const auto closeAfter = qScopeGuard([&] {   // also when the span fails: the next opens stand alone
+        frmChild* sheet = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
+        if (sheet && after.close) {
+            gbSheetModified = 0;
+            closeSheetWindow(*sheet->parentWidget());
+        }
+    });
     const Span span = untilDrawn(key, [&] {
         frmChild* sheet = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
         return !sheet || !paints.hasPainted(sheet->grdFormView()->viewport());
@@ -266,8 +276,6 @@ Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, cons
         if (after.cells)
             *after.cells = cellsOf(*sheet->grdFormView(), sheet->parentWidget()->size());
         gbSheetModified = 0;
-        if (after.close)
-            closeSheetWindow(*sheet->parentWidget());
     }
     return span;
 }
@@ -316,10 +324,11 @@ Span bareTableSpan(const TableCells& cells, PaintWatch& paints)
     paints.forget();
     const Mark from;
     QWidget* viewport = bare.show(cells);
-    const Span span = untilDrawn(from, [&] { return !paints.hasPainted(viewport); });
-    bare.close();
-    bare.mainWindow().lower();
-    return span;
+    const auto closeAfter = qScopeGuard([&] {
+        bare.close();
+        bare.mainWindow().lower();
+    });
+    return untilDrawn(from, [&] { return !paints.hasPainted(viewport); });
 }
 
 // A message while the sheet opens means it did not open as it should: the benchmark says which.
@@ -332,6 +341,10 @@ void SheetWindow(benchmark::State& state, std::size_t entry)
     const bool ip = isIpStationSheet(gaMenuItems[entry].MmcNo);
     if (ip)
         sheet_records::makeSingleLinesIp(true);
+    const auto restore = qScopeGuard([ip] {   // also when a span fails: the next sheets stand on the lines
+        if (ip)
+            sheet_records::makeSingleLinesIp(false);
+    });
     OpenConfiguration& opened = shownConfiguration();
     double bareMs = 0, bareCpuMs = 0;
     for (auto _ : state) {
@@ -348,8 +361,6 @@ void SheetWindow(benchmark::State& state, std::size_t entry)
     }
     state.counters["bare_ms"] = benchmark::Counter(bareMs, benchmark::Counter::kAvgIterations);
     state.counters["bare_cpu_ms"] = benchmark::Counter(bareCpuMs, benchmark::Counter::kAvgIterations);
-    if (ip)
-        sheet_records::makeSingleLinesIp(false);
 }
 
 // ---- processes: the bare window, the program's start, the first sheet window ----------------
@@ -457,22 +468,36 @@ void StartToMainWindow(benchmark::State& state)
         report(state, startToMainWindow());
 }
 
+// What a child of this program printed until it ended (its figures come last); what it could
+// not take, or its end without them, is thrown with its reason.
+QList<QByteArray> toldByChild(WatchedProcess& child, const char* name)
+{
+    constexpr int kChildMostMs = 180000;   // a start, File / Open and its sheets on a loaded machine
+    child.process().waitForFinished(kChildMostMs);
+    QList<QByteArray> lines = child.process().readAllStandardOutput().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith(kChildNotTimed))
+            throw std::runtime_error(std::string(name) + " child: " + line.mid(int(std::strlen(kChildNotTimed))).toStdString());
+    }
+    if (child.process().state() != QProcess::NotRunning || child.process().exitStatus() != QProcess::NormalExit)
+        throw std::runtime_error(std::string(name) + " child " + endOfChild(child.process()) + " before its figures");
+    return lines;
+}
+
 // The spans a `--first-window` child printed: its first sheet window, then the same again.
 std::map<std::string, Span> firstWindowChild(std::int16_t mmc)
 {
     WatchedProcess child(QCoreApplication::applicationFilePath(),
                          {kFirstWindowSwitch, configuration->path, QString::number(mmc)});
     std::map<std::string, Span> spans;
-    while (spans.size() < 2 && child.process().waitForReadyRead(int(std::chrono::milliseconds(kLimit).count()))) {
-        while (child.process().canReadLine()) {
-            char name[16] = {};
-            Span span;
-            if (std::sscanf(child.process().readLine().constData(), "%15s %lf %lf", name, &span.ms, &span.cpuMs) == 3)
-                spans[name] = span;
-        }
+    for (const QByteArray& line : toldByChild(child, "the first-window")) {
+        char name[16] = {};
+        Span span;
+        if (std::sscanf(line.constData(), "%15s %lf %lf", name, &span.ms, &span.cpuMs) == 3)
+            spans[name] = span;
     }
     if (spans.size() < 2)
-        throw std::runtime_error("the first-window child said nothing");
+        throw std::runtime_error("the first-window child told no spans");
     return spans;
 }
 
@@ -497,26 +522,34 @@ public:
 
     Span toPasscodeWindow;
     Mark ok;
+    bool answered = false;
+    std::string failure;   // why the span to the passcode window was not taken
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = qobject_cast<frmPW*>(watched);
-        if (window && event->type() == QEvent::Show) {
-            QMetaObject::invokeMethod(
-                window,
-                [this, window] {
-                    toPasscodeWindow = untilDrawn(from_, [&] { return !paints_.hasPainted(window); });
-                    window->txtPassword->setText(kFixturePasscode);
-                    ok = Mark();
-                    window->cmdOk->click();
-                },
-                Qt::QueuedConnection);
-        }
+        if (window && event->type() == QEvent::Show)
+            QMetaObject::invokeMethod(window, [this, window] { answer(*window); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    // Inside the window's modal loop: what fails here is kept for File / Open's caller, and the
+    // window is answered all the same, so that File / Open ends.
+    void answer(frmPW& window)
+    {
+        try {
+            toPasscodeWindow = untilDrawn(from_, [&] { return !paints_.hasPainted(&window); });
+        } catch (...) {
+            failure = reasonOf(std::current_exception());
+        }
+        window.txtPassword->setText(kFixturePasscode);
+        ok = Mark();
+        answered = true;
+        window.cmdOk->click();
+    }
+
     Mark from_;
     PaintWatch& paints_;
 };
@@ -544,6 +577,10 @@ Span fileOpen(OutsideChange change)
     opened.window.mnuFile_Click(1);
     if (!user.finished())
         throw std::runtime_error("File / Open did not ask for the file");
+    if (!answer.answered)
+        throw std::runtime_error("File / Open showed no passcode window");
+    if (!answer.failure.empty())
+        throw std::runtime_error("to the passcode window: " + answer.failure);
     return answer.toPasscodeWindow + untilDrawn(answer.ok, [] { return false; });
 }
 
@@ -585,14 +622,10 @@ void Memory(benchmark::State& state)
         WatchedProcess child(QCoreApplication::applicationFilePath(), {kMemorySwitch, configuration->path});
         double before = 0, afterReadAhead = 0, sheetsOpen = 0;
         bool told = false;
-        while (!told && child.process().waitForReadyRead(int(std::chrono::milliseconds(kLimit).count()) * 2)) {
-            while (child.process().canReadLine()) {
-                told = std::sscanf(child.process().readLine().constData(), "rss %lf %lf %lf", &before, &afterReadAhead,
-                                   &sheetsOpen) == 3 || told;
-            }
-        }
+        for (const QByteArray& line : toldByChild(child, "the memory"))
+            told = std::sscanf(line.constData(), "rss %lf %lf %lf", &before, &afterReadAhead, &sheetsOpen) == 3 || told;
         if (!told)
-            throw std::runtime_error("the memory child said nothing");
+            throw std::runtime_error("the memory child told no figures");
         state.SetIterationTime(1e-6);
         state.counters["rss_before_mb"] = before;
         state.counters["rss_read_ahead_mb"] = afterReadAhead;
@@ -708,25 +741,56 @@ void traceOpen(const char* kind, const std::string& name, Span span)
                  msBetween(started, Clock::now()) / 1000);
 }
 
+// An open of a sheet, or why it was not timed.
+std::optional<Span> timedOpen(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, std::string& notTimed)
+{
+    try {
+        const Span span = openFromTree(tree, paints, entry, [] {});
+        notTimed = BenchApplication::takeFailure();
+        return notTimed.empty() ? std::optional(span) : std::nullopt;
+    } catch (...) {
+        notTimed = reasonOf(std::current_exception());
+        return std::nullopt;
+    }
+}
+
 // One cycle: File / Open (untimed here), its read-ahead left to end, then every sheet opened once
-// and then once more. A sheet that tells a message is left out of that cycle. Returns File / Open's span.
+// and then once more. A sheet that tells a message is left out of that cycle, and an open that
+// cannot be timed is left out and noted in `notTimed`. Returns File / Open's span.
 Span openEverySheetAfterFileOpen(const std::vector<std::pair<std::size_t, std::string>>& entries, dialogs::Script& user,
-                                 std::map<std::string, Opens>& first, std::map<std::string, Opens>& later)
+                                 std::map<std::string, Opens>& first, std::map<std::string, Opens>& later,
+                                 std::vector<std::string>& notTimed)
 {
     OpenConfiguration& opened = shownConfiguration();
     const Span open = fileOpen(OutsideChange::None);
     // On a busy machine the read-ahead may outlast a fixed wait and run inside the first opens.
     idleUntilQuiet(kReadAheadMs, kReadAheadQuietMs, int(std::chrono::milliseconds(kLimit).count()));
     for (int round = 0; round <= kLaterRounds; ++round) {
+        const char* kind = round == 0 ? "first" : "later";
         for (const auto& [entry, name] : entries) {
             const std::size_t told = user.prompts().size();
-            const Span span = openFromTree(*opened.window.tvTreeView, opened.paints, entry, [] {});
+            std::string reason;
+            const std::optional<Span> span = timedOpen(*opened.window.tvTreeView, opened.paints, entry, reason);
+            if (!span) {
+                notTimed.push_back(std::string(kind) + " open of " + name + ": " + reason);
+                continue;
+            }
             if (user.prompts().size() == told)
-                (round == 0 ? first : later)[name].add(span);
-            traceOpen(round == 0 ? "first" : "later", name, span);
+                (round == 0 ? first : later)[name].add(*span);
+            traceOpen(kind, name, *span);
         }
     }
     return open;
+}
+
+// The label of a run with opens not timed: how many, and the first reasons.
+std::string notTimedLabel(const std::vector<std::string>& notTimed)
+{
+    constexpr std::size_t kReasonsShown = 3;
+    std::string label = "not timed: " + std::to_string(notTimed.size()) + " (";
+    for (std::size_t i = 0; i < notTimed.size() && i < kReasonsShown; ++i)
+        label += (i ? "; " : "") + notTimed[i];
+    return label + (notTimed.size() > kReasonsShown ? "; ...)" : ")");
 }
 
 // CORV_BENCH_CYCLES (default 3) cycles of File / Open and every sheet opened once and then once
@@ -750,8 +814,18 @@ void FirstAndLaterOpens(benchmark::State& state)
     for (auto _ : state) {
         std::map<std::string, Opens> first, later;
         std::vector<double> fileOpens;
-        for (int cycle = 0; cycle < cycles; ++cycle)
-            fileOpens.push_back(openEverySheetAfterFileOpen(entries, user, first, later).ms);
+        std::vector<std::string> notTimed;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            try {
+                fileOpens.push_back(openEverySheetAfterFileOpen(entries, user, first, later, notTimed).ms);
+            } catch (...) {
+                notTimed.push_back("cycle " + std::to_string(cycle + 1) + ": " + reasonOf(std::current_exception()));
+            }
+        }
+        if (fileOpens.empty())
+            throw std::runtime_error("no cycle went through: " + notTimed.front());
+        if (!notTimed.empty())
+            state.SetLabel(notTimedLabel(notTimed));
         state.SetIterationTime(median(fileOpens) / 1000);
         state.counters["cycles"] = cycles;
         for (const auto& [name, opens] : first) {
@@ -770,24 +844,10 @@ void FirstAndLaterOpens(benchmark::State& state)
 
 // ---- registration -----------------------------------------------------------------------------
 
-// A span that cannot be timed (a window that never drew, a child that said nothing) is told in
-// the table as not timed, with its reason, and the benchmarks after it run on.
-template <typename Function, typename... Args>
-auto toldWhenNotTimed(Function function, Args... args)
-{
-    return [=](benchmark::State& state) {
-        try {
-            function(state, args...);
-        } catch (const std::exception& failure) {
-            state.SkipWithError(failure.what());
-        }
-    };
-}
-
 template <typename Function, typename... Args>
 benchmark::internal::Benchmark* add(const std::string& name, Function function, Args... args)
 {
-    return benchmark::RegisterBenchmark((name + (recorder ? "" : "/offscreen")).c_str(), toldWhenNotTimed(function, args...))
+    return registerTimed(name + (recorder ? "" : "/offscreen"), function, args...)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
@@ -797,11 +857,20 @@ benchmark::internal::Benchmark* add(const std::string& name, Function function, 
 
 constexpr std::int16_t kFirstWindowSheets[] = {712, 409, 100, 724};
 
-void registerAll()
+// Processes on the display, watched from outside only: they run first, with the display to
+// themselves.
+void registerProcesses()
 {
-    if (recorder) {   // processes on the display: watched from outside only
-        add("BareMainWindow", BareMainWindow);
-        add("StartToMainWindow", StartToMainWindow);
+    if (!recorder)
+        return;
+    add("BareMainWindow", BareMainWindow);
+    add("StartToMainWindow", StartToMainWindow);
+}
+
+// What stands on the configuration file made at the start.
+void registerOnTheConfiguration()
+{
+    if (recorder) {
         for (const std::int16_t mmc : kFirstWindowSheets) {
             add("FirstSheetWindow/" + std::to_string(mmc), FirstSheetWindow, mmc, "first");
             add("LaterSheetWindow/" + std::to_string(mmc), FirstSheetWindow, mmc, "later");
@@ -873,24 +942,28 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     QApplication::setCursorFlashTime(0);   // a blinking caret would draw forever
     std::unique_ptr<XRecorder> onDisplay;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         onDisplay = XRecorder::open();
     recorder = onDisplay.get();
     if (argc == 4 && std::strcmp(argv[1], kFirstWindowSwitch) == 0)
-        return runFirstWindowChild(QString::fromLocal8Bit(argv[2]), std::int16_t(std::atoi(argv[3])));
+        return childTelling([&] { return runFirstWindowChild(QString::fromLocal8Bit(argv[2]), std::int16_t(std::atoi(argv[3]))); });
     if (argc == 3 && std::strcmp(argv[1], kMemorySwitch) == 0)
-        return runMemoryChild(QString::fromLocal8Bit(argv[2]));
+        return childTelling([&] { return runMemoryChild(QString::fromLocal8Bit(argv[2])); });
     std::fprintf(stderr, recorder ? "bench_display: on the X display %s, recorded from outside the program\n"
                                   : "bench_display: offscreen (no X display%s): the program's own paint events\n",
                  recorder ? qgetenv("DISPLAY").constData() : "");
-    benchmark::Initialize(&argc, argv);
-    OpenConfiguration opened;
-    configuration = &opened;
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
+    initializeBenchmarks(&argc, argv);
+    registerProcesses();
+    std::unique_ptr<OpenConfiguration> opened;
+    setUpOrTell("SetUp/640ports", [&] {
+        opened = std::make_unique<OpenConfiguration>();
+        configuration = opened.get();
+        registerOnTheConfiguration();
+    });
+    runBenchmarks();
     benchmark::Shutdown();
     endProgram();
     return 0;

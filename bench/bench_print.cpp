@@ -5,6 +5,7 @@
 // finished PDF file; and the dial number plan of MMC 724 with the rows of every port shown.
 // Target: under 1 s each. Reports the pages written.
 
+#include "bench_run.h"
 #include "bench_support.h"
 #include "full_configuration.h"
 
@@ -55,7 +56,7 @@ void GridCopyToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(GridCopyToPdf)->Arg(102)->Arg(110)->Arg(112)->Arg(125)->Arg(300)->Unit(benchmark::kMillisecond);
+TIMED_BENCHMARK(GridCopyToPdf)->Arg(102)->Arg(110)->Arg(112)->Arg(125)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // A full log: every entry index of group 0, each with a cause and a dump.
 void writeFullLog(db::Database& work)
@@ -94,7 +95,7 @@ void SheetToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(SheetToPdf)->Arg(502)->Arg(606)->Arg(607)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
+TIMED_BENCHMARK(SheetToPdf)->Arg(502)->Arg(606)->Arg(607)->Arg(860)->Arg(997)->Unit(benchmark::kMillisecond);
 
 // MMC 401 on a grid copy of 640 trunks, every port of the largest system: the key and value
 // list at five trunks a line.
@@ -129,7 +130,7 @@ void TrunkListToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(TrunkListToPdf)->Unit(benchmark::kMillisecond);
+TIMED_BENCHMARK(TrunkListToPdf)->Unit(benchmark::kMillisecond);
 
 // The dial number plan of every port of the configuration, every page's rows shown: one line
 // per port, its fields by the kind of the page's port group.
@@ -156,7 +157,7 @@ void DialPlanToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(DialPlanToPdf)->Unit(benchmark::kMillisecond);
+TIMED_BENCHMARK(DialPlanToPdf)->Unit(benchmark::kMillisecond);
 
 // MMC 806 with a card in each of the ten slots of cabinet 0 and every port of each slot in
 // table 8061 with a device: the slot lines and every slot's port lines.
@@ -212,7 +213,7 @@ void CardSlotsToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 
-BENCHMARK(CardSlotsToPdf)->Unit(benchmark::kMillisecond);
+TIMED_BENCHMARK(CardSlotsToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -220,9 +221,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    BenchApplication app(argc, argv);
+    initializeBenchmarks(&argc, argv);
+    runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

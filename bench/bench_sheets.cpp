@@ -26,6 +26,7 @@
 // Targets: the first open's layout and fill under 20 ms and under ten times the raw read; the
 // window under 50 ms. Each reports the rows of its grid.
 
+#include "bench_run.h"
 #include "bench_support.h"
 #include "full_configuration.h"
 #include "sheet_records.h"
@@ -45,6 +46,7 @@
 #include "shellstate/text_lookup.h"
 
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -152,9 +154,11 @@ int onHeadlessHost(const FillCase& c, Iterations iterations)
     HeadlessHost host(SheetHostKind::PrintToFile);
     gobjSheetHost = &host;
     c.setUp();
+    const auto restore = qScopeGuard([&] {   // also when the case throws: the next stands on it
+        c.tearDown();
+        gobjSheetHost = nullptr;
+    });
     iterations();
-    c.tearDown();
-    gobjSheetHost = nullptr;
     return host.grdForm().Rows();
 }
 
@@ -295,11 +299,11 @@ void RawRead(benchmark::State& state, FillCase c)
 
 void registerFillCase(const std::string& name, const FillCase& c)
 {
-    benchmark::RegisterBenchmark(("FirstOpen/" + name).c_str(), Fill, c, Opening::First)
+    registerTimed("FirstOpen/" + name, Fill, c, Opening::First)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("LayoutAndFill/" + name).c_str(), Fill, c, Opening::Again)
+    registerTimed("LayoutAndFill/" + name, Fill, c, Opening::Again)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("RawRead/" + name).c_str(), RawRead, c)->Unit(benchmark::kMillisecond);
+    registerTimed("RawRead/" + name, RawRead, c)->Unit(benchmark::kMillisecond);
 }
 
 void closeSheet(frmChild& sheet)
@@ -316,6 +320,7 @@ void WindowOpen(benchmark::State& state, TMenuItem item, FillCase c)
     PaintWatch& paints = configuration->paints;
     int rows = 0;
     c.setUp();
+    const auto restore = qScopeGuard([&] { c.tearDown(); });
     for (auto _ : state) {
         openFilesAfresh();
         paints.forget();
@@ -331,7 +336,6 @@ void WindowOpen(benchmark::State& state, TMenuItem item, FillCase c)
         rows = sheet->grdForm().Rows();
         closeSheet(*sheet);
     }
-    c.tearDown();
     state.counters["rows"] = rows;
 }
 
@@ -344,7 +348,7 @@ void registerSheet(std::int16_t mmc, const FillCase& c)
                                    [mmc](const TMenuItem& entry) { return entry.MmcNo == mmc; });
     if (item == gaMenuItems.end())
         return;
-    benchmark::RegisterBenchmark(("WindowOpen/" + name).c_str(), WindowOpen, *item, c)
+    registerTimed("WindowOpen/" + name, WindowOpen, *item, c)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
 }
@@ -482,16 +486,22 @@ QString growthFile(int ports)
 void Growth(benchmark::State& state, std::int16_t mmc, int ports)
 {
     openFile(configuration->window, growthFile(ports));
+    const auto backToTheFullFile = qScopeGuard([] {   // the benchmarks after it stand on it
+        try {
+            openFile(configuration->window, configuration->path);
+        } catch (...) {
+            BenchApplication::keep("the full file did not open again: " + reasonOf(std::current_exception()));
+        }
+    });
     Fill(state, layoutOf(mmc), Opening::First);
     state.counters["ports"] = ports;
-    openFile(configuration->window, configuration->path);
 }
 
 void registerGrowth()
 {
     for (const std::int16_t mmc : kGrowthSheets) {
         for (const int ports : kGrowthPorts)
-            benchmark::RegisterBenchmark(("Growth/" + std::to_string(mmc) + "/" + std::to_string(ports)).c_str(),
+            registerTimed("Growth/" + std::to_string(mmc) + "/" + std::to_string(ports),
                                          Growth, mmc, ports)
                 ->Unit(benchmark::kMillisecond);
     }
@@ -503,21 +513,24 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    OpenConfiguration opened;
-    configuration = &opened;
-    sheet_records::addAll(*gdbWork);
-    registerSheets();
-    for (const std::int16_t mmc : sheet_records::kIpStationSheets)
-        registerSheet(mmc, ipStationsOf(mmc));
-    registerOverviewViews();
-    registerCardSheets();
-    registerKeySheets();
-    registerSlotSheets();
-    registerCosFeaturePages();
-    registerGrowth();
-    benchmark::RunSpecifiedBenchmarks();
+    BenchApplication app(argc, argv);
+    initializeBenchmarks(&argc, argv);
+    std::unique_ptr<OpenConfiguration> opened;
+    setUpOrTell("SetUp/full", [&] {
+        opened = std::make_unique<OpenConfiguration>();
+        configuration = opened.get();
+        sheet_records::addAll(*gdbWork);
+        registerSheets();
+        for (const std::int16_t mmc : sheet_records::kIpStationSheets)
+            registerSheet(mmc, ipStationsOf(mmc));
+        registerOverviewViews();
+        registerCardSheets();
+        registerKeySheets();
+        registerSlotSheets();
+        registerCosFeaturePages();
+        registerGrowth();
+    });
+    runBenchmarks();
     benchmark::Shutdown();
     endProgram();
     return 0;

@@ -12,6 +12,7 @@
 // Targets: start-up under 300 ms and from a new process within 150 ms of the bare window,
 // File / Open under 100 ms.
 
+#include "bench_run.h"
 #include "bench_support.h"
 #include "shell_session.h"
 
@@ -57,37 +58,39 @@ void StartToMainWindow(benchmark::State& state)
         endProgram();
     }
 }
-BENCHMARK(StartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+TIMED_BENCHMARK(StartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 constexpr char kChildSwitch[] = "--start-child";
 constexpr char kShown[] = "shown";
 
-// Seconds from the start of a child process until it said its main window has painted; a
-// negative value when it never did.
+// Seconds from the start of a child process until it said its main window has painted; what
+// it said instead, or how it ended, is thrown.
 double startChild(const QString& program, const QStringList& arguments)
 {
+    constexpr int kChildMostMs = 60000;   // a start on a loaded machine
     QProcess child;
     const auto start = Clock::now();
     child.start(program, arguments);
-    while (!child.canReadLine() && child.waitForReadyRead(5000)) {
+    while (!child.canReadLine() && child.waitForReadyRead(kChildMostMs)) {
     }
     const double seconds = secondsSince(start);
-    const bool shown = child.readLine().trimmed() == kShown;
-    child.waitForFinished(5000);
-    return shown ? seconds : -1;
+    const QByteArray told = child.readLine().trimmed();
+    if (told == kShown) {
+        child.waitForFinished(5000);
+        return seconds;
+    }
+    if (told.startsWith(kChildNotTimed))
+        throw std::runtime_error("the child: " + told.mid(int(std::strlen(kChildNotTimed))).toStdString());
+    const std::string end = endOfChild(child);
+    child.kill();
+    throw std::runtime_error("the child " + end + " before its main window painted");
 }
 
 void timeChildStarts(benchmark::State& state, const QString& program, const QStringList& arguments)
 {
     startChild(program, arguments);   // the first start, as above
-    for (auto _ : state) {
-        const double seconds = startChild(program, arguments);
-        if (seconds < 0) {
-            state.SkipWithError("the program did not show its main window");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
+    for (auto _ : state)
+        state.SetIterationTime(startChild(program, arguments));
 }
 
 void ProcessStartToMainWindow(benchmark::State& state)
@@ -95,13 +98,13 @@ void ProcessStartToMainWindow(benchmark::State& state)
     ProgramFolder folder;
     timeChildStarts(state, QCoreApplication::applicationFilePath(), {kChildSwitch, folder.path()});
 }
-BENCHMARK(ProcessStartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+TIMED_BENCHMARK(ProcessStartToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BareProcessToMainWindow(benchmark::State& state)
 {
     timeChildStarts(state, QStringLiteral(CORV_BARE_WINDOW), {});
 }
-BENCHMARK(BareProcessToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
+TIMED_BENCHMARK(BareProcessToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Two copies of the fixture file in turn: each iteration opens the file that is not open, as
 // a technician opens another site's file, and ends at its tree.
@@ -130,7 +133,7 @@ void FileOpenToTree(benchmark::State& state)
     }
     endProgram();
 }
-BENCHMARK(FileOpenToTree)->Unit(benchmark::kMillisecond);
+TIMED_BENCHMARK(FileOpenToTree)->Unit(benchmark::kMillisecond);
 
 // The child of ProcessStartToMainWindow: the start as the entry point runs it, in the folder.
 int runChild(const char* folder)
@@ -151,11 +154,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], kChildSwitch) == 0)
-        return runChild(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+        return childTelling([&] { return runChild(argv[2]); });
+    initializeBenchmarks(&argc, argv);
+    runBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -14,23 +14,72 @@
 # Open, after its read-ahead and with ten sheets open, and the first open of every sheet of the tree
 # after File / Open beside its later opens; every figure over its goal is flagged. Without a display it starts its own Xvfb at 1600x1000 (and
 # installs it when missing); where none can run, bench_display runs offscreen and says so.
-#   bench/run.sh [build folder]        REPETITIONS=n (default 3), SHEETS=regex (the sheet
-#                                      benchmarks to run, default all), MIN_TIME=seconds each
+# A span that cannot be timed, and a benchmark a program did not reach because it ended, is told
+# under the tables as not timed, with its reason; the run goes on to its tables. As the run goes,
+# each benchmark's end is told on stderr (its name, how long it took, how far its program is).
+#
+# By default the sheets' benchmarks (bench_sheets' rows, bench_display's sheet windows and first
+# and later opens) take a sample of the sheets, `default_sheets` below; --all takes every sheet.
+#   bench/run.sh [--all] [build folder]   REPETITIONS=n (default 3), SHEETS=regex (the sheets
+#                                      to run, over bench_sheets' names such as 409/view3 and
+#                                      bench_display's SheetWindow/<mmc>; instead of the sample),
+#                                      MIN_TIME=seconds each
 #                                      repetition measures at least (default 0.05: a first
 #                                      open's files are made afresh outside the measured time,
 #                                      which a longer minimum multiplies), CORV_BENCH_SHEETS="mmc ..."
 #                                      (the first and later opens of those sheets only)
 set -euo pipefail
 
+all=0
+if [ "${1:-}" = --all ]; then
+  all=1
+  shift
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 repetitions=${REPETITIONS:-3}
-sheets=${SHEETS:-.}
 min_time=${MIN_TIME:-0.05}
 
+# The sample of the default run: in each range the sheets whose first open was slowest in a full
+# run, the four timed after start-up (100 409 712 724), and a page, view or key variant of each
+# kind; with them, every benchmark that is not of one sheet. Names as bench_sheets gives them.
+default_sheets="100 108 109 125 210 212 222 303 309 401 409 409/view5 414 416 432 502 603 606 615 705 709/page0
+  712 716/page1 722/48keys 724/page0 724/page11 747 749 806 841 845 853 4251 7511"
+# What a run takes on 8 cores (minutes): the default beside a load average of 17 to 28 (measured
+# 9 to 11), every sheet on a quiet machine (42, bench_display 23 of them).
+expected_default_loaded=11
+expected_all_quiet=42
+
+sheet_kinds='(FirstOpen|LayoutAndFill|RawRead|WindowOpen)'
+if [ -n "${SHEETS:-}" ]; then
+  sheets_filter=$SHEETS
+  display_filter=$SHEETS
+  mmcs=""
+elif [ "$all" = 1 ]; then
+  sheets_filter=.
+  display_filter=.
+  mmcs=""
+else
+  names=$(echo $default_sheets | tr ' ' '|')
+  mmcs=$(for name in $default_sheets; do echo "${name%%/*}"; done | sort -un | tr '\n' ' ')
+  sheets_filter="^(${sheet_kinds}/(${names})(/manual_time)?|Growth/.*)$"
+  display_filter="^(SheetWindow/($(echo $mmcs | tr ' ' '|'))/|[^S]|S[^h])"
+fi
+if [ -n "$mmcs" ] && [ -z "${CORV_BENCH_SHEETS:-}" ]; then
+  export CORV_BENCH_SHEETS=$mmcs
+fi
+
 cmake --build "$build" --target bench_sheets bench_startup bench_print bench_bulk bench_display -j2 >/dev/null
+# Every sheet and variant of bench_sheets, for what the sample leaves out.
+sheet_count_all=$(QT_QPA_PLATFORM=offscreen "$build/bin/bench_sheets" --benchmark_list_tests --benchmark_filter='^FirstOpen/' 2>/dev/null |
+                  grep -c '^FirstOpen/' || true)
 
 results=$(mktemp -d)
+# Qt's run-time folder, where the session has none (root, a plain shell): one of our own.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$results/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 xvfb=""
 trap 'rm -rf "$results"; [ -z "$xvfb" ] || kill "$xvfb"' EXIT
 
@@ -54,18 +103,41 @@ if [ -z "${DISPLAY:-}" ] && ! startXvfb; then
   echo "bench/run.sh: no X display and no Xvfb: bench_display runs offscreen, on the program's paint events" >&2
 fi
 screen=${DISPLAY:-offscreen}
-"$build/bin/bench_display" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-  --benchmark_filter="$sheets" --benchmark_format=json >"$results/bench_display.json"
+
+run_started=$SECONDS
+elapsed() { printf '%d:%02d' $(((SECONDS - run_started) / 60)) $(((SECONDS - run_started) % 60)); }
+if [ -n "${SHEETS:-}" ]; then
+  echo "bench/run.sh: the sheets SHEETS chooses ($SHEETS)" >&2
+elif [ "$all" = 1 ]; then
+  echo "bench/run.sh: every sheet; about $expected_all_quiet min on a quiet machine with 8 cores, over an hour beside a load" >&2
+else
+  echo "bench/run.sh: the default sample of $(echo $default_sheets | wc -w) of $sheet_count_all sheets (--all: every sheet);" \
+       "about $expected_default_loaded min on 8 cores beside a load average of 25" >&2
+fi
+
+# Runs one benchmark program into $results/NAME.json: its benchmarks listed first (their count for
+# its progress lines, and what it did not reach if it ends early), its end noted in NAME.end.
+runBench() {
+  local bench=$1; shift
+  "$build/bin/$bench" --benchmark_list_tests "$@" 2>/dev/null | grep -v '^QStandardPaths' >"$results/$bench.list" || true
+  echo "$bench: $(wc -l <"$results/$bench.list") benchmarks, from $(elapsed) into the run" >&2
+  local status=0
+  CORV_BENCH_COUNT=$(wc -l <"$results/$bench.list") "$build/bin/$bench" --benchmark_format=json "$@" >"$results/$bench.json" ||
+    status=$?
+  [ "$status" -eq 0 ] || echo "$status" >"$results/$bench.end"
+}
+
+runBench bench_display --benchmark_repetitions="$repetitions" --benchmark_filter="$display_filter"
 
 export QT_QPA_PLATFORM=offscreen
 for bench in bench_sheets bench_startup bench_print; do
   filter=.
-  [ "$bench" = bench_sheets ] && filter=$sheets
-  "$build/bin/$bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-    --benchmark_filter="$filter" --benchmark_min_time="$min_time" --benchmark_format=json >"$results/$bench.json"
+  [ "$bench" = bench_sheets ] && filter=$sheets_filter
+  runBench "$bench" --benchmark_repetitions="$repetitions" --benchmark_filter="$filter" --benchmark_min_time="$min_time"
 done
 # One run each: a run is hundreds of mandated pauses, its own repetition.
-"$build/bin/bench_bulk" --benchmark_format=json >"$results/bench_bulk.json"
+runBench bench_bulk
+echo "bench/run.sh: the benchmarks ended $(elapsed) into the run" >&2
 
 # The medians as lines "run_name real_time_ms rows cpu_time_ms".
 medians() {
@@ -159,6 +231,7 @@ awk '
   /"run_ms":/       { run = $2 + 0 }
   /"pauses_ms":/    { pauses = $2 + 0 }
   /"overhead_pct":/ { overhead = $2 + 0 }
+  /"error_occurred": true/ { name = "" }   # told under the tables
   /^ *}/ {
     if (name != "") {
       printf "%-46s %7.0f ms  run %6.0f ms, pauses %6.0f ms, overhead %5.1f %%  target 5 %%%s\n", "bulk " name, time, run, pauses, overhead,
@@ -177,15 +250,13 @@ awk -v screen="$screen" '
   /"cpu_ms":/         { cpu = $2 + 0 }
   /"bare_ms":/        { bareMs = $2 + 0 }
   /"time_unit":/      { unit = $2; gsub(/[",]/, "", unit) }
-  /"error_message":/  { told = $0; sub(/^[^:]*: *"/, "", told); sub(/",?$/, "", told) }
   /^ *}/ {
-    if (told != "" && !(name in failed)) { failed[name] = told; failures[++f] = name }
     if (aggregate != "") {
       scale = unit == "us" ? 0.001 : unit == "ns" ? 0.000001 : unit == "s" ? 1000 : 1
       if (!(name in seen)) { order[++n] = name; seen[name] = 1 }
       ms[name, aggregate] = time * scale; if (aggregate == "median") { cpuMs[name] = cpu; bareTable[name] = bareMs }
     }
-    aggregate = ""; told = ""; bareMs = 0
+    aggregate = ""; bareMs = 0
   }
   function target(name) {
     if (name ~ /^SheetWindow\//) return 40
@@ -215,8 +286,6 @@ awk -v screen="$screen" '
              (program >= 2 * bare ? "  MISSED" : "")
     print "  (sheet windows: within 1.5 x the bare Qt table window of the same cells; the start: from exec to the"
     print "   last drawing of the main window, OK typed on the start window at its first drawing)"
-    for (i = 1; i <= f; i++)
-      printf "%-36s not timed: %s\n", failures[i], failed[failures[i]]
   }' "$results/bench_display.json"
 
 # Resident memory of a program started afresh: before File / Open of the 640-port file, after its
@@ -273,3 +342,50 @@ awk '
            walls[int((n + 1) / 2)], cpus[int((n + 1) / 2)], over, either
     printf "  %.1f of them expected from the spread alone (random splits of each sheet'"'"'s opens)\n", byChance
   }' "$results/bench_display.json"
+
+# What was not timed: each benchmark with repetitions that failed (how many of how many, and the
+# first reason), then each benchmark a program did not reach because it ended before it.
+echo
+for bench in bench_display bench_sheets bench_startup bench_print bench_bulk; do
+  [ -f "$results/$bench.json" ] || continue
+  awk -v bench="$bench" '
+    /"run_name":/       { name = $2; gsub(/[",]/, "", name); sub(/\/iterations:1/, "", name); sub(/\/manual_time$/, "", name) }
+    /"run_type":/       { type = $2; gsub(/[",]/, "", type) }
+    /"error_message":/  { told = $0; sub(/^[^:]*: *"/, "", told); sub(/",?$/, "", told) }
+    /"label": "not timed: / { part = $0; sub(/^[^:]*: *"not timed: /, "", part); sub(/",?$/, "", part) }
+    /^ *}/ {
+      if (name != "" && type == "iteration") {
+        if (!(name in runs)) order[++n] = name
+        runs[name]++
+        if (told != "") { failed[name]++; if (!(name in reason)) reason[name] = told }
+        if (part != "") within[name] = part
+      }
+      name = ""; type = ""; told = ""; part = ""
+    }
+    END {
+      for (i = 1; i <= n; i++) {
+        if (failed[order[i]])
+          printf "not timed  %-44s %d of %d (%s): %s\n", order[i], failed[order[i]], runs[order[i]], bench, reason[order[i]]
+        if (order[i] in within)
+          printf "not timed  %-44s spans within it (%s): %s\n", order[i], bench, within[order[i]]
+      }
+    }' "$results/$bench.json"
+  if [ -f "$results/$bench.end" ]; then
+    status=$(cat "$results/$bench.end")
+    how="exit code $status"
+    [ "$status" -gt 128 ] && how="signal $((status - 128)) ($(kill -l $((status - 128)) 2>/dev/null || echo '?'))"
+    missing=$(grep -o '"run_name": "[^"]*"' "$results/$bench.json" | sed 's/.*: "//; s/"$//' | sort -u |
+              comm -23 <(sort -u "$results/$bench.list") - || true)
+    echo "not timed  $bench ended with $how; it did not reach $(echo "$missing" | grep -c . || true) of its benchmarks:"
+    echo "$missing" | grep . | sed 's,/iterations:1,,; s,/manual_time$,,; s/^/             /' || true
+  fi
+done
+
+if [ -n "${SHEETS:-}" ]; then
+  echo "the run took $(elapsed); the sheets SHEETS chose ($SHEETS)"
+elif [ "$all" = 1 ]; then
+  echo "the run took $(elapsed), every sheet"
+else
+  echo "the run took $(elapsed); it left out the sheet benchmarks (bench_sheets' rows, sheet windows, first and later"
+  echo "opens) of all but $(echo $default_sheets | wc -w) of $sheet_count_all sheets: bench/run.sh --all runs every sheet"
+fi

@@ -3,8 +3,6 @@
 #include "core/regular_file.h"
 #include "shellstate/write_target.h"
 
-#include <optional>
-
 #include <sys/stat.h>
 
 namespace {
@@ -26,7 +24,8 @@ bool RunLog::start(const QString& path, const QByteArray& header)
     auto file = std::make_unique<WholeWriteTarget>();
     std::optional<std::int16_t> refusal;
     if (!file->open(path, refusal) || file->file().write(header) != header.size() || !file->placeKeepingOpen(refusal)) {
-        TellNotWritten(path, refusal);
+        path_ = path;
+        tellNotWritten(refusal);
         return false;
     }
     file_ = std::move(file);
@@ -53,6 +52,12 @@ bool RunLog::close()
     const bool kept = stillUnderItsName(file->file(), path_);
     file->file().close();
     if (!written || !kept)
-        TellNotWritten(path_, kept ? std::nullopt : WriteTargetRefusal(path_));
+        tellNotWritten(kept ? std::nullopt : WriteTargetRefusal(path_));
     return written && kept;
+}
+
+void RunLog::tellNotWritten(const std::optional<std::int16_t>& refusal) const
+{
+    if (failures_ == Failures::Told)
+        TellNotWritten(path_, refusal);
 }

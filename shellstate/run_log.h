@@ -9,10 +9,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class RunLog {
 public:
+    // Whether a log that cannot be written is told in a box or only goes without.
+    enum class Failures { Told, Quiet };
+
+    explicit RunLog(Failures failures = Failures::Told) : failures_(failures) {}
+
     // Puts the new log with its header in place of `path`. False, told, when it cannot be
     // made: the run then goes on without a log.
     bool start(const QString& path, const QByteArray& header);
@@ -27,4 +34,7 @@ private:
     std::unique_ptr<WholeWriteTarget> file_;
     QString path_;
     bool failed_ = false;
+    Failures failures_;
+
+    void tellNotWritten(const std::optional<std::int16_t>& refusal) const;
 };

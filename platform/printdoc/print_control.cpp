@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace printdoc {
 namespace {
@@ -48,38 +49,72 @@ bool acceptedIn(const QPointer<QDialog>& dialog)
     return accepted;
 }
 
-// The printer dialog tests the file it is to print into by opening it before it closes: a pipe
-// or a device holds the program in that open until a peer comes. The caller's test of the name
-// typed runs before the dialog's own, and a name it refuses keeps the dialog up with its name
-// ready to be typed over. Where the dialog is not built as this expects, it is left as it is.
-void testFileNameFirst(QPrintDialog& dialog, const FileTest& fileMayBeWritten)
+// The toolkit's private slot that tests the dialog's fields, the output file among them, when
+// it is accepted.
+constexpr char kDialogsOwnTest[] = "_q_checkFields()";
+
+// Said once a run where the toolkit's printer dialog cannot take the caller's test: a freeze in
+// that dialog reported from the field is traced to it.
+void tellTestNotPlaced(const QDialog& dialog, const char* missing)
 {
-    auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    const QPointer<QLineEdit> name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    const bool testsByItsOwnSlot = dialog.metaObject()->indexOfSlot("_q_checkFields()") >= 0;
-    if (!fileMayBeWritten || !buttons || !name || !testsByItsOwnSlot)
+    static bool told = false;
+    if (std::exchange(told, true))
         return;
-    QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [dialog = QPointer(&dialog), name, fileMayBeWritten] {
-        const bool toFile = name->isEnabled() && !name->text().isEmpty();
-        if (toFile && !fileMayBeWritten(name->text())) {
-            if (name) {
-                name->setFocus(Qt::OtherFocusReason);
-                name->selectAll();
-            }
-            return;
-        }
-        if (dialog)
-            QMetaObject::invokeMethod(dialog, "_q_checkFields");
-    });
+    qWarning("printer dialog: the program's test of the output file is not in place (%s of Qt %s: %s): "
+             "the dialog opens a pipe, device or folder typed as its output file itself",
+             dialog.metaObject()->className(), qVersion(), missing);
 }
+
+// What this toolkit's dialog lacks for the caller's test to come first; nullptr when nothing.
+const char* lackedForTheTest(QDialog& dialog, QDialogButtonBox* buttons, QLineEdit* name)
+{
+    if (!buttons)
+        return "no button box";
+    if (!name)
+        return "no line edit named filename";
+    if (dialog.metaObject()->indexOfSlot(kDialogsOwnTest) < 0)
+        return "no slot _q_checkFields()";
+    return nullptr;
+}
+
+} // namespace
+
+bool TestTypedFileFirst(QDialog& printerDialog, const FileTest& fileMayBeWritten)
+{
+    auto* buttons = printerDialog.findChild<QDialogButtonBox*>();
+    const QPointer<QLineEdit> name = printerDialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    const char* lacked = lackedForTheTest(printerDialog, buttons, name);
+    if (!lacked && !QObject::disconnect(buttons, SIGNAL(accepted()), &printerDialog, SLOT(_q_checkFields())))
+        lacked = "its button box's accepted() does not lead to _q_checkFields()";
+    if (lacked) {
+        tellTestNotPlaced(printerDialog, lacked);
+        return false;
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &printerDialog,
+                     [dialog = QPointer(&printerDialog), name, fileMayBeWritten] {
+                         const bool toFile = name->isEnabled() && !name->text().isEmpty();
+                         if (toFile && !fileMayBeWritten(name->text())) {
+                             if (name) {
+                                 name->setFocus(Qt::OtherFocusReason);
+                                 name->selectAll();
+                             }
+                             return;
+                         }
+                         if (dialog)
+                             QMetaObject::invokeMethod(dialog, "_q_checkFields");
+                     });
+    return true;
+}
+
+namespace {
 
 bool askPrinter(QPrinter& printer, QWidget* parent, const FileTest& fileMayBeWritten)
 {
     if (printerDialog())
         return printerDialog()(printer, parent);
     const QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
-    testFileNameFirst(*dialog, fileMayBeWritten);
+    if (fileMayBeWritten)
+        TestTypedFileFirst(*dialog, fileMayBeWritten);
     return acceptedIn(dialog.data());
 }
 

@@ -8,6 +8,7 @@
 // paragraph wider than the page wraps (at a blank where there is one), and a line break inside
 // it ("\r\n") starts a new line, so a paragraph ending in one is followed by an empty line.
 
+#include <QDialog>
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,14 @@ using PrinterDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
 using FileTest = std::function<bool(const QString& file)>;
 void SetPrinterDialog(PrinterDialog dialog);
 void SetPageSetupDialog(PrinterDialog dialog);
+
+// The toolkit's printer dialog tests the output file typed by opening it as it is accepted: a
+// pipe or a device holds the program in that open until a peer comes. This puts the caller's
+// test of the name before the dialog's own; a name it refuses keeps the dialog up with the name
+// ready to be typed over. False where the dialog is not built as this expects (another version
+// of the toolkit): the dialog is left as it is, and the program's run log (its standard error)
+// says so once a run.
+bool TestTypedFileFirst(QDialog& printerDialog, const FileTest& fileMayBeWritten);
 
 // Bits of the page frame (setPageBorder): rules around the body of each page.
 enum PageBorder : int {

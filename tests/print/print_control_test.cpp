@@ -4,12 +4,24 @@
 
 #include "printdoc/print_control.h"
 
+#include "core/paths.h"
+#include "shellstate/program_log.h"
+
 #include "../common/outside_program.h"
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPageSize>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -151,6 +163,116 @@ TEST_F(PrintControlTest, PrintGoesToThePrinterChosenAndNowhereWhenCancelled)
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(control_.PrintDoc());
     EXPECT_TRUE(pdfText(path).contains("(   1) printed"));
+}
+
+// The toolkit's printer dialog that PrintDoc shows, once it is up.
+QPrintDialog* shownPrinterDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QPushButton* acceptButtonOf(QDialog& dialog)
+{
+    for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons()) {
+        if (dialog.findChild<QDialogButtonBox*>()->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            return qobject_cast<QPushButton*>(button);
+    }
+    return nullptr;
+}
+
+// On the toolkit the README installs, the real printer dialog asks the program's test of the
+// output file before its own test opens the file: a name refused keeps it up, one allowed
+// prints. A toolkit whose dialog cannot take the test fails here, not as a freeze on a pipe.
+TEST_F(PrintControlTest, TheRealPrinterDialogAsksTheFileTestBeforeItOpensTheFile)
+{
+    document({QStringLiteral("(   1) printed")});
+    const QString path = dir_.filePath("printout.pdf");
+    QStringList asked;
+    bool allowed = false;
+    bool upAfterRefusal = false;
+    QTimer::singleShot(0, [&] {
+        QPrintDialog* dialog = shownPrinterDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QPushButton* print = acceptButtonOf(*dialog);
+        if (!printers || !name || !print) {
+            ADD_FAILURE() << "the printer dialog has no list of printers, file name or Print button";
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1);   // "Print to File (PDF)"
+        name->clear();
+        QTest::keyClicks(name, path);
+        QTest::mouseClick(print, Qt::LeftButton);
+        upAfterRefusal = dialog->isVisible() && name->text() == path;
+        allowed = true;
+        QTest::mouseClick(print, Qt::LeftButton);
+    });
+    EXPECT_TRUE(control_.PrintDoc([&](const QString& file) {
+        asked << file;
+        return allowed;
+    }));
+    EXPECT_EQ(asked, QStringList({path, path, path})) << "refused and allowed in the dialog, then before the writing";
+    EXPECT_TRUE(upAfterRefusal) << "the dialog closed on a name the test refused";
+    EXPECT_TRUE(pdfText(path).contains("(   1) printed"));
+}
+
+// The entries of the program's run log in a program folder of its own, while this lives.
+class ProgramLogLines {
+public:
+    ProgramLogLines()
+    {
+        setProgramDir(folder_.path());
+        StartProgramLog(QStringLiteral("print_tests"));
+    }
+    ~ProgramLogLines()
+    {
+        CloseProgramLog();
+        setProgramDir({});
+    }
+    QStringList entries() const
+    {
+        QFile file(ProgramLogPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        lines.removeFirst();   // the header
+        return lines;
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+// A printer dialog built otherwise, as another version of the toolkit may build it (here without
+// the dialog's own test slot), is left as it is, and the run log says so once a run, so that a
+// freeze on a pipe reported from the field can be traced to it.
+TEST(PrinterDialogOfAnotherToolkit, IsLeftAsItIsAndTheRunLogSaysSoOnce)
+{
+    QDialog dialog;
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    auto* name = new QLineEdit(&dialog);
+    name->setObjectName(QStringLiteral("filename"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    const ProgramLogLines log;
+    bool asked = false;
+    const printdoc::FileTest test = [&](const QString&) { return asked = true, false; };
+    EXPECT_FALSE(printdoc::TestTypedFileFirst(dialog, test));
+    EXPECT_FALSE(printdoc::TestTypedFileFirst(dialog, test));
+    const QStringList entries = log.entries();
+    ASSERT_EQ(entries.size(), 1) << entries.join(u'\n').toStdString();
+    EXPECT_THAT(entries[0].toStdString(), ::testing::HasSubstr("warning: printer dialog: the program's test of the output file is not in place"));
+    EXPECT_THAT(entries[0].toStdString(), ::testing::HasSubstr("no slot _q_checkFields()"));
+
+    name->setText(QStringLiteral("/dev/null"));
+    buttons->button(QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the dialog was changed";
 }
 
 TEST_F(PrintControlTest, ZoomIsInPercent)
