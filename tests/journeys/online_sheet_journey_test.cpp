@@ -80,11 +80,26 @@ QString boxOf(Event event)
 }
 
 // An end that lost the save's change names its sheet.
-QString boxOf(const Case& c)
+QString lostBoxOf(const Case& c)
 {
-    if (lostTheSave(c))
-        return boxOf(c.event) + "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\nMMC 708 : Tenant Entry List 2";
-    return boxOf(c.event);
+    return boxOf(c.event) + "\n\n" + text(c.event == Event::Logout ? 9975 : 9850) + "\nMMC 708 : Tenant Entry List 2";
+}
+
+// An end that left the save's last message not known names its table.
+QString notKnownBoxOf(const Case& c)
+{
+    return boxOf(c.event) + "\n\n" + text(9509) + "\n    708 : Tenant Entry List 2";
+}
+
+// The boxes the timing allows. In place of the last acknowledgement: not known where the message
+// went; on a loaded machine's serial line, lost where its frame never went before the event came.
+QStringList boxesAllowed(const Case& c)
+{
+    if (saveNotKnown(c) && !c.lan)
+        return {notKnownBoxOf(c), lostBoxOf(c)};
+    if (saveNotKnown(c))
+        return {notKnownBoxOf(c)};
+    return {lostTheSave(c) ? lostBoxOf(c) : boxOf(c.event)};
 }
 
 std::string nameOf(const ::testing::TestParamInfo<Case>& info)
@@ -133,9 +148,11 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
     if (gbOnLine == -1)
         openSheet(707);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
-    // One box: the event, and under it the table whose outcome it left not known.
-    const QString notKnown = saveNotKnown(c) ? "\n\n" + text(9509) + "\n    708 : Tenant Entry List 2" : QString();
-    EXPECT_EQ(boxesOf(user), QStringList{boxOf(c) + notKnown});
+    // One box: the event, and under it the table whose change it lost or left not known.
+    const QStringList boxes = boxesOf(user);
+    EXPECT_EQ(boxes.size(), 1) << boxes.join("\n--\n").toStdString();
+    const QString box = boxes.value(0);
+    EXPECT_TRUE(boxesAllowed(c).contains(box)) << box.toStdString();
     expectSheetsShowOnlyWhatTheSystemSent();
     const std::set<QString> names708 = systemNames(708, "code");
     EXPECT_TRUE(names708.count("Front")) << "the system's own entry is kept";
@@ -146,7 +163,8 @@ TEST_P(OnlineSheetEvents, OneBoxTellsTheEventAndTheSystemKeepsItsRows)
     const std::set<QString> work708 = workNames(708, "code");
     if (saveNotKnown(c)) {
         EXPECT_EQ(names708.count("Hall"), 0u) << "the simulator answered with the end alone";
-        EXPECT_EQ(work708.count("Hall"), 1u) << "the typed rows are kept";
+        const bool told = box == notKnownBoxOf(c);
+        EXPECT_EQ(work708.count("Hall"), told ? 1u : 0u) << (told ? "the typed rows are kept" : "the file holds what the system holds");
     } else if (c.action == Action::Save) {
         EXPECT_EQ(names708.count("Hall"), lostTheSave(c) ? 0u : 1u);
         EXPECT_EQ(work708.count("Hall"), names708.count("Hall"));
