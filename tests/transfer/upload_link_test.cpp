@@ -183,14 +183,25 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
     EXPECT_EQ(std::vector<int>(sequences.end() - 4, sequences.end()), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// One message received twice, right behind itself and not refused the first time: a serial frame
+// sent again because its acknowledgement met the system's own announcement, not another try of
+// the table.
+bool frameSentAgain(const sim::Received& first, const sim::Received& again)
+{
+    return !first.refused && first.msgId == again.msgId && first.subIndex == again.subIndex && first.kind == again.kind
+           && first.sequence == again.sequence && first.code == again.code && first.data == again.data;
+}
+
 // The sequences of what the system received, cut where each try of the table starts (at 1).
-std::vector<std::vector<int>> triesOf(const std::vector<int>& sequences)
+std::vector<std::vector<int>> triesOf(const std::vector<sim::Received>& messages)
 {
     std::vector<std::vector<int>> tries;
-    for (int sequence : sequences) {
-        if (sequence == 1 || tries.empty())
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (i > 0 && frameSentAgain(messages[i - 1], messages[i]))
+            continue;
+        if (messages[i].sequence == 1 || tries.empty())
             tries.emplace_back();
-        tries.back().push_back(sequence);
+        tries.back().push_back(messages[i].sequence);
     }
     return tries;
 }
@@ -229,7 +240,8 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
         script_->answer(dialogs::OK);
         const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
         const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
-        const std::vector<int> sequences = sequencesOf({sent.begin() + std::ptrdiff_t(before), sent.end()});
+        const std::vector<sim::Received> sentNow(sent.begin() + std::ptrdiff_t(before), sent.end());
+        const std::vector<int> sequences = sequencesOf(sentNow);
         const bool late = std::ranges::any_of(c.answers, [](Outcome answer) {
             return answer == Outcome::LateAck || answer == Outcome::LateAnswer;
         });
@@ -237,7 +249,7 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
             // Where a late answer lands depends on the machine's load: after its wait as scripted,
             // in a later wait, or on a starved core in its own. No message goes again alone, and
             // the outcome is what the system holds: saved and whole, or not known.
-            for (const std::vector<int>& oneTry : triesOf(sequences)) {
+            for (const std::vector<int>& oneTry : triesOf(sentNow)) {
                 for (std::size_t i = 0; i < oneTry.size(); ++i)
                     EXPECT_EQ(oneTry[i], int(i) + 1) << "no message goes alone, out of its table";
             }
@@ -274,7 +286,7 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
     sim_->script().add(forwardMsg_, Outcome::LateAck, 0);
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    const std::vector<std::vector<int>> tries = triesOf(sequencesOf(uploadsOf(forwardMsg_)));
+    const std::vector<std::vector<int>> tries = triesOf(uploadsOf(forwardMsg_));
     ASSERT_FALSE(tries.empty());
     EXPECT_LE(tries.size(), std::size_t(LINK_TRIES));
     for (const std::vector<int>& oneTry : tries) {
