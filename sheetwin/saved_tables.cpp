@@ -20,6 +20,11 @@ QString tableName(std::int16_t msgId)
 
 } // namespace
 
+bool DidNotGo(const TableVerdict& table)
+{
+    return table.verdict == Verdict::Refused || table.verdict == Verdict::NotSent;
+}
+
 bool OnlySomeWent(const std::vector<TableVerdict>& tables)
 {
     return std::ranges::any_of(tables, went) && !std::ranges::all_of(tables, went);

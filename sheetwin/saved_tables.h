@@ -11,6 +11,8 @@
 
 #include <vector>
 
+// Refused or never sent: the table goes back to its rows.
+bool DidNotGo(const TableVerdict& table);
 // Some tables went and some did not: only their tables' rows may stand.
 bool OnlySomeWent(const std::vector<TableVerdict>& tables);
 // The save sent tables and none of them went: nothing of it stands.

@@ -182,9 +182,7 @@ Uploaded upload(std::int16_t mmc)
 // The table that stopped the save: the first refused or not sent; none where nothing stopped it.
 const TableVerdict* stoppedAt(const std::vector<TableVerdict>& tables)
 {
-    const auto stopped = std::ranges::find_if(tables, [](const TableVerdict& t) {
-        return t.verdict == Verdict::Refused || t.verdict == Verdict::NotSent;
-    });
+    const auto stopped = std::ranges::find_if(tables, DidNotGo);
     return stopped == tables.end() ? nullptr : &*stopped;
 }
 
@@ -192,7 +190,7 @@ const TableVerdict* stoppedAt(const std::vector<TableVerdict>& tables)
 std::vector<TableVerdict> lostWithSheet(std::vector<TableVerdict> tables)
 {
     for (TableVerdict& table : tables) {
-        if (table.verdict == Verdict::Refused || table.verdict == Verdict::NotSent)
+        if (DidNotGo(table))
             table.verdict = Verdict::Lost;
     }
     return tables;

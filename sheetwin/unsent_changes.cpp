@@ -79,7 +79,7 @@ void KeepTablesLeft(frmChild& sheet, const std::vector<TableVerdict>& tables)
         return;
     TablesLeft left{&sheet, {}, Typing::of(sheet)};
     for (const TableVerdict& table : tables) {
-        if (table.verdict == Verdict::Refused || table.verdict == Verdict::NotSent)
+        if (DidNotGo(table))
             left.tables.push_back(table.msgId);
     }
     tablesLeft.push_back(std::move(left));
