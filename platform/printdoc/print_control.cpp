@@ -57,8 +57,7 @@ constexpr char kDialogsOwnTest[] = "_q_checkFields()";
 // that dialog reported from the field is traced to it.
 void tellTestNotPlaced(const QDialog& dialog, const char* missing)
 {
-    static bool told = false;
-    if (std::exchange(told, true))
+    if (!PrinterDialogRun::current().firstTellingOfTestNotPlaced())
         return;
     qWarning("printer dialog: the program's test of the output file is not in place (%s of Qt %s: %s): "
              "the dialog opens a pipe, device or folder typed as its output file itself",
@@ -77,7 +76,29 @@ const char* lackedForTheTest(QDialog& dialog, QDialogButtonBox* buttons, QLineEd
     return nullptr;
 }
 
+PrinterDialogRun*& runOfItsOwn()
+{
+    static PrinterDialogRun* run = nullptr;
+    return run;
+}
+
 } // namespace
+
+PrinterDialogRun::PrinterDialogRun()
+    : outer_(std::exchange(runOfItsOwn(), this))
+{
+}
+
+PrinterDialogRun::~PrinterDialogRun()
+{
+    runOfItsOwn() = outer_;
+}
+
+PrinterDialogRun& PrinterDialogRun::current()
+{
+    static PrinterDialogRun program{ProgramsOwn{}};
+    return runOfItsOwn() ? *runOfItsOwn() : program;
+}
 
 bool TestTypedFileFirst(QDialog& printerDialog, const FileTest& fileMayBeWritten)
 {

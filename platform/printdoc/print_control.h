@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -49,6 +50,27 @@ void SetPageSetupDialog(PrinterDialog dialog);
 // of the toolkit): the dialog is left as it is, and the program's run log (its standard error)
 // says so once a run.
 bool TestTypedFileFirst(QDialog& printerDialog, const FileTest& fileMayBeWritten);
+
+// What the printer dialog has told the run log in a run. The program's run is its whole life;
+// one made here is a run of its own while it lives (a test's), which starts with nothing told.
+class PrinterDialogRun {
+public:
+    PrinterDialogRun();
+    ~PrinterDialogRun();
+    PrinterDialogRun(const PrinterDialogRun&) = delete;
+    PrinterDialogRun& operator=(const PrinterDialogRun&) = delete;
+
+    static PrinterDialogRun& current();
+    // True the first time it is asked in this run.
+    bool firstTellingOfTestNotPlaced() { return !std::exchange(testNotPlacedTold_, true); }
+
+private:
+    struct ProgramsOwn {};
+    explicit PrinterDialogRun(ProgramsOwn) {}
+
+    PrinterDialogRun* outer_ = nullptr;
+    bool testNotPlacedTold_ = false;
+};
 
 // Bits of the page frame (setPageBorder): rules around the body of each page.
 enum PageBorder : int {

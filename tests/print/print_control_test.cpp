@@ -254,6 +254,7 @@ private:
 // freeze on a pipe reported from the field can be traced to it.
 TEST(PrinterDialogOfAnotherToolkit, IsLeftAsItIsAndTheRunLogSaysSoOnce)
 {
+    const printdoc::PrinterDialogRun run;   // the test's own run, with nothing told yet
     QDialog dialog;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     auto* name = new QLineEdit(&dialog);
