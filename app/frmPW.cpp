@@ -43,6 +43,8 @@ constexpr int kPasscodeLength = 4;
 constexpr std::uint8_t kLastTry = 2;   // two wrong passcodes already: the third ends the program
 constexpr std::int16_t kNewestVersion = 175;
 constexpr int kTextUpgradeFailed = 9530;
+constexpr int kTextSystemPasscode = 380;
+constexpr int kTextFilePasscode = 381;
 constexpr int kNoteAfterTreeMs = 250;   // the tree has drawn
 
 // What the on-line start reads before the program counts as on-line.
@@ -140,15 +142,19 @@ void frmPW::buildWindow()
 
 void frmPW::load(std::shared_ptr<db::Database> chosenFile)
 {
-    setWindowTitle(text(gbOnLine != 0 ? 380 : 381));
+    if (gbOnLine == -1)
+        use_ = gnTransferMode == 0 ? Use::OnLineLogin : Use::BulkTransfer;
+    else
+        use_ = Use::OffLineOpen;
+    // Titled by the passcode it checks: the system's at the login, else the file's.
+    setWindowTitle(text(use_ == Use::OnLineLogin ? kTextSystemPasscode : kTextFilePasscode));
     TranslateCaptions(this);
     setMinimumWidth(dialogs::widthForTitle(windowTitle()));
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     mnTries = 0;
-    if (gbOnLine == -1 && gnTransferMode == 0) {
-        use_ = Use::OnLineLogin;
+    if (use_ == Use::OnLineLogin) {
         ResetCurrentValues();
         try {
             if (gdbWork) {
@@ -160,7 +166,6 @@ void frmPW::load(std::shared_ptr<db::Database> chosenFile)
         }
         return;
     }
-    use_ = gbOnLine == -1 ? Use::BulkTransfer : Use::OffLineOpen;
     loadFile(std::move(chosenFile));
 }
 

@@ -127,7 +127,9 @@ protected:
                 user.answer(dialogs::OK);
         }
         alsoWhenShown([]() -> QWidget* { return qobject_cast<frmPW*>(QApplication::activeModalWidget()); },
-                      [] {
+                      [this] {
+                          passcodeTitle_ = QApplication::activeModalWidget()->windowTitle();
+                          screenshot(QApplication::activeModalWidget(), QStringLiteral("file_passcode_on_line"));
                           type("Ab12");
                           press(Qt::Key_Return);
                       });
@@ -226,6 +228,7 @@ protected:
     std::unique_ptr<sim::Simulator> sim_;
     QString file_;
     std::map<int, std::size_t> acksBefore_;
+    QString passcodeTitle_;   // of the passcode window of the last run
     dialogs::Prompt lastBox_{dialogs::PromptKind::Message, {}};   // acknowledgements before the run (the login's reads)
 };
 
@@ -233,6 +236,18 @@ class OnlineRunJourney : public RunJourney, public ::testing::WithParamInterface
 protected:
     bool lan() const override { return GetParam(); }
 };
+
+// On-line, Link / Upload to System and Download from System ask for the file's passcode: the
+// window is titled by it, not by the system's passcode that the login asks.
+TEST_P(OnlineRunJourney, ThePasscodeWindowNamesTheFilesPasscode)
+{
+    run(3);
+    EXPECT_EQ(passcodeTitle_, text(381)) << "Upload to System";
+    EXPECT_EQ(sim_->storedUploads(), kUploadIds) << "the file's passcode let the upload in";
+    passcodeTitle_.clear();
+    run(2);
+    EXPECT_EQ(passcodeTitle_, text(381)) << "Download from System";
+}
 
 // A notice in the same batch as the acknowledgement of 724: 724 went through, the stop is at 102.
 TEST_P(OnlineRunJourney, ANoticeRightBehindTheLastAcknowledgementCountsTheTableAsSent)

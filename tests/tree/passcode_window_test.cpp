@@ -328,7 +328,7 @@ protected:
     {
         gnTransferMode = 1;
         whenPasscodeWindowShows([](frmPW& pw) {
-            EXPECT_EQ(pw.windowTitle(), text(380));
+            EXPECT_EQ(pw.windowTitle(), text(381));
             enter(pw, "Ab12");
         });
         user.file(path).answer(dialogs::OK);
