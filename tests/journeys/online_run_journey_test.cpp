@@ -36,9 +36,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
+#include <iostream>
 
 namespace {
 
@@ -116,6 +118,7 @@ protected:
     {
         for (int msgId : kDownloadIds)
             acksBefore_[msgId] = sim_->ackPoints(msgId).size();
+        receivedBeforeRun_ = sim_->received().size();
         dialogs::Script user;
         if (entry == 2)
             user.answer(dialogs::No);
@@ -229,6 +232,7 @@ protected:
     QString file_;
     std::map<int, std::size_t> acksBefore_;
     QString passcodeTitle_;   // of the passcode window of the last run
+    std::size_t receivedBeforeRun_ = 0;   // messages the system received before the last run (the login's reads)
     dialogs::Prompt lastBox_{dialogs::PromptKind::Message, {}};   // acknowledgements before the run (the login's reads)
 };
 
@@ -699,17 +703,21 @@ protected:
         return message.msgId == kPlanMsg && message.kind >= KIND_UPLOAD_FIRST && message.kind <= KIND_UPLOAD_LAST;
     }
 
-    // How often 724 went from its first message, and how often the system was asked for it.
+    // How often 724 went from its first message.
     int planPasses() const
     {
         const auto& received = sim_->received();
         return int(std::count_if(received.begin(), received.end(),
                                  [](const sim::Received& m) { return isPlanUpload(m) && m.sequence == 1; }));
     }
-    int planReads() const
+
+    // How often the system was asked for 724 after the late answer went (the login reads it too).
+    int planReadsAfterTheLateAnswer() const
     {
         const auto& received = sim_->received();
-        return int(std::count_if(received.begin(), received.end(),
+        const std::vector<std::size_t>& later = sim_->laterAnswersSent();
+        const std::size_t from = later.empty() ? received.size() : std::max(later.back(), receivedBeforeRun_);
+        return int(std::count_if(received.begin() + std::ptrdiff_t(from), received.end(),
                                  [](const sim::Received& m) { return m.msgId == kPlanMsg && m.kind == KIND_REQUEST; }));
     }
 
@@ -736,26 +744,34 @@ protected:
     }
 
     // Once every late answer is out, the session ends as Mode Off-Line ends it. An acknowledgement
-    // that paired with no message (the table went again, so one answer was left over) was checked:
-    // by reading 724 back while the session stood, or, read only as the logout went (a serial line
-    // reads what the system announced when it next talks), told at the end as not known, which is
-    // then true. (The end is called, not chosen from the menu: the check of a late answer may hold
-    // the main window at any moment.)
+    // that paired with no message (the table went again, so one answer was left over) is checked by
+    // reading 724 back once the program has read it, and nothing is told while the session stands.
+    // The LAN reads it as it comes, so it is checked before the end; a serial line reads what the
+    // system announced only when the program next talks, and where that is the logout, the end tells
+    // 724 not known, which is then true. So the end tells 724 not known exactly where the system was
+    // not asked for it after the late answer went. The test waits as the technician does after a
+    // run, in the program's own loop, where no routine holds the session's check. (The end is
+    // called, not chosen from the menu: the check of a late answer may hold the main window at any
+    // moment.)
     void expectTheLateAnswerCheckedTrue()
     {
         dialogs::Script user;
         user.answer(dialogs::OK);
-        ASSERT_TRUE(waitUntilOutside([this] { return sim_->answersDue() == 0; }, 30000));
-        for (int i = 0; i < 20; ++i)
-            yieldOnce();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
+        const bool answerLeftOver = planPasses() > 1;
+        if (lan() && answerLeftOver)
+            EXPECT_TRUE(QTest::qWaitFor([this] { return planReadsAfterTheLateAnswer() > 0; }, 10000))
+                << "the LAN read the late answer while the session stood: 724 is read back";
+        EXPECT_EQ(user.prompts().size(), 0u) << "nothing is told while the system can be asked";
         EndSession(SessionEnd::ModeOffLine);
         QStringList told;
         for (const dialogs::Prompt& prompt : user.prompts())
             told << prompt.text;
-        const QStringList notKnown{text(9509) + "\n    " + titleOf(kPlanMsg)};
-        EXPECT_TRUE(told.isEmpty() || told == notKnown) << told.join(" | ").toStdString();
-        if (planPasses() > 1)
-            EXPECT_TRUE(planReads() > 0 || told == notKnown) << "the answer left over was checked";
+        const bool checked = !answerLeftOver || planReadsAfterTheLateAnswer() > 0;
+        if (checked)
+            EXPECT_EQ(told, QStringList{}) << "checked: the system holds the file's 724";
+        else
+            EXPECT_EQ(told, QStringList{text(9509) + "\n    " + titleOf(kPlanMsg)}) << "never read back: not known";
         EXPECT_EQ(gbOnLine, 0);
     }
 };

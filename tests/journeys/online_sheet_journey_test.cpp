@@ -307,10 +307,14 @@ TEST_P(OnLineEnds, ALostLinkIsToldAfterTheSaveWasRolledBack)
 // first message, never its last message alone (which the system would take for a new table of that
 // one message), and is read back; on a starved core it may meet its own wait, or no wait at all.
 // Whatever it met, the save is true of what the system holds: saved with no box, the system's and
-// the work database's 708 the same; or 708 named as not known, the typed names kept.
+// the work database's 708 the same; or, on a serial line, 708 named as not known, the typed names
+// kept. The LAN reads the answer as it comes, while the session stands: an answer left over by a
+// second pass is checked by reading 708 back, and neither the save nor the session's end has a
+// table to name.
 TEST_P(OnLineEnds, ALateLastAcknowledgementNeverSendsTheLastMessageAlone)
 {
-    startOnLine(GetParam());
+    const bool lan = GetParam();
+    startOnLine(lan);
     dialogs::Script user;
     user.answer(dialogs::OK);
     frmChild* sheet = openSheet(708);
@@ -329,6 +333,17 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementNeverSendsTheLastMessageAlone)
         if (message.msgId == kMsg708 && message.kind >= KIND_UPLOAD_SHEET && message.kind <= KIND_UPLOAD_LAST)
             sequences.push_back(message.sequence);
     }
+    const bool answerLeftOver = std::count(sequences.begin(), sequences.end(), 1) > 1;
+    // Whether the system was asked for 708 after the late answer went.
+    const auto readBackAfterIt = [this, before] {
+        const auto& received = sim_->received();
+        const std::vector<std::size_t>& later = sim_->laterAnswersSent();
+        const std::size_t from = later.empty() ? received.size() : std::max(later.back(), before);
+        return std::any_of(received.begin() + std::ptrdiff_t(from), received.end(),
+                           [](const sim::Received& m) { return m.msgId == kMsg708 && m.kind == KIND_REQUEST; });
+    };
+    if (lan && answerLeftOver)
+        EXPECT_TRUE(QTest::qWaitFor(readBackAfterIt, 10000)) << "the answer left over was checked by reading 708 back";
     const int messages = sequences.empty() ? 0 : *std::max_element(sequences.begin(), sequences.end());
     ASSERT_GE(messages, 2) << "708 goes in several messages";
     for (std::size_t i = 0; i < sequences.size(); ++i) {
@@ -342,6 +357,8 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementNeverSendsTheLastMessageAlone)
         EXPECT_EQ(size, stores.front()) << "every 708 the system stored was whole";
     const std::set<QString> typed{"Front", "Desk", "Hall"};
     const QStringList boxes = boxesOf(user);
+    if (lan)
+        EXPECT_EQ(boxes, QStringList{}) << "the LAN read the late answer while the session stood";
     if (boxes.isEmpty()) {
         EXPECT_EQ(systemNames(708, "code"), typed) << "saved: the system holds the save";
         EXPECT_EQ(workNames(708, "code"), typed);
@@ -353,11 +370,17 @@ TEST_P(OnLineEnds, ALateLastAcknowledgementNeverSendsTheLastMessageAlone)
     EXPECT_EQ(gbOnLine, -1);
     // On a serial line the first pass's late answer may wait in the port until the program next
     // talks: Mode Off-Line reads it and, with no session left to read the table back, tells it.
+    // The end tells 708 not known exactly where it was not read back after the late answer went.
     const std::size_t told = user.prompts().size();
     user.answer(dialogs::OK);
     EndSession(SessionEnd::ModeOffLine);
+    QStringList toldAtTheEnd;
     for (std::size_t i = told; i < user.prompts().size(); ++i)
-        EXPECT_EQ(user.prompts()[i].text, text(9509) + "\n    708 : Tenant Entry List 2");
+        toldAtTheEnd << user.prompts()[i].text;
+    if (!answerLeftOver || readBackAfterIt())
+        EXPECT_EQ(toldAtTheEnd, QStringList{}) << "checked: nothing is left to tell";
+    else
+        EXPECT_EQ(toldAtTheEnd, QStringList{text(9509) + "\n    708 : Tenant Entry List 2"}) << "never read back";
 }
 
 // A system slower than the pause gives one message of the save a second answer (a refusal behind

@@ -309,8 +309,10 @@ void LanPeer::sendLater(Connection& connection, const Message& frame, int ms)
     simulator_.noteAnswerDue(1);
     QTimer::singleShot(ms, this, [this, socket, raw, bytes] {
         simulator_.noteAnswerDue(-1);
-        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
             write(*raw, bytes);
+            simulator_.noteLaterAnswerSent();
+        }
     });
 }
 

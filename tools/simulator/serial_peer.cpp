@@ -449,6 +449,7 @@ void SerialPeer::startAnswer(const Answer& answer)
             if (simulator_.serialShortCodes())
                 sent[7] = shortCode(sent[7]);
             announce(sent);
+            simulator_.noteLaterAnswerSent();
         });
     }
     for (std::size_t i = 0; i < count; ++i) {

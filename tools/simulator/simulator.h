@@ -151,6 +151,10 @@ public:
     // logout, the line lost), in order: what the program sent after it came after that index.
     const std::vector<std::size_t>& endsSent() const { return endsSent_; }
     void noteEndSent() { endsSent_.push_back(received_.size()); }
+    // received().size() as each late or slow answer went (written on the LAN, announced on the
+    // serial line), in order: what the program sent after it could have read it.
+    const std::vector<std::size_t>& laterAnswersSent() const { return laterAnswersSent_; }
+    void noteLaterAnswerSent() { laterAnswersSent_.push_back(received_.size()); }
     // The serial line, lost by Ending::LineLost, carries bytes again.
     void reviveLine();
     // Ends every connection of the program-file port at once.
@@ -250,6 +254,7 @@ private:
     int strayDelay_ = 1;
     int answersDue_ = 0;
     std::vector<Received> received_;
+    std::vector<std::size_t> laterAnswersSent_;
     QElapsedTimer clock_;
     struct AfterEachAnswer {
         int msgId;
