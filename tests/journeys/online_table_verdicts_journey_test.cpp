@@ -131,11 +131,11 @@ protected:
         typeIntoCell(sheet, 1, 1, QStringLiteral("Desk%1").arg(draw));
     }
 
-    // The messages the first table goes as, its rows as the sheet's save will send them.
-    static int messagesOfFirstTable(const TwoTableSheet& saved)
+    // The messages a table goes as, its rows as the sheet's save will send them.
+    static int messagesOf(int msgId)
     {
-        const std::vector<std::uint8_t> image = UploadImageOf(*gdbWork, std::int16_t(saved.firstMsg));
-        const std::optional<MessageMap> map = FindMessageMap(std::int16_t(saved.firstMsg));
+        const std::vector<std::uint8_t> image = UploadImageOf(*gdbWork, std::int16_t(msgId));
+        const std::optional<MessageMap> map = FindMessageMap(std::int16_t(msgId));
         return int(PlanUploadMessages(int(image.size()), map ? map->recordSize : 1).size());
     }
 
@@ -143,6 +143,18 @@ protected:
     {
         return text(id) + "\n    " + table;
     }
+
+    // What the box of a save of 806 says of the dial plan (724), which the system derives from the
+    // cards: nothing where it was read back; else, where the ports did not go, that the file's may
+    // differ. Ports whose outcome is not known count as gone: no read-back follows them.
+    static QString dialPlanTold(int portsLead, bool readBack)
+    {
+        if (readBack || portsLead == kLeadNotKnown)
+            return {};
+        return "\n\n" + lead(9525, "724 : Dial Number Plan");
+    }
+
+    static constexpr int kLeadNotKnown = 9509;
 };
 
 class TableVerdicts : public TwoTableJourney, public ::testing::WithParamInterface<Case> {
@@ -155,7 +167,7 @@ protected:
             sim_->script().add(saved.secondMsg, Outcome::NotAccepted, LINK_TRIES);
             return;
         case Fault::EndAfterFirstTable:
-            sim_->endSessionAt(saved.firstMsg, messagesOfFirstTable(saved), c.end, sim::EndAt::AfterAnswer);
+            sim_->endSessionAt(saved.firstMsg, messagesOf(saved.firstMsg), c.end, sim::EndAt::AfterAnswer);
             return;
         case Fault::EndInPlaceOfFirstReadBack:
             // The first message acknowledged twice: the answers do not pair, and the table is read back.
@@ -219,10 +231,11 @@ TEST_P(TableVerdicts, EachTableIsKeptAndToldByWhatTheSystemHolds)
     ASSERT_EQ(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
     const dialogs::Prompt box = user.prompts().front();
     // Where the session ended, the sheet closed with it: the second table's changes are lost.
-    QString second = lead(ends ? 9522 : 9518, saved.secondTitle);
+    const int secondLead = ends ? 9522 : 9518;
+    QString second = lead(secondLead, saved.secondTitle);
     // The cards' dial plan cannot be read back once the session has ended.
-    if (ends && saved.mmc == 806)
-        second += "\n\n" + lead(9525, "724 : Dial Number Plan");
+    if (saved.mmc == 806)
+        second += dialPlanTold(secondLead, !ends);
     QStringList expected;
     for (const QString& firstLead : firstTableLeads(c))
         expected << (ends ? endText(c) + "\n\n" : QString()) + firstLead + "\n    " + saved.firstTitle + "\n\n" + second;
@@ -710,17 +723,21 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         save();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
         settleFor(300);
+        // One box for all the save started, its read-backs and what the system answered meanwhile;
+        // none where every table went.
+        ASSERT_LE(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
+        const std::size_t boxesOfSave = user.prompts().size();
         // A dead serial line tells the program nothing but silence; it carries bytes again for the next draw.
         if (!c.lan)
             sim_->reviveLine();
-        // A serial line reads what the system announced after the save when the program next talks.
+        // A serial line reads what the system announced after the save when the program next talks:
+        // the request's own box tells a table answered after its upload had ended.
         if (!c.lan && gbOnLine == -1) {
             RequestMessage(kMsg707, SUB_NONE, QString());
             settleFor(300);
         }
-        // The save's box, and a box of a table the system answered after its upload had ended.
         const QStringList boxes = boxesOf(user);
-        ASSERT_LE(boxes.size(), 2u) << boxes.join("\n--\n").toStdString();
+        ASSERT_LE(boxes.size(), boxesOfSave + 1) << boxes.join("\n--\n").toStdString();
         const char* titles[] = {saved.firstTitle, saved.secondTitle};
         for (int t = 0; t < 2; ++t) {
             SCOPED_TRACE(tables[t]->table);
@@ -835,6 +852,8 @@ TEST_P(DialPlanReadBack, OneBoxTellsTheTablesAndTheDialPlan)
     system.execute("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (88, 1, '288', '288')");
     const std::shared_ptr<db::Database> work = db::Database::open(dbDir() + "/workdb.mdb", true);
     ASSERT_NE(read(*work, kDialPlanOfPort), read(system, kDialPlanOfPort));
+    if (c.fault == ReadBackFault::LineDeadFromPorts)
+        ASSERT_GT(messagesOf(kCards.secondMsg), 1) << "the ports go in several messages";
     scriptReadBack(c);
     save();
     const bool ends = c.fault == ReadBackFault::Logout || c.fault == ReadBackFault::Notice;
@@ -844,21 +863,14 @@ TEST_P(DialPlanReadBack, OneBoxTellsTheTablesAndTheDialPlan)
     ASSERT_EQ(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
     const dialogs::Prompt box = user.prompts().front();
     const bool read724 = c.fault == ReadBackFault::None;
-    // The ports: refused, or met by the dead line (not sent, or sent whole with the outcome not known);
-    // lost with the sheet where the session ended.
-    QStringList portLeads{text(ends ? 9522 : 9518)};
-    if (c.fault == ReadBackFault::LineDeadFromPorts)
-        portLeads = {text(9519), text(9509)};
-    QStringList expected;
-    for (const QString& portLead : portLeads) {
-        QString told = lead(9517, kCards.firstTitle) + "\n\n" + portLead + "\n    " + kCards.secondTitle;
-        if (!read724)
-            told += "\n\n" + lead(9525, "724 : Dial Number Plan");
-        if (ends)
-            told = (c.fault == ReadBackFault::Logout ? text(2279) : text(9873) + " (192.168.0.15)") + "\n\n" + told;
-        expected << told;
-    }
-    EXPECT_TRUE(expected.contains(box.text)) << box.text.toStdString();
+    // The ports: refused, or lost with the sheet where the session ended. The dead line meets the
+    // first of the messages they go as, never their last: they did not go, and are not sent.
+    const int portsLead = c.fault == ReadBackFault::LineDeadFromPorts ? 9519 : ends ? 9522 : 9518;
+    QString expected = lead(9517, kCards.firstTitle) + "\n\n" + lead(portsLead, kCards.secondTitle)
+                       + dialPlanTold(portsLead, read724);
+    if (ends)
+        expected = (c.fault == ReadBackFault::Logout ? text(2279) : text(9873) + " (192.168.0.15)") + "\n\n" + expected;
+    EXPECT_EQ(box.text, expected);
     EXPECT_EQ(box.style & (dialogs::Information | dialogs::Exclamation),
               c.fault == ReadBackFault::Logout ? dialogs::Information : dialogs::Exclamation);
     EXPECT_EQ(gbOnLine, ends ? 0 : -1);
