@@ -282,11 +282,11 @@ INSTANTIATE_TEST_SUITE_P(Saves, TableVerdicts, ::testing::ValuesIn(cases()),
 // system's logout, another PC's notice or the line lost (LAN) or dead (serial), drawn at a message
 // of either table (in place of its answer, behind it or after it), at the first table's read-back,
 // or at the card sheet's dial plan read back after its ports were refused; a sheet that kept its
-// changes is saved again as typed, or changed anew. Whatever the
-// box names a table under is true of what the system holds, and the file holds, table by table,
-// what the system holds where that is known; a table held holds what the sheet showed, and a sheet
-// that closed with the session is never asked to be saved again. The seed is printed;
-// CORV_TABLES_SWEEP_SEED replays one.
+// changes is saved again as typed, or changed anew. Each save tells all it started in one box at
+// most. Whatever the box names a table under is true of what the system holds, and the file holds,
+// table by table, what the system holds where that is known; a table held holds what the sheet
+// showed, and a sheet that closed with the session is never asked to be saved again. The seed is
+// printed; CORV_TABLES_SWEEP_SEED replays one.
 enum class DrawnFault { Refusal, RepeatedAck, Logout, Notice, LineLost };
 
 struct Draw {
