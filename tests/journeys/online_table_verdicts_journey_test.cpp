@@ -158,8 +158,8 @@ protected:
             sim_->endSessionAt(saved.firstMsg, messagesOfFirstTable(saved), c.end, sim::EndAt::AfterAnswer);
             return;
         case Fault::EndInPlaceOfFirstReadBack:
-            // The first message acknowledged twice: the answers do not pair, and the table is read back.
-            sim_->script().add(saved.firstMsg, Outcome::AckTwice);
+            // The answers do not pair, and the table is read back.
+            unpairTheAnswersOf(saved.firstMsg);
             sim_->endSessionAt(saved.firstMsg, 1, c.end, sim::EndAt::InPlaceOfAnswer, true);
             return;
         }
@@ -182,12 +182,12 @@ protected:
     }
 };
 
-// The first table's lead: held where its answers paired, else held or not known, as the timing
-// allowed (a read-back that met the end tells nothing).
+// The first table's lead: held where its answers paired, else not known (a read-back that met
+// the end tells nothing).
 QStringList firstTableLeads(const Case& c)
 {
     if (c.fault == Fault::EndInPlaceOfFirstReadBack)
-        return {text(9517), text(9509)};
+        return {text(9509)};
     return {text(9517)};
 }
 
@@ -201,6 +201,7 @@ TEST_P(TableVerdicts, EachTableIsKeptAndToldByWhatTheSystemHolds)
     const Case c = GetParam();
     const TwoTableSheet& saved = *c.sheet;
     startOnLineWith(saved, c.lan);
+    waitsBeyondAnyLoad();
     dialogs::Script user;
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);

@@ -35,7 +35,7 @@ TEST_F(SerialLink, OnADeadLineOnlyTheLogoutCountsAsSent)
     // A modem line that is not in a call ignores the handshake.
     sim_->setModem(true);
     ASSERT_TRUE(OpenLink());
-    timing::setScale(0.001);
+    shortTimeOuts();
     TLinkMessage logout;
     BuildRequestMessage(logout, MSG_SESSION, SUB_LOGOUT, 1, 0, CODE_LAST);
     EXPECT_TRUE(SendSerialFrame(std::vector<std::uint8_t>(logout.begin(), logout.end())));
