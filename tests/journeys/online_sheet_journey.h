@@ -108,7 +108,7 @@ protected:
         doubleClickTreeNode(mmc);
         settleFor(50);
         for (frmChild* sheet : OpenSheetWindows()) {
-            if (sheet->MmcNumber() == mmc)
+            if (sheet->MmcNumber() == mmc && !sheet->IsUnloading())
                 return sheet;
         }
         return nullptr;

@@ -620,7 +620,7 @@ protected:
         if (gbOnLine != -1)
             return nullptr;
         for (frmChild* sheet : OpenSheetWindows()) {
-            if (sheet->MmcNumber() == saved.mmc)
+            if (sheet->MmcNumber() == saved.mmc && !sheet->IsUnloading())
                 return sheet;
         }
         return openSheet(saved.mmc);
@@ -708,8 +708,13 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         dialogs::Script user;
         for (int box = 0; box < 3; ++box)
             user.answer(dialogs::OK);
+        const std::size_t endsBefore = sim_->endsSent().size();
         save();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
+        // An end the system put on the LAN is this draw's: the program acts on it (its box, the
+        // sheet closed) before the draw is judged, never inside the next draw's typing.
+        if (c.lan && sim_->endsSent().size() != endsBefore)
+            ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 30000));
         settleFor(300);
         // A dead serial line tells the program nothing but silence; it carries bytes again for the next draw.
         if (!c.lan)
