@@ -647,7 +647,7 @@ protected:
     {
         const int msgId = d.second ? saved.secondMsg : saved.firstMsg;
         if (d.readBack) {
-            sim_->script().add(saved.firstMsg, Outcome::AckTwice);
+            unpairTheAnswersOf(saved.firstMsg);
             sim_->endSessionAt(saved.firstMsg, 1, endOf(d.fault), sim::EndAt::InPlaceOfAnswer, true);
             return;
         }
@@ -688,8 +688,10 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         const Draw& d = draws[i];
         SCOPED_TRACE(describe(d));
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
-        // What the last draw scripted and did not meet goes: the sheet opens on the system's rows.
+        // What the last draw scripted or planned and did not meet goes: the sheet opens on the
+        // system's rows, and no end of that draw's comes in this one's typing.
         sim_->script().clear();
+        sim_->forgetPlans();
         frmChild* sheet = sheetOnLine(saved);
         ASSERT_NE(sheet, nullptr);
         // A sheet that kept its changes sends exactly them again: a device lost meanwhile shows.

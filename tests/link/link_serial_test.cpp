@@ -68,6 +68,7 @@ TEST_F(ModemLink, InitialisationStringIsSentAndItsOkIsNoConnection)
     script_ = std::make_unique<dialogs::Script>();
     script_->answer(dialogs::Yes).input(QStringLiteral("AT&F")).answer(dialogs::OK);
     sim_->setDialAnswer({});
+    shortTimeOuts();
     EXPECT_FALSE(DialRemoteModem()) << "only the 60 s timer ends a dial the modem does not answer";
     EXPECT_TRUE(sim_->modemCommands().contains(QStringLiteral("AT&F")));
     EXPECT_EQ(lastPrompt()->text, QStringLiteral("Failed connection to remote MODEM."));

@@ -146,6 +146,12 @@ public:
     // The same at the first message of the table's next pass: the first upload message of msgId
     // that comes after its last message has come (a pass sent again after a time-out).
     void endSessionInTheNextPass(int msgId, Ending end, EndAt at);
+    // The planned end and the frames held ahead of answers that no message has met are dropped.
+    void forgetPlans()
+    {
+        plannedEnd_.reset();
+        aheadOfAnswer_.clear();
+    }
     // The system ends the session `ms` real milliseconds after the next upload message of msgId
     // comes, whatever is under way then (a serial line announces a notice once the frame under way
     // is over). Counted in answersDue() until it has gone.
