@@ -7,6 +7,7 @@
 #include "journey.h"
 
 #include "../common/simulated_system.h"
+#include "../common/waits_beyond_load.h"
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
@@ -72,6 +73,18 @@ protected:
         sites->update();
     }
 
+    // The link's waits outlast any load, for a case that ends by no time-out: on the short clock a
+    // step that ran out on a starved core sends its message or its table again, and the system
+    // meets the next message with an answer scripted for another.
+    void waitsBeyondAnyLoad() { WaitsBeyondAnyLoad(*window_->lnkController); }
+
+    // The answers of the table's next upload do not pair: an acknowledgement of it ahead of the
+    // answer to its first message, two answers in one wait, placed by the program's step.
+    void unpairTheAnswersOf(int msgId)
+    {
+        sim_->sendAheadOfAnswer(msgId, sim::makeMessage(msgId, 0xFF, 1, sim::kCodeAck), sim::AheadOf::UploadMessage);
+    }
+
     void TearDown() override
     {
         EndLink();
@@ -95,7 +108,7 @@ protected:
         doubleClickTreeNode(mmc);
         settleFor(50);
         for (frmChild* sheet : OpenSheetWindows()) {
-            if (sheet->MmcNumber() == mmc)
+            if (sheet->MmcNumber() == mmc && !sheet->IsUnloading())
                 return sheet;
         }
         return nullptr;

@@ -813,12 +813,15 @@ TEST_P(NotKnownAtTheEnd, OneBoxTellsTheEndAndTheTable)
     dialogs::Script user;
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);
+    waitsBeyondAnyLoad();
     frmChild* sheet = openSheet(708);
     ASSERT_NE(sheet, nullptr);
     scriptUnpairedSave(*sheet);
+    // In place of the read-back's reply: only the read meets it, whatever went again before it.
     if (c.inPlaceOfReadBack)
-        sim_->script().add(kMsg708, Outcome::Accept);
-    sim_->script().add(kMsg708, outcomeOf(c));
+        sim_->script().addRead(kMsg708, outcomeOf(c));
+    else
+        sim_->script().add(kMsg708, outcomeOf(c));
     typeIntoCell(*sheet, 3, kNameColumn, "Hall");
     save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 20000));
@@ -937,7 +940,7 @@ TEST_P(EndInTheSecondPass, IsToldAsNotKnownAndTheTypedRowsAreKept)
     const sim::Ending end = c.end == NotKnownEnd::Logout ? sim::Ending::Logout
                             : c.end == NotKnownEnd::Notice ? sim::Ending::OtherPc
                                                            : sim::Ending::LineLost;
-    sim_->endSessionAt(kMsg708, messages + 1, end, sim::EndAt::InPlaceOfAnswer);
+    sim_->endSessionInTheNextPass(kMsg708, end, sim::EndAt::InPlaceOfAnswer);
     const std::size_t endsBefore = sim_->endsSent().size();
     save();
     // On a starved core the late acknowledgement may still meet its own wait: no second pass, and

@@ -170,8 +170,8 @@ protected:
             sim_->endSessionAt(saved.firstMsg, messagesOf(saved.firstMsg), c.end, sim::EndAt::AfterAnswer);
             return;
         case Fault::EndInPlaceOfFirstReadBack:
-            // The first message acknowledged twice: the answers do not pair, and the table is read back.
-            sim_->script().add(saved.firstMsg, Outcome::AckTwice);
+            // The answers do not pair, and the table is read back.
+            unpairTheAnswersOf(saved.firstMsg);
             sim_->endSessionAt(saved.firstMsg, 1, c.end, sim::EndAt::InPlaceOfAnswer, true);
             return;
         }
@@ -194,12 +194,12 @@ protected:
     }
 };
 
-// The first table's lead: held where its answers paired, else held or not known, as the timing
-// allowed (a read-back that met the end tells nothing).
+// The first table's lead: held where its answers paired, else not known (a read-back that met
+// the end tells nothing).
 QStringList firstTableLeads(const Case& c)
 {
     if (c.fault == Fault::EndInPlaceOfFirstReadBack)
-        return {text(9517), text(9509)};
+        return {text(9509)};
     return {text(9517)};
 }
 
@@ -213,6 +213,7 @@ TEST_P(TableVerdicts, EachTableIsKeptAndToldByWhatTheSystemHolds)
     const Case c = GetParam();
     const TwoTableSheet& saved = *c.sheet;
     startOnLineWith(saved, c.lan);
+    waitsBeyondAnyLoad();
     dialogs::Script user;
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);
@@ -632,7 +633,7 @@ protected:
         if (gbOnLine != -1)
             return nullptr;
         for (frmChild* sheet : OpenSheetWindows()) {
-            if (sheet->MmcNumber() == saved.mmc)
+            if (sheet->MmcNumber() == saved.mmc && !sheet->IsUnloading())
                 return sheet;
         }
         return openSheet(saved.mmc);
@@ -659,7 +660,7 @@ protected:
     {
         const int msgId = d.second ? saved.secondMsg : saved.firstMsg;
         if (d.readBack) {
-            sim_->script().add(saved.firstMsg, Outcome::AckTwice);
+            unpairTheAnswersOf(saved.firstMsg);
             sim_->endSessionAt(saved.firstMsg, 1, endOf(d.fault), sim::EndAt::InPlaceOfAnswer, true);
             return;
         }
@@ -700,8 +701,10 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         const Draw& d = draws[i];
         SCOPED_TRACE(describe(d));
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
-        // What the last draw scripted and did not meet goes: the sheet opens on the system's rows.
+        // What the last draw scripted or planned and did not meet goes: the sheet opens on the
+        // system's rows, and no end of that draw's comes in this one's typing.
         sim_->script().clear();
+        sim_->forgetPlans();
         frmChild* sheet = sheetOnLine(saved);
         ASSERT_NE(sheet, nullptr);
         // A sheet that kept its changes sends exactly them again: a device lost meanwhile shows.
@@ -720,8 +723,13 @@ TEST_P(TableVerdictSweep, WhatEachTableIsToldIsWhatTheSystemHolds)
         dialogs::Script user;
         for (int box = 0; box < 3; ++box)
             user.answer(dialogs::OK);
+        const std::size_t endsBefore = sim_->endsSent().size();
         save();
         ASSERT_TRUE(QTest::qWaitFor([this] { return sim_->answersDue() == 0; }, 30000));
+        // An end the system put on the LAN is this draw's: the program acts on it (its box, the
+        // sheet closed) before the draw is judged, never inside the next draw's typing.
+        if (c.lan && sim_->endsSent().size() != endsBefore)
+            ASSERT_TRUE(QTest::qWaitFor([] { return gbOnLine == 0; }, 30000));
         settleFor(300);
         // One box for all the save started, its read-backs and what the system answered meanwhile;
         // none where every table went.

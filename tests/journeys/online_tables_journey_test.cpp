@@ -88,13 +88,13 @@ protected:
             sim_->script().add(msgId, inPlaceOfAnAnswer(c.end));
             return;
         case Moment::AfterTheLastAcknowledgement:
-            // An acknowledgement of the table ahead of the answer to its first message.
-            sim_->sendAheadOfAnswer(msgId, sim::makeMessage(msgId, 0xFF, 1, sim::kCodeAck), sim::AheadOf::UploadMessage);
+            unpairTheAnswersOf(msgId);
             sim_->script().add(msgId, c.end == End::Logout ? Outcome::LogoutAfter : Outcome::OtherUserBehind);
             return;
         case Moment::InPlaceOfTheReadBack:
-            sim_->script().add(msgId, Outcome::AckTwice);
-            sim_->script().add(msgId, inPlaceOfAnAnswer(c.end), c.end == End::None ? 0 : 1);
+            // Only a read meets the end: an upload message that went again never does.
+            unpairTheAnswersOf(msgId);
+            sim_->script().addRead(msgId, inPlaceOfAnAnswer(c.end), c.end == End::None ? 0 : 1);
             return;
         }
     }
@@ -157,6 +157,9 @@ TEST_P(TablesOfASave, EachTableHasItsOwnOutcome)
     const Case c = GetParam();
     const SavedSheet& saved = *c.sheet;
     startOnLineWith899(c.lan);
+    // Silence in place of every read-back ends the save by time-outs; no other case does.
+    if (c.end != End::None)
+        waitsBeyondAnyLoad();
     dialogs::Script user;
     for (int i = 0; i < 3; ++i)
         user.answer(dialogs::OK);

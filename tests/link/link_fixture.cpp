@@ -109,7 +109,7 @@ QString LinkFixture::markerLines(int first, int second)
 void LinkFixture::SetUp()
 {
     unscripted_.emplace();
-    timing::setScale(kScale);
+    timing::setScale(1.0);
     ASSERT_TRUE(dir_.isValid());
     setProgramDir(dir_.path());
     settings::useFile(dir_.filePath(QStringLiteral("settings.ini")));
@@ -178,6 +178,11 @@ void LinkFixture::useLink(LinkUnderTest link)
 void LinkFixture::expectModemQuestion()
 {
     script_->answer(dialogs::No);
+}
+
+void LinkFixture::shortTimeOuts()
+{
+    timing::setScale(0.005);
 }
 
 LoginOutcome LinkFixture::goOnLine()

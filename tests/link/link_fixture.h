@@ -32,7 +32,6 @@ struct DecodedReply {
 
 class LinkFixture : public ::testing::Test {
 protected:
-    static constexpr double kScale = 0.1;   // 5 s -> 500 ms, 15 s -> 1.5 s, 58 s -> 5.8 s
     static constexpr const char* kModemNumber = "0312345678";
 
     void SetUp() override;
@@ -44,6 +43,9 @@ protected:
     LoginOutcome goOnLine();
     // Answers the modem's initialisation question with No.
     void expectModemQuestion();
+    // The fixture runs on the program's own clock: a step the system answers never runs out on a
+    // loaded machine. A case that ends by a time-out shortens it (5 s -> 25 ms, 15 s -> 75 ms).
+    static void shortTimeOuts();
 
     // The text of a text id as the tests put it into the definitions (e.g. "T2309").
 public:

@@ -71,6 +71,7 @@ TEST_F(LanLink, NoConnectionOnTheTakeOverPortIsAConnectFailure)
     sim_->setOtherUser(QStringLiteral("10.1.2.3"));
     sim_->setTakeoverListening(false);
     script_->answer(dialogs::Yes).answer(dialogs::OK);
+    shortTimeOuts();
     EXPECT_FALSE(goOnLine());
     EXPECT_EQ(lastPrompt()->text, markerLines(2227, 9191));
     EXPECT_EQ(lastPrompt()->title, markerText(2228));
@@ -83,6 +84,7 @@ TEST_F(LanLink, NoSystemAtTheAddressIsAConnectFailure)
     link_->sessionPort = probe.serverPort();
     probe.close();
     script_->answer(dialogs::OK);
+    shortTimeOuts();
     EXPECT_FALSE(goOnLine());
     EXPECT_EQ(lastPrompt()->text, markerLines(2227, 9191));
 }

@@ -35,7 +35,7 @@ TEST_F(SerialLink, OnADeadLineOnlyTheLogoutCountsAsSent)
     // A modem line that is not in a call ignores the handshake.
     sim_->setModem(true);
     ASSERT_TRUE(OpenLink());
-    timing::setScale(0.001);
+    shortTimeOuts();
     TLinkMessage logout;
     BuildRequestMessage(logout, MSG_SESSION, SUB_LOGOUT, 1, 0, CODE_LAST);
     EXPECT_TRUE(SendSerialFrame(std::vector<std::uint8_t>(logout.begin(), logout.end())));
@@ -68,6 +68,7 @@ TEST_F(ModemLink, InitialisationStringIsSentAndItsOkIsNoConnection)
     script_ = std::make_unique<dialogs::Script>();
     script_->answer(dialogs::Yes).input(QStringLiteral("AT&F")).answer(dialogs::OK);
     sim_->setDialAnswer({});
+    shortTimeOuts();
     EXPECT_FALSE(DialRemoteModem()) << "only the 60 s timer ends a dial the modem does not answer";
     EXPECT_TRUE(sim_->modemCommands().contains(QStringLiteral("AT&F")));
     EXPECT_EQ(lastPrompt()->text, QStringLiteral("Failed connection to remote MODEM."));

@@ -194,6 +194,20 @@ void PrintTo(const OutcomeCase& c, std::ostream* os)
 
 class RequestOutcome : public LinkFixture, public ::testing::WithParamInterface<OutcomeCase> {};
 
+// The exchanges that end by the program's time-out: no answer comes that the program can take (a
+// LAN frame beyond a message's length, an acknowledgement in place of a reply, a modem's lost
+// carrier). Bad frames and the system's own answers end the others.
+bool endsByATimeOut(const OutcomeCase& c)
+{
+    switch (c.outcome) {
+    case Outcome::Silence: return true;
+    case Outcome::Ack:
+    case Outcome::OverlongFrame: return c.link == LinkUnderTest::Lan;
+    case Outcome::DropMidReply: return c.link == LinkUnderTest::Modem;
+    default: return false;
+    }
+}
+
 TEST_P(RequestOutcome, LeavesItsLinkStateAndMessage)
 {
     const OutcomeCase c = GetParam();
@@ -201,11 +215,10 @@ TEST_P(RequestOutcome, LeavesItsLinkStateAndMessage)
     if (c.link == LinkUnderTest::Modem)
         expectModemQuestion();
     ASSERT_TRUE(goOnLine());
-    // The exchanges that end by time-outs run on a shorter clock, which keeps them quick. Those
-    // the system answers keep the fixture's: on its short steps a loaded machine would miss the
-    // answer and ask again, which the system then answers otherwise.
-    if (c.state == LINK_FAILED || c.state == LINK_UNANSWERED)
-        timing::setScale(0.005);
+    // Only the exchanges that end by time-outs run on a short clock: on its short steps a loaded
+    // machine would miss an answer and ask again, which the system then answers otherwise.
+    if (endsByATimeOut(c))
+        shortTimeOuts();
     const QByteArray data = serveReply(kMmcMessage, 4);
     decoded_.clear();
     sim_->script().add(kMmcMessage, c.outcome, c.times);

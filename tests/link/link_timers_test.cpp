@@ -13,12 +13,23 @@ namespace {
 
 constexpr int kKeepAliveMs = 55000;
 constexpr int kLockOutTickMs = 58000;
+// The keep-alive's interval and the lock-out's minutes are what these cases time: they run on a
+// clock ten times short (a keep-alive every 5.5 s, a lock-out tick every 5.8 s).
+constexpr double kTimersScale = 0.1;
 
 // The idle lock-out runs on serial and modem links (LAN: LanLink.IdleTimersNeverRun).
-class IdleLink : public EachLink {};
+class IdleLink : public EachLink {
+protected:
+    void SetUp() override
+    {
+        EachLink::SetUp();
+        timing::setScale(kTimersScale);
+    }
+};
 
 TEST_P(EachLink, KeepAliveRunsOnModemLinksOnly)
 {
+    timing::setScale(kTimersScale);
     ASSERT_TRUE(goOnLine());
     gnIdleLimit = 0;
     EnableIdleTimers(true);

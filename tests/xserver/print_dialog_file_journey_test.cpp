@@ -168,20 +168,20 @@ protected:
             break;
         case Step::Submitting:
             if (box && isActiveOnScreen(*box)) {
-                boxes_.push_back({box->text(), box->windowTitle(), box->icon(), dialog_ && box->parentWidget() == dialog_});
                 screenshotOfScreen(QStringLiteral("print_dialog_%1_refused").arg(QLatin1String(GetParam().name)));
                 step_ = Step::Answering;
-                QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
-            } else if (dialog && isActiveOnScreen(*dialog) && returns_.seen - returnsBefore_ == returnsSent_
-                       && returnsSent_ < kMostReturns) {
-                ++returnsSent_;
-                QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+                answer(*box);
+            } else if (dialog && isActiveOnScreen(*dialog) && returnsArrived()) {
+                sendReturn();
             }
             break;
         case Step::Answering:
-            if (box && box->text() != boxes_.back().text && isActiveOnScreen(*box)) {
-                boxes_.push_back({box->text(), box->windowTitle(), box->icon(), box->parentWidget() == dialog_});
-                QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+            if (box && box != box_ && isActiveOnScreen(*box)) {
+                answer(*box);
+            } else if (box && box == box_ && isActiveOnScreen(*box) && returnsArrived()) {
+                // The Return went to what held the keys a moment before (the list of names the
+                // dialog offers, which the file system filled late): the box takes the next one.
+                sendReturn();
             } else if (dialog && dialog == dialog_ && isActiveOnScreen(*dialog)) {
                 QLineEdit* name = fileNameOf(*dialog);
                 dialogInFront_ = inFront(*dialog);
@@ -201,8 +201,29 @@ protected:
         }
     }
 
+    // A box as it shows, answered with Return.
+    void answer(QMessageBox& box)
+    {
+        boxes_.push_back({box.text(), box.windowTitle(), box.icon(), dialog_ && box.parentWidget() == dialog_});
+        box_ = &box;
+        returnsBefore_ = returns_.seen;
+        returnsSent_ = 0;
+        sendReturn();
+    }
+
+    // Every Return sent to the window in front has reached the program, and fewer than the most
+    // were sent.
+    bool returnsArrived() const { return returns_.seen - returnsBefore_ == returnsSent_ && returnsSent_ < kMostReturns; }
+
+    void sendReturn()
+    {
+        ++returnsSent_;
+        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+    }
+
     QString typed_;
     Step step_ = Step::Dialog;
+    QPointer<QMessageBox> box_;
     QPointer<QPrintDialog> dialog_;
     ReturnWatch returns_;
     int returnsBefore_ = 0;

@@ -301,6 +301,10 @@ void XJourneyTest::typeIntoFileDialog(QFileDialog& dialog, const QString& name)
 
 void XJourneyTest::clickAt(QWidget* widget, QPoint at, int clicks)
 {
+    // The click waits for the widget's window to lie at that point on the screen: a window the
+    // window manager has not yet sized or moved to where the program put it would not get it.
+    if (!waitUntil([&] { return onTopAt(widget, at); }))
+        ADD_FAILURE() << "the click's window is not on top there: " << whatIsOnTopAt(widget, at);
     clickOnScreen(widget->mapToGlobal(at), clicks);
 }
 

@@ -75,8 +75,9 @@ protected:
     // A file dialog's name box typed into and Return, again while the list of names it offers
     // took the Return.
     void typeIntoFileDialog(QFileDialog& dialog, const QString& name);
-    // A click (or double click) at the widget's position, on the screen; returns once the server
-    // has let it through to the window, so that the keys typed next come after it.
+    // A click (or double click) at the widget's position, on the screen, once its window lies there;
+    // returns once the server has let it through to the window, so that the keys typed next come
+    // after it.
     void clickAt(QWidget* widget, QPoint at, int clicks = 1);
     void clickOnScreen(QPoint onScreen, int clicks = 1);
     // Whether a click at the widget's position reaches its window: no other window lies over it

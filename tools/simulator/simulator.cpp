@@ -483,6 +483,11 @@ void Simulator::endSessionAt(int msgId, int nth, Ending end, EndAt at, bool read
     plannedEnd_ = PlannedEnd{msgId, std::max(1, nth), end, at, read};
 }
 
+void Simulator::endSessionInTheNextPass(int msgId, Ending end, EndAt at)
+{
+    plannedEnd_ = PlannedEnd{msgId, 1, end, at, false, true};
+}
+
 void Simulator::endSessionAfter(int msgId, int ms, Ending end)
 {
     timedEnd_ = TimedEnd{msgId, ms, end};
@@ -497,6 +502,12 @@ bool Simulator::plannedEndMeets(const Received& message)
 {
     if (!plannedEnd_ || message.msgId != plannedEnd_->msgId || isUpload(message) == plannedEnd_->read)
         return false;
+    if (plannedEnd_->inTheNextPass) {
+        if (plannedEnd_->lastCame && message.sequence == 1)
+            return true;
+        plannedEnd_->lastCame = plannedEnd_->lastCame || message.code == kCodeLast;
+        return false;
+    }
     return --plannedEnd_->nth == 0;
 }
 

@@ -143,6 +143,15 @@ public:
     // counted): an upload message, or a read of the table (`read`: a request, as the read-back
     // after an upload). One end is planned at a time: a new plan replaces the last.
     void endSessionAt(int msgId, int nth, Ending end, EndAt at, bool read = false);
+    // The same at the first message of the table's next pass: the first upload message of msgId
+    // that comes after its last message has come (a pass sent again after a time-out).
+    void endSessionInTheNextPass(int msgId, Ending end, EndAt at);
+    // The planned end and the frames held ahead of answers that no message has met are dropped.
+    void forgetPlans()
+    {
+        plannedEnd_.reset();
+        aheadOfAnswer_.clear();
+    }
     // The system ends the session `ms` real milliseconds after the next upload message of msgId
     // comes, whatever is under way then (a serial line announces a notice once the frame under way
     // is over). Counted in answersDue() until it has gone.
@@ -278,6 +287,8 @@ private:
         Ending end;
         EndAt at;
         bool read;
+        bool inTheNextPass = false;
+        bool lastCame = false;
     };
     std::optional<PlannedEnd> plannedEnd_;
     struct TimedEnd {
