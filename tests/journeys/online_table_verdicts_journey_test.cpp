@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveAgain, ::testing::ValuesIn(saveAgainCases())
 // logout or another PC's notice: the end's box names as lost the second table, whose typed changes
 // close with the sheet, and not the sheet, whose first table the system holds; unless more was
 // typed since, which the sheet loses whole. Between them the sheet may be saved again and send
-// nothing, which changes nothing: its first message refused, a serial line dead at it (its box
+// nothing, which changes nothing: its first message refused, a serial line dead before it (its box
 // names both tables, the second as not sent), or the end itself, announced on a serial line ahead
 // of the save and read as its first message goes. The end may also come in place of the first
 // table's answer: that table's only message went, and the end leaves it not known.
@@ -553,7 +553,7 @@ protected:
         if (c.again == AgainSendingNothing::FirstRefused)
             sim_->script().add(saved.firstMsg, Outcome::NotAccepted, LINK_TRIES);
         else
-            sim_->endSessionAt(saved.firstMsg, 1, Ending::LineLost, sim::EndAt::InPlaceOfAnswer);
+            sim_->loseSerialLine();
         const std::size_t sent = sim_->received().size();
         dialogs::Script user;
         user.answer(dialogs::OK);
