@@ -191,8 +191,10 @@ constexpr Direction kUpload = {ExchangeKind::Upload, kTextUploadStopped, 2260, k
 constexpr Direction kDownload = {ExchangeKind::Request, kTextDownloadStopped, 2262, kTextDownloadPartly, kTextTablesReceived,
                                  kTextDownloadRefused};
 
-void appendList(QString& message, std::int16_t heading, const QStringList& titles)
+// A table the run sent twice (the ports table) is named once under a heading.
+void appendList(QString& message, std::int16_t heading, QStringList titles)
 {
+    titles.removeDuplicates();
     if (titles.isEmpty())
         return;
     message += QStringLiteral("\n\n") + text(heading);

@@ -14,12 +14,13 @@ namespace {
 
 // The kind's own title of a failed exchange.
 constexpr std::int16_t kKindsTitle = 0;
-// The leads of a save's tables: held, refused, not sent, a table it could not read back, and
-// tables lost with their sheet.
+// The leads of a save's tables: held, refused, not sent, a table it could not read back (while
+// on-line, and once the session has ended), and tables lost with their sheet.
 constexpr std::int16_t kTextTablesHeld = 9517;
 constexpr std::int16_t kTextTablesRefused = 9518;
 constexpr std::int16_t kTextTablesNotSent = 9519;
 constexpr std::int16_t kTextNotReadBack = 9525;
+constexpr std::int16_t kTextNotReadBackOffLine = 9605;   // the session ended with the save
 constexpr std::int16_t kTextTablesLost = 9522;
 
 struct EndRow {
@@ -129,20 +130,23 @@ Verdict VerdictOf(std::uint8_t state)
     }
 }
 
-QString TablesText(const std::vector<TableVerdict>& tables)
+QString TablesText(const std::vector<TableLine>& tables)
 {
-    const std::pair<Verdict, std::int16_t> leads[] = {
-        {Verdict::Held, kTextTablesHeld},       {Verdict::RefusedAfterUpload, kTextRefusedAfterUpload},
-        {Verdict::NotKnown, kTextNotKnownAfterUpload}, {Verdict::Refused, kTextTablesRefused},
-        {Verdict::NotSent, kTextTablesNotSent}, {Verdict::Lost, kTextTablesLost},
-        {Verdict::NotReadBack, kTextNotReadBack}};
+    const std::pair<Lead, std::int16_t> leads[] = {
+        {Lead::Held, kTextTablesHeld},       {Lead::RefusedAfterUpload, kTextRefusedAfterUpload},
+        {Lead::NotKnown, kTextNotKnownAfterUpload}, {Lead::Refused, kTextTablesRefused},
+        {Lead::NotSent, kTextTablesNotSent}, {Lead::Lost, kTextTablesLost},
+        {Lead::NotReadBack, kTextNotReadBack}, {Lead::NotReadBackOffLine, kTextNotReadBackOffLine}};
     QString message;
-    for (const auto& [verdict, lead] : leads) {
-        QString names;
-        for (const TableVerdict& table : tables)
-            names += table.verdict == verdict ? QStringLiteral("\n    ") + TableTitleOf(table.msgId) : QString();
+    for (const auto& [lead, textId] : leads) {
+        QStringList names;
+        for (const TableLine& table : tables) {
+            if (table.lead == lead && !names.contains(TableTitleOf(table.msgId)))
+                names << TableTitleOf(table.msgId);
+        }
         if (!names.isEmpty())
-            message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + text(lead) + names;
+            message += (message.isEmpty() ? QString() : QStringLiteral("\n\n")) + text(textId) + QStringLiteral("\n    ")
+                       + names.join(QStringLiteral("\n    "));
     }
     return message;
 }

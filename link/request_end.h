@@ -36,10 +36,8 @@ QString EndTextOf(std::uint8_t state, ExchangeKind kind);
 // A table's tree text, or its message id where the tree has none: how a box names a table.
 QString TableTitleOf(std::int16_t msgId);
 
-// What became of a table a save sent (held by the system, not known, refused, never sent), of one
-// the system refused after its upload had gone through, or of one a save read back and could not.
-// Lost: the system does not hold it, and its sheet closed with the session, the changes with it.
-enum class Verdict { Held, RefusedAfterUpload, NotKnown, Refused, NotSent, NotReadBack, Lost };
+// What an upload of a table ended in: held by the system, not known, refused, or never sent.
+enum class Verdict { Held, NotKnown, Refused, NotSent };
 
 struct TableVerdict {
     std::int16_t msgId;
@@ -49,8 +47,27 @@ struct TableVerdict {
 
 // The verdict of a table whose upload ended in `state`.
 Verdict VerdictOf(std::uint8_t state);
-// The tables named under their leads, each lead once, as every box that lists tables words them.
-QString TablesText(const std::vector<TableVerdict>& tables);
+
+// How a box words a table, which its writer derives from what the table's upload ended in and
+// what the box tells: besides the verdicts, a table refused after its upload had gone through, one
+// lost with its sheet as the session closed (the system does not hold it), and the dial plan a save
+// could not read back, while the session stands or once it has ended.
+// Its first four are the verdicts', in their order.
+enum class Lead { Held, NotKnown, Refused, NotSent, RefusedAfterUpload, Lost, NotReadBack, NotReadBackOffLine };
+
+struct TableLine {
+    std::int16_t msgId;
+    Lead lead;
+};
+
+// The lead of a verdict, where the sheet stays open.
+inline Lead LeadOf(Verdict verdict)
+{
+    return Lead(int(verdict));
+}
+// The tables named under their leads, each lead once and each table once under it, as every box
+// that lists tables words them.
+QString TablesText(const std::vector<TableLine>& tables);
 // Shows the box of `state`, the progress window closed first.
 void TellEnd(std::uint8_t state, ExchangeKind kind);
 // The one box of an end of the session (LINK_LOGGED_OUT: the system's logout or the idle

@@ -56,8 +56,8 @@ struct Session {
     // Tables whose outcome is not known: acknowledged again after their upload went through (not
     // yet checked), or met by an end of the session (also a lost link) before they could be read back.
     std::vector<std::int16_t> notKnownAfterUpload;
-    // What a save did to its tables, for the end's box.
-    std::vector<TableVerdict> tablesOfSave;
+    // What a save did to its tables, worded for the end's box.
+    std::vector<TableLine> tablesOfSave;
 };
 Session gSession;
 
@@ -130,12 +130,12 @@ void startEventCheck()
 // A save's tables, then those the system answered after their upload had gone through, where they
 // cannot be read back: those it refused (the system may not hold them) and those whose outcome is
 // not known.
-std::vector<TableVerdict> withLateAnswers(std::vector<TableVerdict> tables, const LateAnswers& late)
+std::vector<TableLine> withLateAnswers(std::vector<TableLine> tables, const LateAnswers& late)
 {
     for (const std::int16_t msgId : late.refused)
-        tables.push_back({msgId, Verdict::RefusedAfterUpload});
+        tables.push_back({msgId, Lead::RefusedAfterUpload});
     for (const std::int16_t msgId : late.notKnown)
-        tables.push_back({msgId, Verdict::NotKnown});
+        tables.push_back({msgId, Lead::NotKnown});
     return tables;
 }
 
@@ -162,7 +162,7 @@ QString answeredAfterUploadText()
 void keepTablesLostWithSheets()
 {
     for (const std::int16_t msgId : Windows().tablesLostWithSheets())
-        gSession.tablesOfSave.push_back({msgId, Verdict::Lost});
+        gSession.tablesOfSave.push_back({msgId, Lead::Lost});
 }
 
 // What goes under an end's text: the ending command's own (a reset), then the tables above.
@@ -175,7 +175,7 @@ QString underTheEnd()
 // The ending command's box with the tables under it (a save's first), or the tables in a box of
 // their own, where no end of the session tells them: titled as not known when none of them was
 // refused.
-void showTablesBox(const LateAnswers& late, const std::vector<TableVerdict>& ofSave = {})
+void showTablesBox(const LateAnswers& late, const std::vector<TableLine>& ofSave = {})
 {
     const QString tables = TablesText(withLateAnswers(ofSave, late));
     const std::int16_t title = !ofSave.empty()        ? kTitleTablesOfSave
@@ -196,7 +196,7 @@ void showTablesBox(const LateAnswers& late, const std::vector<TableVerdict>& ofS
 
 void tellAnsweredAfterUpload()
 {
-    const std::vector<TableVerdict> ofSave = std::exchange(gSession.tablesOfSave, {});
+    const std::vector<TableLine> ofSave = std::exchange(gSession.tablesOfSave, {});
     showTablesBox(untoldLateAnswers(), ofSave);
 }
 
@@ -211,7 +211,7 @@ void checkAnsweredAfterUpload()
         tellAnsweredAfterUpload();
         return;
     }
-    const std::vector<TableVerdict> ofSave = std::exchange(gSession.tablesOfSave, {});
+    const std::vector<TableLine> ofSave = std::exchange(gSession.tablesOfSave, {});
     const LateAnswers late = TakeAnsweredAfterUpload();
     const LateAnswers unchecked = late.refused.empty() && late.notKnown.empty() ? LateAnswers{} : check(late);
     if (!ofSave.empty() || !unchecked.refused.empty() || !unchecked.notKnown.empty())
@@ -509,7 +509,7 @@ void EndSessionTelling(SessionEnd reason, const EndBox& box, const std::function
         tellAnsweredAfterUpload();
 }
 
-bool TellTablesAtSessionEnd(const std::vector<TableVerdict>& tables)
+bool TellTablesAtSessionEnd(const std::vector<TableLine>& tables)
 {
     if (gSession.state != State::EndDue)
         return false;

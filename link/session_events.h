@@ -20,7 +20,7 @@
 #include <vector>
 
 struct EndBox;
-struct TableVerdict;
+struct TableLine;
 
 // Texts of the session's events, one name each.
 constexpr std::int16_t kTextOtherPcLoggedIn = 9873;       // "Another PC ... The program is now off-line."
@@ -175,7 +175,7 @@ LateAnswers TakeAnsweredAfterUpload();
 // routine (the system's logout, another PC's notice, a line lost meanwhile, also once the tables
 // had gone): the end's one box names each under its lead, and the save's sheet is not named as
 // unsent. False when no end is to come: the caller tells them itself.
-bool TellTablesAtSessionEnd(const std::vector<TableVerdict>& tables);
+bool TellTablesAtSessionEnd(const std::vector<TableLine>& tables);
 // The program's own end of the session (`reason`, through `endSession`) by a command that tells
 // `box` of its own (a reset; another PC whose notice it took; an empty text: nothing): one box
 // tells it, the tables answered late or left not known under it. An event's end that came

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool went(const TableVerdict& table)
-{
-    return table.verdict == Verdict::Held || table.verdict == Verdict::NotKnown;
-}
-
 QString tableName(std::int16_t msgId)
 {
     const std::optional<MessageMap> map = FindMessageMap(msgId);
@@ -20,19 +15,16 @@ QString tableName(std::int16_t msgId)
 
 } // namespace
 
-bool DidNotGo(const TableVerdict& table)
+bool Went(const TableVerdict& table)
 {
-    return table.verdict == Verdict::Refused || table.verdict == Verdict::NotSent;
+    return table.verdict == Verdict::Held || table.verdict == Verdict::NotKnown;
 }
 
-bool OnlySomeWent(const std::vector<TableVerdict>& tables)
+Reached ReachedOf(const std::vector<TableVerdict>& tables)
 {
-    return std::ranges::any_of(tables, went) && !std::ranges::all_of(tables, went);
-}
-
-bool NoneWent(const std::vector<TableVerdict>& tables)
-{
-    return !tables.empty() && std::ranges::none_of(tables, went);
+    if (std::ranges::all_of(tables, Went))
+        return Reached::All;
+    return std::ranges::any_of(tables, Went) ? Reached::Some : Reached::None;
 }
 
 bool AllHeld(const std::vector<TableVerdict>& tables)
@@ -45,7 +37,7 @@ std::vector<TableRows> RowsOfTablesThatWent(db::Database& work, const std::vecto
     std::vector<TableRows> kept;
     for (const TableVerdict& table : tables) {
         const QString name = tableName(table.msgId);
-        if (!went(table) || name.isEmpty())
+        if (!Went(table) || name.isEmpty())
             continue;
         TableRows rows{name, {}};
         const auto records = work.openRecordset(QStringLiteral("SELECT * FROM ") + name);

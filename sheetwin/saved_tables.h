@@ -11,12 +11,13 @@
 
 #include <vector>
 
-// Refused or never sent: the table goes back to its rows.
-bool DidNotGo(const TableVerdict& table);
-// Some tables went and some did not: only their tables' rows may stand.
-bool OnlySomeWent(const std::vector<TableVerdict>& tables);
-// The save sent tables and none of them went: nothing of it stands.
-bool NoneWent(const std::vector<TableVerdict>& tables);
+// Held, or not known with its typed rows kept: the table stays in the file. Refused or never
+// sent: it goes back to its rows.
+bool Went(const TableVerdict& table);
+// How far a save reached: none of the tables it sent went (nothing of it stands), some did (only
+// their rows may stand), or all did (also where it sent none).
+enum class Reached { None, Some, All };
+Reached ReachedOf(const std::vector<TableVerdict>& tables);
 // Every table the save sent is held (also when it sent none).
 bool AllHeld(const std::vector<TableVerdict>& tables);
 

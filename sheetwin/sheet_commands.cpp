@@ -116,11 +116,13 @@ std::vector<std::int16_t> uploadList(std::int16_t mmc)
     return {mmc};
 }
 
-// What the upload did: each table's verdict, in the order they went, and whether it stopped at a
-// table the system takes only by ending the connection.
+// What the upload did: each table's verdict, in the order they went, whether it stopped at a
+// table the system takes only by ending the connection, and whether its commit failed (the save
+// rolled back, told).
 struct Uploaded {
     std::vector<TableVerdict> tables;
     bool endsConnection = false;
+    bool commitFailed = false;
 };
 
 // The messages a sheet's table goes as: 709's pages by their own ids, any other by the tree's.
@@ -179,44 +181,43 @@ Uploaded upload(std::int16_t mmc)
     return done;
 }
 
-// The table that stopped the save: the first refused or not sent; none where nothing stopped it.
-const TableVerdict* stoppedAt(const std::vector<TableVerdict>& tables)
+// How the save's box words its tables and the dial plan it could not read back: where the sheet
+// closes with the session, a table that did not go is lost with it, and the dial plan is read once
+// on-line again.
+std::vector<TableLine> linesOf(const std::vector<TableVerdict>& tables, bool dialPlanNotRead, bool sheetCloses)
 {
-    const auto stopped = std::ranges::find_if(tables, DidNotGo);
-    return stopped == tables.end() ? nullptr : &*stopped;
-}
-
-// The tables of a save whose sheet closes with the session: those refused or not sent are lost.
-std::vector<TableVerdict> lostWithSheet(std::vector<TableVerdict> tables)
-{
-    for (TableVerdict& table : tables) {
-        if (DidNotGo(table))
-            table.verdict = Verdict::Lost;
-    }
-    return tables;
+    std::vector<TableLine> lines;
+    for (const TableVerdict& table : tables)
+        lines.push_back({table.msgId, sheetCloses && !Went(table) ? Lead::Lost : LeadOf(table.verdict)});
+    if (dialPlanNotRead)
+        lines.push_back({kMsgDialPlan, sheetCloses ? Lead::NotReadBackOffLine : Lead::NotReadBack});
+    return lines;
 }
 
 // The save's one box, once all it started is over: each table under what became of it. A save
-// stopped before anything went tells it as the table that stopped it would alone. Where an end of
-// the session is to come, the end's one box carries the tables, and names the sheet's tables, not
-// the sheet: it closes with the session, and with it the changes of the tables that did not go.
-void tellSave(const std::vector<TableVerdict>& tables)
+// stopped before anything went tells it as the table that stopped it would alone, and names the
+// tables after it, not sent. Where an end of the session is to come, the end's one box carries the
+// tables, and names the sheet's tables, not the sheet: it closes with the session.
+void tellSave(const std::vector<TableVerdict>& tables, bool dialPlanNotRead = false)
 {
-    if (AllHeld(tables))
-        return;
-    if (const TableVerdict* stopped = stoppedAt(tables); stopped && NoneWent(tables)) {
-        TellUploadEnd(stopped->msgId, stopped->state);
+    if (ReachedOf(tables) == Reached::None) {
+        std::vector<TableLine> notSent;
+        for (auto table = std::next(tables.begin()); table != tables.end(); ++table)
+            notSent.push_back({table->msgId, Lead::NotSent});
+        TellUploadEnd(tables.front().msgId, tables.front().state, notSent);
         return;
     }
-    if (TellTablesAtSessionEnd(lostWithSheet(tables))) {
+    if (AllHeld(tables) && !dialPlanNotRead)
+        return;
+    if (TellTablesAtSessionEnd(linesOf(tables, dialPlanNotRead, true))) {
         gbSheetModified = 0;
         gbSheetUploaded = -1;
         return;
     }
-    const bool notKnown = std::ranges::all_of(tables, [](const TableVerdict& t) { return t.verdict == Verdict::NotKnown; });
+    const auto notKnown = [](const TableVerdict& t) { return t.verdict == Verdict::NotKnown; };
     Windows().hideProgress();
-    dialogs::msgBox(TablesText(tables), dialogs::OKOnly | dialogs::Exclamation,
-                    T(notKnown ? kTitleNotKnown : kTitleTablesOfSave));
+    dialogs::msgBox(TablesText(linesOf(tables, dialPlanNotRead, false)), dialogs::OKOnly | dialogs::Exclamation,
+                    T(!dialPlanNotRead && std::ranges::all_of(tables, notKnown) ? kTitleNotKnown : kTitleTablesOfSave));
 }
 
 // What kept a step of the save (its flush, its commit) from the disk; nullopt when it got there.
@@ -299,11 +300,13 @@ bool uploadCanReachSystem()
     return gbOnLine == -1 && EndAwaitingRoutine() == LINK_OK && gdbWork && gdbWork->isOpen();
 }
 
-// The dial plan the system derives anew from a save of 806's cards without their ports, or of
-// 315 whole.
+// The dial plan the system derives anew from a save of 806's cards without their ports, which may
+// be what happened wherever the cards went and the ports did not certainly go; or of 315 whole.
 bool dialPlanFollows(std::int16_t mmc, const std::vector<TableVerdict>& tables)
 {
-    return (mmc == 806 && OnlySomeWent(tables)) || (mmc == 315 && AllHeld(tables));
+    if (mmc == 806)
+        return tables.size() == 2 && Went(tables[0]) && tables[1].verdict != Verdict::Held;
+    return mmc == 315 && AllHeld(tables);
 }
 
 // Reads the dial plan back from the system into the file: true when the file holds what the system
@@ -314,6 +317,7 @@ bool dialPlanReadBack(const std::vector<TableVerdict>& tables)
     const auto lineFailed = [](const TableVerdict& t) { return t.state == LINK_FAILED || t.state == LINK_LOST; };
     if (std::ranges::any_of(tables, lineFailed) || !uploadCanReachSystem())
         return false;
+    const ToldInOneBox toldBySave(Teller::Save);
     SheetLink& link = CurrentSheetLink();
     Windows().showProgress(QStringLiteral("MMC724 : Dial Number Plan"), T(kProgressReceiving));
     link.EnableIdleTimers(false);
@@ -326,111 +330,119 @@ bool dialPlanReadBack(const std::vector<TableVerdict>& tables)
 
 // On-line the work database mirrors the system, table by table: a table stands only when the
 // system took it (or whether it did is not known, its typed rows kept); one refused or not sent
-// goes back to the rows it had, and the sheet stays modified. Every box of the save waits until
-// its transaction has ended: its questions come first, what the save and the link tell is held
-// until the transaction has been committed or rolled back.
-CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc)
+// goes back to the rows it had. The save's writes reach the file before the system is sent them:
+// a full or failing disk stops the save before anything is uploaded (nothing is returned). What
+// the upload starts tells nothing of its own: the save tells it all in one box.
+std::optional<Uploaded> uploadAndCommit(SaveTransaction& transaction, db::Database& work, std::int16_t mmc)
 {
-    // A question before this try was a wait on the technician, in which the session may have ended.
-    if (!uploadCanReachSystem()) {
-        ForgetAnswersAskedAhead();
-        return {};
-    }
-    // A save rolled back after its commit leaves the reading as the file still holds it.
-    SheetReading& reading = ReadingOf(sheet);
-    const SheetReading readBefore = reading;
-    const auto failed = [&] {
-        reading = readBefore;
-        return CheckedSave{};
-    };
-    const dialogs::HeldMessages told;
-    const std::shared_ptr<db::Database> work = gdbWork;
-    SaveTransaction transaction(work, messagesOfSave(mmc).size() > 1);
-    CheckedSave saved = SaveSheetOver(reading, mmc, sheet.Index1(), sheet.Index2());
-    if (saved.outcome != SaveOutcome::Saved) {
-        transaction.rollback();
-        return saved;
-    }
-    // The save's writes reach the file before the system is sent them: a full or failing
-    // disk then stops the save before anything is uploaded.
     if (const auto failure = transaction.flush()) {
         refuseSave(transaction, *failure);
-        return failed();
+        return std::nullopt;
     }
-    // What the save starts tells nothing of its own: the save tells it all in one box.
-    std::optional<ToldInOneBox> toldBySave(std::in_place, Teller::Save);
     Uploaded end;
     std::optional<std::int16_t> commitFailure;
     {
+        const ToldInOneBox toldBySave(Teller::Save);
         // A logout of the system behind an acknowledgement ends the session once the save
         // stands or was rolled back: the box names the sheet when none of its change reached
         // the system, never when some did (its tables are named).
         SessionExchange save;
         end = upload(mmc);
-        save.ended(NoneWent(end.tables) ? stoppedAt(end.tables)->state : std::uint8_t(LINK_OK));
+        const Reached reached = ReachedOf(end.tables);
+        save.ended(reached == Reached::None ? end.tables.front().state : std::uint8_t(LINK_OK));
         // The commit's last writes and syncs can only follow the upload.
         // A session's end outside a routine may have closed the work database: nothing is left.
-        if (NoneWent(end.tables))
+        if (reached == Reached::None)
             transaction.rollback();
-        else if (work->isOpen() && OnlySomeWent(end.tables))
-            commitFailure = transaction.commitTablesThatWent(end.tables);
-        else if (work->isOpen())
-            commitFailure = transaction.commit();
-    }
-    KeepTablesLeft(sheet, end.tables);
-    if (NoneWent(end.tables)) {
-        toldBySave.reset();
-        tellSave(end.tables);
-        if (stoppedAt(end.tables)->state == LINK_OTHER_USER)
-            EndSessionForOtherUser();
-        return failed();
+        else if (work.isOpen())
+            commitFailure = reached == Reached::Some ? transaction.commitTablesThatWent(end.tables) : transaction.commit();
     }
     // A failed commit rolls the save back and the sheet, still modified, sends it again with
     // the next save.
-    if (commitFailure) {
+    if (commitFailure)
         refuseSave(transaction, *commitFailure);
-        return failed();
+    end.commitFailed = commitFailure.has_value();
+    return end;
+}
+
+// Tells what the save came to in its one box, its dial plan's read-back included, and settles the
+// sheet by it: the record of the tables it left, its flags and its reading of the file. The sheet
+// keeps its changes wherever a table did not go.
+CheckedSave tellAndSettle(frmChild& sheet, const SheetTyping& typed, db::Database& work, const Uploaded& end,
+                          const CheckedSave& saved)
+{
+    const std::int16_t mmc = sheet.MmcNumber();
+    const Reached reached = ReachedOf(end.tables);
+    KeepTablesLeft(sheet, typed, end.tables);
+    if (reached == Reached::None) {
+        tellSave(end.tables);
+        if (end.tables.front().state == LINK_OTHER_USER)
+            EndSessionForOtherUser();
+        return {};
     }
+    if (end.commitFailed)
+        return {};
     // Outside a command's routine the system's logout behind the last acknowledgement has ended
     // the session with the exchange: it has been told, and the work database has gone with it.
-    if (!work->isOpen())
+    if (!work.isOpen())
         return saved;
     if (end.endsConnection) {
-        toldBySave.reset();
         gbSheetModified = 0;
         gbSheetUploaded = -1;
         gbResetRequired = 0;
         EndSessionAfterUpload(mmc == 830);
         return saved;
     }
-    // What the save read back is told in its box, beside its tables.
-    std::vector<TableVerdict> tables = end.tables;
-    if (dialPlanFollows(mmc, end.tables) && !dialPlanReadBack(end.tables))
-        tables.push_back({kMsgDialPlan, Verdict::NotReadBack});
-    toldBySave.reset();
-    if (OnlySomeWent(end.tables)) {
-        tellSave(tables);
+    const bool dialPlanNotRead = dialPlanFollows(mmc, end.tables) && !dialPlanReadBack(end.tables);
+    if (reached == Reached::Some) {
+        tellSave(end.tables, dialPlanNotRead);
         // The file holds only the tables that went, and what the save wrote without sending them
         // as it was: the sheet keeps its changes, to be saved again over the file as it is now.
-        reading = ReadingNow(*gdbWork, reading);
-        return CheckedSave{};
+        ReadingOf(sheet) = ReadingNow(work, ReadingOf(sheet));
+        return {};
     }
     gbSheetModified = 0;
-    tellSave(tables);
+    tellSave(end.tables, dialPlanNotRead);
     if (AllHeld(end.tables))
         gbSheetUploaded = -1;
     return saved;
 }
 
+// Every box of the save waits until its transaction has ended: its questions come first, what the
+// save and the link tell is held until the transaction has been committed or rolled back.
+CheckedSave saveAndUploadOnce(frmChild& sheet, std::int16_t mmc, const SheetTyping& typed)
+{
+    // A question before this try was a wait on the technician, in which the session may have ended.
+    if (!uploadCanReachSystem()) {
+        ForgetAnswersAskedAhead();
+        return {};
+    }
+    SheetReading& reading = ReadingOf(sheet);
+    const SheetReading readBefore = reading;
+    const dialogs::HeldMessages told;
+    const std::shared_ptr<db::Database> work = gdbWork;
+    SaveTransaction transaction(work, messagesOfSave(mmc).size() > 1);
+    const CheckedSave saved = SaveSheetOver(reading, mmc, sheet.Index1(), sheet.Index2());
+    if (saved.outcome != SaveOutcome::Saved) {
+        transaction.rollback();
+        return saved;
+    }
+    const std::optional<Uploaded> end = uploadAndCommit(transaction, *work, mmc);
+    // A save rolled back leaves the reading as the file still holds it.
+    if (!end || end->commitFailed || ReachedOf(end->tables) == Reached::None)
+        reading = readBefore;
+    return end ? tellAndSettle(sheet, typed, *work, *end, saved) : CheckedSave{};
+}
+
 // Cancelled, or the session cannot take it: nothing saved or sent, the sheet keeps its changes.
-SaveOutcome saveAndUpload(frmChild& sheet, std::int16_t mmc)
+SaveOutcome saveAndUpload(frmChild& sheet, std::int16_t mmc, const SheetTyping& typed)
 {
     if (!uploadCanReachSystem() || !AskBeforeSaving(mmc, sheet.Index2()))
         return SaveOutcome::Failed;
-    return SaveOverOtherWriters(sheet, [&] { return saveAndUploadOnce(sheet, mmc); });
+    return SaveOverOtherWriters(sheet, [&] { return saveAndUploadOnce(sheet, mmc, typed); });
 }
 
-SaveOutcome saveSheetOf(frmChild& sheet)
+SaveOutcome saveSheetOf(frmChild& sheet, const SheetTyping& typed)
 {
     const std::int16_t mmc = sheet.MmcNumber();
     selectOrigin(sheet.grdForm());
@@ -442,7 +454,7 @@ SaveOutcome saveSheetOf(frmChild& sheet)
         return SaveOutcome::Failed;
     }
     if (gbOnLine == -1)
-        return saveAndUpload(sheet, mmc);
+        return saveAndUpload(sheet, mmc, typed);
     const SaveOutcome outcome = SaveSheetOfWindow(sheet);
     if (outcome != SaveOutcome::Saved)
         return outcome;   // told, and the sheet keeps its changes or shows the file
@@ -451,30 +463,6 @@ SaveOutcome saveSheetOf(frmChild& sheet)
         sheet.ExcutetbrChildFunction(kCmdReload);
     return outcome;
 }
-
-// What a sheet's save writes from or sets beside its grids: the card sheet's slot table (its
-// cards and their ports' devices), the WBS type and the reset request that a save of 845 or 830
-// sets.
-class StateBesideGrids {
-public:
-    // After the save it follows what the sheet shows: what the save left where the save stood;
-    // where the sheet keeps its changes, what was typed, so that the next save sends exactly that;
-    // where it shows the file again, the slot table that showing it loaded.
-    void settleAfter(SaveOutcome outcome) const
-    {
-        if (outcome == SaveOutcome::Saved)
-            return;
-        if (outcome == SaveOutcome::Failed)
-            gaSlots = slotTable_;
-        gnWbsType = wbsType_;
-        gbResetRequired = resetRequired_;
-    }
-
-private:
-    std::array<TSlotInfo, kSlotCount> slotTable_ = gaSlots;
-    std::uint8_t wbsType_ = gnWbsType;
-    std::int16_t resetRequired_ = gbResetRequired;
-};
 
 void returnToCell(frmChild& sheet, int row, int col)
 {
@@ -491,9 +479,9 @@ void save(frmChild& sheet)
     const QPointer<frmChild> window(&sheet);
     const int row = sheet.grdForm().Row();
     const int col = sheet.grdForm().Col();
-    const StateBesideGrids before;
-    lastSave = saveSheetOf(sheet);
-    before.settleAfter(lastSave);
+    const SheetTyping typed(sheet);
+    lastSave = saveSheetOf(sheet, typed);
+    typed.settleAfter(lastSave);
     if (window && !window->IsUnloading())
         returnToCell(*window, row, col);
 }

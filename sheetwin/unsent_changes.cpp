@@ -2,6 +2,7 @@
 
 #include "grid/grid_model.h"
 #include "sheetdef/menu_items.h"
+#include "sheetdef/sheet_reading.h"
 #include "sheetdef/sheetdef_globals.h"
 #include "sheetwin/frmChild.h"
 #include "shellstate/shell_globals.h"
@@ -13,35 +14,10 @@
 
 namespace {
 
-// What the technician typed into a sheet: its cells and, of the card sheet, the cards and port
-// devices chosen in the slot table.
-struct Typing {
-    QStringList cells;
-    std::vector<std::vector<std::uint8_t>> cards;
-
-    static Typing of(frmChild& sheet)
-    {
-        Typing typing;
-        const grid::GridModel& grid = sheet.grdForm();
-        for (int row = 0; row < grid.Rows(); ++row) {
-            for (int col = 0; col < grid.Cols(); ++col)
-                typing.cells << grid.TextMatrix(row, col);
-        }
-        for (const TSlotInfo& slot : gaSlots) {
-            std::vector<std::uint8_t> chosen{slot.CardId, slot.CardPorts};
-            chosen.insert(chosen.end(), slot.PortDevice.begin(), slot.PortDevice.end());
-            typing.cards.push_back(std::move(chosen));
-        }
-        return typing;
-    }
-
-    bool operator==(const Typing&) const = default;
-};
-
 struct TablesLeft {
     QPointer<const frmChild> sheet;
     std::vector<std::int16_t> tables;
-    Typing typing;
+    SheetTyping typing;
 };
 
 std::vector<TablesLeft> tablesLeft;
@@ -50,9 +26,20 @@ std::vector<TablesLeft> tablesLeft;
 std::optional<std::vector<std::int16_t>> tablesLeftBy(frmChild& sheet)
 {
     const auto kept = std::ranges::find_if(tablesLeft, [&](const TablesLeft& left) { return left.sheet == &sheet; });
-    if (kept == tablesLeft.end() || !(kept->typing == Typing::of(sheet)))
+    if (kept == tablesLeft.end() || !kept->typing.shownBy(sheet))
         return std::nullopt;
     return kept->tables;
+}
+
+QStringList cellsOf(frmChild& sheet)
+{
+    QStringList cells;
+    const grid::GridModel& grid = sheet.grdForm();
+    for (int row = 0; row < grid.Rows(); ++row) {
+        for (int col = 0; col < grid.Cols(); ++col)
+            cells << grid.TextMatrix(row, col);
+    }
+    return cells;
 }
 
 // "MMC " and the title of the MMC's first item (its number when it has none).
@@ -72,14 +59,40 @@ bool SheetWaitsForSaving(const frmChild& sheet)
     return sheet.Modified() == -1 || (gbOnLine == -1 && sheet.Uploaded() == 0);
 }
 
-void KeepTablesLeft(frmChild& sheet, const std::vector<TableVerdict>& tables)
+SheetTyping::SheetTyping(frmChild& sheet)
+    : cells_(cellsOf(sheet))
 {
-    std::erase_if(tablesLeft, [&](const TablesLeft& left) { return !left.sheet || left.sheet == &sheet; });
-    if (!OnlySomeWent(tables))
+}
+
+void SheetTyping::settleAfter(SaveOutcome outcome) const
+{
+    if (outcome == SaveOutcome::Saved)
         return;
-    TablesLeft left{&sheet, {}, Typing::of(sheet)};
+    if (outcome == SaveOutcome::Failed)
+        gaSlots = slots_;
+    gnWbsType = wbsType_;
+    gbResetRequired = resetRequired_;
+}
+
+bool SheetTyping::shownBy(frmChild& sheet) const
+{
+    const auto sameChoice = [](const TSlotInfo& typed, const TSlotInfo& shown) {
+        return typed.CardId == shown.CardId && typed.CardPorts == shown.CardPorts && typed.PortDevice == shown.PortDevice;
+    };
+    return cells_ == cellsOf(sheet) && std::ranges::equal(slots_, gaSlots, sameChoice);
+}
+
+void KeepTablesLeft(frmChild& sheet, const SheetTyping& typed, const std::vector<TableVerdict>& tables)
+{
+    const Reached reached = ReachedOf(tables);
+    if (reached == Reached::None)
+        return;
+    std::erase_if(tablesLeft, [&](const TablesLeft& left) { return !left.sheet || left.sheet == &sheet; });
+    if (reached != Reached::Some)
+        return;
+    TablesLeft left{&sheet, {}, typed};
     for (const TableVerdict& table : tables) {
-        if (DidNotGo(table))
+        if (!Went(table))
             left.tables.push_back(table.msgId);
     }
     tablesLeft.push_back(std::move(left));

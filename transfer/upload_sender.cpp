@@ -390,7 +390,7 @@ std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::u
 // A bulk upload names in its own box every table that did not go through, and why; the
 // session's end (the system's logout, another PC's notice) is told by whoever ends the session,
 // in one box with the table it left not known.
-void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome)
+void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome, const std::vector<TableLine>& notSentAfter)
 {
     LinkController::current()->shell.hideProgress();
     if (TellerNow() == Teller::Run || outcome == LINK_LOGGED_OUT || outcome == LINK_OTHER_USER)
@@ -404,14 +404,14 @@ void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome)
     // is not named as unsent.
     if (outcome == LINK_NOT_KNOWN && gbOnLine == -1 && !LinkUp())
         NoteLinkLost(false);
-    if (outcome == LINK_NOT_KNOWN && TellTablesAtSessionEnd({{msgId, Verdict::NotKnown, outcome}}))
+    if (outcome == LINK_NOT_KNOWN && TellTablesAtSessionEnd({{msgId, Lead::NotKnown}}))
         return;
     // What a read-back found, or could not find, and a table the system did not answer, are told of
-    // the table by name.
-    if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN || outcome == LINK_FAILED) {
-        const EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
-        dialogs::msgBox(box.text + QStringLiteral("\n    ") + TableTitleOf(msgId), dialogs::OKOnly | box.style, box.title);
-        return;
-    }
-    TellEnd(outcome, ExchangeKind::Upload);
+    // the table by name, as is every table of a save of several.
+    EndBox box = EndBoxOf(outcome, ExchangeKind::Upload);
+    if (outcome == LINK_NOT_HELD || outcome == LINK_NOT_KNOWN || outcome == LINK_FAILED || !notSentAfter.empty())
+        box.text += QStringLiteral("\n    ") + TableTitleOf(msgId);
+    if (!notSentAfter.empty())
+        box.text += QStringLiteral("\n\n") + TablesText(notSentAfter);
+    dialogs::msgBox(box.text, dialogs::OKOnly | box.style, box.title);
 }

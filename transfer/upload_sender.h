@@ -3,6 +3,7 @@
 // bytes, each sent and acknowledged before the next, with a pause after each.
 
 #include "link/link_message.h"
+#include "link/request_end.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,5 +40,6 @@ std::uint8_t SendUploadMessages(std::int16_t msgId, std::uint8_t kind, std::uint
 // mayGoAgain; else LINK_NOT_HELD.
 std::uint8_t CheckUploadByReadBack(std::int16_t msgId, std::uint8_t kind, std::uint8_t recordSize, bool mayGoAgain);
 
-// Tells how the upload of msgId ended (`outcome`, not LINK_OK), as an upload tells it alone.
-void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome);
+// Tells how the upload of msgId ended (`outcome`, not LINK_OK), as an upload tells it alone. A save
+// of several tables that stopped at its first names it in that box, and under it `notSentAfter`.
+void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome, const std::vector<TableLine>& notSentAfter = {});

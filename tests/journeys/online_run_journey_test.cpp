@@ -436,6 +436,18 @@ TEST_P(OnlineRunJourney, AVerifiedUploadRightAfterAFullDownloadFindsTheFaultLogT
     EXPECT_EQ(load->grdMMC->TextMatrix(row, 1), "Same");
 }
 
+// An upload of every table sends the ports table twice, ahead of the list and behind the cards,
+// and the system refuses both: the run's box names it once among the refused tables.
+TEST_P(OnlineRunJourney, ATableSentTwiceAndRefusedBothTimesIsNamedOnce)
+{
+    sim_->script().add(kPortsMsg, Outcome::NotAccepted, 0);
+    const QStringList boxes = run(3, false, 1, true);
+    EXPECT_GE(sim_->receivedCount(kPortsMsg), 2 * LINK_TRIES) << "both sends of the ports, every try refused";
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].count(titleOf(kPortsMsg)), 1) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(text(9867) + "\n    " + titleOf(kPortsMsg))) << boxes[0].toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, OnlineRunJourney, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Lan" : "Serial"; });
 

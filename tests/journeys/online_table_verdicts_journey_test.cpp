@@ -144,17 +144,15 @@ protected:
         return text(id) + "\n    " + table;
     }
 
-    // What the box of a save of 806 says of the dial plan (724), which the system derives from the
-    // cards: nothing where it was read back; else, where the ports did not go, that the file's may
-    // differ. Ports whose outcome is not known count as gone: no read-back follows them.
-    static QString dialPlanTold(int portsLead, bool readBack)
+    // What the box of a save of 806 whose ports did not certainly go says of the dial plan (724),
+    // which the system derives from the cards: nothing where it was read back; else that the file's
+    // may differ, and where the session has ended, to read it on-line again.
+    static QString dialPlanTold(bool readBack, bool sessionEnded)
     {
-        if (readBack || portsLead == kLeadNotKnown)
+        if (readBack)
             return {};
-        return "\n\n" + lead(9525, "724 : Dial Number Plan");
+        return "\n\n" + lead(sessionEnded ? 9605 : 9525, "724 : Dial Number Plan");
     }
-
-    static constexpr int kLeadNotKnown = 9509;
 };
 
 class TableVerdicts : public TwoTableJourney, public ::testing::WithParamInterface<Case> {
@@ -232,11 +230,10 @@ TEST_P(TableVerdicts, EachTableIsKeptAndToldByWhatTheSystemHolds)
     ASSERT_EQ(user.prompts().size(), 1u) << boxesOf(user).join("\n--\n").toStdString();
     const dialogs::Prompt box = user.prompts().front();
     // Where the session ended, the sheet closed with it: the second table's changes are lost.
-    const int secondLead = ends ? 9522 : 9518;
-    QString second = lead(secondLead, saved.secondTitle);
-    // The cards' dial plan cannot be read back once the session has ended.
+    QString second = lead(ends ? 9522 : 9518, saved.secondTitle);
+    // The cards' dial plan is read back while the session stands; once it has ended, it is read on-line again.
     if (saved.mmc == 806)
-        second += dialPlanTold(secondLead, !ends);
+        second += dialPlanTold(!ends, ends);
     QStringList expected;
     for (const QString& firstLead : firstTableLeads(c))
         expected << (ends ? endText(c) + "\n\n" : QString()) + firstLead + "\n    " + saved.firstTitle + "\n\n" + second;
@@ -517,18 +514,27 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveAgain, ::testing::ValuesIn(saveAgainCases())
 // A save of which only the first table went (the system refused the second), then the system's
 // logout or another PC's notice: the end's box names as lost the second table, whose typed changes
 // close with the sheet, and not the sheet, whose first table the system holds; unless more was
-// typed since, which the sheet loses whole.
+// typed since, which the sheet loses whole. Between them the sheet may be saved again and send
+// nothing, which changes nothing: its first message refused, a serial line dead before it (its box
+// names both tables, the second as not sent), or the end itself, announced on a serial line ahead
+// of the save and read as its first message goes. The end may also come in place of the first
+// table's answer: that table's only message went, and the end leaves it not known.
+enum class AgainSendingNothing { NotSaved, FirstRefused, LineDeadAtFirst, EndAnnouncedAhead, EndInPlaceOfFirstAnswer };
+
 struct EndAfterPartCase {
     const TwoTableSheet* sheet;
     Ending end;
     bool typedSince;
     bool lan;
+    AgainSendingNothing again = AgainSendingNothing::NotSaved;
 };
 
 std::string nameOf(const EndAfterPartCase& c)
 {
+    const char* agains[] = {"", "SavedAgainFirstRefused", "SavedAgainLineDead", "SavedAgainEndAnnouncedAhead",
+                            "SavedAgainEndInPlaceOfFirstAnswer"};
     return std::string(c.sheet->name) + (c.end == Ending::Logout ? "Logout" : "Notice") + (c.typedSince ? "TypedSince" : "")
-           + (c.lan ? "Lan" : "Serial");
+           + agains[int(c.again)] + (c.lan ? "Lan" : "Serial");
 }
 
 void PrintTo(const EndAfterPartCase& c, std::ostream* out)
@@ -547,6 +553,40 @@ protected:
             c.end == Ending::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
             RequestMessage(kMsg707, SUB_NONE, QString());
         }
+    }
+
+    // Ctrl+S again, its first message refused or met by a dead serial line: nothing of it reaches
+    // the system, and its box names both tables, the first as the one that stopped it, the second
+    // as not sent.
+    void saveSendingNothing(const EndAfterPartCase& c)
+    {
+        const TwoTableSheet& saved = *c.sheet;
+        if (c.again == AgainSendingNothing::FirstRefused)
+            sim_->script().add(saved.firstMsg, Outcome::NotAccepted, LINK_TRIES);
+        else
+            sim_->loseSerialLine();
+        const std::size_t sent = sim_->received().size();
+        dialogs::Script user;
+        user.answer(dialogs::OK);
+        save();
+        if (c.again == AgainSendingNothing::LineDeadAtFirst)
+            sim_->reviveLine();
+        ASSERT_EQ(uploadsOf(saved.secondMsg, sent), 0) << "the second table went";
+        ASSERT_EQ(boxesOf(user).size(), 1);
+        const QString box = boxesOf(user).front();
+        EXPECT_TRUE(box.contains(saved.firstTitle)) << box.toStdString();
+        EXPECT_EQ(toldOf(box, saved.secondTitle), Told::NotSent) << box.toStdString();
+        sim_->script().clear();
+    }
+
+    int uploadsOf(int msgId, std::size_t from) const
+    {
+        int count = 0;
+        for (std::size_t i = from; i < sim_->received().size(); ++i) {
+            const sim::Received& message = sim_->received()[i];
+            count += message.msgId == msgId && message.kind >= KIND_UPLOAD_SHEET && message.kind <= KIND_UPLOAD_LAST;
+        }
+        return count;
     }
 };
 
@@ -569,9 +609,21 @@ TEST_P(EndAfterAPartialSave, TheEndNamesOnlyWhatIsLost)
     sim_->script().clear();
     if (c.typedSince)
         changeAgain(*sheet, saved, 2);
+    if (c.again == AgainSendingNothing::FirstRefused || c.again == AgainSendingNothing::LineDeadAtFirst)
+        saveSendingNothing(c);
+    if (HasFatalFailure())
+        return;
     dialogs::Script user;
     user.answer(dialogs::OK);
-    endSession(c);
+    if (c.again == AgainSendingNothing::EndInPlaceOfFirstAnswer) {
+        sim_->endSessionAt(saved.firstMsg, 1, c.end, sim::EndAt::InPlaceOfAnswer);
+        save();
+    } else if (c.again == AgainSendingNothing::EndAnnouncedAhead) {
+        c.end == Ending::Logout ? sim_->announceForcedLogout() : sim_->announceOtherUserNotice();
+        save();
+    } else {
+        endSession(c);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return gbOnLine == 0 && !user.prompts().empty(); }, 30000));
     settleFor(100);
     ASSERT_EQ(boxesOf(user).size(), 1) << boxesOf(user).join("\n--\n").toStdString();
@@ -580,7 +632,9 @@ TEST_P(EndAfterAPartialSave, TheEndNamesOnlyWhatIsLost)
     const bool sheetNamed = std::ranges::any_of(box.split('\n'), [&](const QString& line) { return line.startsWith(sheetLine); });
     EXPECT_EQ(sheetNamed, c.typedSince) << box.toStdString();
     EXPECT_EQ(toldOf(box, saved.secondTitle), c.typedSince ? Told::NotNamed : Told::Lost) << box.toStdString();
-    EXPECT_EQ(toldOf(box, saved.firstTitle), Told::NotNamed) << box.toStdString();
+    const Told first = toldOf(box, saved.firstTitle);
+    EXPECT_TRUE(first == Told::NotNamed || (c.again == AgainSendingNothing::EndInPlaceOfFirstAnswer && first == Told::NotKnown))
+        << box.toStdString();
 }
 
 std::vector<EndAfterPartCase> endAfterPartCases()
@@ -588,9 +642,17 @@ std::vector<EndAfterPartCase> endAfterPartCases()
     std::vector<EndAfterPartCase> all;
     for (const TwoTableSheet* sheet : {&kCards, &kRecord750})
         for (Ending end : {Ending::Logout, Ending::OtherPc})
-            for (bool typedSince : {false, true})
-                for (bool lan : {true, false})
+            for (bool lan : {true, false}) {
+                for (bool typedSince : {false, true})
                     all.push_back({sheet, end, typedSince, lan});
+                for (AgainSendingNothing again : {AgainSendingNothing::FirstRefused, AgainSendingNothing::EndInPlaceOfFirstAnswer})
+                    all.push_back({sheet, end, false, lan, again});
+                if (!lan) {
+                    all.push_back({sheet, end, false, lan, AgainSendingNothing::LineDeadAtFirst});
+                    all.push_back({sheet, end, false, lan, AgainSendingNothing::EndAnnouncedAhead});
+                }
+            }
+    all.push_back({&kCards, Ending::Logout, true, true, AgainSendingNothing::FirstRefused});
     return all;
 }
 
@@ -798,23 +860,26 @@ std::vector<Case> sweepCases()
 INSTANTIATE_TEST_SUITE_P(Sweeps, TableVerdictSweep, ::testing::ValuesIn(sweepCases()),
                          [](const auto& info) { return std::string(info.param.sheet->name) + (info.param.lan ? "Lan" : "Serial"); });
 
-// A save of 806 whose cards the system takes and whose ports it does not, after which the dial
+// A save of 806 whose cards the system takes and whose ports it does not, or may not (their
+// answers did not pair and every read of them back is refused: not known), after which the dial
 // plan (724), which the system derives from the cards, is read back: the read is answered, or met
 // by the system's logout, another PC's notice or a refusal, or a serial line dead from the ports on
 // keeps the read from going. One box tells all the save started: the tables under what became of
-// them and, where the dial plan could not be read, that the program's copy may differ; the work
-// database's dial plan is the system's wherever the box does not say so.
+// them and, where the dial plan could not be read, that the program's copy may differ, and where
+// the session ended with the save, to go on-line again first; the work database's dial plan is the
+// system's wherever the box does not say so.
 enum class ReadBackFault { None, Logout, Notice, Refusal, LineDeadFromPorts };
 
 struct ReadBackCase {
     ReadBackFault fault;
     bool lan;
+    bool portsNotKnown = false;
 };
 
 std::string nameOf(const ReadBackCase& c)
 {
     const char* faults[] = {"Answered", "Logout", "Notice", "Refusal", "LineDeadFromPorts"};
-    return std::string(faults[int(c.fault)]) + (c.lan ? "Lan" : "Serial");
+    return std::string(faults[int(c.fault)]) + (c.portsNotKnown ? "PortsNotKnown" : "") + (c.lan ? "Lan" : "Serial");
 }
 
 void PrintTo(const ReadBackCase& c, std::ostream* out)
@@ -840,7 +905,13 @@ protected:
             sim_->endSessionAt(kCards.secondMsg, 1, Ending::LineLost, sim::EndAt::InPlaceOfAnswer);
             return;   // the ports are not refused: they meet the dead line
         }
-        sim_->script().add(kCards.secondMsg, Outcome::NotAccepted, LINK_TRIES);
+        if (!c.portsNotKnown) {
+            sim_->script().add(kCards.secondMsg, Outcome::NotAccepted, LINK_TRIES);
+            return;
+        }
+        // The first message acknowledged again in the second's wait: the ports are read back.
+        sim_->script().add(kCards.secondMsg, Outcome::AckAgainAtNext);
+        sim_->script().addRead(kCards.secondMsg, Outcome::NotAccepted, 0);
     }
 };
 
@@ -873,9 +944,12 @@ TEST_P(DialPlanReadBack, OneBoxTellsTheTablesAndTheDialPlan)
     const bool read724 = c.fault == ReadBackFault::None;
     // The ports: refused, or lost with the sheet where the session ended. The dead line meets the
     // first of the messages they go as, never their last: they did not go, and are not sent.
-    const int portsLead = c.fault == ReadBackFault::LineDeadFromPorts ? 9519 : ends ? 9522 : 9518;
+    const int portsLead = c.fault == ReadBackFault::LineDeadFromPorts ? 9519
+                          : ends                                      ? 9522
+                          : c.portsNotKnown                           ? 9509
+                                                                      : 9518;
     QString expected = lead(9517, kCards.firstTitle) + "\n\n" + lead(portsLead, kCards.secondTitle)
-                       + dialPlanTold(portsLead, read724);
+                       + dialPlanTold(read724, ends);
     if (ends)
         expected = (c.fault == ReadBackFault::Logout ? text(2279) : text(9873) + " (192.168.0.15)") + "\n\n" + expected;
     EXPECT_EQ(box.text, expected);
@@ -894,14 +968,18 @@ TEST_P(DialPlanReadBack, OneBoxTellsTheTablesAndTheDialPlan)
         EXPECT_NE(read(*work, kDialPlanOfPort), read(system, kDialPlanOfPort));
     for (std::size_t probe = 0; probe < 2; ++probe)
         EXPECT_EQ(read(*work, kCards.probes[probe]), read(system, kCards.probes[probe])) << kCards.probes[probe].table;
+    sim_->script().clear();
 }
 
 std::vector<ReadBackCase> readBackCases()
 {
     std::vector<ReadBackCase> all;
-    for (bool lan : {true, false})
+    for (bool lan : {true, false}) {
         for (ReadBackFault fault : {ReadBackFault::None, ReadBackFault::Logout, ReadBackFault::Notice, ReadBackFault::Refusal})
             all.push_back({fault, lan});
+        for (ReadBackFault fault : {ReadBackFault::None, ReadBackFault::Refusal})
+            all.push_back({fault, lan, true});
+    }
     all.push_back({ReadBackFault::LineDeadFromPorts, false});
     return all;
 }

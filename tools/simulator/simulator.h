@@ -166,6 +166,8 @@ public:
     void noteLaterAnswerSent() { laterAnswersSent_.push_back(received_.size()); }
     // The serial line, lost by Ending::LineLost, carries bytes again.
     void reviveLine();
+    // The serial line dead now, between the program's exchanges, until reviveLine.
+    void loseSerialLine() { endNow(Ending::LineLost, Transport::Serial); }
     // Ends every connection of the program-file port at once.
     void dropProgramConnections();
 
