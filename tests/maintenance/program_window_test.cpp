@@ -594,8 +594,8 @@ TEST_F(ProgramFileSerial, ALineDeadAfterAPieceIsToldAsASilenceWithHowFarTheFileW
         user_->answer(dialogs::OK);
         upload(*window);
         ASSERT_TRUE(waitUntilOutside([&] { return messageTexts(*user_).size() > told; }));
-        EXPECT_EQ(messageTexts(*user_).back(),
-                  t(9955) + "\n\n" + t(c.textId).arg(kChunk * (c.sequence - 1)).arg(kChunk * kChunks).arg(kChunk));
+        const QString box = t(9955) + "\n\n" + t(c.textId).arg(kChunk * (c.sequence - 1)).arg(kChunk * kChunks).arg(kChunk);
+        EXPECT_EQ(messageTexts(*user_).back().toStdString(), box.toStdString());
         EXPECT_EQ(sim_->programFiles().dataReceived, kChunk * c.sequence) << "the system took the piece";
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
