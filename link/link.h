@@ -32,9 +32,9 @@ enum class FrameUnconfirmed { SendAgain, GiveUp, GiveUpWhenAnnounced };
 bool SendSerialFrame(const std::vector<std::uint8_t>& message,
                      FrameUnconfirmed unconfirmed = FrameUnconfirmed::SendAgain);
 // Where the last SendSerialFrame that did not go through wrote its frame, what last met it in
-// place of its ACK: silence, or the system's announcement (Announced: it gave up there, and the
-// caller reads the announced frame: TakeAnnouncedFrame with enqRead, or its own reader). The
-// system may have taken the frame. None where it never took it.
+// place of its ACK (the system may have taken the frame): silence, or the system's announcement
+// (where GiveUp or GiveUpWhenAnnounced gave up at it, the caller reads the announced frame:
+// TakeAnnouncedFrame with enqRead, or its own reader). None where the system cannot have taken it.
 std::optional<FrameAnswer> SerialFrameUnconfirmedBy();
 bool SendEnqWaitAck();
 FrameAnswer SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
