@@ -20,19 +20,23 @@
 #include <vector>
 
 // Serial framing and handshakes. None of them shows a message.
-// What a frame whose own ACK did not come within a step means: the other side may have taken it.
-enum class FrameUnconfirmed { SendAgain, GiveUp };
-// Announces and sends a frame, again after a NAK; after a frame met silence, again only where
-// `unconfirmed` says so (an upload message the system may have taken is never sent again alone).
+// How the system answered a frame written to it: its ACK, its NAK, silence, or its own ENQ in
+// place of the ACK (its frame announced, the ENQ read).
+enum class FrameAnswer { Taken, Refused, Silent, Announced };
+// What becomes of a frame met by silence or by the system's announcement in place of its ACK (the
+// system may have taken it): it goes again; it never goes again alone (an upload message); or it
+// goes again after silence only, the announced frame read first (a program-file piece).
+enum class FrameUnconfirmed { SendAgain, GiveUp, GiveUpWhenAnnounced };
+// Announces and sends a frame, again after a NAK; after silence or the system's announcement in
+// place of its ACK, again only where `unconfirmed` says so.
 bool SendSerialFrame(const std::vector<std::uint8_t>& message,
                      FrameUnconfirmed unconfirmed = FrameUnconfirmed::SendAgain);
-// Whether the last SendSerialFrame that did not go through wrote its frame and met silence or the
-// system's own announcement in place of its ACK: the system may have taken the frame.
-bool SerialFrameUnconfirmed();
+// Where the last SendSerialFrame that did not go through wrote its frame, what last met it in
+// place of its ACK (the system may have taken the frame): silence, or the system's announcement
+// (where GiveUp or GiveUpWhenAnnounced gave up at it, the caller reads the announced frame:
+// TakeAnnouncedFrame with enqRead, or its own reader). None where the system cannot have taken it.
+std::optional<FrameAnswer> SerialFrameUnconfirmedBy();
 bool SendEnqWaitAck();
-// How the system answered a frame written to it: its ACK, its NAK, or neither (silence, or its
-// own ENQ in place of the ACK).
-enum class FrameAnswer { Taken, Refused, Unanswered };
 FrameAnswer SendFrameWaitAck(const std::vector<std::uint8_t>& frame);
 bool WaitEnqSendAck();
 // Whether the program sends a frame of its own (SendSerialFrame) right behind a received one.

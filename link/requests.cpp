@@ -176,14 +176,12 @@ std::uint8_t requestOverSerial(const TLinkMessage& message, const RequestOf& req
 // tells it in its one box.
 void reportFailure(std::uint8_t outcome)
 {
-    if (!ExchangeTellsItsEnd())
-        return;
-    if (outcome == LINK_LOST) {
-        ReportLinkLost();
-        return;
-    }
-    if (outcome == LINK_FAILED || outcome == LINK_NOT_STORED)
-        TellEnd(outcome, ExchangeKind::Request);
+    ExchangeEnded(outcome, [outcome] {
+        if (outcome == LINK_LOST)
+            ReportLinkLost();
+        else if (outcome == LINK_FAILED || outcome == LINK_NOT_STORED)
+            TellEnd(outcome, ExchangeKind::Request);
+    });
 }
 
 std::uint8_t sendRequest(const RequestOf& request)

@@ -32,7 +32,7 @@ constexpr int kQuickAnswerMs = 1;
 constexpr std::chrono::microseconds kAnswerSpin{300};
 
 int gStepTimeouts = 0;
-bool gFrameUnconfirmed = false;
+std::optional<FrameAnswer> gUnconfirmedBy;
 
 QSerialPort& port()
 {
@@ -204,17 +204,25 @@ int waitLoggedByte()
     return byte;
 }
 
-} // namespace
+// Whether a frame met by `answer` in place of its ACK goes again: a NAK took nothing; after silence
+// or the system's announcement the system may hold it, and `unconfirmed` decides.
+bool goesAgain(FrameAnswer answer, FrameUnconfirmed unconfirmed)
+{
+    if (answer == FrameAnswer::Refused || unconfirmed == FrameUnconfirmed::SendAgain)
+        return true;
+    return unconfirmed == FrameUnconfirmed::GiveUpWhenAnnounced && answer == FrameAnswer::Silent;
+}
 
+} // namespace
 
 int SerialStepTimeouts()
 {
     return gStepTimeouts;
 }
 
-bool SerialFrameUnconfirmed()
+std::optional<FrameAnswer> SerialFrameUnconfirmedBy()
 {
-    return gFrameUnconfirmed;
+    return gUnconfirmedBy;
 }
 
 bool SendEnqWaitAck()
@@ -259,8 +267,10 @@ FrameAnswer SendFrameWaitAck(const std::vector<std::uint8_t>& frame)
             return FrameAnswer::Taken;
         if (byte == NAK)
             return FrameAnswer::Refused;
-        if (byte == kTimedOut || byte == ENQ)
-            return FrameAnswer::Unanswered;
+        if (byte == ENQ)
+            return FrameAnswer::Announced;
+        if (byte == kTimedOut)
+            return FrameAnswer::Silent;
         startStepTimer();
     }
 }
@@ -326,21 +336,17 @@ SerialFrameTaken TakeAnnouncedFrame(const SerialFrameRead& how)
 bool SendSerialFrame(const std::vector<std::uint8_t>& message, FrameUnconfirmed unconfirmed)
 {
     const std::vector<std::uint8_t> frame = BuildSerialFrame(message.data(), message.size());
-    gFrameUnconfirmed = false;
+    gUnconfirmedBy.reset();
     for (int attempt = 0; attempt < LINK_TRIES; ++attempt) {
         discardInput();
         if (!SendEnqWaitAck())
             break;
-        const int silencesBefore = gStepTimeouts;
         const FrameAnswer answer = SendFrameWaitAck(frame);
-        if (answer == FrameAnswer::Taken) {
-            gFrameUnconfirmed = false;
+        if (answer == FrameAnswer::Taken)
             return true;
-        }
-        // Met by silence or by the system's own announcement: the system may have taken it.
-        if (answer == FrameAnswer::Unanswered)
-            gFrameUnconfirmed = true;
-        if (unconfirmed == FrameUnconfirmed::GiveUp && gStepTimeouts != silencesBefore)
+        if (answer != FrameAnswer::Refused)
+            gUnconfirmedBy = answer;
+        if (!goesAgain(answer, unconfirmed))
             return false;
     }
     // A logout counts as sent even on a dead line: the connection ends either way.

@@ -533,11 +533,13 @@ Teller TellerNow()
     return gTeller;
 }
 
-bool ExchangeTellsItsEnd()
+void ExchangeEnded(std::uint8_t outcome, const std::function<void()>& tell)
 {
-    if (gTeller == Teller::Save && gbOnLine == -1 && !LinkUp())
+    const bool endRecorded = gTeller == Teller::Save || (gTeller == Teller::Exchange && outcome == LINK_NOT_KNOWN);
+    if (endRecorded && gbOnLine == -1 && !LinkUp())
         noteLinkLost(false);
-    return gTeller == Teller::Exchange;
+    if (gTeller == Teller::Exchange)
+        tell();
 }
 
 LateAnswers TakeAnsweredAfterUpload()

@@ -142,9 +142,10 @@ private:
     Teller outer_;
 };
 Teller TellerNow();
-// Whether an exchange that did not go through tells its end now. Where a save tells it, a line
-// lost meanwhile is recorded as the session's end, whose one box carries the save's.
-bool ExchangeTellsItsEnd();
+// An exchange that did not go through ended in `outcome`: `tell` tells it now, unless a save or a
+// bulk run tells it. A line lost meanwhile is recorded as the session's end where a save tells (the
+// end's one box carries the save's) and where the outcome is not known (the end's box names it).
+void ExchangeEnded(std::uint8_t outcome, const std::function<void()>& tell);
 
 // A table whose upload went through (its last acknowledgement trusted). A refusal of it that
 // comes once no wait is left is an event of the session: told once the running routine is over.

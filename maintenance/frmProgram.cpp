@@ -567,6 +567,7 @@ void frmProgram::cmdUpload_Click()
     hide();
     startMessage_[START_RESTART_BYTE] = RestartOption;
     bytesSent_ = 0;
+    piecesStopped_ = false;
     link().shell.showProgress(text(kTextUploadStart), text(kTextPleaseWait));
     const bool started = sendStartMessage();
     link().shell.hideProgress();
@@ -583,7 +584,7 @@ void frmProgram::cmdUpload_Click()
     if (otherPc)
         tellStoppedByOtherPc();
     else if (!exchange.exchangeOk() && !exchange.endedBySession())
-        tell(text(exchange.timedOut() ? kTextUploadUnanswered : kTextUploadFailed), dialogs::Critical);
+        tell(exchange.timedOut() ? unansweredText() : text(kTextUploadFailed), dialogs::Critical);
     if (loggedOutConfiguration_ && !otherPc)
         LeaveOnLineMode();
     closeWindow();
@@ -602,6 +603,13 @@ QString frmProgram::whatOfTheFileWent() const
         return text(kTextUploadStoppedAt).arg(bytesSent_).arg(size);
     const int textId = bytesSent_ + inDoubt >= size ? kTextLastPieceNotKnown : kTextNextPieceNotKnown;
     return text(textId).arg(bytesSent_).arg(size).arg(inDoubt);
+}
+
+// A silence is no refusal. Where it stopped the file amid its pieces (a serial line gone dead), the
+// box says how far the file went, as where another PC stops it.
+QString frmProgram::unansweredText() const
+{
+    return text(kTextUploadUnanswered) + (piecesStopped_ ? QStringLiteral("\n\n") + whatOfTheFileWent() : QString());
 }
 
 // Nothing more went after the notice and no logout goes to a system another PC holds: the box
@@ -635,6 +643,7 @@ bool frmProgram::UploadToSystemForProgFile()
             link().shell.showProgress(progressLine(kTextSending, "    ", done, size), text(kTextPleaseWait));
             setBarShare(done, size);
         });
+    piecesStopped_ = !sent;
     if (!sent)
         return false;
     setBarShare(1, 1);

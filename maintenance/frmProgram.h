@@ -71,6 +71,7 @@ private:
     bool sendStartMessage();
     void logOutConfiguration();
     QString whatOfTheFileWent() const;
+    QString unansweredText() const;
     void tellStoppedByOtherPc();
     bool refuseUpload(const QString& name);
     bool sendAndAwait(const progfile::Bytes& message);
@@ -82,6 +83,7 @@ private:
     progfile::Bytes startMessage_;
     bool loggedOutConfiguration_ = false;
     std::uint64_t bytesSent_ = 0;   // of the file under way, delivered to the line
+    bool piecesStopped_ = false;    // the file stopped amid its pieces
 };
 
 // The Option menu's File Upload: the window is made on the first call and reused while it

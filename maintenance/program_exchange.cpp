@@ -174,6 +174,8 @@ void ProgramExchange::serialSendFailed()
         return;
     tmrWait.setEnabled(false);
     EndedBySession = systemLoggedOut();
+    // A line that took nothing more is silent, not a refusal.
+    TimedOut = !EndedBySession;
     finish(false);
 }
 
@@ -206,25 +208,52 @@ void ProgramExchange::RecvDataFromSystemForProgram()
             timeOut();
             break;
         }
-        SerialReading = true;
-        // The exchange's own frames stay here; a configuration message goes to the session.
-        std::vector<std::uint8_t> own;
-        const auto keep = [&own](const std::vector<std::uint8_t>& frame) {
-            if (!isConfigurationMessage(frame))
-                own = frame;
-            return !own.empty();
-        };
-        const SerialFrameTaken taken = TakeAnnouncedFrame({.maxPayload = MAX_FRAME_PAYLOAD, .keep = keep});
-        SerialReading = false;
-        if (!taken.went)
-            continue;
-        if (own.empty()) {
-            takeSessionFrame(*taken.went);
-            continue;
-        }
+        takeAnnouncedFrame(false);
+    }
+}
+
+// The exchange's own frames stay here; a configuration message goes to the session.
+void ProgramExchange::takeAnnouncedFrame(bool enqRead)
+{
+    SerialReading = true;
+    std::vector<std::uint8_t> own;
+    const auto keep = [&own](const std::vector<std::uint8_t>& frame) {
+        if (!isConfigurationMessage(frame))
+            own = frame;
+        return !own.empty();
+    };
+    const SerialFrameTaken taken = TakeAnnouncedFrame({.enqRead = enqRead, .maxPayload = MAX_FRAME_PAYLOAD, .keep = keep});
+    SerialReading = false;
+    if (taken.went && own.empty())
+        takeSessionFrame(*taken.went);
+    if (!own.empty()) {
         own.resize(own.size() - FRAME_OVERHEAD);
         takeSerialReply(own);
     }
+}
+
+// A piece met by silence in place of its ACK goes again: the system keeps a piece by its sequence.
+// Met by the system's own frame, that frame is read first: after the last piece, the answer to
+// the whole file says the piece was taken; an end of the session stops the file; else the piece
+// goes again.
+bool ProgramExchange::sendPiece(const Bytes& chunk, std::uint64_t count, bool last)
+{
+    PieceInDoubt = 0;
+    for (int tries = 0; tries < LINK_TRIES; ++tries) {
+        if (SendSerialFrame(chunk, FrameUnconfirmed::GiveUpWhenAnnounced))
+            return true;
+        const std::optional<FrameAnswer> unconfirmed = SerialFrameUnconfirmedBy();
+        if (unconfirmed)
+            PieceInDoubt = count;
+        if (unconfirmed != FrameAnswer::Announced)
+            return false;
+        takeAnnouncedFrame(true);
+        if (EndedBySession)
+            return false;
+        if (last && ExchangeDone)
+            return true;
+    }
+    return false;
 }
 
 // The session's frame, with its whole id: its logout or another PC's notice ends the exchange;
@@ -391,9 +420,7 @@ bool ProgramExchange::sendFilePieces(const QString& path, std::uint64_t size, bo
                 return false;
             }
             sckProgram.write(piece);
-        } else if (!SendSerialFrame(SerialDataChunk(fileKind, sequence, data, count))) {
-            if (SerialFrameUnconfirmed())
-                PieceInDoubt = count;
+        } else if (!sendPiece(SerialDataChunk(fileKind, sequence, data, count), count, sent + count == size)) {
             serialSendFailed();
             return false;
         }

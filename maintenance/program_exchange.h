@@ -79,6 +79,11 @@ private:
     void timeOut();
     void dropOtherReplies();
     void takeSerialReply(const progfile::Bytes& payload);
+    // Reads the frame the system announces (its ENQ read already where enqRead) and takes it.
+    void takeAnnouncedFrame(bool enqRead);
+    // One piece of a file (`count` bytes of it) on the serial line; false when it did not go or
+    // the session ended, PieceInDoubt set where the system may have taken it.
+    bool sendPiece(const progfile::Bytes& chunk, std::uint64_t count, bool last);
     // Another PC's notice has come, read by this exchange or on the configuration connection:
     // the exchange ends at once (true), and nothing more goes to the system.
     bool stopForOtherPc();

@@ -176,8 +176,7 @@ std::uint8_t EncodeMmcTableForUpload(std::int16_t msgId, std::uint8_t kind)
     } else if (table.unreadable) {
         // Nothing went: a bulk run names the table and the cause in its own box.
         outcome = LINK_NOT_READ;
-        if (ExchangeTellsItsEnd())
-            TellEnd(outcome, ExchangeKind::Upload);
+        ExchangeEnded(outcome, [outcome] { TellEnd(outcome, ExchangeKind::Upload); });
     }
     // A bulk run shows its own window and keeps the main window disabled until it ends.
     if (gnTransferMode == 0)

@@ -138,13 +138,16 @@ Heard sendAndAwait(const TLinkMessage& message, TableAnswers& answers)
         heard = heardInWait(answers, sentSub);
     } else {
         const bool sent = SendSerialFrame({message.begin(), message.end()}, FrameUnconfirmed::GiveUp);
+        // The system's frame announced in place of the frame's ACK may answer an earlier message.
+        if (SerialFrameUnconfirmedBy() == FrameAnswer::Announced)
+            TakeAnnouncedFrame({.enqRead = true});
         before += int(answers.take().size());
         if (sent)
             readSerialWait(answers, sentSub);
         heard = heardInWait(answers, sentSub);
         // Not sent: the session's end read as it was announced, or a line that took nothing. A
-        // message whose frame met silence may have been taken: its wait is over without an answer.
-        heard.went = sent || SerialFrameUnconfirmed();
+        // message met by silence or the system's frame may have been taken: its wait is over.
+        heard.went = sent || SerialFrameUnconfirmedBy();
         if (!sent && !heard.end && !heard.went)
             heard.end = LinkUp() ? LINK_FAILED : LINK_LOST;
     }
@@ -186,15 +189,6 @@ Heard listen(int ms, const QElapsedTimer& since, TableAnswers& answers)
 bool lineWasSilent(int silencesBefore)
 {
     return !lanLink() && SerialStepTimeouts() != silencesBefore;
-}
-
-// Where a save or a run tells the outcome, a lost line is only recorded: the end's box tells it.
-void reportFailure(std::int16_t msgId, std::uint8_t outcome)
-{
-    if (ExchangeTellsItsEnd())
-        TellUploadEnd(msgId, outcome);
-    else
-        LinkController::current()->shell.hideProgress();
 }
 
 void feed(UploadMachine& machine, const Heard& heard, bool inWait)
@@ -364,10 +358,12 @@ std::uint8_t uploadBy(std::int16_t msgId, std::uint8_t recordSize,
     // to the end's box.
     const SessionRoutine upload;
     const std::uint8_t outcome = send(parts, std::max(1, estimatedMessages(length, recordSize)));
-    if (outcome != LINK_OK)
-        reportFailure(msgId, outcome);
-    else
+    if (outcome == LINK_OK) {
         NoteUploadTaken(msgId);
+        return outcome;
+    }
+    LinkController::current()->shell.hideProgress();
+    ExchangeEnded(outcome, [&] { TellUploadEnd(msgId, outcome); });
     return outcome;
 }
 
@@ -400,10 +396,8 @@ void TellUploadEnd(std::int16_t msgId, std::uint8_t outcome, const std::vector<T
         return;
     }
     // An end of the session that left the outcome unknown (also a line lost once the table's last
-    // message had gone, or while it was read back) names the table in its one box, and the sheet
-    // is not named as unsent.
-    if (outcome == LINK_NOT_KNOWN && gbOnLine == -1 && !LinkUp())
-        NoteLinkLost(false);
+    // message had gone, or while it was read back: ExchangeEnded recorded it) names the table in
+    // its one box, and the sheet is not named as unsent.
     if (outcome == LINK_NOT_KNOWN && TellTablesAtSessionEnd({{msgId, Lead::NotKnown}}))
         return;
     // What a read-back found, or could not find, and a table the system did not answer, are told of

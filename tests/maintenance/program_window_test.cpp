@@ -541,6 +541,70 @@ TEST_F(ProgramFileSerial, APieceWhoseAcknowledgementWasLostGoesAgainAndIsKeptOnc
     EXPECT_EQ(sim_->programFiles().dataPieces, kChunks);
 }
 
+// The line loses the ACK of the file's last piece, and the system announces its acknowledgement of
+// the file in its place, then its writing reports: they answer whether the piece went. The piece
+// does not go again, and the box says what the reports say, as they come.
+TEST_F(ProgramFileSerial, TheSystemsAnswerInPlaceOfTheLastPiecesAcknowledgementTellsTheFileWent)
+{
+    frmProgram* window = listedOnLine();
+    ASSERT_NE(window, nullptr);
+    // The handshake step at its own length: the system's answer is on the line well within it.
+    timing::setScale(1.0);
+    constexpr int kChunks = 3;
+    const QString path = programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks);
+    choose(*window, path);
+    sim_->programFiles().chunkAckLost = kChunks;
+    user_->answer(dialogs::OK);
+    upload(*window);
+    EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));
+    const std::vector<int>& sequences = sim_->programFiles().chunkSequences;
+    EXPECT_EQ(std::count(sequences.begin(), sequences.end(), kChunks), 1) << "the last piece went once";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(uploadedData(), file.readAll());
+    EXPECT_TRUE(windowClosed());
+}
+
+// The line goes dead as the system takes a piece, before its ACK: a silence, not a refusal. The
+// box says so, with how far the file went and that the piece's fate is not known; the system
+// holds what the box allows.
+TEST_F(ProgramFileSerial, ALineDeadAfterAPieceIsToldAsASilenceWithHowFarTheFileWent)
+{
+    constexpr qint64 kChunk = qint64(progfile::PF_CHUNK_SERIAL);
+    constexpr int kChunks = 4;
+    const struct {
+        const char* name;
+        int sequence;
+        int textId;
+    } cases[] = {
+        {"a middle piece", 2, 9533},
+        {"the last piece", kChunks, 9534},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim_->reviveLine();
+        timing::setScale(0.1);
+        frmProgram* window = listedOnLine();
+        ASSERT_NE(window, nullptr);
+        shortTimeOuts();
+        const QString path = programFile("CV100NEW.PGM", kChunk * kChunks);
+        choose(*window, path);
+        sim_->programFiles().lineDeadAtChunk = c.sequence;
+        const std::size_t told = messageTexts(*user_).size();
+        user_->answer(dialogs::OK);
+        upload(*window);
+        ASSERT_TRUE(waitUntilOutside([&] { return messageTexts(*user_).size() > told; }));
+        const QString box = t(9955) + "\n\n" + t(c.textId).arg(kChunk * (c.sequence - 1)).arg(kChunk * kChunks).arg(kChunk);
+        EXPECT_EQ(messageTexts(*user_).back().toStdString(), box.toStdString());
+        EXPECT_EQ(sim_->programFiles().dataReceived, kChunk * c.sequence) << "the system took the piece";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(uploadedData(), file.readAll().left(kChunk * c.sequence));
+        EXPECT_EQ(gbOnLine, 0);
+        EXPECT_TRUE(windowClosed());
+    }
+}
+
 // The list's frame is on the line when the wait's time-out is handled (the program was busy
 // past it): the frame is the answer.
 TEST_F(ProgramFileSerial, AFrameOnTheLineWhenTheTimeOutIsHandledIsTheAnswer)

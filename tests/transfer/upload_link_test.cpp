@@ -183,25 +183,14 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
     EXPECT_EQ(std::vector<int>(sequences.end() - 4, sequences.end()), (std::vector<int>{1, 2, 3, 4}));
 }
 
-// One message received twice, right behind itself and not refused the first time: a serial frame
-// sent again because its acknowledgement met the system's own announcement, not another try of
-// the table.
-bool frameSentAgain(const sim::Received& first, const sim::Received& again)
-{
-    return !first.refused && first.msgId == again.msgId && first.subIndex == again.subIndex && first.kind == again.kind
-           && first.sequence == again.sequence && first.code == again.code && first.data == again.data;
-}
-
 // The sequences of what the system received, cut where each try of the table starts (at 1).
-std::vector<std::vector<int>> triesOf(const std::vector<sim::Received>& messages)
+std::vector<std::vector<int>> triesOf(const std::vector<int>& sequences)
 {
     std::vector<std::vector<int>> tries;
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-        if (i > 0 && frameSentAgain(messages[i - 1], messages[i]))
-            continue;
-        if (messages[i].sequence == 1 || tries.empty())
+    for (int sequence : sequences) {
+        if (sequence == 1 || tries.empty())
             tries.emplace_back();
-        tries.back().push_back(messages[i].sequence);
+        tries.back().push_back(sequence);
     }
     return tries;
 }
@@ -249,7 +238,7 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
             // Where a late answer lands depends on the machine's load: after its wait as scripted,
             // in a later wait, or on a starved core in its own. No message goes again alone, and
             // the outcome is what the system holds: saved and whole, or not known.
-            for (const std::vector<int>& oneTry : triesOf(sentNow)) {
+            for (const std::vector<int>& oneTry : triesOf(sequences)) {
                 for (std::size_t i = 0; i < oneTry.size(); ++i)
                     EXPECT_EQ(oneTry[i], int(i) + 1) << "no message goes alone, out of its table";
             }
@@ -275,6 +264,43 @@ TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
     }
 }
 
+// On a serial line the handshake ACK of a message's frame is lost, and the system's acknowledgement
+// is announced in its place: the system took the message, but the program cannot tell that answer
+// from a late one of an earlier message. The message never goes again alone: the table goes again
+// from its first message, and the table the system holds is read back.
+TEST_P(Upload, AMessageWhoseHandshakeMetTheSystemsAnnouncementIsNeverSentAgainAlone)
+{
+    if (GetParam() != LinkUnderTest::Serial)
+        GTEST_SKIP() << "a serial line's handshake";
+    const struct {
+        const char* name;
+        std::vector<Outcome> answers;
+        std::vector<int> sequences;
+    } cases[] = {
+        {"the first message", {Outcome::HandshakeLost}, {1, 1, 2, 3, 4}},
+        {"a middle message", {Outcome::Accept, Outcome::HandshakeLost}, {1, 2, 1, 2, 3, 4}},
+        {"the last message", {Outcome::Accept, Outcome::Accept, Outcome::Accept, Outcome::HandshakeLost},
+         {1, 2, 3, 4, 1, 2, 3, 4}},
+    };
+    const std::vector<std::vector<db::Value>> table = workRows(QStringLiteral("102"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = uploadsOf(forwardMsg_).size();
+        const int readsBefore = sim_->receivedCount(forwardMsg_) - int(before);
+        sim_->store().database().execute(QStringLiteral("DELETE * FROM 102"));
+        for (Outcome answer : c.answers)
+            sim_->script().add(forwardMsg_, answer);
+        const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
+        const std::vector<sim::Received> sent = uploadsOf(forwardMsg_);
+        EXPECT_EQ(sequencesOf({sent.begin() + std::ptrdiff_t(before), sent.end()}), c.sequences);
+        EXPECT_EQ(outcome, LINK_OK);
+        EXPECT_TRUE(script_->prompts().empty());
+        EXPECT_EQ(systemRows(kStationForward), table) << "the system's table is whole";
+        EXPECT_GT(sim_->receivedCount(forwardMsg_) - int(sent.size()), readsBefore) << "read back";
+        sim_->script().clear();
+    }
+}
+
 // Every acknowledgement of the table's last message comes after the wait: the table goes again
 // from its first message, whole each time, and the program never claims what it cannot know:
 // the box says the system may or may not have taken it, or (where a late acknowledgement came
@@ -286,7 +312,7 @@ TEST_P(Upload, WhenEveryLastAcknowledgementIsLateTheBoxSaysTheOutcomeIsNotKnown)
     sim_->script().add(forwardMsg_, Outcome::LateAck, 0);
     script_->answer(dialogs::OK);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
-    const std::vector<std::vector<int>> tries = triesOf(uploadsOf(forwardMsg_));
+    const std::vector<std::vector<int>> tries = triesOf(sequencesOf(uploadsOf(forwardMsg_)));
     ASSERT_FALSE(tries.empty());
     EXPECT_LE(tries.size(), std::size_t(LINK_TRIES));
     for (const std::vector<int>& oneTry : tries) {

@@ -219,6 +219,14 @@ bool ProgramFiles::loseAckOf(const QByteArray& frame)
     return true;
 }
 
+bool ProgramFiles::lineDiesAt(const QByteArray& frame)
+{
+    if (!lineDeadAtChunk || !isDataChunk(frame) || sequenceOf(frame) != *lineDeadAtChunk)
+        return false;
+    lineDeadAtChunk.reset();
+    return true;
+}
+
 void ProgramFiles::onData(const QByteArray& bytes)
 {
     if (!uploading_)

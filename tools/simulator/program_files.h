@@ -61,6 +61,9 @@ public:
     // Serial: the line loses the handshake ACK of the data chunk of this sequence (from 1), the
     // first time it comes; the system has taken the chunk. Once.
     std::optional<int> chunkAckLost;
+    // Serial: the line goes dead as the system takes the data chunk of this sequence, before its
+    // handshake ACK goes; nothing passes either way after it. Once.
+    std::optional<int> lineDeadAtChunk;
 
     std::vector<QByteArray> received;
     QByteArray startMessage;        // the last start message
@@ -82,6 +85,8 @@ public:
     void onData(const QByteArray& bytes);
     // Whether the handshake ACK of this frame is lost on the line (chunkAckLost).
     bool loseAckOf(const QByteArray& frame);
+    // Whether the line goes dead as the system takes this frame (lineDeadAtChunk).
+    bool lineDiesAt(const QByteArray& frame);
     // The connection that brought an upload closed before its data was whole: the upload is given up.
     void dropUpload() { uploading_ = false; }
     // Whether the current upload expects more file data.

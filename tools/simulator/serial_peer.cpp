@@ -357,20 +357,30 @@ void SerialPeer::frameByte(std::uint8_t byte)
         send(QByteArray(1, char(kNak)));
         return;
     }
-    if (!simulator_.programFiles().loseAckOf(payload))
-        send(QByteArray(1, char(kAck)));
     frameReceived(payload);
 }
 
+// A frame taken whole: its handshake ACK goes first, unless the line loses it (the system took the
+// frame either way).
 void SerialPeer::frameReceived(const QByteArray& payload)
 {
+    const auto ack = [this] { send(QByteArray(1, char(kAck))); };
+    ProgramFiles& files = simulator_.programFiles();
     if (!payload.isEmpty() && std::uint8_t(payload[0]) == kProgramClass) {
-        programFrame(payload);
+        const bool lineDies = files.lineDiesAt(payload);
+        const bool ackLost = lineDies || files.loseAckOf(payload);
+        if (!ackLost)
+            ack();
+        if (lineDies)
+            loseLine();
+        programFrame(payload, ackLost);
         return;
     }
-    if (payload.size() < int(std::tuple_size_v<Message>))
-        return;
-    const auto received = parseMessage(fromBytes(reinterpret_cast<const std::uint8_t*>(payload.constData())));
+    const auto received = payload.size() < int(std::tuple_size_v<Message>)
+                              ? std::nullopt
+                              : parseMessage(fromBytes(reinterpret_cast<const std::uint8_t*>(payload.constData())));
+    if (!received || (received->kind == 0xF0 && received->code == kCodeAck))
+        ack();
     if (!received)
         return;
     if (received->kind == 0xF0 && received->code == kCodeAck) {
@@ -381,10 +391,13 @@ void SerialPeer::frameReceived(const QByteArray& payload)
             answerOver();
         return;
     }
-    startAnswer(simulator_.answer(*received, Transport::Serial, false));
+    const Answer answer = simulator_.answer(*received, Transport::Serial, false);
+    if (!answer.ackLost)
+        ack();
+    startAnswer(answer);
 }
 
-void SerialPeer::programFrame(const QByteArray& payload)
+void SerialPeer::programFrame(const QByteArray& payload, bool ackLost)
 {
     ProgramFiles& files = simulator_.programFiles();
     std::vector<QByteArray> replies = files.onMessage(payload);
@@ -394,9 +407,15 @@ void SerialPeer::programFrame(const QByteArray& payload)
     const auto later = files.takeLaterReplies();
     if (!later)
         return;
+    // Where the line lost the ACK of the file's last piece, the acknowledgement of the file is
+    // announced at once, in its place; the reports follow a little after each other.
     const int gap = simulator_.programReplyGap();
     for (std::size_t i = 0; i < later->size(); ++i) {
-        QTimer::singleShot(gap * int(i + 1), this, [this, reply = (*later)[i]] { queueProgramReplies({reply}); });
+        const int ms = ackLost ? gap * int(i) : gap * int(i + 1);
+        if (ms == 0)
+            queueProgramReplies({(*later)[i]});
+        else
+            QTimer::singleShot(ms, this, [this, reply = (*later)[i]] { queueProgramReplies({reply}); });
     }
 }
 

@@ -74,7 +74,8 @@ private:
     void frameByte(std::uint8_t byte);
     void frameReceived(const QByteArray& payload);
     void startAnswer(const Answer& answer);
-    void programFrame(const QByteArray& payload);
+    // ackLost: the line lost the handshake ACK of the frame.
+    void programFrame(const QByteArray& payload, bool ackLost);
     void queueProgramReplies(const std::vector<QByteArray>& replies);
     void sendEnq();
     void sendFrame();

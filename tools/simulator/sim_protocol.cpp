@@ -39,6 +39,7 @@ bool onlyAnUploadMeets(Outcome outcome)
     case Outcome::RefusedAfterAck:
     case Outcome::AckTwice:
     case Outcome::AckAgainAtNext:
+    case Outcome::HandshakeLost:
     case Outcome::AckKeepTable: return true;
     default: return false;
     }

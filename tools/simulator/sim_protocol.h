@@ -60,6 +60,8 @@ enum class Outcome {
                       // the answer to the table's next message (read in that message's wait); the last
                       // message's again before the answer to the next message of its id, whatever it
                       // is (the read-back's request)
+    HandshakeLost,    // serial: an upload message taken and acknowledged, the handshake ACK of its
+                      // frame lost on the line: the acknowledgement is announced in its place
     LateReply,        // a read (a request of a table): its reply sent late, as an event of its own
                       // (Simulator::setLateAnswerDelay)
     ReplyTwice,       // a read: its reply, and the whole reply again a moment later (Simulator::setStrayDelay)
@@ -173,6 +175,7 @@ struct Answer {
     bool noticeBehind = false;            // the notice goes right behind the last frame
     bool lineLost = false;                // the line is lost once the answer is over, at the moment
                                           // a notice would go (noticeBehind)
+    bool ackLost = false;                 // serial: the line loses the handshake ACK of the message
 };
 
 } // namespace sim

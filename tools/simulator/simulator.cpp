@@ -631,6 +631,11 @@ Answer Simulator::answerMessage(const Received& message, Transport transport, bo
                           message.code == kCodeLast ? AheadOf::AnyMessage : AheadOf::UploadMessage);
         return answer;
     }
+    if (outcome == Outcome::HandshakeLost) {
+        Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
+        answer.ackLost = transport == Transport::Serial;
+        return answer;
+    }
     if (outcome == Outcome::LateReply || outcome == Outcome::ReplyTwice) {
         Answer answer = answerScripted(message, Outcome::Accept, transport, onTakeoverPort);
         if (outcome == Outcome::LateReply)
