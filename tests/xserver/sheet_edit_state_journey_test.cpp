@@ -1,0 +1,354 @@
+// Typed through the X server: an edit of a sheet window is judged against its own window's cell.
+// Two sheets open, the first changed, the second opened from the tree and the save question
+// answered; the first brought back to the front by the tree, the Window menu, the next-window
+// key or a click on its frame; its current cell clicked, or Return, Escape or Tab typed on it; then
+// Ctrl+S. Off-line and on-line (LAN and serial): the file and the system hold exactly what was
+// typed and kept, nothing else: a key that types nothing changes nothing.
+
+#include "x_journey.h"
+
+#include "../common/simulated_system.h"
+
+#include "app/derEdevud.h"
+#include "core/dialogs.h"
+#include "core/wait.h"
+#include "db/db.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "link/link.h"
+#include "sheetdef/cards.h"
+#include "sheetwin/frmChild.h"
+#include "sheetwin/port_devices.h"
+#include "shellstate/save_question.h"
+#include "shellstate/shell_globals.h"
+#include "shellstate/text_lookup.h"
+#include "simulator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kTabKey = 0xff09;
+constexpr int kWindowMenu = 3;
+constexpr int kCascade = 2;   // of the Window menu
+constexpr int kBoardPortRow = 3;   // the port grid's row of the main board's port 2
+constexpr int kBoardPort = 2;
+constexpr int kCardSlotRow = 8;    // the card sheet's row of slot 7
+constexpr int kCardColumn = 1;
+
+enum class Mode { OffLine, Lan, Serial };
+enum class Way { Tree, WindowMenu, NextWindowKey, FrameClick };
+enum class Answer { Yes, No, Escape, CloseBox };
+enum class CellKey { Click, Return, Escape, Tab };
+
+struct Case {
+    int first;    // the sheet changed, brought back and saved
+    int second;   // the sheet opened from the tree behind it
+    Way way;
+    Answer answer;
+    CellKey cellKey;
+    Mode mode;
+};
+
+std::string nameOf(const Case& c)
+{
+    static const char* ways[] = {"Tree", "WindowMenu", "NextWindowKey", "FrameClick"};
+    static const char* answers[] = {"Yes", "No", "Escape", "CloseBox"};
+    static const char* keys[] = {"Click", "Return", "Escape", "Tab"};
+    static const char* modes[] = {"OffLine", "Lan", "Serial"};
+    return "Mmc" + std::to_string(c.first) + "Then" + std::to_string(c.second) + ways[int(c.way)] + answers[int(c.answer)]
+           + keys[int(c.cellKey)] + modes[int(c.mode)];
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+// What the file or the system holds of the tables the journeys type into, one text per query.
+using Holding = std::map<std::string, QString>;
+
+// The main board's port devices and the cards of cabinet 0 apart from slot 7's, and 707's entries.
+const std::vector<std::string> kProbes = {
+    "SELECT port_no, device_id FROM 8061 WHERE cabinet = 0 AND slot = 0 ORDER BY port_no",
+    "SELECT slot_no, card_id FROM 806 WHERE cabinet_no = 0 AND slot_no <> 7 ORDER BY slot_no",
+    "SELECT card_id FROM 806 WHERE cabinet_no = 0 AND slot_no = 7",
+    "SELECT tenant_no, entry_no, auth_code, number FROM 707 ORDER BY tenant_no, entry_no",
+};
+
+Holding holdingOf(db::Database& database)
+{
+    Holding holding;
+    for (const std::string& sql : kProbes) {
+        QStringList values;
+        auto rows = database.openRecordset(QString::fromStdString(sql));
+        for (; !rows->eof(); rows->moveNext()) {
+            QStringList fields;
+            for (const db::Value& value : rows->values())
+                fields << value.textOr("<null>");
+            values << fields.join(',');
+        }
+        holding[sql] = values.join('|');
+    }
+    return holding;
+}
+
+class SheetEditStateJourney : public XJourneyTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void TearDown() override
+    {
+        EndLink();
+        XJourneyTest::TearDown();
+        sim_.reset();
+    }
+
+    void startIn(Mode mode)
+    {
+        if (mode == Mode::OffLine) {
+            startOnXFixture();
+            return;
+        }
+        timing::setScale(0.1);
+        sim_ = MakeSimulator(pathOf("simulator.db"));
+        LoadProgramTemplate(*sim_);
+        db::Database& system = sim_->store().database();
+        system.execute("DELETE FROM 806 WHERE cabinet_no = 0 AND slot_no = 0");
+        system.execute("DELETE FROM 8061 WHERE cabinet = 0 AND slot = 0");
+        system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id, card_choice, spare4, spare5, card2_id) "
+                       "VALUES (0, 0, 0, 0, 0, 0, 0)");
+        for (int port = 0; port < 16; ++port)
+            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (%1, 15, 0, 0, %1)")
+                               .arg(port));
+        system.execute("INSERT INTO 707 (entry_no, tenant_no, auth_code, number) VALUES (0, 0, 'Lobby', 2)");
+        ASSERT_TRUE(sim_->start());
+        window_ = &start();
+        PointLinkAt(*sim_, *window_, mode == Mode::Lan ? kLinkLan : kLinkSerial);
+        goOnLineByMenu("4321");
+        ASSERT_TRUE(waitUntil([] { return gbOnLine == -1 && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(*window_); })) << whereTheKeysGo();
+    }
+
+    Holding fileHolding() const
+    {
+        return holdingOf(*db::Database::open(gbOnLine == -1 ? dbDir() + "/workdb.mdb" : fixturePath_, true));
+    }
+
+    Holding systemHolding() const
+    {
+        return sim_ ? holdingOf(sim_->store().database()) : Holding{};
+    }
+
+    // The cell's list opened with Alt+Down, its first entry after the top one taken with Return,
+    // until the cell shows another text than it did; the text.
+    QString chooseOtherEntry(grid::GridModel& grid, grid::GridView& view, int row, int col)
+    {
+        const QString shown = grid.TextMatrix(row, col);
+        for (int downs = 1; grid.TextMatrix(row, col) == shown && downs < 4; ++downs) {
+            clickAt(view.viewport(), view.cellRect(row, col).center());
+            waitUntil([&] { return grid.Row() == row && grid.Col() == col; });
+            key(xkey::kDown, {xkey::kAlt});
+            key(xkey::kHome);
+            for (int n = 0; n < downs; ++n)
+                key(xkey::kDown);
+            key(xkey::kReturn);
+            waitUntil([&] { return !view.editor() || grid.TextMatrix(row, col) != shown; });
+            if (view.editor())
+                key(xkey::kReturn);
+            waitUntil([&] { return !view.editor(); });
+        }
+        return grid.TextMatrix(row, col);
+    }
+
+    // As the report: a device for the main board's port 2 and a card for slot 7.
+    void changeCards(frmChild& sheet)
+    {
+        clickAt(sheet.grdFormView()->viewport(), sheet.grdFormView()->cellRect(1, kCardColumn).center());
+        ASSERT_TRUE(waitUntil([&] { return sheet.grdForm().Row() == 1 && sheet.grdToll().Rows() > kBoardPortRow; }));
+        typedDevice_ = chooseOtherEntry(sheet.grdToll(), *sheet.grdTollView(), kBoardPortRow, 2);
+        typedCard_ = chooseOtherEntry(sheet.grdForm(), *sheet.grdFormView(), kCardSlotRow, kCardColumn);
+        ASSERT_EQ(sheet.Modified(), -1) << "the change did not take";
+    }
+
+    // The box up, answered as the case says: a click on Yes or No, Escape, or the window
+    // manager's close (Alt+F4).
+    void answerQuestion(Answer answer)
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (answer == Answer::Yes || answer == Answer::No) {
+            QAbstractButton* button = box->button(answer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+            clickAt(button, button->rect().center());
+        } else if (answer == Answer::Escape) {
+            key(xkey::kEscape);
+        } else {
+            key(xkey::kF4, {xkey::kAlt});
+        }
+    }
+
+    // The first sheet brought back to the front the case's way; the tree opens it anew. The
+    // sheet window in front.
+    frmChild* bringBack(frmChild& sheet, Way way)
+    {
+        const int mmc = sheet.MmcNumber();
+        if (way == Way::Tree)
+            return openSheetWithReturn(mmc);
+        auto* frame = qobject_cast<QMdiSubWindow*>(sheet.parentWidget());
+        QMdiArea& area = *frame->mdiArea();
+        switch (way) {
+        case Way::Tree:
+            break;
+        case Way::WindowMenu: {
+            const int position = int(area.subWindowList().indexOf(frame)) + 1;
+            key(mnemonicOf(window_->mnuMain[kWindowMenu]->title()), {xkey::kAlt});
+            if (!waitUntil([&] { return window_->mnuMain[kWindowMenu]->isVisible(); }))
+                return nullptr;
+            key(std::uint32_t('0' + position));
+            break;
+        }
+        case Way::NextWindowKey:
+            key(kTabKey, {xkey::kControl});
+            break;
+        case Way::FrameClick:
+            // Window / Cascade first: the sheets show their frames, the active one in front.
+            chooseByMnemonics(kWindowMenu, window_->mnuWindow[kCascade]);
+            if (!waitUntil([&] { return !frame->isMaximized() && !window_->mnuMain[kWindowMenu]->isVisible(); }))
+                return nullptr;
+            clickAt(frame, pointOnTitle(*frame));
+            break;
+        }
+        const bool inFront = waitUntil([&] { return ActiveSheetWindow() == &sheet && waitUntilShownOnScreen(&sheet); });
+        return inFront ? &sheet : nullptr;
+    }
+
+    // A point of the frame's title bar that no other sheet window covers, clear of its buttons.
+    static QPoint pointOnTitle(QMdiSubWindow& frame)
+    {
+        const int titleHeight = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+        for (int x = 40; x < frame.width() - 100; x += 10) {
+            const QPoint at(x, titleHeight / 2);
+            bool covered = false;
+            for (QMdiSubWindow* other : frame.mdiArea()->subWindowList()) {
+                if (other != &frame && other->isVisible() && other->geometry().contains(frame.mapToParent(at)))
+                    covered = true;
+            }
+            if (!covered)
+                return at;
+        }
+        return {40, titleHeight / 2};
+    }
+
+    // The case's key on the current cell of the main grid.
+    void keyOnCurrentCell(frmChild& sheet, CellKey cellKey)
+    {
+        grid::GridView& view = *sheet.grdFormView();
+        const grid::GridModel& grid = sheet.grdForm();
+        switch (cellKey) {
+        case CellKey::Click:
+            clickAt(view.viewport(), view.cellRect(grid.Row(), grid.Col()).center());
+            break;
+        case CellKey::Return: key(xkey::kReturn); break;
+        case CellKey::Escape: key(xkey::kEscape); break;
+        case CellKey::Tab: key(kTabKey); break;
+        }
+    }
+
+    std::unique_ptr<sim::Simulator> sim_;
+    QString typedDevice_;
+    QString typedCard_;
+};
+
+TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
+{
+    const Case c = GetParam();
+    startIn(c.mode);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    frmChild* first = openSheetWithReturn(c.first);
+    ASSERT_NE(first, nullptr) << whereTheKeysGo();
+    const Holding opened = fileHolding();
+    changeCards(*first);
+    if (HasFatalFailure())
+        return;
+
+    // The save question of the first sheet, answered; every other box is told and taken with Return.
+    std::vector<std::string> otherBoxes;
+    bool asked = false;
+    QTimer boxes;
+    boxes.setInterval(1);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
+            return;
+        box->setProperty("answered", true);
+        if (!asked && box->text() == LoadTitleString(kSaveQuestion)) {
+            asked = true;
+            QTimer::singleShot(0, qApp, [&] { answerQuestion(c.answer); });
+            return;
+        }
+        otherBoxes.push_back(box->text().toStdString());
+        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+    });
+    boxes.start();
+    typeReturnOnTreeNode(c.second);
+    const bool kept = c.answer == Answer::Escape || c.answer == Answer::CloseBox;
+    ASSERT_TRUE(waitUntil([&] {
+        return asked && !QApplication::activeModalWidget() && ActiveSheetWindow()
+               && (kept ? ActiveSheetWindow() == first : ActiveSheetWindow()->MmcNumber() == c.second);
+    })) << "asked " << asked << "; " << whereTheKeysGo() << "; " << modalState();
+    // What the file and the system must hold after the save: what the question left (the
+    // second sheet's rows as the system sent them on-line), with what the question kept typed.
+    Holding model = fileHolding();
+    if (c.answer == Answer::No)
+        EXPECT_EQ(model[kProbes[0]], opened.at(kProbes[0])) << "No wrote the typing";
+    if (kept) {
+        std::uint8_t cardPorts = 0;
+        model[kProbes[2]] = QString::number(GetCardIdByName(typedCard_, cardPorts));
+        QStringList ports = model[kProbes[0]].split('|');
+        for (QString& port : ports) {
+            if (port.section(',', 0, 0) == QString::number(kBoardPort))
+                port = QString::number(kBoardPort) + ',' + QString::number(PortDeviceOfName(typedDevice_));
+        }
+        model[kProbes[0]] = ports.join('|');
+    }
+    if (!kept)
+        first = bringBack(*first, c.way);
+    ASSERT_NE(first, nullptr) << "the first sheet did not come to the front: " << whereTheKeysGo();
+    keyOnCurrentCell(*first, c.cellKey);
+    waitUntilShownOnScreen(first);
+    key('s', {xkey::kControl});
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget() && !first->grdFormView()->editor(); }))
+        << modalState();
+    QApplication::processEvents();
+    boxes.stop();
+
+    EXPECT_EQ(fileHolding(), model) << "the file holds other than what was typed";
+    if (sim_)
+        EXPECT_EQ(systemHolding(), model) << "the system holds other than what was typed";
+    EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all;
+    // The report's journey, brought back every way, on-line and off-line.
+    for (Mode mode : {Mode::OffLine, Mode::Lan, Mode::Serial})
+        for (Way way : {Way::Tree, Way::WindowMenu, Way::NextWindowKey, Way::FrameClick})
+            all.push_back({806, 707, way, Answer::No, CellKey::Click, mode});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, SheetEditStateJourney, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+} // namespace
