@@ -124,13 +124,19 @@ protected:
         sim_ = MakeSimulator(pathOf("simulator.db"));
         LoadProgramTemplate(*sim_);
         db::Database& system = sim_->store().database();
-        system.execute("DELETE FROM 806 WHERE cabinet_no = 0 AND slot_no = 0");
-        system.execute("DELETE FROM 8061 WHERE cabinet = 0 AND slot = 0");
-        system.execute("INSERT INTO 806 (cabinet_no, slot_no, card_id, card_choice, spare4, spare5, card2_id) "
-                       "VALUES (0, 0, 0, 0, 0, 0, 0)");
-        for (int port = 0; port < 16; ++port)
-            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (%1, 15, 0, 0, %1)")
-                               .arg(port));
+        // Cabinet 0 as the card sheet completes it: the main board's ports (port 17 the paging
+        // output), every other slot empty. A save of what nobody typed sends what the system holds.
+        system.execute("DELETE FROM 806 WHERE cabinet_no = 0");
+        system.execute("DELETE FROM 8061 WHERE cabinet = 0");
+        for (int slot = 0; slot < 10; ++slot)
+            system.execute(QStringLiteral("INSERT INTO 806 (cabinet_no, slot_no, card_id, card_choice, spare4, spare5, "
+                                          "card2_id) VALUES (0, %1, %2, 0, 0, 0, 0)")
+                               .arg(slot)
+                               .arg(slot == 0 ? 0 : 255));
+        for (int port = 0; port < 18; ++port)
+            system.execute(QStringLiteral("INSERT INTO 8061 (port_no, device_id, cabinet, slot, port) VALUES (%1, %2, 0, 0, %1)")
+                               .arg(port)
+                               .arg(port == 17 ? 12 : 15));
         system.execute("INSERT INTO 707 (entry_no, tenant_no, auth_code, number) VALUES (0, 0, 'Lobby', 2)");
         ASSERT_TRUE(sim_->start());
         window_ = &start();
@@ -306,6 +312,7 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
         return asked && !QApplication::activeModalWidget() && ActiveSheetWindow()
                && (kept ? ActiveSheetWindow() == first : ActiveSheetWindow()->MmcNumber() == c.second);
     })) << "asked " << asked << "; " << whereTheKeysGo() << "; " << modalState();
+    ASSERT_TRUE(waitUntilShownOnScreen(ActiveSheetWindow())) << whyNotShownOnScreen(ActiveSheetWindow());
     // What the file and the system must hold after the save: what the question left (the
     // second sheet's rows as the system sent them on-line), with what the question kept typed.
     Holding model = fileHolding();
@@ -340,11 +347,21 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
 
 std::vector<Case> cases()
 {
+    constexpr Way kWays[] = {Way::Tree, Way::WindowMenu, Way::NextWindowKey, Way::FrameClick};
     std::vector<Case> all;
-    // The report's journey, brought back every way, on-line and off-line.
-    for (Mode mode : {Mode::OffLine, Mode::Lan, Mode::Serial})
-        for (Way way : {Way::Tree, Way::WindowMenu, Way::NextWindowKey, Way::FrameClick})
+    for (Mode mode : {Mode::OffLine, Mode::Lan, Mode::Serial}) {
+        // The report's journey, brought back every way.
+        for (Way way : kWays)
             all.push_back({806, 707, way, Answer::No, CellKey::Click, mode});
+        // Every other key on the cell, and every other answer; the ways taken in turn. Escape and
+        // the close box keep the first sheet in front with its typing: it is saved as typed.
+        int turn = 0;
+        for (CellKey cellKey : {CellKey::Return, CellKey::Escape, CellKey::Tab})
+            for (Answer answer : {Answer::Yes, Answer::No})
+                all.push_back({806, 707, kWays[turn++ % 4], answer, cellKey, mode});
+        for (Answer answer : {Answer::Yes, Answer::Escape, Answer::CloseBox})
+            all.push_back({806, 707, kWays[turn++ % 4], answer, CellKey::Click, mode});
+    }
     return all;
 }
 
