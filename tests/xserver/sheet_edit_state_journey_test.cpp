@@ -185,6 +185,9 @@ protected:
         typedDevice_ = chooseOtherEntry(sheet.grdToll(), *sheet.grdTollView(), kBoardPortRow, 2);
         typedCard_ = chooseOtherEntry(sheet.grdForm(), *sheet.grdFormView(), kCardSlotRow, kCardColumn);
         ASSERT_EQ(sheet.Modified(), -1) << "the change did not take";
+        // The lists closed and the sheet drawn again, as the technician sees it before the tree.
+        ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget() && waitUntilShownOnScreen(&sheet); }))
+            << whyNotShownOnScreen(&sheet);
     }
 
     // The box up, answered as the case says: a click on Yes or No, Escape, or the window
@@ -283,6 +286,7 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
     frmChild* first = openSheetWithReturn(c.first);
     ASSERT_NE(first, nullptr) << whereTheKeysGo();
     const Holding opened = fileHolding();
+    const Holding systemOpened = systemHolding();
     changeCards(*first);
     if (HasFatalFailure())
         return;
@@ -340,8 +344,12 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
     boxes.stop();
 
     EXPECT_EQ(fileHolding(), model) << "the file holds other than what was typed";
-    if (sim_)
-        EXPECT_EQ(systemHolding(), model) << "the system holds other than what was typed";
+    if (sim_) {
+        // The second sheet's rows are the system's own (the file has them only once it opened).
+        Holding systemModel = model;
+        systemModel[kProbes[3]] = systemOpened.at(kProbes[3]);
+        EXPECT_EQ(systemHolding(), systemModel) << "the system holds other than what was typed";
+    }
     EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
 }
 
