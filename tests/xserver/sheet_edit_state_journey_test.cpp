@@ -186,7 +186,10 @@ protected:
         typedCard_ = chooseOtherEntry(sheet.grdForm(), *sheet.grdFormView(), kCardSlotRow, kCardColumn);
         ASSERT_EQ(sheet.Modified(), -1) << "the change did not take";
         // The lists closed and the sheet drawn again, as the technician sees it before the tree.
-        ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget() && waitUntilShownOnScreen(&sheet); }))
+        ASSERT_TRUE(waitUntil([&] {
+            return !QApplication::activePopupWidget() && !sheet.grdFormView()->editor() && sheet.grdFormView()->hasFocus()
+                   && waitUntilShownOnScreen(&sheet);
+        }))
             << whyNotShownOnScreen(&sheet);
     }
 
