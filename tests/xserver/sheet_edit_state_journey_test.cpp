@@ -80,18 +80,45 @@ void PrintTo(const Case& c, std::ostream* out)
 // What the file or the system holds of the tables the journeys type into, one text per query.
 using Holding = std::map<std::string, QString>;
 
-// The main board's port devices and the cards of cabinet 0 apart from slot 7's, and 707's entries.
+// The main board's port devices and the cards of cabinet 0 apart from slot 7's, 707's entries,
+// and the station numbers of the main board's ports.
 const std::vector<std::string> kProbes = {
     "SELECT port_no, device_id FROM 8061 WHERE cabinet = 0 AND slot = 0 ORDER BY port_no",
     "SELECT slot_no, card_id FROM 806 WHERE cabinet_no = 0 AND slot_no <> 7 ORDER BY slot_no",
     "SELECT card_id FROM 806 WHERE cabinet_no = 0 AND slot_no = 7",
     "SELECT tenant_no, entry_no, auth_code, number FROM 707 ORDER BY tenant_no, entry_no",
+    "SELECT port_no, tenant1_no FROM 724 WHERE port_no < 18 ORDER BY port_no",
 };
+constexpr int kPlanProbe = 4;
+constexpr int kTypedPlanPort = 5;
+constexpr int kStationColumn = 5;   // of 724
+const QString kTypedStation = QStringLiteral("2059");
 
-Holding holdingOf(db::Database& database)
+// The probes of a sheet's tables.
+std::vector<std::string> probesOf(int mmc)
+{
+    switch (mmc) {
+    case 806: return {kProbes[0], kProbes[1], kProbes[2]};
+    case 707: return {kProbes[3]};
+    default: return {kProbes[kPlanProbe]};
+    }
+}
+
+// A probe's rows with the row whose first field reads `key` made `row`.
+QString withRow(const QString& rows, int key, const QString& row)
+{
+    QStringList all = rows.split('|');
+    for (QString& one : all) {
+        if (one.section(',', 0, 0) == QString::number(key))
+            one = row;
+    }
+    return all.join('|');
+}
+
+Holding holdingOf(db::Database& database, const std::vector<std::string>& probes)
 {
     Holding holding;
-    for (const std::string& sql : kProbes) {
+    for (const std::string& sql : probes) {
         QStringList values;
         auto rows = database.openRecordset(QString::fromStdString(sql));
         for (; !rows->eof(); rows->moveNext()) {
@@ -146,14 +173,60 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(*window_); })) << whereTheKeysGo();
     }
 
+    // The probes of the two sheets of the case.
+    static std::vector<std::string> probes()
+    {
+        std::vector<std::string> both = probesOf(GetParam().first);
+        for (const std::string& probe : probesOf(GetParam().second))
+            both.push_back(probe);
+        return both;
+    }
+
     Holding fileHolding() const
     {
-        return holdingOf(*db::Database::open(gbOnLine == -1 ? dbDir() + "/workdb.mdb" : fixturePath_, true));
+        return holdingOf(*db::Database::open(gbOnLine == -1 ? dbDir() + "/workdb.mdb" : fixturePath_, true), probes());
     }
 
     Holding systemHolding() const
     {
-        return sim_ ? holdingOf(sim_->store().database()) : Holding{};
+        return sim_ ? holdingOf(sim_->store().database(), probes()) : Holding{};
+    }
+
+    // A station number typed anew for a port of the main board.
+    void changePlan(frmChild& sheet)
+    {
+        const int row = rowOfPort(sheet, QString::number(kTypedPlanPort));
+        ASSERT_GE(row, 0);
+        grid::GridView& view = *sheet.grdFormView();
+        sheet.grdForm().ShowCell(row, kStationColumn);
+        clickAt(view.viewport(), view.cellRect(row, kStationColumn).center());
+        ASSERT_TRUE(waitUntil([&] { return sheet.grdForm().Row() == row && sheet.grdForm().Col() == kStationColumn; }));
+        typeText(kTypedStation);
+        key(xkey::kReturn);
+        ASSERT_TRUE(waitUntil([&] { return !view.editor() && cell(sheet, row, kStationColumn) == kTypedStation; }));
+        ASSERT_EQ(sheet.Modified(), -1) << "the change did not take";
+    }
+
+    void change(frmChild& sheet)
+    {
+        if (sheet.MmcNumber() == 806)
+            changeCards(sheet);
+        else
+            changePlan(sheet);
+    }
+
+    // What the typing of the case's first sheet makes of the file's rows.
+    void typeInto(Holding& model) const
+    {
+        if (GetParam().first == 806) {
+            std::uint8_t cardPorts = 0;
+            model[kProbes[2]] = QString::number(GetCardIdByName(typedCard_, cardPorts));
+            model[kProbes[0]] = withRow(model[kProbes[0]], kBoardPort,
+                                        QString::number(kBoardPort) + ',' + QString::number(PortDeviceOfName(typedDevice_)));
+        } else {
+            model[kProbes[kPlanProbe]] = withRow(model[kProbes[kPlanProbe]], kTypedPlanPort,
+                                                 QString::number(kTypedPlanPort) + ',' + kTypedStation);
+        }
     }
 
     // The cell's list opened with Alt+Down, its first entry after the top one taken with Return,
@@ -290,7 +363,7 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
     ASSERT_NE(first, nullptr) << whereTheKeysGo();
     const Holding opened = fileHolding();
     const Holding systemOpened = systemHolding();
-    changeCards(*first);
+    change(*first);
     if (HasFatalFailure())
         return;
 
@@ -323,18 +396,12 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
     // What the file and the system must hold after the save: what the question left (the
     // second sheet's rows as the system sent them on-line), with what the question kept typed.
     Holding model = fileHolding();
-    if (c.answer == Answer::No)
-        EXPECT_EQ(model[kProbes[0]], opened.at(kProbes[0])) << "No wrote the typing";
-    if (kept) {
-        std::uint8_t cardPorts = 0;
-        model[kProbes[2]] = QString::number(GetCardIdByName(typedCard_, cardPorts));
-        QStringList ports = model[kProbes[0]].split('|');
-        for (QString& port : ports) {
-            if (port.section(',', 0, 0) == QString::number(kBoardPort))
-                port = QString::number(kBoardPort) + ',' + QString::number(PortDeviceOfName(typedDevice_));
-        }
-        model[kProbes[0]] = ports.join('|');
+    if (c.answer == Answer::No) {
+        for (const std::string& probe : probesOf(c.first))
+            EXPECT_EQ(model[probe], opened.at(probe)) << "No wrote the typing";
     }
+    if (kept)
+        typeInto(model);
     if (!kept)
         first = bringBack(*first, c.way);
     ASSERT_NE(first, nullptr) << "the first sheet did not come to the front: " << whereTheKeysGo();
@@ -350,7 +417,8 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
     if (sim_) {
         // The second sheet's rows are the system's own (the file has them only once it opened).
         Holding systemModel = model;
-        systemModel[kProbes[3]] = systemOpened.at(kProbes[3]);
+        for (const std::string& probe : probesOf(c.second))
+            systemModel[probe] = systemOpened.at(probe);
         EXPECT_EQ(systemHolding(), systemModel) << "the system holds other than what was typed";
     }
     EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
@@ -373,6 +441,14 @@ std::vector<Case> cases()
         for (Answer answer : {Answer::Yes, Answer::Escape, Answer::CloseBox})
             all.push_back({806, 707, kWays[turn++ % 4], answer, CellKey::Click, mode});
     }
+    // The dial number plan behind the card sheet, off-line.
+    int turn = 0;
+    for (Way way : kWays)
+        all.push_back({724, 806, way, Answer::No, CellKey::Click, Mode::OffLine});
+    for (CellKey cellKey : {CellKey::Return, CellKey::Escape, CellKey::Tab})
+        all.push_back({724, 806, kWays[turn++ % 4], Answer::No, cellKey, Mode::OffLine});
+    for (Answer answer : {Answer::Yes, Answer::Escape, Answer::CloseBox})
+        all.push_back({724, 806, kWays[turn++ % 4], answer, CellKey::Click, Mode::OffLine});
     return all;
 }
 
