@@ -281,9 +281,8 @@ bool frmChild::takeSharedState()
     return true;
 }
 
-void frmChild::enterCurrentCell()
+void frmChild::enterCurrentCell(const grid::GridModel& grid)
 {
-    grid::GridModel& grid = FocusedGrid() == grdToll_ ? *grdToll_ : *grdForm_;
     const int row = grid.Row();
     const int col = grid.Col();
     const bool dataCell = row >= grid.FixedRows() && row < grid.Rows() && col >= grid.FixedCols() && col < grid.Cols();
@@ -296,7 +295,7 @@ void frmChild::MakeEditStateCurrent()
 {
     takeSharedState();
     gobjSheetHost = this;
-    enterCurrentCell();
+    enterCurrentCell(FocusedGrid() == grdToll_ ? *grdToll_ : *grdForm_);
 }
 
 std::int16_t frmChild::Modified() const
@@ -715,6 +714,14 @@ bool frmChild::event(QEvent* event)
 bool frmChild::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A click or Tab into the other grid of the sheet: an edit of its current cell (which the
+    // grid does not enter again) starts from that cell's text. Focus coming back after a box or
+    // a closed editor changes nothing.
+    if (type == QEvent::FocusIn && stateOwner() == this) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            enterCurrentCell(watched == grdTollView_ ? *grdToll_ : *grdForm_);
+    }
     // The grid keeps a key that its open editor passes on.
     if (watched == grdFormView_ && type == QEvent::KeyPress && isHelpKey(*event) && grdForm_->isEditing()) {
         ExcutetbrChildFunction(kCmdHelp);

@@ -153,8 +153,9 @@ private:
     // The shared values of the active sheet made this sheet's, the sheet that held them keeping
     // its own; false when this sheet held them already.
     bool takeSharedState();
-    // The text before an edit, the chosen value and the edit verdict as for a cell just entered.
-    void enterCurrentCell();
+    // The text before an edit, the chosen value and the edit verdict as for the grid's current
+    // cell just entered.
+    void enterCurrentCell(const grid::GridModel& grid);
     // Selectors: the slice on screen and the handling of a choice.
     void rememberShownSlice();
     void restoreShownSlice();

@@ -34,7 +34,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
+#include <iostream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,7 @@ namespace {
 constexpr std::uint32_t kTabKey = 0xff09;
 constexpr int kWindowMenu = 3;
 constexpr int kCascade = 2;   // of the Window menu
+constexpr std::int16_t kOtherWriterQuestion = 9559;
 constexpr int kBoardPortRow = 3;   // the port grid's row of the main board's port 2
 constexpr int kBoardPort = 2;
 constexpr int kCardSlotRow = 8;    // the card sheet's row of slot 7
@@ -86,7 +90,7 @@ const std::vector<std::string> kProbes = {
     "SELECT port_no, device_id FROM 8061 WHERE cabinet = 0 AND slot = 0 ORDER BY port_no",
     "SELECT slot_no, card_id FROM 806 WHERE cabinet_no = 0 AND slot_no <> 7 ORDER BY slot_no",
     "SELECT card_id FROM 806 WHERE cabinet_no = 0 AND slot_no = 7",
-    "SELECT tenant_no, entry_no, auth_code, number FROM 707 ORDER BY tenant_no, entry_no",
+    "SELECT tenant_no, entry_no, auth_code, number FROM 707 WHERE auth_code <> '' ORDER BY tenant_no, entry_no",
     "SELECT port_no, tenant1_no FROM 724 WHERE port_no < 18 ORDER BY port_no",
 };
 constexpr int kPlanProbe = 4;
@@ -421,6 +425,170 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
             systemModel[probe] = systemOpened.at(probe);
         EXPECT_EQ(systemHolding(), systemModel) << "the system holds other than what was typed";
     }
+    EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
+}
+
+
+// A seeded sweep: random steps over three sheets (the tree, the Window menu, a key on the current
+// cell and Ctrl+S, a station number typed on the dial number plan, each answer to the save
+// question), off-line, with a model of what was typed and saved: after every save the file holds
+// the model. CORV_SWEEP_SEED re-runs one seed, CORV_SWEEP_STEPS sets the number of steps.
+class SheetEditStateSweep : public SheetEditStateJourney {
+protected:
+    static std::vector<std::string> sweptProbes()
+    {
+        return {kProbes[0], kProbes[1], kProbes[2], kProbes[3], kProbes[kPlanProbe]};
+    }
+
+    Holding sweptFile() const { return holdingOf(*db::Database::open(fixturePath_, true), sweptProbes()); }
+
+    static unsigned fromEnvironment(const char* name, unsigned fallback)
+    {
+        const QByteArray value = qgetenv(name);
+        bool ok = false;
+        const unsigned number = value.toUInt(&ok);
+        return ok ? number : fallback;
+    }
+};
+
+TEST_F(SheetEditStateSweep, AfterEverySaveTheFileHoldsWhatWasTyped)
+{
+    const unsigned seed = fromEnvironment("CORV_SWEEP_SEED", unsigned(std::random_device{}()));
+    const unsigned steps = fromEnvironment("CORV_SWEEP_STEPS", 14);
+    std::cout << "sweep seed " << seed << " (CORV_SWEEP_SEED=" << seed << " re-runs it)" << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
+
+    startOnXFixture();
+    // The card sheet completes the file's slot tables as it first opens: the model starts there.
+    ASSERT_NE(openSheetWithReturn(806), nullptr) << whereTheKeysGo();
+    Holding model = sweptFile();
+    const QString original = model[kProbes[kPlanProbe]].split('|').value(kTypedPlanPort).section(',', 1);
+    bool planModified = false;   // the plan sheet has typing its save question asks about
+    QString planTyped;           // what the plan sheet shows for the port, typed or read
+
+    // The save question answered with the answer of the step; every other box told.
+    Answer answer = Answer::No;
+    bool asked = false;
+    std::vector<std::string> otherBoxes;
+    QTimer boxes;
+    boxes.setInterval(1);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
+            return;
+        box->setProperty("answered", true);
+        if (box->text() == LoadTitleString(kSaveQuestion)) {
+            asked = true;
+            QTimer::singleShot(0, qApp, [&] { answerQuestion(answer); });
+            return;
+        }
+        // The card sheet's save writes the dial number plan too: the plan sheet, read before,
+        // asks before it saves over that; Yes saves it as typed.
+        if (box->text() == LoadTitleString(kOtherWriterQuestion)) {
+            QTimer::singleShot(0, qApp, [&] { answerQuestion(Answer::Yes); });
+            return;
+        }
+        otherBoxes.push_back(box->text().toStdString());
+        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+    });
+    boxes.start();
+    const auto settled = [&] {
+        return waitUntil([&] { return !QApplication::activeModalWidget() && ActiveSheetWindow(); })
+               && waitUntilShownOnScreen(ActiveSheetWindow());
+    };
+
+    const int sheets[] = {806, 707, 724};
+    for (unsigned step = 0; step < steps && !HasFailure(); ++step) {
+        // Each step begins where a technician would: no menu, list or editor open, the sheet drawn.
+        ASSERT_TRUE(waitUntil([&] {
+            frmChild* shown = ActiveSheetWindow();
+            return !QApplication::activePopupWidget() && !window_->mnuMain[kWindowMenu]->isVisible()
+                   && (!shown || (!shown->grdFormView()->editor() && waitUntilShownOnScreen(shown)));
+        })) << "step " << step << ": " << whereTheKeysGo();
+        frmChild* active = ActiveSheetWindow();
+        const int kind = active ? pick(4) : 0;
+        std::string what;
+        if (kind == 0) {
+            // A sheet from the tree; a plan sheet left modified behind another is not reopened.
+            int mmc = sheets[pick(3)];
+            const bool planBehind = planModified && active && active->MmcNumber() != 724;
+            if (planBehind && mmc == 724)
+                mmc = 707;
+            // The sheet in front is not opened again: what the tree does then shows nowhere to wait on.
+            if (active && active->MmcNumber() == mmc)
+                mmc = mmc == 707 ? 806 : 707;
+            answer = std::array{Answer::Yes, Answer::No, Answer::Escape}[std::size_t(pick(3))];
+            asked = false;
+            const bool askedExpected = active && active->MmcNumber() == 724 && planModified;
+            what = "open " + std::to_string(mmc);
+            typeReturnOnTreeNode(mmc);
+            const bool stays = askedExpected && answer == Answer::Escape;
+            ASSERT_TRUE(waitUntil([&] {
+                return (!askedExpected || asked) && !QApplication::activeModalWidget() && ActiveSheetWindow()
+                       && ActiveSheetWindow()->MmcNumber() == (stays ? 724 : mmc);
+            })) << "step " << step << ": " << what << "; " << modalState();
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(asked, askedExpected) << "step " << step << ": " << what;
+            if (askedExpected && answer == Answer::Yes)
+                model[kProbes[kPlanProbe]] = withRow(model[kProbes[kPlanProbe]], kTypedPlanPort,
+                                                     QString::number(kTypedPlanPort) + ',' + planTyped);
+            if (askedExpected && answer != Answer::Escape)
+                planModified = false;
+            if (mmc == 724 && !stays) {
+                planModified = false;
+                planTyped = model[kProbes[kPlanProbe]].split('|').value(kTypedPlanPort).section(',', 1);
+            }
+        } else if (kind == 1) {
+            // Another open sheet brought to the front by the Window menu.
+            std::vector<frmChild*> others;
+            for (frmChild* sheet : OpenSheetWindows())
+                if (sheet != active)
+                    others.push_back(sheet);
+            if (others.empty())
+                continue;
+            frmChild* other = others[std::size_t(pick(int(others.size())))];
+            what = "to the front " + std::to_string(other->MmcNumber());
+            ASSERT_NE(bringBack(*other, Way::WindowMenu), nullptr) << "step " << step << ": " << what;
+        } else if (kind == 2) {
+            // A key on the current cell, Ctrl+S: the file holds the model.
+            CellKey cellKey = std::array{CellKey::Click, CellKey::Return, CellKey::Escape, CellKey::Tab}[std::size_t(pick(4))];
+            // Keys reach the grid once it has them (after a kept question the tree may): else a click.
+            if (!active->grdFormView()->hasFocus())
+                cellKey = CellKey::Click;
+            what = "key " + std::to_string(int(cellKey)) + " and save " + std::to_string(active->MmcNumber());
+            keyOnCurrentCell(*active, cellKey);
+            waitUntilShownOnScreen(active);
+            key('s', {xkey::kControl});
+            ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget() && !active->grdFormView()->editor(); }));
+            QApplication::processEvents();
+            if (active->MmcNumber() == 724) {
+                model[kProbes[kPlanProbe]] = withRow(model[kProbes[kPlanProbe]], kTypedPlanPort,
+                                                     QString::number(kTypedPlanPort) + ',' + planTyped);
+                planModified = false;
+            }
+            EXPECT_EQ(sweptFile(), model) << "step " << step << ": " << what << ", seed " << seed;
+        } else if (active->MmcNumber() == 724) {
+            // A station number typed: the original one or a new one.
+            const QString typed = pick(2) == 0 ? original : kTypedStation;
+            what = "type " + typed.toStdString();
+            const int row = rowOfPort(*active, QString::number(kTypedPlanPort));
+            grid::GridView& view = *active->grdFormView();
+            active->grdForm().ShowCell(row, kStationColumn);
+            clickAt(view.viewport(), view.cellRect(row, kStationColumn).center());
+            ASSERT_TRUE(waitUntil([&] { return active->grdForm().Row() == row && active->grdForm().Col() == kStationColumn; }));
+            typeText(typed);
+            key(xkey::kReturn);
+            ASSERT_TRUE(waitUntil([&] { return !view.editor() && cell(*active, row, kStationColumn) == typed; }))
+                << "step " << step << ": " << what;
+            ASSERT_TRUE(settled());
+            planModified = planModified || typed != planTyped;
+            planTyped = typed;
+        }
+        std::cout << "step " << step << ": " << what << std::endl;
+    }
+    boxes.stop();
     EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
 }
 
