@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 #include <map>
@@ -511,14 +512,16 @@ TEST_F(SheetEditStateSweep, AfterEverySaveTheFileHoldsWhatWasTyped)
         const int kind = active ? pick(4) : 0;
         std::string what;
         if (kind == 0) {
-            // A sheet from the tree; a plan sheet left modified behind another is not reopened.
-            int mmc = sheets[pick(3)];
-            const bool planBehind = planModified && active && active->MmcNumber() != 724;
-            if (planBehind && mmc == 724)
-                mmc = 707;
-            // The sheet in front is not opened again: what the tree does then shows nowhere to wait on.
-            if (active && active->MmcNumber() == mmc)
-                mmc = mmc == 707 ? 806 : 707;
+            // A sheet not open yet from the tree (open ones come to the front by the Window menu).
+            std::vector<int> closed;
+            for (int sheet : sheets) {
+                const std::vector<frmChild*> open = OpenSheetWindows();
+                if (std::none_of(open.begin(), open.end(), [sheet](frmChild* w) { return w->MmcNumber() == sheet; }))
+                    closed.push_back(sheet);
+            }
+            if (closed.empty())
+                continue;
+            const int mmc = closed[std::size_t(pick(int(closed.size())))];
             answer = std::array{Answer::Yes, Answer::No, Answer::Escape}[std::size_t(pick(3))];
             asked = false;
             const bool askedExpected = active && active->MmcNumber() == 724 && planModified;
