@@ -784,7 +784,7 @@ void derEdevud::mnuFile_Click(int index)
             SetMainMode(3);
         break;
     case 5:
-        ShowPrintFileWindow();
+        KeepingSheetStates(ShowPrintFileWindow);   // the print draws every sheet of the file
         break;
     case 7:
         close();

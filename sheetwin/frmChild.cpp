@@ -223,8 +223,9 @@ bool isSheetControlKey(const QKeyEvent& key)
            && std::find(std::begin(kCommandKeys), std::end(kCommandKeys), key.key()) != std::end(kCommandKeys);
 }
 
-// The sheet whose modified and not-uploaded flags gbSheetModified and gbSheetUploaded hold.
-QPointer<frmChild>& flagsOwner()
+// The sheet whose values the shared values of the active sheet hold; none while a print of the
+// file draws its own sheets through them.
+QPointer<frmChild>& stateOwner()
 {
     static QPointer<frmChild> owner;
     return owner;
@@ -255,37 +256,66 @@ void frmChild::followActivation(QMdiSubWindow* child)
     grdTollView_->setCurrentFrameAlwaysShown(active);
     if (!active)
         return;
-    takeSharedFlags();
+    // Activation comes again after every box over the window: only a sheet that takes the
+    // shared values back from another enters its current cell anew.
+    if (stateOwner() != this)
+        MakeEditStateCurrent();
     Form_Activate();
     // A new sheet takes the keys in its grid; later it gets back the control that had them.
     if (!focusWidget())
         grdFormView_->setFocus();
 }
 
-// The shared flags mean the active sheet: the sheet that leaves them keeps its own, so that a
-// sheet left modified behind another one still asks its save question when it closes.
-void frmChild::takeSharedFlags()
+// The shared values mean the active sheet: the sheet that leaves them keeps its own, so that a
+// sheet left modified behind another one still asks its save question when it closes, and its
+// slot table, key pages and sort column stay what it drew and typed.
+bool frmChild::takeSharedState()
 {
-    frmChild* owner = flagsOwner();
+    frmChild* owner = stateOwner();
     if (owner == this)
-        return;
-    if (owner && !owner->unloading_) {
-        owner->keptModified_ = gbSheetModified;
-        owner->keptUploaded_ = gbSheetUploaded;
-    }
-    gbSheetModified = keptModified_;
-    gbSheetUploaded = keptUploaded_;
-    flagsOwner() = this;
+        return false;
+    if (owner && !owner->unloading_)
+        owner->kept_ = KeptSheetState::ofActiveSheet();
+    kept_.makeShared();
+    stateOwner() = this;
+    return true;
+}
+
+void frmChild::enterCurrentCell(const grid::GridModel& grid)
+{
+    const int row = grid.Row();
+    const int col = grid.Col();
+    const bool dataCell = row >= grid.FixedRows() && row < grid.Rows() && col >= grid.FixedCols() && col < grid.Cols();
+    gsCellTextBefore = dataCell ? CellText(grid, row, col) : QString();
+    gsChosenValue.clear();
+    gbEditAccepted = -1;
+}
+
+void frmChild::MakeEditStateCurrent()
+{
+    takeSharedState();
+    gobjSheetHost = this;
+    enterCurrentCell(FocusedGrid() == grdToll_ ? *grdToll_ : *grdForm_);
 }
 
 std::int16_t frmChild::Modified() const
 {
-    return flagsOwner() == this ? gbSheetModified : keptModified_;
+    return stateOwner() == this ? gbSheetModified : kept_.modified;
 }
 
 std::int16_t frmChild::Uploaded() const
 {
-    return flagsOwner() == this ? gbSheetUploaded : keptUploaded_;
+    return stateOwner() == this ? gbSheetUploaded : kept_.uploaded;
+}
+
+void KeepingSheetStates(const std::function<void()>& work)
+{
+    if (frmChild* owner = stateOwner(); owner && !owner->unloading_)
+        owner->kept_ = KeptSheetState::ofActiveSheet();
+    stateOwner() = nullptr;
+    work();
+    if (frmChild* sheet = ActiveSheetWindow())
+        sheet->MakeEditStateCurrent();
 }
 
 frmChild::~frmChild()
@@ -405,7 +435,7 @@ void frmChild::initialize()
     // A sheet read from the file opens in a moment: the progress window only for a slow one.
     Windows().showProgressIfSlow(LoadTitleString(kProgressOpening), LoadTitleString(kProgressReading));
 
-    takeSharedFlags();   // a new sheet starts unmodified
+    takeSharedState();   // a new sheet starts unmodified, with nothing drawn
     mnSlotIndex = 0;
     lblIndex1_->setCaption(QStringLiteral("0"));
     lblIndex2_->setCaption(QStringLiteral("0"));
@@ -429,6 +459,7 @@ void frmChild::initialize()
         rememberShownSlice();
         ApplyToolbarRules(*this, mmc);
         ShowCurrentCell();
+        MakeEditStateCurrent();
     }
     EmptyClipboard();
     ApplyHintAndTenant(*this, mmc);
@@ -683,6 +714,14 @@ bool frmChild::event(QEvent* event)
 bool frmChild::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A click or Tab into the other grid of the sheet: an edit of its current cell (which the
+    // grid does not enter again) starts from that cell's text. Focus coming back after a box or
+    // a closed editor changes nothing.
+    if (type == QEvent::FocusIn && stateOwner() == this) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            enterCurrentCell(watched == grdTollView_ ? *grdToll_ : *grdForm_);
+    }
     // The grid keeps a key that its open editor passes on.
     if (watched == grdFormView_ && type == QEvent::KeyPress && isHelpKey(*event) && grdForm_->isEditing()) {
         ExcutetbrChildFunction(kCmdHelp);

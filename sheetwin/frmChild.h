@@ -10,6 +10,7 @@
 
 #include "sheetdef/headless_host.h"
 #include "sheetdef/sheet_host.h"
+#include "sheetwin/kept_sheet_state.h"
 #include "sheetwin/window_controls.h"
 
 #include <QWidget>
@@ -94,6 +95,11 @@ public:
     std::int16_t Modified() const;
     std::int16_t Uploaded() const;
 
+    // Makes this window's edit state the one of "the active sheet": its own kept values shared
+    // again, and the text before an edit that of its current cell, whatever window, question or
+    // drawing came between. Called wherever the window becomes current or is drawn again.
+    void MakeEditStateCurrent();
+
     // Closes the window without a question (the window's own unload).
     void Unload();
     bool IsUnloading() const;
@@ -144,7 +150,12 @@ private:
     void fitTitle();
     void installWheel();
     void followActivation(QMdiSubWindow* child);
-    void takeSharedFlags();
+    // The shared values of the active sheet made this sheet's, the sheet that held them keeping
+    // its own; false when this sheet held them already.
+    bool takeSharedState();
+    // The text before an edit, the chosen value and the edit verdict as for the grid's current
+    // cell just entered.
+    void enterCurrentCell(const grid::GridModel& grid);
     // Selectors: the slice on screen and the handling of a choice.
     void rememberShownSlice();
     void restoreShownSlice();
@@ -170,14 +181,17 @@ private:
     std::unique_ptr<WindowText> txtMmc_;
     std::unique_ptr<ChildToolbar> tbrChild_;
     bool unloading_ = false;
-    // This sheet's modified and not-uploaded flags while another sheet owns the shared ones.
-    std::int16_t keptModified_ = 0;
-    std::int16_t keptUploaded_ = -1;
+    // This sheet's share of the active sheet's values while another sheet holds them.
+    KeptSheetState kept_;
+    friend void KeepingSheetStates(const std::function<void()>& work);
     QString shownTenant_, shownGroup_;   // selector texts of the slice on screen
 };
 
 // The main window's active child window when it is a sheet window, or nullptr.
 frmChild* ActiveSheetWindow();
+// Runs `work`, which draws sheets of its own through the shared values of the active sheet (a
+// print of the file): the active sheet keeps its values and takes them back afterwards.
+void KeepingSheetStates(const std::function<void()>& work);
 // The open sheet windows in the order they were opened.
 std::vector<frmChild*> OpenSheetWindows();
 // What the first sheet window would set up for itself, done ahead once the main window shows:

@@ -78,21 +78,23 @@ void frmChild::restoreShownSlice()
 
 void frmChild::fillChosenSlice()
 {
-    gobjSheetHost = this;
+    MakeEditStateCurrent();   // the fill sorts by this sheet's column
     FillSheet(MmcNumber(), Index1(), Index2());
     rememberShownSlice();
     ShowCurrentCell();
+    MakeEditStateCurrent();
 }
 
 void frmChild::ShowStoredSlice()
 {
-    gobjSheetHost = this;
+    MakeEditStateCurrent();   // the drawing loads this sheet's slot table and key pages
     const std::int16_t mmc = MmcNumber();
     DrawSheet(mmc, Index1(), Index2());
     restoreShownSlice();
     ApplyToolbarRules(*this, mmc);
     ApplyHintAndTenant(*this, mmc);
     ShowCurrentCell();
+    MakeEditStateCurrent();
 }
 
 bool frmChild::leaveShownSlice(const std::function<bool()>& save)
