@@ -850,9 +850,7 @@ benchmark::internal::Benchmark* add(const std::string& name, Function function, 
     return registerTimed(name + (recorder ? "" : "/offscreen"), function, args...)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(1)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+        ->Iterations(1);
 }
 
 constexpr std::int16_t kFirstWindowSheets[] = {712, 409, 100, 724};
@@ -883,7 +881,8 @@ void registerOnTheConfiguration()
     for (const auto& [entry, name] : sheetEntries())
         add("SheetWindow/" + name, SheetWindow, entry);
     // its cycles are its repetitions: their medians are its figures
-    add("FirstAndLaterOpens/640ports", FirstAndLaterOpens)->Repetitions(1);
+    runOnce("FirstAndLaterOpens/640ports");
+    add("FirstAndLaterOpens/640ports", FirstAndLaterOpens);
     configuration->window.hide();   // until the process benchmarks are done
 }
 
