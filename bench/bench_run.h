@@ -188,7 +188,8 @@ inline void initializeBenchmarks(int* argc, char** argv)
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
         asked().json = asked().json || std::strcmp(argv[i], "--benchmark_format=json") == 0;
-        asked().list = asked().list || std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0;
+        asked().list = asked().list || std::strcmp(argv[i], "--benchmark_list_tests") == 0
+                       || std::strcmp(argv[i], "--benchmark_list_tests=true") == 0;
         if (std::strncmp(argv[i], kRepetitions, std::strlen(kRepetitions)) == 0)
             asked().repetitions = std::max(1, std::atoi(argv[i] + std::strlen(kRepetitions)));
         else
