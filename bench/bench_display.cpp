@@ -96,6 +96,11 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+std::runtime_error notWithinTheLimit(const char* awaited)
+{
+    return std::runtime_error("no " + std::string(awaited) + " within " + std::to_string(kLimit.count()) + " s");
+}
+
 double cpuSeconds()
 {
     return recorder ? recorder->cpuSeconds() : double(std::clock()) / CLOCKS_PER_SEC;
@@ -139,22 +144,27 @@ void showEvents(const Mark& from)
 }
 
 // From the mark to the last drawing once `working` no longer holds and nothing was drawn for a
-// while; offscreen, to the moment `working` stopped holding. Throws when nothing came.
+// while; offscreen, to the moment `working` stopped holding. What was missing is thrown: the
+// work not over within the limit (`awaited` names what the work waits for), or no drawing.
 template <typename Working>
-Span untilDrawn(const Mark& from, Working working)
+Span untilDrawn(const Mark& from, const char* awaited, Working working)
 {
     if (!recorder) {
         QElapsedTimer waited;
         waited.start();
         while (working() && waited.elapsed() < std::chrono::milliseconds(kLimit).count())
             QApplication::processEvents();
+        if (working())
+            throw notWithinTheLimit(awaited);
         return {msBetween(from.at, Clock::now()), (cpuSeconds() - from.cpu) * 1000, minorFaults() - from.faults};
     }
     const std::optional<XRecorder::Event> last = recorder->lastEventAfter(from.at, kQuiet, kLimit, working);
     if (qEnvironmentVariableIsSet("CORV_BENCH_EVENTS"))   // what reached the screen, to look at
         showEvents(from);
+    if (working())
+        throw notWithinTheLimit(awaited);
     if (!last)
-        throw std::runtime_error("nothing was drawn");
+        throw std::runtime_error(std::string("nothing reached the X display after the ") + awaited);
     return {msBetween(from.at, last->at), (last->cpuSeconds - from.cpu) * 1000, minorFaults() - from.faults};
 }
 
@@ -268,7 +278,7 @@ Span openFromTree(QTreeWidget& tree, PaintWatch& paints, std::size_t entry, cons
             closeSheetWindow(*sheet->parentWidget());
         }
     });
-    const Span span = untilDrawn(key, [&] {
+    const Span span = untilDrawn(key, "paint of the sheet window's grid", [&] {
         frmChild* sheet = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
         return !sheet || !paints.hasPainted(sheet->grdFormView()->viewport());
     });
@@ -328,7 +338,7 @@ Span bareTableSpan(const TableCells& cells, PaintWatch& paints)
         bare.close();
         bare.mainWindow().lower();
     });
-    return untilDrawn(from, [&] { return !paints.hasPainted(viewport); });
+    return untilDrawn(from, "paint of the bare table", [&] { return !paints.hasPainted(viewport); });
 }
 
 // A message while the sheet opens means it did not open as it should: the benchmark says which.
@@ -431,7 +441,8 @@ std::uint32_t mainWindowWidth()
 
 Span processToMainWindow(WatchedProcess& child)
 {
-    return untilDrawn(child.started, [&] { return !mappedAndDrawnSince(child.started.at, mainWindowWidth()); });
+    return untilDrawn(child.started, "main window mapped and drawn",
+                      [&] { return !mappedAndDrawnSince(child.started.at, mainWindowWidth()); });
 }
 
 void BareMainWindow(benchmark::State& state)
@@ -444,9 +455,14 @@ void BareMainWindow(benchmark::State& state)
 
 // Waits until the condition on what reached the screen holds, not a moment longer.
 template <typename Drawn>
-void waitUntilDrawn(const Mark& from, Drawn drawn)
+void waitUntilDrawn(const char* awaited, Drawn drawn)
 {
-    recorder->lastEventAfter(from.at, Clock::duration::zero(), kLimit, [&] { return !drawn(); });
+    const Clock::time_point end = Clock::now() + kLimit;
+    while (!drawn()) {
+        if (Clock::now() > end)
+            throw notWithinTheLimit(awaited);
+        processProgramEvents();
+    }
 }
 
 // From exec to the main window's last drawing, as the technician waits: OK typed on the start
@@ -455,10 +471,11 @@ void waitUntilDrawn(const Mark& from, Drawn drawn)
 Span startToMainWindow()
 {
     WatchedProcess program(besideThisProgram("corvanta"), {});
-    waitUntilDrawn(program.started, [&] { return mappedAndDrawnSince(program.started.at, 0); });
+    waitUntilDrawn("start window mapped and drawn", [&] { return mappedAndDrawnSince(program.started.at, 0); });
     recorder->focus(firstMappedSince(program.started.at));
     const Clock::time_point ok = recorder->typeKey(kReturnKey);
-    return untilDrawn(program.started, [&] { return !mappedAndDrawnSince(ok, mainWindowWidth()); });
+    return untilDrawn(program.started, "main window mapped and drawn after OK",
+                      [&] { return !mappedAndDrawnSince(ok, mainWindowWidth()); });
 }
 
 void StartToMainWindow(benchmark::State& state)
@@ -540,7 +557,7 @@ private:
     void answer(frmPW& window)
     {
         try {
-            toPasscodeWindow = untilDrawn(from_, [&] { return !paints_.hasPainted(&window); });
+            toPasscodeWindow = untilDrawn(from_, "paint of the passcode window", [&] { return !paints_.hasPainted(&window); });
         } catch (...) {
             failure = reasonOf(std::current_exception());
         }
@@ -581,7 +598,7 @@ Span fileOpen(OutsideChange change)
         throw std::runtime_error("File / Open showed no passcode window");
     if (!answer.failure.empty())
         throw std::runtime_error("to the passcode window: " + answer.failure);
-    return answer.toPasscodeWindow + untilDrawn(answer.ok, [] { return false; });
+    return answer.toPasscodeWindow + untilDrawn(answer.ok, "passcode's OK", [] { return false; });
 }
 
 void FileOpen(benchmark::State& state, OutsideChange change)
@@ -850,9 +867,7 @@ benchmark::internal::Benchmark* add(const std::string& name, Function function, 
     return registerTimed(name + (recorder ? "" : "/offscreen"), function, args...)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(1)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+        ->Iterations(1);
 }
 
 constexpr std::int16_t kFirstWindowSheets[] = {712, 409, 100, 724};
@@ -883,7 +898,8 @@ void registerOnTheConfiguration()
     for (const auto& [entry, name] : sheetEntries())
         add("SheetWindow/" + name, SheetWindow, entry);
     // its cycles are its repetitions: their medians are its figures
-    add("FirstAndLaterOpens/640ports", FirstAndLaterOpens)->Repetitions(1);
+    runOnce("FirstAndLaterOpens/640ports");
+    add("FirstAndLaterOpens/640ports", FirstAndLaterOpens);
     configuration->window.hide();   // until the process benchmarks are done
 }
 

@@ -45,9 +45,9 @@ min_time=${MIN_TIME:-0.05}
 # kind; with them, every benchmark that is not of one sheet. Names as bench_sheets gives them.
 default_sheets="100 108 109 125 210 212 222 303 309 401 409 409/view5 414 416 432 502 603 606 615 705 709/page0
   712 716/page1 722/48keys 724/page0 724/page11 747 749 806 841 845 853 4251 7511"
-# What a run takes on 8 cores (minutes): the default beside a load average of 17 to 28 (measured
-# 9 to 11), every sheet on a quiet machine (42, bench_display 23 of them).
-expected_default_loaded=11
+# What a run takes on 8 cores (minutes): the default beside a load average of 17 to 43 (measured
+# 9 to 19), every sheet on a quiet machine (42, bench_display 23 of them).
+expected_default_loaded=19
 expected_all_quiet=42
 
 sheet_kinds='(FirstOpen|LayoutAndFill|RawRead|WindowOpen)'
@@ -112,7 +112,7 @@ elif [ "$all" = 1 ]; then
   echo "bench/run.sh: every sheet; about $expected_all_quiet min on a quiet machine with 8 cores, over an hour beside a load" >&2
 else
   echo "bench/run.sh: the default sample of $(echo $default_sheets | wc -w) of $sheet_count_all sheets (--all: every sheet);" \
-       "about $expected_default_loaded min on 8 cores beside a load average of 25" >&2
+       "up to $expected_default_loaded min on 8 cores beside a load average of 35" >&2
 fi
 
 # Runs one benchmark program into $results/NAME.json: its benchmarks listed first (their count for

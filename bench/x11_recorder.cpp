@@ -1,7 +1,7 @@
 #include "x11_recorder.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <xcb/damage.h>
@@ -90,14 +90,22 @@ std::unique_ptr<XRecorder> XRecorder::open()
     recorder->height_ = screens.data->height_in_pixels;
     recorder->damageEvent_ = xcb_get_extension_data(conn, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
 
+    // Made before the root's events are asked: its own making is not announced.
+    recorder->marker_ = xcb_generate_id(conn);
+    const std::uint32_t markerEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(conn, 0, recorder->marker_, recorder->root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &markerEvents);
+
     // New top-level windows are announced on the root; those already there are watched now.
     const std::uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(conn, recorder->root_, XCB_CW_EVENT_MASK, &rootEvents);
     auto tree = owned(xcb_query_tree_reply(conn, xcb_query_tree(conn, recorder->root_), nullptr));
     if (tree) {
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-            recorder->watchWindow(children[i]);
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            if (children[i] != recorder->marker_)
+                recorder->watchWindow(children[i]);
+        }
     }
     xcb_flush(conn);
     recorder->reader_ = std::thread([r = recorder.get()] { r->readEvents(); });
@@ -165,6 +173,19 @@ void XRecorder::click(int x, int y, int clicks)
     roundTrip();
 }
 
+void XRecorder::catchUp()
+{
+    // The program's requests reach the server first (a round trip on its own connection); the
+    // server sends us what they made before the change of our marker that we ask after them.
+    if (auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    const std::uint32_t sent = ++markersSent_;
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, marker_, XCB_ATOM_WM_NAME, XCB_ATOM_CARDINAL, 32, 1, &sent);
+    xcb_flush(conn_);
+    while (markersSeen_ < sent && !xcb_connection_has_error(conn_))
+        processProgramEvents();
+}
+
 bool XRecorder::buttonHeld() const
 {
     auto pointer = owned(xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
@@ -215,8 +236,13 @@ void XRecorder::stamp(Kind kind, std::uint32_t window, std::uint32_t width)
             return;   // announced on the root and on the window itself
         events_.push_back(event);
     }
-    // A waiter asleep in the event loop looks at once: a program in another process (the start)
-    // sends nothing else that would wake it, and OK would be typed up to a check's interval late.
+    wakeTheWaiter();
+}
+
+// A waiter asleep in the event loop looks at once: a program in another process (the start)
+// sends nothing else that would wake it, and OK would be typed up to a check's interval late.
+void XRecorder::wakeTheWaiter()
+{
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
         dispatcher->wakeUp();
 }
@@ -246,6 +272,9 @@ void XRecorder::readEvents()
             stamp(Kind::Map, window, geometry ? geometry->width : 0);
         } else if (type == XCB_UNMAP_NOTIFY) {
             stamp(Kind::Unmap, reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+        } else if (type == XCB_PROPERTY_NOTIFY && reinterpret_cast<xcb_property_notify_event_t*>(event)->window == marker_) {
+            ++markersSeen_;
+            wakeTheWaiter();
         }
         std::free(event);
     }

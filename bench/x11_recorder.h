@@ -4,8 +4,9 @@
 // (DAMAGE on each top-level window), and types keys through XTEST as a keyboard does. Each
 // event is stamped on receipt with the wall clock and with a CPU clock of the program watched.
 
-#include <chrono>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
@@ -53,12 +54,18 @@ public:
 
     // The events since `from`.
     std::vector<Event> eventsSince(Clock::time_point from) const;
-    // Waits until nothing was drawn nor mapped for `quiet`, or `limit` passed; the last event
-    // since `from` is returned, or nothing when none came. `idle()` holds while the program
-    // still works (its own loop), so that a pause inside the work does not end the wait.
+    // Waits until the program's work is over (`stillWorking()` no longer holds: its own loop, so
+    // that a pause inside the work does not end the wait), the server's events up to then are
+    // in, and nothing more was drawn nor mapped for `quiet`; or until `limit` passed. The last
+    // event since `from` is returned, or nothing when none came. A loaded machine may bring the
+    // drawing of a long piece of work well after the work: the quiet is counted from its end.
     template <typename StillWorking>
     std::optional<Event> lastEventAfter(Clock::time_point from, Clock::duration quiet, Clock::duration limit,
                                         StillWorking stillWorking);
+
+    // Returns once every event the server made before now has been stamped; the drawing this
+    // process sent first among them.
+    void catchUp();
 
     std::uint32_t screenWidth() const { return width_; }
     std::uint32_t screenHeight() const { return height_; }
@@ -68,12 +75,16 @@ private:
     void readEvents();
     void watchWindow(std::uint32_t window);
     void stamp(Kind kind, std::uint32_t window, std::uint32_t width = 0);
+    void wakeTheWaiter();
     std::optional<Event> lastEvent(Clock::time_point from) const;
     void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
     void roundTrip() const;
 
     xcb_connection_t* conn_ = nullptr;
     std::uint32_t root_ = 0;
+    std::uint32_t marker_ = 0;   // a window of ours never shown, whose property changes mark the stream
+    std::uint32_t markersSent_ = 0;
+    std::atomic<std::uint32_t> markersSeen_ = 0;
     std::uint32_t width_ = 0, height_ = 0;
     std::uint8_t damageEvent_ = 0;
     std::atomic<clockid_t> programClock_ = CLOCK_PROCESS_CPUTIME_ID;
@@ -93,11 +104,19 @@ std::optional<XRecorder::Event> XRecorder::lastEventAfter(Clock::time_point from
                                                          Clock::duration limit, StillWorking stillWorking)
 {
     const Clock::time_point end = Clock::now() + limit;
+    std::optional<Clock::time_point> workOver;
     while (Clock::now() < end) {
         processProgramEvents();
+        if (stillWorking()) {
+            workOver.reset();
+            continue;
+        }
+        if (!workOver) {
+            catchUp();
+            workOver = Clock::now();
+        }
         const std::optional<Event> last = lastEvent(from);
-        const Clock::time_point quietSince = last ? last->at : from;
-        if (!stillWorking() && Clock::now() - quietSince >= quiet)
+        if (Clock::now() - std::max(last ? last->at : from, *workOver) >= quiet)
             return last;
     }
     return lastEvent(from);
