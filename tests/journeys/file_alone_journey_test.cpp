@@ -6,6 +6,7 @@
 #include "journey.h"
 
 #include "../common/simulated_system.h"
+#include "../common/waits_beyond_load.h"
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
@@ -119,6 +120,7 @@ TEST_F(FileAloneJourney, ModeOnLineMakesTheWorkDatabaseWithoutAnEarlierOnesLog)
     ASSERT_TRUE(sim_->start());
     window_ = &start();
     PointLinkAt(*sim_, *window_, kLinkLan);
+    WaitsBeyondAnyLoad(*window_->lnkController);
     const QString work = programDir() + "/DB_100D/workdb.mdb";
     leaveEarlierFileWithItsLog(work);
 

@@ -7,6 +7,7 @@
 #include "../common/prompt_matchers.h"
 #include "../common/simulated_system.h"
 #include "../common/unanswered_pipe.h"
+#include "../common/waits_beyond_load.h"
 
 #include "app/derEdevud.h"
 #include "app/frmDispMsg.h"
@@ -41,9 +42,8 @@ protected:
     void SetUp() override
     {
         JourneyTest::SetUp();
-        // The simulator answers in this process: its answers and the connection come well inside
-        // a tenth of the program's waits on a loaded machine too (a hundredth left the connection
-        // 30 ms).
+        // The program's pauses at a tenth; no case here ends by a time-out, so the waits of the
+        // link and of the window's connection last beyond any load.
         timing::setScale(0.1);
         sim_ = MakeSimulator(pathOf("simulator.db"));
         sim_->programFiles().dataPath = pathOf("uploaded.bin");
@@ -51,6 +51,7 @@ protected:
         ASSERT_TRUE(sim_->start());
         window_ = &start();
         PointLinkAt(*sim_, *window_, kLinkLan);
+        WaitsBeyondAnyLoad(*window_->lnkController);
         watchProgress(window_->lnkController->shell);
     }
 
@@ -96,6 +97,7 @@ protected:
         whenWindowActive([] { return static_cast<QWidget*>(FileUploadOfflineWindow()); },
                          [this, drive] {
                              frmFileUploadOffline& window = *FileUploadOfflineWindow();
+                             WaitBeyondAnyLoad(window.tmrMsgWait);
                              window.pieceDelay = [this](int ms) {
                                  delays_.push_back(ms);
                                  onPiece_();

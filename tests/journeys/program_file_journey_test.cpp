@@ -7,6 +7,7 @@
 #include "../common/prompt_matchers.h"
 #include "../common/simulated_system.h"
 #include "../common/unanswered_pipe.h"
+#include "../common/waits_beyond_load.h"
 
 #include "app/derEdevud.h"
 #include "core/settings.h"
@@ -52,6 +53,18 @@ protected:
         ASSERT_TRUE(sim_->start());
         window_ = &start();
         PointLinkAt(*sim_, *window_, kLinkLan);
+        WaitsBeyondAnyLoad(*window_->lnkController);
+    }
+
+    // No case here ends by a time-out: the window's exchange waits beyond any load too.
+    static frmProgram* openedProgramWindow()
+    {
+        frmProgram* window = ProgramWindow();
+        if (window) {
+            WaitBeyondAnyLoad(window->exchange.tmrConnect);
+            WaitBeyondAnyLoad(window->exchange.tmrWait);
+        }
+        return window;
     }
 
     void TearDown() override
@@ -100,7 +113,7 @@ protected:
     frmProgram* logIn()
     {
         chooseFileUpload();
-        frmProgram* window = ProgramWindow();
+        frmProgram* window = openedProgramWindow();
         if (!window || !QTest::qWaitFor([window] { return QApplication::focusWidget() == window->txtPWD; }, 60000))
             return nullptr;
         type("4321");
@@ -145,7 +158,7 @@ protected:
 TEST_F(ProgramFileJourney, PasscodeListChoiceAndUpload)
 {
     chooseFileUpload();
-    frmProgram* window = ProgramWindow();
+    frmProgram* window = openedProgramWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->sstProgram->currentIndex(), 1);
@@ -288,7 +301,7 @@ protected:
         if (gbOnLine != -1)
             return nullptr;
         chooseFileUpload();
-        frmProgram* window = ProgramWindow();
+        frmProgram* window = openedProgramWindow();
         return window && window->isVisible() && window->sstProgram->currentIndex() == 0 ? window : nullptr;
     }
 };

@@ -7,6 +7,7 @@
 #include "../common/prompt_matchers.h"
 #include "../common/simulated_system.h"
 #include "../common/unanswered_pipe.h"
+#include "../common/waits_beyond_load.h"
 #include "../common/whole_file_faults.h"
 
 #include "app/derEdevud.h"
@@ -58,12 +59,14 @@ protected:
         sim_.reset();
     }
 
-    // The program on-line with the simulated system over this link kind.
+    // The program on-line with the simulated system over this link kind. No case here ends by a
+    // time-out: the link's waits last beyond any load.
     void goOnLine(std::uint8_t linkKind)
     {
         ASSERT_TRUE(sim_->start());
         window_ = &start();
         PointLinkAt(*sim_, *window_, linkKind);
+        WaitsBeyondAnyLoad(*window_->lnkController);
         goOnLineByMenu("4321");
         ASSERT_EQ(gbOnLine, -1);
     }

@@ -116,8 +116,12 @@ TEST_F(LanLink, LogoutNoticeWhileNotOnLineChangesNothing)
 {
     ASSERT_TRUE(goOnLine());
     gbOnLine = 0;
+    // Connected after the link's own reader, so it runs once the program has read the notice.
+    QObject reader;
+    bool read = false;
+    QObject::connect(&link_->cltSocket, &QTcpSocket::readyRead, &reader, [&read] { read = true; });
     sim_->sendForcedLogout();
-    pause(200);
+    ASSERT_TRUE(waitUntil([&read] { return read; }, 60000));
     EXPECT_EQ(link_->cltSocket.state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(promptCount(), 0);
 }

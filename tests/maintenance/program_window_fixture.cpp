@@ -44,11 +44,6 @@ void ProgramWindowTest::start(std::uint8_t linkKind)
     };
 }
 
-void ProgramWindowTest::shortTimeOuts()
-{
-    timing::setScale(0.01);
-}
-
 frmProgram* ProgramWindowTest::openOffLine(const QString& passcode)
 {
     window_->mnuOption_Click(1);

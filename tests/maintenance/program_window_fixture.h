@@ -35,9 +35,6 @@ protected:
     void choose(frmProgram& window, const QString& path);
     // Presses Upload.
     void upload(frmProgram& window);
-    // For the exchange whose silence a test waits for: the program's waits at a hundredth (at the
-    // fixture's tenth a reply time-out alone lasts 6 s).
-    static void shortTimeOuts();
 
     // The data of the last upload as the simulator kept it.
     QByteArray uploadedData() const;

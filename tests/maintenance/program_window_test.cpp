@@ -530,6 +530,7 @@ TEST_F(ProgramFileSerial, APieceWhoseAcknowledgementWasLostGoesAgainAndIsKeptOnc
     const QString path = programFile("CV100NEW.PGM", qint64(progfile::PF_CHUNK_SERIAL) * kChunks);
     choose(*window, path);
     sim_->programFiles().chunkAckLost = 2;
+    shortTimeOuts(kScale);   // the lost acknowledgement is met by the step's time-out
     user_->answer(dialogs::OK);
     upload(*window);
     EXPECT_THAT(messageTexts(*user_), ElementsAre(t(2159)));

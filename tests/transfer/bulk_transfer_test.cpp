@@ -3,7 +3,6 @@
 // file, the selection window driven with clicks, the run with its progress window, the
 // verification after an upload with its report, and the ways a run ends early.
 
-#include "../common/waits_beyond_load.h"
 #include "../crash/file_content.h"
 #include "../tree/online_fixture.h"
 #include "transfer_link_fixture.h"
@@ -311,9 +310,6 @@ protected:
     void SetUp() override
     {
         OnLineTest::SetUp();
-        // Every answer comes well inside a tenth of the link's time-outs, on a loaded machine
-        // too; a test that waits for a time-out shortens them with shortTimeOuts().
-        timing::setScale(0.1);
         // The elapsed times read [ 0 : 0 ] however long the machine takes.
         SetTransferClock([] { return std::int64_t(0); });
         prepareDefinitions();
@@ -339,9 +335,6 @@ protected:
 
     // Changes to the definitions, made before the program starts.
     virtual void prepareDefinitions() {}
-
-    // For a test whose system stays silent: the time-outs it waits for at a hundredth.
-    static void shortTimeOuts() { timing::setScale(0.01); }
 
     // Runs `act` once, when the system sees the next table after `previous` begun (in a download
     // of 102 the third, 724, after 806): its request received over the LAN, its ENQ answered on
@@ -810,6 +803,7 @@ TEST_P(BulkTransfer, AVerifiedTableWithNullFieldsIsWhatTheUploadSent)
 
 TEST_P(BulkTransfer, AMessageNotTakenBehindARepeatedAcknowledgementIsNamedByTheVerification)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     for (int port = 0; port < 40; ++port)
         executeOn(file_, QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no, tenant2_no) VALUES (%1, 15, '%2', '%2')")
                              .arg(port)
@@ -1279,7 +1273,6 @@ TEST_P(EarlyEnd, ALogoutAfterAnAnswerIsReadBeforeTheNextMessage)
 // run's box names the cause.
 TEST_P(EarlyEnd, ANoticeEndsTheAcknowledgementsWaitAtOnce)
 {
-    WaitsBeyondAnyLoad(*window_->lnkController);
     int waitsTimedOut = 0;
     window_->lnkController->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
         ++waitsTimedOut;

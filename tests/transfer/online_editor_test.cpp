@@ -177,6 +177,8 @@ TEST_P(OnLineEditor, ALostLineDuringTheUploadIsReported)
     ASSERT_NE(sheet, nullptr);
     grid::GridModel& grid = sheet->grdForm();
     sim_->script().add(sim::kAnyMessage, Outcome::DropMidReply, 0);
+    if (GetParam() == LinkUnderTest::Serial)
+        shortTimeOuts(kScale);   // the line's silence ends by a time-out
     dialogs::Script user;
     user.answer(dialogs::OK);
     sheet->ExcutetbrChildFunction(kCmdSave);

@@ -44,6 +44,7 @@ void TransferLinkTest::SetUp()
     settings::set(QStringLiteral("COMMSETUP"), QStringLiteral("COMPORT1_DEVICE"), sim_->serialDevice());
 
     link_ = std::make_unique<LinkController>();
+    programsWaits_ = WaitsBeyondAnyLoad(*link_);
     link_->sessionPort = sim_->sessionPort();
     link_->takeoverPort = sim_->takeoverPort();
     link_->shell.storeReceivedMessageData = StoreReceivedMessageData;
@@ -73,9 +74,9 @@ void TransferLinkTest::TearDown()
     TransferTest::TearDown();
 }
 
-void TransferLinkTest::shortTimeOuts()
+void TransferLinkTest::shortTimeOuts(double scale)
 {
-    timing::setScale(0.01);
+    ShortTimeOuts(*link_, programsWaits_, scale);
 }
 
 bool TransferLinkTest::goOnLine()

@@ -5,6 +5,8 @@
 
 #include "transfer_fixture.h"
 
+#include "../common/waits_beyond_load.h"
+
 #include "core/dialogs.h"
 #include "link/link.h"
 #include "link/link_controller.h"
@@ -19,10 +21,12 @@ void PrintTo(LinkUnderTest link, std::ostream* os);
 
 class TransferLinkTest : public TransferTest, public ::testing::WithParamInterface<LinkUnderTest> {
 protected:
-    // Every answer comes well inside a tenth of the link's time-outs, on a loaded machine too.
+    // The program's pauses at a tenth, so the suite stays quick; the link's waits last beyond any
+    // load, so a case that ends by no time-out never meets one because the machine is slow.
     static constexpr double kScale = 0.1;
-    // For a test that waits out the time-outs of every try: the program's waits at a hundredth.
-    static void shortTimeOuts();
+    // For a case that ends by a time-out: the link's own waits on a clock at `scale` (a test that
+    // waits out the time-outs of every try takes a hundredth).
+    void shortTimeOuts(double scale = 0.01);
 
     void SetUp() override;
     void TearDown() override;
@@ -40,4 +44,7 @@ protected:
     std::unique_ptr<sim::Simulator> sim_;
     std::unique_ptr<LinkController> link_;
     QStringList progressLines_;
+
+private:
+    LinkWaits programsWaits_;
 };

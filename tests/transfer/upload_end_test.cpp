@@ -5,7 +5,6 @@
 // wait it is read in and nothing more goes; and each table has one verdict with its true cause.
 // Every verdict is checked against what the simulated system holds.
 
-#include "../common/waits_beyond_load.h"
 #include "upload_fixture.h"
 
 #include "link/link_internal.h"
@@ -140,6 +139,7 @@ protected:
 // by its data: the program says the table went, no box, and the system holds the table whole.
 TEST_P(UploadEnds, AReadBackIsNeverAnsweredByTheUploadsOwnAcknowledgement)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     const struct {
         const char* name;
         Outcome answer;
@@ -259,7 +259,6 @@ TEST_P(UploadEnds, AnyEndOnceTheLastMessageWentLeavesTheOutcomeNotKnown)
 // nothing more goes to the system; the notice's one box names the table as not known.
 TEST_P(UploadEnds, AnotherPcsNoticeInsideTheReadBackIsToldAtOnceAndNothingMoreGoes)
 {
-    WaitsBeyondAnyLoad(*link_);
     int waitsTimedOut = 0;
     link_->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
         ++waitsTimedOut;

@@ -2,7 +2,6 @@
 // system's tables follow what the program sends, long records travel in counted-down parts,
 // and every way an upload can fail is reported.
 
-#include "../common/waits_beyond_load.h"
 #include "upload_fixture.h"
 
 #include "../common/outside_wait.h"
@@ -170,6 +169,7 @@ TEST_P(Upload, AfterADeadLineInsideATableTheTableGoesAgainFromItsFirstMessage)
 {
     if (GetParam() != LinkUnderTest::Serial)
         GTEST_SKIP() << "a serial line's silence";
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     sim_->script().add(forwardMsg_, Outcome::Accept, 2);
     sim_->script().add(forwardMsg_, Outcome::DeadLine);
     const std::uint8_t outcome = EncodeMmcTableForUpload(forwardMsg_, KIND_UPLOAD_SHEET);
@@ -208,6 +208,7 @@ struct ResendCase {
 
 TEST_P(Upload, AMessageThatMetNoAcknowledgementIsNeverSentAgainAlone)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     const ResendCase cases[] = {
         {"the last acknowledgement after the wait", {Outcome::LateAck}, {1, 2, 3, 4, 1, 2, 3, 4}},
         {"a middle acknowledgement after the wait", {Outcome::Accept, Outcome::LateAnswer}, {1, 2, 1, 2, 3, 4}},
@@ -346,6 +347,7 @@ struct TimingCase {
 
 TEST_P(Upload, WhateverTheTimingTheProgramSaysWhatTheSystemHolds)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     const TimingCase cases[] = {
         {"a middle acknowledgement late, then a slow answer", {Outcome::Accept, Outcome::LateAnswer}, 30},
         {"the last acknowledgement late, then slow answers",
@@ -453,6 +455,7 @@ TEST_P(Upload, ARefusalAfterTheUploadHasEndedIsCheckedByReadingTheTableBack)
 // go again: the file no longer gives the rows that went.
 TEST_P(Upload, ALateAnswerIsCheckedAgainstWhatTheUploadSent)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     const struct {
         const char* name;
         const char* change;
@@ -607,6 +610,7 @@ TEST_P(Upload, ARefusalOfAnEarlierTableInTheNextTablesWaitIsCheckedAsThatTables)
 // titled by what it tells: a refusal, or an outcome not known.
 TEST_P(Upload, ALateAnswerReadAsTheSessionEndsIsToldBeforeTheEnd)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     struct LateAnswer {
         Outcome answer;
         int lead;
@@ -815,6 +819,7 @@ TEST_P(Upload, AnUploadOfOneGroupIsHeldWhereTheSystemHoldsItsEntriesAmongOthers)
 // nothing is told or sent again.
 TEST_P(Upload, ALateAnswerOfOneGroupIsCheckedAgainstThatGroupWhateverTheWindowShows)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     const std::int16_t logMsg = faultLogEmptied();
     ASSERT_GT(logMsg, 0);
     const QString log = QStringLiteral("997");
@@ -862,6 +867,7 @@ struct EndCase {
 
 TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     using O = Outcome;
     const EndCase cases[] = {
         {"the system's logout after the last acknowledgement", {O::AckAgainAtNext, O::Accept, O::Accept, O::LogoutAfter},
@@ -934,7 +940,6 @@ TEST_P(Upload, AnEndBeforeTheOutcomeIsKnownIsToldInTheEndsOneBox)
 // (the sheet's save, the run) tells it once.
 TEST_P(Upload, AnotherPcInPlaceOfAnAcknowledgementEndsTheUploadAtOnce)
 {
-    WaitsBeyondAnyLoad(*link_);
     int waitsTimedOut = 0;
     link_->tmrMsgWait.setOnTimeout([&waitsTimedOut] {
         ++waitsTimedOut;
@@ -995,6 +1000,7 @@ class SerialUpload : public Upload {};
 // with no message, so the table is read back, and what the program tells is what the system holds.
 TEST_P(SerialUpload, AnAnswerReadWhileTheNextMessageIsAnnouncedPairsWithNoMessage)
 {
+    shortTimeOuts(kScale);   // ends by a time-out: the link's own waits
     // Whole records of six bytes, twelve a message: three messages that echo one sub-index.
     gdbWork->execute(QStringLiteral("DELETE * FROM 100"));
     sim_->store().database().execute(QStringLiteral("DELETE * FROM 100"));

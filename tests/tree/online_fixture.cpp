@@ -20,7 +20,7 @@
 void OnLineTest::SetUp()
 {
     TreeTest::SetUp();
-    timing::setScale(0.1);
+    timing::setScale(kScale);
     sim_ = MakeSimulator(pathOf("simulator.db"));
 }
 
@@ -36,6 +36,12 @@ void OnLineTest::startAgainstSimulator(std::uint8_t linkKind)
     ASSERT_TRUE(sim_->start());
     window_ = &startProgram();
     PointLinkAt(*sim_, *window_, linkKind);
+    programsWaits_ = WaitsBeyondAnyLoad(*window_->lnkController);
+}
+
+void OnLineTest::shortTimeOuts(double scale)
+{
+    ShortTimeOuts(*window_->lnkController, programsWaits_, scale);
 }
 
 frmChild* OnLineTest::openFromTree(int mmc)

@@ -5,6 +5,7 @@
 
 #include "tree_fixture.h"
 
+#include "../common/waits_beyond_load.h"
 #include "simulator.h"
 
 #include <QString>
@@ -21,21 +22,28 @@ class Database;
 
 class OnLineTest : public TreeTest {
 protected:
-    // A simulator in the test's folder whose ports are picked when it starts; timers at a
-    // tenth, so the link's time-outs stay short and every answer still comes well inside them on
-    // a loaded machine.
+    // A simulator in the test's folder whose ports are picked when it starts; the program's
+    // pauses at a tenth, so the suite stays quick.
+    static constexpr double kScale = 0.1;
     void SetUp() override;
     void TearDown() override;
 
     // Starts the simulator, then the program as far as its main window, its link controller
     // wired to the simulator over this link kind (kLinkLan or kLinkSerial).
+    // The link's waits last beyond any load: a case that ends by no time-out never meets one
+    // because the machine is slow.
     void startAgainstSimulator(std::uint8_t linkKind);
+    // For a case that ends by a time-out: the link's own waits on a clock at `scale`.
+    void shortTimeOuts(double scale = 0.01);
 
     // Opens the sheet of an MMC as a person does: a click and a double click on its tree node.
     frmChild* openFromTree(int mmc);
 
     std::unique_ptr<sim::Simulator> sim_;
     derEdevud* window_ = nullptr;
+
+private:
+    LinkWaits programsWaits_;
 };
 
 // Every record of a table, each field as text; a Null reads as nullText.
