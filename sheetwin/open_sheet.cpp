@@ -36,23 +36,21 @@ void tell(const QString& text, const QString& title = {})
     dialogs::msgBox(text, dialogs::OKOnly | dialogs::Information, title);
 }
 
-// The active sheet is saved if the user wants; false when the user cancelled or its save
-// failed. A sheet of the item's MMC is closed for the new one.
-bool settleActiveSheet(const TMenuItem& item)
+frmChild* windowOfMmc(std::int16_t mmc)
 {
-    frmChild* active = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
-    return !active || SaveBeforeLeaving(*active, active->MmcNumber() != item.MmcNo);
+    for (frmChild* sheet : OpenSheetWindows()) {
+        if (sheet->MmcNumber() == mmc)
+            return sheet;
+    }
+    return nullptr;
 }
 
 void closeWindowOfMmc(std::int16_t mmc)
 {
-    for (frmChild* sheet : OpenSheetWindows()) {
-        if (sheet->MmcNumber() != mmc)
-            continue;
+    if (frmChild* sheet = windowOfMmc(mmc)) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(sheet->parentWidget()))
             Windows().sheetArea()->setActiveSubWindow(frame);
         sheet->Unload();
-        return;
     }
 }
 
@@ -150,6 +148,19 @@ bool sessionEndedSince(bool wasOnLine)
     return wasOnLine && (gbOnLine != -1 || EndAwaitingRoutine() != LINK_OK);
 }
 
+// The sheets the open leaves are saved if the user wants: the active one, and a sheet of the
+// item's MMC behind it (the Window menu brings a sheet to the front without asking), which
+// closes for the new one. False when the user cancelled or a save failed.
+bool settleSheetsLeft(const TMenuItem& item, bool wasOnLine)
+{
+    frmChild* active = gnOpenSheets > 0 ? ActiveSheetWindow() : nullptr;
+    const bool activeCloses = active && active->MmcNumber() == item.MmcNo;
+    if (active && !SaveBeforeLeaving(*active, !activeCloses))
+        return false;
+    frmChild* behind = activeCloses || sessionEndedSince(wasOnLine) ? nullptr : windowOfMmc(item.MmcNo);
+    return !behind || SaveBeforeLeaving(*behind, false);
+}
+
 } // namespace
 
 void OpenMmcSheet()
@@ -160,15 +171,15 @@ void OpenMmcSheet()
         gsSelectedItem.clear();
         return;
     }
-    // The sheet shown stays (Cancel on its save question, or a save that failed): the tree marks
+    // The sheet shown stays (Cancel on a save question, or a save that failed): the tree marks
     // it again, not the node that did not open.
-    if (!settleActiveSheet(*item)) {
+    if (!settleSheetsLeft(*item, wasOnLine)) {
         if (frmChild* shown = ActiveSheetWindow())
             Windows().markSheetInTree(shown->MmcNumber());
         gsSelectedItem.clear();
         return;
     }
-    // The active sheet's save question is a wait, and its save may end the session (another
+    // A save question is a wait, and its save may end the session (another
     // PC's notice behind it): nothing opens on a session that ended meanwhile.
     if (gsSelectedItem.isEmpty() || sessionEndedSince(wasOnLine)) {
         gsSelectedItem.clear();

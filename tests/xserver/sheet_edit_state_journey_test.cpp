@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
@@ -594,6 +595,80 @@ TEST_F(SheetEditStateSweep, AfterEverySaveTheFileHoldsWhatWasTyped)
     boxes.stop();
     EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
 }
+
+// A sheet typed into, another brought in front of it by the Window menu (which asks nothing),
+// then the first opened again from the tree: the sheet it closes asks its save question first.
+// Yes saves the typing, No leaves the file as it was, Escape and the close box keep the sheet
+// open with its typing and open nothing.
+class SheetBehindReopened : public SheetEditStateJourney {};
+
+TEST_P(SheetBehindReopened, AsksBeforeTheTreeClosesIt)
+{
+    const Case c = GetParam();
+    startOnXFixture();
+    QPointer<frmChild> first = openSheetWithReturn(c.first);
+    ASSERT_FALSE(first.isNull()) << whereTheKeysGo();
+    frmChild* second = openSheetWithReturn(c.second);
+    ASSERT_NE(second, nullptr) << whereTheKeysGo();
+    ASSERT_NE(bringBack(*first, Way::WindowMenu), nullptr) << whereTheKeysGo();
+    const Holding opened = fileHolding();
+    change(*first);
+    if (HasFatalFailure())
+        return;
+    ASSERT_NE(bringBack(*second, Way::WindowMenu), nullptr) << whereTheKeysGo();
+
+    bool asked = false;
+    std::vector<std::string> otherBoxes;
+    QTimer boxes;
+    boxes.setInterval(1);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
+            return;
+        box->setProperty("answered", true);
+        if (box->text() == LoadTitleString(kSaveQuestion)) {
+            asked = true;
+            QTimer::singleShot(0, qApp, [&] { answerQuestion(c.answer); });
+            return;
+        }
+        otherBoxes.push_back(box->text().toStdString());
+        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+    });
+    boxes.start();
+    typeReturnOnTreeNode(c.first);
+    ASSERT_TRUE(waitUntil([&] {
+        return !QApplication::activeModalWidget() && ActiveSheetWindow() && ActiveSheetWindow()->MmcNumber() == c.first
+               && waitUntilShownOnScreen(ActiveSheetWindow());
+    })) << whereTheKeysGo() << "; " << modalState();
+    boxes.stop();
+
+    EXPECT_TRUE(asked) << "the sheet behind closed without its save question";
+    Holding model = opened;
+    if (c.answer == Answer::Yes)
+        typeInto(model);
+    EXPECT_EQ(fileHolding(), model);
+    EXPECT_EQ(OpenSheetWindows().size(), 2u);
+    const int row = rowOfPort(*ActiveSheetWindow(), QString::number(kTypedPlanPort));
+    const QString shown = cell(*ActiveSheetWindow(), row, kStationColumn);
+    if (c.answer == Answer::Escape || c.answer == Answer::CloseBox) {
+        EXPECT_EQ(ActiveSheetWindow(), first.data()) << "a new window opened";
+        EXPECT_EQ(shown, kTypedStation);
+        EXPECT_EQ(ActiveSheetWindow()->Modified(), -1);
+    } else {
+        // Closed (its deletion may still wait for the event loop) and opened anew.
+        EXPECT_TRUE(first.isNull() || first->IsUnloading()) << "the sheet was not closed";
+        EXPECT_NE(ActiveSheetWindow(), first.data()) << "the sheet was not opened anew";
+        EXPECT_EQ(shown, model[kProbes[kPlanProbe]].split('|').value(kTypedPlanPort).section(',', 1));
+    }
+    EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, SheetBehindReopened,
+                         ::testing::Values(Case{724, 707, Way::WindowMenu, Answer::Yes, CellKey::Click, Mode::OffLine},
+                                           Case{724, 707, Way::WindowMenu, Answer::No, CellKey::Click, Mode::OffLine},
+                                           Case{724, 707, Way::WindowMenu, Answer::Escape, CellKey::Click, Mode::OffLine},
+                                           Case{724, 707, Way::WindowMenu, Answer::CloseBox, CellKey::Click, Mode::OffLine}),
+                         [](const auto& info) { return nameOf(info.param); });
 
 std::vector<Case> cases()
 {
