@@ -547,9 +547,8 @@ void reloadSheet(frmChild& caller)
     for (const TMenuItem& item : gaMenuItems) {
         if (item.MmcNo != mmc)
             continue;
+        // The open asks the sheet's save question and closes it for the new window.
         gsSelectedItem = QString::number(item.Index);
-        if (frmChild* active = ActiveSheetWindow())
-            active->Unload();
         OpenMmcSheet();
         return;
     }

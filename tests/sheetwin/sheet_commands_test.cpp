@@ -235,19 +235,59 @@ TEST_F(SheetCommandTest, TheCloseBoxGoesThroughTheCloseCommand)
     EXPECT_TRUE(OpenSheetWindows().empty());
 }
 
-TEST_F(SheetCommandTest, ReloadOpensTheSheetAgainWithoutAsking)
+TEST_F(SheetCommandTest, ReloadOfASheetWithoutChangesOpensItAgainWithoutAsking)
 {
     frmChild* sheet = open(210);
-    typeInto(sheet->grdForm(), 1, 1, "changed");
     sheet->ExcutetbrChildFunction(kCmdReload);
     QApplication::processEvents();
     EXPECT_TRUE(user_.prompts().empty());
     EXPECT_EQ(gnOpenSheets, 1);
     ASSERT_NE(active(), nullptr);
     EXPECT_NE(active(), sheet);
-    EXPECT_EQ(active()->grdForm().TextMatrix(1, 1), "1.1");
     EXPECT_EQ(recording().fills, (std::vector<QString>{"210 0 0", "210 0 0"}));
 }
+
+// Reload closes the sheet: its typing is asked about first. Yes saves it, No drops it, and
+// Cancel (Escape, the close box) keeps the window with its typing.
+struct ReloadAnswer {
+    dialogs::Answer answer;
+    std::vector<QString> saves;
+    bool reopened;
+};
+
+class ReloadOfAChangedSheet : public SheetWindowTest, public ::testing::WithParamInterface<ReloadAnswer> {};
+
+TEST_P(ReloadOfAChangedSheet, AsksItsSaveQuestion)
+{
+    const ReloadAnswer& c = GetParam();
+    frmChild* sheet = open(210);
+    recording().fills.clear();
+    typeInto(sheet->grdForm(), 1, 1, "changed");
+    user_.answer(c.answer);
+    sheet->ExcutetbrChildFunction(kCmdReload);
+    QApplication::processEvents();
+    ASSERT_EQ(user_.prompts().size(), 1u);
+    EXPECT_EQ(user_.prompts()[0].text, text(2010));
+    EXPECT_EQ(recording().saves, c.saves);
+    EXPECT_EQ(gnOpenSheets, 1);
+    ASSERT_NE(active(), nullptr);
+    EXPECT_EQ(active() != sheet, c.reopened);
+    EXPECT_EQ(recording().fills, c.reopened ? std::vector<QString>{"210 0 0"} : std::vector<QString>{});
+    if (!c.reopened) {
+        EXPECT_EQ(gbSheetModified, -1);
+        EXPECT_EQ(sheet->grdForm().TextMatrix(1, 1), "changed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReloadOfAChangedSheet,
+                         ::testing::Values(ReloadAnswer{dialogs::Yes, {"210 0 0"}, true},
+                                           ReloadAnswer{dialogs::No, {}, true},
+                                           ReloadAnswer{dialogs::Cancel, {}, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.answer == dialogs::Yes  ? "Yes"
+                                                : info.param.answer == dialogs::No ? "No"
+                                                                                   : "Cancel");
+                         });
 
 TEST_F(SheetCommandTest, HelpOpensTheTopicOfTheMmc)
 {
