@@ -452,7 +452,8 @@ void XJourneyTest::typeReturnOnTreeNode(int mmc)
     treeClickLeft_ = !treeClickLeft_;
     clickAt(tree.viewport(), tree.visualItemRect(node).center() + QPoint(treeClickLeft_ ? -apart : apart, 0));
     if (!waitUntil([&] { return tree.currentItem() == node && tree.hasFocus(); }))
-        throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc));
+        throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc) + ": " + whereTheKeysGo()
+                                 + "; the tree's node: " + (tree.currentItem() ? tree.currentItem()->text(0).toStdString() : "none"));
     key(xkey::kReturn);
 }
 
