@@ -94,8 +94,16 @@ const std::vector<std::string> kProbes = {
     "SELECT card_id FROM 806 WHERE cabinet_no = 0 AND slot_no = 7",
     "SELECT tenant_no, entry_no, auth_code, number FROM 707 WHERE auth_code <> '' ORDER BY tenant_no, entry_no",
     "SELECT port_no, tenant1_no FROM 724 WHERE port_no < 18 ORDER BY port_no",
+    // A trunk without a record shows every option off: a record of zeros says the same.
+    "SELECT port_no, option1, option2, option3, option4 FROM 410 WHERE option1 <> 0 OR option2 <> 0 OR option3 <> 0 "
+    "OR option4 <> 0 ORDER BY port_no",
+    "SELECT port_no, device, dial_type, direction, groups1 FROM 409 ORDER BY port_no",
 };
 constexpr int kPlanProbe = 4;
+constexpr int kTrunkOptionProbe = 5;
+constexpr int kTrunkOverviewProbe = 6;
+constexpr int kTypedTrunk = 48;          // the first trunk of the fixture's LCO card
+constexpr int kTrunkOptionColumn = 2;    // of 410: the trunk's first option
 constexpr int kTypedPlanPort = 5;
 constexpr int kStationColumn = 5;   // of 724
 const QString kTypedStation = QStringLiteral("2059");
@@ -106,18 +114,22 @@ std::vector<std::string> probesOf(int mmc)
     switch (mmc) {
     case 806: return {kProbes[0], kProbes[1], kProbes[2]};
     case 707: return {kProbes[3]};
+    case 410: return {kProbes[kTrunkOptionProbe]};
+    case 409: return {kProbes[kTrunkOverviewProbe]};
     default: return {kProbes[kPlanProbe]};
     }
 }
 
-// A probe's rows with the row whose first field reads `key` made `row`.
+// A probe's rows with the row whose first field reads `key` made `row`, added in the order of
+// the keys where the probe had none.
 QString withRow(const QString& rows, int key, const QString& row)
 {
-    QStringList all = rows.split('|');
-    for (QString& one : all) {
-        if (one.section(',', 0, 0) == QString::number(key))
-            one = row;
-    }
+    QStringList all = rows.isEmpty() ? QStringList() : rows.split('|');
+    auto at = std::find_if(all.begin(), all.end(), [key](const QString& one) { return one.section(',', 0, 0).toInt() >= key; });
+    if (at != all.end() && at->section(',', 0, 0).toInt() == key)
+        *at = row;
+    else
+        all.insert(at, row);
     return all.join('|');
 }
 
@@ -147,8 +159,10 @@ protected:
         sim_.reset();
     }
 
-    void startIn(Mode mode)
+    // On-line, the system holds the sheets of the case as the file does off-line.
+    void startIn(const Case& c)
     {
+        const Mode mode = c.mode;
         if (mode == Mode::OffLine) {
             startOnXFixture();
             return;
@@ -171,12 +185,25 @@ protected:
                                .arg(port)
                                .arg(port == 17 ? 12 : 15));
         system.execute("INSERT INTO 707 (entry_no, tenant_no, auth_code, number) VALUES (0, 0, 'Lobby', 2)");
+        if (c.first == 724 || c.second == 724)
+            numberTheMainBoard(system);
         ASSERT_TRUE(sim_->start());
         window_ = &start();
         PointLinkAt(*sim_, *window_, mode == Mode::Lan ? kLinkLan : kLinkSerial);
         goOnLineByMenu("4321");
         ASSERT_TRUE(waitUntil([] { return gbOnLine == -1 && !QApplication::activeModalWidget(); }));
         ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(*window_); })) << whereTheKeysGo();
+    }
+
+    // The main board's ports numbered as the fixture numbers them: 200 on, port 17 the paging output.
+    static void numberTheMainBoard(db::Database& system)
+    {
+        system.execute("DELETE FROM 724 WHERE port_no < 18");
+        for (int port = 0; port < 18; ++port)
+            system.execute(QStringLiteral("INSERT INTO 724 (port_no, device, tenant1_no) VALUES (%1, %2, '%3')")
+                               .arg(port)
+                               .arg(port == 17 ? 12 : 15)
+                               .arg(200 + port));
     }
 
     // The probes of the two sheets of the case.
@@ -213,10 +240,27 @@ protected:
         ASSERT_EQ(sheet.Modified(), -1) << "the change did not take";
     }
 
+    // The first option of a trunk turned the other way by its list.
+    void changeTrunkOption(frmChild& sheet)
+    {
+        const int row = rowOfPort(sheet, QString::number(kTypedTrunk));
+        ASSERT_GE(row, 0);
+        sheet.grdForm().ShowCell(row, kTrunkOptionColumn);
+        const QString shown = cell(sheet, row, kTrunkOptionColumn);
+        ASSERT_NE(chooseOtherEntry(sheet.grdForm(), *sheet.grdFormView(), row, kTrunkOptionColumn), shown) << "the list offered no other option";
+        ASSERT_EQ(sheet.Modified(), -1) << "the change did not take";
+        ASSERT_TRUE(waitUntil([&] {
+            return !QApplication::activePopupWidget() && !sheet.grdFormView()->editor() && waitUntilShownOnScreen(&sheet);
+        }))
+            << whyNotShownOnScreen(&sheet);
+    }
+
     void change(frmChild& sheet)
     {
         if (sheet.MmcNumber() == 806)
             changeCards(sheet);
+        else if (sheet.MmcNumber() == 410)
+            changeTrunkOption(sheet);
         else
             changePlan(sheet);
     }
@@ -229,6 +273,10 @@ protected:
             model[kProbes[2]] = QString::number(GetCardIdByName(typedCard_, cardPorts));
             model[kProbes[0]] = withRow(model[kProbes[0]], kBoardPort,
                                         QString::number(kBoardPort) + ',' + QString::number(PortDeviceOfName(typedDevice_)));
+        } else if (GetParam().first == 410) {
+            // The fixture's trunks have no options set: the other entry of the list is On.
+            model[kProbes[kTrunkOptionProbe]] =
+                withRow(model[kProbes[kTrunkOptionProbe]], kTypedTrunk, QString::number(kTypedTrunk) + ",1,0,0,0");
         } else {
             model[kProbes[kPlanProbe]] = withRow(model[kProbes[kPlanProbe]], kTypedPlanPort,
                                                  QString::number(kTypedPlanPort) + ',' + kTypedStation);
@@ -362,7 +410,7 @@ protected:
 TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
 {
     const Case c = GetParam();
-    startIn(c.mode);
+    startIn(c);
     if (IsSkipped() || HasFatalFailure())
         return;
     frmChild* first = openSheetWithReturn(c.first);
@@ -513,16 +561,15 @@ TEST_F(SheetEditStateSweep, AfterEverySaveTheFileHoldsWhatWasTyped)
         const int kind = active ? pick(4) : 0;
         std::string what;
         if (kind == 0) {
-            // A sheet not open yet from the tree (open ones come to the front by the Window menu).
-            std::vector<int> closed;
+            // A sheet from the tree, open behind or not yet; not the one in front (the tree does
+            // nothing to wait on then), and not a plan sheet with typing behind (the new window
+            // of an open sheet replaces it without its question).
+            std::vector<int> choices;
             for (int sheet : sheets) {
-                const std::vector<frmChild*> open = OpenSheetWindows();
-                if (std::none_of(open.begin(), open.end(), [sheet](frmChild* w) { return w->MmcNumber() == sheet; }))
-                    closed.push_back(sheet);
+                if ((!active || active->MmcNumber() != sheet) && !(sheet == 724 && planModified))
+                    choices.push_back(sheet);
             }
-            if (closed.empty())
-                continue;
-            const int mmc = closed[std::size_t(pick(int(closed.size())))];
+            const int mmc = choices[std::size_t(pick(int(choices.size())))];
             answer = std::array{Answer::Yes, Answer::No, Answer::Escape}[std::size_t(pick(3))];
             asked = false;
             const bool askedExpected = active && active->MmcNumber() == 724 && planModified;
@@ -687,14 +734,21 @@ std::vector<Case> cases()
         for (Answer answer : {Answer::Yes, Answer::Escape, Answer::CloseBox})
             all.push_back({806, 707, kWays[turn++ % 4], answer, CellKey::Click, mode});
     }
-    // The dial number plan behind the card sheet, off-line.
-    int turn = 0;
-    for (Way way : kWays)
-        all.push_back({724, 806, way, Answer::No, CellKey::Click, Mode::OffLine});
-    for (CellKey cellKey : {CellKey::Return, CellKey::Escape, CellKey::Tab})
-        all.push_back({724, 806, kWays[turn++ % 4], Answer::No, cellKey, Mode::OffLine});
-    for (Answer answer : {Answer::Yes, Answer::Escape, Answer::CloseBox})
-        all.push_back({724, 806, kWays[turn++ % 4], answer, CellKey::Click, Mode::OffLine});
+    // The dial number plan behind the card sheet, and a trunk option behind the trunk overview
+    // (the overview itself is display only). The system holds no trunks on-line: the trunk
+    // options off-line only.
+    const auto pairOf = [&all, &kWays](int first, int second, Mode mode) {
+        int turn = 0;
+        for (Way way : kWays)
+            all.push_back({first, second, way, Answer::No, CellKey::Click, mode});
+        for (CellKey cellKey : {CellKey::Return, CellKey::Escape, CellKey::Tab})
+            all.push_back({first, second, kWays[turn++ % 4], Answer::No, cellKey, mode});
+        for (Answer answer : {Answer::Yes, Answer::Escape, Answer::CloseBox})
+            all.push_back({first, second, kWays[turn++ % 4], answer, CellKey::Click, mode});
+    };
+    for (Mode mode : {Mode::OffLine, Mode::Lan, Mode::Serial})
+        pairOf(724, 806, mode);
+    pairOf(410, 409, Mode::OffLine);
     return all;
 }
 

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -445,9 +446,14 @@ void XJourneyTest::typeReturnOnTreeNode(int mmc)
     if (node->parent())
         node->parent()->setExpanded(true);
     tree.scrollToItem(node);
-    clickAt(tree.viewport(), tree.visualItemRect(node).center());
+    // Two clicks on one spot inside the double-click time are a double click, whatever came
+    // between: each click lands apart from the one before, so that it is one click.
+    const int apart = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 1;
+    treeClickLeft_ = !treeClickLeft_;
+    clickAt(tree.viewport(), tree.visualItemRect(node).center() + QPoint(treeClickLeft_ ? -apart : apart, 0));
     if (!waitUntil([&] { return tree.currentItem() == node && tree.hasFocus(); }))
-        throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc));
+        throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc) + ": " + whereTheKeysGo()
+                                 + "; the tree's node: " + (tree.currentItem() ? tree.currentItem()->text(0).toStdString() : "none"));
     key(xkey::kReturn);
 }
 

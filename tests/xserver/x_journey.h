@@ -138,6 +138,7 @@ private:
     // The boxes show: the journey types into them through the server.
     const dialogs::ShownWindows shown_;
     std::unique_ptr<QTimer> stuckLimit_;
+    bool treeClickLeft_ = false;   // of the node's middle, the last tree click
 
     bool drawnSinceLastKey(const QWidget& widget) const;
     bool drawnSinceShown(const QWidget& widget) const;
