@@ -446,6 +446,9 @@ void XJourneyTest::typeReturnOnTreeNode(int mmc)
     if (node->parent())
         node->parent()->setExpanded(true);
     tree.scrollToItem(node);
+    // A popup still open (a list closing behind a typed cell) takes the click to close itself,
+    // and the tree never gets it: the click waits for the popup to go.
+    waitUntil([] { return !QApplication::activePopupWidget(); });
     // Two clicks on one spot inside the double-click time are a double click, whatever came
     // between: each click lands apart from the one before, so that it is one click.
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 1;
