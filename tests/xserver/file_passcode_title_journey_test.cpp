@@ -5,6 +5,7 @@
 #include "x_journey.h"
 
 #include "../common/simulated_system.h"
+#include "../common/waits_beyond_load.h"
 
 #include "app/derEdevud.h"
 #include "app/frmPW.h"
@@ -52,6 +53,8 @@ TEST_F(FilePasscodeTitleJourney, UploadToSystemAsksUnderTheFilesPasscode)
     ASSERT_TRUE(sim_->start());
     derEdevud& main = start();
     PointLinkAt(*sim_, main, kLinkLan);
+    // Nothing here ends by a time-out: a loaded machine must not make the login's wait run out.
+    WaitsBeyondAnyLoad(*main.lnkController);
     goOnLineByMenu(QStringLiteral("4321"));
     ASSERT_EQ(gbOnLine, -1);
     ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(main) && !QApplication::activeModalWidget(); }))

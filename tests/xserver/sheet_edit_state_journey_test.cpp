@@ -8,6 +8,7 @@
 #include "x_journey.h"
 
 #include "../common/simulated_system.h"
+#include "../common/waits_beyond_load.h"
 
 #include "app/derEdevud.h"
 #include "core/dialogs.h"
@@ -190,6 +191,8 @@ protected:
         ASSERT_TRUE(sim_->start());
         window_ = &start();
         PointLinkAt(*sim_, *window_, mode == Mode::Lan ? kLinkLan : kLinkSerial);
+        // Nothing here ends by a time-out: a loaded machine must not make a wait of the link run out.
+        WaitsBeyondAnyLoad(*window_->lnkController);
         goOnLineByMenu("4321");
         ASSERT_TRUE(waitUntil([] { return gbOnLine == -1 && !QApplication::activeModalWidget(); }));
         ASSERT_TRUE(waitUntil([&] { return isActiveOnScreen(*window_); })) << whereTheKeysGo();
