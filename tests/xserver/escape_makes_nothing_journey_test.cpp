@@ -136,7 +136,9 @@ TEST_P(UploadDelayJourney, LeftByItsKeySendsNothing)
         QWidget* window = FileUploadOfflineWindow();
         return window && QApplication::activeModalWidget() == window ? window : nullptr;
     };
+    bool uploadWindowShown = false;
     alsoWhenShown(uploadWindow, [&] {
+        uploadWindowShown = true;
         frmFileUploadOffline& window = *FileUploadOfflineWindow();
         alsoWhenShown(modal<QFileDialog>, [this] {
             typeIntoFileDialog(*static_cast<QFileDialog*>(QApplication::activeModalWidget()), kProgramFile);
@@ -170,7 +172,9 @@ TEST_P(UploadDelayJourney, LeftByItsKeySendsNothing)
         clickAt(window.cmdClose, window.cmdClose->rect().center());
     });
     chooseByMnemonics(kOptionMenu, main.mnuOption[kUploadOffLine]);
-    ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget(); })) << modalState();
+    // A loaded machine may open the window well after the key: no modal window before it proves nothing.
+    ASSERT_TRUE(waitUntil([&] { return uploadWindowShown && !QApplication::activeModalWidget(); }))
+        << (uploadWindowShown ? "the upload window stayed: " : "no upload window came: ") << modalState();
     EXPECT_TRUE(delayAsked) << "no delay was asked";
     EXPECT_TRUE(windowKept) << "the upload window did not stay in front: " << whereTheKeysGo();
     EXPECT_TRUE(boxesShown.empty()) << "the upload told: " << boxesShown.front();
