@@ -452,9 +452,16 @@ void XJourneyTest::typeReturnOnTreeNode(int mmc)
     // Two clicks on one spot inside the double-click time are a double click, whatever came
     // between: each click lands apart from the one before, so that it is one click.
     const int apart = QGuiApplication::styleHints()->mouseDoubleClickDistance() + 1;
-    treeClickLeft_ = !treeClickLeft_;
-    clickAt(tree.viewport(), tree.visualItemRect(node).center() + QPoint(treeClickLeft_ ? -apart : apart, 0));
-    if (!waitUntil([&] { return tree.currentItem() == node && tree.hasFocus(); }))
+    const auto reached = [&] { return tree.currentItem() == node && tree.hasFocus(); };
+    // Beside a heavy load a click has been seen to reach nothing (no focus, no node, no box): a
+    // click nothing took is made once more, as a person would; a second one on the node is the same.
+    for (int click = 0; click < 2 && !reached(); ++click) {
+        treeClickLeft_ = !treeClickLeft_;
+        clickAt(tree.viewport(), tree.visualItemRect(node).center() + QPoint(treeClickLeft_ ? -apart : apart, 0));
+        if (waitUntil(reached) || QApplication::activeModalWidget() || QApplication::focusWidget())
+            break;
+    }
+    if (!reached())
         throw std::runtime_error("the click did not reach the node of MMC " + std::to_string(mmc) + ": " + whereTheKeysGo()
                                  + "; the tree's node: " + (tree.currentItem() ? tree.currentItem()->text(0).toStdString() : "none"));
     key(xkey::kReturn);
