@@ -455,7 +455,8 @@ void XJourneyTest::typeReturnOnTreeNode(int mmc)
     const auto reached = [&] { return tree.currentItem() == node && tree.hasFocus(); };
     // Beside a heavy load a click has been seen to reach nothing (no focus, no node, no box): a
     // click nothing took is made once more, as a person would; a second one on the node is the same.
-    for (int click = 0; click < 2 && !reached(); ++click) {
+    // The click selects the node for the program, even where the tree shows it already.
+    for (int click = 0; click < 2; ++click) {
         treeClickLeft_ = !treeClickLeft_;
         clickAt(tree.viewport(), tree.visualItemRect(node).center() + QPoint(treeClickLeft_ ? -apart : apart, 0));
         if (waitUntil(reached) || QApplication::activeModalWidget() || QApplication::focusWidget())
