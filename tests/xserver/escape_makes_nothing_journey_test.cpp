@@ -152,20 +152,10 @@ TEST_P(UploadDelayJourney, LeftByItsKeySendsNothing)
             leave();
         });
         // A box the upload ends with (where the file went after all) is answered, and named.
-        QTimer boxes;
-        boxes.setInterval(1);
-        QObject::connect(&boxes, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
-                return;
-            box->setProperty("answered", true);
-            boxesShown.push_back(box->text().toStdString());
-            QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
-        });
-        boxes.start();
+        const std::unique_ptr<QTimer> boxes = answerBoxesAsTheyCome([](QMessageBox&) { return false; }, boxesShown);
         clickAt(window.cmdUpload, window.cmdUpload->rect().center());
         windowKept = waitUntil([&] { return delayAsked && !ProgressWindow() && isActiveOnScreen(window); });
-        boxes.stop();
+        boxes->stop();
         if (!windowKept)
             return;   // the window went with the upload
         pathKept = window.lblPath->text();

@@ -427,22 +427,16 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
     // The save question of the first sheet, answered; every other box is told and taken with Return.
     std::vector<std::string> otherBoxes;
     bool asked = false;
-    QTimer boxes;
-    boxes.setInterval(1);
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
-            return;
-        box->setProperty("answered", true);
-        if (!asked && box->text() == LoadTitleString(kSaveQuestion)) {
-            asked = true;
-            QTimer::singleShot(0, qApp, [&] { answerQuestion(c.answer); });
-            return;
-        }
-        otherBoxes.push_back(box->text().toStdString());
-        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
-    });
-    boxes.start();
+    const std::unique_ptr<QTimer> boxes = answerBoxesAsTheyCome(
+        [&](QMessageBox& box) {
+            if (!asked && box.text() == LoadTitleString(kSaveQuestion)) {
+                asked = true;
+                QTimer::singleShot(0, qApp, [&] { answerQuestion(c.answer); });
+                return true;
+            }
+            return false;
+        },
+        otherBoxes);
     typeReturnOnTreeNode(c.second);
     const bool kept = c.answer == Answer::Escape || c.answer == Answer::CloseBox;
     ASSERT_TRUE(waitUntil([&] {
@@ -468,7 +462,7 @@ TEST_P(SheetEditStateJourney, AKeyThatTypesNothingChangesNothing)
     ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget() && !first->grdFormView()->editor(); }))
         << modalState();
     QApplication::processEvents();
-    boxes.stop();
+    boxes->stop();
 
     EXPECT_EQ(fileHolding(), model) << "the file holds other than what was typed";
     if (sim_) {
@@ -525,28 +519,22 @@ TEST_F(SheetEditStateSweep, AfterEverySaveTheFileHoldsWhatWasTyped)
     Answer answer = Answer::No;
     bool asked = false;
     std::vector<std::string> otherBoxes;
-    QTimer boxes;
-    boxes.setInterval(1);
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
-            return;
-        box->setProperty("answered", true);
-        if (box->text() == LoadTitleString(kSaveQuestion)) {
-            asked = true;
-            QTimer::singleShot(0, qApp, [&] { answerQuestion(answer); });
-            return;
-        }
-        // The card sheet's save writes the dial number plan too: the plan sheet, read before,
-        // asks before it saves over that; Yes saves it as typed.
-        if (box->text() == LoadTitleString(kOtherWriterQuestion)) {
-            QTimer::singleShot(0, qApp, [&] { answerQuestion(Answer::Yes); });
-            return;
-        }
-        otherBoxes.push_back(box->text().toStdString());
-        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
-    });
-    boxes.start();
+    const std::unique_ptr<QTimer> boxes = answerBoxesAsTheyCome(
+        [&](QMessageBox& box) {
+            if (box.text() == LoadTitleString(kSaveQuestion)) {
+                asked = true;
+                QTimer::singleShot(0, qApp, [&] { answerQuestion(answer); });
+                return true;
+            }
+            // The card sheet's save writes the dial number plan too: the plan sheet, read before,
+            // asks before it saves over that; Yes saves it as typed.
+            if (box.text() == LoadTitleString(kOtherWriterQuestion)) {
+                QTimer::singleShot(0, qApp, [&] { answerQuestion(Answer::Yes); });
+                return true;
+            }
+            return false;
+        },
+        otherBoxes);
     const auto settled = [&] {
         return waitUntil([&] { return !QApplication::activeModalWidget() && ActiveSheetWindow(); })
                && waitUntilShownOnScreen(ActiveSheetWindow());
@@ -642,7 +630,7 @@ TEST_F(SheetEditStateSweep, AfterEverySaveTheFileHoldsWhatWasTyped)
         }
         std::cout << "step " << step << ": " << what << std::endl;
     }
-    boxes.stop();
+    boxes->stop();
     EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
 }
 
@@ -669,28 +657,22 @@ TEST_P(SheetBehindReopened, AsksBeforeTheTreeClosesIt)
 
     bool asked = false;
     std::vector<std::string> otherBoxes;
-    QTimer boxes;
-    boxes.setInterval(1);
-    QObject::connect(&boxes, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
-            return;
-        box->setProperty("answered", true);
-        if (box->text() == LoadTitleString(kSaveQuestion)) {
-            asked = true;
-            QTimer::singleShot(0, qApp, [&] { answerQuestion(c.answer); });
-            return;
-        }
-        otherBoxes.push_back(box->text().toStdString());
-        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
-    });
-    boxes.start();
+    const std::unique_ptr<QTimer> boxes = answerBoxesAsTheyCome(
+        [&](QMessageBox& box) {
+            if (box.text() == LoadTitleString(kSaveQuestion)) {
+                asked = true;
+                QTimer::singleShot(0, qApp, [&] { answerQuestion(c.answer); });
+                return true;
+            }
+            return false;
+        },
+        otherBoxes);
     typeReturnOnTreeNode(c.first);
     ASSERT_TRUE(waitUntil([&] {
         return !QApplication::activeModalWidget() && ActiveSheetWindow() && ActiveSheetWindow()->MmcNumber() == c.first
                && waitUntilShownOnScreen(ActiveSheetWindow());
     })) << whereTheKeysGo() << "; " << modalState();
-    boxes.stop();
+    boxes->stop();
 
     EXPECT_TRUE(asked) << "the sheet behind closed without its save question";
     Holding model = opened;

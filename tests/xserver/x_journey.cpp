@@ -528,3 +528,22 @@ void XJourneyTest::screenshotOfScreen(const QString& name)
     QDir().mkpath(dir);
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
+
+std::unique_ptr<QTimer> XJourneyTest::answerBoxesAsTheyCome(std::function<bool(QMessageBox&)> take,
+                                                            std::vector<std::string>& others)
+{
+    auto boxes = std::make_unique<QTimer>();
+    boxes->setInterval(1);
+    QObject::connect(boxes.get(), &QTimer::timeout, [this, take = std::move(take), &others] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool() || !isActiveOnScreen(*box))
+            return;
+        box->setProperty("answered", true);
+        if (take(*box))
+            return;
+        others.push_back(box->text().toStdString());
+        QTimer::singleShot(0, qApp, [this] { key(xkey::kReturn); });
+    });
+    boxes->start();
+    return boxes;
+}

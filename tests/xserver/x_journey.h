@@ -10,11 +10,15 @@
 
 #include <QPoint>
 
+class QMessageBox;
+class QTimer;
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFileDialog;
@@ -69,6 +73,9 @@ protected:
 
     // The key (a keysym), the modifiers held around it.
     void key(std::uint32_t keysym, std::initializer_list<std::uint32_t> held = {});
+    // While the returned timer lives, each message box is answered once it is active on the screen:
+    // `take` answers the boxes it knows (true); any other is recorded in `others` and taken with Return.
+    std::unique_ptr<QTimer> answerBoxesAsTheyCome(std::function<bool(QMessageBox&)> take, std::vector<std::string>& others);
     // Letters, digits and a path's signs as a keyboard types them (Shift around a capital, '_',
     // ':' and '~').
     void typeText(const QString& text);
